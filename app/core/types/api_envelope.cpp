@@ -1,0 +1,145 @@
+#include "core/types/api_envelope.h"
+
+#include "core/logging/dev_log.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QString typeName(const QJsonValue& v) {
+    switch (v.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("Null");
+    case QJsonValue::Bool:
+        return QStringLiteral("bool");
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        return d == std::trunc(d) && std::isfinite(d) ? QStringLiteral("int")
+                                                      : QStringLiteral("double");
+    }
+    case QJsonValue::String:
+        return QStringLiteral("String");
+    case QJsonValue::Array:
+        return QStringLiteral("List");
+    case QJsonValue::Object:
+        return QStringLiteral("Map");
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("Null");
+}
+
+} // namespace
+
+QJsonArray ApiEnvelope::rows(const QJsonValue& body) {
+    if (body.isArray()) {
+        return body.toArray();
+    }
+    if (body.isObject()) {
+        const QJsonObject map = body.toObject();
+        const auto it = map.constFind(QLatin1String("data"));
+        if (it != map.constEnd()) {
+            const QJsonValue data = it.value();
+            if (data.isArray()) {
+                return data.toArray();
+            }
+            if (data.isNull()) {
+                return {};
+            }
+            if (data.isObject()) {
+                const QJsonValue inner = data.toObject().value(QLatin1String("data"));
+                if (inner.isArray()) {
+                    return inner.toArray();
+                }
+            }
+        }
+        devLog(QStringLiteral("Unexpected rows shape: ") + typeName(body) + QStringLiteral(" keys=[") +
+                   map.keys().join(QStringLiteral(", ")) + QLatin1Char(']'),
+               QStringLiteral("ApiEnvelope"));
+        return {};
+    }
+    devLog(QStringLiteral("Unexpected rows shape: ") + typeName(body), QStringLiteral("ApiEnvelope"));
+    return {};
+}
+
+std::optional<QJsonObject> ApiEnvelope::object(const QJsonValue& body, const QString& key) {
+    if (!body.isObject()) {
+        return std::nullopt;
+    }
+    const QJsonObject map = body.toObject();
+    const auto it = map.constFind(key);
+    if (it == map.constEnd()) {
+        return map;
+    }
+    if (it.value().isObject()) {
+        return it.value().toObject();
+    }
+    return std::nullopt;
+}
+
+QJsonObject ApiEnvelope::meta(const QJsonValue& body) {
+    if (!body.isObject()) {
+        return {};
+    }
+    const QJsonObject map = body.toObject();
+    const QJsonValue meta = map.value(QLatin1String("meta"));
+    if (meta.isObject()) {
+        return meta.toObject();
+    }
+    const QJsonValue data = map.value(QLatin1String("data"));
+    if (data.isObject()) {
+        const QJsonValue inner = data.toObject().value(QLatin1String("meta"));
+        if (inner.isObject()) {
+            return inner.toObject();
+        }
+    }
+    if (map.contains(QLatin1String("current_page"))) {
+        return map;
+    }
+    return {};
+}
+
+std::optional<QString> ApiEnvelope::message(const QJsonValue& body) {
+    if (!body.isObject()) {
+        return std::nullopt;
+    }
+    const QJsonValue m = body.toObject().value(QLatin1String("message"));
+    if (m.isString()) {
+        return m.toString();
+    }
+    return std::nullopt;
+}
+
+std::optional<qint64> ApiEnvelope::readInt(const QJsonValue& value) {
+    if (value.isDouble()) {
+        const double d = value.toDouble();
+        if (!std::isfinite(d)) {
+            return std::nullopt;
+        }
+        // Whole numbers keep their exact 64-bit value; others truncate.
+        constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
+        const qint64 exact = value.toInteger(sentinel);
+        if (exact != sentinel) {
+            return exact;
+        }
+        if (d >= 9.2e18 || d <= -9.2e18) {
+            return std::nullopt;
+        }
+        return static_cast<qint64>(std::trunc(d));
+    }
+    if (value.isString()) {
+        bool ok = false;
+        QString text = value.toString().trimmed();
+        if (text.startsWith(QLatin1Char('+'))) {
+            text.remove(0, 1);
+        }
+        const qint64 parsed = text.toLongLong(&ok, 10);
+        if (ok) {
+            return parsed;
+        }
+    }
+    return std::nullopt;
+}

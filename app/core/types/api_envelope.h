@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+// Tolerant readers of the server's replies. Endpoints disagree on the shape
+// (bare lists, `data` envelopes, paginators nested in `data`, paging figures
+// at the top level); these accept all of them and never throw.
+class ApiEnvelope {
+public:
+    // The rows of a list reply; an empty list (logged) for an unexpected shape.
+    static QJsonArray rows(const QJsonValue& body);
+    // One object of a reply: body[key] when it is an object, the body itself
+    // when it has no such key, otherwise nothing.
+    static std::optional<QJsonObject> object(const QJsonValue& body,
+                                             const QString& key = QStringLiteral("data"));
+    // The paging figures; an empty object when there are none.
+    static QJsonObject meta(const QJsonValue& body);
+    // The server's message when it is a text.
+    static std::optional<QString> message(const QJsonValue& body);
+
+    // Integer reading shared by the paging types: integers as they are, other
+    // numbers truncated towards zero, decimal texts parsed, anything else nothing.
+    static std::optional<qint64> readInt(const QJsonValue& value);
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+// The outcome of every backend call: the data, or a message for the user.
+template <typename T = void>
+struct Success {
+    T data;
+};
+
+template <>
+struct Success<void> {};
+
+struct Failure {
+    // Shown to the user unchanged (or translated when it is a server error key).
+    QString message;
+    // The exception behind the failure, when there was one.
+    std::exception_ptr exception = nullptr;
+};
+
+template <typename T = void>
+class Result {
+public:
+    Result(Success<T> success) : value_(std::move(success)) {}
+    Result(Failure failure) : value_(std::move(failure)) {}
+
+    bool isSuccess() const { return std::holds_alternative<Success<T>>(value_); }
+    bool isFailure() const { return !isSuccess(); }
+
+    // Calls onSuccess with the data (or with nothing for Result<void>) or
+    // onFailure with the message, and returns what it returns.
+    template <typename OnFailure, typename OnSuccess>
+    auto fold(OnFailure&& onFailure, OnSuccess&& onSuccess) const {
+        if (const auto* s = std::get_if<Success<T>>(&value_)) {
+            if constexpr (std::is_void_v<T>) {
+                return onSuccess();
+            } else {
+                return onSuccess(s->data);
+            }
+        }
+        return onFailure(std::get<Failure>(value_).message);
+    }
+
+    // The data of a Success, otherwise nothing.
+    template <typename U = T>
+        requires(!std::is_void_v<U>)
+    std::optional<U> data() const {
+        if (const auto* s = std::get_if<Success<T>>(&value_)) {
+            return s->data;
+        }
+        return std::nullopt;
+    }
+
+    // The message of a Failure, otherwise nothing.
+    std::optional<QString> error() const {
+        if (const auto* f = std::get_if<Failure>(&value_)) {
+            return f->message;
+        }
+        return std::nullopt;
+    }
+
+    const Failure* failure() const { return std::get_if<Failure>(&value_); }
+    const Success<T>* success() const { return std::get_if<Success<T>>(&value_); }
+
+private:
+    std::variant<Success<T>, Failure> value_;
+};

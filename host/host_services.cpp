@@ -1,0 +1,16 @@
+#include "host_services.h"
+
+#include "desktop_screen_capture_access.h"
+#include "file_dialog_image_picker.h"
+#include "local_push_client.h"
+
+#include <QGuiApplication>
+
+HostServices HostServices::standard() {
+    HostServices services;
+    services.pushClientFactory = [] { return LocalPushClient::fromEnvironment(); };
+    services.imageFilePicker = std::make_unique<FileDialogImagePicker>();
+    services.screenCaptureAccess = std::make_unique<DesktopScreenCaptureAccess>(
+        DesktopScreenCaptureAccess::fromEnvironment(QGuiApplication::platformName()));
+    return services;
+}

@@ -1,0 +1,80 @@
+#include "app/main.h"
+#include "app_host_view.h"
+#include "generated_plugin_registrant.h"
+#include "main_window.h"
+
+#include "framework/channels/plugin_registrar.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records the keys asked for and what each registrar was used for.
+class RecordingRegistry : public PluginRegistry {
+public:
+    class Registrar : public PluginRegistrar {
+    public:
+        BinaryMessenger* messenger() override {
+            ++messengerCalls;
+            return nullptr;
+        }
+        QWidget* view() override { return nullptr; }
+        int messengerCalls = 0;
+    };
+
+    PluginRegistrar* registrarForPlugin(const QString& key) override {
+        keys.append(key);
+        auto& r = registrars[key];
+        if (!r) {
+            r = std::make_unique<Registrar>();
+        }
+        return r.get();
+    }
+
+    QStringList keys;
+    std::map<QString, std::unique_ptr<Registrar>> registrars;
+};
+
+} // namespace
+
+TEST(HostShell, RegistersPluginsInOrderAndTheLibrariesOnlyRowGetsARegistrarOnly) {
+    RecordingRegistry registry;
+    registerGeneratedPlugins(&registry);
+    EXPECT_EQ(registry.keys, (QStringList{"QUIBDioPlugin", "QuibUdidPlugin", "QuibVersionCheckerPlugin",
+                                          "MpvLibsPlugin", "FaultwickPlugin"}));
+    EXPECT_EQ(registry.registrars.at("MpvLibsPlugin")->messengerCalls, 0);
+}
+
+TEST(HostShell, WindowKeepsItsFrameWhenTheViewIsInstalled) {
+    MainWindow window;
+    EXPECT_EQ(window.size(), QSize(1280, 800));
+    EXPECT_EQ(window.centralWidget(), window.hostView());
+    EXPECT_EQ(window.hostView()->registrarKeys().size(), 5);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.size(), QSize(1280, 800));
+}
+
+TEST(HostShell, AppRunsInsideTheViewAndClosingTheWindowEndsTheProgram) {
+    auto* window = new MainWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    appMain(window->hostView(), window->hostView()->messenger());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* title = window->findChild<QLabel*>(QStringLiteral("placeholderTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isVisible());
+
+    // Closing the window must end the event loop with a normal exit code.
+    QTimer::singleShot(0, window, [window] { window->close(); });
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    QObject::connect(&failsafe, &QTimer::timeout, qApp, [] { QCoreApplication::exit(42); });
+    failsafe.start(10000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+}

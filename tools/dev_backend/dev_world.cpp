@@ -1,0 +1,5 @@
+#include "dev_world.h"
+
+void seedWorld(FakeBackend& backend) {
+    seedCore(backend);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+class FakeBackend;
+
+// The seeded world: each area registers its routes and data in its own seed_<area>.cpp.
+void seedWorld(FakeBackend& backend);
+
+void seedCore(FakeBackend& backend);
