@@ -1,0 +1,34 @@
+#include "fixture.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace faultwick::test {
+
+QJsonObject loadJsonFixture(const QString& name) {
+    QFile file(QStringLiteral(FAULTWICK_FIXTURES_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read fixture " << name.toStdString();
+        return {};
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        ADD_FAILURE() << "fixture " << name.toStdString()
+                      << " is not a JSON object: " << error.errorString().toStdString();
+        return {};
+    }
+    return document.object();
+}
+
+} // namespace faultwick::test
+
+namespace faultwick::test {
+
+std::string prettyJson(const QJsonObject& object) {
+    return QJsonDocument(object).toJson(QJsonDocument::Indented).toStdString();
+}
+
+} // namespace faultwick::test
