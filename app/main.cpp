@@ -1,18 +1,101 @@
 #include "main.h"
 
-#include "placeholder_page.h"
+#include "core/device/device_bootstrap.h"
+#include "core/lifecycle/session_boot_hooks.h"
+#include "core/logging/dev_log.h"
+#include "core/network/session_links.h"
+#include "core/services/error_report_service.h"
+#include "core/session/app_session_scope.h"
+#include "core/session/navigator_login_redirector.h"
+#include "core/session/session_scope_controller.h"
+#include "my_app.h"
+#include "shared/app_messenger.h"
+#include "shared/encryption_service.h"
+#include "utils/shared_pref_utils.h"
+#include "utils/ticketing_prefs_sweep.h"
 
-#include "framework/navigation/navigator.h"
+#include "framework/state/provider_container.h"
 
 #include <QLayout>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
-void appMain(QWidget* hostView, BinaryMessenger* messenger) {
-    (void)messenger;
-    auto* navigator = new Navigator(hostView);
-    navigator->setObjectName(QStringLiteral("rootNavigator"));
-    navigator->setHome(new PlaceholderPage, QStringLiteral("/"));
-    if (hostView->layout()) {
-        hostView->layout()->addWidget(navigator);
+#include <clocale>
+
+namespace {
+
+const QString kLogName = QStringLiteral("main");
+
+constexpr QSize kMinimumWindow{1280, 800};
+constexpr QSize kMaximumWindow{6000, 6000};
+
+// Forced logout until the session cleaners exist: nothing local to clear yet,
+// then the scope reset after the next frame.
+QCoro::Task<void> forcedLogout(ProviderContainer& container) {
+    devLog(QStringLiteral("begin"), QStringLiteral("ForcedLogoutUseCase"));
+    const auto controller = container.read(sessionScopeControllerProvider);
+    QTimer::singleShot(0, [controller] { controller->reset(); });
+    devLog(QStringLiteral("done — scope reset scheduled"), QStringLiteral("ForcedLogoutUseCase"));
+    co_return;
+}
+
+void installSessionLinks() {
+    SessionLinks links;
+    links.sessionContainer = [] { return currentSessionContainer(); };
+    links.loginRedirector = std::make_shared<NavigatorLoginRedirector>();
+    links.forcedLogout = forcedLogout;
+    SessionLinks::install(std::move(links));
+}
+
+QCoro::Task<void> startApp(QPointer<QWidget> hostView) {
+    SessionBootHooks& hooks = SessionBootHooks::instance();
+    hooks.releaseStaleScreenCaptureBlock();
+    // The video back end needs C number formatting.
+    std::setlocale(LC_NUMERIC, "C");
+
+    auto prefs = SharedPrefUtils::instance();
+    auto load = prefs->init();
+    co_await load;
+    auto sweep = TicketingPrefsSweep::removeResidue();
+    co_await sweep;
+    DeviceBootstrap::initialize();
+    EncryptionService::instance();
+    hooks.initializeNotifications();
+    hooks.startListeningToNotificationTaps();
+    hooks.initializeAndRegisterPush();
+    installSessionLinks();
+
+    if (!hostView) {
+        co_return;
     }
+    QWidget* window = hostView->window();
+    window->setMinimumSize(kMinimumWindow);
+    window->setMaximumSize(kMaximumWindow);
+
+    auto* scope = new AppSessionScope(hostView);
+    scope->setChild(new MyApp(scope));
+    if (hostView->layout()) {
+        hostView->layout()->addWidget(scope);
+    }
+    scope->show();
+}
+
+QCoro::Task<void> runMain(QPointer<QWidget> hostView, BinaryMessenger* messenger) {
+    auto bootstrap = ErrorReportService::bootstrap(messenger);
+    co_await bootstrap;
+    try {
+        auto start = startApp(hostView);
+        co_await start;
+    } catch (const std::exception& e) {
+        devLog(QStringLiteral("start-up failed: ") + QString::fromUtf8(e.what()), kLogName);
+    }
+}
+
+} // namespace
+
+void appMain(QWidget* hostView, BinaryMessenger* messenger) {
+    setAppMessenger(messenger);
+    auto run = runMain(QPointer<QWidget>(hostView), messenger);
+    Q_UNUSED(run);
 }

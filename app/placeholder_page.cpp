@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-PlaceholderPage::PlaceholderPage(QWidget* parent) : QWidget(parent) {
+PlaceholderPage::PlaceholderPage(const QString& subtitleText, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("placeholderPage"));
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Velmora"), this);
@@ -13,7 +13,7 @@ PlaceholderPage::PlaceholderPage(QWidget* parent) : QWidget(parent) {
     font.setBold(true);
     title->setFont(font);
     title->setAlignment(Qt::AlignCenter);
-    auto* subtitle = new QLabel(QStringLiteral("Starting…"), this);
+    auto* subtitle = new QLabel(subtitleText, this);
     subtitle->setAlignment(Qt::AlignCenter);
     layout->addStretch();
     layout->addWidget(title);

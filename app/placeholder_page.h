@@ -2,9 +2,10 @@
 
 #include <QWidget>
 
-// Shown until the root screen exists.
+// Shown where a screen of the app does not exist yet, with the screen's title.
 class PlaceholderPage : public QWidget {
     Q_OBJECT
 public:
-    explicit PlaceholderPage(QWidget* parent = nullptr);
+    explicit PlaceholderPage(const QString& subtitle = QStringLiteral("Starting…"),
+                             QWidget* parent = nullptr);
 };

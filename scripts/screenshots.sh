@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Renders the screens into docs/screenshots/ on the offscreen platform.
+# Renders the screens into docs/screenshots/ on the offscreen platform, with
+# throwaway preference and data folders.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export HOME="$scratch" XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache"
 QT_QPA_PLATFORM=offscreen "${BUILD_DIR:-$root/build}/bin/screenshots" "$root/docs/screenshots"

@@ -332,7 +332,12 @@ TEST_F(HostChannelsTest, PushesFromAWorkerWhileTheListenerComesAndGoesKeepTheirO
     ASSERT_TRUE(client);
     constexpr int kPushes = 20000;
     std::atomic<bool> done{false};
+    std::atomic<bool> go{false};
     std::thread worker([&] {
+        // Start only once a listener is attached, so some pushes must arrive.
+        while (!go) {
+            std::this_thread::yield();
+        }
         for (int i = 0; i < kPushes; ++i) {
             client->notify(EncodableMap{{"id", i}});
         }
@@ -343,6 +348,9 @@ TEST_F(HostChannelsTest, PushesFromAWorkerWhileTheListenerComesAndGoesKeepTheirO
     while (!done) {
         listeners.push_back(std::make_unique<Received>());
         subscriptions.push_back(listen(*listeners.back()));
+        ASSERT_TRUE(drain(messenger(), 1));
+        go = true;
+        // Give the worker's first pushes a turn of the loop while someone listens.
         ASSERT_TRUE(drain(messenger(), 1));
         subscriptions.back().cancel();
     }

@@ -5,10 +5,12 @@
 
 #include "framework/channels/plugin_registrar.h"
 
+#include "test_dirs.h"
+
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -45,8 +47,9 @@ public:
 TEST(HostShell, RegistersPluginsInOrderAndTheLibrariesOnlyRowGetsARegistrarOnly) {
     RecordingRegistry registry;
     registerGeneratedPlugins(&registry);
-    EXPECT_EQ(registry.keys, (QStringList{"QUIBDioPlugin", "QuibUdidPlugin", "QuibVersionCheckerPlugin",
-                                          "MpvLibsPlugin", "FaultwickPlugin"}));
+    EXPECT_EQ(registry.keys,
+              (QStringList{"QUIBDioPlugin", "QuibUdidPlugin", "QuibVersionCheckerPlugin",
+                           "MpvLibsPlugin", "FaultwickPlugin"}));
     EXPECT_EQ(registry.registrars.at("MpvLibsPlugin")->messengerCalls, 0);
 }
 
@@ -61,14 +64,20 @@ TEST(HostShell, WindowKeepsItsFrameWhenTheViewIsInstalled) {
 }
 
 TEST(HostShell, AppRunsInsideTheViewAndClosingTheWindowEndsTheProgram) {
+    TestDirs dirs;
     auto* window = new MainWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     appMain(window->hostView(), window->hostView()->messenger());
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    auto* title = window->findChild<QLabel*>(QStringLiteral("placeholderTitle"));
-    ASSERT_NE(title, nullptr);
-    EXPECT_TRUE(title->isVisible());
+    // Start-up finishes asynchronously and lands on the sign-in screen.
+    QLabel* title = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            title = window->findChild<QLabel*>(QStringLiteral("loginTitle"));
+            return title && title->isVisible();
+        },
+        10000));
 
     // Closing the window must end the event loop with a normal exit code.
     QTimer::singleShot(0, window, [window] { window->close(); });

@@ -2,4 +2,5 @@
 
 void seedWorld(FakeBackend& backend) {
     seedCore(backend);
+    seedHeaders(backend);
 }

@@ -6,3 +6,4 @@ class FakeBackend;
 void seedWorld(FakeBackend& backend);
 
 void seedCore(FakeBackend& backend);
+void seedHeaders(FakeBackend& backend);

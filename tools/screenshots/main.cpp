@@ -3,8 +3,13 @@
 #include "app_host_view.h"
 #include "main_window.h"
 
+#include "core/session/app_keys.h"
+
+#include "framework/navigation/navigator.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QTimer>
 
@@ -42,5 +47,11 @@ int main(int argc, char** argv) {
     MainWindow window;
     appMain(window.hostView(), window.hostView()->messenger());
     window.show();
-    return save(window, out, QStringLiteral("start_page")) ? 0 : 1;
+    // Start-up runs asynchronously; wait for the root navigator.
+    QElapsedTimer waited;
+    waited.start();
+    while (!navigatorKey.currentState() && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return save(window, out, QStringLiteral("sign_in")) ? 0 : 1;
 }

@@ -56,12 +56,14 @@ QJsonArray ApiEnvelope::rows(const QJsonValue& body) {
                 }
             }
         }
-        devLog(QStringLiteral("Unexpected rows shape: ") + typeName(body) + QStringLiteral(" keys=[") +
-                   map.keys().join(QStringLiteral(", ")) + QLatin1Char(']'),
+        devLog(QStringLiteral("Unexpected rows shape: ") + typeName(body) +
+                   QStringLiteral(" keys=[") + map.keys().join(QStringLiteral(", ")) +
+                   QLatin1Char(']'),
                QStringLiteral("ApiEnvelope"));
         return {};
     }
-    devLog(QStringLiteral("Unexpected rows shape: ") + typeName(body), QStringLiteral("ApiEnvelope"));
+    devLog(QStringLiteral("Unexpected rows shape: ") + typeName(body),
+           QStringLiteral("ApiEnvelope"));
     return {};
 }
 

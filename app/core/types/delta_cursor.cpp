@@ -80,8 +80,7 @@ DeltaCursor::gateFloor(const QString& localTime, const QString& localId,
     if (*server <= *local) {
         return std::nullopt;
     }
-    const QString time = serverLatestText
-                             ? *serverLatestText
-                             : serverLatest->toUTC().toString(Qt::ISODateWithMs);
+    const QString time =
+        serverLatestText ? *serverLatestText : serverLatest->toUTC().toString(Qt::ISODateWithMs);
     return std::make_pair(time, localId);
 }

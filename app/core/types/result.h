@@ -9,13 +9,9 @@
 #include <variant>
 
 // The outcome of every backend call: the data, or a message for the user.
-template <typename T = void>
-struct Success {
-    T data;
-};
+template <typename T = void> struct Success { T data; };
 
-template <>
-struct Success<void> {};
+template <> struct Success<void> {};
 
 struct Failure {
     // Shown to the user unchanged (or translated when it is a server error key).
@@ -24,8 +20,7 @@ struct Failure {
     std::exception_ptr exception = nullptr;
 };
 
-template <typename T = void>
-class Result {
+template <typename T = void> class Result {
 public:
     Result(Success<T> success) : value_(std::move(success)) {}
     Result(Failure failure) : value_(std::move(failure)) {}
@@ -49,8 +44,8 @@ public:
 
     // The data of a Success, otherwise nothing.
     template <typename U = T>
-        requires(!std::is_void_v<U>)
-    std::optional<U> data() const {
+    requires(!std::is_void_v<U>) std::optional<U> data()
+    const {
         if (const auto* s = std::get_if<Success<T>>(&value_)) {
             return s->data;
         }

@@ -81,15 +81,17 @@ TEST(ApiEnvelopeObject, PicksTheObjectOrTheBody) {
     EXPECT_EQ(inner->value("id").toInt(), 3);
     EXPECT_FALSE(inner->contains("message"));
 
-    const auto item = ApiEnvelope::object(json(R"({"data":{"id":1},"item":{"id":9}})"),
-                                          QStringLiteral("item"));
+    const auto item =
+        ApiEnvelope::object(json(R"({"data":{"id":1},"item":{"id":9}})"), QStringLiteral("item"));
     ASSERT_TRUE(item.has_value());
     EXPECT_EQ(item->value("id").toInt(), 9);
 }
 
 TEST(ApiEnvelopeMeta, FindsPagingFiguresWhereverTheyAre) {
-    EXPECT_EQ(ApiEnvelope::meta(json(R"({"meta":{"total":4},"data":[]})")).value("total").toInt(), 4);
-    EXPECT_EQ(ApiEnvelope::meta(json(R"({"data":{"meta":{"total":5}}})")).value("total").toInt(), 5);
+    EXPECT_EQ(ApiEnvelope::meta(json(R"({"meta":{"total":4},"data":[]})")).value("total").toInt(),
+              4);
+    EXPECT_EQ(ApiEnvelope::meta(json(R"({"data":{"meta":{"total":5}}})")).value("total").toInt(),
+              5);
     const QJsonObject top = ApiEnvelope::meta(json(R"({"current_page":2,"data":[]})"));
     EXPECT_EQ(top.value("current_page").toInt(), 2);
     EXPECT_TRUE(top.contains("data"));
@@ -125,6 +127,7 @@ TEST(ApiEnvelopeReadInt, IntegerReadingRules) {
         {QJsonValue(qint64(9007199254740993LL)), 9007199254740993LL},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ApiEnvelope::readInt(c.value), c.expected) << c.value.toVariant().toString().toStdString();
+        EXPECT_EQ(ApiEnvelope::readInt(c.value), c.expected)
+            << c.value.toVariant().toString().toStdString();
     }
 }

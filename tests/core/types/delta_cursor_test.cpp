@@ -30,13 +30,16 @@ TEST(DeltaCursor, IsNewerComparesTimesThenIds) {
         {"", "2024-05-01T10:00:00Z", "1", "2024-05-01T10:00:00Z", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DeltaCursor::isNewer(c.candidateId, c.candidateTime, c.currentId, c.currentTime), c.newer)
-            << c.candidateId << "@" << c.candidateTime << " vs " << c.currentId << "@" << c.currentTime;
+        EXPECT_EQ(DeltaCursor::isNewer(c.candidateId, c.candidateTime, c.currentId, c.currentTime),
+                  c.newer)
+            << c.candidateId << "@" << c.candidateTime << " vs " << c.currentId << "@"
+            << c.currentTime;
     }
 }
 
 TEST(DeltaCursor, ParsesTheIsoFormsServersWrite) {
-    const qint64 base = QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc()).toMSecsSinceEpoch() * 1000;
+    const qint64 base =
+        QDateTime(QDate(2024, 5, 1), QTime(10, 0), QTimeZone::utc()).toMSecsSinceEpoch() * 1000;
     EXPECT_EQ(DeltaCursor::parseMicros("2024-05-01T10:00:00Z"), base);
     EXPECT_EQ(DeltaCursor::parseMicros("2024-05-01 10:00:00Z"), base);
     EXPECT_EQ(DeltaCursor::parseMicros("2024-05-01T10:00:00.123456Z"), base + 123456);
@@ -53,7 +56,8 @@ TEST(DeltaCursor, GateFloorAdvancesOnlyToALaterServerTime) {
     const QDateTime earlier(QDate(2024, 4, 30), QTime(8, 0), QTimeZone::utc());
     const QString local = QStringLiteral("2024-05-01T10:00:00.000000Z");
 
-    auto floor = DeltaCursor::gateFloor(local, "42", later, QStringLiteral("2024-05-02T08:00:00.000000Z"));
+    auto floor =
+        DeltaCursor::gateFloor(local, "42", later, QStringLiteral("2024-05-02T08:00:00.000000Z"));
     ASSERT_TRUE(floor.has_value());
     EXPECT_EQ(floor->first, QStringLiteral("2024-05-02T08:00:00.000000Z"));
     EXPECT_EQ(floor->second, QStringLiteral("42"));

@@ -23,7 +23,8 @@ TEST(PageMeta, EstimatesLastPageOfABareListOnlyWhenProbing) {
         bool probe;
         qint64 lastPage;
     };
-    for (const Case c : {Case{30, true, 2}, Case{12, true, 1}, Case{30, false, 1}, Case{12, false, 1}}) {
+    for (const Case c :
+         {Case{30, true, 2}, Case{12, true, 1}, Case{30, false, 1}, Case{12, false, 1}}) {
         const PageMeta meta = PageMeta::from(bare, 30, 1, c.fetched, c.probe);
         EXPECT_EQ(meta.currentPage, 1);
         EXPECT_EQ(meta.lastPage, c.lastPage) << c.fetched << " " << c.probe;
@@ -36,8 +37,8 @@ TEST(PageMeta, EstimatesLastPageOfABareListOnlyWhenProbing) {
 
 TEST(PageMeta, ReadsFiguresOfAnyNumericForm) {
     const PageMeta meta = PageMeta::from(
-        json(R"({"data":[],"meta":{"current_page":"3","last_page":5.0,"per_page":20,"total":99}})"), 30,
-        1, 20);
+        json(R"({"data":[],"meta":{"current_page":"3","last_page":5.0,"per_page":20,"total":99}})"),
+        30, 1, 20);
     EXPECT_EQ(meta, (PageMeta{3, 5, 20, 99, std::nullopt}));
     EXPECT_TRUE(meta.hasNextPage());
 }
@@ -63,7 +64,8 @@ TEST(PageMeta, NextLinkDecidesOnlyWithoutLastPage) {
         EXPECT_EQ(PageMeta::from(json(c.body), 30, 1, 0).hasNext, c.hasNext) << c.body;
     }
     // An explicit link wins over the estimate.
-    const PageMeta linked = PageMeta::from(json(R"({"data":[],"links":{"next":null}})"), 2, 1, 2, true);
+    const PageMeta linked =
+        PageMeta::from(json(R"({"data":[],"links":{"next":null}})"), 2, 1, 2, true);
     EXPECT_EQ(linked.lastPage, 2);
     EXPECT_FALSE(linked.hasNextPage());
 }

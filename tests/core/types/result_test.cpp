@@ -8,7 +8,8 @@ TEST(Result, FoldDataAndError) {
     const Result<int> failed = Failure{QStringLiteral("Something went wrong. Please try again.")};
 
     EXPECT_EQ(ok.fold([](const QString&) { return -1; }, [](int v) { return v * 2; }), 14);
-    EXPECT_EQ(failed.fold([](const QString& m) { return int(m.size()); }, [](int) { return -1; }), 39);
+    EXPECT_EQ(failed.fold([](const QString& m) { return int(m.size()); }, [](int) { return -1; }),
+              39);
     EXPECT_EQ(ok.data(), 7);
     EXPECT_FALSE(ok.error().has_value());
     EXPECT_FALSE(failed.data().has_value());
@@ -37,18 +38,14 @@ TEST(ApiMessageException, DeniedCodes) {
         bool denied;
     };
     const Case cases[] = {
-        {"permission_denied", true},
-        {"permission_denied_for_task", true},
-        {"unauthorized", true},
-        {"unauthorized_action", true},
-        {"forbidden", true},
-        {"Forbidden", false},
-        {"forbidden_x", false},
-        {"Permission_denied", false},
-        {"not_found", false},
-        {"", false},
+        {"permission_denied", true}, {"permission_denied_for_task", true},
+        {"unauthorized", true},      {"unauthorized_action", true},
+        {"forbidden", true},         {"Forbidden", false},
+        {"forbidden_x", false},      {"Permission_denied", false},
+        {"not_found", false},        {"", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ApiMessageException::isDeniedMessage(QString::fromLatin1(c.code)), c.denied) << c.code;
+        EXPECT_EQ(ApiMessageException::isDeniedMessage(QString::fromLatin1(c.code)), c.denied)
+            << c.code;
     }
 }

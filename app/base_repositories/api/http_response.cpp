@@ -1,0 +1,27 @@
+#include "base_repositories/api/http_response.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+QByteArray HttpResponse::header(QByteArrayView name) const {
+    for (const auto& [key, value] : headers) {
+        if (name.compare(key, Qt::CaseInsensitive) == 0) {
+            return value;
+        }
+    }
+    return {};
+}
+
+QString HttpResponse::bodyText() const {
+    if (data.isObject()) {
+        return QString::fromUtf8(QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact));
+    }
+    if (data.isArray()) {
+        return QString::fromUtf8(QJsonDocument(data.toArray()).toJson(QJsonDocument::Compact));
+    }
+    if (data.isString()) {
+        return data.toString();
+    }
+    return QString::fromUtf8(body);
+}

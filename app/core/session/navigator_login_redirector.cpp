@@ -1,0 +1,57 @@
+#include "core/session/navigator_login_redirector.h"
+
+#include "core/logging/dev_log.h"
+#include "core/session/app_keys.h"
+#include "features/auth/presentation/login_screen.h"
+#include "root_screen.h"
+
+#include "framework/navigation/navigator.h"
+#include "framework/navigation/page_route.h"
+#include "framework/navigation/route.h"
+
+namespace {
+
+bool showsLogin(Navigator* navigator) {
+    Route* top = navigator->currentRoute();
+    if (!top || !top->view()) {
+        return false;
+    }
+    if (top->view()->findChild<LoginScreen*>() || qobject_cast<LoginScreen*>(top->view())) {
+        return true;
+    }
+    auto* root = top->view()->findChild<RootScreen*>();
+    return root && root->shown() == RootScreen::Shown::Login;
+}
+
+} // namespace
+
+bool NavigatorLoginRedirector::hasNavigator() const {
+    return navigatorKey.currentState() != nullptr;
+}
+
+bool NavigatorLoginRedirector::isOnLoginScreen() const {
+    Navigator* navigator = navigatorKey.currentState();
+    return navigator && showsLogin(navigator);
+}
+
+void NavigatorLoginRedirector::pushLoginScreen() {
+    if (Navigator* navigator = navigatorKey.currentState()) {
+        navigator->push(new PageRoute(new LoginScreen, QStringLiteral("/login")));
+    }
+}
+
+void NavigatorLoginRedirector::replaceWithLoginScreen() {
+    // The home route is RootScreen, which shows the sign-in screen once the
+    // session is gone: closing everything above it is the replacement.
+    if (Navigator* navigator = navigatorKey.currentState()) {
+        navigator->popUntilFirst();
+        if (!showsLogin(navigator)) {
+            pushLoginScreen();
+        }
+    }
+}
+
+void NavigatorLoginRedirector::showSessionExpiredToast() {
+    // Toasts arrive with the shared foundations; until then the log carries it.
+    devLog(QStringLiteral("Session expired. Please login again."), QStringLiteral("AuthRedirect"));
+}

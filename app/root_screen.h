@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class AppSessionScope;
+class ProviderContainer;
+class QStackedLayout;
+
+// Chooses, from the session, between the sign-in screen, the company page and
+// the signed-in layout; follows the session scope when its container is swapped.
+class RootScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit RootScreen(AppSessionScope* scope, QWidget* parent = nullptr);
+
+    enum class Shown { Login, CompanyPage, MainLayout };
+    Shown shown() const { return shown_; }
+
+private:
+    void bind(ProviderContainer* container);
+    void rebuild();
+    void show(Shown what);
+
+    ProviderContainer* container_ = nullptr;
+    QObject* subscriptions_ = nullptr;
+    QStackedLayout* stack_;
+    QWidget* current_ = nullptr;
+    Shown shown_ = Shown::Login;
+};
