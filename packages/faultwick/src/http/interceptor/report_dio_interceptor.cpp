@@ -60,8 +60,7 @@ QString withRecordedUrl(QString text, const QUrl& sent, const QUrl& recorded) {
                       sent.toDisplayString(),
                       sent.toString(QUrl::RemoveUserInfo),
                       sent.toString(QUrl::RemoveUserInfo | QUrl::FullyEncoded),
-                      sent.toString(QUrl::RemoveUserInfo | QUrl::FullyDecoded),
-                      sent.toString(QUrl::FullyDecoded)};
+                      sent.toDisplayString(QUrl::RemoveUserInfo)};
     // Longest first, so a shorter form never cuts into a longer one.
     std::sort(forms.begin(), forms.end(),
               [](const QString& a, const QString& b) { return a.size() > b.size(); });
