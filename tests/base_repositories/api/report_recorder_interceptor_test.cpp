@@ -21,6 +21,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "counting_http_recorder.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,41 +30,7 @@ namespace {
 using faultwick::HttpCall;
 using faultwick::HttpRecorder;
 
-// Counts the record operations that have run to their end around the library's own
-// recorder, so the test knows when the database holds every stage.
-class CountingRecorder final : public HttpRecorder {
-public:
-    explicit CountingRecorder(std::shared_ptr<HttpRecorder> inner) : inner_(std::move(inner)) {}
-
-    QCoro::Task<void> recordStart(HttpCall call) override {
-        QCoro::Task<void> inner = inner_->recordStart(std::move(call));
-        return counted(std::move(inner));
-    }
-    QCoro::Task<void> recordFinish(HttpCall call) override {
-        QCoro::Task<void> inner = inner_->recordFinish(std::move(call));
-        return counted(std::move(inner));
-    }
-    QCoro::Task<void> recordFailure(HttpCall call) override {
-        failures.append(call);
-        QCoro::Task<void> inner = inner_->recordFailure(std::move(call));
-        return counted(std::move(inner));
-    }
-    QCoro::Task<void> pruneByCountAndAge(std::chrono::milliseconds maxAge, int maxCalls) override {
-        return inner_->pruneByCountAndAge(maxAge, maxCalls);
-    }
-
-    int done = 0;
-    // The failed calls as the interceptor handed them over.
-    QList<HttpCall> failures;
-
-private:
-    QCoro::Task<void> counted(QCoro::Task<void> inner) {
-        co_await inner;
-        ++done;
-    }
-
-    std::shared_ptr<HttpRecorder> inner_;
-};
+using CountingRecorder = faultwick::CountingHttpRecorder;
 
 FakeHttpReply okReply() {
     return FakeHttpReply::json(200, QJsonObject{{"data", QJsonObject{{"ok", true}}}});

@@ -14,6 +14,8 @@
 #include <QNetworkReply>
 #include <QTcpServer>
 
+#include "counting_http_recorder.h"
+
 #include <gtest/gtest.h>
 
 namespace faultwick {
@@ -22,37 +24,7 @@ namespace {
 using test::await;
 using test::spinUntil;
 
-// Counts the record operations that have run to their end, around the library's chain.
-class CountingRecorder final : public HttpRecorder {
-public:
-    explicit CountingRecorder(std::shared_ptr<HttpRecorder> inner) : inner_(std::move(inner)) {}
-
-    QCoro::Task<void> recordStart(HttpCall call) override {
-        QCoro::Task<void> inner = inner_->recordStart(std::move(call));
-        return counted(std::move(inner));
-    }
-    QCoro::Task<void> recordFinish(HttpCall call) override {
-        QCoro::Task<void> inner = inner_->recordFinish(std::move(call));
-        return counted(std::move(inner));
-    }
-    QCoro::Task<void> recordFailure(HttpCall call) override {
-        QCoro::Task<void> inner = inner_->recordFailure(std::move(call));
-        return counted(std::move(inner));
-    }
-    QCoro::Task<void> pruneByCountAndAge(std::chrono::milliseconds maxAge, int maxCalls) override {
-        return inner_->pruneByCountAndAge(maxAge, maxCalls);
-    }
-
-    int done = 0;
-
-private:
-    QCoro::Task<void> counted(QCoro::Task<void> inner) {
-        co_await inner;
-        ++done;
-    }
-
-    std::shared_ptr<HttpRecorder> inner_;
-};
+using CountingRecorder = CountingHttpRecorder;
 
 // What the interceptor saw, recorded without a database.
 class ListRecorder final : public HttpRecorder {
