@@ -128,8 +128,9 @@ SqliteWorker::~SqliteWorker() {
 
 SqliteWorker::Opener SqliteWorker::fileOpener(const QString& path) {
     return [file = path.toStdString()] {
-        return std::make_unique<SQLite::Database>(file,
-                                                  SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // Another connection to the file may hold the write lock for a moment.
+        return std::make_unique<SQLite::Database>(
+            file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000);
     };
 }
 

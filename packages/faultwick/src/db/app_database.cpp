@@ -300,10 +300,15 @@ bool isDamagedFile(const SQLite::Exception& error) {
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
+// Other connections to the same file (crash import, a second reader) briefly hold the
+// write lock; wait for them instead of failing the write.
+constexpr int busyTimeoutMs = 5000;
+
 std::unique_ptr<SQLite::Database> openAndPrepare(const QString& path,
                                                  const std::optional<QString>& appVersion) {
     auto db = std::make_unique<SQLite::Database>(path.toStdString(),
-                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                                 busyTimeoutMs);
     Opening(*db, appVersion).run();
     return db;
 }

@@ -190,6 +190,9 @@ TEST_F(TransportTest, StalledCollectorTimesOutOnVirtualTime) {
     const ReportEvent event = eventAt(utc(9, 0));
     awaitTask(transport->sendEvent(event, std::nullopt));
     ASSERT_TRUE(spinUntil([this] { return held.size() == 1; }));
+    // The server has the whole request, but the client hears "sent" from Qt's HTTP thread;
+    // give that notice time to arrive so the stall is classed as a wait for the answer.
+    spinUntil([] { return false; }, 300);
 
     clock.advance(9'999);
     EXPECT_EQ(transport->postsInFlight(), 1);
