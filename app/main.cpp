@@ -1,5 +1,7 @@
 #include "main.h"
 
+#include "core/cleaners/cleaner_providers.h"
+#include "core/cleaners/shared_prefs_cleaner.h"
 #include "core/device/device_bootstrap.h"
 #include "core/lifecycle/session_boot_hooks.h"
 #include "core/logging/dev_log.h"
@@ -30,14 +32,26 @@ const QString kLogName = QStringLiteral("main");
 constexpr QSize kMinimumWindow{1280, 800};
 constexpr QSize kMaximumWindow{6000, 6000};
 
-// Forced logout until the session cleaners exist: nothing local to clear yet,
-// then the scope reset after the next frame.
+// Forced logout: the session's forced-logout cleaners in order, then the scope reset
+// after the next frame.
 QCoro::Task<void> forcedLogout(ProviderContainer& container) {
-    devLog(QStringLiteral("begin"), QStringLiteral("ForcedLogoutUseCase"));
+    const QString logName = QStringLiteral("ForcedLogoutUseCase");
+    devLog(QStringLiteral("begin"), logName);
+    // Read before the cleaners run: the container must not be touched after a suspension.
     const auto controller = container.read(sessionScopeControllerProvider);
+    const LocalDataCleanerList cleaners = container.read(forcedLogoutCleanersProvider);
+    QCoro::Task<void> cleaning = runCleanersInOrder(cleaners, logName);
+    co_await cleaning;
     QTimer::singleShot(0, [controller] { controller->reset(); });
-    devLog(QStringLiteral("done — scope reset scheduled"), QStringLiteral("ForcedLogoutUseCase"));
-    co_return;
+    devLog(QStringLiteral("done — scope reset scheduled"), logName);
+}
+
+// Forced logout while no session scope is mounted: the session preferences and token only.
+QCoro::Task<void> clearSessionPreferences() {
+    SharedPrefsCleaner cleaner(PrefsScope::session, SharedPrefUtils::instance(),
+                               SessionLinks::installed()->tokenStore);
+    QCoro::Task<void> clearing = cleaner.clear();
+    co_await clearing;
 }
 
 void installSessionLinks() {
@@ -45,6 +59,7 @@ void installSessionLinks() {
     links.sessionContainer = [] { return currentSessionContainer(); };
     links.loginRedirector = std::make_shared<NavigatorLoginRedirector>();
     links.forcedLogout = forcedLogout;
+    links.clearSessionPreferences = clearSessionPreferences;
     SessionLinks::install(std::move(links));
 }
 

@@ -2,9 +2,15 @@
 
 #include "core/session/app_keys.h"
 #include "core/session/app_route_observer.h"
+#include "core/session/app_session_scope.h"
+#include "l10n/app_locale_notifier.h"
+#include "l10n/app_localizations_scope.h"
 #include "root_screen.h"
+#include "shared/theme/theme_controller.h"
+#include "utils/myanmar/myanmar_backspace_action.h"
 
 #include "framework/navigation/navigator.h"
+#include "framework/state/provider_container.h"
 
 #include "integrations/report_navigator_observer.h"
 
@@ -12,8 +18,14 @@
 
 MyApp::MyApp(AppSessionScope* scope, QWidget* parent)
     : QWidget(parent), navigator_(new Navigator(this)),
-      reportObserver_(std::make_unique<faultwick::ReportNavigatorObserver>()) {
+      reportObserver_(std::make_unique<faultwick::ReportNavigatorObserver>()),
+      localizations_(new AppLocalizationsScope(this)) {
     setObjectName(QStringLiteral("myApp"));
+    // Before the screens exist, so they start in the chosen language.
+    connect(scope, &AppSessionScope::containerChanged, this, &MyApp::followLocale);
+    followLocale(scope->container());
+    // Follows the platform until the interface settings supply the user's choice.
+    ThemeController::instance().setThemeMode(AppThemeMode::system);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(navigator_);
@@ -23,6 +35,16 @@ MyApp::MyApp(AppSessionScope* scope, QWidget* parent)
     navigator_->addObserver(&appRouteObserver());
     navigatorKey.attach(navigator_);
     navigator_->setHome(new RootScreen(scope), QStringLiteral("/"));
+    // Backspace after Myanmar text removes one code unit, app-wide.
+    MyanmarBackspaceAction::installAppWide();
+}
+
+void MyApp::followLocale(ProviderContainer* container) {
+    delete localeSubscription_;
+    localeSubscription_ = new QObject(this);
+    container->listen(appLocaleProvider, localeSubscription_,
+                      [this](const AppLocale& locale) { localizations_->setLocale(locale); });
+    localizations_->setLocale(container->read(appLocaleProvider).state());
 }
 
 MyApp::~MyApp() {

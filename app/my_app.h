@@ -4,8 +4,10 @@
 
 #include <memory>
 
+class AppLocalizationsScope;
 class AppSessionScope;
 class Navigator;
+class ProviderContainer;
 namespace faultwick {
 class ReportNavigatorObserver;
 }
@@ -18,8 +20,14 @@ public:
     ~MyApp() override;
 
     Navigator* navigator() const { return navigator_; }
+    AppLocalizationsScope* localizations() const { return localizations_; }
 
 private:
+    // Shows the session's chosen language; follows the container across resets.
+    void followLocale(ProviderContainer* container);
+
     Navigator* navigator_;
     std::unique_ptr<faultwick::ReportNavigatorObserver> reportObserver_;
+    AppLocalizationsScope* localizations_;
+    QObject* localeSubscription_ = nullptr;
 };

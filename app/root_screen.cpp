@@ -3,6 +3,7 @@
 #include "core/session/app_session_scope.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/session_providers.h"
+#include "l10n/app_localizations.h"
 #include "placeholder_page.h"
 
 #include "framework/state/provider_container.h"
@@ -53,10 +54,10 @@ void RootScreen::show(Shown what) {
         current_ = new LoginScreen;
         break;
     case Shown::CompanyPage:
-        current_ = new PlaceholderPage(QStringLiteral("Create your company"));
+        current_ = new PlaceholderPage(AppTextKey::create_your_company);
         break;
     case Shown::MainLayout:
-        current_ = new PlaceholderPage(QStringLiteral("Workspace"));
+        current_ = new PlaceholderPage(AppTextKey::workspace);
         break;
     }
     stack_->addWidget(current_);

@@ -9,7 +9,7 @@ packages=(
   qt6-websockets-dev qt6-svg-dev qt6-multimedia-dev qt6-pdf-dev qt6-httpserver-dev
   qcoro-qt6-dev qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus dbus-x11
   libsqlite3-dev libsqlitecpp-dev libmpv-dev libpoppler-qt6-dev libpodofo-dev
-  libquazip1-qt6-dev libpugixml-dev libqrencode-dev libexif-dev
+  libquazip1-qt6-dev libpugixml-dev libqrencode-dev libexif-dev qt6-image-formats-plugins
   libhunspell-dev hunspell-en-us libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-core fonts-myanmar

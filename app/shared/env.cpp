@@ -114,6 +114,9 @@ QString Env::errorReportRemoteUrl() {
 QString Env::errorReportProjectKey() {
     return setting("REPORT_PROJECT_KEY");
 }
+QString Env::contentHost() {
+    return setting("CONTENT_HOST");
+}
 
 void Env::setOverrideForTesting(const QString& name, const QString& value) {
     if (!compiledSetting(name)) {

@@ -23,6 +23,8 @@ public:
     static QString reverbAppKey();                 // SOCKET_APP_KEY
     static QString errorReportRemoteUrl();         // REPORT_COLLECTOR_URL
     static QString errorReportProjectKey();        // REPORT_PROJECT_KEY
+    // Host (and port) of the content server that stored file paths are relative to.
+    static QString contentHost(); // CONTENT_HOST
 
     // Tests replace a setting (by its name, e.g. "X_API_KEY") until cleared: an empty
     // value makes the setting empty, a null QString() removes the override.

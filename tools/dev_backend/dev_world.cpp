@@ -3,4 +3,5 @@
 void seedWorld(FakeBackend& backend) {
     seedCore(backend);
     seedHeaders(backend);
+    seedSocket(backend);
 }

@@ -7,3 +7,4 @@ void seedWorld(FakeBackend& backend);
 
 void seedCore(FakeBackend& backend);
 void seedHeaders(FakeBackend& backend);
+void seedSocket(FakeBackend& backend);

@@ -57,6 +57,9 @@ int main(int argc, char** argv) {
         {"socket-port", "Realtime socket port (0 picks a free one).", "port", "6001"},
         {"app-key", "Application key of the realtime socket.", "key", "velmora-dev-key"},
         {"app-secret", "Secret that signs channel authorisations.", "secret", "velmora-dev-secret"},
+        {"open-channel-auth",
+         "Sign private and presence channels without a bearer token (app instances that have "
+         "not signed in)."},
     });
     parser.process(app);
 
@@ -75,6 +78,9 @@ int main(int argc, char** argv) {
     options.appSecret = parser.value("app-secret");
     FakeBackend backend(options);
     seedWorld(backend);
+    if (parser.isSet("open-channel-auth")) {
+        backend.setBroadcastAuthBearer(false);
+    }
     if (!backend.start(host, httpPort, socketPort)) {
         std::fprintf(stderr, "dev_backend: %s\n", qPrintable(backend.errorString()));
         return 1;

@@ -2,10 +2,20 @@
 #include "app/main.h"
 #include "app_host_view.h"
 #include "main_window.h"
+#include "sample_chat_page.h"
 
 #include "core/session/app_keys.h"
+#include "l10n/app_locale.h"
+#include "l10n/app_localizations_scope.h"
+#include "my_app.h"
+#include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/theme_controller.h"
+#include "shared/toast/app_toast.h"
 
+#include "framework/async/coro.h"
+#include "framework/async/virtual_time_source.h"
 #include "framework/navigation/navigator.h"
+#include "framework/navigation/page_route.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +24,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -32,6 +43,29 @@ bool save(QWidget& widget, const QDir& dir, const QString& name) {
     }
     std::printf("%s\n", qPrintable(path));
     return true;
+}
+
+struct Shot {
+    AppThemeMode mode;
+    bool myanmar;
+    bool sheet;
+    const char* name;
+};
+
+// The toast of each shot: one kind per shot, in the shot's language.
+void showToast(const Shot& shot) {
+    if (shot.mode == AppThemeMode::light) {
+        AppToast::show(shot.myanmar ? QStringLiteral("အဖွဲ့ အချက်အလက် ပြင်ဆင်ပြီးပါပြီ")
+                                    : QStringLiteral("Group info updated"),
+                       {.isSuccess = true});
+    } else {
+        AppToast::show(shot.myanmar ? QStringLiteral("ဓာတ်ပုံ တင်ခြင်း မအောင်မြင်ပါ")
+                                    : QStringLiteral("Photo upload failed"),
+                       {.isError = true,
+                        .subtitle = shot.myanmar
+                                        ? QStringLiteral("အင်တာနက် ချိတ်ဆက်မှုကို စစ်ဆေးပြီး ထပ်ကြိုးစားပါ။")
+                                        : QStringLiteral("Check your connection and try again.")});
+    }
 }
 
 } // namespace
@@ -53,5 +87,59 @@ int main(int argc, char** argv) {
     while (!navigatorKey.currentState() && waited.elapsed() < 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    return save(window, out, QStringLiteral("sign_in")) ? 0 : 1;
+    Navigator* navigator = navigatorKey.currentState();
+    auto* app = window.findChild<MyApp*>();
+    if (!navigator || !app || !save(window, out, QStringLiteral("sign_in"))) {
+        return 1;
+    }
+
+    // Still pictures: no transitions, and toasts stay until the clock moves.
+    Navigator::setAnimationsEnabled(false);
+    VirtualTimeSource clock;
+    AppToast::setTimeSource(&clock);
+
+    const Shot shots[] = {
+        {AppThemeMode::light, false, false, "chat_light_en"},
+        {AppThemeMode::dark, true, false, "chat_dark_my"},
+        {AppThemeMode::light, false, true, "sheet_light_en"},
+        {AppThemeMode::light, true, true, "sheet_light_my"},
+        {AppThemeMode::dark, false, true, "sheet_dark_en"},
+        {AppThemeMode::dark, true, true, "sheet_dark_my"},
+    };
+    bool ok = true;
+    for (const Shot& shot : shots) {
+        ThemeController::instance().setThemeMode(shot.mode);
+        app->localizations()->setLocale(shot.myanmar ? AppLocale::myanmar() : AppLocale::english());
+        auto* page = new SampleChatPage(shot.myanmar, false);
+        navigator->push(new PageRoute(page));
+        std::optional<TaskResult<QVariant>> sheet;
+        if (shot.sheet) {
+            sheet.emplace(
+                AppSideSheet::right(page, new SampleGroupInfoSheet(shot.myanmar, page), 420));
+        }
+        settle();
+        showToast(shot);
+        ok = save(window, out, QString::fromLatin1(shot.name)) && ok;
+        navigator->popUntilFirst();
+        // Closes the toast and lets the same text show again in the next shot.
+        clock.advance(2500);
+        settle();
+    }
+
+    // The same sheet on a narrow window comes up from the bottom.
+    {
+        ThemeController::instance().setThemeMode(AppThemeMode::light);
+        app->localizations()->setLocale(AppLocale::myanmar());
+        Navigator narrow;
+        narrow.resize(760, 900);
+        auto* page = new SampleChatPage(true, true);
+        narrow.setHome(page);
+        narrow.show();
+        settle();
+        TaskResult<QVariant> sheet(
+            AppSideSheet::adaptive(page, new SampleGroupInfoSheet(true, page)));
+        ok = save(narrow, out, QStringLiteral("sheet_bottom_light_my")) && ok;
+    }
+    AppToast::setTimeSource(nullptr);
+    return ok ? 0 : 1;
 }

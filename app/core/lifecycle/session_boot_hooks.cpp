@@ -1,5 +1,9 @@
 #include "core/lifecycle/session_boot_hooks.h"
 
+#include "core/push/push_boot.h"
+
+#include "utils/screen_capture/screen_capture_guard.h"
+
 namespace {
 SessionBootHooks* installedHooks = nullptr;
 }
@@ -11,4 +15,17 @@ SessionBootHooks& SessionBootHooks::instance() {
 
 void SessionBootHooks::install(SessionBootHooks* hooks) {
     installedHooks = hooks;
+}
+
+void SessionBootHooks::releaseStaleScreenCaptureBlock() {
+    auto release = ScreenCaptureGuard::instance().releaseStaleBlock();
+    Q_UNUSED(release);
+}
+
+void SessionBootHooks::initializeAndRegisterPush() {
+    startPushAtLaunch();
+}
+
+void SessionBootHooks::registerPush(ProviderContainer& container) {
+    registerPushForSession(container);
 }

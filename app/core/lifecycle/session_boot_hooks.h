@@ -11,12 +11,15 @@ public:
     static SessionBootHooks& instance();
 
     virtual ~SessionBootHooks() = default;
-    virtual void releaseStaleScreenCaptureBlock() {}
+    // Queues ScreenCaptureGuard::releaseStaleBlock() without waiting for it.
+    virtual void releaseStaleScreenCaptureBlock();
     virtual void initializeNotifications() {}
     virtual void startListeningToNotificationTaps() {}
-    virtual void initializeAndRegisterPush() {}
+    // Subscribes to pushes and starts the registration without waiting for it.
+    virtual void initializeAndRegisterPush();
     virtual void requestNotificationPermission() {}
-    virtual void registerPush(ProviderContainer&) {}
+    // Registers for push again, not awaited (a known token is reused).
+    virtual void registerPush(ProviderContainer& container);
     virtual void startFirstContainerSweeps(ProviderContainer&) {}
     virtual void sweepAgedMessagesIfDue(ProviderContainer&) {}
 

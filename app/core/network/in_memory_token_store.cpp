@@ -5,3 +5,8 @@ QCoro::Task<QString> InMemoryTokenStore::readToken() {
     const QString token = token_;
     co_return token;
 }
+
+QCoro::Task<void> InMemoryTokenStore::deleteToken() {
+    token_.clear();
+    co_return;
+}

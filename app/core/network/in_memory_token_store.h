@@ -9,6 +9,7 @@ public:
     explicit InMemoryTokenStore(QString token = {}) : token_(std::move(token)) {}
 
     QCoro::Task<QString> readToken() override;
+    QCoro::Task<void> deleteToken() override;
     void setToken(const QString& token) { token_ = token; }
     void clear() { token_.clear(); }
 

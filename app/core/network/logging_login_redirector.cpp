@@ -1,6 +1,7 @@
 #include "core/network/logging_login_redirector.h"
 
 #include "core/logging/dev_log.h"
+#include "shared/toast/app_toast.h"
 
 namespace {
 const QString logName = QStringLiteral("LoginRedirector");
@@ -15,5 +16,6 @@ void LoggingLoginRedirector::replaceWithLoginScreen() {
 }
 
 void LoggingLoginRedirector::showSessionExpiredToast() {
-    devLog(QStringLiteral("stand-in: no toast overlay — session-expired toast not shown"), logName);
+    // Toasts need no navigator: before one exists it floats on its own.
+    AppToast::showSessionExpired();
 }

@@ -1,13 +1,16 @@
 #include "core/session/navigator_login_redirector.h"
 
-#include "core/logging/dev_log.h"
 #include "core/session/app_keys.h"
 #include "features/auth/presentation/login_screen.h"
 #include "root_screen.h"
+#include "shared/toast/app_toast.h"
 
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 #include "framework/navigation/route.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 namespace {
 
@@ -52,6 +55,6 @@ void NavigatorLoginRedirector::replaceWithLoginScreen() {
 }
 
 void NavigatorLoginRedirector::showSessionExpiredToast() {
-    // Toasts arrive with the shared foundations; until then the log carries it.
-    devLog(QStringLiteral("Session expired. Please login again."), QStringLiteral("AuthRedirect"));
+    // After the login screen's first frame, so the toast lands on it.
+    QTimer::singleShot(0, qApp, [] { AppToast::showSessionExpired(); });
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/audio/audio_clip.h"
+#include "core/audio/audio_player_state.h"
+
+#include "framework/state/notifier.h"
+#include "framework/state/notifier_provider.h"
+
+#include <QCoroTask>
+#include <QMetaObject>
+#include <QSet>
+
+#include <cstdint>
+#include <memory>
+
+class AudioGateway;
+
+// The one player every clip view shares: starting a clip stops whatever played before.
+// No operation throws; a failure leaves the clip idle with a classified failure.
+class AudioPlayerNotifier : public Notifier<AudioPlayerState> {
+public:
+    explicit AudioPlayerNotifier(std::shared_ptr<AudioGateway> gateway);
+    ~AudioPlayerNotifier() override;
+
+    // The tap on a clip's play button.
+    QCoro::Task<void> toggle(AudioClip clip);
+    QCoro::Task<void> stop();
+    // Stops only when the active clip is one of `clipIds`.
+    QCoro::Task<void> stopIfActive(QSet<QString> clipIds);
+
+    // Shared with operations in flight: they give up once the notifier is gone or a
+    // newer start or stop has raised the generation.
+    struct Life {
+        bool alive = true;
+        std::int64_t generation = 0;
+    };
+
+protected:
+    AudioPlayerState build(Ref& ref) override;
+
+private:
+    QCoro::Task<void> start(AudioClip clip);
+    QCoro::Task<void> resume();
+    QCoro::Task<void> pause();
+    void recordDuration(const QString& clipId, std::chrono::milliseconds length);
+    void onPosition(qint64 positionMs);
+    void onDuration(qint64 durationMs);
+    void onCompleted();
+
+    std::shared_ptr<AudioGateway> gateway_;
+    std::shared_ptr<Life> life_;
+    // The clip whose duration events are recorded (set once its source is loaded).
+    std::optional<QString> durationClipId_;
+    QMetaObject::Connection positionSubscription_;
+    QMetaObject::Connection durationSubscription_;
+    QMetaObject::Connection completedSubscription_;
+};
+
+// The session's shared player over the platform audio player.
+extern const NotifierProvider<AudioPlayerNotifier> audioPlayerProvider;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/types/result.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
+// What the conversation check coordinator needs of the conversation repository. Until the
+// conversation feature exists the coordinator gets UnavailableConversationCheckPort.
+class ConversationCheckPort {
+public:
+    virtual ~ConversationCheckPort() = default;
+
+    // The update-time text of the list's cursor, or nothing when the list has no cache.
+    virtual QCoro::Task<std::optional<QString>> getCachedConversationCursor(QString companyId,
+                                                                            QString listType) = 0;
+    // Sends "client-conversation-check"; Failure when it was not sent.
+    virtual QCoro::Task<Result<bool>> sendConversationCheck(QString filter, QString companyId,
+                                                            bool isExternalEnabled, QString since,
+                                                            QString userId) = 0;
+};
+
+class UnavailableConversationCheckPort final : public ConversationCheckPort {
+public:
+    QCoro::Task<std::optional<QString>> getCachedConversationCursor(QString, QString) override {
+        co_return std::nullopt;
+    }
+    QCoro::Task<Result<bool>> sendConversationCheck(QString, QString, bool, QString,
+                                                    QString) override {
+        co_return Failure{QStringLiteral("Conversation check not sent — not available")};
+    }
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/socket/check/conversation_list_key.h"
+#include "core/socket/check/socket_check_result.h"
+#include "framework/state/notifier_provider.h"
+#include "framework/state/provider.h"
+
+#include <QString>
+
+#include <memory>
+
+class CollectionSocketCheckCoordinator;
+class ConversationCheckPort;
+class ConversationSocketCheckCoordinator;
+class CoreMemorySocketCheckCoordinator;
+class MeetingMinuteSocketCheckCoordinator;
+class MemberSocketCheckCoordinator;
+class NoteSocketCheckCoordinator;
+class SocketCheckPort;
+
+// --- check replies: posted by the socket families, applied by the lists (kept alive) ---
+extern const NotifierProvider<ConversationCheckResultNotifier>
+    conversationSocketCheckResultProvider;
+extern const NotifierProvider<SocketCheckResultNotifier> memberSocketCheckResultProvider;
+extern const NotifierProvider<SocketCheckResultNotifier> noteSocketCheckResultProvider;
+extern const NotifierProvider<SocketCheckResultNotifier> coreMemorySocketCheckResultProvider;
+extern const NotifierProvider<SocketCheckResultNotifier> meetingMinuteSocketCheckResultProvider;
+extern const NotifierProvider<SocketCheckResultNotifier> collectionSocketCheckResultProvider;
+
+// The conversation list whose check awaits its socket reply, or nothing.
+extern const NotifierProvider<PendingConversationCheckKeyNotifier>
+    pendingConversationCheckKeyProvider;
+// Incremented to make every loaded conversation list resync silently over HTTP.
+extern const NotifierProvider<SignalCounterNotifier> conversationListSilentRefreshSignalProvider;
+
+// The current company's id as the coordinators read it; empty without one. Stand-in until
+// the company store exists: always empty.
+extern const Provider<QString> socketCheckCompanyIdProvider;
+
+// --- what each coordinator needs of its feature; stand-ins until the features exist ---
+extern const Provider<std::shared_ptr<ConversationCheckPort>> conversationCheckPortProvider;
+extern const Provider<std::shared_ptr<SocketCheckPort>> memberCheckPortProvider;
+extern const Provider<std::shared_ptr<SocketCheckPort>> noteCheckPortProvider;
+extern const Provider<std::shared_ptr<SocketCheckPort>> coreMemoryCheckPortProvider;
+extern const Provider<std::shared_ptr<SocketCheckPort>> meetingMinuteCheckPortProvider;
+extern const Provider<std::shared_ptr<SocketCheckPort>> collectionCheckPortProvider;
+
+// --- the coordinators: one per container, kept alive by the main layout ---
+extern const Provider<std::shared_ptr<ConversationSocketCheckCoordinator>>
+    conversationSocketCheckProvider;
+extern const Provider<std::shared_ptr<MemberSocketCheckCoordinator>> memberSocketCheckProvider;
+extern const Provider<std::shared_ptr<NoteSocketCheckCoordinator>> noteSocketCheckProvider;
+extern const Provider<std::shared_ptr<CoreMemorySocketCheckCoordinator>>
+    coreMemorySocketCheckProvider;
+extern const Provider<std::shared_ptr<MeetingMinuteSocketCheckCoordinator>>
+    meetingMinuteSocketCheckProvider;
+extern const Provider<std::shared_ptr<CollectionSocketCheckCoordinator>>
+    collectionSocketCheckProvider;

@@ -1,0 +1,42 @@
+#include "core/socket/families/active_now_status.h"
+
+#include "core/socket/families/family_payload.h"
+
+PresenceStatus presenceStatusFromKey(const std::optional<QString>& key) {
+    if (key == QLatin1String("available")) {
+        return PresenceStatus::available;
+    }
+    if (key == QLatin1String("away")) {
+        return PresenceStatus::away;
+    }
+    if (key == QLatin1String("busy")) {
+        return PresenceStatus::busy;
+    }
+    return PresenceStatus::offline;
+}
+
+QString presenceStatusKey(PresenceStatus status) {
+    switch (status) {
+    case PresenceStatus::available:
+        return QStringLiteral("available");
+    case PresenceStatus::away:
+        return QStringLiteral("away");
+    case PresenceStatus::busy:
+        return QStringLiteral("busy");
+    case PresenceStatus::offline:
+        break;
+    }
+    return QStringLiteral("offline");
+}
+
+ActiveNowStatus ActiveNowStatus::fromJson(const QJsonObject& json) {
+    ActiveNowStatus status;
+    status.userId = optionalText(json, QLatin1String("user_id")).value_or(QString());
+    status.presenceStatus =
+        presenceStatusFromKey(optionalText(json, QLatin1String("presence_status")));
+    const QJsonValue last = json.value(QLatin1String("last_active_at"));
+    if (last.isString() && !last.toString().isEmpty()) {
+        status.lastActiveAt = parseLenientDateTime(last.toString());
+    }
+    return status;
+}

@@ -1,0 +1,18 @@
+#include "core/socket/families/collection_frame.h"
+
+#include "core/socket/families/family_payload.h"
+
+CollectionFrame CollectionFrame::fromJson(const QJsonObject& json) {
+    for (const char* key : {"title", "color_code", "icon", "updated_at"}) {
+        optionalText(json, QLatin1String(key));
+    }
+    for (const char* key : {"is_password_protected", "is_deleted"}) {
+        optionalBool(json, QLatin1String(key));
+    }
+    const QJsonValue count = json.value(QLatin1String("conversations_count"));
+    if (!count.isUndefined() && !count.isNull() && !count.isDouble()) {
+        throw PayloadFormatError(
+            QStringLiteral("conversations_count is %1, not a number").arg(jsonTypeName(count)));
+    }
+    return CollectionFrame{jsonValueText(json.value(QLatin1String("id"))), json};
+}

@@ -1,0 +1,979 @@
+#include "core/socket/reverb_service.h"
+
+#include "core/logging/dev_log.h"
+#include "core/socket/reverb_auth_service.h"
+#include "core/socket/socket_channels.h"
+#include "core/socket/socket_completion.h"
+#include "framework/async/coro.h"
+#include "framework/async/real_time_source.h"
+#include "shared/env.h"
+
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QObject>
+#include <QRandomGenerator>
+#include <QStringBuilder>
+#include <QUrlQuery>
+#include <QWebSocket>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kRed = QStringLiteral("\x1B[31m");
+const QString kGreen = QStringLiteral("\x1B[32m");
+const QString kMagenta = QStringLiteral("\x1B[35m");
+const QString kReset = QStringLiteral("\x1B[0m");
+
+// A socket asked to close gets this long to end by itself before it is aborted: a dead
+// network never answers the close handshake.
+constexpr std::int64_t closeGraceMs = 5000;
+
+void log(const QString& message) {
+    devLog(QStringLiteral("[ReverbService] ") + message);
+}
+
+void logColoured(const QString& colour, const QString& message) {
+    devLog(QStringLiteral("[ReverbService] ") % colour % message % kReset);
+}
+
+QString quoted(const QString& text) {
+    return u'"' + text + u'"';
+}
+
+QByteArray jsonText(const QJsonValue& value) {
+    if (value.isObject()) {
+        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    }
+    if (value.isArray()) {
+        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
+    }
+    // A scalar: encode it inside an array and strip the brackets.
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+// A frame with its keys in protocol order: event, channel (when given), data.
+QByteArray encodeFrame(const QString& event, const QString& channel, const QJsonValue& data) {
+    QByteArray text = QByteArrayLiteral("{\"event\":") + jsonText(event);
+    if (!channel.isNull()) {
+        text += QByteArrayLiteral(",\"channel\":") + jsonText(channel);
+    }
+    text += QByteArrayLiteral(",\"data\":") + jsonText(data) + '}';
+    return text;
+}
+
+// Event data as handlers receive it: JSON decoded, or the text itself when it is not JSON.
+QJsonValue decodeEventData(const QJsonValue& data) {
+    if (!data.isString()) {
+        return data;
+    }
+    const QByteArray text = data.toString().toUtf8();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error == QJsonParseError::NoError) {
+        return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    }
+    // A bare scalar ("42", "\"text\"", "true") is JSON too.
+    const QJsonDocument scalar =
+        QJsonDocument::fromJson(QByteArrayLiteral("[") + text + QByteArrayLiteral("]"), &error);
+    if (error.error == QJsonParseError::NoError && scalar.array().size() == 1) {
+        return scalar.array().first();
+    }
+    return data;
+}
+
+class FrameError : public std::runtime_error {
+public:
+    explicit FrameError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// The state a dial shares with the coroutine that runs the connector.
+struct DialState {
+    SocketCompletion done;
+    QWebSocket* socket = nullptr;
+    bool abandoned = false;
+};
+
+QString errorText(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return QString::fromUtf8(exception.what());
+    } catch (...) {
+    }
+    return QStringLiteral("unknown error");
+}
+
+bool isLoopbackHost(const QString& host) {
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+} // namespace
+
+std::shared_ptr<ReverbService> ReverbService::create(std::shared_ptr<ReverbAuthService> auth,
+                                                     ForegroundTest isForeground,
+                                                     TimeSource& time) {
+    return std::shared_ptr<ReverbService>(
+        new ReverbService(std::move(auth), std::move(isForeground), time));
+}
+
+ReverbService::ReverbService(std::shared_ptr<ReverbAuthService> auth, ForegroundTest isForeground,
+                             TimeSource& time)
+    : auth_(std::move(auth)), time_(time), lifetime_(std::make_unique<QObject>()),
+      random_([] { return QRandomGenerator::global()->generateDouble(); }),
+      connector_(&ReverbService::openWebSocket), isForeground_(std::move(isForeground)) {
+}
+
+ReverbService::~ReverbService() {
+    cancelTimer(heartbeatTimer_);
+    cancelTimer(pongTimer_);
+    cancelTimer(reconnectTimer_);
+    cancelChannelRetries();
+    // Sockets end first, while every member is still alive, and without reaching back into
+    // the service.
+    for (QWebSocket* socket : lifetime_->findChildren<QWebSocket*>()) {
+        QObject::disconnect(socket, nullptr, nullptr, nullptr);
+        socket->abort();
+    }
+    lifetime_.reset();
+}
+
+// --- connection ---
+
+QUrl ReverbService::socketAddress() {
+    const QString setting = Env::webSocketURL().trimmed();
+    QUrl configured(setting);
+    if (configured.host().isEmpty()) {
+        // A bare host name ("realtime.example.com").
+        configured = QUrl(QStringLiteral("wss://") + setting);
+    }
+    const QString host = configured.host();
+    if (host.isEmpty()) {
+        throw ReverbConnectError(QStringLiteral("SOCKET_URL has no host"));
+    }
+    const QString key = Env::reverbAppKey();
+    if (key.isEmpty()) {
+        throw ReverbConnectError(QStringLiteral("SOCKET_APP_KEY is not set"));
+    }
+
+    QUrl url;
+    url.setScheme(QStringLiteral("wss"));
+    url.setHost(host);
+    // Loopback (tests, the dev backend) keeps its scheme and port, so it can run on a free
+    // port without TLS.
+    if (isLoopbackHost(host)) {
+        const QString scheme = configured.scheme().toLower();
+        if (scheme == QLatin1String("ws") || scheme == QLatin1String("wss")) {
+            url.setScheme(scheme);
+        }
+        url.setPort(configured.port());
+    }
+    url.setPath(QStringLiteral("/app/") + QString::fromLatin1(QUrl::toPercentEncoding(key)),
+                QUrl::TolerantMode);
+    url.setQuery(QStringLiteral("protocol=7&client=") + QString::fromLatin1(clientName) +
+                 QStringLiteral("&version=1.0"));
+    return url;
+}
+
+QCoro::Task<QWebSocket*> ReverbService::openWebSocket(QUrl url) {
+    auto* socket = new QWebSocket();
+    auto opened = std::make_shared<SocketCompletion>();
+    SocketCompletion* completion = opened.get();
+    QObject::connect(socket, &QWebSocket::connected, completion, &SocketCompletion::complete);
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error),
+                     completion, [completion, socket] { completion->fail(socket->errorString()); });
+    QObject::connect(socket, &QWebSocket::disconnected, completion, [completion, socket] {
+        completion->fail(socket->errorString().isEmpty()
+                             ? QStringLiteral("WebSocket closed while connecting")
+                             : socket->errorString());
+    });
+    socket->open(url);
+    if (opened->isPending()) {
+        auto waiting =
+            waitForSignal(completion, &SocketCompletion::settled, RealTimeSource::instance(), -1);
+        co_await waiting;
+    }
+    QObject::disconnect(socket, nullptr, completion, nullptr);
+    if (opened->error()) {
+        socket->deleteLater();
+        throw ReverbConnectError(*opened->error());
+    }
+    co_return socket;
+}
+
+QCoro::Task<void> ReverbService::connect() {
+    const std::shared_ptr<ReverbService> self = shared_from_this();
+    if (disposed_) {
+        log(QStringLiteral("Cannot connect — service disposed"));
+        co_return;
+    }
+    if (connected_ || connecting_) {
+        log(QStringLiteral("Already connected or connecting"));
+        co_return;
+    }
+    connecting_ = true;
+    const std::int64_t generation = connectGeneration_;
+    const auto endAttempt = [this, generation] {
+        if (connectGeneration_ == generation) {
+            connecting_ = false;
+        }
+    };
+
+    if (QWebSocket* stale = socket_) {
+        // A dead connection whose end has not arrived: its end is ignored from now on.
+        clearSocketState();
+        closeSocket(stale);
+    }
+
+    QWebSocket* attempt = nullptr;
+    std::optional<QString> failure;
+    try {
+        const QUrl url = socketAddress();
+        log(QStringLiteral("Connecting to: ") + url.host());
+        QCoro::Task<QWebSocket*> dialing = dial(url);
+        attempt = co_await dialing;
+        if (connectGeneration_ == generation) {
+            socket_ = attempt;
+            auto handshake = std::make_shared<SocketCompletion>();
+            handshake_ = handshake;
+            listenTo(attempt);
+            log(QStringLiteral("WebSocket connected, waiting for handshake..."));
+            QCoro::Task<void> waiting = awaitHandshake(handshake);
+            co_await waiting;
+            endAttempt();
+            co_return;
+        }
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+
+    if (!failure) {
+        // disconnect() ran while dialling.
+        log(QStringLiteral("Connect cancelled while dialing — closing socket"));
+        QCoro::Task<void> closing = closeAndWait(attempt);
+        co_await closing;
+        endAttempt();
+        co_return;
+    }
+    if (connectGeneration_ != generation) {
+        log(QStringLiteral("Connect cancelled: ") + *failure);
+        if (attempt) {
+            QCoro::Task<void> closing = closeAndWait(attempt);
+            co_await closing;
+        }
+        endAttempt();
+        co_return;
+    }
+    log(QStringLiteral("Connection failed: ") + *failure);
+    if (attempt) {
+        QCoro::Task<void> closing = closeAndWait(attempt);
+        co_await closing;
+        if (socket_ == attempt) {
+            socket_ = nullptr;
+        }
+    }
+    handshake_.reset();
+    if (!manualDisconnect_) {
+        scheduleReconnect();
+    }
+    endAttempt();
+    throw ReverbConnectError(*failure);
+}
+
+QCoro::Task<QWebSocket*> ReverbService::dial(QUrl url) {
+    auto state = std::make_shared<DialState>();
+    // Runs on its own so that a time-out can leave it behind; a socket that arrives after the
+    // time-out is closed at once.
+    const auto run = [](SocketConnector connector, QUrl target,
+                        std::shared_ptr<DialState> dial) -> QCoro::Task<void> {
+        try {
+            QCoro::Task<QWebSocket*> opening = connector(target);
+            QWebSocket* socket = co_await opening;
+            if (dial->abandoned) {
+                if (socket) {
+                    socket->abort();
+                    socket->deleteLater();
+                }
+                co_return;
+            }
+            dial->socket = socket;
+            dial->done.complete();
+        } catch (...) {
+            dial->done.fail(errorText(std::current_exception()));
+        }
+    };
+    run(connector_, url, state);
+    if (state->done.isPending()) {
+        auto waiting =
+            waitForSignal(&state->done, &SocketCompletion::settled, time_, connectTimeoutMs);
+        co_await waiting;
+    }
+    if (state->done.isPending()) {
+        state->abandoned = true;
+        throw ReverbConnectError(
+            QStringLiteral("Connection timed out after %1 ms").arg(connectTimeoutMs));
+    }
+    if (state->done.error()) {
+        throw ReverbConnectError(*state->done.error());
+    }
+    if (!state->socket) {
+        throw ReverbConnectError(QStringLiteral("The socket connector gave no socket"));
+    }
+    state->socket->setParent(lifetime_.get());
+    co_return state->socket;
+}
+
+QCoro::Task<void> ReverbService::awaitHandshake(std::shared_ptr<SocketCompletion> handshake) {
+    if (handshake->isPending()) {
+        auto waiting =
+            waitForSignal(handshake.get(), &SocketCompletion::settled, time_, handshakeTimeoutMs);
+        co_await waiting;
+    }
+    if (handshake->isPending()) {
+        throw ReverbConnectError(
+            QStringLiteral("Handshake timed out after %1 ms").arg(handshakeTimeoutMs));
+    }
+    if (handshake->error()) {
+        throw ReverbConnectError(*handshake->error());
+    }
+}
+
+void ReverbService::listenTo(QWebSocket* socket) {
+    QObject::connect(socket, &QWebSocket::textMessageReceived, socket,
+                     [this, socket](const QString& text) {
+                         if (socket == socket_) {
+                             onMessage(text);
+                         }
+                     });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket,
+                     [this, socket] { onError(socket, socket->errorString()); });
+    QObject::connect(socket, &QWebSocket::disconnected, socket, [this, socket] {
+        onDone(socket);
+        socket->deleteLater();
+    });
+}
+
+void ReverbService::closeSocket(QWebSocket* socket) {
+    if (!socket || socket->state() == QAbstractSocket::UnconnectedState) {
+        return;
+    }
+    QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater,
+                     Qt::UniqueConnection);
+    time_.singleShot(closeGraceMs, socket, [socket] { socket->abort(); });
+    socket->close();
+}
+
+QCoro::Task<void> ReverbService::closeAndWait(QWebSocket* socket) {
+    if (!socket) {
+        co_return;
+    }
+    if (socket->state() == QAbstractSocket::UnconnectedState) {
+        socket->deleteLater();
+        co_return;
+    }
+    auto waiting = waitForSignal(socket, &QWebSocket::disconnected, time_, -1);
+    closeSocket(socket);
+    co_await waiting;
+}
+
+QCoro::Task<void> ReverbService::ensureConnected() {
+    const std::shared_ptr<ReverbService> self = shared_from_this();
+    if (disposed_ || connected_ || connecting_) {
+        co_return;
+    }
+    cancelTimer(reconnectTimer_);
+    reconnectAttempts_ = 0;
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<void> connecting = connect();
+        co_await connecting;
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (failure) {
+        log(QStringLiteral("ensureConnected failed: ") + *failure +
+            QStringLiteral(" — retry scheduled"));
+        scheduleReconnect();
+    }
+}
+
+QCoro::Task<void> ReverbService::disconnect() {
+    const std::shared_ptr<ReverbService> self = shared_from_this();
+    manualDisconnect_ = true;
+    ++connectGeneration_;
+    cancelTimer(reconnectTimer_);
+    reconnectAttempts_ = 0;
+    QWebSocket* socket = socket_;
+    clearSocketState();
+    if (socket) {
+        log(QStringLiteral("Disconnecting..."));
+        QCoro::Task<void> closing = closeAndWait(socket);
+        co_await closing;
+    }
+    connecting_ = false;
+    manualDisconnect_ = false;
+    handlers_.clear();
+    log(QStringLiteral("Disconnected"));
+}
+
+QCoro::Task<void> ReverbService::dispose() {
+    const std::shared_ptr<ReverbService> self = shared_from_this();
+    if (disposed_) {
+        co_return;
+    }
+    disposed_ = true;
+    cancelTimer(reconnectTimer_);
+    QCoro::Task<void> disconnecting = disconnect();
+    co_await disconnecting;
+    connectedSignalClosed_ = true;
+    connectedListeners_.clear();
+    subscriberCounts_.clear();
+    activeOrder_.clear();
+    activeSet_.clear();
+    log(QStringLiteral("Disposed"));
+}
+
+void ReverbService::onUserPresent() {
+    if (!deferredResync_) {
+        return;
+    }
+    deferredResync_ = false;
+    if (disposed_ || connectedSignalClosed_) {
+        return;
+    }
+    log(QStringLiteral("Replaying resync deferred while backgrounded"));
+    emitConnected();
+}
+
+ReverbStreamSubscription ReverbService::onConnected(std::function<void()> listener) {
+    if (connectedSignalClosed_) {
+        return {};
+    }
+    const std::uint64_t id = nextListenerId_++;
+    connectedListeners_.emplace(id, std::move(listener));
+    std::weak_ptr<ReverbService> weak = weak_from_this();
+    return ReverbStreamSubscription([weak, id] {
+        if (const auto service = weak.lock()) {
+            service->connectedListeners_.erase(id);
+        }
+    });
+}
+
+void ReverbService::emitConnected() {
+    std::vector<std::uint64_t> ids;
+    ids.reserve(connectedListeners_.size());
+    for (const auto& entry : connectedListeners_) {
+        ids.push_back(entry.first);
+    }
+    for (const std::uint64_t id : ids) {
+        // A listener may cancel others (or itself) while we go.
+        const auto it = connectedListeners_.find(id);
+        if (it == connectedListeners_.end()) {
+            continue;
+        }
+        const std::function<void()> listener = it->second;
+        listener();
+    }
+}
+
+bool ReverbService::hasPendingReconnect() const {
+    return reconnectTimer_ != 0 && time_.isActive(reconnectTimer_);
+}
+
+bool ReverbService::isAwaitingPong() const {
+    return pongTimer_ != 0 && time_.isActive(pongTimer_);
+}
+
+bool ReverbService::send(const QString& event, const QString& channel, const QJsonValue& data) {
+    if (!socket_) {
+        log(QStringLiteral("Cannot send — socket is null"));
+        return false;
+    }
+    if (socket_->state() != QAbstractSocket::ConnectedState) {
+        log(QStringLiteral("Send failed — socket presumed dead: socket is not open"));
+        return false;
+    }
+    const QString text = QString::fromUtf8(encodeFrame(event, channel, data));
+    if (socket_->sendTextMessage(text) < 0) {
+        log(QStringLiteral("Send failed — socket presumed dead: ") + socket_->errorString());
+        return false;
+    }
+    return true;
+}
+
+void ReverbService::onMessage(const QString& raw) {
+    try {
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(raw.toUtf8(), &parseError);
+        if (parseError.error != QJsonParseError::NoError) {
+            throw FrameError(parseError.errorString());
+        }
+        if (!document.isObject()) {
+            throw FrameError(QStringLiteral("frame is not a JSON object"));
+        }
+        const QJsonObject frame = document.object();
+        const QJsonValue eventValue = frame.value(QLatin1String("event"));
+        if (!eventValue.isUndefined() && !eventValue.isString()) {
+            throw FrameError(QStringLiteral("event is not a text"));
+        }
+        const QJsonValue channelValue = frame.value(QLatin1String("channel"));
+        if (!channelValue.isUndefined() && !channelValue.isNull() && !channelValue.isString()) {
+            throw FrameError(QStringLiteral("channel is not a text"));
+        }
+        const QString event = eventValue.toString();
+
+        if (event == QLatin1String("pusher:connection_established")) {
+            handleConnectionEstablished(frame);
+        } else if (event == QLatin1String("pusher:ping")) {
+            send(QStringLiteral("pusher:pong"), QString(), QJsonObject());
+        } else if (event == QLatin1String("pusher:pong")) {
+            cancelTimer(pongTimer_);
+        } else if (event == QLatin1String("pusher_internal:subscription_succeeded")) {
+            const QString channel = channelValue.toString();
+            if (!channel.isEmpty()) {
+                confirmedChannels_.insert(channel);
+            }
+        } else if (event == QLatin1String("pusher:error")) {
+            const QJsonValue data = frame.value(QLatin1String("data"));
+            log(QStringLiteral("Pusher error: ") +
+                (data.isString() ? data.toString() : QString::fromUtf8(jsonText(data))));
+        } else {
+            dispatchEvent(frame);
+        }
+    } catch (const std::exception& error) {
+        logColoured(kRed, QStringLiteral("Error parsing message: ") +
+                              QString::fromUtf8(error.what()) + QStringLiteral(" — raw: ") + raw);
+    }
+}
+
+void ReverbService::handleConnectionEstablished(const QJsonObject& frame) {
+    const QJsonValue data = frame.value(QLatin1String("data"));
+    QJsonObject payload;
+    if (data.isObject()) {
+        payload = data.toObject();
+    } else if (data.isUndefined() || data.isNull() || data.isString()) {
+        const QString text = data.isString() ? data.toString() : QStringLiteral("{}");
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+        if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+            throw FrameError(QStringLiteral("handshake data is not a JSON object"));
+        }
+        payload = document.object();
+    } else {
+        throw FrameError(QStringLiteral("handshake data is not a text"));
+    }
+    const QJsonValue socketId = payload.value(QLatin1String("socket_id"));
+    socketId_ = socketId.isString() ? socketId.toString() : QString();
+
+    connected_ = true;
+    reconnectAttempts_ = 0;
+    cancelTimer(reconnectTimer_);
+    log(QStringLiteral("Connected — socket_id: ") +
+        (socketId_.isEmpty() ? QStringLiteral("null") : socketId_));
+
+    // The waiting connect resumes last, as if it ran after this frame: the channels are
+    // already re-opened and the heartbeat runs when its caller goes on.
+    const std::shared_ptr<SocketCompletion> handshake = handshake_;
+    resubscribeActiveChannels();
+    if (!disposed_ && !connectedSignalClosed_) {
+        if (!isForeground_ || isForeground_()) {
+            emitConnected();
+        } else {
+            deferredResync_ = true;
+        }
+    }
+    startHeartbeat();
+    if (handshake) {
+        handshake->complete();
+    }
+}
+
+void ReverbService::startHeartbeat() {
+    cancelTimer(heartbeatTimer_);
+    heartbeatTimer_ = time_.periodic(heartbeatIntervalMs, lifetime_.get(), [this] {
+        if (!connected_) {
+            return;
+        }
+        send(QStringLiteral("pusher:ping"), QString(), QJsonObject());
+        armPongTimeout();
+    });
+}
+
+void ReverbService::armPongTimeout() {
+    cancelTimer(pongTimer_);
+    pongTimer_ = time_.singleShot(pongTimeoutMs, lifetime_.get(), [this] {
+        pongTimer_ = 0;
+        handlePongTimeout();
+    });
+}
+
+void ReverbService::handlePongTimeout() {
+    if (disposed_ || manualDisconnect_) {
+        return;
+    }
+    log(QStringLiteral("Pong timeout — connection presumed dead, forcing reconnect"));
+    cancelTimer(pongTimer_);
+    cancelTimer(heartbeatTimer_);
+    connected_ = false;
+    // The socket's end arrives through onDone, which schedules the reconnect.
+    closeSocket(socket_);
+}
+
+void ReverbService::onError(QWebSocket* socket, const QString& error) {
+    if (socket != socket_) {
+        return;
+    }
+    log(QStringLiteral("WebSocket error: ") + error);
+    connected_ = false;
+    if (const std::shared_ptr<SocketCompletion> handshake = std::exchange(handshake_, nullptr)) {
+        handshake->fail(error);
+    }
+}
+
+void ReverbService::onDone(QWebSocket* socket) {
+    if (socket != socket_) {
+        log(QStringLiteral("Ignoring close of a replaced socket"));
+        return;
+    }
+    log(QStringLiteral("WebSocket closed"));
+    clearSocketState();
+    if (!manualDisconnect_) {
+        scheduleReconnect();
+    }
+}
+
+void ReverbService::clearSocketState() {
+    cancelTimer(heartbeatTimer_);
+    cancelTimer(pongTimer_);
+    connected_ = false;
+    socketId_.clear();
+    socket_ = nullptr;
+    confirmedChannels_.clear();
+    cancelChannelRetries();
+    // Failed last: the waiting connect resumes into a state that is already clear.
+    if (const std::shared_ptr<SocketCompletion> handshake = std::exchange(handshake_, nullptr)) {
+        handshake->fail(QString::fromLatin1(closedBeforeHandshake));
+    }
+}
+
+void ReverbService::scheduleReconnect() {
+    if (disposed_ || hasPendingReconnect()) {
+        return;
+    }
+    const std::size_t index =
+        std::size_t(std::clamp<std::int64_t>(reconnectAttempts_, 0, std::size(backoffSeconds) - 1));
+    const std::int64_t baseMs = std::int64_t(backoffSeconds[index]) * 1000;
+    const double r = random_ ? random_() : 0.5;
+    const std::int64_t jitterMs = std::lround(double(baseMs) * 0.2 * (2.0 * r - 1.0));
+    const std::int64_t delayMs = baseMs + jitterMs;
+    ++reconnectAttempts_;
+    log(QStringLiteral("Reconnect attempt %1 in %2ms").arg(reconnectAttempts_).arg(delayMs));
+    reconnectTimer_ = time_.singleShot(delayMs, lifetime_.get(), [this] {
+        reconnectTimer_ = 0;
+        if (connected_ || connecting_) {
+            return;
+        }
+        reconnectNow();
+    });
+}
+
+QCoro::Task<void> ReverbService::reconnectNow() {
+    const std::shared_ptr<ReverbService> self = shared_from_this();
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<void> connecting = connect();
+        co_await connecting;
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (failure) {
+        log(QStringLiteral("Reconnect failed: ") + *failure +
+            QStringLiteral(" — next attempt scheduled"));
+    }
+}
+
+void ReverbService::cancelTimer(TimeSource::TimerId& id) {
+    if (id != 0) {
+        time_.cancel(id);
+        id = 0;
+    }
+}
+
+// --- channels ---
+
+QCoro::Task<void> ReverbService::subscribe(QString channel) {
+    const std::shared_ptr<ReverbService> self = shared_from_this();
+    const int count = subscriberCounts_.value(channel) + 1;
+    subscriberCounts_.insert(channel, count);
+    if (activeSet_.contains(channel)) {
+        log(QStringLiteral("Reusing channel %1 (subscribers: %2)").arg(channel).arg(count));
+        co_return;
+    }
+    activeSet_.insert(channel);
+    activeOrder_.append(channel);
+    QCoro::Task<void> opening = openChannel(channel);
+    co_await opening;
+}
+
+QCoro::Task<void> ReverbService::openChannel(QString channel) {
+    const std::shared_ptr<ReverbService> self = shared_from_this();
+    if (socketId_.isEmpty()) {
+        log(QStringLiteral("Deferring subscribe to ") + channel +
+            QStringLiteral(" — not connected"));
+        co_return;
+    }
+    log(QStringLiteral("Subscribing to: ") + channel);
+    if (!SocketChannels::needsAuth(channel)) {
+        send(QStringLiteral("pusher:subscribe"), QString(),
+             QJsonObject{{QStringLiteral("channel"), channel}});
+        co_return;
+    }
+    const std::int64_t generation = channelGenerations_.value(channel);
+    const QString socketId = socketId_;
+    QMap<QString, QString> auth;
+    if (auth_) {
+        QCoro::Task<QMap<QString, QString>> authorizing = auth_->authorize(channel, socketId);
+        auth = co_await authorizing;
+    }
+    if (socketId_ != socketId || channelGenerations_.value(channel) != generation ||
+        !activeSet_.contains(channel)) {
+        log(QStringLiteral("Dropping stale subscribe for: ") + channel);
+        co_return;
+    }
+    if (!auth.contains(QStringLiteral("auth"))) {
+        log(QStringLiteral("Auth failed for: ") + channel);
+        scheduleChannelRetry(channel);
+        co_return;
+    }
+    channelAuthAttempts_.remove(channel);
+    QJsonObject data{{QStringLiteral("auth"), auth.value(QStringLiteral("auth"))},
+                     {QStringLiteral("channel"), channel}};
+    if (auth.contains(QStringLiteral("channel_data"))) {
+        data.insert(QStringLiteral("channel_data"), auth.value(QStringLiteral("channel_data")));
+    }
+    send(QStringLiteral("pusher:subscribe"), QString(), data);
+}
+
+void ReverbService::scheduleChannelRetry(const QString& channel) {
+    if (disposed_) {
+        return;
+    }
+    const int attempts = channelAuthAttempts_.value(channel);
+    if (attempts >= maxChannelAuthRetries) {
+        log(QStringLiteral("Giving up auth for ") + channel + QStringLiteral(" until reconnect"));
+        return;
+    }
+    channelAuthAttempts_.insert(channel, attempts + 1);
+    const int seconds = backoffSeconds[attempts];
+    log(QStringLiteral("Auth retry %1 for %2 in %3s").arg(attempts + 1).arg(channel).arg(seconds));
+    if (const auto pending = channelRetryTimers_.constFind(channel);
+        pending != channelRetryTimers_.constEnd()) {
+        time_.cancel(*pending);
+    }
+    const TimeSource::TimerId timer =
+        time_.singleShot(std::int64_t(seconds) * 1000, lifetime_.get(), [this, channel] {
+            channelRetryTimers_.remove(channel);
+            if (activeSet_.contains(channel)) {
+                retryChannel(channel);
+            }
+        });
+    channelRetryTimers_.insert(channel, timer);
+}
+
+QCoro::Task<void> ReverbService::retryChannel(QString channel) {
+    const std::shared_ptr<ReverbService> self = shared_from_this();
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<void> opening = openChannel(channel);
+        co_await opening;
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (failure) {
+        log(QStringLiteral("Auth retry failed for ") + channel + QStringLiteral(": ") + *failure);
+    }
+}
+
+QCoro::Task<void> ReverbService::reopenChannel(QString channel) {
+    const std::shared_ptr<ReverbService> self = shared_from_this();
+    std::optional<QString> failure;
+    try {
+        QCoro::Task<void> opening = openChannel(channel);
+        co_await opening;
+    } catch (...) {
+        failure = errorText(std::current_exception());
+    }
+    if (failure) {
+        log(QStringLiteral("Re-open failed for ") + channel + QStringLiteral(": ") + *failure);
+    }
+}
+
+void ReverbService::resubscribeActiveChannels() {
+    if (activeOrder_.isEmpty()) {
+        return;
+    }
+    log(QStringLiteral("Re-opening %1 channel(s) after connect").arg(activeOrder_.size()));
+    const QStringList snapshot = activeOrder_;
+    for (const QString& channel : snapshot) {
+        reopenChannel(channel);
+    }
+}
+
+void ReverbService::cancelChannelRetries() {
+    for (const TimeSource::TimerId timer : std::as_const(channelRetryTimers_)) {
+        time_.cancel(timer);
+    }
+    channelRetryTimers_.clear();
+    channelAuthAttempts_.clear();
+}
+
+void ReverbService::unsubscribe(const QString& channel) {
+    const int count = subscriberCounts_.value(channel);
+    if (count > 1) {
+        subscriberCounts_.insert(channel, count - 1);
+        log(QStringLiteral("Released %1 (subscribers left: %2) — kept alive")
+                .arg(channel)
+                .arg(count - 1));
+        return;
+    }
+    subscriberCounts_.remove(channel);
+    if (activeSet_.remove(channel)) {
+        activeOrder_.removeOne(channel);
+    }
+    channelGenerations_.insert(channel, channelGenerations_.value(channel) + 1);
+    if (const auto pending = channelRetryTimers_.constFind(channel);
+        pending != channelRetryTimers_.constEnd()) {
+        time_.cancel(*pending);
+        channelRetryTimers_.remove(channel);
+    }
+    channelAuthAttempts_.remove(channel);
+    confirmedChannels_.remove(channel);
+    send(QStringLiteral("pusher:unsubscribe"), QString(),
+         QJsonObject{{QStringLiteral("channel"), channel}});
+    handlers_.remove(channel);
+    log(QStringLiteral("Unsubscribed from: ") + channel);
+}
+
+void ReverbService::bind(const QString& channel, const ReverbHandlerMap& handlers) {
+    auto& events = handlers_[channel];
+    for (const auto& [event, handler] : handlers) {
+        events[event].append(handler);
+        log(QStringLiteral("Bound ") + quoted(event) + QStringLiteral(" on ") + quoted(channel));
+    }
+}
+
+QCoro::Task<ReverbChannelSubscription>
+ReverbService::subscribeWithAutoReconnect(QString channel, ReverbHandlerMap handlers) {
+    const std::shared_ptr<ReverbService> self = shared_from_this();
+    bind(channel, handlers);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> subscribing = subscribe(channel);
+        co_await subscribing;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        for (const auto& [event, handler] : handlers) {
+            unbind(channel, event, handler);
+        }
+        unsubscribe(channel);
+        std::rethrow_exception(failure);
+    }
+    co_return ReverbChannelSubscription(weak_from_this(), channel, std::move(handlers));
+}
+
+ReverbChannelSubscription ReverbService::bindOnly(const QString& channel,
+                                                  const ReverbHandlerMap& handlers) {
+    bind(channel, handlers);
+    return ReverbChannelSubscription(weak_from_this(), channel, handlers);
+}
+
+void ReverbService::unbind(const QString& channel, const QString& event,
+                           const ReverbEventHandler& callback) {
+    const auto channelIt = handlers_.find(channel);
+    if (channelIt == handlers_.end()) {
+        return;
+    }
+    const auto eventIt = channelIt->find(event);
+    if (eventIt == channelIt->end()) {
+        return;
+    }
+    if (!callback) {
+        channelIt->erase(eventIt);
+        return;
+    }
+    eventIt->removeOne(callback);
+}
+
+int ReverbService::handlerCount(const QString& channel, const QString& event) const {
+    return int(handlers_.value(channel).value(event).size());
+}
+
+bool ReverbService::isChannelConfirmed(const QString& channel) const {
+    return confirmedChannels_.contains(channel);
+}
+
+void ReverbService::dispatchEvent(const QJsonObject& frame) {
+    const QString event = frame.value(QLatin1String("event")).toString();
+    const QString channel = frame.value(QLatin1String("channel")).toString();
+    // Built in one go: this line is written for every event the server sends.
+    devLog(QStringLiteral("[ReverbService] ") % kGreen % QStringLiteral("Event: ") % event %
+           QStringLiteral(" on ") % channel % kReset);
+
+    const auto channelIt = handlers_.constFind(channel);
+    if (channelIt == handlers_.constEnd()) {
+        return;
+    }
+    const auto eventIt = channelIt->constFind(event);
+    if (eventIt == channelIt->constEnd()) {
+        return;
+    }
+    // A copy: callbacks may bind or unbind while we go.
+    const QList<ReverbEventHandler> callbacks = *eventIt;
+    const QJsonValue data = decodeEventData(frame.value(QLatin1String("data")));
+    for (const ReverbEventHandler& callback : callbacks) {
+        try {
+            callback(data);
+        } catch (const std::exception& error) {
+            log(QStringLiteral("Callback error for ") + event + QStringLiteral(": ") +
+                QString::fromUtf8(error.what()));
+        } catch (...) {
+            log(QStringLiteral("Callback error for ") + event + QStringLiteral(": unknown error"));
+        }
+    }
+}
+
+bool ReverbService::sendClientEvent(const QString& channel, const QJsonObject& payload,
+                                    const QString& event) {
+    if (!event.startsWith(QLatin1String("client-"))) {
+        log(QStringLiteral("Refusing non-client- event ") + quoted(event) +
+            QStringLiteral(" as a client event"));
+        return false;
+    }
+    if (!SocketChannels::needsAuth(channel)) {
+        log(QStringLiteral("Refusing client event on non-private/presence ") + quoted(channel));
+        return false;
+    }
+    if (!connected_ || socketId_.isEmpty()) {
+        log(QStringLiteral("Cannot send client event ") + quoted(event) +
+            QStringLiteral(" — not connected"));
+        return false;
+    }
+    if (!confirmedChannels_.contains(channel)) {
+        log(QStringLiteral("Cannot send client event ") + quoted(event) +
+            QStringLiteral(" — channel ") + quoted(channel) + QStringLiteral(" not confirmed"));
+        return false;
+    }
+    logColoured(kMagenta, QStringLiteral("→ Client Emit Event: ") +
+                              QString::fromUtf8(encodeFrame(event, channel, payload)));
+    return send(event, channel, payload);
+}

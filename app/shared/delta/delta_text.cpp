@@ -1,0 +1,266 @@
+#include "shared/delta/delta_text.h"
+
+#include "shared/delta/delta_insert_scanner.h"
+#include "shared/delta/quill_delta_parser.h"
+#include "utils/text/mention_parser.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+
+bool isWhiteSpace(QChar c) {
+    return c.isSpace() || c == QChar(0xFEFF);
+}
+
+QString trimRight(QString text) {
+    qsizetype end = text.size();
+    while (end > 0 && isWhiteSpace(text[end - 1])) {
+        --end;
+    }
+    text.truncate(end);
+    return text;
+}
+
+QString trimmed(const QString& text) {
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isWhiteSpace(text[start])) {
+        ++start;
+    }
+    while (end > start && isWhiteSpace(text[end - 1])) {
+        --end;
+    }
+    return text.mid(start, end - start);
+}
+
+// Same as scanDeltaInserts: an operation is an object with "insert".
+bool isDeltaOps(const QList<DeltaElementInsert>& elements) {
+    if (elements.isEmpty()) {
+        return false;
+    }
+    for (const DeltaElementInsert& element : elements) {
+        if (!element.isObject || !element.hasInsert) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The array in strict JSON text, or nothing.
+std::optional<QJsonArray> decodeArray(const QString& text) {
+    if (!isStrictJson(text)) {
+        return std::nullopt;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    if (!document.isArray()) {
+        return std::nullopt;
+    }
+    return document.array();
+}
+
+// A string insert of an element, or a null QString when it has none.
+QString stringInsert(const QJsonValue& element) {
+    if (!element.isObject()) {
+        return {};
+    }
+    const QJsonValue insert = element.toObject().value(QLatin1String("insert"));
+    return insert.isString() ? insert.toString() : QString();
+}
+
+// The value of every complete "insert": "..." pair in raw (possibly cut) JSON.
+// An escaped character is any but a line terminator, as in JSON-producing code.
+const QRegularExpression& insertValueRegex() {
+    static const QRegularExpression regex(
+        QStringLiteral(R"re("insert"\s*:\s*"((?:[^"\\]|\\[^\n\r\x{2028}\x{2029}])*)")re"));
+    return regex;
+}
+
+int hexValue(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') {
+        return u - u'0';
+    }
+    if (u >= u'a' && u <= u'f') {
+        return u - u'a' + 10;
+    }
+    if (u >= u'A' && u <= u'F') {
+        return u - u'A' + 10;
+    }
+    return -1;
+}
+
+// The value of a JSON string literal's body (the text between its quotes), or
+// nothing when it is not valid JSON: an unknown escape or a raw control character.
+std::optional<QString> decodeJsonStringBody(QStringView body) {
+    QString out;
+    out.reserve(body.size());
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const QChar c = body[i];
+        if (c.unicode() < 0x20) {
+            return std::nullopt;
+        }
+        if (c != u'\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= body.size()) {
+            return std::nullopt;
+        }
+        switch (body[i].unicode()) {
+        case u'"':
+            out += u'"';
+            break;
+        case u'\\':
+            out += u'\\';
+            break;
+        case u'/':
+            out += u'/';
+            break;
+        case u'b':
+            out += u'\b';
+            break;
+        case u'f':
+            out += u'\f';
+            break;
+        case u'n':
+            out += u'\n';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        case u't':
+            out += u'\t';
+            break;
+        case u'u': {
+            if (i + 4 >= body.size()) {
+                return std::nullopt;
+            }
+            char16_t unit = 0;
+            for (int k = 1; k <= 4; ++k) {
+                const int digit = hexValue(body[i + k]);
+                if (digit < 0) {
+                    return std::nullopt;
+                }
+                unit = char16_t(unit * 16 + digit);
+            }
+            out += QChar(unit);
+            i += 4;
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString deltaToPlainText(const QString& text) {
+    if (!text.startsWith(u'[')) {
+        return text;
+    }
+    const auto elements = scanDeltaInserts(text);
+    if (!elements || !isDeltaOps(*elements)) {
+        return text;
+    }
+    QString plain;
+    for (const DeltaElementInsert& element : *elements) {
+        if (element.textInsert) {
+            plain += *element.textInsert;
+        }
+    }
+    return trimRight(std::move(plain));
+}
+
+QString deltaToReadableText(const QString& text) {
+    return stripMentionTokens(deltaToPlainText(text));
+}
+
+QString deltaPreviewText(const QString& text) {
+    if (!text.startsWith(u'[')) {
+        return text;
+    }
+    if (const auto elements = scanDeltaInserts(text)) {
+        QString plain;
+        for (const DeltaElementInsert& element : *elements) {
+            if (element.textInsert) {
+                plain += *element.textInsert;
+            }
+        }
+        plain = trimRight(std::move(plain));
+        if (!plain.isEmpty()) {
+            return plain;
+        }
+    }
+    QString plain;
+    auto matches = insertValueRegex().globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const QStringView body = match.capturedView(1);
+        plain += decodeJsonStringBody(body).value_or(body.toString());
+    }
+    plain = trimRight(std::move(plain));
+    return plain.isEmpty() ? text : plain;
+}
+
+QString deltaToOutlineText(const QString& text) {
+    if (!text.startsWith(u'[')) {
+        return text;
+    }
+    const auto decoded = decodeArray(text);
+    if (!decoded) {
+        return deltaPreviewText(text);
+    }
+    if (!QuillDeltaParser::isDeltaOps(*decoded)) {
+        return text;
+    }
+
+    QStringList lines;
+    QString buffer;
+    int counter = 1;
+    const auto closeLine = [&](const QString& listAttribute) {
+        const QString line = trimmed(buffer);
+        buffer.clear();
+        if (line.isEmpty()) {
+            counter = 1;
+        } else if (listAttribute == QLatin1String("bullet")) {
+            lines.append(QStringLiteral("• ") + line);
+        } else if (listAttribute == QLatin1String("ordered")) {
+            lines.append(QString::number(counter) + QStringLiteral(". ") + line);
+            ++counter;
+        } else {
+            lines.append(line);
+            counter = 1;
+        }
+    };
+
+    for (const QJsonValue& element : *decoded) {
+        const QString insert = stringInsert(element);
+        if (insert.isNull()) {
+            continue;
+        }
+        QString listAttribute;
+        const QJsonValue attributes = element.toObject().value(QLatin1String("attributes"));
+        if (attributes.isObject()) {
+            const QJsonValue list = attributes.toObject().value(QLatin1String("list"));
+            if (list.isString()) {
+                listAttribute = list.toString();
+            }
+        }
+        const QStringList pieces = insert.split(u'\n');
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            buffer += pieces[i];
+            if (i + 1 < pieces.size()) {
+                closeLine(listAttribute);
+            }
+        }
+    }
+    closeLine(QString());
+    return lines.join(u'\n');
+}

@@ -1,0 +1,164 @@
+#include "dev_log_capture.h"
+
+#include "core/audio/audio_playback_failure_message.h"
+#include "core/audio/audio_recorder_failure_message.h"
+#include "core/audio/plugin_audio_gateway.h"
+#include "l10n/app_localizations.h"
+#include "l10n/app_localizations_ext.h"
+
+#include "framework/async/coro.h"
+
+#include <gtest/gtest.h>
+
+#include <exception>
+
+TEST(AudioFailures, PlaybackErrorsAreClassifiedByTheFirstMatchingRule) {
+    const struct {
+        const char* text;
+        AudioPlaybackError kind;
+    } cases[] = {
+        {"Error -1005", AudioPlaybackError::network},
+        {"NETWORK unreachable", AudioPlaybackError::network},
+        {"SocketException", AudioPlaybackError::network}, // "io" inside Exception
+        {"-1004 malformed -1001", AudioPlaybackError::corrupted},
+        {"Malformed data", AudioPlaybackError::corrupted},
+        {"code -1002", AudioPlaybackError::unsupportedFormat},
+        {"Unsupported codec", AudioPlaybackError::unsupportedFormat},
+        {"code -1001", AudioPlaybackError::timedOut},
+        {"TimeOut", AudioPlaybackError::timedOut},
+        {"status 404", AudioPlaybackError::notFound},
+        {"File Not Found", AudioPlaybackError::notFound},
+        {"", AudioPlaybackError::unknown},
+        {"weird", AudioPlaybackError::unknown},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(classifyAudioError(c.text), c.kind) << c.text;
+    }
+}
+
+TEST(AudioFailures, EveryPlaybackErrorHasATextInBothLanguages) {
+    const AppLocalizationsEn english;
+    const AppLocalizationsMy myanmar;
+    const struct {
+        AudioPlaybackError error;
+        const char* text;
+    } cases[] = {
+        {AudioPlaybackError::network, "Network error. Tap to retry."},
+        {AudioPlaybackError::corrupted, "Audio file is corrupted."},
+        {AudioPlaybackError::unsupportedFormat, "Format not supported."},
+        {AudioPlaybackError::timedOut, "Timed out. Tap to retry."},
+        {AudioPlaybackError::notFound, "Audio file not found."},
+        {AudioPlaybackError::unknown, "Unable to play. Tap to retry."},
+    };
+    QStringList myanmarTexts;
+    for (const auto& c : cases) {
+        EXPECT_EQ(AudioPlaybackFailureMessage::localizedMessage(c.error, english), c.text);
+        const QString mm = AudioPlaybackFailureMessage::localizedMessage(c.error, myanmar);
+        EXPECT_NE(mm, c.text);
+        myanmarTexts.append(mm);
+    }
+    myanmarTexts.removeDuplicates();
+    EXPECT_EQ(myanmarTexts.size(), 6);
+}
+
+TEST(AudioFailures, RecorderStartErrorsLookForAMissingMicrophoneFirst) {
+    const struct {
+        const char* text;
+        AudioRecorderError kind;
+    } cases[] = {
+        {"Input device not found (permission denied)", AudioRecorderError::noMicrophone},
+        {"no audio input available", AudioRecorderError::noMicrophone},
+        {"No Input Device", AudioRecorderError::noMicrophone},
+        {"Microphone PERMISSION missing", AudioRecorderError::permissionDenied},
+        {"Access Denied", AudioRecorderError::permissionDenied},
+        {"codec unavailable", AudioRecorderError::notSupported},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(classifyRecorderStartError(c.text), c.kind) << c.text;
+    }
+}
+
+TEST(AudioFailures, RecorderFailureTextsCarryTheirDetail) {
+    const AppLocalizationsEn english;
+    const AppLocalizationsMy myanmar;
+    const struct {
+        AudioRecorderError error;
+        const char* detail;
+        QString text;
+    } cases[] = {
+        {AudioRecorderError::permissionRequired, "x", "Microphone permission required"},
+        {AudioRecorderError::permissionDenied, "x",
+         "Microphone permission denied. Please enable it in Settings."},
+        {AudioRecorderError::noMicrophone, "x",
+         "No microphone found. Please connect a microphone and check system settings."},
+        {AudioRecorderError::notSupported, "linux",
+         "Audio recording not supported on this platform: linux"},
+        {AudioRecorderError::recordingFailed, "busy", "Recording failed: busy"},
+        {AudioRecorderError::stopFailed, "busy", "Failed to stop recording: busy"},
+        {AudioRecorderError::playFailed, "busy", "Failed to play audio: busy"},
+        {AudioRecorderError::uploadFailed, "some_new_error",
+         "Failed to upload audio: some new error"},
+    };
+    for (const auto& c : cases) {
+        const AudioRecorderFailure failure{c.detail, c.error, 1};
+        EXPECT_EQ(AudioRecorderFailureMessage::localizedMessage(failure, english), c.text);
+        const QString mm = AudioRecorderFailureMessage::localizedMessage(failure, myanmar);
+        EXPECT_NE(mm, c.text);
+        if (c.text.endsWith(QStringLiteral(": ") + c.detail)) {
+            EXPECT_TRUE(mm.endsWith(c.detail)) << mm.toStdString();
+        }
+    }
+
+    // A known server key reads as its text, in the catalogue's language.
+    const AudioRecorderFailure upload{"upload_connection_error", AudioRecorderError::uploadFailed,
+                                      2};
+    EXPECT_EQ(AudioRecorderFailureMessage::localizedMessage(upload, english),
+              "Failed to upload audio: Upload failed because of a connection problem. Please try "
+              "again");
+    EXPECT_TRUE(AudioRecorderFailureMessage::localizedMessage(upload, myanmar)
+                    .endsWith(AppLocalizationsExt::resolve_api_error(myanmar, upload.detail)));
+}
+
+TEST(AudioRecorderState, CopyWithReplacesGivenFieldsAndClearsOnlyOnRequest) {
+    AudioRecorderState state;
+    state =
+        state.copyWith({.status = AudioRecorderStatus::recorded,
+                        .recordedPath = QStringLiteral("/tmp/a.m4a"),
+                        .failure = AudioRecorderFailure{"busy", AudioRecorderError::stopFailed, 1},
+                        .uploadId = QStringLiteral("u1")});
+    state = state.copyWith({.uploadStatus = UploadStatus::uploading, .uploadProgress = 0.5});
+    EXPECT_EQ(state.recordedPath, QStringLiteral("/tmp/a.m4a"));
+    EXPECT_EQ(state.uploadId, QStringLiteral("u1"));
+    EXPECT_EQ(state.failure->seq, 1);
+
+    state = state.copyWith({.clearRecordedPath = true, .clearUploadId = true});
+    EXPECT_EQ(state.recordedPath, std::nullopt);
+    EXPECT_EQ(state.uploadId, std::nullopt);
+    EXPECT_TRUE(state.failure.has_value()) << "a failure is not cleared by copyWith";
+    EXPECT_EQ(state.uploadStatus, UploadStatus::uploading);
+}
+
+TEST(PluginAudioGateway, FailuresReadAsTheirKindAndADisposedPlayerRefuses) {
+    const auto errorOf = [](QCoro::Task<void> task) {
+        try {
+            runTask(std::move(task));
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    DevLogCapture log;
+    PluginAudioGateway gateway;
+    EXPECT_EQ(classifyAudioError(errorOf(gateway.setFilePath("/nonexistent/velmora/voice.m4a"))),
+              AudioPlaybackError::notFound);
+    if (log.lines.contains("PluginAudioGateway: no audio decoder on this system — playback "
+                           "unavailable")) {
+        // A system without decoders: no player is made, and loads say so.
+        EXPECT_EQ(classifyAudioError(errorOf(gateway.setUrl("https://files/voice.m4a"))),
+                  AudioPlaybackError::unsupportedFormat);
+    }
+    EXPECT_NO_THROW(runTask(gateway.stop()));
+
+    gateway.dispose();
+    EXPECT_FALSE(errorOf(gateway.resume()).isEmpty());
+}

@@ -1,0 +1,117 @@
+#include "l10n/app_locale.h"
+#include "l10n/app_localizations.h"
+#include "l10n/app_localizations_delegate.h"
+#include "l10n/app_text_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+bool hasMyanmarLetters(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x1000 && c.unicode() <= 0x109F) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Texts that read the same in both languages (names of things).
+bool sameInBothLanguages(std::string_view key) {
+    return key == "app_title";
+}
+
+TEST(AppTextTablesTest, EveryLabelHasATextInEachLanguageAndMyanmarIsWrittenInMyanmar) {
+    const AppLocalizationsEn en;
+    const AppLocalizationsMy my;
+    for (std::size_t i = 0; i < kAppTextKeyCount; ++i) {
+        const auto key = static_cast<AppTextKey>(i);
+        const QString name = QString::fromLatin1(
+            kAppTextKeyNames[i].data(), static_cast<qsizetype>(kAppTextKeyNames[i].size()));
+        EXPECT_FALSE(en.text(key).trimmed().isEmpty()) << name.toStdString();
+        EXPECT_FALSE(my.text(key).trimmed().isEmpty()) << name.toStdString();
+        if (!sameInBothLanguages(kAppTextKeyNames[i])) {
+            EXPECT_TRUE(hasMyanmarLetters(my.text(key)))
+                << name.toStdString() << ": " << my.text(key).toStdString();
+        }
+    }
+}
+
+TEST(AppLocalizationsTest, NameEmbeddingTextsPutTheNameFirstInMyanmar) {
+    const AppLocalizationsEn en;
+    const AppLocalizationsMy my;
+    const QString name = QStringLiteral("Aye");
+    EXPECT_EQ(en.missed_call_from(name), QStringLiteral("Missed call from Aye"));
+    EXPECT_EQ(en.missed_video_call_from(name), QStringLiteral("Missed video call from Aye"));
+    EXPECT_EQ(en.missed_your_call(name), QStringLiteral("Aye missed your call"));
+    EXPECT_EQ(en.missed_your_video_call(name), QStringLiteral("Aye missed your video call"));
+    for (const QString& text : {my.missed_call_from(name), my.missed_video_call_from(name),
+                                my.missed_your_call(name), my.missed_your_video_call(name)}) {
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Aye "))) << text.toStdString();
+        EXPECT_TRUE(hasMyanmarLetters(text)) << text.toStdString();
+    }
+    // The name is inserted as it is, never read as a placeholder itself.
+    EXPECT_EQ(en.missed_call_from(QStringLiteral("{name}")),
+              QStringLiteral("Missed call from {name}"));
+    EXPECT_EQ(en.missed_call_from(QString()), QStringLiteral("Missed call from "));
+}
+
+TEST(AppLocalizationsTest, LookupGivesTheCatalogueOfTheLanguageCode) {
+    const auto en = lookupAppLocalizations(AppLocale::english());
+    EXPECT_EQ(en->localeName(), QStringLiteral("en"));
+    EXPECT_FALSE(isMyanmar(*en));
+    EXPECT_EQ(en->cancel(), QStringLiteral("Cancel"));
+
+    const auto my = lookupAppLocalizations({QStringLiteral("my"), {}, QStringLiteral("MM")});
+    EXPECT_EQ(my->localeName(), QStringLiteral("my"));
+    EXPECT_TRUE(isMyanmar(*my));
+    EXPECT_NE(my->cancel(), en->cancel());
+}
+
+TEST(AppLocalizationsTest, LookupOfAnUnsupportedLocaleFailsWithTheGenerationFaultText) {
+    for (const AppLocale& locale :
+         {AppLocale{QStringLiteral("fr"), {}, {}},
+          AppLocale{QStringLiteral("fr"), {}, QStringLiteral("CA")}, AppLocale{}}) {
+        try {
+            lookupAppLocalizations(locale);
+            ADD_FAILURE() << "no error for " << locale.toString().toStdString();
+        } catch (const std::invalid_argument& error) {
+            const QString text = QString::fromUtf8(error.what());
+            EXPECT_TRUE(text.startsWith(
+                QStringLiteral(
+                    "AppLocalizations.delegate failed to load unsupported locale \"%1\". ")
+                    .arg(locale.toString())))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("localizations generation tool")));
+        }
+    }
+}
+
+TEST(AppLocalizationsDelegateTest, SupportsEnglishAndMyanmarWhateverTheCountry) {
+    const AppLocalizationsDelegate delegate;
+    struct Case {
+        AppLocale locale;
+        bool supported;
+        const char* resolvesTo;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("en"), {}, {}}, true, "en"},
+        {{QStringLiteral("en"), {}, QStringLiteral("US")}, true, "en"},
+        {{QStringLiteral("my"), {}, QStringLiteral("MM")}, true, "my"},
+        {{QStringLiteral("fr"), {}, {}}, false, "en"},
+        {{QStringLiteral("EN"), {}, {}}, false, "en"},
+        {{}, false, "en"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(delegate.isSupported(c.locale), c.supported) << c.locale.toString().toStdString();
+        EXPECT_EQ(AppLocalizationsDelegate::resolve(c.locale).toString(),
+                  QString::fromLatin1(c.resolvesTo))
+            << c.locale.toString().toStdString();
+    }
+    EXPECT_FALSE(delegate.shouldReload(AppLocalizationsDelegate()));
+    EXPECT_TRUE(isMyanmar(*delegate.load(AppLocale::myanmar())));
+}
+
+} // namespace
