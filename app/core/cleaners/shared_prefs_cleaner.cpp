@@ -3,6 +3,7 @@
 #include "core/cleaners/draft_prefs_policy.h"
 #include "core/logging/dev_log.h"
 #include "core/network/token_store.h"
+#include "l10n/app_language_pref.h"
 #include "utils/shared_pref_utils.h"
 
 #include <exception>
@@ -20,7 +21,7 @@ QString scopeName(PrefsScope scope) {
 
 const QStringList& SharedPrefsCleaner::sessionKeepSet() {
     static const QStringList keep{
-        QStringLiteral("device_id"),    QStringLiteral("app_language"),
+        QStringLiteral("device_id"),    QLatin1String(kAppLanguagePrefKey),
         QStringLiteral("stt_language"), QStringLiteral("is_first_time"),
         QStringLiteral("is_dark_mode"), QStringLiteral("last_session_user_id"),
     };

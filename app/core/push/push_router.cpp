@@ -3,6 +3,7 @@
 #include "core/logging/dev_log.h"
 #include "core/push/desktop_notifications.h"
 #include "core/push/push_payload.h"
+#include "l10n/app_language_pref.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
 #include "utils/shared_pref_utils.h"
@@ -58,19 +59,15 @@ QCoro::Task<void> handleCallDetached(PushRouter router, QJsonObject payload) {
 
 // The saved language when it is a supported one, else English.
 AppLocale callTextLocale(const std::shared_ptr<SharedPrefUtils>& prefs) {
-    QString code;
+    if (!prefs) {
+        return AppLocale::english();
+    }
     try {
-        code = prefs ? prefs->getString(QStringLiteral("app_language")).value_or(QString())
-                     : QString();
+        return storedAppLocale(*prefs);
     } catch (const std::exception&) {
         // Preferences not loaded yet: English.
+        return AppLocale::english();
     }
-    for (const AppLocale& locale : AppLocale::supportedLocales()) {
-        if (locale.languageCode == code) {
-            return locale;
-        }
-    }
-    return AppLocale::english();
 }
 
 } // namespace
