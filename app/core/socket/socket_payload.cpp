@@ -27,24 +27,6 @@ QJsonValue tryJsonDecode(const QString& text) {
     return QJsonValue(QJsonValue::Null);
 }
 
-QString typeName(const QJsonValue& value) {
-    switch (value.type()) {
-    case QJsonValue::Bool:
-        return QStringLiteral("bool");
-    case QJsonValue::Double:
-        return QStringLiteral("number");
-    case QJsonValue::String:
-        return QStringLiteral("string");
-    case QJsonValue::Array:
-        return QStringLiteral("array");
-    case QJsonValue::Object:
-        return QStringLiteral("object");
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        break;
-    }
-    return QStringLiteral("null");
-}
 
 // A scalar as text: numbers without a needless fraction, like the server wrote them.
 QString asText(const QJsonValue& value) {
@@ -78,7 +60,7 @@ std::optional<QJsonObject> decodeSocketPayload(const QJsonValue& payload, const 
         return value.toObject();
     }
     devLog(QStringLiteral("Unexpected socket payload for ") + event + QStringLiteral(": ") +
-               typeName(value),
+               jsonTypeName(value),
            QStringLiteral("SocketPayload"));
     return std::nullopt;
 }
@@ -100,4 +82,23 @@ std::optional<QString> socketMessageId(const QJsonValue& payload, const QString&
         return std::nullopt;
     }
     return id;
+}
+
+QString jsonTypeName(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        return QStringLiteral("bool");
+    case QJsonValue::Double:
+        return QStringLiteral("number");
+    case QJsonValue::String:
+        return QStringLiteral("string");
+    case QJsonValue::Array:
+        return QStringLiteral("array");
+    case QJsonValue::Object:
+        return QStringLiteral("object");
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("null");
 }

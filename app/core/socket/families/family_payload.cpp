@@ -19,25 +19,6 @@ QJsonObject innerDataObject(const QJsonObject& object) {
     return data.isObject() ? data.toObject() : object;
 }
 
-QString jsonTypeName(const QJsonValue& value) {
-    switch (value.type()) {
-    case QJsonValue::Bool:
-        return QStringLiteral("bool");
-    case QJsonValue::Double:
-        return QStringLiteral("number");
-    case QJsonValue::String:
-        return QStringLiteral("string");
-    case QJsonValue::Array:
-        return QStringLiteral("array");
-    case QJsonValue::Object:
-        return QStringLiteral("object");
-    case QJsonValue::Null:
-    case QJsonValue::Undefined:
-        break;
-    }
-    return QStringLiteral("null");
-}
-
 QString jsonValueText(const QJsonValue& value) {
     switch (value.type()) {
     case QJsonValue::String:

@@ -6,6 +6,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include "core/socket/socket_payload.h"
+
 #include <exception>
 #include <optional>
 
@@ -18,9 +20,6 @@ std::optional<QJsonObject> unwrapDataObject(const QJsonValue& payload);
 
 // The object's `data` entry when that is an object, else the object itself.
 QJsonObject innerDataObject(const QJsonObject& object);
-
-// The kind of a JSON value as log lines name it ("string", "object", "number", ...).
-QString jsonTypeName(const QJsonValue& value);
 
 // Any JSON value as text: a text as it is, a whole number without a fraction,
 // true/false, an object or list as compact JSON; null or absent give the empty text.
