@@ -42,6 +42,14 @@ const AppLocalizations* AppLocalizations::of(const QWidget* widget) {
     return scope ? &scope->localizations() : nullptr;
 }
 
+const AppLocalizations& AppLocalizations::orEnglish(const QWidget* widget) {
+    if (const AppLocalizations* scoped = of(widget)) {
+        return *scoped;
+    }
+    static const AppLocalizationsEn english;
+    return english;
+}
+
 const QString& AppLocalizations::text(AppTextKey key) const {
     return texts_[static_cast<std::size_t>(key)];
 }

@@ -27,6 +27,9 @@ public:
     // The catalogue of the nearest localisation scope above `widget` (a widget
     // outside every scope gets the application's), or null when there is none.
     static const AppLocalizations* of(const QWidget* widget);
+    // As of(), with the English catalogue where no scope is set up (a control
+    // built before the application's scope, or in a tool).
+    static const AppLocalizations& orEnglish(const QWidget* widget);
 
     // "en" or "my".
     const QString& localeName() const { return localeName_; }

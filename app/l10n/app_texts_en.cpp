@@ -57,6 +57,15 @@ constexpr AppTextEntry kTexts[] = {
     {K::failed_to_stop_recording_prefix, "Failed to stop recording: "},
     {K::failed_to_play_audio_prefix, "Failed to play audio: "},
     {K::failed_to_upload_audio_prefix, "Failed to upload audio: "},
+    {K::retry, "Retry"},
+    {K::ooops_disconnected, "Ooops! Disconnected"},
+    {K::pagination_showing, "Showing {from}–{to} of {total}"},
+    {K::image_load_error_message, "Sorry! Image can’t show this time.\nTry again!"},
+    {K::table_row_number, "No"},
+    {K::go_back, "Back"},
+    {K::open_menu, "Open menu"},
+    {K::search, "Search"},
+    {K::no_data_available, "No data available"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

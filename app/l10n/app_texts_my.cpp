@@ -55,6 +55,15 @@ constexpr AppTextEntry kTexts[] = {
     {K::failed_to_stop_recording_prefix, "အသံဖမ်းခြင်းကို ရပ်၍ မရပါ: "},
     {K::failed_to_play_audio_prefix, "အသံဖွင့်၍ မရပါ: "},
     {K::failed_to_upload_audio_prefix, "အသံဖိုင် တင်၍ မရပါ: "},
+    {K::retry, "ပြန်ကြိုးစားမည်"},
+    {K::ooops_disconnected, "အိုး! ချိတ်ဆက်မှု ပြတ်တောက်သွားပါသည်"},
+    {K::pagination_showing, "စုစုပေါင်း {total} ခုအနက် {from}–{to} ကို ပြသနေသည်"},
+    {K::image_load_error_message, "ဝမ်းနည်းပါသည်။ ယခု ပုံကို ပြသ၍ မရပါ။\nထပ်မံ ကြိုးစားပါ။"},
+    {K::table_row_number, "စဉ်"},
+    {K::go_back, "နောက်သို့"},
+    {K::open_menu, "မီနူးဖွင့်ရန်"},
+    {K::search, "ရှာဖွေရန်"},
+    {K::no_data_available, "ဒေတာ မရှိပါ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -131,6 +131,13 @@ TEST(LocalizationScopeTest, WidgetsReadTheNearestScopeAndWindowsOutsideReadTheAp
     EXPECT_TRUE(isMyanmar(*AppLocalizations::of(inner)));
     EXPECT_EQ(AppLocalizations::of(&window), &appScope.localizations());
     EXPECT_EQ(AppLocalizations::of(nullptr), &appScope.localizations());
+    EXPECT_TRUE(isMyanmar(AppLocalizations::orEnglish(inner)));
+}
+
+TEST(LocalizationScopeTest, WithoutAnyScopeControlsFallBackToEnglish) {
+    QWidget lone;
+    EXPECT_EQ(AppLocalizations::of(&lone), nullptr);
+    EXPECT_EQ(AppLocalizations::orEnglish(&lone).localeName(), QStringLiteral("en"));
 }
 
 } // namespace

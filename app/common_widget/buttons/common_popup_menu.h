@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QVariant>
+#include <QWidget>
+
+class CommonPopupMenuItem;
+class QVBoxLayout;
+
+// The pop-up window of the library's menus: its items in a column with a thin
+// divider between them, on the menu surface with a rounded outline. Closes on
+// a tap outside, Escape, or when an item is chosen (then `selected` is sent).
+// Up, Down and Enter move through and choose items.
+class CommonPopupMenu : public QWidget {
+    Q_OBJECT
+public:
+    explicit CommonPopupMenu(qreal borderRadius = 8, QWidget* parent = nullptr);
+
+    // The menu takes ownership.
+    void addItem(CommonPopupMenuItem* item);
+    QList<CommonPopupMenuItem*> items() const { return items_; }
+
+    // Shows the menu below `anchor` (above it when there is no room below),
+    // right-aligned with it, kept on the anchor's screen.
+    void popupBelow(QWidget* anchor);
+
+signals:
+    void selected(const QVariant& value);
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void highlight(int index);
+    void choose(CommonPopupMenuItem* item);
+
+    qreal radius_;
+    QVBoxLayout* column_;
+    QList<CommonPopupMenuItem*> items_;
+    int current_ = -1;
+};

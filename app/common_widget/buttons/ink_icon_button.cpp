@@ -1,0 +1,126 @@
+#include "common_widget/buttons/ink_icon_button.h"
+
+#include "common_widget/brand_accent.h"
+#include "common_widget/common_svg.h"
+#include "shared/theme/theme_controller.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+InkIconButton::InkIconButton(const QString& iconPath, QWidget* parent)
+    : QAbstractButton(parent), iconPath_(iconPath) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (onTap_) {
+            onTap_();
+        }
+    });
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            qOverload<>(&QWidget::update));
+}
+
+void InkIconButton::setOnTap(std::function<void()> onTap) {
+    onTap_ = std::move(onTap);
+}
+
+void InkIconButton::setIconPath(const QString& iconPath) {
+    iconPath_ = iconPath;
+    update();
+}
+
+void InkIconButton::setIconSize(qreal side) {
+    iconSide_ = side;
+    update();
+}
+
+void InkIconButton::setIconColor(const QColor& color) {
+    iconColor_ = color;
+    update();
+}
+
+void InkIconButton::setCircular(bool circular) {
+    circular_ = circular;
+    update();
+}
+
+void InkIconButton::setCornerRadius(qreal radius) {
+    radius_ = radius;
+    update();
+}
+
+void InkIconButton::setBoxSize(const QSizeF& size) {
+    boxSize_ = size;
+    updateGeometry();
+    update();
+}
+
+QColor InkIconButton::washColor() const {
+    QColor wash = QColor::fromRgba(kBrandColor);
+    if (ThemeController::themeOf(this).isDark()) {
+        wash = QColor::fromRgba(kBrandColorDarkFill);
+    }
+    wash.setAlphaF(0.15f);
+    return wash;
+}
+
+QSize InkIconButton::sizeHint() const {
+    return QSize(static_cast<int>(std::ceil(boxSize_.width())),
+                 static_cast<int>(std::ceil(boxSize_.height())));
+}
+
+QRectF InkIconButton::boxRect() const {
+    return QRectF((width() - boxSize_.width()) / 2, (height() - boxSize_.height()) / 2,
+                  boxSize_.width(), boxSize_.height());
+}
+
+void InkIconButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = boxRect();
+    QPainterPath shape;
+    if (circular_) {
+        shape.addEllipse(box);
+    } else {
+        shape.addRoundedRect(box, radius_, radius_);
+    }
+    const QColor fill = fillColor();
+    if (fill.isValid()) {
+        p.fillPath(shape, fill);
+    }
+    if (isEnabled()) {
+        QColor wash = washColor();
+        const float hoverAlpha = wash.alphaF();
+        if (isDown()) {
+            wash.setAlphaF(hoverAlpha * 2 / 3);
+        } else if (underMouse()) {
+            wash.setAlphaF(hoverAlpha);
+        } else if (hasFocus()) {
+            wash.setAlphaF(hoverAlpha / 3);
+        } else {
+            wash = QColor();
+        }
+        if (wash.isValid()) {
+            p.fillPath(shape, wash);
+        }
+    }
+    const QRectF iconRect(box.center().x() - iconSide_ / 2, box.center().y() - iconSide_ / 2,
+                          iconSide_, iconSide_);
+    QColor tint = iconTint();
+    if (!isEnabled() && tint.isValid()) {
+        tint = ThemeController::themeOf(this).disabledColor;
+    }
+    CommonSvg::paint(p, iconRect, iconPath_, tint);
+}
+
+void InkIconButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange) {
+        update();
+    }
+    QAbstractButton::changeEvent(event);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+#include <functional>
+
+// A small painted icon button: an optional fill (a circle or a rounded box),
+// an SVG icon centred in it and the hover, press and focus washes of an ink
+// response. The base of the round and square icon buttons of the library.
+class InkIconButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit InkIconButton(const QString& iconPath, QWidget* parent = nullptr);
+
+    void setOnTap(std::function<void()> onTap);
+    void setIconPath(const QString& iconPath);
+    QString iconPath() const { return iconPath_; }
+    void setIconSize(qreal side);
+    // Invalid: the picture's own colours.
+    void setIconColor(const QColor& color);
+    QColor iconColor() const { return iconColor_; }
+    // True: the fill and the washes are a circle; else a box with `radius`.
+    void setCircular(bool circular);
+    void setCornerRadius(qreal radius);
+    // The box the icon and its fill take.
+    void setBoxSize(const QSizeF& size);
+
+    // The fill painted now; invalid for none.
+    virtual QColor fillColor() const { return QColor(); }
+    // The wash shown while hovered; its alpha is used for press and focus too.
+    virtual QColor washColor() const;
+    // The icon's tint in effect (the icon colour unless a subclass follows the theme).
+    virtual QColor iconTint() const { return iconColor_; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // Where the box lies in the widget (centred by default).
+    virtual QRectF boxRect() const;
+
+private:
+    QString iconPath_;
+    qreal iconSide_ = 24;
+    QColor iconColor_;
+    bool circular_ = false;
+    qreal radius_ = 0;
+    QSizeF boxSize_{24, 24};
+    std::function<void()> onTap_;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class ImageCache;
+class ImageCacheEntry;
+class ProviderContainer;
+
+// A round profile picture from the picture cache. Without a picture, while it
+// loads, or when it fails, a disc in the name's colour shows the initial.
+class CommonCachedAvatar : public QWidget {
+    Q_OBJECT
+public:
+    // `profile`: stored path or full address; empty means no picture (the
+    // cache is not asked).
+    CommonCachedAvatar(ProviderContainer& container, const QString& profile, qreal radius,
+                       const QString& userName, QWidget* parent = nullptr);
+    CommonCachedAvatar(std::shared_ptr<ImageCache> cache, const QString& profile, qreal radius,
+                       const QString& userName, QWidget* parent = nullptr);
+    ~CommonCachedAvatar() override;
+
+    // Empty when there is no picture.
+    QString fullUrl() const { return url_; }
+    qreal radius() const { return radius_; }
+    // Unset: the name's colour for the disc, grey behind a picture.
+    void setBackgroundColor(std::optional<QColor> color);
+    // Content of the disc instead of the initial; taken over.
+    void setFallback(QWidget* fallback);
+    // Unset: white.
+    void setTextColor(std::optional<QColor> color);
+
+    // True while the disc (not a picture) is shown.
+    bool showsFallback() const { return image_.isNull(); }
+    // The letter on the disc: the name's first character in upper case, "?" for none.
+    QString initial() const;
+    // The fill of the disc in effect.
+    QColor discColor() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void init(std::shared_ptr<ImageCache> cache, const QString& profile);
+    void decode();
+
+    QString url_;
+    qreal radius_;
+    QString userName_;
+    std::shared_ptr<ImageCacheEntry> entry_;
+    std::optional<QColor> background_;
+    std::optional<QColor> textColor_;
+    QPointer<QWidget> fallback_;
+    QImage image_;
+};

@@ -1,0 +1,228 @@
+#include "common_widget/tables/painted_table_view.h"
+
+#include "common_widget/tables/hoverable_table_icon.h"
+#include "common_widget/tables/table_rows_model.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
+
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <QVariantAnimation>
+
+namespace {
+constexpr int kActionGap = 8;
+
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(PaintedTableView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        view_->paintCell(*painter, option.rect, index);
+    }
+
+private:
+    PaintedTableView* view_;
+};
+} // namespace
+
+PaintedTableView::PaintedTableView(QWidget* parent) : QTableView(parent) {
+    rows_ = new TableRowsModel(this);
+    setModel(rows_);
+    setItemDelegate(new CellDelegate(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setShowGrid(false);
+    setWordWrap(false);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    font_ = AppTheme::font(ThemeController::themeOf(this), AppTextStyle{14, 400, 1.3});
+    spin_ = new QVariantAnimation(this);
+    spin_->setStartValue(0.0);
+    spin_->setEndValue(360.0);
+    spin_->setDuration(1000);
+    spin_->setLoopCount(-1);
+    connect(spin_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        spinAngle_ = value.toReal();
+        viewport()->update();
+    });
+}
+
+void PaintedTableView::setCellDecoration(CellDecoration decoration) {
+    decoration_ = std::move(decoration);
+    viewport()->update();
+}
+
+void PaintedTableView::setCellMargins(std::function<QMargins(int)> margins) {
+    margins_ = std::move(margins);
+    viewport()->update();
+}
+
+void PaintedTableView::setCellFont(const QFont& font) {
+    font_ = font;
+    viewport()->update();
+}
+
+QMargins PaintedTableView::cellMargins(int column) const {
+    return margins_ ? margins_(column) : QMargins(8, 0, 8, 0);
+}
+
+QRect PaintedTableView::actionRect(const QRect& cellRect, const QModelIndex& index,
+                                   int action) const {
+    const TableCell* cell = rows_->cell(index.row(), index.column());
+    if (!cell || action < 0 || action >= cell->actions.size()) {
+        return {};
+    }
+    const QRect content = cellRect.marginsRemoved(cellMargins(index.column()));
+    int x = content.left();
+    if (!cell->text.isEmpty()) {
+        x += QFontMetrics(font_).horizontalAdvance(cell->text) + kActionGap;
+    }
+    x += action * (HoverableTableIcon::kSize + kActionGap);
+    const int y = cellRect.top() + (cellRect.height() - HoverableTableIcon::kSize) / 2;
+    return QRect(x, y, HoverableTableIcon::kSize, HoverableTableIcon::kSize);
+}
+
+QRect PaintedTableView::actionRect(const QModelIndex& index, int action) const {
+    return actionRect(visualRect(index), index, action);
+}
+
+void PaintedTableView::paintEvent(QPaintEvent* event) {
+    sawLoading_ = false;
+    QTableView::paintEvent(event);
+    // The spinner only turns while a loading button is on screen.
+    if (sawLoading_ && spin_->state() != QAbstractAnimation::Running) {
+        spin_->start();
+    } else if (!sawLoading_ && spin_->state() == QAbstractAnimation::Running) {
+        spin_->stop();
+    }
+}
+
+void PaintedTableView::paintCell(QPainter& painter, const QRect& rect, const QModelIndex& index) {
+    painter.save();
+    if (decoration_) {
+        decoration_(painter, rect, index.row(), index.column());
+    }
+    const TableCell* cell = rows_->cell(index.row(), index.column());
+    if (!cell) {
+        painter.restore();
+        return;
+    }
+    const QRect content = rect.marginsRemoved(cellMargins(index.column()));
+    if (cell->paint) {
+        painter.setClipRect(content);
+        cell->paint(painter, QRectF(content));
+        painter.setClipping(false);
+    }
+    if (!cell->text.isEmpty()) {
+        const AppThemeData& theme = ThemeController::themeOf(this);
+        painter.setFont(font_);
+        painter.setPen(cell->textColor.isValid() ? cell->textColor
+                                                 : appColors(theme).tableCellText);
+        const QString shown =
+            QFontMetrics(font_).elidedText(cell->text, Qt::ElideRight, content.width());
+        painter.drawText(content, int(cell->alignment), shown);
+    }
+    for (int i = 0; i < cell->actions.size(); ++i) {
+        const TableIconAction& action = cell->actions.at(i);
+        const bool hovered = hoveredIndex_ == index && hoveredAction_ == i;
+        sawLoading_ = sawLoading_ || action.isLoading;
+        HoverableTableIcon::paint(painter, QRectF(actionRect(rect, index, i)), action,
+                                  hovered ? 1.0 : 0.0, spinAngle_);
+    }
+    painter.restore();
+}
+
+PaintedTableView::Hit PaintedTableView::actionAt(const QPoint& pos) const {
+    const QModelIndex index = indexAt(pos);
+    const TableCell* cell = index.isValid() ? rows_->cell(index.row(), index.column()) : nullptr;
+    if (!cell) {
+        return {};
+    }
+    for (int i = 0; i < cell->actions.size(); ++i) {
+        if (actionRect(index, i).contains(pos)) {
+            return {index, i};
+        }
+    }
+    return {};
+}
+
+void PaintedTableView::setHovered(const Hit& hit) {
+    if (QModelIndex(hoveredIndex_) == hit.index && hoveredAction_ == hit.action) {
+        return;
+    }
+    if (hoveredIndex_.isValid()) {
+        viewport()->update(visualRect(hoveredIndex_));
+    }
+    hoveredIndex_ = hit.index;
+    hoveredAction_ = hit.action;
+    if (hit.index.isValid()) {
+        viewport()->update(visualRect(hit.index));
+    }
+    viewport()->setCursor(hit.index.isValid() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void PaintedTableView::mouseMoveEvent(QMouseEvent* event) {
+    setHovered(actionAt(event->position().toPoint()));
+    QTableView::mouseMoveEvent(event);
+}
+
+void PaintedTableView::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void PaintedTableView::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void PaintedTableView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const Hit hit = actionAt(event->position().toPoint());
+    const TableCell* cell =
+        hit.index.isValid() ? rows_->cell(hit.index.row(), hit.index.column()) : nullptr;
+    if (!cell || hit.action < 0) {
+        return;
+    }
+    // Copy: the tap may rebuild the rows.
+    const TableIconAction action = cell->actions.at(hit.action);
+    if (!action.isLoading && action.onTap) {
+        action.onTap();
+    }
+}
+
+bool PaintedTableView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave) {
+        setHovered({});
+    } else if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const Hit hit = actionAt(help->pos());
+        const TableCell* cell =
+            hit.index.isValid() ? rows_->cell(hit.index.row(), hit.index.column()) : nullptr;
+        const QString tip =
+            cell && hit.action >= 0 ? cell->actions.at(hit.action).tooltip : QString();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, viewport(),
+                               actionRect(hit.index, hit.action));
+        }
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QFont>
+#include <QPersistentModelIndex>
+#include <QTableView>
+
+#include <functional>
+
+class TableRowsModel;
+class QVariantAnimation;
+struct TableCell;
+
+// The grid under the table components: cells come from a TableRowsModel and
+// are painted (no widget per row); action buttons in cells react to hover,
+// taps and tooltips like HoverableTableIcon.
+class PaintedTableView : public QTableView {
+    Q_OBJECT
+public:
+    // Paints a cell's background and borders before its content.
+    using CellDecoration =
+        std::function<void(QPainter& painter, const QRect& rect, int row, int column)>;
+
+    explicit PaintedTableView(QWidget* parent = nullptr);
+
+    TableRowsModel* rows() const { return rows_; }
+    void setCellDecoration(CellDecoration decoration);
+    // Inner padding of a column's cells.
+    void setCellMargins(std::function<QMargins(int column)> margins);
+    void setCellFont(const QFont& font);
+    QMargins cellMargins(int column) const;
+
+    // Where the `action`-th button of a cell is, in viewport coordinates.
+    QRect actionRect(const QModelIndex& index, int action) const;
+    QModelIndex hoveredActionIndex() const { return hoveredIndex_; }
+    int hoveredAction() const { return hoveredIndex_.isValid() ? hoveredAction_ : -1; }
+
+    void paintCell(QPainter& painter, const QRect& rect, const QModelIndex& index);
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Hit {
+        QModelIndex index;
+        int action = -1;
+    };
+    Hit actionAt(const QPoint& pos) const;
+    QRect actionRect(const QRect& cellRect, const QModelIndex& index, int action) const;
+    void setHovered(const Hit& hit);
+
+    TableRowsModel* rows_;
+    CellDecoration decoration_;
+    std::function<QMargins(int)> margins_;
+    QFont font_;
+    QPersistentModelIndex hoveredIndex_;
+    int hoveredAction_ = -1;
+    qreal spinAngle_ = 0;
+    bool sawLoading_ = false;
+    QVariantAnimation* spin_;
+};

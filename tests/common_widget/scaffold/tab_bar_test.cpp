@@ -1,0 +1,120 @@
+#include "common_widget/scaffold/common_tab_bar.h"
+#include "common_widget/scaffold/tab_controller.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
+
+#include <QFontMetricsF>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QPoint centerOf(const QRectF& rect) {
+    return rect.center().toPoint();
+}
+
+} // namespace
+
+TEST(CommonTabBarTest, ClicksAndKeysChangeTheSharedSelection) {
+    TabController controller(3);
+    CommonTabBar bar(&controller,
+                     {QStringLiteral("All"), QStringLiteral("Unread"), QStringLiteral("Mentions")});
+    bar.resize(600, CommonTabBar::kTabHeight);
+    bar.show();
+    QSignalSpy changed(&controller, &TabController::indexChanged);
+
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, centerOf(bar.tabRect(2)));
+    EXPECT_EQ(controller.index(), 2);
+    EXPECT_EQ(changed.count(), 1);
+
+    // A press on one tab released on another selects nothing.
+    QTest::mousePress(&bar, Qt::LeftButton, {}, centerOf(bar.tabRect(0)));
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, centerOf(bar.tabRect(1)));
+    EXPECT_EQ(controller.index(), 2);
+
+    bar.setFocus();
+    QTest::keyClick(&bar, Qt::Key_Left);
+    EXPECT_EQ(controller.index(), 1);
+    QTest::keyClick(&bar, Qt::Key_End);
+    EXPECT_EQ(controller.index(), 2);
+    QTest::keyClick(&bar, Qt::Key_Right);
+    EXPECT_EQ(controller.index(), 2) << "stays on the last tab";
+
+    // The view below changes the selection: the indicator follows.
+    controller.setIndex(0);
+    bar.setIndicatorPhase(0.5);
+    const QRectF halfway = bar.indicatorRect();
+    EXPECT_GT(halfway.left(), bar.tabRect(0).left());
+    EXPECT_LT(halfway.left(), bar.tabRect(2).left());
+    bar.setIndicatorPhase(1);
+    EXPECT_EQ(bar.indicatorRect().left(), bar.tabRect(0).left());
+    EXPECT_EQ(bar.indicatorRect().width(), bar.tabRect(0).width()) << "as wide as the tab";
+    EXPECT_EQ(bar.indicatorRect().height(), 2.5);
+}
+
+TEST(CommonTabBarTest, PaintsTheIndicatorUnderTheSelectedTabInTheTitleColour) {
+    TabController controller(2, 1);
+    CommonTabBarOptions options;
+    options.indicatorWeight = 3;
+    CommonTabBar bar(&controller, {QStringLiteral("Tasks"), QStringLiteral("Done")}, options);
+    bar.resize(400, CommonTabBar::kTabHeight);
+    bar.show();
+    const QImage image = bar.grab().toImage();
+    const QRectF selected = bar.tabRect(1);
+    const QRectF other = bar.tabRect(0);
+    const int y = CommonTabBar::kTabHeight - 2;
+    EXPECT_EQ(QColor(image.pixel(selected.center().x(), y)).rgb(), appColors(&bar).brandText.rgb());
+    EXPECT_NE(QColor(image.pixel(other.center().x(), y)).rgb(), appColors(&bar).brandText.rgb());
+}
+
+TEST(CommonTabBarTest, GivenWidthsApplyByIndexAndLaterTabsAreBareLabels) {
+    TabController controller(3);
+    CommonTabBarOptions options;
+    options.tabWidths = {140, 20};
+    CommonTabBar bar(&controller,
+                     {QStringLiteral("A"), QStringLiteral("Members"), QStringLiteral("Roles")},
+                     options);
+    bar.resize(800, CommonTabBar::kTabHeight);
+    bar.show();
+
+    EXPECT_EQ(bar.tabRect(0).width(), 140) << "at least the given width";
+    EXPECT_EQ(bar.labelPadding(1), CommonTabBar::kLabelPadding);
+    EXPECT_GT(bar.tabRect(1).width(), 20) << "a width below the label's leaves room for it";
+    EXPECT_EQ(bar.labelPadding(2), 0);
+    EXPECT_LT(bar.tabRect(2).width(), bar.tabRect(1).width());
+    EXPECT_EQ(bar.tabRect(1).right(), bar.tabRect(2).left()) << "tabs start where the last ended";
+}
+
+TEST(CommonTabBarTest, ScrollableTabsScrollToShowTheSelectedTabAndFixedTabsShareTheWidth) {
+    QStringList labels;
+    for (int i = 0; i < 12; ++i) {
+        labels << QStringLiteral("Department %1").arg(i);
+    }
+    TabController controller(labels.size());
+    CommonTabBar scrollable(&controller, labels);
+    scrollable.resize(300, CommonTabBar::kTabHeight);
+    scrollable.show();
+    EXPECT_EQ(scrollable.scrollOffset(), 0);
+    controller.setIndex(11);
+    EXPECT_GT(scrollable.scrollOffset(), 0);
+    const QRectF last = scrollable.tabRect(11);
+    EXPECT_GE(last.left(), 0);
+    EXPECT_LE(last.right(), 300.5) << "the selected tab is in view";
+
+    TabController fixedController(3);
+    CommonTabBarOptions fixedOptions;
+    fixedOptions.isScrollable = false;
+    fixedOptions.tabAlignment = TabAlignment::fill;
+    CommonTabBar fixed(&fixedController,
+                       {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")},
+                       fixedOptions);
+    fixed.resize(300, CommonTabBar::kTabHeight);
+    fixed.show();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(fixed.tabRect(i).width(), 100);
+    }
+}

@@ -1,0 +1,135 @@
+#include "common_widget/images/common_cached_avatar.h"
+#include "common_widget/images/common_cached_image.h"
+#include "common_widget/images/memory_image_cache.h"
+#include "fake_backend.h"
+#include "framework/async/coro.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray png(const QSize& size) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool waitUntil(const std::function<bool()>& done) {
+    return asyncdetail::spinEventLoopUntil(done, 5000);
+}
+
+// Counts what the views ask for, answering nothing.
+class RecordingCache : public ImageCache {
+public:
+    std::shared_ptr<ImageCacheEntry> fetch(const QString& url) override {
+        asked.append(url);
+        return std::make_shared<ImageCacheEntry>(url);
+    }
+    QStringList asked;
+};
+
+class CachedImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(backend.start());
+        backend.on("GET", QStringLiteral("/photo.png"), [](const FakeHttpRequest&) {
+            return FakeHttpReply::bytes(200, png(QSize(400, 200)), "image/png");
+        });
+        backend.on("GET", QStringLiteral("/broken.png"), [](const FakeHttpRequest&) {
+            return FakeHttpReply::bytes(200, "not a picture", "image/png");
+        });
+    }
+    QString url(const QString& path) const { return backend.httpBaseUrl() + path; }
+
+    FakeBackend backend;
+    std::shared_ptr<MemoryImageCache> cache = std::make_shared<MemoryImageCache>();
+};
+} // namespace
+
+TEST_F(CachedImageTest, TwoViewsOfOneUrlShareOneDownloadAndDecodeAtTheirSize) {
+    CommonCachedImage first(cache, url("/photo.png"));
+    first.setWidth(100);
+    first.setHeight(50);
+    CommonCachedImage second(cache, url("/photo.png"));
+    EXPECT_EQ(first.phase(), CommonCachedImage::Phase::loading);
+
+    ASSERT_TRUE(waitUntil([&] {
+        return first.phase() == CommonCachedImage::Phase::loaded &&
+               second.phase() == CommonCachedImage::Phase::loaded;
+    }));
+    EXPECT_EQ(backend.requestsTo(QStringLiteral("/photo.png")).size(), 1);
+    EXPECT_EQ(cache->downloadCount(), 1);
+    // Decoded no larger than the box it covers, full size when unconstrained.
+    EXPECT_EQ(first.image().size(), QSize(100, 50));
+    EXPECT_EQ(second.image().size(), QSize(400, 200));
+
+    // A later view is served from memory.
+    CommonCachedImage third(cache, url("/photo.png"));
+    EXPECT_EQ(third.phase(), CommonCachedImage::Phase::loaded);
+    EXPECT_EQ(cache->downloadCount(), 1);
+}
+
+TEST_F(CachedImageTest, FailedDownloadsAndUndecodableFilesShowTheErrorView) {
+    auto* custom = new QWidget;
+    CommonCachedImage missing(cache, url("/missing.png"));
+    missing.setErrorWidget(custom);
+    CommonCachedImage broken(cache, url("/broken.png"));
+    ASSERT_TRUE(waitUntil([&] {
+        return missing.phase() != CommonCachedImage::Phase::loading &&
+               broken.phase() != CommonCachedImage::Phase::loading;
+    }));
+    EXPECT_EQ(missing.phase(), CommonCachedImage::Phase::failed);
+    EXPECT_FALSE(custom->isHidden());
+    EXPECT_EQ(broken.phase(), CommonCachedImage::Phase::failed);
+}
+
+TEST_F(CachedImageTest, ReportsTheImageSizeOncePerDistinctSize) {
+    QList<QSize> reported;
+    CommonCachedImage image(cache, url("/photo.png"));
+    image.setOnImageSize([&](QSize size) { reported.append(size); });
+    image.resize(120, 60);
+    image.show();
+    ASSERT_TRUE(waitUntil([&] { return !reported.isEmpty(); }));
+    image.resize(120, 60);
+    image.resize(200, 100);
+    image.resize(200, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reported, (QList<QSize>{QSize(120, 60), QSize(200, 100)}));
+}
+
+TEST_F(CachedImageTest, AvatarFallsBackToTheInitialWithoutAPicture) {
+    CommonCachedAvatar failing(cache, url("/missing.png"), 20, QStringLiteral("zaw"));
+    CommonCachedAvatar loaded(cache, url("/photo.png"), 20, QStringLiteral("Aye"));
+    EXPECT_TRUE(failing.showsFallback());
+    ASSERT_TRUE(waitUntil([&] {
+        return !loaded.showsFallback() &&
+               backend.requestsTo(QStringLiteral("/missing.png")).size() == 1;
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(failing.showsFallback());
+    EXPECT_EQ(failing.initial(), QStringLiteral("Z"));
+    EXPECT_EQ(loaded.sizeHint(), QSize(40, 40));
+
+    // No picture: the cache is never asked.
+    auto recording = std::make_shared<RecordingCache>();
+    struct Case {
+        QString name;
+        QString initial;
+    };
+    const Case cases[] = {
+        {QString(), QStringLiteral("?")},
+        {QStringLiteral("mya"), QStringLiteral("M")},
+        {QString::fromUtf8("\xF0\x9F\x98\x80 smile"), QString::fromUtf8("\xF0\x9F\x98\x80")}};
+    for (const Case& c : cases) {
+        CommonCachedAvatar avatar(recording, QString(), 20, c.name);
+        EXPECT_TRUE(avatar.showsFallback());
+        EXPECT_EQ(avatar.initial(), c.initial) << c.name.toStdString();
+    }
+    EXPECT_TRUE(recording->asked.isEmpty());
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// One page of the widget gallery: the controls of one family in their states.
+struct GallerySection {
+    QString id;    // file-safe, used for the rendered PNG's name
+    QString title; // shown in the gallery's list
+    std::function<QWidget*()> build;
+};
+
+// Each area of the common controls lists its pages in a file of its own.
+QList<GallerySection> baseGallerySections();
+QList<GallerySection> buttonsGallerySections();
+QList<GallerySection> fieldsGallerySections();
+QList<GallerySection> overlaysGallerySections();
+QList<GallerySection> tablesGallerySections();
+QList<GallerySection> scaffoldGallerySections();
+QList<GallerySection> decorGallerySections();
