@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr int kPictureTimeoutMs = 30000;
+
 // Larger answers are not icons; they are dropped instead of parsed.
 constexpr qint64 kMaxNetworkPictureBytes = 4 * 1024 * 1024;
 
@@ -82,6 +84,8 @@ void requestPicture(const QString& url, std::function<void()> onDone) {
     QNetworkRequest request{QUrl(url)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
+    // A stalled picture fails instead of loading for ever.
+    request.setTransferTimeout(kPictureTimeoutMs);
     QNetworkReply* reply = pictureNetwork().get(request);
     pending.insert(url, PendingFetch{reply, {std::move(onDone)}});
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,

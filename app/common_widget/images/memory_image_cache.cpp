@@ -6,6 +6,8 @@
 #include <QUrl>
 
 namespace {
+
+constexpr int kPictureTimeoutMs = 30000;
 int costOf(const QByteArray& bytes) {
     return int(std::min<qint64>(bytes.size(), std::numeric_limits<int>::max()));
 }
@@ -63,6 +65,8 @@ void MemoryImageCache::start(const std::shared_ptr<ImageCacheEntry>& entry) {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
+    // A stalled picture fails instead of loading for ever.
+    request.setTransferTimeout(kPictureTimeoutMs);
     QNetworkReply* reply = network_->get(request);
     // The entry owns its download: when the last view lets go, it is aborted.
     reply->setParent(entry.get());
