@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kPictureTimeoutMs = 30000;
+
 int costOf(const QByteArray& bytes) {
     return int(std::min<qint64>(bytes.size(), std::numeric_limits<int>::max()));
 }
