@@ -1,5 +1,6 @@
 #include "root_screen.h"
 
+#include "common_widget/app_loading_indicator.h"
 #include "core/session/app_session_scope.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/session_providers.h"
@@ -28,12 +29,18 @@ void RootScreen::bind(ProviderContainer* container) {
 }
 
 void RootScreen::rebuild() {
-    if (!container_->read(isAuthenticatedProvider)) {
+    const AsyncValue<bool>& authenticated = container_->read(isAuthenticatedProvider);
+    if (authenticated.isLoading()) {
+        show(Shown::Loading);
+        return;
+    }
+    if (!authenticated.hasValue() || !authenticated.value()) {
         show(Shown::Login);
         return;
     }
     const SessionState& session = container_->read(sessionProvider).state();
-    if (container_->read(hasCompanyProvider) || session.hasExternalConversation) {
+    const AsyncValue<bool>& hasCompany = container_->read(hasCompanyProvider);
+    if ((hasCompany.hasValue() && hasCompany.value()) || session.hasExternalConversation) {
         show(Shown::MainLayout);
     } else {
         show(Shown::CompanyPage);
@@ -50,6 +57,9 @@ void RootScreen::show(Shown what) {
         current_->deleteLater();
     }
     switch (what) {
+    case Shown::Loading:
+        current_ = AppLoadingIndicator::fullScreen();
+        break;
     case Shown::Login:
         current_ = new LoginScreen;
         break;

@@ -13,7 +13,7 @@ class RootScreen : public QWidget {
 public:
     explicit RootScreen(AppSessionScope* scope, QWidget* parent = nullptr);
 
-    enum class Shown { Login, CompanyPage, MainLayout };
+    enum class Shown { Loading, Login, CompanyPage, MainLayout };
     Shown shown() const { return shown_; }
 
 private:

@@ -2,6 +2,8 @@
 
 void seedWorld(FakeBackend& backend) {
     seedCore(backend);
+    seedAuth(backend);
+    seedCompany(backend);
     seedHeaders(backend);
     seedSocket(backend);
 }

@@ -5,6 +5,8 @@ class FakeBackend;
 // The seeded world: each area registers its routes and data in its own seed_<area>.cpp.
 void seedWorld(FakeBackend& backend);
 
+void seedAuth(FakeBackend& backend);
+void seedCompany(FakeBackend& backend);
 void seedCore(FakeBackend& backend);
 void seedHeaders(FakeBackend& backend);
 void seedSocket(FakeBackend& backend);

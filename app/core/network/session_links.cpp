@@ -3,8 +3,8 @@
 #include "core/device/device_bootstrap.h"
 #include "core/device/device_repository.h"
 #include "core/logging/dev_log.h"
-#include "core/network/in_memory_token_store.h"
 #include "core/network/logging_login_redirector.h"
+#include "core/secure_store/secure_token_store.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ QCoro::Task<void> logClearPreferences() {
 
 SessionLinks SessionLinks::standIns() {
     SessionLinks links;
-    links.tokenStore = std::make_shared<InMemoryTokenStore>();
+    links.tokenStore = std::make_shared<SecureTokenStore>();
     links.deviceId = bootstrapDeviceId;
     links.sessionContainer = [] { return static_cast<ProviderContainer*>(nullptr); };
     links.loginRedirector = std::make_shared<LoggingLoginRedirector>();

@@ -14,7 +14,7 @@ class TokenStore;
 // container, the stored token, the device id, the navigator and the forced logout.
 // Start-up installs the real links; until then each default is a harmless stand-in.
 struct SessionLinks {
-    // The session's bearer token. Stand-in: an empty InMemoryTokenStore.
+    // The session's bearer token. Default: SecureTokenStore over the process-wide SecureStore.
     std::shared_ptr<TokenStore> tokenStore;
     // The device id for X-DEVICE-ID. Default: DeviceBootstrap's repository once it is
     // initialised, before that empty (the header is left out).

@@ -75,7 +75,7 @@ void AppSessionScope::showEvent(QShowEvent* event) {
 void AppSessionScope::afterFirstFrame() {
     SessionBootHooks& hooks = SessionBootHooks::instance();
     hooks.requestNotificationPermission();
-    if (!container_->read(sessionProvider).state().token.isEmpty()) {
+    if (container_->read(sessionProvider).state().isAuthenticated()) {
         hooks.registerPush(*container_);
     }
     hooks.startFirstContainerSweeps(*container_);

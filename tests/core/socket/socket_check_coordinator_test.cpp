@@ -116,7 +116,7 @@ protected:
     static SessionState signedIn() {
         SessionState state;
         state.token = QStringLiteral("t");
-        state.userId = QStringLiteral("7");
+        state.user = User{.id = QStringLiteral("7")};
         state.hasCompany = true;
         return state;
     }
@@ -418,7 +418,7 @@ TEST(SocketCheckWhisperTest, TheCheckGoesOutOnTheUsersChannelOrFallsBackWhenItCa
         return Success<bool>{true};
     };
     SessionState session;
-    session.userId = QStringLiteral("7");
+    session.user = User{.id = QStringLiteral("7")};
     ProviderContainer container({sessionProvider.overrideWith(
                                      [session] { return std::make_unique<FixedSession>(session); }),
                                  noteCheckPortProvider.overrideWithValue(port)},

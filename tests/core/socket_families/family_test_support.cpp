@@ -136,7 +136,7 @@ void RecordingCompanyPort::onNewCompanyReceived(const CompanyFrame& company) {
 }
 
 QCoro::Task<void> RecordingCompanyPort::updateCurrentCompanyRole(Role role) {
-    calls << QStringLiteral("role %1").arg(role.slug);
+    calls << QStringLiteral("role %1").arg(role.slug.value_or(QString()));
     roles.push_back(std::move(role));
     co_return;
 }

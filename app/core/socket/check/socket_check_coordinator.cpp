@@ -143,7 +143,7 @@ void SocketCheckCoordinator::log(const QString& line) const {
 }
 
 QString SocketCheckCoordinator::signedInUserId() const {
-    return ref_->read(sessionProvider).state().userId;
+    return ref_->read(sessionProvider).state().userId();
 }
 
 QString SocketCheckCoordinator::currentCompanyId() const {

@@ -70,7 +70,7 @@ QCoro::Task<void> AccountSocketHandlers::patchCompanyRole() {
         QCoro::Task<void> update = companies->updateCurrentCompanyRole(role);
         co_await update;
         log(QStringLiteral("company.role patched to slug=\"%1\" systemType=\"%2\"")
-                .arg(role.slug, role.systemType));
+                .arg(role.slug.value_or(QString()), role.systemType.value_or(QString())));
     } catch (const std::exception&) {
         log(QStringLiteral("failed to patch company.role after refetch"));
     }

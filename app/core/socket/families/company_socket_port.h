@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/company/domain/role.h"
 #include "framework/state/provider.h"
 
 #include <QCoroTask>
@@ -18,16 +19,6 @@ struct CompanyFrame {
     QJsonObject data;
 
     static CompanyFrame fromJson(const QJsonObject& json);
-};
-
-// A user's role in a company.
-struct Role {
-    QString id;
-    QString name;
-    QString slug;
-    QString systemType;
-    QStringList permissions;
-    bool operator==(const Role&) const = default;
 };
 
 // What the socket families do to the session's companies. The session store implements

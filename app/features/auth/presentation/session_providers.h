@@ -1,42 +1,26 @@
 #pragma once
 
-#include "framework/state/notifier.h"
+#include "features/auth/presentation/session_notifier.h"
+
+#include "framework/state/async_value.h"
 #include "framework/state/notifier_provider.h"
 #include "framework/state/provider.h"
 
 #include <QString>
-#include <QStringList>
 
-// The signed-in session as the app core reads it. Sign-in does not exist yet:
-// a restored session is always signed out until the session store lands.
-struct SessionState {
-    QString token;
-    QString userId;
-    bool hasCompany = false;
-    bool hasExternalConversation = false;
-    // Permissions of the current company's role.
-    QStringList currentRolePermissions;
+#include <optional>
 
-    bool operator==(const SessionState&) const = default;
-};
-
-class SessionNotifier : public Notifier<SessionState> {
-public:
-    // Loads the stored session synchronously; with no session store yet the
-    // result is the signed-out state.
-    void restoreSession();
-
-protected:
-    SessionState build(Ref& ref) override;
-};
-
+// The session of this provider container; kept alive with it.
 inline const NotifierProvider<SessionNotifier> sessionProvider({.name = "session"});
 
-// True when the session holds a token.
-inline const Provider<bool> isAuthenticatedProvider(
-    [](Ref& ref) { return !ref.watch(sessionProvider).state().token.isEmpty(); },
-    {.name = "isAuthenticated"});
+// Loading while the session is being restored, then the state's value.
+extern const Provider<AsyncValue<std::optional<User>>> currentUserProvider;
+extern const Provider<AsyncValue<std::optional<QString>>> tokenProvider;
+extern const Provider<AsyncValue<bool>> hasCompanyProvider;
+extern const Provider<AsyncValue<bool>> isAuthenticatedProvider;
 
-inline const Provider<bool>
-    hasCompanyProvider([](Ref& ref) { return ref.watch(sessionProvider).state().hasCompany; },
-                       {.name = "hasCompany"});
+namespace auth {
+// The session's current company (the company feature has a synchronous provider of the
+// same name).
+extern const Provider<AsyncValue<std::optional<Company>>> currentCompanyProvider;
+} // namespace auth

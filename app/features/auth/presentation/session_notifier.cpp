@@ -1,0 +1,391 @@
+#include "features/auth/presentation/session_notifier.h"
+
+#include "core/cleaners/shared_prefs_cleaner.h"
+#include "core/logging/dev_log.h"
+#include "core/secure_store/secure_store.h"
+#include "core/secure_store/secure_token_store.h"
+#include "features/auth/data/error_report_scope.h"
+#include "features/auth/data/session_pref_keys.h"
+#include "features/auth/domain/login_response.h"
+#include "features/company/domain/json_fields.h"
+#include "utils/shared_pref_utils.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <exception>
+
+namespace keys = session_pref_keys;
+
+namespace {
+
+const QString logName = QStringLiteral("SessionNotifier");
+
+void log(const QString& message) {
+    devLog(message, logName);
+}
+
+QString errorText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// Writes are not awaited by the session; a failure still gets a log line (never the value).
+QCoro::Task<void> logFailure(QCoro::Task<bool> write, QString what) {
+    try {
+        const bool stored = co_await write;
+        if (!stored) {
+            log(QStringLiteral("could not persist ") + what);
+        }
+    } catch (...) {
+        log(QStringLiteral("could not persist ") + what + QStringLiteral(" — ") +
+            errorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<void> writeSecret(std::shared_ptr<SecureStore> store, QString key, QString value) {
+    try {
+        QCoro::Task<void> writing = store->write(key, value);
+        co_await writing;
+    } catch (...) {
+        log(QStringLiteral("could not store the token — ") + errorText(std::current_exception()));
+    }
+}
+
+QString compactJson(const QJsonValue& value) {
+    return QString::fromUtf8(value.isArray()
+                                 ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                                 : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+SessionNotifier::SessionNotifier() : alive_(std::make_shared<bool>(true)) {
+}
+
+SessionNotifier::~SessionNotifier() {
+    *alive_ = false;
+}
+
+SessionState SessionNotifier::build(Ref& ref) {
+    prefs_ = SharedPrefUtils::instance();
+    secureStore_ = ref.read(secureStoreProvider);
+    reportScope_ = ref.read(errorReportScopeProvider);
+    return {};
+}
+
+SharedPrefUtils* SessionNotifier::prefs() const {
+    if (!prefs_ || !prefs_->isLoaded()) {
+        log(QStringLiteral("preferences not loaded — session keys not available"));
+        return nullptr;
+    }
+    return prefs_.get();
+}
+
+void SessionNotifier::restoreSession() {
+    restoring_ = true;
+    setState(SessionState{});
+    QCoro::Task<void> restoring = restore();
+    Q_UNUSED(restoring);
+}
+
+QCoro::Task<void> SessionNotifier::restore() {
+    const std::shared_ptr<bool> alive = alive_;
+    const std::shared_ptr<SecureStore> store = secureStore_;
+    std::optional<QString> token;
+    try {
+        QCoro::Task<std::optional<QString>> reading = store->read(SecureTokenStore::tokenKey());
+        token = co_await reading;
+    } catch (...) {
+        if (*alive) {
+            log(QStringLiteral("error reading the token — ") + errorText(std::current_exception()));
+        }
+    }
+    if (!*alive) {
+        co_return;
+    }
+    SessionState restored;
+    restored.token = token;
+    if (SharedPrefUtils* p = prefs()) {
+        restored.user = p->getObject([](const QJsonObject& json) { return User::fromJson(json); });
+        restored.hasCompany = p->getBool(keys::hasCompany(), false).value_or(false);
+        restored.hasInvitation = p->getBool(keys::hasInvitation(), false).value_or(false);
+        restored.hasExternalConversation =
+            p->getBool(keys::hasExternalConversation(), false).value_or(false);
+        restored.companies = restoreCompanies();
+        restored.currentCompany = restoreCurrentCompany();
+        restored.isTolvikConnected = p->getBool(keys::isTolvikConnected(), false).value_or(false);
+    }
+    restoring_ = false;
+    const bool hasToken = token && !token->isEmpty();
+    if (hasToken && restored.user && restored.user->id.isEmpty()) {
+        log(QStringLiteral("restored user has no id — clearing session to force re-login"));
+        // clearSession empties the state before its first suspension.
+        QCoro::Task<void> clearing = clearSession();
+        Q_UNUSED(clearing);
+        co_return;
+    }
+    setState(restored);
+    if (hasToken) {
+        attachUserScope(restored.user);
+        backfillSessionOwner(restored.user);
+    }
+}
+
+QList<Company> SessionNotifier::restoreCompanies() const {
+    const QString text = prefs_->getString(keys::companies()).value_or(QString());
+    if (text.isEmpty()) {
+        return {};
+    }
+    try {
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+        if (!document.isArray()) {
+            throw JsonShapeError(parseError.error != QJsonParseError::NoError
+                                     ? parseError.errorString().toStdString()
+                                     : std::string("not a list"));
+        }
+        QList<Company> companies;
+        for (const QJsonValue& value : document.array()) {
+            if (!value.isObject()) {
+                throw JsonShapeError("a company that is not an object");
+            }
+            companies.append(Company::fromJson(value.toObject()));
+        }
+        return companies;
+    } catch (...) {
+        log(QStringLiteral("error restoring companies — ") + errorText(std::current_exception()));
+        return {};
+    }
+}
+
+std::optional<Company> SessionNotifier::restoreCurrentCompany() const {
+    const QString text = prefs_->getString(keys::currentCompany()).value_or(QString());
+    log(QStringLiteral("stored current company: ") +
+        (text.isEmpty() ? QStringLiteral("none") : text));
+    if (text.isEmpty()) {
+        return std::nullopt;
+    }
+    try {
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+        if (!document.isObject()) {
+            throw JsonShapeError(parseError.error != QJsonParseError::NoError
+                                     ? parseError.errorString().toStdString()
+                                     : std::string("not an object"));
+        }
+        return Company::fromJson(document.object());
+    } catch (...) {
+        log(QStringLiteral("error restoring current company — ") +
+            errorText(std::current_exception()));
+        return std::nullopt;
+    }
+}
+
+void SessionNotifier::saveSession(const LoginResponse& reply) {
+    log(QStringLiteral("saving session for ") +
+        (reply.user ? reply.user->name : QStringLiteral("null")));
+    SessionState next;
+    next.token = reply.token;
+    next.user = reply.user;
+    next.hasCompany = reply.hasCompany.value_or(false);
+    next.hasInvitation = reply.hasInvitation.value_or(false);
+    next.hasExternalConversation = reply.hasExternalConversation.value_or(false);
+    next.isTolvikConnected = reply.isTolvikConnected.value_or(false);
+    next.companies = reply.companies.value_or(QList<Company>());
+    next.currentCompany = reply.currentCompany;
+    setState(next);
+
+    persistToken(reply.token.value_or(QString()));
+    if (reply.user) {
+        persistUser(*reply.user);
+    }
+    persistFlags(next);
+    if (reply.companies && !reply.companies->isEmpty()) {
+        persistCompanies(*reply.companies);
+    }
+    if (reply.currentCompany) {
+        persistCurrentCompany(*reply.currentCompany);
+    }
+    persistBool(keys::isTolvikConnected(), next.isTolvikConnected);
+
+    attachUserScope(reply.user);
+    log(QStringLiteral("session saved — ") + state().toString());
+}
+
+QCoro::Task<void> SessionNotifier::clearSession() {
+    log(QStringLiteral("clearing session"));
+    setState(SessionState{});
+    const std::shared_ptr<ErrorReportScope> scope = reportScope_;
+    SharedPrefsCleaner cleaner(PrefsScope::session, prefs_,
+                               std::make_shared<SecureTokenStore>(secureStore_));
+    try {
+        QCoro::Task<void> cleaning = cleaner.clear();
+        co_await cleaning;
+    } catch (...) {
+        log(QStringLiteral("session preferences not fully cleared — ") +
+            errorText(std::current_exception()));
+    }
+    // The scope outlives the notifier, so this holds after a session reset too.
+    detachUserScope(*scope);
+    log(QStringLiteral("session cleared"));
+}
+
+void SessionNotifier::updateUser(const User& user) {
+    const QString currentId = state().userId();
+    User next = user;
+    if (user.id.isEmpty() && !currentId.isEmpty()) {
+        log(QStringLiteral("updated user has no id — keeping the current id"));
+        next = user.copyWith(currentId);
+    }
+    setState(state().copyWith({.user = next}));
+    persistUser(next);
+    attachUserScope(next);
+    log(QStringLiteral("user updated to ") + next.name);
+}
+
+void SessionNotifier::updateCompanies(const QList<Company>& companies) {
+    setState(state().copyWith({.companies = companies}));
+    // An empty list (a failed or partial fetch) must not wipe the stored one.
+    if (!companies.isEmpty()) {
+        persistCompanies(companies);
+    }
+    log(QStringLiteral("companies list updated (%1 companies)").arg(companies.size()));
+}
+
+void SessionNotifier::updateCurrentCompany(const Company& company) {
+    setState(state().copyWith({.currentCompany = company}));
+    persistCurrentCompany(company);
+    syncUserInfoTag();
+    log(QStringLiteral("current company updated to ") +
+        company.name.value_or(QStringLiteral("null")));
+}
+
+void SessionNotifier::onCompanyCreated(const Company& company) {
+    addCompany(company, true);
+}
+
+void SessionNotifier::onNewCompanyReceived(const Company& company) {
+    addCompany(company, !state().currentCompany.has_value());
+}
+
+void SessionNotifier::addCompany(const Company& company, bool makeCurrent) {
+    QList<Company> companies;
+    for (const Company& existing : state().companies) {
+        if (existing.id != company.id) {
+            companies.append(existing);
+        }
+    }
+    companies.append(company);
+    SessionState::Changes changes{.hasCompany = true, .companies = companies};
+    if (makeCurrent) {
+        changes.currentCompany = company;
+    }
+    setState(state().copyWith(changes));
+    persistCompanies(companies);
+    persistBool(keys::hasCompany(), true);
+    if (makeCurrent) {
+        persistCurrentCompany(company);
+        syncUserInfoTag();
+    }
+    log(QStringLiteral("company added — %1 (%2) %3")
+            .arg(company.name.value_or(QStringLiteral("null")),
+                 company.id.value_or(QStringLiteral("null")),
+                 makeCurrent
+                     ? QStringLiteral("set as currentCompany")
+                     : QStringLiteral("appended to companies[] (active company unchanged)")));
+}
+
+void SessionNotifier::persistToken(const QString& token) {
+    QCoro::Task<void> writing = writeSecret(secureStore_, SecureTokenStore::tokenKey(), token);
+    Q_UNUSED(writing);
+}
+
+void SessionNotifier::persistUser(const User& user) {
+    if (SharedPrefUtils* p = prefs()) {
+        QCoro::Task<void> writing =
+            logFailure(p->saveObject([](const User& u) { return u.toJson(); }, user), keys::user());
+        Q_UNUSED(writing);
+    }
+}
+
+void SessionNotifier::persistFlags(const SessionState& state) {
+    persistBool(keys::hasCompany(), state.hasCompany);
+    persistBool(keys::hasInvitation(), state.hasInvitation);
+    persistBool(keys::hasExternalConversation(), state.hasExternalConversation);
+}
+
+void SessionNotifier::persistCompanies(const QList<Company>& companies) {
+    QJsonArray list;
+    for (const Company& company : companies) {
+        list.append(company.toJson());
+    }
+    persistString(keys::companies(), compactJson(list));
+}
+
+void SessionNotifier::persistCurrentCompany(const Company& company) {
+    persistString(keys::currentCompany(), compactJson(company.toJson()));
+    persistString(keys::companyId(), company.id.value_or(QString()));
+}
+
+void SessionNotifier::persistBool(const QString& key, bool value) {
+    if (SharedPrefUtils* p = prefs()) {
+        QCoro::Task<void> writing = logFailure(p->saveBool(key, value), key);
+        Q_UNUSED(writing);
+    }
+}
+
+void SessionNotifier::persistString(const QString& key, const QString& value) {
+    if (SharedPrefUtils* p = prefs()) {
+        QCoro::Task<void> writing = logFailure(p->saveString(key, value), key);
+        Q_UNUSED(writing);
+    }
+}
+
+void SessionNotifier::attachUserScope(const std::optional<User>& user) {
+    if (!user) {
+        return;
+    }
+    reportScope_->setUser(user->email, user->id, user->name);
+    if (!user->role.isEmpty()) {
+        reportScope_->setRoleTag(user->role);
+    }
+    syncUserInfoTag();
+}
+
+void SessionNotifier::detachUserScope(ErrorReportScope& scope) {
+    scope.clearUser();
+    scope.removeRoleTag();
+    scope.removeUserInfoTag();
+}
+
+void SessionNotifier::syncUserInfoTag() {
+    const SessionState& current = state();
+    if (!current.user) {
+        return;
+    }
+    const std::optional<QString> companyId =
+        current.currentCompany ? current.currentCompany->id : std::nullopt;
+    reportScope_->setUserInfoTag({
+        {QStringLiteral("user_id"), current.user->id},
+        {QStringLiteral("company_id"),
+         companyId ? QJsonValue(*companyId) : QJsonValue(QJsonValue::Null)},
+    });
+}
+
+void SessionNotifier::backfillSessionOwner(const std::optional<User>& user) {
+    SharedPrefUtils* p = prefs();
+    if (!user || user->id.isEmpty() || !p) {
+        return;
+    }
+    if (!p->getString(keys::lastSessionUserId()).value_or(QString()).isEmpty()) {
+        return;
+    }
+    persistString(keys::lastSessionUserId(), user->id);
+    log(QStringLiteral("backfilled session owner from restored session"));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "features/auth/domain/session_state.h"
+
+#include "framework/state/notifier.h"
+
+#include <QCoroTask>
+
+#include <memory>
+
+class ErrorReportScope;
+class SecureStore;
+class SharedPrefUtils;
+struct LoginResponse;
+
+// The only writer of the session: fills it from sign-in, the stores and the company
+// operations, persists it (preferences, token in the secure store) and keeps the
+// error-report user scope in step. Writes are issued without waiting for them.
+class SessionNotifier : public Notifier<SessionState> {
+public:
+    SessionNotifier();
+    ~SessionNotifier() override;
+
+    // Loads the stored session. The token comes from the secure store, so the restore may
+    // finish after the call returns; isRestoring() tells until then.
+    void restoreSession();
+    bool isRestoring() const { return restoring_; }
+
+    void saveSession(const LoginResponse& reply);
+    // Empties the state, runs the session-scope preference cleaner (token included) and
+    // detaches the error-report user.
+    QCoro::Task<void> clearSession();
+    void updateUser(const User& user);
+    void updateCompanies(const QList<Company>& companies);
+    void updateCurrentCompany(const Company& company);
+    // A company the user just created: added and made current.
+    void onCompanyCreated(const Company& company);
+    // A company that arrived by socket: added; current only when none is.
+    void onNewCompanyReceived(const Company& company);
+
+protected:
+    SessionState build(Ref& ref) override;
+
+private:
+    QCoro::Task<void> restore();
+    void persistToken(const QString& token);
+    void persistUser(const User& user);
+    void persistFlags(const SessionState& state);
+    void persistCompanies(const QList<Company>& companies);
+    void persistCurrentCompany(const Company& company);
+    void persistBool(const QString& key, bool value);
+    void persistString(const QString& key, const QString& value);
+    QList<Company> restoreCompanies() const;
+    std::optional<Company> restoreCurrentCompany() const;
+    void addCompany(const Company& company, bool makeCurrent);
+    void attachUserScope(const std::optional<User>& user);
+    static void detachUserScope(ErrorReportScope& scope);
+    void syncUserInfoTag();
+    void backfillSessionOwner(const std::optional<User>& user);
+    // Null (with a log line) while the preference store is not loaded.
+    SharedPrefUtils* prefs() const;
+
+    std::shared_ptr<SharedPrefUtils> prefs_;
+    std::shared_ptr<SecureStore> secureStore_;
+    std::shared_ptr<ErrorReportScope> reportScope_;
+    // Cleared when the notifier goes, so a resumed restore leaves it alone.
+    std::shared_ptr<bool> alive_;
+    bool restoring_ = false;
+};

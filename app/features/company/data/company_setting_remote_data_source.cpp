@@ -1,0 +1,85 @@
+#include "features/company/data/company_setting_remote_data_source.h"
+
+#include "core/logging/dev_log.h"
+#include "core/network/exception_handler.h"
+#include "features/company/data/company_setting_model.h"
+#include "features/company/domain/json_fields.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+namespace {
+
+const QString settingsPath = QStringLiteral("/company/settings");
+
+QJsonObject replyObject(const HttpResponse& response) {
+    if (!response.data.isObject()) {
+        throw JsonShapeError("the company settings reply is not an object");
+    }
+    return response.data.toObject();
+}
+
+} // namespace
+
+QCoro::Task<Result<QList<CompanySetting>>> CompanySettingRemoteDataSource::getSettings() {
+    const QString name = QString::fromLatin1(logName);
+    try {
+        QCoro::Task<HttpResponse> request = get(settingsPath);
+        const HttpResponse response = co_await request;
+        if (response.statusCode != 200) {
+            devLog(QStringLiteral("Company settings fetch failed: status ") +
+                       QString::number(response.statusCode),
+                   name);
+            co_return Failure{QString::fromLatin1(unexpectedErrorKey)};
+        }
+        const QJsonValue data = replyObject(response).value(QStringLiteral("data"));
+        if (!json_fields::isMissing(data) && !data.isArray()) {
+            throw JsonShapeError("the company settings data is not a list");
+        }
+        QList<CompanySetting> settings;
+        for (const QJsonValue& entry : data.toArray()) {
+            if (entry.isObject()) {
+                settings.append(CompanySettingModel::fromJson(entry.toObject()).toEntity());
+            }
+        }
+        devLog(QStringLiteral("Company settings fetched: ") + QString::number(settings.size()),
+               name);
+        co_return Success<QList<CompanySetting>>{std::move(settings)};
+    } catch (...) {
+        const QString message = ExceptionHandler::handleException(std::current_exception());
+        devLog(QStringLiteral("Company settings fetch error: ") + message, name);
+        co_return Failure{message, std::current_exception()};
+    }
+}
+
+QCoro::Task<Result<CompanySetting>> CompanySettingRemoteDataSource::updateSetting(QString key,
+                                                                                  QString value) {
+    const QString name = QString::fromLatin1(logName);
+    try {
+        QCoro::Task<HttpResponse> request =
+            post(settingsPath,
+                 QJsonObject{{QStringLiteral("key"), key}, {QStringLiteral("value"), value}});
+        const HttpResponse response = co_await request;
+        if (response.statusCode != 200 && response.statusCode != 201) {
+            devLog(QStringLiteral("Company setting update failed: ") + key +
+                       QStringLiteral(", status ") + QString::number(response.statusCode),
+                   name);
+            co_return Failure{QString::fromLatin1(unexpectedErrorKey)};
+        }
+        const QJsonValue data = replyObject(response).value(QStringLiteral("data"));
+        if (!json_fields::isMissing(data) && !data.isObject()) {
+            throw JsonShapeError("the stored company setting is not an object");
+        }
+        const CompanySetting stored = CompanySettingModel::fromJson(data.toObject()).toEntity();
+        devLog(QStringLiteral("Company setting updated: ") + key + QStringLiteral(" = ") +
+                   stored.value,
+               name);
+        co_return Success<CompanySetting>{stored};
+    } catch (...) {
+        const QString message = ExceptionHandler::handleException(std::current_exception());
+        devLog(QStringLiteral("Company setting update error: ") + key + QStringLiteral(" — ") +
+                   message,
+               name);
+        co_return Failure{message, std::current_exception()};
+    }
+}

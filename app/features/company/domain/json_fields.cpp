@@ -1,0 +1,138 @@
+#include "features/company/domain/json_fields.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace json_fields {
+
+namespace {
+
+[[noreturn]] void wrongType(const QString& key, const char* expected) {
+    throw JsonShapeError(
+        QStringLiteral("\"%1\" is not %2").arg(key, QLatin1String(expected)).toStdString());
+}
+
+} // namespace
+
+bool isMissing(const QJsonValue& value) {
+    return value.isUndefined() || value.isNull();
+}
+
+std::optional<QString> strictText(const QJsonObject& json, const QString& key) {
+    const QJsonValue value = json.value(key);
+    if (isMissing(value)) {
+        return std::nullopt;
+    }
+    if (!value.isString()) {
+        wrongType(key, "a text");
+    }
+    return value.toString();
+}
+
+QString strictText(const QJsonObject& json, const QString& key, const QString& fallback) {
+    return strictText(json, key).value_or(fallback);
+}
+
+std::optional<bool> strictBool(const QJsonObject& json, const QString& key) {
+    const QJsonValue value = json.value(key);
+    if (isMissing(value)) {
+        return std::nullopt;
+    }
+    if (!value.isBool()) {
+        wrongType(key, "a bool");
+    }
+    return value.toBool();
+}
+
+QString textOf(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        // Whole numbers without a fraction ("7", not "7.0"); others in their shortest form.
+        if (number == static_cast<double>(static_cast<qint64>(number))) {
+            return QString::number(static_cast<qint64>(number));
+        }
+        return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    }
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    default:
+        return QString();
+    }
+}
+
+std::optional<QString> looseText(const QJsonObject& json, const QString& key) {
+    const QJsonValue value = json.value(key);
+    if (isMissing(value)) {
+        return std::nullopt;
+    }
+    return textOf(value);
+}
+
+std::optional<QJsonObject> strictObject(const QJsonObject& json, const QString& key) {
+    const QJsonValue value = json.value(key);
+    if (isMissing(value)) {
+        return std::nullopt;
+    }
+    if (!value.isObject()) {
+        wrongType(key, "an object");
+    }
+    return value.toObject();
+}
+
+std::optional<QDateTime> parseIsoDateTime(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral(
+        R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?)?\s*(Z|z|[+-]\d{2}(?::?\d{2})?)?$)"));
+    const QRegularExpressionMatch match = pattern.match(text.trimmed());
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(),
+                     match.captured(3).toInt());
+    int msec = 0;
+    if (!match.captured(7).isEmpty()) {
+        msec = (match.captured(7) + QStringLiteral("00")).left(3).toInt();
+    }
+    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(),
+                     match.captured(6).toInt(), msec);
+    if (!date.isValid() || !time.isValid()) {
+        return std::nullopt;
+    }
+    const QString zone = match.captured(8);
+    if (zone.isEmpty()) {
+        return QDateTime(date, time);
+    }
+    if (zone.compare(QStringLiteral("z"), Qt::CaseInsensitive) == 0) {
+        return QDateTime(date, time, Qt::UTC);
+    }
+    QString digits = zone.mid(1);
+    digits.remove(QLatin1Char(':'));
+    const int hours = digits.left(2).toInt();
+    const int minutes = digits.size() > 2 ? digits.mid(2, 2).toInt() : 0;
+    const int sign = zone.startsWith(QLatin1Char('-')) ? -1 : 1;
+    return QDateTime(date, time, Qt::OffsetFromUTC, sign * (hours * 3600 + minutes * 60));
+}
+
+QString formatIsoDateTime(const QDateTime& value) {
+    if (value.timeSpec() == Qt::UTC) {
+        return value.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + QLatin1Char('Z');
+    }
+    if (value.timeSpec() == Qt::OffsetFromUTC) {
+        return value.toString(Qt::ISODateWithMs);
+    }
+    return value.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+QJsonValue orNull(const std::optional<QString>& value) {
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace json_fields
