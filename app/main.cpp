@@ -1,6 +1,5 @@
 #include "main.h"
 
-#include "core/cleaners/cleaner_providers.h"
 #include "core/cleaners/shared_prefs_cleaner.h"
 #include "core/device/device_bootstrap.h"
 #include "core/lifecycle/session_boot_hooks.h"
@@ -10,6 +9,7 @@
 #include "core/session/app_session_scope.h"
 #include "core/session/navigator_login_redirector.h"
 #include "core/session/session_scope_controller.h"
+#include "features/auth/domain/forced_logout_use_case.h"
 #include "my_app.h"
 #include "shared/app_messenger.h"
 #include "shared/encryption_service.h"
@@ -20,7 +20,6 @@
 
 #include <QLayout>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <clocale>
@@ -32,18 +31,13 @@ const QString kLogName = QStringLiteral("main");
 constexpr QSize kMinimumWindow{1280, 800};
 constexpr QSize kMaximumWindow{6000, 6000};
 
-// Forced logout: the session's forced-logout cleaners in order, then the scope reset
-// after the next frame.
+// Forced logout (HTTP 401): the session's ForcedLogoutUseCase, which keeps unsent work.
 QCoro::Task<void> forcedLogout(ProviderContainer& container) {
-    const QString logName = QStringLiteral("ForcedLogoutUseCase");
-    devLog(QStringLiteral("begin"), logName);
-    // Read before the cleaners run: the container must not be touched after a suspension.
-    const auto controller = container.read(sessionScopeControllerProvider);
-    const LocalDataCleanerList cleaners = container.read(forcedLogoutCleanersProvider);
-    QCoro::Task<void> cleaning = runCleanersInOrder(cleaners, logName);
-    co_await cleaning;
-    QTimer::singleShot(0, [controller] { controller->reset(); });
-    devLog(QStringLiteral("done — scope reset scheduled"), logName);
+    // Read before waiting: the container is replaced by the reset the use case schedules.
+    const std::shared_ptr<ForcedLogoutUseCase> useCase =
+        container.read(forcedLogoutUseCaseProvider);
+    QCoro::Task<void> running = useCase->call();
+    co_await running;
 }
 
 // Forced logout while no session scope is mounted: the session preferences and token only.

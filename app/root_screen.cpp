@@ -2,8 +2,11 @@
 
 #include "common_widget/app_loading_indicator.h"
 #include "core/session/app_session_scope.h"
+#include "features/auth/presentation/auth_form_notifier.h"
 #include "features/auth/presentation/login_screen.h"
+#include "features/auth/presentation/register_screen.h"
 #include "features/auth/presentation/session_providers.h"
+#include "features/company/presentation/company_page.h"
 #include "l10n/app_localizations.h"
 #include "placeholder_page.h"
 
@@ -12,7 +15,7 @@
 #include <QStackedLayout>
 
 RootScreen::RootScreen(AppSessionScope* scope, QWidget* parent)
-    : QWidget(parent), stack_(new QStackedLayout(this)) {
+    : QWidget(parent), scope_(scope), stack_(new QStackedLayout(this)) {
     setObjectName(QStringLiteral("rootScreen"));
     connect(scope, &AppSessionScope::containerChanged, this, &RootScreen::bind);
     bind(scope->container());
@@ -25,6 +28,8 @@ void RootScreen::bind(ProviderContainer* container) {
     container_ = container;
     container_->listen(isAuthenticatedProvider, subscriptions_, [this] { rebuild(); });
     container_->listen(sessionProvider, subscriptions_, [this] { rebuild(); });
+    // Signed out, the form's mode picks the login or the registration screen.
+    container_->listen(authFormNotifierProvider, subscriptions_, [this] { rebuild(); });
     rebuild();
 }
 
@@ -48,10 +53,17 @@ void RootScreen::rebuild() {
 }
 
 void RootScreen::show(Shown what) {
-    if (current_ && what == shown_) {
+    const bool registering =
+        what == Shown::Login &&
+        container_->read(authFormNotifierProvider).state().mode == AuthMode::register_;
+    // The company page holds the container it was built on: a new container builds it anew.
+    const bool sameContainer = what != Shown::CompanyPage || shownFor_ == container_;
+    if (current_ && what == shown_ && registering == registering_ && sameContainer) {
         return;
     }
     shown_ = what;
+    registering_ = registering;
+    shownFor_ = container_;
     if (current_) {
         stack_->removeWidget(current_);
         current_->deleteLater();
@@ -61,10 +73,12 @@ void RootScreen::show(Shown what) {
         current_ = AppLoadingIndicator::fullScreen();
         break;
     case Shown::Login:
-        current_ = new LoginScreen;
+        // The sign-in screens follow the session scope's container themselves.
+        current_ = registering ? static_cast<QWidget*>(new RegisterScreen(scope_))
+                               : static_cast<QWidget*>(new LoginScreen(scope_));
         break;
     case Shown::CompanyPage:
-        current_ = new PlaceholderPage(AppTextKey::create_your_company);
+        current_ = new CompanyPage(*container_, true);
         break;
     case Shown::MainLayout:
         current_ = new PlaceholderPage(AppTextKey::workspace);

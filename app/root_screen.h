@@ -21,9 +21,13 @@ private:
     void rebuild();
     void show(Shown what);
 
+    AppSessionScope* scope_;
     ProviderContainer* container_ = nullptr;
     QObject* subscriptions_ = nullptr;
     QStackedLayout* stack_;
     QWidget* current_ = nullptr;
+    ProviderContainer* shownFor_ = nullptr;
     Shown shown_ = Shown::Login;
+    // Signed out: the registration screen rather than the login screen.
+    bool registering_ = false;
 };

@@ -23,6 +23,10 @@ done
 export DEFAULT_URL="http://127.0.0.1:$http_port"
 export SOCKET_URL="ws://127.0.0.1:$socket_port"
 export SOCKET_APP_KEY="$app_key"
+# Development values for a local run against the dev backend; a real build
+# gets its own through the build settings.
+export X_API_KEY="${X_API_KEY:-velmora-dev-api-key}"
+export SH_ENCRYPT_KEY="${SH_ENCRYPT_KEY:-velmora-dev-encrypt-key-32bytes!}"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: running on a virtual X server (xvfb-run)."

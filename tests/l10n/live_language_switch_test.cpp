@@ -80,26 +80,26 @@ TEST_F(LiveLanguageSwitchTest, OpenScreensAndDetachedWindowsSwitchBetweenEnglish
     DetachedWindow detached;
 
     auto loginNote = [&] {
-        auto* note = app->findChild<QLabel*>(QStringLiteral("loginNote"));
+        auto* note = app->findChild<QLabel*>(QStringLiteral("loginTitle"));
         return note ? note->text() : QString();
     };
-    EXPECT_EQ(loginNote(), en.sign_in_not_available());
+    EXPECT_EQ(loginNote(), en.auth_login_title());
     EXPECT_EQ(detached.label->text(), en.cancel());
 
     choose(*scope, AppLocale::myanmar());
-    EXPECT_EQ(loginNote(), my.sign_in_not_available());
+    EXPECT_EQ(loginNote(), my.auth_login_title());
     EXPECT_EQ(detached.label->text(), my.cancel());
     EXPECT_EQ(prefs_->getString(QLatin1String(kAppLanguagePrefKey)), QStringLiteral("my"));
 
     // A new session keeps the language; its screens are built in Myanmar.
     scope->resetSession();
     settle();
-    EXPECT_EQ(loginNote(), my.sign_in_not_available());
+    EXPECT_EQ(loginNote(), my.auth_login_title());
     EXPECT_TRUE(isMyanmar(*AppLocalizations::of(app)));
 
     // Following the new session's language, not the disposed one.
     choose(*scope, AppLocale::english());
-    EXPECT_EQ(loginNote(), en.sign_in_not_available());
+    EXPECT_EQ(loginNote(), en.auth_login_title());
     EXPECT_EQ(detached.label->text(), en.cancel());
 }
 
@@ -109,9 +109,9 @@ TEST_F(LiveLanguageSwitchTest, StoredMyanmarBuildsTheFirstScreenInMyanmar) {
     auto scope = std::make_unique<AppSessionScope>();
     auto* app = new MyApp(scope.get());
     scope->setChild(app);
-    auto* title = app->findChild<QLabel*>(QStringLiteral("loginNote"));
+    auto* title = app->findChild<QLabel*>(QStringLiteral("loginTitle"));
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text(), AppLocalizationsMy().sign_in_not_available());
+    EXPECT_EQ(title->text(), AppLocalizationsMy().auth_login_title());
 }
 
 } // namespace

@@ -5,6 +5,11 @@
 #include "sample_chat_page.h"
 
 #include "core/session/app_keys.h"
+#include "core/session/session_scope_controller.h"
+#include "features/auth/presentation/login_screen.h"
+#include "features/auth/presentation/register_screen.h"
+#include "features/company/presentation/company_list/company_list_settings_page.h"
+#include "features/company/presentation/company_page.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
 #include "my_app.h"
@@ -24,6 +29,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -73,6 +79,14 @@ void showToast(const Shot& shot) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // Screens build their API clients; nothing listens here, so nothing is sent.
+    for (const auto& [name, value] : {std::pair{"DEFAULT_URL", "http://127.0.0.1:9/api"},
+                                      {"X_API_KEY", "screenshots"},
+                                      {"SH_ENCRYPT_KEY", "screenshots-key-of-32-bytes-long"}}) {
+        if (qEnvironmentVariableIsEmpty(name)) {
+            qputenv(name, value);
+        }
     }
     QApplication application(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
@@ -139,6 +153,39 @@ int main(int argc, char** argv) {
         TaskResult<QVariant> sheet(
             AppSideSheet::adaptive(page, new SampleGroupInfoSheet(true, page)));
         ok = save(narrow, out, QStringLiteral("sheet_bottom_light_my")) && ok;
+    }
+    // Sign-in and company screens, each as a page of its own.
+    struct Screen {
+        AppThemeMode mode;
+        bool myanmar;
+        const char* name;
+        std::function<QWidget*(ProviderContainer&)> build;
+    };
+    const Screen screens[] = {
+        {AppThemeMode::dark, true, "sign_in_dark_my",
+         [](ProviderContainer& c) { return new LoginScreen(&c); }},
+        {AppThemeMode::light, false, "register_light_en",
+         [](ProviderContainer& c) { return new RegisterScreen(&c); }},
+        {AppThemeMode::light, false, "company_create_light_en",
+         [](ProviderContainer& c) { return new CompanyPage(c, false); }},
+        {AppThemeMode::dark, true, "company_create_dark_my",
+         [](ProviderContainer& c) { return new CompanyPage(c, false); }},
+        {AppThemeMode::light, false, "company_list_light_en",
+         [](ProviderContainer& c) { return new CompanyListSettingsPage(c, false); }},
+    };
+    for (const Screen& screen : screens) {
+        ThemeController::instance().setThemeMode(screen.mode);
+        app->localizations()->setLocale(screen.myanmar ? AppLocale::myanmar()
+                                                       : AppLocale::english());
+        ProviderContainer* container = currentSessionContainer();
+        if (!container) {
+            return 1;
+        }
+        navigator->push(new PageRoute(screen.build(*container)));
+        settle();
+        ok = save(window, out, QString::fromLatin1(screen.name)) && ok;
+        navigator->popUntilFirst();
+        settle();
     }
     AppToast::setTimeSource(nullptr);
     return ok ? 0 : 1;

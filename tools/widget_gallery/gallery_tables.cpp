@@ -175,13 +175,14 @@ QWidget* viewsPage() {
     cell(0, 2, QStringLiteral("DisconnectedView (retrying)"),
          new DisconnectedView([] {}, true, page));
     cell(1, 0, QStringLiteral("EmptyStateView"),
-         new EmptyStateView(
-             QStringLiteral("assets/svgs/no_data.svg"), QStringLiteral("No messages yet"),
-             QStringLiteral("Send a message to start the conversation"), EmptyStateStyle(), page));
+         new EmptyStateView(QStringLiteral("assets/icons/lucide/message-square.svg"),
+                            QStringLiteral("No messages yet"),
+                            QStringLiteral("Send a message to start the conversation"),
+                            EmptyStateStyle(), page));
     cell(1, 1, QStringLiteral("EmptyStateView compact / ListErrorView compact"), [&] {
         auto* box = new QWidget(page);
         auto* layout = new QVBoxLayout(box);
-        layout->addWidget(new EmptyStateView(QStringLiteral("assets/svgs/no_data.svg"),
+        layout->addWidget(new EmptyStateView(QStringLiteral("assets/icons/lucide/users.svg"),
                                              QStringLiteral("No members found"), QString(),
                                              EmptyStateView::compactStyle(), box));
         layout->addWidget(new ListErrorView(

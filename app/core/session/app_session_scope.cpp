@@ -43,6 +43,7 @@ AppSessionScope::~AppSessionScope() {
     disconnect(qGuiApp, nullptr, this, nullptr);
     // Children may still hold subscriptions: delete them before the container.
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    delete pushWatch_;
     container_.reset();
 }
 
@@ -57,6 +58,8 @@ void AppSessionScope::setChild(QWidget* child) {
 }
 
 void AppSessionScope::resetSession() {
+    delete pushWatch_;
+    pushWatch_ = nullptr;
     std::shared_ptr<ProviderContainer> old(container_.release());
     container_ = createContainer();
     emit containerChanged(container_.get());
@@ -75,10 +78,28 @@ void AppSessionScope::showEvent(QShowEvent* event) {
 void AppSessionScope::afterFirstFrame() {
     SessionBootHooks& hooks = SessionBootHooks::instance();
     hooks.requestNotificationPermission();
-    if (container_->read(sessionProvider).state().isAuthenticated()) {
-        hooks.registerPush(*container_);
-    }
+    registerPushOnceAuthenticated();
     hooks.startFirstContainerSweeps(*container_);
+}
+
+void AppSessionScope::registerPushOnceAuthenticated() {
+    if (container_->read(sessionProvider).state().isAuthenticated()) {
+        SessionBootHooks::instance().registerPush(*container_);
+        return;
+    }
+    // The token comes from the keychain and may arrive after the first frame.
+    delete pushWatch_;
+    pushWatch_ = new QObject(this);
+    ProviderContainer* watched = container_.get();
+    container_->listen(sessionProvider, pushWatch_, [this, watched] {
+        if (container_.get() != watched || !pushWatch_ ||
+            !watched->read(sessionProvider).state().isAuthenticated()) {
+            return;
+        }
+        pushWatch_->deleteLater();
+        pushWatch_ = nullptr;
+        SessionBootHooks::instance().registerPush(*watched);
+    });
 }
 
 void AppSessionScope::onApplicationStateChanged(Qt::ApplicationState state) {

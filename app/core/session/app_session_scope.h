@@ -33,8 +33,12 @@ private:
     std::unique_ptr<ProviderContainer> createContainer();
     void onApplicationStateChanged(Qt::ApplicationState state);
     void afterFirstFrame();
+    // Registers push for the first container as soon as its session is signed in.
+    void registerPushOnceAuthenticated();
 
     TimeSource* timeSource_;
     std::unique_ptr<ProviderContainer> container_;
     bool firstFrameScheduled_ = false;
+    // Context of the wait for a signed-in session; null when none runs.
+    QObject* pushWatch_ = nullptr;
 };

@@ -32,7 +32,7 @@ using faultwick::HttpRecorder;
 
 using CountingRecorder = faultwick::CountingHttpRecorder;
 
-FakeHttpReply okReply() {
+FakeHttpReply recorderOkReply() {
     return FakeHttpReply::json(200, QJsonObject{{"data", QJsonObject{{"ok", true}}}});
 }
 
@@ -159,9 +159,9 @@ protected:
 
 TEST_F(ReportRecorderInterceptorTest, CallsAreRecordedAsSentWithCredentialsRedacted) {
     h_.backend.on("POST", QStringLiteral("/things"),
-                  [](const FakeHttpRequest&) { return okReply(); });
+                  [](const FakeHttpRequest&) { return recorderOkReply(); });
     h_.backend.on("POST", QStringLiteral("/upload"),
-                  [](const FakeHttpRequest&) { return okReply(); });
+                  [](const FakeHttpRequest&) { return recorderOkReply(); });
     h_.backend.onJson("GET", QStringLiteral("/broken"), 500, QJsonObject{{"message", "boom"}});
     HttpFormData form;
     form.setField(QStringLiteral("caption"), QStringLiteral("hello"));
@@ -253,7 +253,7 @@ TEST_F(ReportRecorderInterceptorTest, CallsAreRecordedAsSentWithCredentialsRedac
 TEST_F(ReportRecorderInterceptorTest, EachAttemptOfARetriedRequestIsACallOfItsOwn) {
     auto count = std::make_shared<int>(0);
     h_.backend.on("GET", QStringLiteral("/flaky"), [count](const FakeHttpRequest&) {
-        return ++*count == 1 ? FakeHttpReply::json(503, QJsonObject{}) : okReply();
+        return ++*count == 1 ? FakeHttpReply::json(503, QJsonObject{}) : recorderOkReply();
     });
 
     TaskResult<HttpResponse> result(repo_->get(QStringLiteral("/flaky")));

@@ -11,10 +11,10 @@
 
 namespace {
 
-const QString tag = QStringLiteral("[ReverbService] ");
+const QString kReverbTag = QStringLiteral("[ReverbService] ");
 
-QString line(const QString& text) {
-    return tag + text;
+QString reverbLine(const QString& text) {
+    return kReverbTag + text;
 }
 
 QCoro::Task<QWebSocket*> refusingConnector(QUrl) {
@@ -65,15 +65,16 @@ TEST_F(ReverbConnectionTest, HandshakeConnectsAndLogsNeitherKeyNorToken) {
     EXPECT_EQ(h.service->socketId(), h.backend.pusher().socketIds().value(0));
     EXPECT_FALSE(h.service->isConnecting());
     EXPECT_EQ(h.service->reconnectAttempts(), 0);
-    EXPECT_EQ(h.countLog(line(QStringLiteral("Connecting to: 127.0.0.1"))), 1);
-    EXPECT_EQ(h.countLog(line(QStringLiteral("Connected — socket_id: ")) + h.service->socketId()),
-              1);
+    EXPECT_EQ(h.countLog(reverbLine(QStringLiteral("Connecting to: 127.0.0.1"))), 1);
+    EXPECT_EQ(
+        h.countLog(reverbLine(QStringLiteral("Connected — socket_id: ")) + h.service->socketId()),
+        1);
 
     // A second connect neither dials nor fails.
     TaskResult<void> again(h.service->connect());
     ASSERT_TRUE(again.isDone());
     EXPECT_FALSE(again.hasFailed());
-    EXPECT_EQ(h.countLog(line(QStringLiteral("Already connected or connecting"))), 1);
+    EXPECT_EQ(h.countLog(reverbLine(QStringLiteral("Already connected or connecting"))), 1);
     SocketHarness::spin([] { return false; }, 50);
     EXPECT_EQ(h.backend.connectionCount(), 1);
 
@@ -101,16 +102,16 @@ TEST_F(ReverbConnectionTest, ReconnectDelaysFollowTheBackoffTableWithinTwentyPer
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         ASSERT_TRUE(h.service->hasPendingReconnect());
         EXPECT_EQ(h.time.nextDueInMs(), steps[i].expectedMs) << "attempt " << i + 1;
-        EXPECT_EQ(h.countLog(line(QStringLiteral("Reconnect attempt %1 in %2ms")
-                                      .arg(i + 1)
-                                      .arg(steps[i].expectedMs))),
+        EXPECT_EQ(h.countLog(reverbLine(QStringLiteral("Reconnect attempt %1 in %2ms")
+                                            .arg(i + 1)
+                                            .arg(steps[i].expectedMs))),
                   1);
         if (i + 1 < std::size(steps)) {
             h.random = steps[i + 1].random;
         }
         h.time.advance(steps[i].expectedMs);
     }
-    EXPECT_EQ(h.countLog(line(
+    EXPECT_EQ(h.countLog(reverbLine(
                   QStringLiteral("Reconnect failed: Connection refused — next attempt scheduled"))),
               int(std::size(steps)));
 }
@@ -154,11 +155,11 @@ TEST_F(ReverbConnectionTest, ACloseBeforeTheHandshakeFailsTheConnectAndLeavesOne
     EXPECT_FALSE(h.service->isConnecting());
     EXPECT_TRUE(h.service->hasPendingReconnect());
     EXPECT_EQ(h.service->reconnectAttempts(), 1);
-    EXPECT_EQ(h.logLines(line(QStringLiteral("Reconnect attempt"))).size(), 1);
-    EXPECT_EQ(h.logLines(line(QStringLiteral("Pusher error: "))).size(), 1);
-    EXPECT_EQ(
-        h.countLog(line(QStringLiteral("Connection failed: WebSocket closed before handshake"))),
-        1);
+    EXPECT_EQ(h.logLines(reverbLine(QStringLiteral("Reconnect attempt"))).size(), 1);
+    EXPECT_EQ(h.logLines(reverbLine(QStringLiteral("Pusher error: "))).size(), 1);
+    EXPECT_EQ(h.countLog(reverbLine(
+                  QStringLiteral("Connection failed: WebSocket closed before handshake"))),
+              1);
 }
 
 TEST_F(ReverbConnectionTest, ALostConnectionSchedulesOneReconnectAndComesBack) {
@@ -168,8 +169,8 @@ TEST_F(ReverbConnectionTest, ALostConnectionSchedulesOneReconnectAndComesBack) {
     SocketHarness::spin([] { return false; }, 100); // let a late end or error arrive
     EXPECT_FALSE(h.service->isConnected());
     EXPECT_TRUE(h.service->socketId().isEmpty());
-    EXPECT_EQ(h.logLines(line(QStringLiteral("Reconnect attempt"))),
-              QStringList{line(QStringLiteral("Reconnect attempt 1 in 2000ms"))});
+    EXPECT_EQ(h.logLines(reverbLine(QStringLiteral("Reconnect attempt"))),
+              QStringList{reverbLine(QStringLiteral("Reconnect attempt 1 in 2000ms"))});
 
     h.time.advance(2000);
     ASSERT_TRUE(SocketHarness::spin([&] { return h.service->isConnected(); }));
@@ -193,13 +194,13 @@ TEST_F(ReverbConnectionTest, PingsKeepTheConnectionAndAMissingPongForcesAReconne
         return h.backend.pusher().framesWithEvent(QStringLiteral("pusher:ping")).size() == 2;
     }));
     h.time.advance(ReverbService::pongTimeoutMs);
-    EXPECT_EQ(h.countLog(line(
+    EXPECT_EQ(h.countLog(reverbLine(
                   QStringLiteral("Pong timeout — connection presumed dead, forcing reconnect"))),
               1);
     EXPECT_FALSE(h.service->isConnected());
     ASSERT_TRUE(SocketHarness::spin([&] { return h.service->hasPendingReconnect(); }));
     // Attempts were reset by the handshake: the first delay.
-    EXPECT_EQ(h.countLog(line(QStringLiteral("Reconnect attempt 1 in 2000ms"))), 1);
+    EXPECT_EQ(h.countLog(reverbLine(QStringLiteral("Reconnect attempt 1 in 2000ms"))), 1);
 
     h.backend.setAnswerPings(true);
     h.time.advance(2000);
@@ -229,12 +230,13 @@ TEST_F(ReverbConnectionTest, DisconnectDuringADialClosesTheSocketWithoutReconnec
     h.time.advance(1000);
     ASSERT_TRUE(SocketHarness::spin([&] { return connecting.isDone(); }));
     EXPECT_FALSE(connecting.hasFailed());
-    EXPECT_EQ(h.countLog(line(QStringLiteral("Connect cancelled while dialing — closing socket"))),
-              1);
+    EXPECT_EQ(
+        h.countLog(reverbLine(QStringLiteral("Connect cancelled while dialing — closing socket"))),
+        1);
     EXPECT_FALSE(h.service->isConnected());
     EXPECT_FALSE(h.service->hasPendingReconnect());
     EXPECT_TRUE(SocketHarness::spin([&] { return h.backend.connectionCount() == 0; }));
-    EXPECT_TRUE(h.logLines(line(QStringLiteral("Reconnect attempt"))).isEmpty());
+    EXPECT_TRUE(h.logLines(reverbLine(QStringLiteral("Reconnect attempt"))).isEmpty());
 }
 
 TEST_F(ReverbConnectionTest, DisconnectClosesWithoutReconnectingAndKeepsTheWantedChannels) {
@@ -275,7 +277,8 @@ TEST_F(ReverbConnectionTest, AHandshakeInTheBackgroundIsHeldBackUntilTheUserIsPr
     EXPECT_EQ(emitted, 1);
     h.service->onUserPresent();
     EXPECT_EQ(emitted, 1);
-    EXPECT_EQ(h.countLog(line(QStringLiteral("Replaying resync deferred while backgrounded"))), 1);
+    EXPECT_EQ(
+        h.countLog(reverbLine(QStringLiteral("Replaying resync deferred while backgrounded"))), 1);
 
     // In the foreground each handshake emitted at once.
     h.backend.dropAllConnections();
@@ -311,11 +314,11 @@ TEST_F(ReverbConnectionTest, MalformedFramesAreLoggedAndDroppedAndTheConnectionS
         h.backend.pusher().sendRawFrame(frame);
     }
     ASSERT_TRUE(SocketHarness::spin([&] {
-        return h.logLines(line(QStringLiteral("\x1B[31mError parsing message: "))).size() ==
+        return h.logLines(reverbLine(QStringLiteral("\x1B[31mError parsing message: "))).size() ==
                frames.size();
     }));
     for (const QString& frame : frames) {
-        EXPECT_EQ(h.logLines(line(QStringLiteral("\x1B[31mError parsing message: ")))
+        EXPECT_EQ(h.logLines(reverbLine(QStringLiteral("\x1B[31mError parsing message: ")))
                       .filter(QStringLiteral(" — raw: ") + frame)
                       .size(),
                   1)
@@ -338,8 +341,8 @@ TEST_F(ReverbConnectionTest, AHandshakeWithoutSocketIdConnectsButDefersChannels)
 
     const QString channel = SocketChannels::privateUser(QStringLiteral("7"));
     h.subscribe(channel, {});
-    EXPECT_EQ(h.countLog(line(QStringLiteral("Deferring subscribe to ") + channel +
-                              QStringLiteral(" — not connected"))),
+    EXPECT_EQ(h.countLog(reverbLine(QStringLiteral("Deferring subscribe to ") + channel +
+                                    QStringLiteral(" — not connected"))),
               1);
     EXPECT_FALSE(h.service->sendClientEvent(channel, {}, QStringLiteral("client-x")));
 
@@ -362,17 +365,17 @@ TEST_F(ReverbConnectionTest, DisposeEndsEverythingForGood) {
     EXPECT_TRUE(h.service->isDisposed());
     EXPECT_TRUE(h.service->activeChannels().isEmpty());
     EXPECT_EQ(h.service->subscriberCount(QStringLiteral("public-updates")), 0);
-    EXPECT_EQ(h.countLog(line(QStringLiteral("Disposed"))), 1);
+    EXPECT_EQ(h.countLog(reverbLine(QStringLiteral("Disposed"))), 1);
     EXPECT_TRUE(SocketHarness::spin([&] { return h.time.pendingTimers() == 0; }));
 
     TaskResult<void> connecting(h.service->connect());
     ASSERT_TRUE(connecting.isDone());
     EXPECT_FALSE(connecting.hasFailed());
-    EXPECT_EQ(h.countLog(line(QStringLiteral("Cannot connect — service disposed"))), 1);
+    EXPECT_EQ(h.countLog(reverbLine(QStringLiteral("Cannot connect — service disposed"))), 1);
     EXPECT_FALSE(h.service->onConnected([] {}).isActive());
     TaskResult<void> again(h.service->dispose());
     EXPECT_TRUE(again.isDone());
-    EXPECT_EQ(h.countLog(line(QStringLiteral("Disposed"))), 1);
+    EXPECT_EQ(h.countLog(reverbLine(QStringLiteral("Disposed"))), 1);
     EXPECT_EQ(emitted, 1);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-QJsonValue json(const char* text) {
+QJsonValue metaJson(const char* text) {
     const auto doc = QJsonDocument::fromJson(text);
     return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
 }
@@ -17,7 +17,7 @@ QJsonValue json(const char* text) {
 } // namespace
 
 TEST(PageMeta, EstimatesLastPageOfABareListOnlyWhenProbing) {
-    const QJsonValue bare = json("[]");
+    const QJsonValue bare = metaJson("[]");
     struct Case {
         qint64 fetched;
         bool probe;
@@ -37,7 +37,8 @@ TEST(PageMeta, EstimatesLastPageOfABareListOnlyWhenProbing) {
 
 TEST(PageMeta, ReadsFiguresOfAnyNumericForm) {
     const PageMeta meta = PageMeta::from(
-        json(R"({"data":[],"meta":{"current_page":"3","last_page":5.0,"per_page":20,"total":99}})"),
+        metaJson(
+            R"({"data":[],"meta":{"current_page":"3","last_page":5.0,"per_page":20,"total":99}})"),
         30, 1, 20);
     EXPECT_EQ(meta, (PageMeta{3, 5, 20, 99, std::nullopt}));
     EXPECT_TRUE(meta.hasNextPage());
@@ -61,11 +62,11 @@ TEST(PageMeta, NextLinkDecidesOnlyWithoutLastPage) {
         {R"({"data":[],"meta":{"last_page":1},"links":{"next":"http://x"}})", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PageMeta::from(json(c.body), 30, 1, 0).hasNext, c.hasNext) << c.body;
+        EXPECT_EQ(PageMeta::from(metaJson(c.body), 30, 1, 0).hasNext, c.hasNext) << c.body;
     }
     // An explicit link wins over the estimate.
     const PageMeta linked =
-        PageMeta::from(json(R"({"data":[],"links":{"next":null}})"), 2, 1, 2, true);
+        PageMeta::from(metaJson(R"({"data":[],"links":{"next":null}})"), 2, 1, 2, true);
     EXPECT_EQ(linked.lastPage, 2);
     EXPECT_FALSE(linked.hasNextPage());
 }
@@ -88,7 +89,7 @@ TEST(OffsetMeta, HasMoreOnlyWhenRowsRemain) {
         {R"({"meta":{"offset":0,"total":100,"limit":100}})", 0, 10, true},
     };
     for (const auto& c : cases) {
-        const OffsetMeta meta = OffsetMeta::from(json(c.body), c.offset, c.rows);
+        const OffsetMeta meta = OffsetMeta::from(metaJson(c.body), c.offset, c.rows);
         EXPECT_EQ(meta.hasMore(), c.hasMore) << c.body;
         EXPECT_EQ(meta.limit, c.rows);
     }

@@ -18,7 +18,7 @@ namespace {
 
 const QString settingsPath = QStringLiteral("/company/settings");
 
-QString generic() {
+QString settingsGeneric() {
     return QString::fromLatin1(ExceptionHandler::somethingWentWrong);
 }
 
@@ -58,10 +58,11 @@ TEST(CompanySettingRemoteDataSourceGet, ReadsTheSettingsOrFailsWithThePartsMessa
          QList<CompanySetting>{},
          {},
          "CompanySettingRemoteDataSource: Company settings fetched: 0"},
-        {"data not a list", 200, "settings_data_object.json", std::nullopt, generic(),
+        {"data not a list", 200, "settings_data_object.json", std::nullopt, settingsGeneric(),
          "CompanySettingRemoteDataSource: Company settings fetch error: "
          "Something went wrong. Please try again."},
-        {"value not text", 200, "settings_value_number.json", std::nullopt, generic(), nullptr},
+        {"value not text", 200, "settings_value_number.json", std::nullopt, settingsGeneric(),
+         nullptr},
         {"another success status", 202, "settings_mixed_entries.json", std::nullopt,
          "unexpected_error",
          "CompanySettingRemoteDataSource: Company settings fetch failed: status 202"},
@@ -110,9 +111,10 @@ TEST(CompanySettingRemoteDataSourceUpdate, PostsTheSettingAndReadsWhatWasStored)
          CompanySetting{},
          {},
          "CompanySettingRemoteDataSource: Company setting updated: chatting_policy = "},
-        {"data not an object", 201, "setting_stored_data_list.json", std::nullopt, generic(),
+        {"data not an object", 201, "setting_stored_data_list.json", std::nullopt,
+         settingsGeneric(),
          "CompanySettingRemoteDataSource: Company setting update error: chatting_policy — " +
-             generic()},
+             settingsGeneric()},
         {"another success status", 202, "setting_stored.json", std::nullopt, "unexpected_error",
          "CompanySettingRemoteDataSource: Company setting update failed: chatting_policy, status "
          "202"},

@@ -22,19 +22,19 @@ struct Builds {
     int parity = 0;
     int parityLabel = 0;
 };
-Builds builds;
+Builds watchBuilds;
 
 const Provider<int> doubledProvider([](Ref& ref) {
-    ++builds.doubled;
+    ++watchBuilds.doubled;
     return ref.watch(sourceProvider).state() * 2;
 });
 const Provider<int> plusOneProvider([](Ref& ref) {
-    ++builds.plusOne;
+    ++watchBuilds.plusOne;
     return ref.watch(sourceProvider).state() + 1;
 });
 // Reaches the source by two paths.
 const Provider<int> sumProvider([](Ref& ref) {
-    ++builds.sum;
+    ++watchBuilds.sum;
     const int sum = ref.watch(doubledProvider) + ref.watch(plusOneProvider);
     ref.onDispose([sum] { note(QStringLiteral("dispose sum %1").arg(sum)); });
     note(QStringLiteral("build sum %1").arg(sum));
@@ -42,17 +42,17 @@ const Provider<int> sumProvider([](Ref& ref) {
 });
 
 const Provider<int> parityProvider([](Ref& ref) {
-    ++builds.parity;
+    ++watchBuilds.parity;
     return ref.watch(sourceProvider).state() % 2;
 });
 const Provider<QString> parityLabelProvider([](Ref& ref) {
-    ++builds.parityLabel;
+    ++watchBuilds.parityLabel;
     return ref.watch(parityProvider) ? QStringLiteral("odd") : QStringLiteral("even");
 });
 
 class WatchTest : public StateTest {
 protected:
-    WatchTest() { builds = {}; }
+    WatchTest() { watchBuilds = {}; }
     Source& source() { return container->read(sourceProvider); }
 };
 
@@ -61,46 +61,46 @@ TEST_F(WatchTest, ListenedDiamondRebuildsOncePerChangeAfterTheOldOnDispose) {
     auto sub = container->listen(sumProvider, [&](const int& sum) { heard.push_back(sum); });
     EXPECT_EQ(container->read(sumProvider), 1);
     journal().clear();
-    builds = {};
+    watchBuilds = {};
 
     source().set(5);
-    EXPECT_EQ(builds.sum, 1);
-    EXPECT_EQ(builds.doubled, 1);
-    EXPECT_EQ(builds.plusOne, 1);
+    EXPECT_EQ(watchBuilds.sum, 1);
+    EXPECT_EQ(watchBuilds.doubled, 1);
+    EXPECT_EQ(watchBuilds.plusOne, 1);
     EXPECT_EQ(heard, std::vector<int>{16});
     EXPECT_EQ(journal(), (QStringList{"dispose sum 1", "build sum 16"}));
 
     source().set(6);
-    EXPECT_EQ(builds.sum, 2);
+    EXPECT_EQ(watchBuilds.sum, 2);
     EXPECT_EQ(heard, (std::vector<int>{16, 19}));
 }
 
 TEST_F(WatchTest, UnlistenedDependentsRebuildLazilyOnceOnTheNextRead) {
     EXPECT_EQ(container->read(sumProvider), 1);
-    builds = {};
+    watchBuilds = {};
     source().set(1);
     source().set(2);
     source().set(3);
-    EXPECT_EQ(builds.sum, 0);
-    EXPECT_EQ(builds.doubled, 0);
+    EXPECT_EQ(watchBuilds.sum, 0);
+    EXPECT_EQ(watchBuilds.doubled, 0);
     EXPECT_EQ(container->read(sumProvider), 10);
-    EXPECT_EQ(builds.sum, 1);
-    EXPECT_EQ(builds.doubled, 1);
-    EXPECT_EQ(builds.plusOne, 1);
+    EXPECT_EQ(watchBuilds.sum, 1);
+    EXPECT_EQ(watchBuilds.doubled, 1);
+    EXPECT_EQ(watchBuilds.plusOne, 1);
     EXPECT_EQ(container->read(sumProvider), 10);
-    EXPECT_EQ(builds.sum, 1);
+    EXPECT_EQ(watchBuilds.sum, 1);
 }
 
 TEST_F(WatchTest, EqualRebuiltValueStopsThePropagation) {
     int heard = 0;
     auto sub = container->listen(parityLabelProvider, [&] { ++heard; });
-    builds = {};
+    watchBuilds = {};
     source().set(2); // parity stays 0
-    EXPECT_EQ(builds.parity, 1);
-    EXPECT_EQ(builds.parityLabel, 0);
+    EXPECT_EQ(watchBuilds.parity, 1);
+    EXPECT_EQ(watchBuilds.parityLabel, 0);
     EXPECT_EQ(heard, 0);
     source().set(3);
-    EXPECT_EQ(builds.parityLabel, 1);
+    EXPECT_EQ(watchBuilds.parityLabel, 1);
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(container->read(parityLabelProvider), QStringLiteral("odd"));
 }

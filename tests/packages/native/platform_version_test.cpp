@@ -18,7 +18,7 @@ void registerAll(TestRegistrar& registrar) {
     QuibVersionCheckerPluginRegisterWithRegistrar(&registrar);
 }
 
-const QStringList kChannels = {
+const QStringList kPlatformChannels = {
     QStringLiteral("faultwick"),
     QStringLiteral("faultwick/native_info"),
     QStringLiteral("quib_udid"),
@@ -38,7 +38,7 @@ TEST(PluginChannels, EveryChannelAnswersThePlatformVersionAlike) {
     ASSERT_NE(version, nullptr);
     EXPECT_TRUE(version->startsWith(QStringLiteral("Linux ")));
     EXPECT_GT(version->size(), 6);
-    for (const QString& channel : kChannels) {
+    for (const QString& channel : kPlatformChannels) {
         SCOPED_TRACE(channel.toStdString());
         EXPECT_EQ(registrar.call(channel, QStringLiteral("getPlatformVersion")).result(),
                   reference.result());

@@ -1,18 +1,7 @@
 #include "core/socket/families/company_socket_port.h"
 
 #include "core/socket/families/family_payload.h"
-
-namespace {
-
-// The session store of companies is not built yet: there is nothing to add or patch.
-class UnavailableCompanySocketPort final : public CompanySocketPort {
-public:
-    void onNewCompanyReceived(const CompanyFrame&) override {}
-    void invalidateCompanyList() override {}
-    QCoro::Task<void> updateCurrentCompanyRole(Role) override { co_return; }
-};
-
-} // namespace
+#include "features/company/presentation/session_company_socket_port.h"
 
 CompanyFrame CompanyFrame::fromJson(const QJsonObject& json) {
     CompanyFrame company;
@@ -26,7 +15,7 @@ CompanyFrame CompanyFrame::fromJson(const QJsonObject& json) {
 }
 
 const Provider<std::shared_ptr<CompanySocketPort>> companySocketPortProvider(
-    [](Ref&) -> std::shared_ptr<CompanySocketPort> {
-        return std::make_shared<UnavailableCompanySocketPort>();
+    [](Ref& ref) -> std::shared_ptr<CompanySocketPort> {
+        return std::make_shared<SessionCompanySocketPort>(ref.container());
     },
     {.name = "companySocketPort"});

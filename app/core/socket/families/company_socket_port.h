@@ -21,8 +21,8 @@ struct CompanyFrame {
     static CompanyFrame fromJson(const QJsonObject& json);
 };
 
-// What the socket families do to the session's companies. The session store implements
-// it; until it exists the families get the stand-in, which changes nothing.
+// What the socket families do to the session's companies; the company feature applies it
+// to the session and the current company of the container.
 class CompanySocketPort {
 public:
     virtual ~CompanySocketPort() = default;

@@ -1,21 +1,15 @@
 #pragma once
 
-#include <QWidget>
+#include "features/auth/presentation/auth_form_screen.h"
 
-class QLabel;
-
-// The sign-in page. Sign-in itself is not available yet: the page says so.
-class LoginScreen : public QWidget {
+// Signs in an existing user with a one-time code sent to an e-mail address or a phone.
+class LoginScreen : public AuthFormScreen {
     Q_OBJECT
 public:
-    explicit LoginScreen(QWidget* parent = nullptr);
-
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void retranslate();
-
-    QLabel* title_;
-    QLabel* note_;
+    // `container` null: the session scope's current container, followed across resets.
+    explicit LoginScreen(ProviderContainer* container = nullptr, QWidget* parent = nullptr)
+        : AuthFormScreen(AuthMode::login, container, nullptr, parent) {}
+    // Follows `scope`'s container across resets.
+    explicit LoginScreen(AppSessionScope* scope, QWidget* parent = nullptr)
+        : AuthFormScreen(AuthMode::login, nullptr, scope, parent) {}
 };

@@ -1,0 +1,144 @@
+#include "features/auth/presentation/otp_section.h"
+
+#include "common_widget/common_svg.h"
+#include "common_widget/fields/common_otp_field.h"
+#include "l10n/app_localizations.h"
+#include "l10n/app_localizations_ext.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+OtpSection::OtpSection(const QString& otp, Callbacks callbacks, TimeSource* timeSource,
+                       QWidget* parent)
+    : QWidget(parent), callbacks_(std::move(callbacks)),
+      field_(new CommonOtpField(nullptr, timeSource)), timerRow_(new QWidget),
+      timerLabel_(new QLabel), error_(new QLabel) {
+    setObjectName(QStringLiteral("otpSection"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    field_->setLength(6);
+    field_->setObscureText(false);
+    field_->setText(otp);
+    connect(field_, &CommonOtpField::changed, this, [this](const QString& code) {
+        if (callbacks_.onChanged) {
+            callbacks_.onChanged(code);
+        }
+    });
+    connect(field_, &CommonOtpField::completed, this, [this](const QString& code) {
+        if (callbacks_.onCompleted) {
+            callbacks_.onCompleted(code);
+        }
+    });
+    field_->input()->installEventFilter(this);
+    layout->addWidget(field_, 0, Qt::AlignHCenter);
+    layout->addSpacing(16);
+
+    auto* row = new QHBoxLayout(timerRow_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch();
+    auto* timerIcon = new CommonSvg(QStringLiteral("assets/svgs/timer_icon.svg"));
+    timerIcon->setHeight(18);
+    timerIcon->setColor(appColors(this).brandText);
+    row->addWidget(timerIcon);
+    row->addSpacing(8);
+    QFont timerFont = timerLabel_->font();
+    timerFont.setPixelSize(14);
+    timerFont.setWeight(QFont::Medium);
+    timerLabel_->setFont(timerFont);
+    timerLabel_->setObjectName(QStringLiteral("otpTimerLabel"));
+    row->addWidget(timerLabel_);
+    row->addStretch();
+    layout->addWidget(timerRow_);
+
+    QFont errorFont = error_->font();
+    errorFont.setPixelSize(13);
+    error_->setFont(errorFont);
+    error_->setWordWrap(true);
+    error_->setContentsMargins(4, 8, 0, 0);
+    error_->setObjectName(QStringLiteral("otpErrorLabel"));
+    error_->hide();
+    layout->addWidget(error_);
+    retranslate();
+}
+
+OtpSection::~OtpSection() {
+    field_->input()->removeEventFilter(this);
+}
+
+void OtpSection::setCanResend(bool canResend) {
+    timerRow_->setVisible(!canResend);
+}
+
+void OtpSection::setTimerText(const QString& timerText) {
+    if (timerText_ == timerText) {
+        return;
+    }
+    timerText_ = timerText;
+    retranslate();
+}
+
+void OtpSection::setErrorMessage(const std::optional<QString>& message) {
+    errorMessage_ = message;
+    retranslate();
+}
+
+bool OtpSection::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == field_->input() && event->type() == QEvent::FocusIn) {
+        tryAutoFillFromClipboard();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OtpSection::tryAutoFillFromClipboard() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) {
+        return;
+    }
+    const QString text = clipboard->text().trimmed();
+    static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{6}$"));
+    if (sixDigits.match(text).hasMatch()) {
+        field_->setText(text);
+    }
+}
+
+void OtpSection::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+}
+
+void OtpSection::retranslate() {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    const AppThemeData& theme = ThemeController::themeOf(this);
+    // Myanmar puts the time before its text.
+    timerLabel_->setText(texts.localeName() == QLatin1String("my")
+                             ? timerText_ + QLatin1Char(' ') + texts.auth_resend_otp_in()
+                             : texts.auth_resend_otp_in() + timerText_);
+    QPalette timerPalette = timerLabel_->palette();
+    timerPalette.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant());
+    timerLabel_->setPalette(timerPalette);
+    if (errorMessage_ && !errorMessage_->isEmpty()) {
+        error_->setText(AppLocalizationsExt::resolve_api_error(texts, *errorMessage_));
+        QPalette palette = error_->palette();
+        palette.setColor(QPalette::WindowText, theme.colorScheme.error);
+        error_->setPalette(palette);
+        error_->show();
+    } else {
+        error_->clear();
+        error_->hide();
+    }
+}

@@ -1,0 +1,135 @@
+#include "features/company/presentation/company_controller.h"
+
+#include "core/logging/dev_log.h"
+#include "core/network/exception_handler.h"
+#include "features/auth/presentation/session_providers.h"
+#include "features/company/data/company_repository.h"
+#include "features/company/data/reply_log_text.h"
+#include "features/company/presentation/company_providers.h"
+#include "utils/shared_pref_utils.h"
+
+#include "framework/state/provider_container.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString kCreateFailed = QStringLiteral("Failed to create company");
+
+void log(const QString& message) {
+    devLog(message, QStringLiteral("CompanyController"));
+}
+
+QString jsonText(const QJsonValue& value) {
+    if (value.isString()) {
+        return value.toString();
+    }
+    if (value.isDouble()) {
+        return QString::number(value.toDouble(), 'g', 17);
+    }
+    return {};
+}
+
+// The new company from the reply's "company" member; nothing without an id.
+std::optional<Company> createdCompany(const QJsonValue& reply) {
+    if (!reply.isObject()) {
+        return std::nullopt;
+    }
+    const QJsonObject company = reply.toObject().value(QLatin1String("company")).toObject();
+    const QString id = jsonText(company.value(QLatin1String("id")));
+    if (id.isEmpty()) {
+        return std::nullopt;
+    }
+    Company created;
+    created.id = id;
+    const QString name = jsonText(company.value(QLatin1String("name")));
+    if (!name.isEmpty()) {
+        created.name = name;
+    }
+    return created;
+}
+
+} // namespace
+
+CompanyState CompanyState::copyWith(bool loading, std::optional<Company> company,
+                                    std::optional<QString> nextError,
+                                    std::optional<QString> nextSuccess) const {
+    return {loading, company ? std::move(company) : currentCompany, std::move(nextError),
+            std::move(nextSuccess)};
+}
+
+bool CompanyState::operator==(const CompanyState& other) const {
+    const bool sameCompany =
+        currentCompany.has_value() == other.currentCompany.has_value() &&
+        (!currentCompany || currentCompany->sameContent(*other.currentCompany));
+    return isLoading == other.isLoading && sameCompany && error == other.error &&
+           successMessage == other.successMessage;
+}
+
+CompanyController::~CompanyController() {
+    *alive_ = false;
+}
+
+CompanyState CompanyController::build(Ref& ref) {
+    repository_ = ref.watch(companyRepositoryProvider);
+    return {};
+}
+
+QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
+    setState(state().copyWith(true));
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        const QString message = QStringLiteral("Company name cannot be empty");
+        setState(state().copyWith(false, std::nullopt, message));
+        co_return Failure{message};
+    }
+    const std::shared_ptr<bool> alive = alive_;
+    ProviderContainer& container = ref().container();
+    try {
+        std::shared_ptr<CompanyRepository> repository = repository_;
+        QCoro::Task<Result<QJsonValue>> request = repository->createCompany(trimmed);
+        const Result<QJsonValue> result = co_await request;
+        const QJsonValue reply = result.data().value_or(QJsonValue());
+        log(QStringLiteral("result creating company: ") +
+            (result.isSuccess() ? replyLogText(reply) : result.error().value_or(QString())));
+        if (!*alive) {
+            co_return result;
+        }
+        if (const Failure* failure = result.failure()) {
+            setState(state().copyWith(false, std::nullopt, failure->message));
+            co_return result;
+        }
+        const std::optional<Company> company = createdCompany(reply);
+        if (!company) {
+            // Nothing is stored: the session cannot use a company it cannot address.
+            log(QStringLiteral("creation reply carries no company id"));
+            setState(state().copyWith(false, std::nullopt, kCreateFailed));
+            co_return Failure{kCreateFailed};
+        }
+        if (const std::shared_ptr<SharedPrefUtils> prefs = SharedPrefUtils::instance();
+            prefs && prefs->isLoaded()) {
+            QCoro::Task<bool> write = prefs->saveBool(QStringLiteral("has_company"), true);
+            co_await write;
+        }
+        if (!*alive) {
+            co_return result;
+        }
+        log(QStringLiteral("current company: ") +
+            QString::fromUtf8(QJsonDocument(company->toJson()).toJson(QJsonDocument::Compact)));
+        // Adds it to the session's companies, makes it current and stores both.
+        container.read(sessionProvider).onCompanyCreated(*company);
+        setState(state().copyWith(false, company, std::nullopt,
+                                  QStringLiteral("Company created successfully")));
+        co_return result;
+    } catch (...) {
+        const QString message = ExceptionHandler::handleException(std::current_exception());
+        log(QStringLiteral("error creating company: ") + message);
+        if (*alive) {
+            setState(state().copyWith(false, std::nullopt, message));
+        }
+        co_return Failure{message, std::current_exception()};
+    }
+}
+
+const NotifierProvider<CompanyController> companyControllerProvider({.name = "companyController"});

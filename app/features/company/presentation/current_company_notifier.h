@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/types/result.h"
+#include "features/company/domain/company.h"
+#include "features/company/domain/switch_company_use_case.h"
+
+#include "framework/state/notifier.h"
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class SessionScopeController;
+class SharedPrefUtils;
+
+// The notifier's state. Unlike Company itself (equal by id) two states differ whenever any
+// field differs, so an edit or a role change of the same company reaches the watchers.
+struct CurrentCompanyState {
+    std::optional<Company> company;
+
+    bool operator==(const CurrentCompanyState& other) const;
+};
+
+// The writable current company: switching, editing, a changed role. Starts from the stored
+// "current_company" of the container it lives in.
+class CurrentCompanyNotifier : public Notifier<CurrentCompanyState> {
+public:
+    CurrentCompanyNotifier() = default;
+    ~CurrentCompanyNotifier() override;
+
+    const std::optional<Company>& company() const { return state().company; }
+
+    // Tells the server, stores the company, then resets the session scope after the next
+    // frame so every company-scoped provider is rebuilt. The current company succeeds at
+    // once without a request or a reset.
+    QCoro::Task<Result<SwitchCompanyResult>> switchCompanyAndReset(Company company);
+    // The switch without the reset; on success the state becomes the company.
+    QCoro::Task<Result<SwitchCompanyResult>> switchCompany(Company company);
+    // Sets the state, stores it, then makes the session's current company follow.
+    QCoro::Task<void> updateCurrentCompany(Company company);
+    // The session's current company (else this state) with the role and its name.
+    QCoro::Task<void> updateCurrentCompanyRole(Role role);
+
+protected:
+    CurrentCompanyState build(Ref& ref) override;
+
+private:
+    std::shared_ptr<SharedPrefUtils> prefs_;
+    std::shared_ptr<SessionScopeController> scopeController_;
+    std::function<void(const Company&)> onChanged_;
+    std::function<std::optional<Company>()> sessionCompany_;
+    // Cleared when the notifier goes, so a resumed operation leaves it alone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

@@ -1,0 +1,198 @@
+#include "auth_flow_support.h"
+#include "common_widget/common_button.h"
+#include "common_widget/common_ink_well.h"
+#include "common_widget/fields/common_otp_field.h"
+#include "common_widget/fields/common_phone_field.h"
+#include "common_widget/fields/common_text_field.h"
+#include "common_widget/sign_in_background/auth_bg_animated_icons.h"
+#include "common_widget/sign_in_background/auth_bg_cursor_position.h"
+#include "core/session/app_session_scope.h"
+#include "features/auth/presentation/auth_form_notifier.h"
+#include "features/auth/presentation/auth_identifier_field.h"
+#include "features/auth/presentation/auth_method_toggle.h"
+#include "features/auth/presentation/auth_screen_frame.h"
+#include "features/auth/presentation/login_screen.h"
+#include "features/auth/presentation/otp_section.h"
+#include "features/auth/presentation/register_screen.h"
+#include "root_screen.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class SignInScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.api.backend.onJson("GET", QStringLiteral("/request-otp"), 200,
+                             flowFixture("otp_sent.json"));
+    }
+    template <class Screen> std::unique_ptr<Screen> open() {
+        auto screen = std::make_unique<Screen>(h.container.get());
+        screen->resize(1280, 800);
+        screen->show();
+        screen->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        return screen;
+    }
+    int codeRequests() const {
+        return h.api.backend.requestsTo(QStringLiteral("/request-otp")).size();
+    }
+    AuthFormNotifier& form() { return h.container->read(authFormNotifierProvider); }
+
+    AuthFlowHarness h;
+};
+
+} // namespace
+
+TEST_F(SignInScreenTest, AUserRequestsACodePastesItWaitsOutTheCountdownAndResends) {
+    h.api.backend.onJson("POST", QStringLiteral("/login"), 422,
+                         flowFixture("otp_invalid_422.json"));
+    auto screen = open<LoginScreen>();
+    EXPECT_EQ(screen->titleLabel()->text(), QStringLiteral("Login"));
+    CommonButton* login = screen->primaryButton();
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->text(), QStringLiteral("Login"));
+    EXPECT_FALSE(login->isEnabled());
+
+    QLineEdit* email = screen->identifierField()->emailField()->lineEdit();
+    QTest::keyClicks(email, QStringLiteral("alice@example"));
+    EXPECT_FALSE(login->isEnabled());
+    QTest::keyClicks(email, QStringLiteral(".com"));
+    EXPECT_TRUE(login->isEnabled());
+    QTest::mouseClick(login, Qt::LeftButton);
+
+    ASSERT_TRUE(spinUntil([&] { return screen->otpSection() != nullptr; }));
+    EXPECT_EQ(codeRequests(), 1);
+    OtpSection* otp = screen->otpSection();
+    EXPECT_EQ(otp->timerLabel()->text(), QStringLiteral("Resend OTP in 03:00"));
+    EXPECT_EQ(screen->primaryButton(), nullptr);
+
+    // Six digits with blanks around them on the clipboard fill the cells and submit.
+    QApplication::clipboard()->setText(QStringLiteral("  482913 "));
+    QTest::mouseClick(otp->otpField(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return otp->errorLabel()->isVisible(); }));
+    EXPECT_EQ(otp->otpField()->text(), QStringLiteral("482913"));
+    const auto logins = h.api.backend.requestsTo(QStringLiteral("/login"), "POST");
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins[0].field(QStringLiteral("otp")), QStringLiteral("482913"));
+    EXPECT_EQ(otp->errorLabel()->text(),
+              QStringLiteral("Login failed. Please check your OTP and try again."));
+
+    h.api.time.advance(180'000);
+    EXPECT_EQ(otp->timerLabel()->text(), QStringLiteral("Resend OTP in 00:00"));
+    EXPECT_EQ(screen->primaryButton(), nullptr);
+    h.api.time.advance(1000);
+    CommonButton* resend = screen->primaryButton();
+    ASSERT_NE(resend, nullptr);
+    EXPECT_EQ(resend->text(), QStringLiteral("Resend OTP"));
+    EXPECT_FALSE(otp->timerRow()->isVisible());
+
+    QTest::mouseClick(resend, Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return codeRequests() == 2 && !form().state().isRequestingOtp; }));
+    EXPECT_EQ(screen->otpSection(), otp);
+    EXPECT_EQ(otp->timerLabel()->text(), QStringLiteral("Resend OTP in 03:00"));
+    EXPECT_EQ(screen->primaryButton(), nullptr);
+}
+
+TEST_F(SignInScreenTest, ClipboardTextThatIsNotSixDigitsLeavesTheCellsAlone) {
+    auto screen = open<LoginScreen>();
+    QTest::keyClicks(screen->identifierField()->emailField()->lineEdit(),
+                     QStringLiteral("alice@example.com"));
+    QTest::keyClick(screen->identifierField()->emailField()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return screen->otpSection() != nullptr; }));
+    for (const QString& clip :
+         {QStringLiteral("48291"), QStringLiteral("4829133"), QStringLiteral("48 29 13")}) {
+        QApplication::clipboard()->setText(clip);
+        screen->setFocus();
+        QTest::mouseClick(screen->otpSection()->otpField(), Qt::LeftButton);
+        EXPECT_EQ(screen->otpSection()->otpField()->text(), QString()) << clip.toStdString();
+    }
+    EXPECT_TRUE(h.api.backend.requestsTo(QStringLiteral("/login")).isEmpty());
+}
+
+TEST_F(SignInScreenTest, ThePhoneMethodTakesSevenToTenDigitsAndEnterRequestsOnce) {
+    auto screen = open<LoginScreen>();
+    QTest::mouseClick(screen->methodToggle()->switchButton(), Qt::LeftButton);
+    ASSERT_NE(screen->identifierField()->phoneField(), nullptr);
+    EXPECT_EQ(screen->methodToggle()->label()->toolTip(), QStringLiteral("Login with Phone No."));
+    QLineEdit* phone = screen->identifierField()->phoneField()->lineEdit();
+
+    QTest::keyClicks(phone, QStringLiteral("91a2345"));
+    EXPECT_EQ(phone->text(), QStringLiteral("912345"));
+    EXPECT_FALSE(screen->primaryButton()->isEnabled());
+    QTest::keyClick(phone, Qt::Key_Return);
+    EXPECT_EQ(codeRequests(), 0);
+
+    QTest::keyClicks(phone, QStringLiteral("67890"));
+    EXPECT_EQ(phone->text(), QStringLiteral("9123456789"));
+    EXPECT_TRUE(screen->primaryButton()->isEnabled());
+
+    QTest::keyClick(phone, Qt::Key_Return);
+    QTest::keyClick(phone, Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return screen->otpSection() != nullptr; }));
+    EXPECT_EQ(codeRequests(), 1);
+    EXPECT_EQ(h.api.backend.requestsTo(QStringLiteral("/request-otp"))[0].query.queryItemValue(
+                  QStringLiteral("phone")),
+              QStringLiteral("9123456789"));
+}
+
+TEST_F(SignInScreenTest, RegisterNowStartsARegistrationFormWithTheEmailField) {
+    auto screen = open<LoginScreen>();
+    QTest::mouseClick(screen->methodToggle()->switchButton(), Qt::LeftButton);
+    ASSERT_EQ(form().state().identifierMethod, AuthIdentifierMethod::phone);
+
+    QTest::mouseClick(screen->switchLink(), Qt::LeftButton);
+    EXPECT_EQ(form().state().mode, AuthMode::register_);
+    EXPECT_EQ(form().state().identifierMethod, AuthIdentifierMethod::email);
+
+    auto registration = open<RegisterScreen>();
+    EXPECT_EQ(registration->titleLabel()->text(), QStringLiteral("Register"));
+    EXPECT_EQ(registration->methodToggle(), nullptr);
+    ASSERT_NE(registration->identifierField()->emailField(), nullptr);
+    EXPECT_EQ(registration->primaryButton()->text(), QStringLiteral("Register"));
+    QTest::keyClicks(registration->usernameField()->lineEdit(), QStringLiteral("Al"));
+    QTest::keyClicks(registration->identifierField()->emailField()->lineEdit(),
+                     QStringLiteral("alice@example.com"));
+    QTest::mouseClick(registration->primaryButton(), Qt::LeftButton);
+    EXPECT_EQ(registration->errorLabel()->text(),
+              QStringLiteral("Username must be at least 3 characters"));
+    EXPECT_EQ(codeRequests(), 0);
+}
+
+TEST_F(SignInScreenTest, HoverFeedsTheBackgroundOnlyWhenThePointerMovedMoreThanAPixel) {
+    AuthBgAnimatedIcons::cursorPosition().resetForTest();
+    AuthScreenFrame::reportHover(QPointF(100, 100));
+    AuthScreenFrame::reportHover(QPointF(100.8, 100.5));
+    EXPECT_EQ(AuthBgAnimatedIcons::cursorPosition().value(), QPointF(100, 100));
+    AuthScreenFrame::reportHover(QPointF(102, 100));
+    EXPECT_EQ(AuthBgAnimatedIcons::cursorPosition().value(), QPointF(102, 100));
+
+    auto screen = open<LoginScreen>();
+    EXPECT_TRUE(screen->frame()->versionLabel()->text().startsWith(QStringLiteral("V ")));
+    EXPECT_TRUE(screen->frame()->footer()->isVisible());
+}
+
+TEST_F(SignInScreenTest, TheRootScreenSwitchesBetweenLoginAndRegistrationByTheFormsMode) {
+    AppSessionScope scope(nullptr, &h.api.time);
+    auto* root = new RootScreen(&scope);
+    scope.setChild(root);
+    scope.resize(1280, 800);
+    scope.show();
+    ASSERT_TRUE(spinUntil([&] { return root->findChild<LoginScreen*>() != nullptr; }));
+    LoginScreen* login = root->findChild<LoginScreen*>();
+
+    QTest::mouseClick(login->switchLink(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return root->findChild<RegisterScreen*>() != nullptr; }));
+    RegisterScreen* registration = root->findChild<RegisterScreen*>();
+    EXPECT_EQ(root->shown(), RootScreen::Shown::Login);
+
+    QTest::mouseClick(registration->switchLink(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] {
+        return root->findChild<RegisterScreen*>() == nullptr &&
+               root->findChild<LoginScreen*>() != nullptr;
+    }));
+}
