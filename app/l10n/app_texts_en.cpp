@@ -104,7 +104,8 @@ constexpr AppTextEntry kTexts[] = {
     {K::auth_credit_by, " By "},
     {K::choose_company_to_continue, "Choose a company to continue."},
     {K::cancel_registration, "Cancel Registration"},
-    {K::cancel_registration_confirm_message, "Are you sure you want to cancel your registration in \"{name}\"? This action cannot be undone."},
+    {K::cancel_registration_confirm_message, "Are you sure you want to cancel your registration in "
+                                             "\"{name}\"? This action cannot be undone."},
     {K::registration_cancelled_successfully, "Registration cancelled successfully"},
     {K::confirm, "Confirm"},
     {K::create_a_company, "Create a Company"},
@@ -118,4 +119,6 @@ static_assert(l10n_detail::EveryKeyExactlyOnce<
 constexpr AppTextsByKey kByKey = l10n_detail::textsByKey<kAppTextKeyCount>(kTexts);
 } // namespace
 
-const AppTextsByKey& appTextsEn() { return kByKey; }
+const AppTextsByKey& appTextsEn() {
+    return kByKey;
+}

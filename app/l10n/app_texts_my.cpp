@@ -102,7 +102,8 @@ constexpr AppTextEntry kTexts[] = {
     {K::auth_credit_by, " မှ "},
     {K::choose_company_to_continue, "ဆက်လက်ရန် ကုမ္ပဏီတစ်ခုကို ရွေးချယ်ပါ။"},
     {K::cancel_registration, "မှတ်ပုံတင်ခြင်းကို ပယ်ဖျက်ရန်"},
-    {K::cancel_registration_confirm_message, "\"{name}\" တွင် သင်၏ မှတ်ပုံတင်ခြင်းကို ပယ်ဖျက်ရန် သေချာပါသလား။ ဤလုပ်ဆောင်ချက်ကို ပြန်ပြင်၍ မရပါ။"},
+    {K::cancel_registration_confirm_message,
+     "\"{name}\" တွင် သင်၏ မှတ်ပုံတင်ခြင်းကို ပယ်ဖျက်ရန် သေချာပါသလား။ ဤလုပ်ဆောင်ချက်ကို ပြန်ပြင်၍ မရပါ။"},
     {K::registration_cancelled_successfully, "မှတ်ပုံတင်ခြင်းကို အောင်မြင်စွာ ပယ်ဖျက်ပြီးပါပြီ"},
     {K::confirm, "အတည်ပြုရန်"},
     {K::create_a_company, "ကုမ္ပဏီတစ်ခု ဖန်တီးရန်"},
@@ -116,4 +117,6 @@ static_assert(l10n_detail::EveryKeyExactlyOnce<
 constexpr AppTextsByKey kByKey = l10n_detail::textsByKey<kAppTextKeyCount>(kTexts);
 } // namespace
 
-const AppTextsByKey& appTextsMy() { return kByKey; }
+const AppTextsByKey& appTextsMy() {
+    return kByKey;
+}

@@ -70,8 +70,8 @@ public:
         auto* avatar = new CommonCachedAvatar(container, company.profile.value_or(QString()), 12,
                                               QStringLiteral("?"), avatarBox);
         avatar->setBackgroundColor(QColor(Qt::transparent));
-        avatar->setFallback(new CommonSvg(QStringLiteral("assets/svgs/apartment_icon.svg"), 20,
-                                          20, isCurrent ? colors.accent : kGrey));
+        avatar->setFallback(new CommonSvg(QStringLiteral("assets/svgs/apartment_icon.svg"), 20, 20,
+                                          isCurrent ? colors.accent : kGrey));
         if (!isCurrent) {
             auto* loop = new CommonSvg(QStringLiteral("assets/icons/lucide/refresh-cw.svg"), 11, 11,
                                        colors.accent, avatarBox);
@@ -159,8 +159,7 @@ QCoro::Task<void> confirmAndSwitch(Company company, QPointer<QWidget> body,
     options.message = QStringLiteral("Switch to \"%1\"?").arg(company.name.value_or(QString()));
     options.confirmText = QStringLiteral("Switch");
     options.cancelText = QStringLiteral("Cancel");
-    options.icon =
-        new CommonSvg(QStringLiteral("assets/svgs/confirm_ai.svg"), 96, 116);
+    options.icon = new CommonSvg(QStringLiteral("assets/svgs/confirm_ai.svg"), 96, 116);
     QCoro::Task<bool> asking = showCommonConfirmDialog(body, options);
     const bool confirmed = co_await asking;
     if (!confirmed || !body) {
