@@ -1,0 +1,109 @@
+#include "api_harness.h"
+
+#include "core/device/device_repository.h"
+#include "dev_accounts.h"
+#include "dev_world.h"
+#include "features/auth/data/remote/auth_repository_impl.h"
+#include "features/auth/domain/auth_enums.h"
+#include "features/auth/domain/auth_identifier.h"
+#include "features/auth/domain/login_response.h"
+#include "features/company/data/company_remote_data_source.h"
+#include "test_dirs.h"
+#include "utils/shared_pref_utils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ContractDeviceRepository final : public DeviceRepository {
+public:
+    QCoro::Task<QString> getDeviceId() override { co_return QStringLiteral("contract-device"); }
+    QCoro::Task<DeviceInfo> getDeviceInfo() override {
+        co_return DeviceInfo{QStringLiteral("contract-device"), DevicePlatform::desktop,
+                             QStringLiteral("Contract Desk")};
+    }
+    QCoro::Task<QString> getDeviceName() override { co_return QStringLiteral("Contract Desk"); }
+    DevicePlatform getPlatform() const override { return DevicePlatform::desktop; }
+};
+
+struct DevWorld {
+    DevWorld() {
+        seedWorld(h.backend);
+        prefs = std::make_shared<SharedPrefUtils>(dirs.filePath("prefs.json"));
+        runTask(prefs->init());
+        auth = std::make_unique<AuthRepositoryImpl>(
+            *h.service, std::make_shared<ContractDeviceRepository>(), h.time, prefs);
+    }
+
+    // Requests a code, reads it from the world as a person reads the console, signs in.
+    LoginResponse signIn(const AuthIdentifier& identifier) {
+        auto asked = runTask(auth->requestOtp(identifier, OtpType::login));
+        EXPECT_TRUE(asked && asked->isSuccess());
+        const auto code = DevAccounts::of(h.backend).pendingCode(
+            QStringLiteral("login"), {identifier.field, identifier.value});
+        EXPECT_TRUE(code.has_value());
+        auto response = runTask(auth->loginWithOtp(identifier, code.value_or(QString()), {}));
+        EXPECT_TRUE(response.has_value());
+        return response.value_or(LoginResponse{});
+    }
+
+    TestDirs dirs;
+    ApiHarness h;
+    std::shared_ptr<SharedPrefUtils> prefs;
+    std::unique_ptr<AuthRepositoryImpl> auth;
+};
+
+} // namespace
+
+TEST(DevWorldContract, SignInByEmailOrPhoneGivesTheSessionTheAppReads) {
+    const AuthIdentifier identifiers[] = {
+        {QStringLiteral("email"), QStringLiteral("aungminthu@shwepyitrading.com.mm")},
+        {QStringLiteral("phone"), QStringLiteral("9421234567")},
+    };
+    for (const AuthIdentifier& identifier : identifiers) {
+        SCOPED_TRACE(identifier.field.toStdString());
+        DevWorld world;
+        const LoginResponse response = world.signIn(identifier);
+        ASSERT_TRUE(response.token.has_value());
+        EXPECT_FALSE(response.token->isEmpty());
+        ASSERT_TRUE(response.user.has_value());
+        EXPECT_EQ(response.user->email, QStringLiteral("aungminthu@shwepyitrading.com.mm"));
+        EXPECT_EQ(response.hasCompany, std::optional<bool>(true));
+        ASSERT_TRUE(response.companies.has_value());
+        EXPECT_EQ(response.companies->size(), 2);
+        ASSERT_TRUE(response.currentCompany.has_value());
+        EXPECT_FALSE(response.currentCompany->id.value_or(QString()).isEmpty());
+    }
+}
+
+TEST(DevWorldContract, TheSignedInUserListsAndCreatesCompanies) {
+    DevWorld world;
+    const LoginResponse response = world.signIn(
+        {QStringLiteral("email"), QStringLiteral("sumyatnoe@goldenlandlogistics.com.mm")});
+    ASSERT_TRUE(response.token.has_value());
+    world.h.tokens->setToken(*response.token);
+    CompanyRemoteDataSource companies(*world.h.service, world.h.time);
+
+    auto listed = runTask(companies.getCompanies());
+    ASSERT_TRUE(listed && listed->isSuccess());
+    ASSERT_EQ(listed->data()->size(), 1);
+    const Company company = listed->data()->first();
+    EXPECT_EQ(company.name, QStringLiteral("Golden Land Logistics Co., Ltd."));
+
+    auto created = runTask(companies.createCompany(QStringLiteral("Mandalay Tea House")));
+    ASSERT_TRUE(created && created->isSuccess());
+    auto relisted = runTask(companies.getCompanies());
+    ASSERT_TRUE(relisted && relisted->isSuccess());
+    EXPECT_EQ(relisted->data()->size(), 2);
+}
+
+TEST(DevWorldContract, AWrongCodeIsRefusedWithoutASession) {
+    DevWorld world;
+    const AuthIdentifier identifier{QStringLiteral("email"),
+                                    QStringLiteral("aungminthu@shwepyitrading.com.mm")};
+    auto asked = runTask(world.auth->requestOtp(identifier, OtpType::login));
+    ASSERT_TRUE(asked && asked->isSuccess());
+    QCoro::Task<LoginResponse> login =
+        world.auth->loginWithOtp(identifier, QStringLiteral("000000"), {});
+    EXPECT_ANY_THROW(runTask(std::move(login)));
+}
