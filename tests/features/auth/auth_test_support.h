@@ -1,5 +1,6 @@
 #pragma once
 
+#include "json_fixture.h"
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,7 +9,5 @@
 #include <gtest/gtest.h>
 
 inline QJsonObject authFixture(const char* name) {
-    QFile file(QStringLiteral(AUTH_FIXTURES_DIR "/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return jsonFixture(QStringLiteral(AUTH_FIXTURES_DIR), QLatin1String(name)).toObject();
 }

@@ -1,4 +1,5 @@
 #include "api_harness.h"
+#include "json_fixture.h"
 
 #include "base_repositories/api/http_request_error.h"
 #include "core/device/device_repository.h"
@@ -21,13 +22,7 @@
 namespace {
 
 QJsonValue fixture(const QString& name) {
-    QFile file(QStringLiteral(AUTH_API_FIXTURES_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing fixture " << name.toStdString();
-        return {};
-    }
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    return jsonFixture(QStringLiteral(AUTH_API_FIXTURES_DIR), name);
 }
 
 class FixedDeviceRepository final : public DeviceRepository {

@@ -13,6 +13,7 @@
 #include "features/auth/data/remote/auth_repository_provider.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/auth/presentation/transcript_draft_restore.h"
+#include "json_fixture.h"
 #include "shared/env.h"
 #include "test_dirs.h"
 #include "utils/shared_pref_utils.h"
@@ -27,9 +28,7 @@
 #include <memory>
 
 inline QJsonObject flowFixture(const char* name) {
-    QFile file(QStringLiteral(AUTH_FLOW_FIXTURES_DIR "/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return jsonFixture(QStringLiteral(AUTH_FLOW_FIXTURES_DIR), QLatin1String(name)).toObject();
 }
 
 // What happened, in order, across the stores, the push service and the server.

@@ -1,5 +1,6 @@
 #include "features/company/domain/company.h"
 #include "features/company/domain/json_fields.h"
+#include "json_fixture.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -10,9 +11,7 @@
 namespace {
 
 QJsonObject fixture(const char* name) {
-    QFile file(QStringLiteral(COMPANY_FIXTURES_DIR "/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return jsonFixture(QStringLiteral(COMPANY_FIXTURES_DIR), QLatin1String(name)).toObject();
 }
 
 } // namespace

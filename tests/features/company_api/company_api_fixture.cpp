@@ -1,4 +1,5 @@
 #include "company_api_fixture.h"
+#include "json_fixture.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -8,11 +9,5 @@
 #include <gtest/gtest.h>
 
 QJsonValue companyFixture(const QString& name) {
-    QFile file(QStringLiteral(COMPANY_API_FIXTURES_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing fixture " << name.toStdString();
-        return {};
-    }
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    return jsonFixture(QStringLiteral(COMPANY_API_FIXTURES_DIR), name);
 }

@@ -1,4 +1,5 @@
 #include "company_pages_harness.h"
+#include "json_fixture.h"
 
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/secure_store/secure_store.h"
@@ -19,13 +20,7 @@
 #include <QLabel>
 
 QJsonValue pagesFixture(const QString& name) {
-    QFile file(QStringLiteral(COMPANY_PAGES_FIXTURES_DIR "/") + name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "missing fixture " << name.toStdString();
-        return {};
-    }
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    return jsonFixture(QStringLiteral(COMPANY_PAGES_FIXTURES_DIR), name);
 }
 
 QCoro::Task<Result<QList<PickedFile>>> ScriptedGalleryPick::call() {

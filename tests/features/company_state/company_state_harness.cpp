@@ -1,4 +1,5 @@
 #include "company_state_harness.h"
+#include "json_fixture.h"
 
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/secure_store/secure_token_store.h"
@@ -38,10 +39,7 @@ QString compact(const QJsonValue& value) {
 } // namespace
 
 QJsonValue stateFixture(const QString& name) {
-    QFile file(QStringLiteral(COMPANY_STATE_FIXTURES_DIR "/") + name);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    return jsonFixture(QStringLiteral(COMPANY_STATE_FIXTURES_DIR), name);
 }
 
 QStringList RecordingToasts::texts(ToastKind kind) const {
