@@ -1,5 +1,8 @@
 #include "features/auth/domain/auth_identifier.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 QVariantMap AuthIdentifier::wireFields() const {
     return {{field, value}};
 }
@@ -20,4 +23,36 @@ QString AuthIdentifier::redacted() const {
         return masked + value.right(3);
     }
     return masked;
+}
+
+QJsonValue AuthIdentifier::redactForLog(const QJsonValue& value) {
+    if (value.isArray()) {
+        QJsonArray items;
+        for (const QJsonValue& item : value.toArray()) {
+            items.append(redactForLog(item));
+        }
+        return items;
+    }
+    if (!value.isObject()) {
+        return value;
+    }
+    QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString key = it.key();
+        const bool email = key.contains(QLatin1String("email"));
+        const bool phone = key.contains(QLatin1String("phone"));
+        if (it.value().isString() && (email || phone)) {
+            if (!it.value().toString().isEmpty()) {
+                it.value() =
+                    AuthIdentifier{email ? QStringLiteral("email") : QStringLiteral("phone"),
+                                   it.value().toString()}
+                        .redacted();
+            }
+        } else if (it.value().isString() && key == QLatin1String("token")) {
+            it.value() = QStringLiteral("***");
+        } else {
+            it.value() = redactForLog(it.value());
+        }
+    }
+    return object;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QString>
 #include <QVariantMap>
 
@@ -14,6 +15,9 @@ struct AuthIdentifier {
     QVariantMap wireFields() const;
     // The only form of the identifier that may appear in a log line.
     QString redacted() const;
+    // `value` for a log line: every text under a key naming an e-mail address or a
+    // phone number written as redacted() does, every "token" text as "***".
+    static QJsonValue redactForLog(const QJsonValue& value);
 
     bool operator==(const AuthIdentifier&) const = default;
 };

@@ -14,7 +14,6 @@
 #include "features/auth/presentation/session_providers.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
@@ -25,37 +24,9 @@ namespace {
 
 const QString kLogName = QStringLiteral("AuthController");
 
-// Every e-mail address and phone number in a logged reply is written redacted.
-QJsonValue redactContacts(const QJsonValue& value) {
-    if (value.isArray()) {
-        QJsonArray items;
-        for (const QJsonValue& item : value.toArray()) {
-            items.append(redactContacts(item));
-        }
-        return items;
-    }
-    if (!value.isObject()) {
-        return value;
-    }
-    QJsonObject object = value.toObject();
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const QString key = it.key();
-        const bool contact =
-            key.contains(QLatin1String("email")) || key.contains(QLatin1String("phone"));
-        if (contact && it.value().isString() && !it.value().toString().isEmpty()) {
-            const QString field = key.contains(QLatin1String("email")) ? QStringLiteral("email")
-                                                                       : QStringLiteral("phone");
-            it.value() = AuthIdentifier{field, it.value().toString()}.redacted();
-        } else {
-            it.value() = redactContacts(it.value());
-        }
-    }
-    return object;
-}
-
 // The reply for a log line: the token masked, contacts redacted.
 QString jsonText(const LoginResponse& reply) {
-    const QJsonObject json = redactContacts(reply.toJson()).toObject();
+    const QJsonObject json = AuthIdentifier::redactForLog(reply.toJson()).toObject();
     return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
 }
 

@@ -6,47 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace {
-
-QJsonValue redactValue(const QJsonValue& value);
-
-QJsonValue redactEntry(const QString& key, const QJsonValue& value) {
-    if (value.isString()) {
-        if (key == QLatin1String("email") || key == QLatin1String("owner_email")) {
-            return AuthIdentifier{QStringLiteral("email"), value.toString()}.redacted();
-        }
-        if (key == QLatin1String("phone")) {
-            return AuthIdentifier{QStringLiteral("phone"), value.toString()}.redacted();
-        }
-        if (key == QLatin1String("token")) {
-            return QStringLiteral("***");
-        }
-    }
-    return redactValue(value);
-}
-
-QJsonValue redactValue(const QJsonValue& value) {
-    if (value.isObject()) {
-        QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it) {
-            it.value() = redactEntry(it.key(), it.value());
-        }
-        return object;
-    }
-    if (value.isArray()) {
-        QJsonArray array = value.toArray();
-        for (auto it = array.begin(); it != array.end(); ++it) {
-            *it = redactValue(*it);
-        }
-        return array;
-    }
-    return value;
-}
-
-} // namespace
-
 QString replyLogText(const QJsonValue& body) {
-    const QJsonValue redacted = redactValue(body);
+    const QJsonValue redacted = AuthIdentifier::redactForLog(body);
     if (redacted.isObject()) {
         return QString::fromUtf8(QJsonDocument(redacted.toObject()).toJson(QJsonDocument::Compact));
     }
