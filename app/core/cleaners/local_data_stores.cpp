@@ -1,14 +1,88 @@
 #include "core/cleaners/local_data_stores.h"
 
+#include "base_repositories/local_persistence/app_database.h"
 #include "core/network/session_links.h"
+#include "features/ai_mention/data/db/cached_mentionable_keywords_dao.h"
+#include "features/ask/data/db/cached_llm_messages_dao.h"
+#include "features/ask/data/db/cached_llm_sessions_dao.h"
+#include "features/attachment/data/db/downloaded_attachments_dao.h"
+#include "features/collection/data/db/cached_collections_dao.h"
+#include "features/conversation/data/datasources/audio_waveform_repository.h"
+#include "features/conversation/data/datasources/conversation_local_data_source.h"
+#include "features/conversation/data/datasources/core_memory_local_data_source.h"
+#include "features/conversation/data/datasources/mentionable_users_local_data_source.h"
+#include "features/conversation/data/datasources/message_local_data_source.h"
+#include "features/conversation/data/datasources/pinned_messages_local_data_source.h"
+#include "features/conversation/presentation/report/providers/conversation_cache_providers.h"
+#include "features/conversation/presentation/report/providers/message_cache_providers.h"
+#include "features/meeting_minute/data/db/cached_meeting_minutes_dao.h"
+#include "features/meeting_minute/data/db/transcript_drafts_dao.h"
+#include "features/member/data/db/cached_company_members_dao.h"
+#include "features/notes/data/db/cached_notes_dao.h"
 #include "utils/shared_pref_utils.h"
 
+namespace {
+
+// Empties one table of a feature whose own data source is not part of the app yet;
+// that data source takes this over (it also drops its sync cursors).
+template <class Dao>
+StoreClearOperation deleteAllRows(std::shared_ptr<AppDatabase> database,
+                                  Dao& (AppDatabase::*dao)()) {
+    return [database = std::move(database), dao]() -> QCoro::Task<void> {
+        QCoro::Task<int> deleting = ((*database).*dao)().deleteAll();
+        co_await deleting;
+    };
+}
+
+} // namespace
+
 const Provider<LocalDataStores> localDataStoresProvider(
-    [](Ref&) {
+    [](Ref& ref) {
         LocalDataStores stores;
         stores.prefs = SharedPrefUtils::instance();
         stores.tokenStore = SessionLinks::installed()->tokenStore;
-        // The feature stores fill in their operations here as they join the app.
+
+        // The database opens on the first statement, so none of this touches it yet.
+        const std::shared_ptr<AppDatabase> database = ref.watch(appDatabaseProvider);
+        auto messages = ref.watch(messageLocalDataSourceProvider);
+        auto conversations = ref.watch(conversationLocalDataSourceProvider);
+        auto mentionable = ref.watch(mentionableUsersLocalDataSourceProvider);
+        auto pinned = ref.watch(pinnedMessagesLocalDataSourceProvider);
+        auto coreMemories = ref.watch(coreMemoryLocalDataSourceProvider);
+        auto waveforms = ref.watch(audioWaveformRepositoryProvider);
+
+        stores.cachedMessagesClear = [messages] { return messages->clearCachedOnly(); };
+        stores.outboxClear = [messages] { return messages->clearOutboxOnly(); };
+        stores.hasPendingMessages = [messages] { return messages->hasPendingMessages(); };
+        stores.cachedConversationsClear = [conversations] { return conversations->clearAll(); };
+        stores.mentionableUsersClear = [mentionable] { return mentionable->clearAll(); };
+        // The same instance the pinned-message writers use: its generation stops their
+        // writes that outlive the wipe.
+        stores.pinnedMessagesClear = [pinned] { return pinned->clearAll(); };
+        stores.coreMemoryCacheClear = [coreMemories] { return coreMemories->clearAll(); };
+        stores.audioWaveformsClear = [waveforms] { return waveforms->clear(); };
+
+        stores.llmCacheClear = [database]() -> QCoro::Task<void> {
+            QCoro::Task<int> sessions = database->cachedLlmSessionsDao().deleteAll();
+            co_await sessions;
+            QCoro::Task<int> llmMessages = database->cachedLlmMessagesDao().deleteAll();
+            co_await llmMessages;
+        };
+        stores.collectionCacheClear = deleteAllRows(database, &AppDatabase::cachedCollectionsDao);
+        stores.noteCacheClear = deleteAllRows(database, &AppDatabase::cachedNotesDao);
+        stores.meetingMinuteCacheClear =
+            deleteAllRows(database, &AppDatabase::cachedMeetingMinutesDao);
+        stores.memberCacheClear = deleteAllRows(database, &AppDatabase::cachedCompanyMembersDao);
+        stores.mentionableKeywordsCacheClear =
+            deleteAllRows(database, &AppDatabase::cachedMentionableKeywordsDao);
+        stores.downloadedAttachmentsClear =
+            deleteAllRows(database, &AppDatabase::downloadedAttachmentsDao);
+        stores.transcriptDraftsClear = deleteAllRows(database, &AppDatabase::transcriptDraftsDao);
+        stores.appDatabaseExecute = [database](QString statement) {
+            return database->customStatement(std::move(statement));
+        };
+        // The downloaded-file cache keeps files beside its rows: only its own data
+        // source may empty it, so it stays unset until that joins the app.
         return stores;
     },
     {.name = "localDataStores"});

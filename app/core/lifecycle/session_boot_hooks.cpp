@@ -1,6 +1,7 @@
 #include "core/lifecycle/session_boot_hooks.h"
 
 #include "core/push/push_boot.h"
+#include "features/conversation/presentation/report/providers/message_cache_providers.h"
 
 #include "utils/screen_capture/screen_capture_guard.h"
 
@@ -28,4 +29,12 @@ void SessionBootHooks::initializeAndRegisterPush() {
 
 void SessionBootHooks::registerPush(ProviderContainer& container) {
     registerPushForSession(container);
+}
+
+void SessionBootHooks::startFirstContainerSweeps(ProviderContainer& container) {
+    startMessageStoreBootSweep(container);
+}
+
+void SessionBootHooks::sweepAgedMessagesIfDue(ProviderContainer& container) {
+    sweepAgedMessagesOnResume(container);
 }

@@ -20,8 +20,10 @@ public:
     virtual void requestNotificationPermission() {}
     // Registers for push again, not awaited (a known token is reused).
     virtual void registerPush(ProviderContainer& container);
-    virtual void startFirstContainerSweeps(ProviderContainer&) {}
-    virtual void sweepAgedMessagesIfDue(ProviderContainer&) {}
+    // The message store's start-up sweeps, not awaited.
+    virtual void startFirstContainerSweeps(ProviderContainer& container);
+    // The message store's age sweep when the last one is a day old, not awaited.
+    virtual void sweepAgedMessagesIfDue(ProviderContainer& container);
 
     // Replaces the hooks for the rest of the process (the owner keeps it alive).
     static void install(SessionBootHooks* hooks);

@@ -1,6 +1,8 @@
 #include "cleaner_test_support.h"
 #include "dev_log_capture.h"
+#include "test_dirs.h"
 
+#include "base_repositories/local_persistence/app_database.h"
 #include "core/cleaners/cleaner_providers.h"
 #include "core/cleaners/database_vacuum_cleaner.h"
 #include "core/cleaners/file_cache_cleaner.h"
@@ -13,6 +15,7 @@
 #include "framework/async/virtual_time_source.h"
 #include "framework/state/provider_container.h"
 
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -174,17 +177,30 @@ TEST_F(CleanerListsTest, ACleanerThatThrowsDoesNotStopTheOnesAfterIt) {
     EXPECT_FALSE(world.keys().contains("user"));
 }
 
-TEST_F(CleanerListsTest, StoresNotInTheAppYetAreSkippedWithALogLine) {
+TEST_F(CleanerListsTest, TheAppsOwnStoresEmptyTheDatabaseAndTheFileCacheIsSkipped) {
+    TestDirs dirs;
     container = std::make_unique<ProviderContainer>(&time);
+    const std::shared_ptr<AppDatabase> database = appDatabaseSingleton();
+    runTask(database->run([](SQLite::Database& db) {
+        db.exec("INSERT INTO cached_notes (note_id, company_id, raw_json, created_at, updated_at, "
+                "cached_at) VALUES ('n1', 'c1', '{}', 1, 1, 1)");
+        db.exec("INSERT INTO cached_messages (message_id, conversation_slug, created_at, "
+                "updated_at, raw_json, cached_at) VALUES ('m1', 'general', 1, 1, '{}', 1)");
+    }));
     DevLogCapture log;
 
     run(serverCacheCleanersProvider);
 
-    EXPECT_TRUE(log.lines.contains("NoteCacheCleaner: store not available — nothing cleared"));
-    EXPECT_TRUE(log.lines.contains("MessagesCacheCleaner: store not available — nothing cleared"));
+    const std::optional<int> left = runTask(database->run([](SQLite::Database& db) {
+        return db
+            .execAndGet("SELECT (SELECT COUNT(*) FROM cached_notes) + "
+                        "(SELECT COUNT(*) FROM cached_messages)")
+            .getInt();
+    }));
+    EXPECT_EQ(left, std::optional<int>(0));
+    EXPECT_TRUE(log.lines.contains("NoteCacheCleaner: cleared"));
     EXPECT_TRUE(log.lines.contains("FileCacheCleaner: store not available — nothing cleared"));
     for (const QString& line : log.lines) {
-        EXPECT_FALSE(line.endsWith(": cleared")) << line.toStdString();
         EXPECT_FALSE(line.contains("threw")) << line.toStdString();
     }
 }

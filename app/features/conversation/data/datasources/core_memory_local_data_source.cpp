@@ -1,0 +1,242 @@
+#include "features/conversation/data/datasources/core_memory_local_data_source.h"
+
+#include "core/logging/dev_log.h"
+#include "features/conversation/data/datasources/list_cache_errors.h"
+#include "features/conversation/data/db/cached_core_memories_dao.h"
+#include "utils/shared_pref_utils.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QSet>
+#include <QStringList>
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+void logCoreMemoryCache(const QString& text, const std::exception_ptr& error) {
+    devLog(text + QStringLiteral(": ") + listCacheErrorText(error),
+           QLatin1String(CoreMemoryLocalDataSource::logName));
+}
+
+QJsonObject decodeCoreMemoryObject(const QString& text) {
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        throw std::runtime_error("cached core memory is not a JSON object");
+    }
+    return document.object();
+}
+
+} // namespace
+
+CoreMemoryLocalDataSource::CoreMemoryLocalDataSource(CachedCoreMemoriesDao& dao,
+                                                     std::shared_ptr<SharedPrefUtils> prefs)
+    : dao_(dao), prefs_(std::move(prefs)) {
+}
+
+QString CoreMemoryLocalDataSource::cursorKey(const QString& companyId, const QString& listType) {
+    return QLatin1String(cursorKeyPrefix) + companyId + QLatin1Char('_') + listType;
+}
+
+SharedPrefUtils& CoreMemoryLocalDataSource::prefs() const {
+    return prefs_ ? *prefs_ : *SharedPrefUtils::instance();
+}
+
+std::optional<CachedCoreMemoriesCompanion>
+CoreMemoryLocalDataSource::toCompanion(const QString& companyId, const QString& listType,
+                                       const CoreMemoryModel& memory, const QDateTime& cachedAt) {
+    if (memory.id.isEmpty() || memory.raw.isEmpty()) {
+        return std::nullopt;
+    }
+    return CachedCoreMemoriesCompanion{
+        .memoryId = memory.id,
+        .companyId = companyId,
+        .listType = listType,
+        .status = memory.status,
+        .type = memory.type,
+        .createdAt = memory.createdAt,
+        .updatedAt = memory.updatedAt,
+        .rawJson = QString::fromUtf8(QJsonDocument(memory.raw).toJson(QJsonDocument::Compact)),
+        .cachedAt = cachedAt,
+    };
+}
+
+std::optional<CoreMemoryModel>
+CoreMemoryLocalDataSource::rowToModel(const CachedCoreMemoryRow& row) const {
+    try {
+        return CoreMemoryModel::fromJson(decodeCoreMemoryObject(row.rawJson));
+    } catch (...) {
+        logCoreMemoryCache(QStringLiteral("row parse failed: ") + row.memoryId,
+                           std::current_exception());
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<QList<CoreMemoryModel>> CoreMemoryLocalDataSource::getCoreMemories(QString companyId,
+                                                                               QString listType) {
+    QList<CoreMemoryModel> memories;
+    try {
+        auto pending = dao_.memoriesForList(companyId, listType);
+        const std::vector<CachedCoreMemoryRow> rows = co_await pending;
+        for (const CachedCoreMemoryRow& row : rows) {
+            if (auto model = rowToModel(row)) {
+                memories.append(std::move(*model));
+            }
+        }
+    } catch (...) {
+        logCoreMemoryCache(QStringLiteral("getCoreMemories failed"), std::current_exception());
+        memories.clear();
+    }
+    co_return memories;
+}
+
+QCoro::Task<int> CoreMemoryLocalDataSource::countCoreMemories(QString companyId, QString listType) {
+    int count = 0;
+    try {
+        auto pending = dao_.countForList(companyId, listType);
+        count = co_await pending;
+    } catch (...) {
+        logCoreMemoryCache(QStringLiteral("countCoreMemories failed"), std::current_exception());
+        count = 0;
+    }
+    co_return count;
+}
+
+QCoro::Task<void> CoreMemoryLocalDataSource::upsertCoreMemories(QDateTime cachedAt,
+                                                                QString companyId, QString listType,
+                                                                QList<CoreMemoryModel> memories) {
+    try {
+        std::vector<CachedCoreMemoriesCompanion> rows;
+        for (const CoreMemoryModel& memory : memories) {
+            if (auto row = toCompanion(companyId, listType, memory, cachedAt)) {
+                rows.push_back(std::move(*row));
+            }
+        }
+        auto write = dao_.upsertAll(std::move(rows));
+        co_await write;
+    } catch (...) {
+        logCoreMemoryCache(QStringLiteral("upsertCoreMemories failed"), std::current_exception());
+    }
+}
+
+QCoro::Task<void>
+CoreMemoryLocalDataSource::reconcileCoreMemories(QDateTime cachedAt, QString companyId,
+                                                 bool complete, QString listType,
+                                                 QList<CoreMemoryModel> memories) {
+    try {
+        QSet<QString> keepIds;
+        std::optional<QDateTime> floor;
+        std::vector<CachedCoreMemoriesCompanion> rows;
+        for (const CoreMemoryModel& memory : memories) {
+            if (!memory.id.isEmpty()) {
+                keepIds.insert(memory.id);
+            }
+            // Every memory of the page bounds the window, stored or not.
+            if (memory.createdAt.isValid() && (!floor || memory.createdAt < *floor)) {
+                floor = memory.createdAt;
+            }
+            if (auto row = toCompanion(companyId, listType, memory, cachedAt)) {
+                rows.push_back(std::move(*row));
+            }
+        }
+        if (complete) {
+            floor.reset();
+        }
+        auto reconcile =
+            dao_.reconcileList(companyId, std::move(keepIds), listType, std::move(rows), floor);
+        co_await reconcile;
+    } catch (...) {
+        logCoreMemoryCache(QStringLiteral("reconcileCoreMemories failed"),
+                           std::current_exception());
+    }
+}
+
+QCoro::Task<void> CoreMemoryLocalDataSource::deleteById(QString companyId, QString listType,
+                                                        QString memoryId) {
+    try {
+        auto pending = dao_.deleteById(companyId, listType, memoryId);
+        co_await pending;
+    } catch (...) {
+        logCoreMemoryCache(QStringLiteral("deleteById failed for ") + memoryId,
+                           std::current_exception());
+    }
+}
+
+std::optional<QString>
+CoreMemoryLocalDataSource::readPersistedSince(const QString& companyId,
+                                              const QString& listType) const {
+    const std::optional<QString> stored = prefs().getString(cursorKey(companyId, listType));
+    if (!stored || stored->isEmpty()) {
+        return std::nullopt;
+    }
+    return stored;
+}
+
+QCoro::Task<std::optional<QString>> CoreMemoryLocalDataSource::getSince(QString companyId,
+                                                                        QString listType) {
+    std::optional<QString> since;
+    try {
+        auto pending = dao_.newestRowForList(companyId, listType);
+        const std::optional<CachedCoreMemoryRow> newest = co_await pending;
+        if (newest) {
+            since = readPersistedSince(companyId, listType);
+            if (!since) {
+                const QJsonValue updatedAt =
+                    decodeCoreMemoryObject(newest->rawJson).value(QStringLiteral("updated_at"));
+                if (updatedAt.isString()) {
+                    since = updatedAt.toString();
+                } else if (!updatedAt.isUndefined() && !updatedAt.isNull()) {
+                    throw std::runtime_error("\"updated_at\" is not text");
+                }
+            }
+        }
+    } catch (...) {
+        logCoreMemoryCache(QStringLiteral("getSince failed"), std::current_exception());
+        since.reset();
+    }
+    co_return since;
+}
+
+QCoro::Task<void> CoreMemoryLocalDataSource::setSince(QString companyId, QString listType,
+                                                      QString since) {
+    try {
+        auto save = prefs().saveString(cursorKey(companyId, listType), since);
+        co_await save;
+    } catch (...) {
+        logCoreMemoryCache(QStringLiteral("setSince failed"), std::current_exception());
+    }
+}
+
+QCoro::Task<void> CoreMemoryLocalDataSource::clearSince(QString companyId, QString listType) {
+    try {
+        auto remove = prefs().remove(cursorKey(companyId, listType));
+        co_await remove;
+    } catch (...) {
+        logCoreMemoryCache(QStringLiteral("clearSince failed"), std::current_exception());
+    }
+}
+
+QCoro::Task<void> CoreMemoryLocalDataSource::clearAll() {
+    try {
+        auto wipe = dao_.deleteAll();
+        co_await wipe;
+    } catch (...) {
+        logCoreMemoryCache(QStringLiteral("clearAll failed"), std::current_exception());
+    }
+    try {
+        SharedPrefUtils& store = prefs();
+        const QStringList keys = store.keys();
+        for (const QString& key : keys) {
+            if (key.startsWith(QLatin1String(cursorKeyPrefix))) {
+                auto remove = store.remove(key);
+                co_await remove;
+            }
+        }
+    } catch (...) {
+        logCoreMemoryCache(QStringLiteral("clearAll cursor wipe failed"), std::current_exception());
+    }
+}

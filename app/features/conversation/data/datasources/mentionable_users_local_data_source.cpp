@@ -1,0 +1,240 @@
+#include "features/conversation/data/datasources/mentionable_users_local_data_source.h"
+
+#include "core/logging/dev_log.h"
+#include "features/company/domain/json_fields.h"
+#include "features/conversation/data/datasources/list_cache_errors.h"
+#include "features/conversation/data/db/cached_mentionable_users_dao.h"
+#include "utils/shared_pref_utils.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QStringList>
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+void logMentionableCache(const QString& text, const std::exception_ptr& error) {
+    devLog(text + QStringLiteral(": ") + listCacheErrorText(error),
+           QLatin1String(MentionableUsersLocalDataSource::logName));
+}
+
+QJsonObject decodeMentionableObject(const QString& text) {
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        throw std::runtime_error("cached value is not a JSON object");
+    }
+    return document.object();
+}
+
+QString encodeMentionableObject(const QJsonObject& json) {
+    return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+MentionableUsersLocalDataSource::MentionableUsersLocalDataSource(
+    CachedMentionableUsersDao& dao, std::shared_ptr<SharedPrefUtils> prefs)
+    : dao_(dao), prefs_(std::move(prefs)) {
+}
+
+QString MentionableUsersLocalDataSource::cursorKey(const QString& slug) {
+    return QLatin1String(cursorKeyPrefix) + slug;
+}
+
+SharedPrefUtils& MentionableUsersLocalDataSource::prefs() const {
+    return prefs_ ? *prefs_ : *SharedPrefUtils::instance();
+}
+
+std::vector<CachedMentionableUsersCompanion> MentionableUsersLocalDataSource::toCompanions(
+    const QString& slug, const QList<MentionableUserModel>& users, const QDateTime& cachedAt,
+    const std::optional<QString>& fallbackUpdatedAt) {
+    std::optional<QDateTime> fallbackTime;
+    if (fallbackUpdatedAt && !fallbackUpdatedAt->isEmpty()) {
+        fallbackTime = json_fields::parseIsoDateTime(*fallbackUpdatedAt);
+    }
+    std::vector<CachedMentionableUsersCompanion> rows;
+    rows.reserve(static_cast<std::size_t>(users.size()));
+    for (const MentionableUserModel& user : users) {
+        if (user.id.isEmpty()) {
+            continue;
+        }
+        QJsonObject raw = user.raw;
+        std::optional<QDateTime> updatedAt = user.updatedAt;
+        if (!updatedAt && fallbackTime) {
+            // The server's own text, so a cursor built from it matches the server.
+            raw.insert(QStringLiteral("updated_at"), *fallbackUpdatedAt);
+            updatedAt = fallbackTime;
+        }
+        rows.push_back(CachedMentionableUsersCompanion{
+            .conversationSlug = slug,
+            .userId = user.id,
+            .updatedAt = std::optional<std::optional<QDateTime>>(std::in_place, updatedAt),
+            .rawJson = encodeMentionableObject(raw),
+            .cachedAt = cachedAt,
+        });
+    }
+    return rows;
+}
+
+QCoro::Task<void>
+MentionableUsersLocalDataSource::reconcileMentionableUsers(QDateTime cachedAt, QString slug,
+                                                           QList<MentionableUserModel> users) {
+    try {
+        QList<MentionableUserModel> kept;
+        QStringList removedIds;
+        for (const MentionableUserModel& user : users) {
+            if (!user.isRemoved) {
+                kept.append(user);
+            } else if (!user.id.isEmpty()) {
+                removedIds.append(user.id);
+            }
+        }
+        auto reconcile = dao_.reconcile(removedIds, toCompanions(slug, kept, cachedAt, {}), slug);
+        co_await reconcile;
+    } catch (...) {
+        logMentionableCache(QStringLiteral("reconcileMentionableUsers failed for ") + slug,
+                            std::current_exception());
+    }
+}
+
+QCoro::Task<bool> MentionableUsersLocalDataSource::replaceAllForSlug(
+    QDateTime cachedAt, std::optional<QString> fallbackUpdatedAt, QString slug,
+    QList<MentionableUserModel> users) {
+    bool written = false;
+    try {
+        QList<MentionableUserModel> kept;
+        for (const MentionableUserModel& user : users) {
+            if (!user.isRemoved) {
+                kept.append(user);
+            }
+        }
+        auto replace =
+            dao_.replaceForSlug(toCompanions(slug, kept, cachedAt, fallbackUpdatedAt), slug);
+        co_await replace;
+        written = true;
+    } catch (...) {
+        logMentionableCache(QStringLiteral("replaceAllForSlug failed for ") + slug,
+                            std::current_exception());
+        written = false;
+    }
+    co_return written;
+}
+
+QCoro::Task<QList<MentionableUserModel>>
+MentionableUsersLocalDataSource::getMentionableUsers(QString slug) {
+    QList<MentionableUserModel> users;
+    try {
+        auto pending = dao_.usersForSlug(slug);
+        const std::vector<CachedMentionableUserRow> rows = co_await pending;
+        for (const CachedMentionableUserRow& row : rows) {
+            try {
+                users.append(MentionableUserModel::fromJson(decodeMentionableObject(row.rawJson)));
+            } catch (...) {
+                logMentionableCache(QStringLiteral("row parse failed: ") + row.userId,
+                                    std::current_exception());
+            }
+        }
+    } catch (...) {
+        logMentionableCache(QStringLiteral("getMentionableUsers failed for ") + slug,
+                            std::current_exception());
+        users.clear();
+    }
+    co_return users;
+}
+
+std::optional<MentionableUsersCursor>
+MentionableUsersLocalDataSource::readPersistedCursor(const QString& slug) const {
+    try {
+        const std::optional<QString> stored = prefs().getString(cursorKey(slug));
+        if (!stored || stored->isEmpty()) {
+            return std::nullopt;
+        }
+        const QJsonObject json = decodeMentionableObject(*stored);
+        const QJsonValue since = json.value(QStringLiteral("updated_since"));
+        const QJsonValue id = json.value(QStringLiteral("since_id"));
+        if (!since.isString() || since.toString().isEmpty() || !id.isString()) {
+            return std::nullopt;
+        }
+        return MentionableUsersCursor{since.toString(), id.toString()};
+    } catch (...) {
+        logMentionableCache(QStringLiteral("readPersistedCursor failed for ") + slug,
+                            std::current_exception());
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<MentionableUsersCursor>>
+MentionableUsersLocalDataSource::getCursor(QString slug) {
+    std::optional<MentionableUsersCursor> result;
+    try {
+        result = readPersistedCursor(slug);
+        if (!result) {
+            auto pending = dao_.newestRowForSlug(slug);
+            const std::optional<CachedMentionableUserRow> newest = co_await pending;
+            if (newest) {
+                const QJsonValue updatedAt =
+                    decodeMentionableObject(newest->rawJson).value(QStringLiteral("updated_at"));
+                if (!updatedAt.isUndefined() && !updatedAt.isNull() && !updatedAt.isString()) {
+                    throw std::runtime_error("\"updated_at\" is not text");
+                }
+                if (!updatedAt.toString().isEmpty()) {
+                    result = MentionableUsersCursor{updatedAt.toString(), newest->userId};
+                }
+            }
+        }
+    } catch (...) {
+        logMentionableCache(QStringLiteral("getCursor failed for ") + slug,
+                            std::current_exception());
+        result.reset();
+    }
+    co_return result;
+}
+
+QCoro::Task<void> MentionableUsersLocalDataSource::setSyncCursor(MentionableUsersCursor cursor,
+                                                                 QString slug) {
+    try {
+        const QJsonObject json{{QStringLiteral("updated_since"), cursor.updatedSince},
+                               {QStringLiteral("since_id"), cursor.sinceId}};
+        auto save = prefs().saveString(cursorKey(slug), encodeMentionableObject(json));
+        co_await save;
+    } catch (...) {
+        logMentionableCache(QStringLiteral("setSyncCursor failed for ") + slug,
+                            std::current_exception());
+    }
+}
+
+QCoro::Task<void> MentionableUsersLocalDataSource::clearSyncCursor(QString slug) {
+    try {
+        auto remove = prefs().remove(cursorKey(slug));
+        co_await remove;
+    } catch (...) {
+        logMentionableCache(QStringLiteral("clearSyncCursor failed for ") + slug,
+                            std::current_exception());
+    }
+}
+
+QCoro::Task<void> MentionableUsersLocalDataSource::clearAll() {
+    try {
+        auto wipe = dao_.deleteAll();
+        co_await wipe;
+    } catch (...) {
+        logMentionableCache(QStringLiteral("clearAll failed"), std::current_exception());
+    }
+    try {
+        SharedPrefUtils& store = prefs();
+        const QStringList keys = store.keys();
+        for (const QString& key : keys) {
+            if (key.startsWith(QLatin1String(cursorKeyPrefix))) {
+                auto remove = store.remove(key);
+                co_await remove;
+            }
+        }
+    } catch (...) {
+        logMentionableCache(QStringLiteral("clearAll cursor wipe failed"),
+                            std::current_exception());
+    }
+}

@@ -1,0 +1,67 @@
+#include "features/conversation/data/datasources/message_store_expiry.h"
+
+#include "core/logging/dev_log.h"
+#include "features/conversation/data/datasources/message_cache_errors.h"
+#include "features/conversation/data/datasources/message_local_data_source.h"
+#include "framework/async/real_time_source.h"
+#include "utils/shared_pref_utils.h"
+
+namespace {
+
+void logLine(const QString& text) {
+    devLog(text, QString::fromLatin1(MessageStoreExpiry::logName));
+}
+
+} // namespace
+
+MessageStoreExpiry::MessageStoreExpiry(std::shared_ptr<MessageLocalDataSource> messages,
+                                       std::shared_ptr<SharedPrefUtils> prefs, TimeSource* time)
+    : messages_(std::move(messages)), prefs_(std::move(prefs)),
+      time_(time ? *time : RealTimeSource::instance()) {
+}
+
+SharedPrefUtils& MessageStoreExpiry::prefs() const {
+    return prefs_ ? *prefs_ : *SharedPrefUtils::instance();
+}
+
+QCoro::Task<void> MessageStoreExpiry::runBootSweep() {
+    auto idle = messages_->sweepIdleConversations();
+    const int reclaimed = co_await std::move(idle);
+    logLine(QStringLiteral("boot sweep done — %1 idle conversation(s) reclaimed").arg(reclaimed));
+    auto aged = runAgeSweep();
+    co_await std::move(aged);
+    auto outbox = messages_->sweepExpiredPendingUploads();
+    const int expired = co_await std::move(outbox);
+    logLine(QStringLiteral("boot sweep done — %1 outbox media row(s) past upload retention")
+                .arg(expired));
+}
+
+QCoro::Task<void> MessageStoreExpiry::runAgeSweep() {
+    try {
+        auto stamp = prefs().saveString(QString::fromLatin1(ageSweepKey),
+                                        QString::number(time_.now().toMSecsSinceEpoch()));
+        co_await std::move(stamp);
+    } catch (...) {
+        logLine(QStringLiteral("age sweep stamp failed: ") +
+                messageCacheErrorText(std::current_exception()));
+    }
+    auto sweep = messages_->sweepAgedMessages();
+    const int removed = co_await std::move(sweep);
+    logLine(QStringLiteral("age sweep done — %1 row(s) past retention removed").arg(removed));
+}
+
+QCoro::Task<void> MessageStoreExpiry::sweepAgedIfDue() {
+    try {
+        const std::optional<QString> stamp = prefs().getString(QString::fromLatin1(ageSweepKey));
+        bool ok = false;
+        const qint64 last = stamp ? stamp->toLongLong(&ok) : 0;
+        if (ok && time_.now().toMSecsSinceEpoch() - last < resumeSweepAfterMs) {
+            co_return;
+        }
+        auto sweep = runAgeSweep();
+        co_await std::move(sweep);
+    } catch (...) {
+        logLine(QStringLiteral("age sweep on resume failed: ") +
+                messageCacheErrorText(std::current_exception()));
+    }
+}

@@ -1,0 +1,86 @@
+#include "features/conversation/data/db/cached_pinned_messages_dao.h"
+
+#include "base_repositories/local_persistence/app_database.h"
+#include "features/conversation/data/db/list_cache_sql.h"
+
+#include <utility>
+
+namespace {
+
+ListCacheSql::Columns pinnedValues(const CachedPinnedMessagesCompanion& row) {
+    ListCacheSql::Columns columns;
+    if (row.conversationSlug) {
+        columns.emplace_back("conversation_slug", *row.conversationSlug);
+    }
+    if (row.rawJson) {
+        columns.emplace_back("raw_json", *row.rawJson);
+    }
+    if (row.total) {
+        columns.emplace_back("total", static_cast<std::int64_t>(*row.total));
+    }
+    if (row.latestUpdatedAt) {
+        columns.emplace_back("latest_updated_at", *row.latestUpdatedAt
+                                                      ? ListCacheSql::Value(**row.latestUpdatedAt)
+                                                      : ListCacheSql::Value());
+    }
+    if (row.cachedAt) {
+        columns.emplace_back("cached_at", ListCacheSql::dateValue(*row.cachedAt));
+    }
+    return columns;
+}
+
+} // namespace
+
+CachedPinnedMessagesDao::CachedPinnedMessagesDao(AppDatabase& db) : db_(db) {
+}
+
+QCoro::Task<std::optional<CachedPinnedMessagesRow>>
+CachedPinnedMessagesDao::rowForSlug(QString slug) {
+    auto task = db_.run([slug](SQLite::Database& db) -> std::optional<CachedPinnedMessagesRow> {
+        SQLite::Statement select(db, "SELECT conversation_slug, raw_json, total, "
+                                     "latest_updated_at, cached_at FROM cached_pinned_messages "
+                                     "WHERE conversation_slug = ?");
+        select.bind(1, slug.toStdString());
+        if (!select.executeStep()) {
+            return std::nullopt;
+        }
+        return CachedPinnedMessagesRow{
+            .conversationSlug = ListCacheSql::textAt(select, 0),
+            .rawJson = ListCacheSql::textAt(select, 1),
+            .total = select.getColumn(2).getInt64(),
+            .latestUpdatedAt = ListCacheSql::optionalTextAt(select, 3),
+            .cachedAt = ListCacheSql::dateAt(select, 4),
+        };
+    });
+    std::optional<CachedPinnedMessagesRow> row = co_await task;
+    co_return row;
+}
+
+QCoro::Task<void> CachedPinnedMessagesDao::upsert(CachedPinnedMessagesCompanion row) {
+    auto task = db_.run([row = std::move(row)](SQLite::Database& db) {
+        ListCacheSql::UpsertWriter writer(db, CachedPinnedMessagesTable::tableName,
+                                          "conversation_slug");
+        writer.write(pinnedValues(row));
+    });
+    co_await task;
+}
+
+QCoro::Task<void> CachedPinnedMessagesDao::writeCursor(QString cursor, QString slug) {
+    auto task = db_.run([cursor, slug](SQLite::Database& db) {
+        SQLite::Statement update(db, "UPDATE cached_pinned_messages SET latest_updated_at = ? "
+                                     "WHERE conversation_slug = ?");
+        update.bind(1, cursor.toStdString());
+        update.bind(2, slug.toStdString());
+        update.exec();
+    });
+    co_await task;
+}
+
+QCoro::Task<int> CachedPinnedMessagesDao::deleteAll() {
+    auto task = db_.run([](SQLite::Database& db) {
+        SQLite::Statement statement(db, "DELETE FROM cached_pinned_messages");
+        return statement.exec();
+    });
+    const int deleted = co_await task;
+    co_return deleted;
+}

@@ -1,0 +1,22 @@
+#include "features/conversation/data/models/core_memory_check_response_model.h"
+
+#include "features/company/domain/json_fields.h"
+
+#include <QJsonObject>
+
+CoreMemoryCheckResponseModel CoreMemoryCheckResponseModel::fromJson(const QJsonObject& outer) {
+    const QJsonValue inner = outer.value(QStringLiteral("data"));
+    const QJsonObject json = inner.isObject() ? inner.toObject() : outer;
+    CoreMemoryCheckResponseModel model;
+    const QJsonValue latest = json.value(QStringLiteral("latest_updated_at"));
+    if (latest.isString()) {
+        model.latestUpdatedAt = json_fields::parseIsoDateTime(latest.toString());
+    }
+    const QJsonValue reset = json.value(QStringLiteral("reset"));
+    model.reset = reset.isBool() && reset.toBool();
+    const QJsonValue needToSync = json.value(QStringLiteral("need_to_sync"));
+    if (needToSync.isBool()) {
+        model.needToSync = needToSync.toBool();
+    }
+    return model;
+}

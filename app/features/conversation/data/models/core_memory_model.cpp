@@ -1,0 +1,82 @@
+#include "features/conversation/data/models/core_memory_model.h"
+
+#include "features/company/domain/json_fields.h"
+#include "features/conversation/data/models/core_memory_author_model.h"
+#include "features/conversation/data/models/model_json.h"
+#include "utils/format/date_time_context.h"
+
+#include <QJsonArray>
+
+using json_fields::strictText;
+
+namespace {
+
+QStringList textEntries(const QJsonValue& list) {
+    QStringList texts;
+    if (!list.isArray()) {
+        return texts;
+    }
+    for (const QJsonValue& entry : list.toArray()) {
+        if (entry.isString()) {
+            texts.append(entry.toString());
+        }
+    }
+    return texts;
+}
+
+QList<CoreMemoryTag> tagsOf(const QJsonValue& list) {
+    QList<CoreMemoryTag> tags;
+    if (!list.isArray()) {
+        return tags;
+    }
+    for (const QJsonValue& entry : list.toArray()) {
+        if (!entry.isObject()) {
+            continue;
+        }
+        const QJsonObject object = entry.toObject();
+        CoreMemoryTag tag;
+        tag.id = json_fields::looseText(object, QStringLiteral("id")).value_or(QString());
+        tag.name = strictText(object, QStringLiteral("name"), QString());
+        tag.color = strictText(object, QStringLiteral("color"));
+        if (!tag.id.isEmpty()) {
+            tags.append(std::move(tag));
+        }
+    }
+    return tags;
+}
+
+} // namespace
+
+CoreMemoryModel CoreMemoryModel::fromJson(const QJsonObject& outer) {
+    const QJsonValue inner = outer.value(QStringLiteral("data"));
+    const QJsonObject json = inner.isObject() ? inner.toObject() : outer;
+    CoreMemoryModel m;
+    m.raw = json;
+    m.id = strictText(json, QStringLiteral("id"), QString());
+    m.type = strictText(json, QStringLiteral("type"), QString());
+    m.title = strictText(json, QStringLiteral("title"));
+    m.content = strictText(json, QStringLiteral("content"), QString());
+    m.uploadIds = textEntries(json.value(QStringLiteral("upload_ids")));
+    m.attachments = AttachmentModel::listFromJson(json.value(QStringLiteral("attachments")));
+    m.audienceMode = strictText(json, QStringLiteral("audience_mode"), QString());
+    const QJsonValue audience = json.value(QStringLiteral("audience_meta"));
+    if (audience.isObject()) {
+        const QJsonObject meta = audience.toObject();
+        m.audienceSystemRoles = textEntries(meta.value(QStringLiteral("system_roles")));
+        m.audienceUserIds = textEntries(meta.value(QStringLiteral("user_ids")));
+        m.audienceDepartmentIds = textEntries(meta.value(QStringLiteral("department_ids")));
+    }
+    m.status = strictText(json, QStringLiteral("status"), QString());
+    m.scheduledAt = model_json::lenientDate(json.value(QStringLiteral("scheduled_at")));
+    m.sentAt = model_json::lenientDate(json.value(QStringLiteral("sent_at")));
+    const QJsonValue author = json.value(QStringLiteral("author"));
+    if (author.isObject()) {
+        m.author = CoreMemoryAuthorModel::fromJson(author.toObject());
+    }
+    const QDateTime now = DateTimeContext::now();
+    m.createdAt = model_json::lenientDate(json.value(QStringLiteral("created_at"))).value_or(now);
+    m.updatedAt = model_json::lenientDate(json.value(QStringLiteral("updated_at"))).value_or(now);
+    m.forceRead = json_fields::strictBool(json, QStringLiteral("force_read")).value_or(false);
+    m.tags = tagsOf(json.value(QStringLiteral("tags")));
+    return m;
+}
