@@ -4,6 +4,7 @@ void seedWorld(FakeBackend& backend) {
     seedCore(backend);
     seedAuth(backend);
     seedCompany(backend);
+    seedConversation(backend);
     seedHeaders(backend);
     seedSocket(backend);
 }

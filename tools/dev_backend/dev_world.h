@@ -7,6 +7,7 @@ void seedWorld(FakeBackend& backend);
 
 void seedAuth(FakeBackend& backend);
 void seedCompany(FakeBackend& backend);
+void seedConversation(FakeBackend& backend);
 void seedCore(FakeBackend& backend);
 void seedHeaders(FakeBackend& backend);
 void seedSocket(FakeBackend& backend);

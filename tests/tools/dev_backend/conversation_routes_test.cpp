@@ -1,0 +1,484 @@
+#include "dev_accounts.h"
+#include "dev_world.h"
+#include "fake_backend.h"
+#include "pusher_test_client.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QSet>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+namespace conversation_routes_test {
+
+const QString kGeneral = QStringLiteral("shwe-pyi-general");
+const QString kFreight = QStringLiteral("shwe-pyi-golden-land-freight");
+
+struct ChatReply {
+    int status = 0;
+    QJsonObject json;
+    QByteArray body;
+};
+
+QString text(const QJsonObject& object) {
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// The seeded world on loopback; Aung Min Thu (user 1) and Su Myat Noe (user 2) signed in.
+class DevConversationRoutes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seedWorld(backend_);
+        ASSERT_TRUE(backend_.start()) << backend_.errorString().toStdString();
+        nam_.setProxy(QNetworkProxy::NoProxy);
+        DevAccounts& accounts = DevAccounts::of(backend_);
+        aung_ = accounts.signIn(*accounts.user("1"), "device-a", "desktop", "Test PC");
+        su_ = accounts.signIn(*accounts.user("2"), "device-b", "desktop", "Test PC");
+    }
+
+    ChatReply send(const QByteArray& verb, const QString& pathAndQuery, const QString& token,
+                   const QJsonObject& body = {}) {
+        QNetworkRequest request(QUrl(backend_.httpBaseUrl() + pathAndQuery));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        if (!token.isEmpty()) {
+            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        }
+        const QByteArray bytes =
+            body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
+        QNetworkReply* reply = nam_.sendCustomRequest(request, verb, bytes);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        if (!reply->isFinished()) {
+            loop.exec();
+        }
+        ChatReply result;
+        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        result.body = reply->readAll();
+        result.json = QJsonDocument::fromJson(result.body).object();
+        reply->deleteLater();
+        return result;
+    }
+    ChatReply get(const QString& path, const QUrlQuery& query, const QString& token) {
+        return send("GET", path + "?" + query.toString(QUrl::FullyEncoded), token);
+    }
+
+    QStringList slugs(const QJsonArray& rows) {
+        QStringList list;
+        for (const QJsonValue& row : rows) {
+            list.append(row.toObject().value("slug").toString());
+        }
+        return list;
+    }
+
+    // Pages through a sync route from `cursor` until the server has no more; the rows in
+    // order. `cursor` ends at the last page's next cursor.
+    QList<QJsonObject> drain(const QString& path, QUrlQuery query, const QString& token,
+                             std::pair<QString, QString>& cursor, const QString& moreKey,
+                             bool metaNested) {
+        QList<QJsonObject> rows;
+        for (int pages = 0; pages < 50; ++pages) {
+            QUrlQuery q = query;
+            if (!cursor.first.isEmpty()) {
+                q.addQueryItem("since", cursor.first);
+                q.addQueryItem("since_id", cursor.second);
+            }
+            const ChatReply reply = get(path, q, token);
+            EXPECT_EQ(reply.status, 200) << reply.body.toStdString();
+            const QJsonObject meta = metaNested ? reply.json.value("meta").toObject() : reply.json;
+            EXPECT_FALSE(reply.json.value("reset").toBool());
+            const QJsonArray page = reply.json.value("data").toArray();
+            for (const QJsonValue& row : page) {
+                rows.append(row.toObject());
+            }
+            if (!page.isEmpty()) {
+                const std::pair<QString, QString> next{meta.value("next_since").toString(),
+                                                       meta.value("next_since_id").toString()};
+                EXPECT_NE(next, cursor) << "the cursor must move while rows come";
+                cursor = next;
+            }
+            if (!meta.value(moreKey).toBool()) {
+                return rows;
+            }
+        }
+        ADD_FAILURE() << "sync did not end";
+        return rows;
+    }
+
+    // A socket subscribed to `channel`, signed the way /broadcast/auth signs it.
+    std::unique_ptr<PusherTestClient> listen(const QString& channel) {
+        auto socket = std::make_unique<PusherTestClient>();
+        const QString socketId = socket->connectTo(backend_.socketUrl(), backend_.appKey());
+        EXPECT_FALSE(socketId.isEmpty());
+        if (channel.startsWith("presence-")) {
+            const QString data = R"({"user_id":"1","user_info":{"name":"Aung Min Thu"}})";
+            socket->subscribe(channel, backend_.authToken(socketId, channel, data), data);
+        } else {
+            socket->subscribe(channel, backend_.authToken(socketId, channel));
+        }
+        EXPECT_FALSE(socket->waitForEvent("pusher_internal:subscription_succeeded").isEmpty());
+        return socket;
+    }
+
+    FakeBackend backend_;
+    QNetworkAccessManager nam_;
+    QString aung_;
+    QString su_;
+};
+
+TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReachesCurrent) {
+    const QUrlQuery chat{{"company_id", "1"}, {"ai_action", "none"}, {"is_external_enabled", "0"}};
+    const ChatReply list = get("/conversation/list", chat, aung_);
+    ASSERT_EQ(list.status, 200) << list.body.toStdString();
+    const QJsonArray rows = list.json.value("data").toArray();
+    const QStringList listed = slugs(rows);
+    EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()),
+              (QSet<QString>{kGeneral, "shwe-pyi-operations", "shwe-pyi-dm-102"}));
+    for (const QJsonValue& row : rows) {
+        const QJsonObject c = row.toObject();
+        EXPECT_TRUE(c.value("id").isString());
+        EXPECT_TRUE(c.value("latest_message").toObject().value("id").isString());
+        EXPECT_GE(c.value("updated_at").toString(), c.value("created_at").toString());
+    }
+    // A direct chat is named after the other person.
+    for (const QJsonValue& row : rows) {
+        if (row.toObject().value("slug") == "shwe-pyi-dm-102") {
+            EXPECT_EQ(row.toObject().value("name").toString(), "Thandar Aye");
+        }
+    }
+
+    // Paging: newest change first, two a page.
+    QUrlQuery paged = chat;
+    paged.addQueryItem("per_page", "2");
+    paged.addQueryItem("page", "2");
+    const ChatReply second = get("/conversation/list", paged, aung_);
+    EXPECT_EQ(slugs(second.json.value("data").toArray()), QStringList{slugs(rows).last()});
+    EXPECT_EQ(second.json.value("meta").toObject().value("last_page").toInt(), 2);
+
+    const QUrlQuery reports{
+        {"company_id", "1"}, {"ai_action", "feed"}, {"is_external_enabled", "0"}};
+    EXPECT_EQ(get("/conversation/list", reports, aung_).json.value("data").toArray().size(), 2);
+    // The client list spans companies: both companies' users share the freight conversation.
+    const QUrlQuery client{{"ai_action", "none"}, {"is_external_enabled", "1"}};
+    EXPECT_EQ(slugs(get("/conversation/list", client, aung_).json.value("data").toArray()),
+              QStringList{kFreight});
+    EXPECT_EQ(slugs(get("/conversation/list", client, su_).json.value("data").toArray()),
+              QStringList{kFreight});
+    const QUrlQuery suChat{
+        {"company_id", "3"}, {"ai_action", "none"}, {"is_external_enabled", "0"}};
+    for (const QString& slug :
+         slugs(get("/conversation/list", suChat, su_).json.value("data").toArray())) {
+        EXPECT_TRUE(slug.startsWith("golden-land-")) << slug.toStdString();
+    }
+
+    // The sync from nothing brings every row once, then the check says current.
+    QUrlQuery syncQuery = chat;
+    syncQuery.addQueryItem("per_page", "2");
+    std::pair<QString, QString> cursor;
+    const QList<QJsonObject> synced =
+        drain("/conversation/sync", syncQuery, aung_, cursor, "has_next", false);
+    EXPECT_EQ(synced.size(), 3);
+    QUrlQuery check = chat;
+    check.addQueryItem("since", cursor.first);
+    const ChatReply current = get("/conversation/check", check, aung_);
+    EXPECT_FALSE(current.json.value("need_to_sync").toBool()) << current.body.toStdString();
+    EXPECT_FALSE(current.json.value("reset").toBool());
+    EXPECT_EQ(current.json.value("latest_updated_at").toString(), cursor.first);
+
+    // A cursor later than anything here (left from another run of the backend) resets.
+    QUrlQuery future = chat;
+    future.addQueryItem("since", "2999-01-01T00:00:00.000Z");
+    EXPECT_TRUE(get("/conversation/check", future, aung_).json.value("reset").toBool());
+    EXPECT_TRUE(get("/conversation/sync", future, aung_).json.value("reset").toBool());
+    QUrlQuery bad = chat;
+    bad.addQueryItem("since", "yesterday");
+    EXPECT_EQ(get("/conversation/check", bad, aung_).status, 422);
+}
+
+TEST_F(DevConversationRoutes, SeededMessagesReadAsTheAppExpects) {
+    const ChatReply page =
+        get("/message/list", {{"slug", kGeneral}, {"page", "1"}, {"per_page", "30"}}, aung_);
+    ASSERT_EQ(page.status, 200) << page.body.toStdString();
+    const QJsonArray rows = page.json.value("data").toArray();
+    ASSERT_EQ(rows.size(), 30);
+    const QJsonObject meta = page.json.value("meta").toObject();
+    EXPECT_GE(meta.value("total").toInt(), 30);
+    EXPECT_LE(meta.value("total").toInt(), 60);
+    EXPECT_EQ(meta.value("last_page").toInt(), 2);
+    EXPECT_TRUE(page.json.value("last_seen").toObject().value("message_id").isString());
+    // Newest first.
+    EXPECT_GT(rows.first().toObject().value("created_at").toString(),
+              rows.last().toObject().value("created_at").toString());
+
+    // Every kind the chat shows is somewhere in the conversation.
+    QJsonArray all = rows;
+    for (const QJsonValue& row : get("/message/list", {{"slug", kGeneral}, {"page", "2"}}, aung_)
+                                     .json.value("data")
+                                     .toArray()) {
+        all.append(row);
+    }
+    bool image = false, file = false, reply = false, reaction = false, system = false,
+         myanmar = false;
+    for (const QJsonValue& row : all) {
+        const QJsonObject m = row.toObject();
+        EXPECT_TRUE(m.value("id").isString());
+        const QJsonArray attachments = m.value("attachments").toArray();
+        if (!attachments.isEmpty()) {
+            const QJsonObject a = attachments.first().toObject();
+            const QString url = a.value("file_url").toString();
+            const ChatReply bytes = send("GET", QUrl(url).path(), QString());
+            EXPECT_EQ(bytes.status, 200) << url.toStdString();
+            image = image || (a.value("data_type") == "image" && bytes.body.startsWith("\x89PNG"));
+            file = file || a.value("data_type") == "file";
+        }
+        reply = reply || m.value("reply_to").toObject().value("id") == m.value("reply_to_id");
+        reaction = reaction || !m.value("reacts").toArray().isEmpty();
+        if (m.value("message_type") == "system") {
+            system = m.value("system_message_type") == "member_joined" &&
+                     m.value("message").toString().endsWith(" joined the group");
+        }
+        const QString body = m.value("message").toString();
+        myanmar = myanmar || std::any_of(body.begin(), body.end(), [](QChar c) {
+                      return c.unicode() >= 0x1000 && c.unicode() <= 0x109F;
+                  });
+    }
+    EXPECT_TRUE(image);
+    EXPECT_TRUE(file);
+    EXPECT_TRUE(reply);
+    EXPECT_TRUE(reaction);
+    EXPECT_TRUE(system);
+    EXPECT_TRUE(myanmar);
+}
+
+TEST_F(DevConversationRoutes, EveryChangeShowsUpInTheNextMessageSync) {
+    const QUrlQuery slug{{"slug", kGeneral}};
+    QUrlQuery syncQuery = slug;
+    syncQuery.addQueryItem("limit", "20");
+    std::pair<QString, QString> cursor;
+    const QList<QJsonObject> seeded =
+        drain("/message/sync", syncQuery, aung_, cursor, "has_more", true);
+    QSet<QString> ids;
+    for (const QJsonObject& m : seeded) {
+        ids.insert(m.value("id").toString());
+    }
+    EXPECT_EQ(ids.size(), seeded.size()) << "a row came twice";
+    EXPECT_EQ(
+        seeded.size(),
+        get("/message/list", slug, aung_).json.value("meta").toObject().value("total").toInt());
+    QUrlQuery check = slug;
+    check.addQueryItem("since", cursor.first);
+    EXPECT_FALSE(get("/message/check", check, aung_).json.value("need_to_sync").toBool());
+
+    // Someone else's message to react to and pin; an own message to edit and delete.
+    QString othersId;
+    for (const QJsonObject& m : seeded) {
+        if (m.value("sender_id") != "1" && m.value("message_type") == "text" &&
+            !m.value("is_pinned").toBool()) {
+            othersId = m.value("id").toString();
+        }
+    }
+    ASSERT_FALSE(othersId.isEmpty());
+    const ChatReply sent = send("POST", "/message/send", aung_,
+                                {{"slug", kGeneral},
+                                 {"type", "text"},
+                                 {"message", "Stock count at 4 PM"},
+                                 {"upload_ids", QJsonArray()}});
+    ASSERT_EQ(sent.status, 201) << sent.body.toStdString();
+    const QString ownId = sent.json.value("data").toObject().value("id").toString();
+    const ChatReply edited =
+        send("POST", "/message/" + ownId + "/edit", aung_, {{"message", "Stock count at 5 PM"}});
+    ASSERT_EQ(edited.status, 200) << edited.body.toStdString();
+    EXPECT_TRUE(edited.json.value("data").toObject().value("is_edited").toBool());
+    const ChatReply reacted =
+        send("POST", "/message/" + othersId + "/react", aung_, {{"type", "👍"}});
+    ASSERT_EQ(reacted.status, 200) << reacted.body.toStdString();
+    const ChatReply pinned =
+        send("POST", "/message/" + othersId + "/pin", aung_, {{"slug", kGeneral}});
+    ASSERT_EQ(pinned.status, 200);
+    EXPECT_TRUE(pinned.json.value("data").toObject().value("is_pinned").toBool());
+    ASSERT_EQ(send("DELETE", "/message/" + ownId, aung_).status, 200);
+
+    const ChatReply changed = get("/message/check", check, aung_);
+    EXPECT_TRUE(changed.json.value("need_to_sync").toBool()) << changed.body.toStdString();
+    const std::pair<QString, QString> before = cursor;
+    const QList<QJsonObject> delta =
+        drain("/message/sync", syncQuery, aung_, cursor, "has_more", true);
+    QStringList deltaIds;
+    for (const QJsonObject& m : delta) {
+        deltaIds.append(m.value("id").toString());
+        EXPECT_GT(m.value("updated_at").toString(), before.first);
+    }
+    // Each row once, at its last change: the reaction and pin of one, the deletion of the other.
+    EXPECT_EQ(deltaIds, (QStringList{othersId, ownId}));
+    const QJsonObject others = delta.first();
+    EXPECT_TRUE(others.value("is_pinned").toBool());
+    EXPECT_EQ(others.value("reacts").toArray().last().toObject().value("type").toString(), "👍");
+    EXPECT_TRUE(delta.last().value("is_deleted").toBool());
+    EXPECT_EQ(changed.json.value("latest_updated_at").toString(), cursor.first);
+
+    // The pinned list and its own sync see the pin; removing the reaction is another change.
+    const ChatReply pinnedList = get("/message/pinned-list", slug, aung_);
+    QStringList pinnedIds;
+    for (const QJsonValue& m : pinnedList.json.value("data").toArray()) {
+        pinnedIds.append(m.toObject().value("id").toString());
+    }
+    EXPECT_EQ(pinnedIds.first(), othersId);
+    const QString reactionId = reacted.json.value("data")
+                                   .toObject()
+                                   .value("reacts")
+                                   .toArray()
+                                   .last()
+                                   .toObject()
+                                   .value("id")
+                                   .toString();
+    EXPECT_EQ(send("DELETE", "/message/" + othersId + "/react/" + reactionId, su_).status, 403);
+    ASSERT_EQ(send("DELETE", "/message/" + othersId + "/react/" + reactionId, aung_).status, 200);
+    const QList<QJsonObject> last =
+        drain("/message/sync", syncQuery, aung_, cursor, "has_more", true);
+    ASSERT_EQ(last.size(), 1);
+    EXPECT_EQ(last.first().value("id").toString(), othersId);
+}
+
+TEST_F(DevConversationRoutes, SendIsAnnouncedAndSeenReceiptsAndChecksAreAnswered) {
+    auto chat = listen("presence-chat." + kFreight);
+    auto suChannel = listen("private-App.Models.User.2");
+
+    const ChatReply sent = send("POST", "/message/send", aung_,
+                                {{"slug", kFreight},
+                                 {"type", "text"},
+                                 {"message", "Truck leaves at 6 AM"},
+                                 {"upload_ids", QJsonArray()}});
+    ASSERT_EQ(sent.status, 201) << sent.body.toStdString();
+    const QJsonObject reply = sent.json.value("data").toObject();
+    EXPECT_EQ(reply.value("type").toString(), "send");
+
+    const QJsonObject frame = chat->waitForEvent("NewMessage");
+    ASSERT_FALSE(frame.isEmpty());
+    const QJsonObject announced = frameData(frame);
+    EXPECT_EQ(announced.value("id"), reply.value("id"));
+    EXPECT_EQ(announced.value("sender_id").toString(), "1");
+    EXPECT_EQ(announced.value("message").toString(), "Truck leaves at 6 AM");
+    // Complete for the app without a detail call: reply_to_id present and null, plain text.
+    EXPECT_TRUE(announced.contains("reply_to_id"));
+    EXPECT_TRUE(announced.value("reply_to_id").isNull());
+    EXPECT_EQ(announced.value("message_type").toString(), "text");
+    EXPECT_FALSE(announced.value("has_attachments").toBool());
+    EXPECT_EQ(announced.value("updated_at"), announced.value("created_at"));
+
+    const QJsonObject modified = frameData(suChannel->waitForEvent("ConversationModified"));
+    EXPECT_EQ(modified.value("slug").toString(), kFreight);
+    EXPECT_EQ(modified.value("latest_message").toObject().value("id"), reply.value("id"));
+    EXPECT_GE(modified.value("unseen_messages_count").toInt(), 1);
+
+    // Su reads it: her whisper is answered with MessageSeen on the conversation's channel.
+    suChannel->send({{"event", "client-message-seen"},
+                     {"channel", "private-App.Models.User.2"},
+                     {"data", QJsonObject{{"message_id", reply.value("id")}}}});
+    const QJsonObject seen = frameData(chat->waitForEvent("MessageSeen"));
+    EXPECT_TRUE(seen.value("message_ids").toArray().contains(reply.value("id")))
+        << text(seen).toStdString();
+    EXPECT_EQ(seen.value("seen_by").toObject().value("user_id").toString(), "2");
+    const ChatReply detail = send("GET", "/message/" + reply.value("id").toString(), aung_);
+    EXPECT_TRUE(
+        detail.json.value("data").toObject().value("seen_user_ids").toArray().contains("2"));
+    EXPECT_GT(detail.json.value("data").toObject().value("updated_at").toString(),
+              reply.value("updated_at").toString());
+
+    // The message check whispered on the user's channel comes back there with the gate fields.
+    suChannel->send(
+        {{"event", "client-message-check"},
+         {"channel", "private-App.Models.User.2"},
+         {"data", QJsonObject{{"slug", kFreight}, {"since", reply.value("created_at")}}}});
+    const QJsonObject check = frameData(suChannel->waitForEvent("client-message-check"));
+    EXPECT_EQ(check.value("conversation_slug").toString(), kFreight);
+    EXPECT_TRUE(check.value("need_to_sync").toBool()) << text(check).toStdString();
+    EXPECT_EQ(check.value("last_seen").toObject().value("message_id"), reply.value("id"));
+
+    suChannel->send({{"event", "client-conversation-check"},
+                     {"channel", "private-App.Models.User.2"},
+                     {"data", QJsonObject{{"ai_action", "none"},
+                                          {"is_external_enabled", true},
+                                          {"since", QJsonValue::Null}}}});
+    const QJsonObject listCheck = frameData(suChannel->waitForEvent("client-conversation-check"));
+    EXPECT_TRUE(listCheck.value("need_to_sync").toBool()) << text(listCheck).toStdString();
+    EXPECT_TRUE(listCheck.contains("latest_updated_at"));
+}
+
+TEST_F(DevConversationRoutes, OtherPeoplesConversationsAreRefused) {
+    QString aungOwn;
+    QString someoneElses;
+    for (const QJsonValue& row :
+         get("/message/list", {{"slug", kGeneral}, {"per_page", "60"}}, aung_)
+             .json.value("data")
+             .toArray()) {
+        const QJsonObject m = row.toObject();
+        if (m.value("message_type") != "text") {
+            continue;
+        }
+        (m.value("sender_id") == "1" ? aungOwn : someoneElses) = m.value("id").toString();
+    }
+    ASSERT_FALSE(aungOwn.isEmpty());
+    ASSERT_FALSE(someoneElses.isEmpty());
+    const QJsonObject ownBefore =
+        send("GET", "/message/" + aungOwn, aung_).json.value("data").toObject();
+
+    struct Case {
+        const char* what;
+        QByteArray verb;
+        QString path;
+        QString token;
+        QJsonObject body;
+        int status;
+    };
+    const QList<Case> cases = {
+        {"another company's messages", "GET", "/message/list?slug=" + kGeneral, su_, {}, 403},
+        {"another company's check", "GET", "/message/check?slug=" + kGeneral, su_, {}, 403},
+        {"another company's sync", "GET", "/message/sync?slug=" + kGeneral, su_, {}, 403},
+        {"sending there",
+         "POST",
+         "/message/send",
+         su_,
+         {{"slug", kGeneral}, {"message", "hi"}},
+         403},
+        {"reacting there", "POST", "/message/" + aungOwn + "/react", su_, {{"type", "👍"}}, 403},
+        {"pinning there", "POST", "/message/" + aungOwn + "/pin", su_, {}, 403},
+        {"a seen mark there", "POST", "/message/seen/" + aungOwn, su_, {}, 403},
+        {"colleagues' private chat",
+         "GET",
+         "/message/list?slug=shwe-pyi-dm-101-103",
+         aung_,
+         {},
+         403},
+        {"a company she is not in", "GET", "/conversation/list?company_id=1", su_, {}, 403},
+        {"a pending registration", "GET", "/conversation/list?company_id=2", aung_, {}, 403},
+        {"editing another's message",
+         "POST",
+         "/message/" + someoneElses + "/edit",
+         aung_,
+         {{"message", "changed"}},
+         403},
+        {"deleting another's message", "DELETE", "/message/" + someoneElses, aung_, {}, 403},
+        {"an unknown slug", "GET", "/message/list?slug=no-such-chat", aung_, {}, 404},
+        {"an unknown message", "GET", "/message/999999", aung_, {}, 404},
+        {"without a token", "GET", "/message/list?slug=" + kGeneral, QString(), {}, 401},
+    };
+    for (const Case& c : cases) {
+        const ChatReply reply = send(c.verb, c.path, c.token, c.body);
+        EXPECT_EQ(reply.status, c.status) << c.what << ": " << reply.body.toStdString();
+        EXPECT_TRUE(reply.json.value("message").isString()) << c.what;
+    }
+    // The refused writes changed nothing.
+    EXPECT_EQ(send("GET", "/message/" + aungOwn, aung_).json.value("data").toObject(), ownBefore);
+
+    // Path segments are percent-decoded.
+    EXPECT_EQ(send("GET", "/conversation/shwe%2Dpyi%2Dgeneral/mentionable-users", aung_).status,
+              200);
+}
+
+} // namespace conversation_routes_test

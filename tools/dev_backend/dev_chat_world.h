@@ -1,0 +1,203 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class DevAccounts;
+class FakeBackend;
+
+// The conversations and messages of the dev backend. Its people are the users of DevAccounts
+// plus colleagues who have no sign-in of their own. One lives per backend (a child of it).
+//
+// Every change stamps the changed row with a fresh update time, strictly later than any
+// earlier stamp, so that the check and sync cursors ("since", "since_id") always see it.
+class DevChatWorld : public QObject {
+    Q_OBJECT
+public:
+    struct Person {
+        QString id;
+        QString name;
+        QString email;
+    };
+
+    struct Attachment {
+        QString id;
+        QString kind; // "image" or "file"
+        QString fileName;
+        qint64 size = 0;
+    };
+
+    struct Reaction {
+        QString id;
+        QString type;
+        QString userId;
+    };
+
+    struct Message {
+        QString id;
+        QString slug; // of its conversation
+        QString senderId;
+        QString content;
+        QString messageType = QStringLiteral("text");
+        QString systemType;     // system messages only
+        QString targetPersonId; // system messages only, optional
+        QList<Attachment> attachments;
+        QString replyToId;
+        QList<Reaction> reactions;
+        QHash<QString, QDateTime> seenAt; // reader id -> when
+        bool edited = false;
+        bool deleted = false;
+        bool pinned = false;
+        bool pinHistory = false; // pinned at least once: part of the pinned list's sync
+        QDateTime pinnedAt;
+        QDateTime createdAt;
+        QDateTime updatedAt;
+    };
+
+    struct Conversation {
+        QString id;
+        QString slug;
+        QString name;
+        QString companyId;
+        QString creatorId;
+        QString type;                              // "private" or "group"
+        QString aiAction = QStringLiteral("none"); // "feed" for report conversations
+        bool external = false;
+        bool base = false;
+        QStringList participantIds;
+        QDateTime createdAt;
+        QDateTime updatedAt;
+        QList<Message> messages; // oldest first
+    };
+
+    // Which conversations a list request selects.
+    struct ListFilter {
+        QString companyId; // empty: every company
+        QString aiAction = QStringLiteral("none");
+        bool external = false;
+        QString search;
+    };
+
+    // One page of a delta sync: the rows after the cursor in (updated_at, id) order.
+    struct SyncPage {
+        QList<int> rows; // indexes into the list that was paged
+        bool hasMore = false;
+        std::optional<QDateTime> nextSince;
+        QString nextSinceId;
+        bool reset = false;
+    };
+
+    static DevChatWorld& of(FakeBackend& backend);
+
+    DevAccounts& accounts() const { return accounts_; }
+
+    // --- look-ups ---
+    const Person* person(const QString& id) const;
+    Conversation* conversation(const QString& slug);
+    // The message and its conversation, or nulls.
+    std::pair<Conversation*, Message*> message(const QString& id);
+    Message* messageIn(Conversation& conversation, const QString& id);
+    bool canAccess(const QString& userId, const Conversation& conversation) const;
+    // The conversations the user sees in a list, newest change first.
+    QList<Conversation*> conversationsFor(const QString& userId, const ListFilter& filter);
+    // Account users taking part (the people whose private channel hears of changes).
+    QStringList accountParticipants(const Conversation& conversation) const;
+
+    // --- changes ---
+    // A time strictly later than every earlier stamp.
+    QDateTime stamp();
+    Message& addMessage(Conversation& conversation, Message message);
+    void touch(Conversation& conversation, Message& message);
+    // Marks every message of others up to `upTo` as seen by the user; the ids newly seen.
+    QStringList markSeen(Conversation& conversation, const QString& userId, const Message& upTo);
+
+    // --- delta cursors ---
+    // `since` absent: from the start. A cursor later than the newest row comes from another
+    // run of the backend (or another server): the client must reset.
+    template <typename T, typename TimeOf>
+    static SyncPage syncPage(const QList<T>& rows, TimeOf timeOf,
+                             const std::optional<QDateTime>& since, const QString& sinceId,
+                             int limit);
+    static QString isoText(const QDateTime& time);
+    static std::optional<QDateTime> parseTime(const QString& text, bool* ok);
+    static bool idLess(const QString& a, const QString& b);
+
+    // --- wire forms, as `viewerId` sees them; `host` makes file addresses ---
+    QJsonObject messageJson(const Message& message, const QString& viewerId, const QString& host,
+                            bool withReply = true);
+    QJsonObject conversationJson(Conversation& conversation, const QString& viewerId);
+    QJsonObject lastSeenJson(Conversation& conversation, const QString& viewerId);
+    int unseenCount(const Conversation& conversation, const QString& viewerId) const;
+
+    // The bytes behind an attachment address, for GET /dev-files/{id}/{name}.
+    std::optional<std::pair<QByteArray, QByteArray>> fileBytes(const QString& attachmentId);
+
+    QString nextMessageId() { return QString::number(nextMessageId_++); }
+    QString nextReactionId() { return QString::number(nextReactionId_++); }
+    QString nextAttachmentId() { return QString::number(nextAttachmentId_++); }
+
+private:
+    DevChatWorld(FakeBackend& backend, DevAccounts& accounts);
+    void seed();
+    void seedCompany(const QString& companyId, const QString& userId,
+                     const QList<Person>& colleagues, const QDateTime& now);
+    void seedClientConversation(const QDateTime& now);
+    Conversation& addConversation(Conversation conversation);
+    void fillMessages(Conversation& conversation, const QStringList& lines, int count,
+                      const QDateTime& from, const QDateTime& to, quint32 seed);
+
+    DevAccounts& accounts_;
+    QList<Person> people_;
+    QList<Conversation> conversations_;
+    QDateTime lastStamp_;
+    int nextConversationId_ = 1;
+    int nextMessageId_ = 1;
+    int nextReactionId_ = 1;
+    int nextAttachmentId_ = 1;
+};
+
+template <typename T, typename TimeOf>
+DevChatWorld::SyncPage DevChatWorld::syncPage(const QList<T>& rows, TimeOf timeOf,
+                                              const std::optional<QDateTime>& since,
+                                              const QString& sinceId, int limit) {
+    QList<int> order;
+    for (int i = 0; i < rows.size(); ++i) {
+        order.append(i);
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const QDateTime ta = timeOf(rows[a]);
+        const QDateTime tb = timeOf(rows[b]);
+        return ta != tb ? ta < tb : idLess(rows[a].id, rows[b].id);
+    });
+    SyncPage page;
+    if (since && !order.isEmpty() && *since > timeOf(rows[order.last()])) {
+        page.reset = true;
+        return page;
+    }
+    QList<int> after;
+    for (int i : order) {
+        const QDateTime t = timeOf(rows[i]);
+        if (!since || t > *since ||
+            (t == *since && !sinceId.isEmpty() && idLess(sinceId, rows[i].id))) {
+            after.append(i);
+        }
+    }
+    page.rows = after.mid(0, limit);
+    page.hasMore = after.size() > limit;
+    if (!page.rows.isEmpty()) {
+        page.nextSince = timeOf(rows[page.rows.last()]);
+        page.nextSinceId = rows[page.rows.last()].id;
+    } else if (since) {
+        page.nextSince = since;
+        page.nextSinceId = sinceId;
+    }
+    return page;
+}

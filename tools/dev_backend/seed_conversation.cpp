@@ -1,0 +1,906 @@
+#include "dev_accounts.h"
+#include "dev_chat_world.h"
+#include "dev_console.h"
+#include "dev_world.h"
+
+#include "fake_backend.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+// Conversations and their messages: lists with check-then-sync, sending, editing, deleting,
+// reactions, pins and seen receipts. Every route wants a signed-in user and acts only on the
+// conversations that user takes part in. Changes are announced on the conversation's
+// presence channel ("presence-chat.<slug>") and, for the conversation lists, on each member's
+// own channel; the checks and seen receipts that clients whisper on their own channel are
+// answered there.
+namespace {
+
+using Conversation = DevChatWorld::Conversation;
+using Message = DevChatWorld::Message;
+using Handler = std::function<FakeHttpReply(const FakeHttpRequest&, DevAccounts::User&)>;
+
+const QString kUserChannelPrefix = QStringLiteral("private-App.Models.User.");
+
+FakeHttpServer::Handler signedIn(DevAccounts& accounts, Handler handler) {
+    return [&accounts, handler = std::move(handler)](const FakeHttpRequest& request) {
+        DevAccounts::User* user = accounts.signedInUser(request);
+        return user ? handler(request, *user) : DevAccounts::unauthenticated();
+    };
+}
+
+QString queryText(const FakeHttpRequest& request, const QString& key) {
+    return request.query.queryItemValue(key, QUrl::FullyDecoded).trimmed();
+}
+
+// A whole number from the query: `fallback` when absent, clamped to [low, high].
+int queryNumber(const FakeHttpRequest& request, const QString& key, int fallback, int low,
+                int high) {
+    bool ok = false;
+    const int value = queryText(request, key).toInt(&ok);
+    return std::clamp(ok ? value : fallback, low, high);
+}
+
+bool flagText(const QString& text) {
+    return text == QLatin1String("1") ||
+           text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+QString host(const FakeHttpRequest& request) {
+    const QByteArray value = request.header("Host");
+    return value.isEmpty() ? QStringLiteral("127.0.0.1") : QString::fromLatin1(value);
+}
+
+QString presenceChannel(const QString& slug) {
+    return QStringLiteral("presence-chat.") + slug;
+}
+
+QString preview(const QString& text) {
+    QString line = text.simplified();
+    return line.size() > 60 ? line.left(57) + QStringLiteral("...") : line;
+}
+
+// The slug's conversation when the user may act on it; otherwise the refusal.
+Conversation* conversationFor(DevChatWorld& world, const DevAccounts::User& user,
+                              const QString& slug, FakeHttpReply* refusal) {
+    if (slug.isEmpty()) {
+        *refusal = DevAccounts::error(422, QStringLiteral("The slug field is required."),
+                                      QStringLiteral("slug"));
+        return nullptr;
+    }
+    Conversation* c = world.conversation(slug);
+    if (!c) {
+        *refusal = DevAccounts::error(404, QStringLiteral("Conversation not found."));
+        return nullptr;
+    }
+    if (!world.canAccess(user.id, *c)) {
+        *refusal = DevAccounts::error(
+            403, QStringLiteral("You are not a participant of this conversation."));
+        return nullptr;
+    }
+    return c;
+}
+
+std::pair<Conversation*, Message*> messageFor(DevChatWorld& world, const DevAccounts::User& user,
+                                              const QString& id, FakeHttpReply* refusal) {
+    auto [c, m] = world.message(id);
+    if (!m) {
+        *refusal = DevAccounts::error(404, QStringLiteral("Message not found."));
+        return {nullptr, nullptr};
+    }
+    if (!world.canAccess(user.id, *c)) {
+        *refusal = DevAccounts::error(
+            403, QStringLiteral("You are not a participant of this conversation."));
+        return {nullptr, nullptr};
+    }
+    return {c, m};
+}
+
+// Reads "since" (absent or empty: from the start); false when it is not a time.
+bool readSince(const QString& text, std::optional<QDateTime>* since) {
+    bool ok = true;
+    *since = DevChatWorld::parseTime(text, &ok);
+    return ok;
+}
+
+FakeHttpReply badSince() {
+    return DevAccounts::error(422, QStringLiteral("The since must be an ISO-8601 date-time."),
+                              QStringLiteral("since"));
+}
+
+QJsonObject pageMeta(int page, int perPage, int total) {
+    const int lastPage = std::max(1, (total + perPage - 1) / perPage);
+    return QJsonObject{
+        {"current_page", page}, {"last_page", lastPage}, {"per_page", perPage}, {"total", total}};
+}
+
+FakeHttpReply messageReply(int status, const QString& text, const QJsonObject& message) {
+    return FakeHttpReply::json(status, QJsonObject{{"message", text}, {"data", message}});
+}
+
+// --- list selection and checks shared by HTTP and the socket ---
+
+std::optional<FakeHttpReply> readListFilter(DevAccounts& accounts, const DevAccounts::User& user,
+                                            const std::function<QString(QString)>& read,
+                                            DevChatWorld::ListFilter* filter) {
+    filter->companyId = read(QStringLiteral("company_id"));
+    const QString action = read(QStringLiteral("ai_action"));
+    filter->aiAction = action.isEmpty() ? QStringLiteral("none") : action;
+    filter->external = flagText(read(QStringLiteral("is_external_enabled")));
+    filter->search = read(QStringLiteral("search"));
+    if (!filter->companyId.isEmpty()) {
+        const DevAccounts::Membership* m = accounts.membership(user.id, filter->companyId);
+        if (!m || m->pending) {
+            return DevAccounts::error(403, QStringLiteral("You are not a member of this company."));
+        }
+    }
+    return std::nullopt;
+}
+
+QJsonObject conversationCheck(DevChatWorld& world, const DevAccounts::User& user,
+                              const DevChatWorld::ListFilter& filter,
+                              const std::optional<QDateTime>& since) {
+    const QList<Conversation*> rows = world.conversationsFor(user.id, filter);
+    QJsonObject reply{{"reset", false}};
+    if (rows.isEmpty()) {
+        reply.insert("need_to_sync", false);
+        return reply;
+    }
+    const QDateTime latest = rows.first()->updatedAt; // newest change first
+    reply.insert("latest_updated_at", DevChatWorld::isoText(latest));
+    reply.insert("need_to_sync", !since || latest > *since);
+    reply.insert("reset", since && *since > latest);
+    return reply;
+}
+
+QJsonObject messageCheck(DevChatWorld& world, Conversation& c, const DevAccounts::User& user,
+                         const std::optional<QDateTime>& since) {
+    QDateTime latest;
+    for (const Message& m : c.messages) {
+        latest = std::max(latest, m.updatedAt);
+    }
+    const QJsonObject lastSeen = world.lastSeenJson(c, user.id);
+    QJsonObject reply{{"conversation_slug", c.slug},
+                      {"reset", false},
+                      {"need_to_sync", latest.isValid() && (!since || latest > *since)},
+                      {"last_seen", lastSeen.isEmpty() ? QJsonValue() : QJsonValue(lastSeen)}};
+    if (latest.isValid()) {
+        reply.insert("latest_updated_at", DevChatWorld::isoText(latest));
+        reply.insert("reset", since && *since > latest);
+    }
+    return reply;
+}
+
+QList<Message> pinHistory(const Conversation& c) {
+    QList<Message> rows;
+    for (const Message& m : c.messages) {
+        if (m.pinHistory) {
+            rows.append(m);
+        }
+    }
+    return rows;
+}
+
+int pinnedCount(const Conversation& c) {
+    return int(std::count_if(c.messages.begin(), c.messages.end(),
+                             [](const Message& m) { return m.pinned; }));
+}
+
+QJsonObject pinnedCheck(const Conversation& c, const std::optional<QDateTime>& since) {
+    QDateTime latest;
+    for (const Message& m : pinHistory(c)) {
+        latest = std::max(latest, m.updatedAt);
+    }
+    QJsonObject reply{{"conversation_slug", c.slug},
+                      {"reset", false},
+                      {"need_to_sync", latest.isValid() && (!since || latest > *since)}};
+    if (latest.isValid()) {
+        reply.insert("latest_updated_at", DevChatWorld::isoText(latest));
+        reply.insert("reset", since && *since > latest);
+    }
+    return reply;
+}
+
+// --- announcements ---
+
+void announceConversation(DevChatWorld& world, FakeBackend& backend, Conversation& c) {
+    for (const QString& userId : world.accountParticipants(c)) {
+        backend.pushEvent(kUserChannelPrefix + userId, QStringLiteral("ConversationModified"),
+                          world.conversationJson(c, userId));
+    }
+}
+
+void announceSeen(DevChatWorld& world, FakeBackend& backend, Conversation& c,
+                  const DevAccounts::User& user, const Message& upTo) {
+    QStringList ids = world.markSeen(c, user.id, upTo);
+    // The reader's own client waits for this echo of its receipt, even when nothing was new.
+    if (!ids.contains(upTo.id)) {
+        ids.append(upTo.id);
+    }
+    const auto own = upTo.seenAt.constFind(user.id);
+    const QDateTime seenAt = own != upTo.seenAt.constEnd() ? *own : world.stamp();
+    backend.pushEvent(
+        presenceChannel(c.slug), QStringLiteral("MessageSeen"),
+        QJsonObject{{"message_ids", QJsonArray::fromStringList(ids)},
+                    {"conversation_slug", c.slug},
+                    {"seen_by", QJsonObject{{"user_id", user.id},
+                                            {"name", user.name},
+                                            {"seen_at", DevChatWorld::isoText(seenAt)}}}});
+    if (ids.size() > 1 || upTo.senderId != user.id) {
+        announceConversation(world, backend, c);
+    }
+    printLine(
+        QStringLiteral("CHAT   %1 has seen %2 up to message %3").arg(user.name, c.slug, upTo.id));
+}
+
+// Reads a JSON object whether the client sent the data as an object or as JSON text.
+QJsonObject eventData(const QJsonValue& data) {
+    if (data.isObject()) {
+        return data.toObject();
+    }
+    return QJsonDocument::fromJson(data.toString().toUtf8()).object();
+}
+
+QString valueText(const QJsonValue& value) {
+    if (value.isDouble()) {
+        return QString::number(qint64(value.toDouble()));
+    }
+    return value.toString().trimmed();
+}
+
+void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatWorld& world) {
+    backend.on("GET", QStringLiteral("/conversation/list"),
+               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                                DevAccounts::User& user) {
+                   DevChatWorld::ListFilter filter;
+                   const auto read = [&](const QString& key) { return queryText(request, key); };
+                   if (auto refused = readListFilter(accounts, user, read, &filter)) {
+                       return *refused;
+                   }
+                   const int page = queryNumber(request, "page", 1, 1, 100000);
+                   const int perPage = queryNumber(request, "per_page", 30, 1, 100);
+                   const QList<Conversation*> found = world.conversationsFor(user.id, filter);
+                   QJsonArray rows;
+                   for (qsizetype i = qsizetype(page - 1) * perPage;
+                        i < found.size() && rows.size() < perPage; ++i) {
+                       rows.append(world.conversationJson(*found[i], user.id));
+                   }
+                   return FakeHttpReply::json(
+                       200, QJsonObject{{"data", rows},
+                                        {"meta", pageMeta(page, perPage, int(found.size()))}});
+               }));
+
+    backend.on("GET", QStringLiteral("/conversation/check"),
+               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                                DevAccounts::User& user) {
+                   DevChatWorld::ListFilter filter;
+                   const auto read = [&](const QString& key) { return queryText(request, key); };
+                   if (auto refused = readListFilter(accounts, user, read, &filter)) {
+                       return *refused;
+                   }
+                   filter.search.clear();
+                   std::optional<QDateTime> since;
+                   if (!readSince(queryText(request, "since"), &since)) {
+                       return badSince();
+                   }
+                   return FakeHttpReply::json(200, conversationCheck(world, user, filter, since));
+               }));
+
+    backend.on(
+        "GET", QStringLiteral("/conversation/sync"),
+        signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                         DevAccounts::User& user) {
+            DevChatWorld::ListFilter filter;
+            const auto read = [&](const QString& key) { return queryText(request, key); };
+            if (auto refused = readListFilter(accounts, user, read, &filter)) {
+                return *refused;
+            }
+            filter.search.clear();
+            std::optional<QDateTime> since;
+            if (!readSince(queryText(request, "since"), &since)) {
+                return badSince();
+            }
+            const int perPage = queryNumber(request, "per_page", 30, 1, 100);
+            QList<Conversation> rows;
+            for (Conversation* c : world.conversationsFor(user.id, filter)) {
+                rows.append(*c);
+            }
+            const DevChatWorld::SyncPage page = DevChatWorld::syncPage(
+                rows, [](const Conversation& c) { return c.updatedAt; }, since,
+                queryText(request, "since_id"), perPage);
+            QJsonArray data;
+            for (int i : page.rows) {
+                data.append(world.conversationJson(*world.conversation(rows[i].slug), user.id));
+            }
+            QJsonObject reply{{"data", data}, {"has_next", page.hasMore}, {"reset", page.reset}};
+            if (page.nextSince) {
+                reply.insert("next_since", DevChatWorld::isoText(*page.nextSince));
+                reply.insert("next_since_id", page.nextSinceId);
+            }
+            return FakeHttpReply::json(200, reply);
+        }));
+
+    backend.on(
+        "GET", QStringLiteral("/conversation/{slug}/mentionable-users"),
+        signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                         DevAccounts::User& user) {
+            FakeHttpReply refusal;
+            Conversation* c = conversationFor(world, user, request.param("slug"), &refusal);
+            if (!c) {
+                return refusal;
+            }
+            QJsonArray rows;
+            for (const QString& id : c->participantIds) {
+                if (const DevChatWorld::Person* p = world.person(id); p && id != user.id) {
+                    rows.append(QJsonObject{{"id", p->id}, {"name", p->name}, {"email", p->email}});
+                }
+            }
+            return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
+        }));
+
+    // The files behind the seeded attachment addresses; no token, like a storage link.
+    backend.on("GET", QStringLiteral("/dev-files/{id}/{name}"),
+               [&world](const FakeHttpRequest& request) {
+                   const auto file = world.fileBytes(request.param("id"));
+                   return file ? FakeHttpReply::bytes(200, file->first, file->second)
+                               : FakeHttpReply::notFound();
+               });
+}
+
+void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatWorld& world) {
+    // Routes with a {id} segment first: a later, fixed route of the same shape wins.
+    backend.on("GET", QStringLiteral("/message/{id}"),
+               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                                DevAccounts::User& user) {
+                   FakeHttpReply refusal;
+                   auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
+                   if (!m) {
+                       return refusal;
+                   }
+                   return FakeHttpReply::json(
+                       200, QJsonObject{{"data", world.messageJson(*m, user.id, host(request))}});
+               }));
+
+    backend.on(
+        "POST", QStringLiteral("/message/{id}/edit"),
+        signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                         DevAccounts::User& user) {
+            FakeHttpReply refusal;
+            auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
+            if (!m) {
+                return refusal;
+            }
+            if (m->senderId != user.id) {
+                return DevAccounts::error(403,
+                                          QStringLiteral("You can only edit your own messages."));
+            }
+            if (m->deleted || m->messageType == QLatin1String("system")) {
+                return DevAccounts::error(422, QStringLiteral("This message cannot be edited."));
+            }
+            const QJsonObject body = request.jsonObject();
+            const QJsonValue text = body.value(QLatin1String("message"));
+            if (!text.isString()) {
+                return DevAccounts::error(422, QStringLiteral("The message must be a string."),
+                                          QStringLiteral("message"));
+            }
+            QList<DevChatWorld::Attachment> attachments = m->attachments;
+            const QJsonArray removed = body.value(QLatin1String("remove_upload_ids")).toArray();
+            attachments.removeIf([&](const DevChatWorld::Attachment& a) {
+                return removed.contains(QJsonValue(a.id));
+            });
+            if (text.toString().trimmed().isEmpty() && attachments.isEmpty()) {
+                return DevAccounts::error(422, QStringLiteral("The message field is required."),
+                                          QStringLiteral("message"));
+            }
+            m->content = text.toString();
+            m->attachments = attachments;
+            m->edited = true;
+            world.touch(*c, *m);
+            backend.pushEvent(presenceChannel(c->slug), QStringLiteral("MessageModified"),
+                              QJsonObject{{"id", m->id}, {"conversation_slug", c->slug}});
+            announceConversation(world, backend, *c);
+            printLine(
+                QStringLiteral("CHAT   %1 edited message %2 in %3").arg(user.name, m->id, c->slug));
+            return messageReply(200, QStringLiteral("Message updated successfully."),
+                                world.messageJson(*m, user.id, host(request)));
+        }));
+
+    backend.on("DELETE", QStringLiteral("/message/{id}"),
+               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                                DevAccounts::User& user) {
+                   FakeHttpReply refusal;
+                   auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
+                   if (!m) {
+                       return refusal;
+                   }
+                   if (m->senderId != user.id) {
+                       return DevAccounts::error(
+                           403, QStringLiteral("You can only delete your own messages."));
+                   }
+                   if (!m->deleted) {
+                       m->deleted = true;
+                       m->pinned = false;
+                       m->content.clear();
+                       m->attachments.clear();
+                       m->reactions.clear();
+                       world.touch(*c, *m);
+                       backend.pushEvent(
+                           presenceChannel(c->slug), QStringLiteral("MessageDeleted"),
+                           QJsonObject{{"message_id", m->id}, {"conversation_slug", c->slug}});
+                       announceConversation(world, backend, *c);
+                       printLine(QStringLiteral("CHAT   %1 deleted message %2 in %3")
+                                     .arg(user.name, m->id, c->slug));
+                   }
+                   return FakeHttpReply::json(
+                       200,
+                       QJsonObject{{"message", QStringLiteral("Message deleted successfully.")}});
+               }));
+
+    backend.on("POST", QStringLiteral("/message/{id}/react"),
+               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                                DevAccounts::User& user) {
+                   FakeHttpReply refusal;
+                   auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
+                   if (!m) {
+                       return refusal;
+                   }
+                   const QJsonValue typeValue = request.jsonObject().value(QLatin1String("type"));
+                   const QString type = typeValue.toString().trimmed();
+                   if (!typeValue.isString() || type.isEmpty() || type.size() > 32) {
+                       return DevAccounts::error(422, QStringLiteral("The type field is required."),
+                                                 QStringLiteral("type"));
+                   }
+                   if (m->deleted || m->messageType == QLatin1String("system")) {
+                       return DevAccounts::error(
+                           422, QStringLiteral("This message cannot be reacted to."));
+                   }
+                   // One reaction per member: a new one replaces the old.
+                   auto own = std::find_if(
+                       m->reactions.begin(), m->reactions.end(),
+                       [&](const DevChatWorld::Reaction& r) { return r.userId == user.id; });
+                   QString action = QStringLiteral("added");
+                   if (own != m->reactions.end()) {
+                       if (own->type == type) {
+                           return messageReply(200, QStringLiteral("Reaction added successfully."),
+                                               world.messageJson(*m, user.id, host(request)));
+                       }
+                       m->reactions.erase(own);
+                       action = QStringLiteral("updated");
+                   }
+                   const DevChatWorld::Reaction reaction{world.nextReactionId(), type, user.id};
+                   m->reactions.append(reaction);
+                   world.touch(*c, *m);
+                   backend.pushEvent(presenceChannel(c->slug), QStringLiteral("MessageReacted"),
+                                     QJsonObject{{"message_id", m->id},
+                                                 {"conversation_slug", c->slug},
+                                                 {"user_id", user.id},
+                                                 {"user_name", user.name},
+                                                 {"id", reaction.id},
+                                                 {"type", type},
+                                                 {"action", action}});
+                   printLine(QStringLiteral("CHAT   %1 reacted %2 to message %3 in %4")
+                                 .arg(user.name, type, m->id, c->slug));
+                   return messageReply(200, QStringLiteral("Reaction added successfully."),
+                                       world.messageJson(*m, user.id, host(request)));
+               }));
+
+    backend.on("DELETE", QStringLiteral("/message/{id}/react/{reactionId}"),
+               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                                DevAccounts::User& user) {
+                   FakeHttpReply refusal;
+                   auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
+                   if (!m) {
+                       return refusal;
+                   }
+                   const QString reactionId = request.param("reactionId");
+                   auto found = std::find_if(
+                       m->reactions.begin(), m->reactions.end(),
+                       [&](const DevChatWorld::Reaction& r) { return r.id == reactionId; });
+                   if (found == m->reactions.end()) {
+                       return DevAccounts::error(404, QStringLiteral("Reaction not found."));
+                   }
+                   if (found->userId != user.id) {
+                       return DevAccounts::error(
+                           403, QStringLiteral("You can only remove your own reaction."));
+                   }
+                   const DevChatWorld::Reaction gone = *found;
+                   m->reactions.erase(found);
+                   world.touch(*c, *m);
+                   backend.pushEvent(presenceChannel(c->slug), QStringLiteral("MessageReacted"),
+                                     QJsonObject{{"message_id", m->id},
+                                                 {"conversation_slug", c->slug},
+                                                 {"user_id", user.id},
+                                                 {"id", gone.id},
+                                                 {"type", gone.type},
+                                                 {"action", "removed"}});
+                   printLine(QStringLiteral("CHAT   %1 removed the reaction to message %2 in %3")
+                                 .arg(user.name, m->id, c->slug));
+                   return messageReply(200, QStringLiteral("Reaction removed successfully."),
+                                       world.messageJson(*m, user.id, host(request)));
+               }));
+
+    for (const bool pin : {true, false}) {
+        const QString path =
+            pin ? QStringLiteral("/message/{id}/pin") : QStringLiteral("/message/{id}/unpin");
+        backend.on(
+            "POST", path,
+            signedIn(accounts, [&backend, &world, pin](const FakeHttpRequest& request,
+                                                       DevAccounts::User& user) {
+                FakeHttpReply refusal;
+                auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
+                if (!m) {
+                    return refusal;
+                }
+                const QString slug = request.field(QStringLiteral("slug")).trimmed();
+                if (!slug.isEmpty() && slug != c->slug) {
+                    return DevAccounts::error(
+                        422, QStringLiteral("The message is not in this conversation."),
+                        QStringLiteral("slug"));
+                }
+                if (pin && (m->deleted || m->messageType == QLatin1String("system"))) {
+                    return DevAccounts::error(422,
+                                              QStringLiteral("This message cannot be pinned."));
+                }
+                const QString done = pin ? QStringLiteral("Message pinned successfully.")
+                                         : QStringLiteral("Message unpinned successfully.");
+                if (m->pinned != pin) {
+                    m->pinned = pin;
+                    m->pinHistory = true;
+                    world.touch(*c, *m);
+                    if (pin) {
+                        m->pinnedAt = m->updatedAt;
+                    }
+                    backend.pushEvent(presenceChannel(c->slug),
+                                      pin ? QStringLiteral("MessagePinned")
+                                          : QStringLiteral("MessageUnpinned"),
+                                      QJsonObject{{"message_id", m->id},
+                                                  {"conversation_slug", c->slug},
+                                                  {"user_id", user.id}});
+                    printLine(QStringLiteral("CHAT   %1 %2 message %3 in %4")
+                                  .arg(user.name, pin ? "pinned" : "unpinned", m->id, c->slug));
+                }
+                return messageReply(200, done, world.messageJson(*m, user.id, host(request)));
+            }));
+    }
+
+    backend.on("POST", QStringLiteral("/message/seen/{id}"),
+               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                                DevAccounts::User& user) {
+                   FakeHttpReply refusal;
+                   auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
+                   if (!m) {
+                       return refusal;
+                   }
+                   announceSeen(world, backend, *c, user, *m);
+                   return FakeHttpReply::json(
+                       200, QJsonObject{{"message", QStringLiteral("Message marked as seen.")}});
+               }));
+
+    // A page of the conversation, newest first; "message_id" asks for the page holding it.
+    const auto listPage = [&world](const FakeHttpRequest& request, DevAccounts::User& user,
+                                   bool search) {
+        FakeHttpReply refusal;
+        Conversation* c = conversationFor(world, user, queryText(request, "slug"), &refusal);
+        if (!c) {
+            return refusal;
+        }
+        const QString content = queryText(request, "content");
+        const QString fileName = queryText(request, "file_name");
+        QStringList types = request.query.allQueryItemValues(QStringLiteral("type[]"));
+        types += request.query.allQueryItemValues(QStringLiteral("type"));
+        QList<const Message*> found;
+        for (auto m = c->messages.crbegin(); m != c->messages.crend(); ++m) {
+            if (search && (m->deleted || m->messageType == QLatin1String("system"))) {
+                continue;
+            }
+            if ((!content.isEmpty() && !m->content.contains(content, Qt::CaseInsensitive)) ||
+                (!types.isEmpty() && !types.contains(m->messageType))) {
+                continue;
+            }
+            if (!fileName.isEmpty() &&
+                std::none_of(m->attachments.begin(), m->attachments.end(),
+                             [&](const DevChatWorld::Attachment& a) {
+                                 return a.fileName.contains(fileName, Qt::CaseInsensitive);
+                             })) {
+                continue;
+            }
+            found.append(&*m);
+        }
+        const int perPage = queryNumber(request, "per_page", 30, 1, 100);
+        int page = queryNumber(request, "page", 1, 1, 100000);
+        if (const QString around = queryText(request, "message_id"); !around.isEmpty()) {
+            const auto at = std::find_if(found.begin(), found.end(),
+                                         [&](const Message* m) { return m->id == around; });
+            if (at == found.end()) {
+                return DevAccounts::error(404, QStringLiteral("Message not found."));
+            }
+            page = int(std::distance(found.begin(), at)) / perPage + 1;
+        }
+        QJsonArray rows;
+        for (qsizetype i = qsizetype(page - 1) * perPage; i < found.size() && rows.size() < perPage;
+             ++i) {
+            rows.append(world.messageJson(*found[i], user.id, host(request)));
+        }
+        QJsonObject reply{{"data", rows}, {"meta", pageMeta(page, perPage, int(found.size()))}};
+        if (!search) {
+            if (const QJsonObject lastSeen = world.lastSeenJson(*c, user.id); !lastSeen.isEmpty()) {
+                reply.insert("last_seen", lastSeen);
+            }
+        }
+        return FakeHttpReply::json(200, reply);
+    };
+    backend.on(
+        "GET", QStringLiteral("/message/list"),
+        signedIn(accounts, [listPage](const FakeHttpRequest& request, DevAccounts::User& user) {
+            return listPage(request, user, false);
+        }));
+    backend.on(
+        "GET", QStringLiteral("/message/search"),
+        signedIn(accounts, [listPage](const FakeHttpRequest& request, DevAccounts::User& user) {
+            return listPage(request, user, true);
+        }));
+
+    backend.on("GET", QStringLiteral("/message/check"),
+               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                                DevAccounts::User& user) {
+                   FakeHttpReply refusal;
+                   Conversation* c =
+                       conversationFor(world, user, queryText(request, "slug"), &refusal);
+                   if (!c) {
+                       return refusal;
+                   }
+                   std::optional<QDateTime> since;
+                   if (!readSince(queryText(request, "since"), &since)) {
+                       return badSince();
+                   }
+                   return FakeHttpReply::json(200, messageCheck(world, *c, user, since));
+               }));
+
+    // Delta pages of messages or of the pinned list: rows after the cursor, oldest change first.
+    const auto syncReply = [&world](const FakeHttpRequest& request, DevAccounts::User& user,
+                                    bool pinned) {
+        FakeHttpReply refusal;
+        Conversation* c = conversationFor(world, user, queryText(request, "slug"), &refusal);
+        if (!c) {
+            return refusal;
+        }
+        std::optional<QDateTime> since;
+        if (!readSince(queryText(request, "since"), &since)) {
+            return badSince();
+        }
+        const QList<Message> rows = pinned ? pinHistory(*c) : c->messages;
+        const int limit = queryNumber(request, "limit", pinned ? 15 : 100, 1, 200);
+        const DevChatWorld::SyncPage page = DevChatWorld::syncPage(
+            rows, [](const Message& m) { return m.updatedAt; }, since,
+            queryText(request, "since_id"), limit);
+        QJsonArray data;
+        for (int i : page.rows) {
+            data.append(world.messageJson(rows[i], user.id, host(request)));
+        }
+        QJsonObject meta{{"has_more", page.hasMore},
+                         {"total", pinned ? pinnedCount(*c) : int(c->messages.size())}};
+        if (page.nextSince) {
+            meta.insert("next_since", DevChatWorld::isoText(*page.nextSince));
+            meta.insert("next_since_id", page.nextSinceId);
+        }
+        return FakeHttpReply::json(
+            200, QJsonObject{{"data", data}, {"meta", meta}, {"reset", page.reset}});
+    };
+    backend.on(
+        "GET", QStringLiteral("/message/sync"),
+        signedIn(accounts, [syncReply](const FakeHttpRequest& request, DevAccounts::User& user) {
+            return syncReply(request, user, false);
+        }));
+    backend.on(
+        "GET", QStringLiteral("/message/pinned-list/sync"),
+        signedIn(accounts, [syncReply](const FakeHttpRequest& request, DevAccounts::User& user) {
+            return syncReply(request, user, true);
+        }));
+
+    backend.on(
+        "GET", QStringLiteral("/message/pinned-list"),
+        signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                         DevAccounts::User& user) {
+            FakeHttpReply refusal;
+            Conversation* c = conversationFor(world, user, queryText(request, "slug"), &refusal);
+            if (!c) {
+                return refusal;
+            }
+            QList<const Message*> pinned;
+            for (const Message& m : c->messages) {
+                if (m.pinned) {
+                    pinned.append(&m);
+                }
+            }
+            std::sort(pinned.begin(), pinned.end(),
+                      [](const Message* a, const Message* b) { return a->pinnedAt > b->pinnedAt; });
+            const int page = queryNumber(request, "page", 1, 1, 100000);
+            const int perPage = queryNumber(request, "per_page", 30, 1, 100);
+            QJsonArray rows;
+            for (qsizetype i = qsizetype(page - 1) * perPage;
+                 i < pinned.size() && rows.size() < perPage; ++i) {
+                rows.append(world.messageJson(*pinned[i], user.id, host(request)));
+            }
+            return FakeHttpReply::json(
+                200,
+                QJsonObject{{"data", rows}, {"meta", pageMeta(page, perPage, int(pinned.size()))}});
+        }));
+
+    backend.on("GET", QStringLiteral("/message/pinned-list/check"),
+               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                                DevAccounts::User& user) {
+                   FakeHttpReply refusal;
+                   Conversation* c =
+                       conversationFor(world, user, queryText(request, "slug"), &refusal);
+                   if (!c) {
+                       return refusal;
+                   }
+                   std::optional<QDateTime> since;
+                   if (!readSince(queryText(request, "since"), &since)) {
+                       return badSince();
+                   }
+                   return FakeHttpReply::json(200, pinnedCheck(*c, since));
+               }));
+
+    backend.on(
+        "POST", QStringLiteral("/message/send"),
+        signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                         DevAccounts::User& user) {
+            const QJsonObject body = request.jsonObject();
+            FakeHttpReply refusal;
+            Conversation* c = conversationFor(
+                world, user, body.value(QLatin1String("slug")).toString().trimmed(), &refusal);
+            if (!c) {
+                return refusal;
+            }
+            const QJsonValue textValue = body.value(QLatin1String("message"));
+            if (!textValue.isUndefined() && !textValue.isNull() && !textValue.isString()) {
+                return DevAccounts::error(422, QStringLiteral("The message must be a string."),
+                                          QStringLiteral("message"));
+            }
+            QString type = body.value(QLatin1String("type")).toString();
+            if (type.isEmpty()) {
+                type = QStringLiteral("text");
+            }
+            static const QStringList kTypes = {"text", "image", "file", "audio"};
+            if (!kTypes.contains(type)) {
+                return DevAccounts::error(422, QStringLiteral("The selected type is invalid."),
+                                          QStringLiteral("type"));
+            }
+            Message message;
+            message.senderId = user.id;
+            message.content = textValue.toString();
+            message.messageType = type;
+            // No upload server here: an upload id stands for a file of that name.
+            for (const QJsonValue& upload : body.value(QLatin1String("upload_ids")).toArray()) {
+                const QString id = valueText(upload);
+                if (!id.isEmpty()) {
+                    message.attachments.append(
+                        {world.nextAttachmentId(),
+                         type == QLatin1String("image") ? QStringLiteral("image")
+                                                        : QStringLiteral("file"),
+                         QStringLiteral("upload-%1%2")
+                             .arg(id, type == QLatin1String("image") ? QStringLiteral(".png")
+                                                                     : QString()),
+                         type == QLatin1String("image") ? 124 : 2048});
+                }
+            }
+            if (message.content.trimmed().isEmpty() && message.attachments.isEmpty()) {
+                return DevAccounts::error(422, QStringLiteral("The message field is required."),
+                                          QStringLiteral("message"));
+            }
+            if (message.attachments.isEmpty() && type != QLatin1String("text")) {
+                message.messageType = QStringLiteral("text");
+            }
+            const QString replyTo = valueText(body.value(QLatin1String("reply_to_id")));
+            if (!replyTo.isEmpty()) {
+                if (!world.messageIn(*c, replyTo)) {
+                    return DevAccounts::error(
+                        422, QStringLiteral("The replied message is not in this conversation."),
+                        QStringLiteral("reply_to_id"));
+                }
+                message.replyToId = replyTo;
+            }
+            const Message& sent = world.addMessage(*c, message);
+            // Everyone on the conversation's channel hears of it, the sender's clients too.
+            backend.pushEvent(presenceChannel(c->slug), QStringLiteral("NewMessage"),
+                              world.messageJson(sent, QString(), host(request)));
+            announceConversation(world, backend, *c);
+            printLine(QStringLiteral("CHAT   %1 in %2: %3")
+                          .arg(user.name, c->slug,
+                               sent.attachments.isEmpty() ? preview(sent.content)
+                                                          : QStringLiteral("[%1 attachment(s)] %2")
+                                                                .arg(sent.attachments.size())
+                                                                .arg(preview(sent.content))));
+            return messageReply(201, QStringLiteral("Message sent successfully."),
+                                world.messageJson(sent, user.id, host(request)));
+        }));
+}
+
+// Checks and seen receipts that clients whisper on their own channel; the answer goes back
+// on the same channel under the same event name.
+void registerClientEvents(FakeBackend& backend, DevChatWorld& world) {
+    QObject::connect(
+        &backend, &FakeBackend::clientEventReceived, &world,
+        [&backend, &world](const QString& channel, const QString& event, const QJsonValue& raw) {
+            if (!channel.startsWith(kUserChannelPrefix)) {
+                return;
+            }
+            DevAccounts::User* user = world.accounts().user(channel.mid(kUserChannelPrefix.size()));
+            if (!user) {
+                return;
+            }
+            const QJsonObject data = eventData(raw);
+            const auto since = [&](bool* ok) {
+                std::optional<QDateTime> value;
+                *ok = readSince(valueText(data.value(QLatin1String("since"))), &value);
+                return value;
+            };
+            const auto refused = [&](const FakeHttpReply& reply) {
+                printLine(QStringLiteral("SOCKET %1 from %2 refused: %3")
+                              .arg(event, user->name,
+                                   QJsonDocument::fromJson(reply.body)
+                                       .object()
+                                       .value("message")
+                                       .toString()));
+            };
+            bool ok = true;
+            FakeHttpReply refusal;
+            if (event == QLatin1String("client-message-seen")) {
+                auto [c, m] = messageFor(
+                    world, *user, valueText(data.value(QLatin1String("message_id"))), &refusal);
+                if (!m) {
+                    refused(refusal);
+                    return;
+                }
+                announceSeen(world, backend, *c, *user, *m);
+            } else if (event == QLatin1String("client-message-check") ||
+                       event == QLatin1String("client-pinned-list-check")) {
+                Conversation* c = conversationFor(
+                    world, *user, valueText(data.value(QLatin1String("slug"))), &refusal);
+                const auto from = since(&ok);
+                if (!c || !ok) {
+                    refused(c ? badSince() : refusal);
+                    return;
+                }
+                backend.pushEvent(channel, event,
+                                  event == QLatin1String("client-message-check")
+                                      ? messageCheck(world, *c, *user, from)
+                                      : pinnedCheck(*c, from));
+            } else if (event == QLatin1String("client-conversation-check")) {
+                DevChatWorld::ListFilter filter;
+                const auto read = [&](const QString& key) {
+                    const QJsonValue value = data.value(key);
+                    return value.isBool() ? QString(value.toBool() ? "1" : "0") : valueText(value);
+                };
+                if (auto refusedFilter = readListFilter(world.accounts(), *user, read, &filter)) {
+                    refused(*refusedFilter);
+                    return;
+                }
+                filter.search.clear();
+                const auto from = since(&ok);
+                if (!ok) {
+                    refused(badSince());
+                    return;
+                }
+                QJsonObject reply = conversationCheck(world, *user, filter, from);
+                reply.insert("company_id", filter.companyId);
+                reply.insert("ai_action", filter.aiAction);
+                reply.insert("is_external_enabled", filter.external);
+                backend.pushEvent(channel, event, reply);
+            }
+        });
+}
+
+} // namespace
+
+void seedConversation(FakeBackend& backend) {
+    DevAccounts& accounts = DevAccounts::of(backend);
+    DevChatWorld& world = DevChatWorld::of(backend);
+    registerConversationRoutes(backend, accounts, world);
+    registerMessageRoutes(backend, accounts, world);
+    registerClientEvents(backend, world);
+}
