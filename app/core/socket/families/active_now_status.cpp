@@ -40,3 +40,11 @@ ActiveNowStatus ActiveNowStatus::fromJson(const QJsonObject& json) {
     }
     return status;
 }
+
+bool ActiveNowStatus::isActiveNow(const QDateTime& now) const {
+    if (presenceStatus != PresenceStatus::available || !lastActiveAt) {
+        return false;
+    }
+    const qint64 elapsedMs = lastActiveAt->msecsTo(now);
+    return elapsedMs >= 0 && elapsedMs < 300 * 1000;
+}

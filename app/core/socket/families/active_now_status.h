@@ -24,4 +24,8 @@ struct ActiveNowStatus {
     // `user_id` and `presence_status` are texts or absent (a value of another type throws
     // PayloadFormatError); `last_active_at` is parsed when it is a non-empty text.
     static ActiveNowStatus fromJson(const QJsonObject& json);
+
+    // Available and last active less than five minutes before `now` (a time in the
+    // future does not count).
+    bool isActiveNow(const QDateTime& now) const;
 };
