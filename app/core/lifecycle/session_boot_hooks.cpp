@@ -1,7 +1,7 @@
 #include "core/lifecycle/session_boot_hooks.h"
 
 #include "core/push/push_boot.h"
-#include "features/conversation/presentation/report/providers/message_cache_providers.h"
+#include "features/conversation/presentation/report/providers/report_providers.h"
 
 #include "utils/screen_capture/screen_capture_guard.h"
 

@@ -1,0 +1,52 @@
+#include "features/conversation/presentation/report/providers/edit_history_notifier.h"
+
+#include "features/conversation/domain/repositories/message_repository.h"
+#include "features/conversation/presentation/report/providers/report_providers.h"
+
+#include <QMetaObject>
+
+EditHistoryNotifier::EditHistoryNotifier(QString messageId) : messageId_(std::move(messageId)) {
+}
+
+EditHistoryNotifier::~EditHistoryNotifier() {
+    *alive_ = false;
+}
+
+EditHistoryState EditHistoryNotifier::build(Ref& ref) {
+    repository_ = ref.watch(messageRepositoryProvider);
+    const int generation = ++generation_;
+    // Started once the state exists, so the answer never lands inside this build.
+    QMetaObject::invokeMethod(
+        ref.lifetime(),
+        [this, alive = alive_, generation] {
+            auto task = fetch(this, alive, generation);
+            Q_UNUSED(task);
+        },
+        Qt::QueuedConnection);
+    return EditHistoryState{.entries = {}, .isLoading = true, .error = std::nullopt};
+}
+
+void EditHistoryNotifier::loadEditLogs() {
+    if (state().isLoading) {
+        return;
+    }
+    setState(EditHistoryState{.entries = state().entries, .isLoading = true, .error = {}});
+    auto task = fetch(this, alive_, generation_);
+    Q_UNUSED(task);
+}
+
+QCoro::Task<void> EditHistoryNotifier::fetch(EditHistoryNotifier* self, std::shared_ptr<bool> alive,
+                                             int generation) {
+    const std::shared_ptr<MessageRepository> repository = self->repository_;
+    QCoro::Task<Result<QList<EditLogEntry>>> request = repository->getEditLogs(self->messageId_);
+    const Result<QList<EditLogEntry>> result = co_await request;
+    if (!*alive || generation != self->generation_) {
+        co_return;
+    }
+    if (const auto* success = result.success()) {
+        self->setState(EditHistoryState{.entries = success->data, .isLoading = false, .error = {}});
+    } else {
+        self->setState(EditHistoryState{
+            .entries = self->state().entries, .isLoading = false, .error = result.error()});
+    }
+}

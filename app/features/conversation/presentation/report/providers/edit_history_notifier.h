@@ -1,0 +1,44 @@
+#pragma once
+
+#include "features/conversation/domain/entities/edit_log_entry.h"
+
+#include "framework/state/notifier.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class MessageRepository;
+
+struct EditHistoryState {
+    QList<EditLogEntry> entries;
+    bool isLoading = false;
+    std::optional<QString> error;
+
+    bool operator==(const EditHistoryState&) const = default;
+};
+
+// A message's edit log, fetched when first shown and again only on an explicit reload.
+class EditHistoryNotifier : public Notifier<EditHistoryState> {
+public:
+    explicit EditHistoryNotifier(QString messageId);
+    ~EditHistoryNotifier() override;
+
+    // Nothing while a load runs.
+    void loadEditLogs();
+
+protected:
+    EditHistoryState build(Ref& ref) override;
+
+private:
+    static QCoro::Task<void> fetch(EditHistoryNotifier* self, std::shared_ptr<bool> alive,
+                                   int generation);
+
+    QString messageId_;
+    std::shared_ptr<MessageRepository> repository_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    int generation_ = 0;
+};

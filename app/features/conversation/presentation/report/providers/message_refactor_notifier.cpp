@@ -1,0 +1,43 @@
+#include "features/conversation/presentation/report/providers/message_refactor_notifier.h"
+
+#include "features/conversation/domain/usecases/refactor_message_use_case.h"
+#include "features/conversation/presentation/report/providers/report_providers.h"
+
+MessageRefactorNotifier::~MessageRefactorNotifier() {
+    *alive_ = false;
+}
+
+MessageRefactorState MessageRefactorNotifier::build(Ref& ref) {
+    useCase_ = ref.watch(refactorMessageUseCaseProvider);
+    return MessageRefactorState{};
+}
+
+QCoro::Task<std::optional<QString>> MessageRefactorNotifier::refactor(QString text) {
+    if (state().isLoading) {
+        co_return std::nullopt;
+    }
+    setState(MessageRefactorState{
+        .isLoading = true, .error = state().error, .hasRefactoredOnce = state().hasRefactoredOnce});
+    const std::shared_ptr<bool> alive = alive_;
+    const std::shared_ptr<RefactorMessageUseCase> useCase = useCase_;
+    QCoro::Task<Result<QString>> call = useCase->call(std::move(text));
+    const Result<QString> result = co_await call;
+    if (!*alive) {
+        co_return std::nullopt;
+    }
+    if (const auto* success = result.success()) {
+        const QString rewritten = success->data;
+        setState(MessageRefactorState{.isLoading = false, .error = {}, .hasRefactoredOnce = true});
+        co_return rewritten;
+    }
+    setState(MessageRefactorState{.isLoading = false,
+                                  .error = result.error(),
+                                  .hasRefactoredOnce = state().hasRefactoredOnce});
+    co_return std::nullopt;
+}
+
+void MessageRefactorNotifier::clearError() {
+    setState(MessageRefactorState{.isLoading = state().isLoading,
+                                  .error = {},
+                                  .hasRefactoredOnce = state().hasRefactoredOnce});
+}

@@ -1,0 +1,81 @@
+#include "conversation_providers_fixture.h"
+
+#include "core/socket/reverb_providers.h"
+#include "features/auth/presentation/session_providers.h"
+#include "features/conversation/data/datasources/conversation_local_data_source.h"
+#include "features/conversation/data/datasources/conversation_remote_data_source.h"
+#include "features/conversation/data/datasources/mentionable_users_local_data_source.h"
+#include "features/conversation/data/datasources/message_draft_remote_data_source.h"
+#include "features/conversation/data/datasources/message_local_data_source.h"
+#include "features/conversation/data/datasources/message_remote_data_source.h"
+#include "features/conversation/data/datasources/pinned_messages_local_data_source.h"
+#include "features/conversation/presentation/report/providers/report_providers.h"
+#include "json_fixture.h"
+
+namespace {
+
+class ProvidersFixedSession final : public SessionNotifier {
+public:
+    explicit ProvidersFixedSession(SessionState state) : state_(std::move(state)) {}
+
+protected:
+    SessionState build(Ref&) override { return state_; }
+
+private:
+    SessionState state_;
+};
+
+} // namespace
+
+QJsonValue conversationProvidersFixture(const QString& name) {
+    return jsonFixture(QStringLiteral(CONVERSATION_PROVIDERS_FIXTURES_DIR), name);
+}
+
+void ConversationProvidersTest::SetUp() {
+    ASSERT_TRUE(dirs.isValid());
+    prefs = std::make_shared<SharedPrefUtils>(dirs.filePath("prefs.json"));
+    ASSERT_TRUE(runTask(prefs->init(), 10000));
+    db = std::make_shared<AppDatabase>(
+        openAppDatabaseConnectionAt(dirs.filePath("app_database.sqlite")));
+
+    BaseAPIService::Config config;
+    config.apiKey = QString::fromLatin1(SocketHarness::apiKey);
+    config.versionName = QStringLiteral("1.0.0");
+    config.links = h.links;
+    config.timeSource = &h.time;
+    config.randomDraw = [](std::int64_t max) { return max; };
+    api = std::make_unique<BaseAPIService>(h.backend.httpBaseUrl(), config);
+
+    SessionState session;
+    session.token = QStringLiteral("t");
+    session.user = User{.id = QStringLiteral("u1"), .name = QStringLiteral("Aye")};
+    const auto noDraw = [](std::int64_t max) { return max; };
+    container = std::make_unique<ProviderContainer>(
+        std::vector<ProviderOverride>{
+            sessionProvider.overrideWith(
+                [session] { return std::make_unique<ProvidersFixedSession>(session); }),
+            messageRemoteDataSourceProvider.overrideWithValue(
+                std::make_shared<MessageRemoteDataSourceImpl>(*api, h.time, noDraw)),
+            conversationRemoteDataSourceProvider.overrideWithValue(
+                std::make_shared<ConversationRemoteDataSourceImpl>(*api, h.time, noDraw)),
+            messageDraftRemoteDataSourceProvider.overrideWithValue(
+                std::make_shared<MessageDraftRemoteDataSourceImpl>(*api)),
+            messageLocalDataSourceProvider.overrideWithValue(
+                std::make_shared<MessageLocalDataSource>(db->cachedMessagesDao(),
+                                                         db->pendingMessagesDao(), prefs, &h.time)),
+            mentionableUsersLocalDataSourceProvider.overrideWithValue(
+                std::make_shared<MentionableUsersLocalDataSource>(db->cachedMentionableUsersDao(),
+                                                                  prefs)),
+            pinnedMessagesLocalDataSourceProvider.overrideWithValue(
+                std::make_shared<PinnedMessagesLocalDataSource>(db->cachedPinnedMessagesDao())),
+            conversationLocalDataSourceProvider.overrideWithValue(
+                std::make_shared<ConversationLocalDataSource>(db->cachedConversationsDao(), prefs)),
+            reverbServiceProvider.overrideWithValue(h.service),
+            attachmentAutoDownloadServiceProvider.overrideWithValue(nullptr),
+        },
+        &h.time);
+}
+
+void ConversationProvidersTest::TearDown() {
+    container.reset();
+}

@@ -1,0 +1,139 @@
+#include "message_repository_fixture.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+
+namespace {
+
+constexpr char fullId[] = "0b7e1234-aaaa-bbbb-cccc-000000000001";
+
+QJsonArray directoryMembers() {
+    return {mentionableUser("u1", "Aye", "aye.png", "2024-05-01T09:00:00Z"),
+            mentionableUser("u2", "Bo", "bo.png", "2024-05-01T09:01:00Z"),
+            mentionableUser(fullId, "Cee", "cee.png", "2024-05-01T09:02:00Z")};
+}
+
+} // namespace
+
+using MemberDirectoryTest = MessageRepoTest;
+
+TEST_F(MemberDirectoryTest, HydrationFillsNamesAndAvatarsFromTheDirectory) {
+    serveMembers(directoryMembers());
+    ASSERT_TRUE(await(repo->getMentionableUsers(slug)).isSuccess());
+    const ChatMessageModel message =
+        ChatMessageModel::fromJson(messageRepoFixture("message_with_member_ids.json"));
+    ASSERT_EQ(message.bodyMentionIds, (QStringList{"u2", "0b7e1234..."}));
+
+    const QList<ChatMessageModel> hydrated =
+        await(repo->hydrateMessages(QList<ChatMessageModel>{message}, slug));
+
+    ASSERT_EQ(hydrated.size(), 1);
+    const ChatMessageModel& m = hydrated[0];
+    EXPECT_EQ(m.senderAvatar, QStringLiteral("aye.png"));
+    EXPECT_EQ(m.senderName, message.senderName);
+    EXPECT_EQ(m.rawJson, message.rawJson);
+    ASSERT_EQ(m.seenBy.size(), 1);
+    EXPECT_EQ(m.seenBy[0].name, QStringLiteral("Bo"));
+    EXPECT_EQ(m.seenBy[0].profile, QStringLiteral("bo.png"));
+    EXPECT_TRUE(m.seenBy[0].seenTime.has_value());
+    ASSERT_EQ(m.mentions.size(), 2);
+    EXPECT_EQ(m.mentions[0], (MessageMention{"u2", "Bo", QString("bo.png")}));
+    // A cut id resolves to the one member whose id starts with it.
+    EXPECT_EQ(m.mentions[1], (MessageMention{fullId, "Cee", QString("cee.png")}));
+    ASSERT_EQ(m.reactions.size(), 2);
+    EXPECT_EQ(m.reactions[0].name, QStringLiteral("Bo"));
+    EXPECT_EQ(m.reactions[0].profile, QStringLiteral("bo.png"));
+    // An author the directory does not know keeps the reaction's own name.
+    EXPECT_EQ(m.reactions[1].name, QStringLiteral("Ghost"));
+
+    EXPECT_EQ(await(repo->resolveMember(slug, "u2")),
+              (MemberIdentity{"u2", "Bo", QString("bo.png")}));
+    EXPECT_FALSE(await(repo->resolveMember(slug, "nobody")).has_value());
+}
+
+TEST_F(MemberDirectoryTest, AnEmptyDirectoryStartsOneRepairThatAnnounces) {
+    int listRequests = 0;
+    QPointer<FakeHttpResponder> held;
+    h.backend.onDeferred("GET", QStringLiteral("/conversation/%1/mentionable-users").arg(slug),
+                         [&](const FakeHttpRequest&, FakeHttpResponder* responder) {
+                             ++listRequests;
+                             held = responder;
+                         });
+    QSignalSpy refreshed(&repo->directoryRefreshes(), &MemberDirectoryRefreshes::refreshed);
+    const ChatMessageModel message =
+        ChatMessageModel::fromJson(messageRepoFixture("message_with_member_ids.json"));
+
+    // Three hydrations while the directory is empty and its repair is out: names stay
+    // empty and no second repair starts.
+    for (int i = 0; i < 3; ++i) {
+        const auto bare = await(repo->hydrateMessages(QList<ChatMessageModel>{message}, slug));
+        EXPECT_EQ(bare[0].seenBy[0].name, QString()) << i;
+        ASSERT_TRUE(spinUntil([&] { return !held.isNull(); }));
+        h.time.advance(6000); // past the memo: the directory is read again
+    }
+    EXPECT_EQ(repo->directoryRepairsInFlight(), 1);
+    held->send(FakeHttpReply::json(200, QJsonObject{{"data", directoryMembers()}}));
+
+    ASSERT_TRUE(spinUntil([&] { return refreshed.count() > 0; }));
+    EXPECT_EQ(listRequests, 1);
+    EXPECT_EQ(refreshed.count(), 1);
+    EXPECT_EQ(refreshed.first().first().toString(), QString::fromLatin1(slug));
+
+    // After the announcement, re-hydration finds the members.
+    const auto again = await(repo->hydrateMessages(QList<ChatMessageModel>{message}, slug));
+    EXPECT_EQ(again[0].seenBy[0].name, QStringLiteral("Bo"));
+}
+
+TEST_F(MemberDirectoryTest, ARepairThatFindsNobodyAnnouncesNothing) {
+    serveMembers(QJsonArray());
+    QSignalSpy refreshed(&repo->directoryRefreshes(), &MemberDirectoryRefreshes::refreshed);
+    await(repo->hydrateMessages(QList<ChatMessageModel>{ChatMessageModel::fromJson(
+                                    messageRepoFixture("message_with_member_ids.json"))},
+                                slug));
+    ASSERT_TRUE(spinUntil([&] { return repo->directoryRepairsInFlight() == 0; }));
+    EXPECT_EQ(refreshed.count(), 0);
+    EXPECT_EQ(
+        h.backend.requestsTo(QStringLiteral("/conversation/%1/mentionable-users").arg(slug)).size(),
+        1);
+}
+
+TEST_F(MemberDirectoryTest, ConcurrentMentionableLoadsOfOneConversationShareOneRequest) {
+    serveMembers(directoryMembers());
+    TaskResult<Result<QList<MentionableUser>>> first(repo->getMentionableUsers(slug));
+    TaskResult<Result<QList<MentionableUser>>> second(repo->getMentionableUsers(slug));
+    ASSERT_TRUE(spinUntil([&] { return first.isDone() && second.isDone(); }));
+    EXPECT_EQ(first.get().data()->size(), 3);
+    EXPECT_EQ(second.get().data()->size(), 3);
+    EXPECT_EQ(
+        h.backend.requestsTo(QStringLiteral("/conversation/%1/mentionable-users").arg(slug)).size(),
+        1);
+    // The newest update time became the cursor, as the server wrote it.
+    EXPECT_EQ(await(repo->getCachedMentionableUsersCursor(slug)),
+              (MentionableUsersCursor{"2024-05-01T09:02:00Z", ""}));
+}
+
+TEST_F(MemberDirectoryTest, AChangedCheckDrainsTheDeltaIntoTheDirectory) {
+    serveMembers(directoryMembers());
+    ASSERT_TRUE(await(repo->getMentionableUsers(slug)).isSuccess());
+    ASSERT_TRUE(await(repo->resolveMember(slug, "u2")).has_value());
+    h.backend.onJson(
+        "GET", QStringLiteral("/conversation/%1/mentionable-users/check").arg(slug), 200,
+        QJsonObject{{"data", QJsonObject{{"latest_updated_at", "2024-05-02T00:00:00Z"}}}});
+    QJsonObject removed = mentionableUser("u2", "Bo", "bo.png", "2024-05-02T00:00:00Z");
+    removed.insert("is_removed", true);
+    h.backend.onJson("GET", QStringLiteral("/conversation/%1/mentionable-users/sync").arg(slug),
+                     200,
+                     QJsonObject{{"data", QJsonObject{{"data", QJsonArray{removed}},
+                                                      {"has_next", false},
+                                                      {"next_since", "2024-05-02T00:00:00Z"},
+                                                      {"next_since_id", "u2"}}}});
+
+    const auto users = await(repo->getMentionableUsers(slug));
+
+    ASSERT_TRUE(users.isSuccess());
+    EXPECT_EQ(users.data()->size(), 2);
+    // The delta page dropped the memo: u2 is gone at once, not 5 s later.
+    EXPECT_FALSE(await(repo->resolveMember(slug, "u2")).has_value());
+    EXPECT_EQ(await(repo->getCachedMentionableUsersCursor(slug)),
+              (MentionableUsersCursor{"2024-05-02T00:00:00Z", "u2"}));
+}
