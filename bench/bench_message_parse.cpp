@@ -121,6 +121,26 @@ void BM_ParseListReply(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseListReply)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The two halves of the parse, to see where its time goes.
+void BM_DecodeListReplyJson(benchmark::State& state) {
+    const QByteArray body = listReplyBody();
+    for (auto _ : state) {
+        QJsonArray rows = QJsonDocument::fromJson(body).object().value("data").toArray();
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_DecodeListReplyJson)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadRowsIntoModels(benchmark::State& state) {
+    const QJsonArray rows =
+        QJsonDocument::fromJson(listReplyBody()).object().value("data").toArray();
+    for (auto _ : state) {
+        QList<ChatMessageModel> models = parseMessageModelRows(rows);
+        benchmark::DoNotOptimize(models);
+    }
+}
+BENCHMARK(BM_ReadRowsIntoModels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ParseListReplyAndCache(benchmark::State& state) {
     QTemporaryDir dir;
     auto prefs = std::make_shared<SharedPrefUtils>(dir.filePath("prefs.json"));

@@ -125,7 +125,84 @@ QString UtilDateTimeParser::formatForApiUtc(const QDateTime& time) {
            QLatin1Char('Z');
 }
 
+namespace {
+
+// Digits at [from, from + count) of `text` as a number, or -1.
+int fixedDigits(QStringView text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') {
+            return -1;
+        }
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The form servers send almost always, "yyyy-MM-ddTHH:mm:ss[.fraction](Z|±HH:mm)", read
+// without the general pattern (replies carry thousands of these). Anything else gives
+// an invalid time and the caller falls back to the pattern.
+QDateTime parseCommonIso8601(QStringView text) {
+    const qsizetype n = text.size();
+    if (n < 20 || text[4] != u'-' || text[7] != u'-' || (text[10] != u'T' && text[10] != u' ') ||
+        text[13] != u':' || text[16] != u':') {
+        return {};
+    }
+    const int year = fixedDigits(text, 0, 4);
+    const int month = fixedDigits(text, 5, 2);
+    const int day = fixedDigits(text, 8, 2);
+    const int hour = fixedDigits(text, 11, 2);
+    const int minute = fixedDigits(text, 14, 2);
+    const int second = fixedDigits(text, 17, 2);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || second < 0) {
+        return {};
+    }
+    qsizetype i = 19;
+    int ms = 0;
+    if (i < n && (text[i] == u'.' || text[i] == u',')) {
+        ++i;
+        int digits = 0;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+            if (digits < 3) {
+                ms = ms * 10 + (text[i].unicode() - u'0');
+            }
+            ++digits;
+            ++i;
+        }
+        if (digits == 0) {
+            return {};
+        }
+        for (int d = digits; d < 3; ++d) {
+            ms *= 10;
+        }
+    }
+    const QDate date(year, month, day);
+    const QTime clock(hour, minute, second, ms);
+    if (!date.isValid() || !clock.isValid() || i >= n) {
+        return {};
+    }
+    if (i + 1 == n && (text[i] == u'Z' || text[i] == u'z')) {
+        return QDateTime(date, clock, QTimeZone::utc());
+    }
+    if (i + 6 == n && (text[i] == u'+' || text[i] == u'-') && text[i + 3] == u':') {
+        const int offsetHours = fixedDigits(text, i + 1, 2);
+        const int offsetMinutes = fixedDigits(text, i + 4, 2);
+        if (offsetHours < 0 || offsetMinutes < 0) {
+            return {};
+        }
+        const int offset = (offsetHours * 3600 + offsetMinutes * 60) * (text[i] == u'-' ? -1 : 1);
+        return QDateTime(date, clock, QTimeZone(offset));
+    }
+    return {};
+}
+
+} // namespace
+
 QDateTime UtilDateTimeParser::parseIso8601(const QString& text) {
+    if (QDateTime common = parseCommonIso8601(text); common.isValid()) {
+        return common;
+    }
     static const QRegularExpression pattern(QStringLiteral(
         R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[T ](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
         R"(\s*(Z|z|[+-]\d\d(?::?\d\d)?)?)?$)"));

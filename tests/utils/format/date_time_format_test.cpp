@@ -214,3 +214,36 @@ TEST(CallDurations, EnglishAndMyanmarShapes) {
 }
 
 } // namespace
+
+TEST_F(DateTimeFormatTest, Iso8601ServerFormsAndTheirNeighbours) {
+    const struct {
+        const char* text;
+        QDateTime expected; // invalid: refused
+    } cases[] = {
+        {"2024-03-05T11:00:00Z", utc(2024, 3, 5, 11, 0)},
+        {"2024-03-05T11:00:00.000000Z", utc(2024, 3, 5, 11, 0)},
+        {"2024-03-05T11:00:00.123456Z", utc(2024, 3, 5, 11, 0, 0, 123)},
+        {"2024-03-05T11:00:00.5z", utc(2024, 3, 5, 11, 0, 0, 500)},
+        {"2024-03-05 11:00:00+06:30", utc(2024, 3, 5, 4, 30)},
+        {"2024-03-05T11:00:00-02:00", utc(2024, 3, 5, 13, 0)},
+        // Forms only the general reader takes.
+        {"2024-03-05T12:00:00", utc(2024, 3, 5, 11, 0)},
+        {" 2024-03-05T11:00:00Z ", utc(2024, 3, 5, 11, 0)},
+        {"2024-03-05T11:00:00+0630", utc(2024, 3, 5, 4, 30)},
+        {"2024-03-05T24:00:00Z", utc(2024, 3, 6, 0, 0)},
+        {"20240305T110000Z", utc(2024, 3, 5, 11, 0)},
+        // Refused by both.
+        {"2024-02-30T11:00:00Z", {}},
+        {"2024-03-05T11:00:00.Z", {}},
+        {"2024-03-05T11:00:60Z", {}},
+        {"2024-03-05T1a:00:00Z", {}},
+        {"yesterday", {}},
+    };
+    for (const auto& c : cases) {
+        const QDateTime parsed = P::parseIso8601(QString::fromLatin1(c.text));
+        EXPECT_EQ(parsed.isValid(), c.expected.isValid()) << c.text;
+        if (c.expected.isValid()) {
+            EXPECT_EQ(parsed.toMSecsSinceEpoch(), c.expected.toMSecsSinceEpoch()) << c.text;
+        }
+    }
+}

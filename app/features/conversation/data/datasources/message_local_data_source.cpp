@@ -7,6 +7,7 @@
 #include "features/conversation/data/db/cached_messages_dao.h"
 #include "features/conversation/data/db/pending_messages_dao.h"
 #include "framework/async/real_time_source.h"
+#include "utils/background/background_slices.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QJsonArray>
@@ -242,13 +243,17 @@ std::optional<QDateTime> parseUpdatedAt(const QJsonObject& raw) {
     if (!micros) {
         return std::nullopt;
     }
-    return QDateTime::fromMSecsSinceEpoch(*micros / 1000);
+    // UTC: the same moment, without a local-time conversion per stored row.
+    return QDateTime::fromMSecsSinceEpoch(*micros / 1000, Qt::UTC);
 }
 
 CachedMessagesCompanion rowFor(const QString& slug, const ChatMessageModel& message,
                                QJsonObject raw, const QDateTime& cachedAt) {
-    raw.insert(QStringLiteral("type"),
-               message.isMe ? QStringLiteral("send") : QStringLiteral("receive"));
+    const QString type = message.isMe ? QStringLiteral("send") : QStringLiteral("receive");
+    // Only a changed value is written: inserting copies the whole shared object.
+    if (raw.value(QLatin1String("type")) != QJsonValue(type)) {
+        raw.insert(QStringLiteral("type"), type);
+    }
     const std::optional<QDateTime> updatedAt = parseUpdatedAt(raw);
     return CachedMessagesCompanion::insert(message.id, slug, message.createdAt, encodeJson(raw),
                                            cachedAt, std::optional(updatedAt), message.isDeleted);
@@ -348,9 +353,11 @@ QCoro::Task<void> MessageLocalDataSource::upsertMessages(QString slug,
                                                          QList<ChatMessageModel> messages,
                                                          QDateTime cachedAt) {
     try {
-        QList<CachedMessagesCompanion> rows;
-        rows.reserve(messages.size());
-        for (const ChatMessageModel& message : messages) {
+        // Converted once: a local time costs a time-zone lookup on every conversion.
+        cachedAt = cachedAt.toUTC();
+        QList<ChatMessageModel> cacheable;
+        cacheable.reserve(messages.size());
+        for (ChatMessageModel& message : messages) {
             if (message.id.startsWith(QLatin1String("temp_"))) {
                 continue;
             }
@@ -358,8 +365,22 @@ QCoro::Task<void> MessageLocalDataSource::upsertMessages(QString slug,
                 logLine(QStringLiteral("skip caching non-model message ") + message.id);
                 continue;
             }
-            rows << rowFor(slug, message, message.rawJson, cachedAt);
+            cacheable.append(std::move(message));
         }
+        // Encoding a long page's rows is most of the write's work: done off the UI
+        // thread, in slices.
+        std::function<QList<CachedMessagesCompanion>(qsizetype, qsizetype)> encode =
+            [cacheable, slug, cachedAt](qsizetype from, qsizetype to) {
+                QList<CachedMessagesCompanion> slice;
+                slice.reserve(to - from);
+                for (qsizetype i = from; i < to; ++i) {
+                    slice << rowFor(slug, cacheable.at(i), cacheable.at(i).rawJson, cachedAt);
+                }
+                return slice;
+            };
+        QCoro::Task<QList<CachedMessagesCompanion>> encoding =
+            runSlicesInBackground(cacheable.size(), 150, std::move(encode));
+        QList<CachedMessagesCompanion> rows = co_await std::move(encoding);
         auto task = cachedMessages_.upsertAll(std::move(rows));
         co_await std::move(task);
     } catch (...) {

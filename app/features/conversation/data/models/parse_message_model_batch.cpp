@@ -1,7 +1,7 @@
 #include "features/conversation/data/models/parse_message_model_batch.h"
 
 #include "features/company/domain/json_fields.h"
-#include "utils/background/background_task.h"
+#include "utils/background/background_slices.h"
 
 QList<ChatMessageModel> parseMessageModelRows(const QJsonArray& rows) {
     QList<ChatMessageModel> models;
@@ -19,11 +19,24 @@ QList<ChatMessageModel> parseMessageModelRows(const QJsonArray& rows) {
 }
 
 QCoro::Task<QList<ChatMessageModel>> parseMessageModelBatch(QJsonArray rows) {
-    if (rows.isEmpty()) {
-        co_return QList<ChatMessageModel>{};
-    }
-    std::function<QList<ChatMessageModel>()> work = [rows] { return parseMessageModelRows(rows); };
-    QCoro::Task<QList<ChatMessageModel>> task = runInBackground(std::move(work));
-    QList<ChatMessageModel> models = co_await std::move(task);
+    // Long pages are read in slices on several threads; a slice below this size costs
+    // more to hand over than it saves.
+    constexpr qsizetype minSlice = 150;
+    std::function<QList<ChatMessageModel>(qsizetype, qsizetype)> work = [rows](qsizetype from,
+                                                                               qsizetype to) {
+        QJsonArray slice;
+        for (qsizetype i = from; i < to; ++i) {
+            slice.append(rows.at(i));
+        }
+        try {
+            return parseMessageModelRows(slice);
+        } catch (const JsonShapeError& error) {
+            throw JsonShapeError(QStringLiteral("rows from %1: ").arg(from).toStdString() +
+                                 error.what());
+        }
+    };
+    QCoro::Task<QList<ChatMessageModel>> parsing =
+        runSlicesInBackground(rows.size(), minSlice, std::move(work));
+    QList<ChatMessageModel> models = co_await std::move(parsing);
     co_return models;
 }

@@ -13,6 +13,13 @@
 
 namespace {
 
+// Lets a write that nobody awaits finish with its owner alive.
+template <class Owner>
+QCoro::Task<void> keepWhileRunning(std::shared_ptr<Owner> owner, QCoro::Task<void> task) {
+    co_await std::move(task);
+    (void)owner;
+}
+
 QString errorText(std::exception_ptr error) {
     try {
         if (error) {
@@ -69,6 +76,8 @@ MessageRepositoryImpl::~MessageRepositoryImpl() {
 }
 
 void MessageRepositoryImpl::dispose() {
+    // Work still running on its own (repairs, shared loads) stops at its next step.
+    *alive_ = false;
     for (const TimeSource::TimerId id : std::as_const(seenAckTimers_)) {
         time_.cancel(id);
     }
@@ -146,8 +155,9 @@ QCoro::Task<Result<MessageListResponse>> MessageRepositoryImpl::loadMessagePage(
         response.messages = hydrateIdentities(directory, response.messages);
         if (cacheable && slug && !response.messages.isEmpty() &&
             isUnfiltered(search, content, type, fileName, link)) {
-            // Not awaited: the caller may see the page before the cache has it.
-            local_->upsertMessages(*slug, response.messages, time_.now());
+            // Not awaited: the caller may see the page before the cache has it. The
+            // cache is held until the write ends.
+            keepWhileRunning(local_, local_->upsertMessages(*slug, response.messages, time_.now()));
         }
         co_return Success<MessageListResponse>{std::move(response)};
     } catch (...) {

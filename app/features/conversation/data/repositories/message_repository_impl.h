@@ -30,7 +30,8 @@ using MemberDirectory = QHash<QString, MemberIdentity>;
 // mentionable users (message_repository_impl_members.cpp), message actions
 // (message_repository_impl_actions.cpp) and pinned messages
 // (message_repository_impl_pinned.cpp).
-class MessageRepositoryImpl final : public MessageRepository {
+class MessageRepositoryImpl final : public MessageRepository,
+                                    public std::enable_shared_from_this<MessageRepositoryImpl> {
 public:
     static constexpr char logName[] = "MessageRepository";
     static constexpr int windowPageSize = 15;

@@ -89,6 +89,9 @@ void MessageRepositoryImpl::maybeAutoHealDirectory(const QString& slug) {
 }
 
 QCoro::Task<void> MessageRepositoryImpl::autoHealDirectory(QString slug) {
+    // Nobody awaits this: the repository (and what it holds) stays alive until it ends,
+    // even when its provider is disposed meanwhile; `alive` then stops the work.
+    const std::shared_ptr<MessageRepositoryImpl> self = weak_from_this().lock();
     const std::shared_ptr<bool> alive = alive_;
     try {
         QCoro::Task<Result<QList<MentionableUser>>> loading = getMentionableUsers(slug);
@@ -378,6 +381,8 @@ MessageRepositoryImpl::getMentionableUsers(QString slug) {
 
 QCoro::Task<void> MessageRepositoryImpl::runMentionableLoad(QString slug,
                                                             std::shared_ptr<MentionableLoad> load) {
+    // As autoHealDirectory: nobody owns this run but its waiters.
+    const std::shared_ptr<MessageRepositoryImpl> self = weak_from_this().lock();
     const std::shared_ptr<bool> alive = alive_;
     std::optional<Result<QList<MentionableUser>>> outcome;
     try {
@@ -407,6 +412,9 @@ MessageRepositoryImpl::resolveMentionableUsers(QString slug) {
         QCoro::Task<std::optional<MentionableUsersCursor>> reading =
             mentionableLocal_->getCursor(slug);
         cursor = co_await reading;
+        if (!*alive_) {
+            co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
+        }
         if (!cursor) {
             QCoro::Task<Result<QList<MentionableUser>>> reloading = fullListColdLoad(slug);
             Result<QList<MentionableUser>> result = co_await reloading;
