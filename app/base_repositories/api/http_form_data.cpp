@@ -7,6 +7,13 @@ void HttpFormData::setField(const QString& name, const QString& value) {
     put(std::move(part));
 }
 
+void HttpFormData::addField(const QString& name, const QString& value) {
+    Part part;
+    part.name = name;
+    part.value = value;
+    parts_.append(std::move(part));
+}
+
 void HttpFormData::setFile(const QString& name, const QString& filePath, const QString& fileName,
                            const QByteArray& contentType) {
     Part part;

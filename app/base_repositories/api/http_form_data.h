@@ -22,6 +22,9 @@ public:
 
     // Adds a text field, or replaces the part of that name in place.
     void setField(const QString& name, const QString& value);
+    // Adds a text field after the others, even when one of that name exists (list
+    // fields such as "upload_ids[]" repeat their name).
+    void addField(const QString& name, const QString& value);
     // Adds a file read from `filePath` when the request is sent, or replaces the part of
     // that name in place.
     void setFile(const QString& name, const QString& filePath, const QString& fileName,

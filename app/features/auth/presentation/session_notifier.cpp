@@ -8,6 +8,7 @@
 #include "features/auth/data/session_pref_keys.h"
 #include "features/auth/domain/login_response.h"
 #include "features/company/domain/json_fields.h"
+#include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QJsonArray>
@@ -55,12 +56,6 @@ QCoro::Task<void> writeSecret(std::shared_ptr<SecureStore> store, QString key, Q
     } catch (...) {
         log(QStringLiteral("could not store the token — ") + errorText(std::current_exception()));
     }
-}
-
-QString compactJson(const QJsonValue& value) {
-    return QString::fromUtf8(value.isArray()
-                                 ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
-                                 : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -325,11 +320,11 @@ void SessionNotifier::persistCompanies(const QList<Company>& companies) {
     for (const Company& company : companies) {
         list.append(company.toJson());
     }
-    persistString(keys::companies(), compactJson(list));
+    persistString(keys::companies(), compactJsonText(list));
 }
 
 void SessionNotifier::persistCurrentCompany(const Company& company) {
-    persistString(keys::currentCompany(), compactJson(company.toJson()));
+    persistString(keys::currentCompany(), compactJsonText(company.toJson()));
     persistString(keys::companyId(), company.id.value_or(QString()));
 }
 

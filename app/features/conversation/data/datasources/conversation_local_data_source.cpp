@@ -4,6 +4,7 @@
 #include "core/types/delta_cursor.h"
 #include "features/conversation/data/datasources/list_cache_errors.h"
 #include "features/conversation/data/db/cached_conversations_dao.h"
+#include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QJsonDocument>
@@ -29,10 +30,6 @@ QJsonObject decodeConversationObject(const QString& text) {
         throw std::runtime_error("cached conversation is not a JSON object");
     }
     return document.object();
-}
-
-QString encodeConversationObject(const QJsonObject& json) {
-    return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -68,7 +65,7 @@ ConversationLocalDataSource::toCompanion(const ConversationModel& conversation,
         .listType = listType,
         .slug = conversation.slug,
         .updatedAt = conversation.updatedAt,
-        .rawJson = encodeConversationObject(conversation.data),
+        .rawJson = compactJsonText(conversation.data),
         .cachedAt = cachedAt,
     };
 }
@@ -250,7 +247,7 @@ QCoro::Task<void> ConversationLocalDataSource::setSyncCursor(QString companyId,
         }
         const QJsonObject json{{QStringLiteral("updated_since"), cursor.updatedSince},
                                {QStringLiteral("since_id"), cursor.sinceId}};
-        auto save = prefs().saveString(key, encodeConversationObject(json));
+        auto save = prefs().saveString(key, compactJsonText(json));
         co_await save;
     } catch (...) {
         logConversationCache(QStringLiteral("setSyncCursor failed"), std::current_exception());
@@ -346,7 +343,7 @@ QCoro::Task<void> ConversationLocalDataSource::markConversationRead(QString comp
             .listType = row->listType,
             .slug = row->slug,
             .updatedAt = row->updatedAt,
-            .rawJson = encodeConversationObject(json),
+            .rawJson = compactJsonText(json),
             .cachedAt = row->cachedAt,
         });
         co_await write;

@@ -5,6 +5,7 @@
 #include "core/logging/dev_log.h"
 #include "features/company/domain/json_fields.h"
 #include "features/conversation/data/datasources/remote_call_failure.h"
+#include "utils/common/json_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,10 +59,10 @@ QJsonObject requireObject(const QJsonValue& body) {
 
 QString bodyText(const QJsonValue& body) {
     if (body.isObject()) {
-        return QString::fromUtf8(QJsonDocument(body.toObject()).toJson(QJsonDocument::Compact));
+        return compactJsonText(body.toObject());
     }
     if (body.isArray()) {
-        return QString::fromUtf8(QJsonDocument(body.toArray()).toJson(QJsonDocument::Compact));
+        return compactJsonText(body.toArray());
     }
     return body.toVariant().toString();
 }

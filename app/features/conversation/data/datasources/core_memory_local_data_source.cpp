@@ -3,6 +3,7 @@
 #include "core/logging/dev_log.h"
 #include "features/conversation/data/datasources/list_cache_errors.h"
 #include "features/conversation/data/db/cached_core_memories_dao.h"
+#include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QJsonDocument>
@@ -60,7 +61,7 @@ CoreMemoryLocalDataSource::toCompanion(const QString& companyId, const QString& 
         .type = memory.type,
         .createdAt = memory.createdAt,
         .updatedAt = memory.updatedAt,
-        .rawJson = QString::fromUtf8(QJsonDocument(memory.raw).toJson(QJsonDocument::Compact)),
+        .rawJson = compactJsonText(memory.raw),
         .cachedAt = cachedAt,
     };
 }

@@ -4,6 +4,7 @@
 #include "features/company/domain/json_fields.h"
 #include "features/conversation/data/datasources/list_cache_errors.h"
 #include "features/conversation/data/db/cached_mentionable_users_dao.h"
+#include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QJsonDocument>
@@ -28,10 +29,6 @@ QJsonObject decodeMentionableObject(const QString& text) {
         throw std::runtime_error("cached value is not a JSON object");
     }
     return document.object();
-}
-
-QString encodeMentionableObject(const QJsonObject& json) {
-    return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -73,7 +70,7 @@ std::vector<CachedMentionableUsersCompanion> MentionableUsersLocalDataSource::to
             .conversationSlug = slug,
             .userId = user.id,
             .updatedAt = std::optional<std::optional<QDateTime>>(std::in_place, updatedAt),
-            .rawJson = encodeMentionableObject(raw),
+            .rawJson = compactJsonText(raw),
             .cachedAt = cachedAt,
         });
     }
@@ -199,7 +196,7 @@ QCoro::Task<void> MentionableUsersLocalDataSource::setSyncCursor(MentionableUser
     try {
         const QJsonObject json{{QStringLiteral("updated_since"), cursor.updatedSince},
                                {QStringLiteral("since_id"), cursor.sinceId}};
-        auto save = prefs().saveString(cursorKey(slug), encodeMentionableObject(json));
+        auto save = prefs().saveString(cursorKey(slug), compactJsonText(json));
         co_await save;
     } catch (...) {
         logMentionableCache(QStringLiteral("setSyncCursor failed for ") + slug,

@@ -1,12 +1,12 @@
 #include "features/conversation/data/datasources/message_draft_remote_data_source.h"
 
+#include "base_repositories/api/http_form_data.h"
 #include "core/constants/api_constants.h"
 #include "features/company/domain/json_fields.h"
 #include "features/conversation/data/datasources/remote_call_failure.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QUuid>
 
 namespace {
 
@@ -20,15 +20,6 @@ QString messageOr(const QJsonValue& body, const char* fallback) {
                                                  : QString::fromLatin1(fallback);
 }
 
-// Field names are fixed ASCII here; values go out as UTF-8.
-void appendField(QByteArray& out, const QByteArray& boundary, const QString& name,
-                 const QString& value) {
-    out += "--" + boundary + "\r\n";
-    out += "Content-Disposition: form-data; name=\"" + name.toUtf8() + "\"\r\n\r\n";
-    out += value.toUtf8();
-    out += "\r\n";
-}
-
 } // namespace
 
 MessageDraftRemoteDataSourceImpl::MessageDraftRemoteDataSourceImpl(BaseAPIService& service)
@@ -36,24 +27,21 @@ MessageDraftRemoteDataSourceImpl::MessageDraftRemoteDataSourceImpl(BaseAPIServic
 }
 
 HttpBody MessageDraftRemoteDataSourceImpl::draftForm(const MessageDraftContent& content) {
-    const QByteArray boundary =
-        "velmora-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1();
-    QByteArray out;
-    appendField(out, boundary, QStringLiteral("slug"), content.slug);
-    appendField(out, boundary, QStringLiteral("message"), content.message);
+    HttpFormData form;
+    form.addField(QStringLiteral("slug"), content.slug);
+    form.addField(QStringLiteral("message"), content.message);
     if (content.uploadIds) {
         for (const QString& id : *content.uploadIds) {
-            appendField(out, boundary, QStringLiteral("upload_ids[]"), id);
+            form.addField(QStringLiteral("upload_ids[]"), id);
         }
     }
     if (content.replyToId) {
-        appendField(out, boundary, QStringLiteral("reply_to_id"), *content.replyToId);
+        form.addField(QStringLiteral("reply_to_id"), *content.replyToId);
     }
     if (content.scheduledAt) {
-        appendField(out, boundary, QStringLiteral("scheduled_at"), *content.scheduledAt);
+        form.addField(QStringLiteral("scheduled_at"), *content.scheduledAt);
     }
-    out += "--" + boundary + "--\r\n";
-    return HttpBody::fromBytes(out, "multipart/form-data; boundary=" + boundary);
+    return HttpBody::fromForm(std::move(form));
 }
 
 QCoro::Task<Result<MessageDraftListResponse>>

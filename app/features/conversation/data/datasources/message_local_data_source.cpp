@@ -8,6 +8,7 @@
 #include "features/conversation/data/db/pending_messages_dao.h"
 #include "framework/async/real_time_source.h"
 #include "utils/background/background_slices.h"
+#include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QJsonArray>
@@ -32,10 +33,6 @@ void logFailure(const QString& text, const std::exception_ptr& error) {
 
 QString cursorKey(const QString& slug) {
     return QString::fromLatin1(MessageLocalDataSource::cursorKeyPrefix) + slug;
-}
-
-QString encodeJson(const QJsonObject& object) {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 // The object stored in raw_json, or nothing when the text is not a JSON object.
@@ -67,9 +64,9 @@ QString textOf(const QJsonValue& value) {
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+        return compactJsonText(value.toArray());
     case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+        return compactJsonText(value.toObject());
     default:
         return {};
     }
@@ -255,8 +252,9 @@ CachedMessagesCompanion rowFor(const QString& slug, const ChatMessageModel& mess
         raw.insert(QStringLiteral("type"), type);
     }
     const std::optional<QDateTime> updatedAt = parseUpdatedAt(raw);
-    return CachedMessagesCompanion::insert(message.id, slug, message.createdAt, encodeJson(raw),
-                                           cachedAt, std::optional(updatedAt), message.isDeleted);
+    return CachedMessagesCompanion::insert(message.id, slug, message.createdAt,
+                                           compactJsonText(raw), cachedAt, std::optional(updatedAt),
+                                           message.isDeleted);
 }
 
 bool hasRawJson(const ChatMessageModel& message) {
@@ -277,7 +275,7 @@ QString attachmentsPreviewJson(const QList<Attachment>& attachments) {
             {QStringLiteral("size"), a.size ? QJsonValue(*a.size) : QJsonValue(QJsonValue::Null)},
         });
     }
-    return QString::fromUtf8(QJsonDocument(previews).toJson(QJsonDocument::Compact));
+    return compactJsonText(previews);
 }
 
 QList<Attachment> restoreAttachments(const std::optional<QString>& stored) {
@@ -420,7 +418,7 @@ QCoro::Task<void> MessageLocalDataSource::upsertReconciledMessage(QString slug,
                     std::optional<QJsonObject> copy = decodeObject(*row.rawJson);
                     if (copy) {
                         copy->insert(QStringLiteral("is_seen"), true);
-                        row.rawJson = encodeJson(*copy);
+                        row.rawJson = compactJsonText(*copy);
                     }
                 }
             }
@@ -554,7 +552,7 @@ QCoro::Task<void> MessageLocalDataSource::writeCursorIfNewer(QString slug, Messa
         {QStringLiteral("since_id"),
          cursor.sinceId ? QJsonValue(*cursor.sinceId) : QJsonValue(QJsonValue::Null)},
     };
-    auto task = prefs().saveString(cursorKey(slug), encodeJson(json));
+    auto task = prefs().saveString(cursorKey(slug), compactJsonText(json));
     co_await std::move(task);
 }
 
@@ -619,7 +617,7 @@ QCoro::Task<void> MessageLocalDataSource::mergeSeenIntoCache(QString slug, QStri
                 }
                 const std::optional<QJsonObject> merged = mergeSeen(*raw, reader);
                 if (merged) {
-                    CachedMessagesDao::Sql::updateRawJson(db, id, encodeJson(*merged));
+                    CachedMessagesDao::Sql::updateRawJson(db, id, compactJsonText(*merged));
                 }
             }
             return skipped;
@@ -652,7 +650,7 @@ QCoro::Task<void> MessageLocalDataSource::mergeReactionIntoCache(QString message
             }
             const std::optional<QJsonObject> merged = mergeReaction(*raw, change);
             if (merged) {
-                CachedMessagesDao::Sql::updateRawJson(db, messageId, encodeJson(*merged));
+                CachedMessagesDao::Sql::updateRawJson(db, messageId, compactJsonText(*merged));
             }
         };
         auto task = cachedMessages_.transaction(std::move(job));

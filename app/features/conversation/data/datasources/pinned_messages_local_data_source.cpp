@@ -5,6 +5,7 @@
 #include "features/conversation/data/datasources/list_cache_errors.h"
 #include "features/conversation/data/datasources/message_local_data_source.h"
 #include "features/conversation/data/db/cached_pinned_messages_dao.h"
+#include "utils/common/json_text.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -47,7 +48,7 @@ QString encodePinnedRows(const QList<QJsonObject>& entries) {
     for (const QJsonObject& entry : entries) {
         array.append(entry);
     }
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    return compactJsonText(array);
 }
 
 std::optional<QString> textField(const QJsonObject& entry, const char* key) {

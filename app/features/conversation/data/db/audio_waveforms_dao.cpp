@@ -1,8 +1,8 @@
 #include "features/conversation/data/db/audio_waveforms_dao.h"
 
+#include "base_repositories/local_persistence/db_statements.h"
 #include "base_repositories/local_persistence/db_values.h"
 #include "core/logging/dev_log.h"
-#include "features/conversation/data/db/message_db_sql.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -15,8 +15,8 @@ QCoro::Task<void> AudioWaveformsDao::upsert(QString attachmentId, QString amplit
                                             QDateTime recordedAt) {
     auto job = [attachmentId, amplitudes = std::move(amplitudes),
                 recordedAt = std::move(recordedAt)](SQLite::Database& db) {
-        MessageDbSql::StatementCache cache(db);
-        MessageDbSql::upsert(cache, "audio_waveforms", "attachment_id",
+        DbStatements::StatementCache cache(db);
+        DbStatements::upsert(cache, "audio_waveforms", "attachment_id",
                              {{"attachment_id", attachmentId},
                               {"amplitudes", amplitudes},
                               {"recorded_at", DbValues::fromDateTime(recordedAt)}});
@@ -32,20 +32,20 @@ AudioWaveformsDao::findByAttachmentId(QString attachmentId) {
                              SQLite::Database& db) -> std::optional<AudioWaveformRow> {
         SQLite::Statement statement(db, "SELECT attachment_id, amplitudes, recorded_at FROM "
                                         "audio_waveforms WHERE attachment_id = ?");
-        MessageDbSql::bindText(statement, 1, attachmentId);
+        DbStatements::bindText(statement, 1, attachmentId);
         if (!statement.executeStep()) {
             return std::nullopt;
         }
-        return AudioWaveformRow{MessageDbSql::text(statement.getColumn(0)),
-                                MessageDbSql::text(statement.getColumn(1)),
-                                MessageDbSql::dateTime(statement.getColumn(2))};
+        return AudioWaveformRow{DbStatements::text(statement.getColumn(0)),
+                                DbStatements::text(statement.getColumn(1)),
+                                DbStatements::dateTime(statement.getColumn(2))};
     });
 }
 
 QCoro::Task<int> AudioWaveformsDao::deleteByAttachmentId(QString attachmentId) {
     devLog(QStringLiteral("[AudioWaveformsDao] delete attachmentId=") + attachmentId, logName);
     return database_.run([attachmentId = std::move(attachmentId)](SQLite::Database& db) {
-        return MessageDbSql::execute(
+        return DbStatements::execute(
             db, QStringLiteral("DELETE FROM audio_waveforms WHERE attachment_id = ?"),
             {attachmentId});
     });
@@ -53,6 +53,6 @@ QCoro::Task<int> AudioWaveformsDao::deleteByAttachmentId(QString attachmentId) {
 
 QCoro::Task<int> AudioWaveformsDao::deleteAll() {
     return database_.run([](SQLite::Database& db) {
-        return MessageDbSql::execute(db, QStringLiteral("DELETE FROM audio_waveforms"), {});
+        return DbStatements::execute(db, QStringLiteral("DELETE FROM audio_waveforms"), {});
     });
 }

@@ -1,8 +1,9 @@
 #include "features/conversation/data/db/cached_conversations_dao.h"
 
 #include "base_repositories/local_persistence/app_database.h"
+#include "base_repositories/local_persistence/db_statements.h"
+#include "base_repositories/local_persistence/db_values.h"
 #include "core/logging/dev_log.h"
-#include "features/conversation/data/db/list_cache_sql.h"
 
 #include <utility>
 
@@ -14,8 +15,8 @@ constexpr const char* conversationKey = "conversation_id, company_id, list_type"
 // Largest IN (...) list bound at once.
 constexpr qsizetype maxInList = 500;
 
-ListCacheSql::Columns conversationValues(const CachedConversationsCompanion& row) {
-    ListCacheSql::Columns columns;
+DbStatements::Columns conversationValues(const CachedConversationsCompanion& row) {
+    DbStatements::Columns columns;
     if (row.conversationId) {
         columns.emplace_back("conversation_id", *row.conversationId);
     }
@@ -29,34 +30,35 @@ ListCacheSql::Columns conversationValues(const CachedConversationsCompanion& row
         columns.emplace_back("slug", *row.slug);
     }
     if (row.updatedAt) {
-        columns.emplace_back("updated_at", ListCacheSql::dateValue(*row.updatedAt));
+        columns.emplace_back("updated_at", DbValues::fromDateTime(*row.updatedAt));
     }
     if (row.rawJson) {
         columns.emplace_back("raw_json", *row.rawJson);
     }
     if (row.cachedAt) {
-        columns.emplace_back("cached_at", ListCacheSql::dateValue(*row.cachedAt));
+        columns.emplace_back("cached_at", DbValues::fromDateTime(*row.cachedAt));
     }
     return columns;
 }
 
 void writeConversations(SQLite::Database& db,
                         const std::vector<CachedConversationsCompanion>& rows) {
-    ListCacheSql::UpsertWriter writer(db, CachedConversationsTable::tableName, conversationKey);
+    DbStatements::StatementCache cache(db);
     for (const auto& row : rows) {
-        writer.write(conversationValues(row));
+        DbStatements::upsert(cache, CachedConversationsTable::tableName, conversationKey,
+                             conversationValues(row));
     }
 }
 
 CachedConversationRow readConversation(SQLite::Statement& statement) {
     return CachedConversationRow{
-        .conversationId = ListCacheSql::textAt(statement, 0),
-        .companyId = ListCacheSql::textAt(statement, 1),
-        .listType = ListCacheSql::textAt(statement, 2),
-        .slug = ListCacheSql::textAt(statement, 3),
-        .updatedAt = ListCacheSql::dateAt(statement, 4),
-        .rawJson = ListCacheSql::textAt(statement, 5),
-        .cachedAt = ListCacheSql::dateAt(statement, 6),
+        .conversationId = DbStatements::text(statement.getColumn(0)),
+        .companyId = DbStatements::text(statement.getColumn(1)),
+        .listType = DbStatements::text(statement.getColumn(2)),
+        .slug = DbStatements::text(statement.getColumn(3)),
+        .updatedAt = DbStatements::dateTime(statement.getColumn(4)),
+        .rawJson = DbStatements::text(statement.getColumn(5)),
+        .cachedAt = DbStatements::dateTime(statement.getColumn(6)),
     };
 }
 
@@ -88,9 +90,9 @@ int deleteInChunks(SQLite::Database& db, const std::string& where, const QString
         const QStringList chunk = values.mid(start, maxInList);
         SQLite::Statement statement(db, "DELETE FROM cached_conversations WHERE " + where +
                                             " AND " + column + " IN (" +
-                                            ListCacheSql::placeholders(chunk.size()) + ")");
-        ListCacheSql::bindTexts(statement, 1, leading);
-        ListCacheSql::bindTexts(statement, static_cast<int>(leading.size()) + 1, chunk);
+                                            DbStatements::placeholders(chunk.size()) + ")");
+        DbStatements::bindTexts(statement, 1, leading);
+        DbStatements::bindTexts(statement, static_cast<int>(leading.size()) + 1, chunk);
         deleted += statement.exec();
     }
     return deleted;
@@ -115,8 +117,9 @@ CachedConversationsDao::upsertAll(std::vector<CachedConversationsCompanion> rows
 
 QCoro::Task<void> CachedConversationsDao::upsert(CachedConversationsCompanion row) {
     auto task = db_.run([row = std::move(row)](SQLite::Database& db) {
-        ListCacheSql::UpsertWriter writer(db, CachedConversationsTable::tableName, conversationKey);
-        writer.write(conversationValues(row));
+        DbStatements::StatementCache cache(db);
+        DbStatements::upsert(cache, CachedConversationsTable::tableName, conversationKey,
+                             conversationValues(row));
     });
     co_await task;
 }
@@ -138,7 +141,7 @@ CachedConversationsDao::reconcileList(QString companyId, QSet<QString> keepIds, 
         const std::int64_t floorSeconds = hasFloor ? DbValues::fromDateTime(*floor) : 0;
         QStringList stale;
         while (select.executeStep()) {
-            const QString id = ListCacheSql::textAt(select, 0);
+            const QString id = DbStatements::text(select.getColumn(0));
             if (keepIds.contains(id)) {
                 continue;
             }
@@ -178,7 +181,7 @@ QCoro::Task<QSet<QString>> CachedConversationsDao::collectionMemberIds(QString c
         select.bind(1, companyId.toStdString());
         QSet<QString> ids;
         while (select.executeStep()) {
-            ids.insert(ListCacheSql::textAt(select, 0));
+            ids.insert(DbStatements::text(select.getColumn(0)));
         }
         return ids;
     });

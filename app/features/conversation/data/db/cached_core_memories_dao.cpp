@@ -1,8 +1,9 @@
 #include "features/conversation/data/db/cached_core_memories_dao.h"
 
 #include "base_repositories/local_persistence/app_database.h"
+#include "base_repositories/local_persistence/db_statements.h"
+#include "base_repositories/local_persistence/db_values.h"
 #include "core/logging/dev_log.h"
-#include "features/conversation/data/db/list_cache_sql.h"
 
 #include <QStringList>
 
@@ -15,8 +16,8 @@ constexpr const char* selectCoreMemories =
     "SELECT memory_id, company_id, list_type, status, type, created_at, updated_at, raw_json, "
     "cached_at FROM cached_core_memories WHERE company_id = ? AND list_type = ? ";
 
-ListCacheSql::Columns coreMemoryValues(const CachedCoreMemoriesCompanion& row) {
-    ListCacheSql::Columns columns;
+DbStatements::Columns coreMemoryValues(const CachedCoreMemoriesCompanion& row) {
+    DbStatements::Columns columns;
     const auto text = [&columns](const char* name, const std::optional<QString>& value) {
         if (value) {
             columns.emplace_back(name, *value);
@@ -24,7 +25,7 @@ ListCacheSql::Columns coreMemoryValues(const CachedCoreMemoriesCompanion& row) {
     };
     const auto date = [&columns](const char* name, const std::optional<QDateTime>& value) {
         if (value) {
-            columns.emplace_back(name, ListCacheSql::dateValue(*value));
+            columns.emplace_back(name, DbValues::fromDateTime(*value));
         }
     };
     text("memory_id", row.memoryId);
@@ -40,23 +41,24 @@ ListCacheSql::Columns coreMemoryValues(const CachedCoreMemoriesCompanion& row) {
 }
 
 void writeCoreMemories(SQLite::Database& db, const std::vector<CachedCoreMemoriesCompanion>& rows) {
-    ListCacheSql::UpsertWriter writer(db, CachedCoreMemoriesTable::tableName, coreMemoryKey);
+    DbStatements::StatementCache cache(db);
     for (const auto& row : rows) {
-        writer.write(coreMemoryValues(row));
+        DbStatements::upsert(cache, CachedCoreMemoriesTable::tableName, coreMemoryKey,
+                             coreMemoryValues(row));
     }
 }
 
 CachedCoreMemoryRow readCoreMemory(SQLite::Statement& statement) {
     return CachedCoreMemoryRow{
-        .memoryId = ListCacheSql::textAt(statement, 0),
-        .companyId = ListCacheSql::textAt(statement, 1),
-        .listType = ListCacheSql::textAt(statement, 2),
-        .status = ListCacheSql::textAt(statement, 3),
-        .type = ListCacheSql::textAt(statement, 4),
-        .createdAt = ListCacheSql::dateAt(statement, 5),
-        .updatedAt = ListCacheSql::dateAt(statement, 6),
-        .rawJson = ListCacheSql::textAt(statement, 7),
-        .cachedAt = ListCacheSql::dateAt(statement, 8),
+        .memoryId = DbStatements::text(statement.getColumn(0)),
+        .companyId = DbStatements::text(statement.getColumn(1)),
+        .listType = DbStatements::text(statement.getColumn(2)),
+        .status = DbStatements::text(statement.getColumn(3)),
+        .type = DbStatements::text(statement.getColumn(4)),
+        .createdAt = DbStatements::dateTime(statement.getColumn(5)),
+        .updatedAt = DbStatements::dateTime(statement.getColumn(6)),
+        .rawJson = DbStatements::text(statement.getColumn(7)),
+        .cachedAt = DbStatements::dateTime(statement.getColumn(8)),
     };
 }
 
@@ -92,7 +94,7 @@ CachedCoreMemoriesDao::reconcileList(QString companyId, QSet<QString> keepIds, Q
         const std::int64_t floorSeconds = hasFloor ? DbValues::fromDateTime(*createdFloor) : 0;
         QStringList stale;
         while (select.executeStep()) {
-            const QString id = ListCacheSql::textAt(select, 0);
+            const QString id = DbStatements::text(select.getColumn(0));
             if (keepIds.contains(id)) {
                 continue;
             }

@@ -1,8 +1,9 @@
 #include "features/conversation/data/db/cached_mentionable_users_dao.h"
 
 #include "base_repositories/local_persistence/app_database.h"
+#include "base_repositories/local_persistence/db_statements.h"
+#include "base_repositories/local_persistence/db_values.h"
 #include "core/logging/dev_log.h"
-#include "features/conversation/data/db/list_cache_sql.h"
 
 #include <utility>
 
@@ -11,8 +12,8 @@ namespace {
 constexpr const char* mentionableKey = "conversation_slug, user_id";
 constexpr qsizetype maxRemovedPerStatement = 500;
 
-ListCacheSql::Columns mentionableValues(const CachedMentionableUsersCompanion& row) {
-    ListCacheSql::Columns columns;
+DbStatements::Columns mentionableValues(const CachedMentionableUsersCompanion& row) {
+    DbStatements::Columns columns;
     if (row.conversationSlug) {
         columns.emplace_back("conversation_slug", *row.conversationSlug);
     }
@@ -20,33 +21,34 @@ ListCacheSql::Columns mentionableValues(const CachedMentionableUsersCompanion& r
         columns.emplace_back("user_id", *row.userId);
     }
     if (row.updatedAt) {
-        columns.emplace_back("updated_at", *row.updatedAt ? ListCacheSql::dateValue(**row.updatedAt)
-                                                          : ListCacheSql::Value());
+        columns.emplace_back("updated_at", *row.updatedAt ? DbValues::fromDateTime(**row.updatedAt)
+                                                          : DbStatements::Value());
     }
     if (row.rawJson) {
         columns.emplace_back("raw_json", *row.rawJson);
     }
     if (row.cachedAt) {
-        columns.emplace_back("cached_at", ListCacheSql::dateValue(*row.cachedAt));
+        columns.emplace_back("cached_at", DbValues::fromDateTime(*row.cachedAt));
     }
     return columns;
 }
 
 void writeMentionables(SQLite::Database& db,
                        const std::vector<CachedMentionableUsersCompanion>& rows) {
-    ListCacheSql::UpsertWriter writer(db, CachedMentionableUsersTable::tableName, mentionableKey);
+    DbStatements::StatementCache cache(db);
     for (const auto& row : rows) {
-        writer.write(mentionableValues(row));
+        DbStatements::upsert(cache, CachedMentionableUsersTable::tableName, mentionableKey,
+                             mentionableValues(row));
     }
 }
 
 CachedMentionableUserRow readMentionable(SQLite::Statement& statement) {
     return CachedMentionableUserRow{
-        .conversationSlug = ListCacheSql::textAt(statement, 0),
-        .userId = ListCacheSql::textAt(statement, 1),
-        .updatedAt = ListCacheSql::optionalDateAt(statement, 2),
-        .rawJson = ListCacheSql::textAt(statement, 3),
-        .cachedAt = ListCacheSql::dateAt(statement, 4),
+        .conversationSlug = DbStatements::text(statement.getColumn(0)),
+        .userId = DbStatements::text(statement.getColumn(1)),
+        .updatedAt = DbStatements::optionalDateTime(statement.getColumn(2)),
+        .rawJson = DbStatements::text(statement.getColumn(3)),
+        .cachedAt = DbStatements::dateTime(statement.getColumn(4)),
     };
 }
 
@@ -71,9 +73,9 @@ QCoro::Task<void> CachedMentionableUsersDao::reconcile(
             const QStringList chunk = removedUserIds.mid(start, maxRemovedPerStatement);
             SQLite::Statement statement(db, "DELETE FROM cached_mentionable_users WHERE "
                                             "conversation_slug = ? AND user_id IN (" +
-                                                ListCacheSql::placeholders(chunk.size()) + ")");
+                                                DbStatements::placeholders(chunk.size()) + ")");
             statement.bind(1, slug.toStdString());
-            ListCacheSql::bindTexts(statement, 2, chunk);
+            DbStatements::bindTexts(statement, 2, chunk);
             statement.exec();
         }
     });

@@ -1,16 +1,16 @@
 #include "features/conversation/data/db/cached_messages_dao.h"
 
+#include "base_repositories/local_persistence/db_statements.h"
 #include "base_repositories/local_persistence/db_values.h"
 #include "core/logging/dev_log.h"
-#include "features/conversation/data/db/message_db_sql.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
 #include <stdexcept>
 
-using MessageDbSql::Column;
-using MessageDbSql::Value;
+using DbStatements::Column;
+using DbStatements::Value;
 
 namespace {
 
@@ -20,13 +20,13 @@ const char* const newestFirst = " ORDER BY created_at DESC, message_id DESC";
 
 CachedMessageRow readRow(SQLite::Statement& statement) {
     CachedMessageRow row;
-    row.messageId = MessageDbSql::text(statement.getColumn(0));
-    row.conversationSlug = MessageDbSql::text(statement.getColumn(1));
-    row.createdAt = MessageDbSql::dateTime(statement.getColumn(2));
-    row.updatedAt = MessageDbSql::optionalDateTime(statement.getColumn(3));
+    row.messageId = DbStatements::text(statement.getColumn(0));
+    row.conversationSlug = DbStatements::text(statement.getColumn(1));
+    row.createdAt = DbStatements::dateTime(statement.getColumn(2));
+    row.updatedAt = DbStatements::optionalDateTime(statement.getColumn(3));
     row.isDeleted = statement.getColumn(4).getInt() != 0;
-    row.rawJson = MessageDbSql::text(statement.getColumn(5));
-    row.cachedAt = MessageDbSql::dateTime(statement.getColumn(6));
+    row.rawJson = DbStatements::text(statement.getColumn(5));
+    row.cachedAt = DbStatements::dateTime(statement.getColumn(6));
     return row;
 }
 
@@ -88,13 +88,13 @@ int deleteOlderThan(SQLite::Database& db, const std::pair<qint64, QString>& pivo
         sql += QStringLiteral(" AND ") + extraCondition;
         values.insert(values.end(), extraValues.begin(), extraValues.end());
     }
-    return MessageDbSql::execute(db, sql, values);
+    return DbStatements::execute(db, sql, values);
 }
 
 QStringList readSlugs(SQLite::Statement& statement) {
     QStringList slugs;
     while (statement.executeStep()) {
-        slugs.append(MessageDbSql::text(statement.getColumn(0)));
+        slugs.append(DbStatements::text(statement.getColumn(0)));
     }
     return slugs;
 }
@@ -105,9 +105,9 @@ QStringList readSlugs(SQLite::Statement& statement) {
 
 void CachedMessagesDao::Sql::upsert(SQLite::Database& db,
                                     const QList<CachedMessagesCompanion>& companions) {
-    MessageDbSql::StatementCache cache(db);
+    DbStatements::StatementCache cache(db);
     for (const CachedMessagesCompanion& companion : companions) {
-        MessageDbSql::upsert(cache, "cached_messages", "message_id", columnsOf(companion));
+        DbStatements::upsert(cache, "cached_messages", "message_id", columnsOf(companion));
     }
 }
 
@@ -117,7 +117,7 @@ QList<CachedMessageRow> CachedMessagesDao::Sql::messagesForSlug(SQLite::Database
         db, select("WHERE conversation_slug = ? ORDER BY created_at DESC, message_id DESC "
                    "LIMIT ? OFFSET 0")
                 .toStdString());
-    MessageDbSql::bindText(statement, 1, slug);
+    DbStatements::bindText(statement, 1, slug);
     statement.bind(2, limit);
     return readRows(statement);
 }
@@ -129,7 +129,7 @@ QList<CachedMessageRow> CachedMessagesDao::Sql::messagesBefore(SQLite::Database&
         db, select("WHERE conversation_slug = ? AND created_at <= ? ORDER BY created_at DESC, "
                    "message_id DESC LIMIT ?")
                 .toStdString());
-    MessageDbSql::bindText(statement, 1, slug);
+    DbStatements::bindText(statement, 1, slug);
     statement.bind(2, static_cast<int64_t>(DbValues::fromDateTime(before)));
     statement.bind(3, beforeWindow);
     return readRows(statement);
@@ -141,27 +141,27 @@ std::optional<CachedMessageRow> CachedMessagesDao::Sql::newestRowForSlug(SQLite:
         db, select("WHERE conversation_slug = ? ORDER BY updated_at IS NULL, updated_at DESC, "
                    "message_id DESC LIMIT 1")
                 .toStdString());
-    MessageDbSql::bindText(statement, 1, slug);
+    DbStatements::bindText(statement, 1, slug);
     return readOne(statement);
 }
 
 std::optional<CachedMessageRow> CachedMessagesDao::Sql::rowById(SQLite::Database& db,
                                                                 const QString& messageId) {
     SQLite::Statement statement(db, select("WHERE message_id = ?").toStdString());
-    MessageDbSql::bindText(statement, 1, messageId);
+    DbStatements::bindText(statement, 1, messageId);
     return readOne(statement);
 }
 
 int CachedMessagesDao::Sql::updateRawJson(SQLite::Database& db, const QString& messageId,
                                           const QString& rawJson) {
-    return MessageDbSql::execute(
+    return DbStatements::execute(
         db, QStringLiteral("UPDATE cached_messages SET raw_json = ? WHERE message_id = ?"),
         {rawJson, messageId});
 }
 
 int CachedMessagesDao::Sql::markSeenUpTo(SQLite::Database& db, const QString& slug,
                                          const QDateTime& upTo) {
-    return MessageDbSql::execute(
+    return DbStatements::execute(
         db,
         QStringLiteral(
             "UPDATE cached_messages SET raw_json = json_set(raw_json, '$.is_seen', json('true')) "
@@ -172,7 +172,7 @@ int CachedMessagesDao::Sql::markSeenUpTo(SQLite::Database& db, const QString& sl
 }
 
 int CachedMessagesDao::Sql::deleteBySlug(SQLite::Database& db, const QString& slug) {
-    return MessageDbSql::execute(
+    return DbStatements::execute(
         db, QStringLiteral("DELETE FROM cached_messages WHERE conversation_slug = ?"), {slug});
 }
 
@@ -182,23 +182,18 @@ int CachedMessagesDao::Sql::deleteByIds(SQLite::Database& db, const QStringList&
     int deleted = 0;
     for (qsizetype start = 0; start < messageIds.size(); start += chunk) {
         const QStringList part = messageIds.mid(start, chunk);
-        QStringList marks;
-        std::vector<Value> values;
-        for (const QString& id : part) {
-            marks << QStringLiteral("?");
-            values.emplace_back(id);
-        }
-        deleted += MessageDbSql::execute(
+        std::vector<Value> values(part.cbegin(), part.cend());
+        deleted += DbStatements::execute(
             db,
             QStringLiteral("DELETE FROM cached_messages WHERE message_id IN (%1)")
-                .arg(marks.join(QStringLiteral(", "))),
+                .arg(QString::fromStdString(DbStatements::placeholders(part.size()))),
             values);
     }
     return deleted;
 }
 
 int CachedMessagesDao::Sql::deleteAll(SQLite::Database& db) {
-    return MessageDbSql::execute(db, QStringLiteral("DELETE FROM cached_messages"), {});
+    return DbStatements::execute(db, QStringLiteral("DELETE FROM cached_messages"), {});
 }
 
 std::optional<std::pair<qint64, QString>>
@@ -206,19 +201,19 @@ CachedMessagesDao::Sql::nthNewest(SQLite::Database& db, int n, const QString& sl
     SQLite::Statement statement(db, "SELECT created_at, message_id FROM cached_messages WHERE "
                                     "conversation_slug = ? ORDER BY created_at DESC, "
                                     "message_id DESC LIMIT 1 OFFSET ?");
-    MessageDbSql::bindText(statement, 1, slug);
+    DbStatements::bindText(statement, 1, slug);
     statement.bind(2, n - 1);
     if (!statement.executeStep()) {
         return std::nullopt;
     }
     return std::make_pair(static_cast<qint64>(statement.getColumn(0).getInt64()),
-                          MessageDbSql::text(statement.getColumn(1)));
+                          DbStatements::text(statement.getColumn(1)));
 }
 
 int CachedMessagesDao::Sql::countForSlug(SQLite::Database& db, const QString& slug) {
     SQLite::Statement statement(
         db, "SELECT COUNT(message_id) FROM cached_messages WHERE conversation_slug = ?");
-    MessageDbSql::bindText(statement, 1, slug);
+    DbStatements::bindText(statement, 1, slug);
     return statement.executeStep() ? statement.getColumn(0).getInt() : 0;
 }
 
@@ -264,7 +259,7 @@ QStringList CachedMessagesDao::Sql::idleSlugs(SQLite::Database& db, const QDateT
 
 int CachedMessagesDao::Sql::deleteIdleBySlug(SQLite::Database& db, const QString& slug,
                                              const QDateTime& cutoff) {
-    return MessageDbSql::execute(
+    return DbStatements::execute(
         db,
         QStringLiteral("DELETE FROM cached_messages WHERE conversation_slug = ? AND cached_at < ?"),
         {slug, DbValues::fromDateTime(cutoff)});

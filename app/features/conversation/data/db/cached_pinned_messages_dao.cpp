@@ -1,14 +1,15 @@
 #include "features/conversation/data/db/cached_pinned_messages_dao.h"
 
 #include "base_repositories/local_persistence/app_database.h"
-#include "features/conversation/data/db/list_cache_sql.h"
+#include "base_repositories/local_persistence/db_statements.h"
+#include "base_repositories/local_persistence/db_values.h"
 
 #include <utility>
 
 namespace {
 
-ListCacheSql::Columns pinnedValues(const CachedPinnedMessagesCompanion& row) {
-    ListCacheSql::Columns columns;
+DbStatements::Columns pinnedValues(const CachedPinnedMessagesCompanion& row) {
+    DbStatements::Columns columns;
     if (row.conversationSlug) {
         columns.emplace_back("conversation_slug", *row.conversationSlug);
     }
@@ -20,11 +21,11 @@ ListCacheSql::Columns pinnedValues(const CachedPinnedMessagesCompanion& row) {
     }
     if (row.latestUpdatedAt) {
         columns.emplace_back("latest_updated_at", *row.latestUpdatedAt
-                                                      ? ListCacheSql::Value(**row.latestUpdatedAt)
-                                                      : ListCacheSql::Value());
+                                                      ? DbStatements::Value(**row.latestUpdatedAt)
+                                                      : DbStatements::Value());
     }
     if (row.cachedAt) {
-        columns.emplace_back("cached_at", ListCacheSql::dateValue(*row.cachedAt));
+        columns.emplace_back("cached_at", DbValues::fromDateTime(*row.cachedAt));
     }
     return columns;
 }
@@ -45,11 +46,11 @@ CachedPinnedMessagesDao::rowForSlug(QString slug) {
             return std::nullopt;
         }
         return CachedPinnedMessagesRow{
-            .conversationSlug = ListCacheSql::textAt(select, 0),
-            .rawJson = ListCacheSql::textAt(select, 1),
+            .conversationSlug = DbStatements::text(select.getColumn(0)),
+            .rawJson = DbStatements::text(select.getColumn(1)),
             .total = select.getColumn(2).getInt64(),
-            .latestUpdatedAt = ListCacheSql::optionalTextAt(select, 3),
-            .cachedAt = ListCacheSql::dateAt(select, 4),
+            .latestUpdatedAt = DbStatements::optionalText(select.getColumn(3)),
+            .cachedAt = DbStatements::dateTime(select.getColumn(4)),
         };
     });
     std::optional<CachedPinnedMessagesRow> row = co_await task;
@@ -58,9 +59,9 @@ CachedPinnedMessagesDao::rowForSlug(QString slug) {
 
 QCoro::Task<void> CachedPinnedMessagesDao::upsert(CachedPinnedMessagesCompanion row) {
     auto task = db_.run([row = std::move(row)](SQLite::Database& db) {
-        ListCacheSql::UpsertWriter writer(db, CachedPinnedMessagesTable::tableName,
-                                          "conversation_slug");
-        writer.write(pinnedValues(row));
+        DbStatements::StatementCache cache(db);
+        DbStatements::upsert(cache, CachedPinnedMessagesTable::tableName, "conversation_slug",
+                             pinnedValues(row));
     });
     co_await task;
 }

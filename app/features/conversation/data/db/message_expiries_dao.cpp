@@ -1,7 +1,7 @@
 #include "features/conversation/data/db/message_expiries_dao.h"
 
+#include "base_repositories/local_persistence/db_statements.h"
 #include "base_repositories/local_persistence/db_values.h"
-#include "features/conversation/data/db/message_db_sql.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -14,9 +14,9 @@ const char* const selectRows = "SELECT message_id, conversation_slug, window_sec
                                "is_fired FROM message_expiries ";
 
 MessageExpiryRow readRow(SQLite::Statement& s) {
-    return MessageExpiryRow{MessageDbSql::text(s.getColumn(0)), MessageDbSql::text(s.getColumn(1)),
+    return MessageExpiryRow{DbStatements::text(s.getColumn(0)), DbStatements::text(s.getColumn(1)),
                             static_cast<qint64>(s.getColumn(2).getInt64()),
-                            MessageDbSql::dateTime(s.getColumn(3)), s.getColumn(4).getInt() != 0};
+                            DbStatements::dateTime(s.getColumn(3)), s.getColumn(4).getInt() != 0};
 }
 
 } // namespace
@@ -27,7 +27,7 @@ QCoro::Task<void> MessageExpiriesDao::insertIfAbsent(MessageExpiriesCompanion co
             throw std::invalid_argument("message_expiries: message_id, conversation_slug, "
                                         "window_seconds and started_at are required");
         }
-        std::vector<MessageDbSql::Column> columns{
+        std::vector<DbStatements::Column> columns{
             {"message_id", *c.messageId},
             {"conversation_slug", *c.conversationSlug},
             {"window_seconds", std::int64_t(*c.windowSeconds)},
@@ -36,19 +36,19 @@ QCoro::Task<void> MessageExpiriesDao::insertIfAbsent(MessageExpiriesCompanion co
             columns.push_back({"is_fired", std::int64_t(DbValues::fromBool(*c.isFired))});
         }
         QStringList names;
-        QStringList marks;
-        std::vector<MessageDbSql::Value> values;
+        std::vector<DbStatements::Value> values;
         for (const auto& column : columns) {
             names << QString::fromLatin1(column.name);
-            marks << QStringLiteral("?");
             values.push_back(column.value);
         }
-        MessageDbSql::execute(
-            db,
-            QStringLiteral("INSERT INTO message_expiries (%1) VALUES (%2) ON "
-                           "CONFLICT(message_id) DO NOTHING")
-                .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-            values);
+        // Never an upsert: a row already there keeps its start and fired flag.
+        DbStatements::execute(db,
+                              QStringLiteral("INSERT INTO message_expiries (%1) VALUES (%2) ON "
+                                             "CONFLICT(message_id) DO NOTHING")
+                                  .arg(names.join(QStringLiteral(", ")),
+                                       QString::fromStdString(DbStatements::placeholders(
+                                           static_cast<qsizetype>(values.size())))),
+                              values);
     });
 }
 
@@ -56,7 +56,7 @@ QCoro::Task<std::optional<MessageExpiryRow>> MessageExpiriesDao::rowById(QString
     return database_.run([messageId = std::move(messageId)](
                              SQLite::Database& db) -> std::optional<MessageExpiryRow> {
         SQLite::Statement statement(db, std::string(selectRows) + "WHERE message_id = ?");
-        MessageDbSql::bindText(statement, 1, messageId);
+        DbStatements::bindText(statement, 1, messageId);
         if (!statement.executeStep()) {
             return std::nullopt;
         }
@@ -67,7 +67,7 @@ QCoro::Task<std::optional<MessageExpiryRow>> MessageExpiriesDao::rowById(QString
 QCoro::Task<QList<MessageExpiryRow>> MessageExpiriesDao::rowsForSlug(QString slug) {
     return database_.run([slug = std::move(slug)](SQLite::Database& db) {
         SQLite::Statement statement(db, std::string(selectRows) + "WHERE conversation_slug = ?");
-        MessageDbSql::bindText(statement, 1, slug);
+        DbStatements::bindText(statement, 1, slug);
         QList<MessageExpiryRow> rows;
         while (statement.executeStep()) {
             rows.append(readRow(statement));
@@ -78,7 +78,7 @@ QCoro::Task<QList<MessageExpiryRow>> MessageExpiriesDao::rowsForSlug(QString slu
 
 QCoro::Task<int> MessageExpiriesDao::markFired(QString messageId) {
     return database_.run([messageId = std::move(messageId)](SQLite::Database& db) {
-        return MessageDbSql::execute(
+        return DbStatements::execute(
             db, QStringLiteral("UPDATE message_expiries SET is_fired = 1 WHERE message_id = ?"),
             {messageId});
     });

@@ -1,16 +1,16 @@
 #include "features/conversation/data/db/pending_messages_dao.h"
 
+#include "base_repositories/local_persistence/db_statements.h"
 #include "base_repositories/local_persistence/db_values.h"
 #include "core/logging/dev_log.h"
-#include "features/conversation/data/db/message_db_sql.h"
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
 #include <stdexcept>
 
-using MessageDbSql::Column;
-using MessageDbSql::Value;
+using DbStatements::Column;
+using DbStatements::Value;
 
 namespace {
 
@@ -53,16 +53,16 @@ std::vector<Column> columnsOf(const PendingMessagesCompanion& c) {
 
 PendingMessageRow readRow(SQLite::Statement& s) {
     PendingMessageRow row;
-    row.tempId = MessageDbSql::text(s.getColumn(0));
-    row.conversationSlug = MessageDbSql::text(s.getColumn(1));
-    row.content = MessageDbSql::text(s.getColumn(2));
-    row.replyToId = MessageDbSql::optionalText(s.getColumn(3));
-    row.replyToSenderName = MessageDbSql::optionalText(s.getColumn(4));
-    row.replyToContent = MessageDbSql::optionalText(s.getColumn(5));
-    row.createdAt = MessageDbSql::dateTime(s.getColumn(6));
-    row.messageType = MessageDbSql::optionalText(s.getColumn(7));
-    row.uploadIds = MessageDbSql::optionalText(s.getColumn(8));
-    row.attachmentsJson = MessageDbSql::optionalText(s.getColumn(9));
+    row.tempId = DbStatements::text(s.getColumn(0));
+    row.conversationSlug = DbStatements::text(s.getColumn(1));
+    row.content = DbStatements::text(s.getColumn(2));
+    row.replyToId = DbStatements::optionalText(s.getColumn(3));
+    row.replyToSenderName = DbStatements::optionalText(s.getColumn(4));
+    row.replyToContent = DbStatements::optionalText(s.getColumn(5));
+    row.createdAt = DbStatements::dateTime(s.getColumn(6));
+    row.messageType = DbStatements::optionalText(s.getColumn(7));
+    row.uploadIds = DbStatements::optionalText(s.getColumn(8));
+    row.attachmentsJson = DbStatements::optionalText(s.getColumn(9));
     return row;
 }
 
@@ -70,8 +70,8 @@ PendingMessageRow readRow(SQLite::Statement& s) {
 
 QCoro::Task<void> PendingMessagesDao::upsert(PendingMessagesCompanion companion) {
     return database_.run([companion = std::move(companion)](SQLite::Database& db) {
-        MessageDbSql::StatementCache cache(db);
-        MessageDbSql::upsert(cache, "pending_messages", "temp_id", columnsOf(companion));
+        DbStatements::StatementCache cache(db);
+        DbStatements::upsert(cache, "pending_messages", "temp_id", columnsOf(companion));
     });
 }
 
@@ -81,7 +81,7 @@ QCoro::Task<QList<PendingMessageRow>> PendingMessagesDao::pendingForSlug(QString
             db, "SELECT temp_id, conversation_slug, content, reply_to_id, reply_to_sender_name, "
                 "reply_to_content, created_at, message_type, upload_ids, attachments_json FROM "
                 "pending_messages WHERE conversation_slug = ? ORDER BY created_at ASC");
-        MessageDbSql::bindText(statement, 1, slug);
+        DbStatements::bindText(statement, 1, slug);
         QList<PendingMessageRow> rows;
         while (statement.executeStep()) {
             rows.append(readRow(statement));
@@ -92,7 +92,7 @@ QCoro::Task<QList<PendingMessageRow>> PendingMessagesDao::pendingForSlug(QString
 
 QCoro::Task<int> PendingMessagesDao::deleteByTempId(QString tempId) {
     return database_.run([tempId = std::move(tempId)](SQLite::Database& db) {
-        return MessageDbSql::execute(
+        return DbStatements::execute(
             db, QStringLiteral("DELETE FROM pending_messages WHERE temp_id = ?"), {tempId});
     });
 }
@@ -106,7 +106,7 @@ QCoro::Task<bool> PendingMessagesDao::hasAny() {
 
 QCoro::Task<int> PendingMessagesDao::deleteExpiredMediaBefore(QDateTime cutoff) {
     auto job = [cutoff = std::move(cutoff)](SQLite::Database& db) {
-        return MessageDbSql::execute(
+        return DbStatements::execute(
             db,
             QStringLiteral("DELETE FROM pending_messages WHERE upload_ids IS NOT NULL AND "
                            "upload_ids <> '' AND created_at <= ?"),
@@ -124,7 +124,7 @@ QCoro::Task<int> PendingMessagesDao::deleteExpiredMediaBefore(QDateTime cutoff) 
 
 QCoro::Task<int> PendingMessagesDao::deleteAll() {
     auto job = [](SQLite::Database& db) {
-        return MessageDbSql::execute(db, QStringLiteral("DELETE FROM pending_messages"), {});
+        return DbStatements::execute(db, QStringLiteral("DELETE FROM pending_messages"), {});
     };
     auto task = database_.run(std::move(job));
     const int removed = co_await std::move(task);

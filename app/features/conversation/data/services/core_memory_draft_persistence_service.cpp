@@ -2,6 +2,7 @@
 
 #include "core/logging/dev_log.h"
 #include "features/conversation/data/services/pref_write_log.h"
+#include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QJsonDocument>
@@ -16,10 +17,6 @@ std::optional<QJsonObject> storedObject(const std::optional<QString>& text) {
         return std::nullopt;
     }
     return document.object();
-}
-
-QString compact(const QJsonObject& object) {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
 } // namespace
@@ -50,7 +47,7 @@ void CoreMemoryDraftPersistenceService::saveBody(const QString& body, const QStr
     const QString label = QStringLiteral("draft save");
     try {
         const QJsonObject json{{QStringLiteral("title"), title}, {QStringLiteral("body"), body}};
-        write(prefs().saveString(draftKey(companyId, type), compact(json)), label);
+        write(prefs().saveString(draftKey(companyId, type), compactJsonText(json)), label);
     } catch (...) {
         devLog(label + QStringLiteral(" failed"), QString::fromLatin1(logName));
     }
@@ -120,7 +117,7 @@ void CoreMemoryDraftPersistenceService::saveTagNames(const QString& companyId,
         for (auto it = names.cbegin(); it != names.cend(); ++it) {
             json.insert(it.key(), it.value());
         }
-        write(prefs().saveString(key, compact(json)), label);
+        write(prefs().saveString(key, compactJsonText(json)), label);
     } catch (...) {
         devLog(label + QStringLiteral(" failed"), QString::fromLatin1(logName));
     }

@@ -4,6 +4,7 @@
 #include "features/company/domain/json_fields.h"
 #include "features/conversation/data/datasources/list_cache_errors.h"
 #include "features/conversation/data/services/pref_write_log.h"
+#include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QFileInfo>
@@ -190,8 +191,7 @@ void SubReportDraftPersistenceService::saveDraftFiles(const QString& key,
         stored.append(json);
     }
     try {
-        const QString text =
-            QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact));
+        const QString text = compactJsonText(stored);
         logPrefWriteFailure(prefs().saveString(draftFilesKey(key), text),
                             QStringLiteral("draft files save"), QString::fromLatin1(logName));
     } catch (...) {

@@ -1,10 +1,31 @@
-#include "features/conversation/data/db/message_db_sql.h"
+#include "base_repositories/local_persistence/db_statements.h"
 
 #include "base_repositories/local_persistence/db_values.h"
 
+#include <algorithm>
 #include <type_traits>
 
-namespace MessageDbSql {
+namespace DbStatements {
+
+namespace {
+
+// The column names of a key given as "a, b, c".
+std::vector<std::string> keyNames(const char* key) {
+    std::vector<std::string> names;
+    std::string current;
+    for (const char* c = key; *c != '\0'; ++c) {
+        if (*c == ',') {
+            names.push_back(current);
+            current.clear();
+        } else if (*c != ' ') {
+            current += *c;
+        }
+    }
+    names.push_back(current);
+    return names;
+}
+
+} // namespace
 
 void bindText(SQLite::Statement& statement, int index, const QString& text) {
     statement.bind(index, text.toStdString());
@@ -23,6 +44,20 @@ void bind(SQLite::Statement& statement, int index, const Value& value) {
             }
         },
         value);
+}
+
+void bindTexts(SQLite::Statement& statement, int first, const QStringList& texts) {
+    for (int i = 0; i < texts.size(); ++i) {
+        bindText(statement, first + i, texts.at(i));
+    }
+}
+
+std::string placeholders(qsizetype count) {
+    std::string result;
+    for (qsizetype i = 0; i < count; ++i) {
+        result += i == 0 ? "?" : ", ?";
+    }
+    return result;
 }
 
 QString text(const SQLite::Column& column) {
@@ -47,10 +82,10 @@ std::optional<QDateTime> optionalDateTime(const SQLite::Column& column) {
     return dateTime(column);
 }
 
-SQLite::Statement& StatementCache::get(const QString& sql) {
+SQLite::Statement& StatementCache::get(const std::string& sql) {
     auto& slot = statements_[sql];
     if (!slot) {
-        slot = std::make_unique<SQLite::Statement>(db_, sql.toStdString());
+        slot = std::make_unique<SQLite::Statement>(db_, sql);
     } else {
         slot->reset();
         slot->clearBindings();
@@ -58,24 +93,22 @@ SQLite::Statement& StatementCache::get(const QString& sql) {
     return *slot;
 }
 
-int upsert(StatementCache& cache, const char* table, const char* keyColumn,
-           const std::vector<Column>& columns) {
-    QStringList names;
-    QStringList marks;
-    QStringList updates;
+int upsert(StatementCache& cache, const char* table, const char* key, const Columns& columns) {
+    const std::vector<std::string> keys = keyNames(key);
+    std::string names;
+    std::string updates;
     for (const Column& column : columns) {
-        const QString name = QString::fromLatin1(column.name);
-        names << name;
-        marks << QStringLiteral("?");
-        if (name != QLatin1String(keyColumn)) {
-            updates << name + QStringLiteral(" = excluded.") + name;
+        const std::string name = column.name;
+        names += names.empty() ? name : ", " + name;
+        if (std::find(keys.begin(), keys.end(), name) == keys.end()) {
+            updates += updates.empty() ? "" : ", ";
+            updates += name + " = excluded." + name;
         }
     }
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT(%4) DO ")
-                      .arg(QLatin1String(table), names.join(QStringLiteral(", ")),
-                           marks.join(QStringLiteral(", ")), QLatin1String(keyColumn));
-    sql += updates.isEmpty() ? QStringLiteral("NOTHING")
-                             : QStringLiteral("UPDATE SET ") + updates.join(QStringLiteral(", "));
+    const std::string sql = std::string("INSERT INTO ") + table + " (" + names + ") VALUES (" +
+                            placeholders(static_cast<qsizetype>(columns.size())) +
+                            ") ON CONFLICT(" + key + ") DO " +
+                            (updates.empty() ? std::string("NOTHING") : "UPDATE SET " + updates);
     SQLite::Statement& statement = cache.get(sql);
     int index = 1;
     for (const Column& column : columns) {
@@ -93,4 +126,4 @@ int execute(SQLite::Database& db, const QString& sql, const std::vector<Value>& 
     return statement.exec();
 }
 
-} // namespace MessageDbSql
+} // namespace DbStatements
