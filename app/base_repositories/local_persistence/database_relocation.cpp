@@ -1,5 +1,7 @@
 #include "base_repositories/local_persistence/database_relocation.h"
 
+#include "core/logging/exception_text.h"
+
 #include "core/logging/dev_log.h"
 #include "core/services/error_report_service.h"
 #include "shared/data_directories.h"
@@ -35,19 +37,9 @@ void log(const QString& message) {
     onUiThread([message] { devLog(message, logName); });
 }
 
-QString describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 void logFailure(const QString& message, std::exception_ptr error) {
     log(message);
-    log(QStringLiteral("  error: ") + describe(error));
+    log(QStringLiteral("  error: ") + exceptionText(error));
 }
 
 QString fileIn(const QString& directory, const QString& suffix = {}) {

@@ -1,17 +1,12 @@
 #include "core/cleaners/local_data_cleaner.h"
 
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 
 #include <exception>
 
 QString describeCleanerError(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
+    return exceptionText(error);
 }
 
 QCoro::Task<void> runCleanersInOrder(LocalDataCleanerList cleaners, QString logName) {

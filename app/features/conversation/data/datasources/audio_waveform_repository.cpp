@@ -1,7 +1,7 @@
 #include "features/conversation/data/datasources/audio_waveform_repository.h"
 
 #include "core/logging/dev_log.h"
-#include "features/conversation/data/datasources/message_cache_errors.h"
+#include "core/logging/exception_text.h"
 #include "features/conversation/data/db/audio_waveforms_dao.h"
 #include "framework/async/real_time_source.h"
 
@@ -12,7 +12,7 @@
 namespace {
 
 void logFailure(const QString& text, const std::exception_ptr& error) {
-    devLog(text + QStringLiteral(": ") + messageCacheErrorText(error),
+    devLog(text + QStringLiteral(": ") + exceptionText(error),
            QString::fromLatin1(AudioWaveformRepository::logName));
 }
 

@@ -1,8 +1,8 @@
 #include "features/conversation/data/datasources/conversation_local_data_source.h"
 
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "core/types/delta_cursor.h"
-#include "features/conversation/data/datasources/list_cache_errors.h"
 #include "features/conversation/data/db/cached_conversations_dao.h"
 #include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
@@ -19,7 +19,7 @@
 namespace {
 
 void logConversationCache(const QString& text, const std::exception_ptr& error) {
-    devLog(text + QStringLiteral(": ") + listCacheErrorText(error),
+    devLog(text + QStringLiteral(": ") + exceptionText(error),
            QLatin1String(ConversationLocalDataSource::logName));
 }
 

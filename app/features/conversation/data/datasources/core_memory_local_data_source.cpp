@@ -1,7 +1,7 @@
 #include "features/conversation/data/datasources/core_memory_local_data_source.h"
 
 #include "core/logging/dev_log.h"
-#include "features/conversation/data/datasources/list_cache_errors.h"
+#include "core/logging/exception_text.h"
 #include "features/conversation/data/db/cached_core_memories_dao.h"
 #include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
@@ -19,7 +19,7 @@
 namespace {
 
 void logCoreMemoryCache(const QString& text, const std::exception_ptr& error) {
-    devLog(text + QStringLiteral(": ") + listCacheErrorText(error),
+    devLog(text + QStringLiteral(": ") + exceptionText(error),
            QLatin1String(CoreMemoryLocalDataSource::logName));
 }
 

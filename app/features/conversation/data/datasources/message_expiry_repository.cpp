@@ -1,13 +1,13 @@
 #include "features/conversation/data/datasources/message_expiry_repository.h"
 
 #include "core/logging/dev_log.h"
-#include "features/conversation/data/datasources/message_cache_errors.h"
+#include "core/logging/exception_text.h"
 #include "features/conversation/data/db/message_expiries_dao.h"
 
 namespace {
 
 void logFailure(const QString& text, const std::exception_ptr& error) {
-    devLog(text + QStringLiteral(": ") + messageCacheErrorText(error),
+    devLog(text + QStringLiteral(": ") + exceptionText(error),
            QString::fromLatin1(MessageExpiryRepository::logName));
 }
 

@@ -1,9 +1,9 @@
 #include "features/conversation/data/datasources/message_local_data_source.h"
 
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "core/types/delta_cursor.h"
 #include "features/attachment/data/models/attachment_model.h"
-#include "features/conversation/data/datasources/message_cache_errors.h"
 #include "features/conversation/data/db/cached_messages_dao.h"
 #include "features/conversation/data/db/pending_messages_dao.h"
 #include "framework/async/real_time_source.h"
@@ -28,7 +28,7 @@ void logLine(const QString& text) {
 }
 
 void logFailure(const QString& text, const std::exception_ptr& error) {
-    logLine(text + QStringLiteral(": ") + messageCacheErrorText(error));
+    logLine(text + QStringLiteral(": ") + exceptionText(error));
 }
 
 QString cursorKey(const QString& slug) {

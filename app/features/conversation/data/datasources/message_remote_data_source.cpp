@@ -1,5 +1,7 @@
 #include "features/conversation/data/datasources/message_remote_data_source.h"
 
+#include "core/logging/exception_text.h"
+
 #include "base_repositories/api/upload_settle_retry.h"
 #include "core/constants/api_constants.h"
 #include "core/logging/dev_log.h"
@@ -25,21 +27,11 @@ void logLine(const QString& text) {
     devLog(text, QStringLiteral("MessageRemoteDataSource"));
 }
 
-QString errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown error");
-}
-
 // Every caught error becomes ExceptionHandler's text; only the sync page keeps the error,
 // for the page sizer.
 Failure caughtFailure(const QString& label, bool keepError = false) {
     const std::exception_ptr error = std::current_exception();
-    logLine(QStringLiteral("Error ") + label + QStringLiteral(": ") + errorText(error));
+    logLine(QStringLiteral("Error ") + label + QStringLiteral(": ") + exceptionText(error));
     return Failure{ExceptionHandler::handleException(error), keepError ? error : nullptr};
 }
 

@@ -1,7 +1,7 @@
 #include "features/conversation/data/datasources/message_store_expiry.h"
 
 #include "core/logging/dev_log.h"
-#include "features/conversation/data/datasources/message_cache_errors.h"
+#include "core/logging/exception_text.h"
 #include "features/conversation/data/datasources/message_local_data_source.h"
 #include "framework/async/real_time_source.h"
 #include "utils/shared_pref_utils.h"
@@ -43,7 +43,7 @@ QCoro::Task<void> MessageStoreExpiry::runAgeSweep() {
         co_await std::move(stamp);
     } catch (...) {
         logLine(QStringLiteral("age sweep stamp failed: ") +
-                messageCacheErrorText(std::current_exception()));
+                exceptionText(std::current_exception()));
     }
     auto sweep = messages_->sweepAgedMessages();
     const int removed = co_await std::move(sweep);
@@ -62,6 +62,6 @@ QCoro::Task<void> MessageStoreExpiry::sweepAgedIfDue() {
         co_await std::move(sweep);
     } catch (...) {
         logLine(QStringLiteral("age sweep on resume failed: ") +
-                messageCacheErrorText(std::current_exception()));
+                exceptionText(std::current_exception()));
     }
 }

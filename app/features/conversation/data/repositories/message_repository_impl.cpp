@@ -1,5 +1,7 @@
 #include "features/conversation/data/repositories/message_repository_impl.h"
 
+#include "core/logging/exception_text.h"
+
 #include "base_repositories/api/http_request_error.h"
 #include "core/logging/dev_log.h"
 #include "core/network/exception_handler.h"
@@ -18,18 +20,6 @@ template <class Owner>
 QCoro::Task<void> keepWhileRunning(std::shared_ptr<Owner> owner, QCoro::Task<void> task) {
     co_await std::move(task);
     (void)owner;
-}
-
-QString errorText(std::exception_ptr error) {
-    try {
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown error");
 }
 
 bool isUnfiltered(bool search, const std::optional<QString>& content, const QStringList& type,
@@ -162,7 +152,7 @@ QCoro::Task<Result<MessageListResponse>> MessageRepositoryImpl::loadMessagePage(
         co_return Success<MessageListResponse>{std::move(response)};
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        devLog(QStringLiteral("MessageRepository: Unexpected error - ") + errorText(error));
+        devLog(QStringLiteral("MessageRepository: Unexpected error - ") + exceptionText(error));
         co_return Failure{ExceptionHandler::handleException(error), error};
     }
 }
@@ -310,7 +300,7 @@ QCoro::Task<BackgroundFetch<T>> MessageRepositoryImpl::backgroundCall(QString sl
     const CatchUpFault fault = faultOf(error);
     devLog(QStringLiteral("MessageRepository: background ") + label +
            QStringLiteral(" failed for ") + slug + QStringLiteral(" — ") + catchUpFaultName(fault) +
-           QStringLiteral(" - ") + errorText(error));
+           QStringLiteral(" - ") + exceptionText(error));
     co_return BackgroundFault{fault, ExceptionHandler::handleException(error)};
 }
 

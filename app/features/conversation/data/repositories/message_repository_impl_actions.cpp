@@ -1,8 +1,8 @@
 #include "features/conversation/data/repositories/message_repository_impl.h"
 
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "core/network/exception_handler.h"
-#include "features/conversation/data/datasources/message_cache_errors.h"
 #include "features/conversation/data/datasources/message_local_data_source.h"
 #include "features/conversation/data/datasources/message_remote_data_source.h"
 
@@ -51,7 +51,7 @@ QCoro::Task<Result<To>> guardedCall(GuardLines<To> lines, Call call, Convert con
     } catch (...) {
         thrown = std::current_exception();
     }
-    repoLog(lines.unexpected + QStringLiteral(" - ") + messageCacheErrorText(thrown));
+    repoLog(lines.unexpected + QStringLiteral(" - ") + exceptionText(thrown));
     co_return Failure{ExceptionHandler::handleException(thrown), thrown};
 }
 
@@ -87,7 +87,7 @@ QCoro::Task<void> seenOverHttp(std::shared_ptr<MessageRemoteDataSource> remote, 
         }
     } catch (...) {
         repoLog(QStringLiteral("seen HTTP fallback failed for ") + messageId +
-                QStringLiteral(" - ") + messageCacheErrorText(std::current_exception()));
+                QStringLiteral(" - ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -108,7 +108,7 @@ MessageRepositoryImpl::hydrateGuarded(Result<ChatMessageModel> result, QString s
     } catch (...) {
         thrown = std::current_exception();
     }
-    repoLog(QStringLiteral("Unexpected error - ") + messageCacheErrorText(thrown));
+    repoLog(QStringLiteral("Unexpected error - ") + exceptionText(thrown));
     co_return Failure{ExceptionHandler::handleException(thrown), thrown};
 }
 
@@ -547,7 +547,7 @@ QCoro::Task<Result<bool>> MessageRepositoryImpl::seenMessage(QString messageId,
     } catch (...) {
         thrown = std::current_exception();
     }
-    repoLog(QStringLiteral("Unexpected error - ") + messageCacheErrorText(thrown));
+    repoLog(QStringLiteral("Unexpected error - ") + exceptionText(thrown));
     co_return Failure{ExceptionHandler::handleException(thrown), thrown};
 }
 

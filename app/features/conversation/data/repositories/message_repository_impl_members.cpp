@@ -1,4 +1,6 @@
 // The member directory (names and avatars filled into messages) and the mentionable
+
+#include "core/logging/exception_text.h"
 // users' check-then-sync.
 #include "features/conversation/data/repositories/message_repository_impl.h"
 
@@ -11,18 +13,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-QString memberErrorText(std::exception_ptr error) {
-    try {
-        if (error) {
-            std::rethrow_exception(error);
-        }
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown error");
-}
 
 QList<MentionableUser> toEntities(const QList<MentionableUserModel>& users) {
     QList<MentionableUser> entities;
@@ -112,7 +102,7 @@ QCoro::Task<void> MessageRepositoryImpl::autoHealDirectory(QString slug) {
             co_return;
         }
         devLog(QStringLiteral("auto-heal member directory threw for ") + slug +
-                   QStringLiteral(" - ") + memberErrorText(std::current_exception()),
+                   QStringLiteral(" - ") + exceptionText(std::current_exception()),
                QString::fromLatin1(logName));
     }
     directoryHeals_.remove(slug);
@@ -130,7 +120,7 @@ QCoro::Task<void> MessageRepositoryImpl::warmMemberDirectory(QString slug) {
         co_await loading;
     } catch (...) {
         devLog(QStringLiteral("MessageRepository: member directory warm-up failed for ") + slug +
-               QStringLiteral(" - ") + memberErrorText(std::current_exception()));
+               QStringLiteral(" - ") + exceptionText(std::current_exception()));
     }
 }
 
@@ -391,7 +381,7 @@ QCoro::Task<void> MessageRepositoryImpl::runMentionableLoad(QString slug,
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         devLog(QStringLiteral("MessageRepository: Unexpected error in mentionable sync - ") +
-               memberErrorText(error));
+               exceptionText(error));
         outcome = Failure{ExceptionHandler::handleException(error), error};
     }
     if (*alive && mentionableInFlight_.value(slug) == load) {
@@ -444,7 +434,7 @@ MessageRepositoryImpl::resolveMentionableUsers(QString slug) {
         }
     } catch (...) {
         devLog(QStringLiteral("MessageRepository: Unexpected error in mentionable sync - ") +
-               memberErrorText(std::current_exception()));
+               exceptionText(std::current_exception()));
     }
     QCoro::Task<Result<QList<MentionableUser>>> serving = serveCacheOrFullList(slug);
     Result<QList<MentionableUser>> result = co_await serving;
@@ -654,7 +644,7 @@ MessageRepositoryImpl::applyMentionableUsersCheckResult(MentionableUsersCheckRes
         }
     } catch (...) {
         devLog(QStringLiteral("MessageRepository: mentionable socket-check apply error - ") +
-               memberErrorText(std::current_exception()));
+               exceptionText(std::current_exception()));
     }
     QCoro::Task<Result<QList<MentionableUser>>> serving = serveCacheOrFullList(slug);
     Result<QList<MentionableUser>> served = co_await serving;

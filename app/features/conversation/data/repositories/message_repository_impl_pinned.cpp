@@ -1,8 +1,8 @@
 #include "features/conversation/data/repositories/message_repository_impl.h"
 
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "core/network/exception_handler.h"
-#include "features/conversation/data/datasources/message_cache_errors.h"
 #include "features/conversation/data/datasources/message_remote_data_source.h"
 
 #include <QJsonObject>
@@ -43,7 +43,7 @@ QCoro::Task<Result<ChatMessageModel>> MessageRepositoryImpl::pinMessage(QString 
     } catch (...) {
         thrown = std::current_exception();
     }
-    pinLog(QStringLiteral("Unexpected error - ") + messageCacheErrorText(thrown));
+    pinLog(QStringLiteral("Unexpected error - ") + exceptionText(thrown));
     co_return Failure{ExceptionHandler::handleException(thrown), thrown};
 }
 
@@ -66,7 +66,7 @@ QCoro::Task<Result<ChatMessageModel>> MessageRepositoryImpl::unpinMessage(QStrin
     } catch (...) {
         thrown = std::current_exception();
     }
-    pinLog(QStringLiteral("Unexpected error - ") + messageCacheErrorText(thrown));
+    pinLog(QStringLiteral("Unexpected error - ") + exceptionText(thrown));
     co_return Failure{ExceptionHandler::handleException(thrown), thrown};
 }
 
@@ -99,7 +99,7 @@ QCoro::Task<Result<MessageListResponse>> MessageRepositoryImpl::getPinnedMessage
     } catch (...) {
         thrown = std::current_exception();
     }
-    pinLog(QStringLiteral("Unexpected error - ") + messageCacheErrorText(thrown));
+    pinLog(QStringLiteral("Unexpected error - ") + exceptionText(thrown));
     co_return Failure{ExceptionHandler::handleException(thrown), thrown};
 }
 

@@ -1,5 +1,7 @@
 #include "features/conversation/data/services/attachment_auto_download_service.h"
 
+#include "core/logging/exception_text.h"
+
 #include "core/logging/dev_log.h"
 #include "core/socket/families/family_payload.h"
 #include "features/attachment/data/repositories/data_storage_repository.h"
@@ -14,16 +16,6 @@ const QString kLogName = QString::fromLatin1(AttachmentAutoDownloadService::logN
 
 void logLine(const QString& text) {
     devLog(text, kLogName);
-}
-
-QString errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown error");
 }
 
 QString timeText(const std::optional<QDateTime>& time) {
@@ -68,7 +60,7 @@ QCoro::Task<void> handOff(AttachmentAutoDownloadService::Enqueue enqueue,
     }
     if (failure) {
         logLine(QStringLiteral("[AttachmentAutoDownload] hand-off failed for %1: %2")
-                    .arg(job.attachmentId, errorText(failure)));
+                    .arg(job.attachmentId, exceptionText(failure)));
     }
 }
 
@@ -155,7 +147,7 @@ AttachmentAutoDownloadService::catchUpFloor(std::optional<MessageCursor> cursor,
     }
     if (failure) {
         logLine(QStringLiteral("auto-download catch-up floor unavailable — skipping catch-up: %1")
-                    .arg(errorText(failure)));
+                    .arg(exceptionText(failure)));
         co_return std::nullopt;
     }
     co_return floor;
@@ -180,7 +172,7 @@ QCoro::Task<void> AttachmentAutoDownloadService::downloadEligible(QList<Attachme
     }
     if (failure) {
         logLine(QStringLiteral("[AttachmentAutoDownload] settings unavailable — batch skipped: %1")
-                    .arg(errorText(failure)));
+                    .arg(exceptionText(failure)));
         co_return;
     }
     if (!settings->anyOn()) {

@@ -1,5 +1,7 @@
 #include "features/conversation/data/services/conversation_sync_queue.h"
 
+#include "core/logging/exception_text.h"
+
 #include "core/logging/dev_log.h"
 #include "features/conversation/data/services/attachment_auto_download_service.h"
 #include "features/conversation/domain/entities/participant_status.h"
@@ -19,16 +21,6 @@ const QString kLogName = QString::fromLatin1(ConversationSyncQueue::logName);
 
 void logLine(const QString& text) {
     devLog(text, kLogName);
-}
-
-QString errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown error");
 }
 
 // Tested in this order; pending and an empty unread count share one rule.
@@ -265,7 +257,7 @@ bool ConversationSyncQueue::guarded(const SlugPredicate& predicate, const char* 
         logLine(QStringLiteral("%1 check failed for %2 — treating as %3: %4")
                     .arg(QLatin1String(label), slug,
                          fallback ? QStringLiteral("true") : QStringLiteral("false"),
-                         errorText(std::current_exception())));
+                         exceptionText(std::current_exception())));
         return fallback;
     }
 }
@@ -308,7 +300,7 @@ QCoro::Task<void> ConversationSyncQueue::runJob(std::shared_ptr<ConversationSync
         failure = std::current_exception();
     }
     if (failure) {
-        logLine(QStringLiteral("job failed for %1: %2").arg(slug, errorText(failure)));
+        logLine(QStringLiteral("job failed for %1: %2").arg(slug, exceptionText(failure)));
         outcome = CatchUpOutcome::failed;
     }
 
@@ -399,6 +391,7 @@ ConversationSyncQueue::autoDownloadPage(std::weak_ptr<ConversationSyncQueue> wea
         failure = std::current_exception();
     }
     if (failure) {
-        logLine(QStringLiteral("auto-download failed for %1: %2").arg(slug, errorText(failure)));
+        logLine(
+            QStringLiteral("auto-download failed for %1: %2").arg(slug, exceptionText(failure)));
     }
 }

@@ -1,8 +1,8 @@
 #include "features/conversation/data/services/sub_report_draft_persistence_service.h"
 
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "features/company/domain/json_fields.h"
-#include "features/conversation/data/datasources/list_cache_errors.h"
 #include "features/conversation/data/services/pref_write_log.h"
 #include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
@@ -227,8 +227,7 @@ SubReportDraftPersistenceService::loadDraftFiles(const QString& key) const {
         }
         return {files, uploadIds};
     } catch (...) {
-        devLog(QStringLiteral("Draft files load error: ") +
-                   listCacheErrorText(std::current_exception()),
+        devLog(QStringLiteral("Draft files load error: ") + exceptionText(std::current_exception()),
                QString::fromLatin1(logName));
         return {};
     }

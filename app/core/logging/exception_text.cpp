@@ -1,11 +1,9 @@
-#pragma once
+#include "core/logging/exception_text.h"
 
-#include <QString>
-
-#include <exception>
-
-// The text of a caught error for a developer-log line.
-inline QString listCacheErrorText(const std::exception_ptr& error) {
+QString exceptionText(const std::exception_ptr& error) {
+    if (!error) {
+        return QStringLiteral("unknown error");
+    }
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
