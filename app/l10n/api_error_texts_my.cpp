@@ -5,7 +5,7 @@
 namespace {
 using E = ApiErrorKey;
 
-constexpr ApiErrorEntry kTexts[] = {
+constexpr ApiErrorEntry kApiErrorsMy[] = {
     // Language and display settings
     {E::could_not_save_language, "ဘာသာစကားကို သိမ်းဆည်း၍ မရပါ"},
     {E::could_not_save_display_settings, "ပြသမှု ဆက်တင်များကို သိမ်းဆည်း၍ မရပါ"},
@@ -37,7 +37,8 @@ constexpr ApiErrorEntry kTexts[] = {
     {E::no_active_role_found, "ဤကုမ္ပဏီတွင် သင့်အတွက် ရာထူး မရှိပါ"},
     // Ticket status
     {E::work_request_not_assignee, "ဤတောင်းဆိုလွှာကို တာဝန်ခံသူသာ ပြောင်းလဲနိုင်ပါသည်"},
-    {E::work_request_not_direct_lane, "ဤတောင်းဆိုလွှာသည် အတည်ပြုအဆင့်ဆင့်ကို လိုက်နာရသဖြင့် ၎င်း၏ အခြေအနေကို တိုက်ရိုက် ရွှေ့၍ မရပါ"},
+    {E::work_request_not_direct_lane,
+     "ဤတောင်းဆိုလွှာသည် အတည်ပြုအဆင့်ဆင့်ကို လိုက်နာရသဖြင့် ၎င်း၏ အခြေအနေကို တိုက်ရိုက် ရွှေ့၍ မရပါ"},
     // Ticket clients and their invitations
     {E::work_request_client_already_invited, "ဤဖောက်သည်ကို ဖိတ်ကြားပြီး ဖြစ်ပါသည်"},
     {E::work_request_client_is_member, "ဤသူသည် သင့်ကုမ္ပဏီ၏ အဖွဲ့ဝင် ဖြစ်ပြီးသားပါ"},
@@ -54,11 +55,13 @@ constexpr ApiErrorEntry kTexts[] = {
     {E::work_request_template_kind_invalid, "ဤပုံစံအမျိုးအစား မမှန်ကန်ပါ"},
     {E::work_request_template_code_invalid, "ဤပုံစံကုဒ် မမှန်ကန်ပါ"},
     {E::work_request_template_code_taken, "ဤပုံစံကုဒ်ကို အသုံးပြုပြီး ဖြစ်ပါသည်"},
-    {E::work_request_template_purchase_step_misplaced, "ဝယ်ယူရန်တောင်းဆိုချက် အဆင့်သည် ဝယ်ယူရန်တောင်းဆိုချက် အကြောင်းပြချက်ပါသော အဆင့်၏ နောက်တွင် ချက်ချင်း ရှိရပါမည်။"},
+    {E::work_request_template_purchase_step_misplaced,
+     "ဝယ်ယူရန်တောင်းဆိုချက် အဆင့်သည် ဝယ်ယူရန်တောင်းဆိုချက် အကြောင်းပြချက်ပါသော အဆင့်၏ နောက်တွင် ချက်ချင်း ရှိရပါမည်။"},
     {E::work_request_template_audience_type_invalid, "ဤအသုံးပြုခွင့် အမျိုးအစား မမှန်ကန်ပါ"},
     {E::work_request_template_audience_client_not_found, "ရွေးချယ်ထားသော ဖောက်သည်ကို ရှာမတွေ့ပါ"},
     {E::work_request_template_audience_subject_required, "ဤပုံစံကို အသုံးပြုနိုင်သူကို ရွေးချယ်ပါ"},
-    {E::work_request_template_audience_subject_not_allowed, "ဤအသုံးပြုခွင့် အမျိုးအစားအတွက် လူ သို့မဟုတ် ဌာနများကို ရွေးချယ်၍ မရပါ"},
+    {E::work_request_template_audience_subject_not_allowed,
+     "ဤအသုံးပြုခွင့် အမျိုးအစားအတွက် လူ သို့မဟုတ် ဌာနများကို ရွေးချယ်၍ မရပါ"},
     {E::work_request_template_assignees_not_allowed, "ဤပုံစံတွင် တာဝန်ခံများ သတ်မှတ်၍ မရပါ"},
     {E::work_request_template_approve_options_required, "အတည်ပြုရွေးချယ်စရာ အနည်းဆုံး တစ်ခု ထည့်ပါ"},
     {E::work_request_template_reject_options_required, "ပယ်ချရွေးချယ်စရာ အနည်းဆုံး တစ်ခု ထည့်ပါ"},
@@ -78,11 +81,13 @@ constexpr ApiErrorEntry kTexts[] = {
     {E::work_request_template_expense_step_cannot_assign, "အသုံးစရိတ်အဆင့်တွင် တာဝန်ခံများ သတ်မှတ်၍ မရပါ"},
     {E::work_request_template_multiple_expense_steps, "ပုံစံတစ်ခုတွင် အသုံးစရိတ်အဆင့် တစ်ဆင့်သာ ရှိနိုင်ပါသည်"},
     {E::work_request_template_is_system, "စနစ်ပုံစံများကို ပြောင်းလဲ၍ မရပါ"},
-    {E::work_request_template_support_nothing_to_do, "အကူအညီတောင်းဆိုလွှာ ပုံစံတွင် တာဝန်ခံများ သို့မဟုတ် အတည်ပြုအဆင့် တစ်ဆင့် လိုအပ်ပါသည်"},
+    {E::work_request_template_support_nothing_to_do,
+     "အကူအညီတောင်းဆိုလွှာ ပုံစံတွင် တာဝန်ခံများ သို့မဟုတ် အတည်ပြုအဆင့် တစ်ဆင့် လိုအပ်ပါသည်"},
     {E::work_request_template_support_too_many_steps, "အကူအညီတောင်းဆိုလွှာ ပုံစံတွင် အတည်ပြုအဆင့် တစ်ဆင့်သာ ရှိနိုင်ပါသည်"},
     {E::work_request_template_assignees_required, "တာဝန်ခံ အနည်းဆုံး တစ်ဦး ရွေးချယ်ပါ"},
     {E::work_request_template_assignee_mode_invalid, "ဤတာဝန်ခံ သတ်မှတ်ပုံ မမှန်ကန်ပါ"},
-    {E::work_request_template_audience_company_no_subject, "ကုမ္ပဏီတစ်ခုလုံးသုံး ပုံစံတွင် လူ သို့မဟုတ် ဌာနများကို သတ်မှတ်၍ မရပါ"},
+    {E::work_request_template_audience_company_no_subject,
+     "ကုမ္ပဏီတစ်ခုလုံးသုံး ပုံစံတွင် လူ သို့မဟုတ် ဌာနများကို သတ်မှတ်၍ မရပါ"},
     {E::work_request_template_inactive, "ဤပုံစံကို ပိတ်ထားပါသည်"},
     {E::work_request_template_archived, "ဤပုံစံကို မှတ်တမ်းတိုက်သို့ ပို့ထားပါသည်"},
     {E::work_request_template_not_archived, "ဤပုံစံကို မှတ်တမ်းတိုက်သို့ ပို့ထားခြင်း မရှိပါ"},
@@ -91,19 +96,27 @@ constexpr ApiErrorEntry kTexts[] = {
     // Tickets
     {E::work_request_field_required, "လိုအပ်သော အကွက်အားလုံးကို ဖြည့်ပါ"},
     {E::work_request_amount_required, "တောင်းဆိုသည့် ပမာဏကို ထည့်ပါ"},
-    {E::work_request_already_moved, "This ticket has already moved on"}, // English in both languages
+    {E::work_request_already_moved,
+     "This ticket has already moved on"},                              // English in both languages
     {E::work_request_not_requester, "Only the requester can do this"}, // English in both languages
     {E::work_request_not_awaiting_revision, "ဤတောင်းဆိုလွှာသည် ပြင်ဆင်ရန် စောင့်ဆိုင်းနေခြင်း မဟုတ်ပါ"},
-    {E::work_request_step_tasks_open, "Finish the open tasks of this step first"}, // English in both languages
-    {E::work_request_step_field_required, "Fill in all required fields"}, // English in both languages
+    {E::work_request_step_tasks_open,
+     "Finish the open tasks of this step first"}, // English in both languages
+    {E::work_request_step_field_required,
+     "Fill in all required fields"},                     // English in both languages
     {E::work_request_remark_required, "Enter a remark"}, // English in both languages
-    {E::work_request_board_status_not_settable, "This status cannot be set from the board"}, // English in both languages
-    {E::work_request_task_not_verified, "The task has not been verified yet"}, // English in both languages
+    {E::work_request_board_status_not_settable,
+     "This status cannot be set from the board"}, // English in both languages
+    {E::work_request_task_not_verified,
+     "The task has not been verified yet"},                   // English in both languages
     {E::work_request_amount_invalid, "Enter a valid amount"}, // English in both languages
     // Tasks linked to tickets
-    {E::task_linked_single_assignee, "A task linked to a ticket can have only one assignee"}, // English in both languages
-    {E::work_request_task_exists, "A task already exists for this ticket"}, // English in both languages
-    {E::task_step_not_linkable, "A task cannot be linked to this step"}, // English in both languages
+    {E::task_linked_single_assignee,
+     "A task linked to a ticket can have only one assignee"}, // English in both languages
+    {E::work_request_task_exists,
+     "A task already exists for this ticket"}, // English in both languages
+    {E::task_step_not_linkable,
+     "A task cannot be linked to this step"}, // English in both languages
     // Buzz
     {E::buzz_not_own_message, "သင့်ကိုယ်ပိုင် မက်ဆေ့ချ်များကိုသာ Buzz လုပ်နိုင်ပါသည်"},
     {E::buzz_cooldown, "ဤမက်ဆေ့ချ်ကို ယခုလေးတင် Buzz လုပ်ခဲ့ပါသည်။ ထပ်မံ Buzz မလုပ်မီ ခဏစောင့်ပါ"},
@@ -117,9 +130,11 @@ constexpr ApiErrorEntry kTexts[] = {
     {E::task_already_moved, "ဤလုပ်ငန်းတာဝန် စတင်ပြီး ဖြစ်ပါသည်။ တာဝန်ခံကိုသာ ပြောင်းလဲနိုင်ပါသည်။"},
     {E::task_not_open, "ဤလုပ်ငန်းတာဝန်ကို ဖွင့်ထားခြင်း မရှိတော့ပါ"},
     {E::task_due_date_invalid, "မှန်ကန်သော သတ်မှတ်ရက်ကို ထည့်ပါ"},
-    {E::task_step_task_assign_off, "Task assignment is turned off for this step"}, // English in both languages
+    {E::task_step_task_assign_off,
+     "Task assignment is turned off for this step"},              // English in both languages
     {E::task_step_not_yours, "This step is not assigned to you"}, // English in both languages
-    {E::work_request_task_on_step_only, "This task can only be created from a ticket step"}, // English in both languages
+    {E::work_request_task_on_step_only,
+     "This task can only be created from a ticket step"}, // English in both languages
     {E::work_request_attachment_not_claimable, "ဤပူးတွဲဖိုင်ကို အသုံးပြု၍ မရပါ။ ပြန်လည်တင်ပြီး ထပ်မံကြိုးစားပါ။"},
     // Projects
     {E::project_id_invalid, "ဤပရောဂျက် မမှန်ကန်ပါ"},
@@ -132,8 +147,11 @@ constexpr ApiErrorEntry kTexts[] = {
     {E::expense_approver_department_not_found, "ရွေးချယ်ထားသော ဌာနကို ရှာမတွေ့ပါ"},
     {E::expense_approver_not_found, "အသုံးစရိတ် အတည်ပြုသူကို ရှာမတွေ့ပါ"},
     {E::expense_approver_subject_required, "ရာထူး၊ ဌာန သို့မဟုတ် ပုဂ္ဂိုလ်တစ်ဦးကို ရွေးချယ်ပါ"},
-    {E::work_request_expense_approvers_not_set, "ဤသူသည် ဆိုင်းငံ့ထားသော တောင်းဆိုချက်တစ်ခု လိုအပ်နေသေးသည့် နောက်ဆုံး အသုံးစရိတ်အတည်ပြုသူ ဖြစ်ပါသည်။ ပြင်ဆင်မှုကို မအသုံးချရန် ရွေးချယ်ပါ သို့မဟုတ် အခြားကတ်တစ်ခုကို ဆက်လက် အသုံးပြုထားပါ။"},
-    {E::work_request_pending_impact_confirmation_required, "ဤပြောင်းလဲမှုသည် ဆိုင်းငံ့ထားသော တောင်းဆိုချက်များကို သက်ရောက်ပါသည်။ ဆက်လုပ်ရန် အတည်ပြုပါ။"},
+    {E::work_request_expense_approvers_not_set,
+     "ဤသူသည် ဆိုင်းငံ့ထားသော တောင်းဆိုချက်တစ်ခု လိုအပ်နေသေးသည့် နောက်ဆုံး အသုံးစရိတ်အတည်ပြုသူ ဖြစ်ပါသည်။ ပြင်ဆင်မှုကို မအသုံးချရန် "
+     "ရွေးချယ်ပါ သို့မဟုတ် အခြားကတ်တစ်ခုကို ဆက်လက် အသုံးပြုထားပါ။"},
+    {E::work_request_pending_impact_confirmation_required,
+     "ဤပြောင်းလဲမှုသည် ဆိုင်းငံ့ထားသော တောင်းဆိုချက်များကို သက်ရောက်ပါသည်။ ဆက်လုပ်ရန် အတည်ပြုပါ။"},
     // Company, owner and members
     {E::no_current_company_found, "လက်ရှိကုမ္ပဏီ မတွေ့ပါ"},
     {E::active_company_not_found, "အသုံးပြုနေသော ကုမ္ပဏီကို ရှာမတွေ့ပါ"},
@@ -187,8 +205,10 @@ constexpr ApiErrorEntry kTexts[] = {
     {E::access_denied, "ဝင်ရောက်ခွင့် မရှိပါ"},
     {E::permission_denied, "ခွင့်ပြုချက် မရှိပါ"},
     {E::permission_denied_for_create_conversation, "စကားဝိုင်းများ ဖန်တီးရန် သင့်တွင် ခွင့်ပြုချက် မရှိပါ"},
-    {E::permission_denied_for_create_external_conversation, "သင့်ကုမ္ပဏီပြင်ပမှ တစ်စုံတစ်ဦးနှင့် စကားပြောရန် သင့်တွင် ခွင့်ပြုချက် မရှိပါ"},
-    {E::permission_denied_for_create_event_calendar, "ပြက္ခဒိန်တွင် ပွဲအစီအစဉ်များ ဖန်တီးရန် သင့်တွင် ခွင့်ပြုချက် မရှိပါ"},
+    {E::permission_denied_for_create_external_conversation,
+     "သင့်ကုမ္ပဏီပြင်ပမှ တစ်စုံတစ်ဦးနှင့် စကားပြောရန် သင့်တွင် ခွင့်ပြုချက် မရှိပါ"},
+    {E::permission_denied_for_create_event_calendar,
+     "ပြက္ခဒိန်တွင် ပွဲအစီအစဉ်များ ဖန်တီးရန် သင့်တွင် ခွင့်ပြုချက် မရှိပါ"},
     {E::permission_denied_for_edit_company, "ကုမ္ပဏီကို ပြင်ဆင်ရန် သင့်တွင် ခွင့်ပြုချက် မရှိပါ"},
     {E::permission_denied_for_view_roles, "ရာထူးများကို ကြည့်ရှုရန် သင့်တွင် ခွင့်ပြုချက် မရှိပါ"},
     {E::permission_denied_for_view_permission, "ခွင့်ပြုချက်များကို ကြည့်ရှုရန် သင့်တွင် ခွင့်ပြုချက် မရှိပါ"},
@@ -233,9 +253,11 @@ constexpr ApiErrorEntry kTexts[] = {
     {E::failed_to_get_llm_response, "AI ထံမှ အဖြေ မရရှိပါ"},
     {E::failed_to_regenerate_response, "အဖြေကို ပြန်လည်ထုတ်ပေး၍ မရပါ"},
     {E::llm_provider_error, "AI ဝန်ဆောင်မှုပေးသူထံမှ အမှားတစ်ခု ပြန်လာပါသည်။ ထပ်မံကြိုးစားပါ"},
-    {E::llm_invalid_api_key, "ဤ AI ဝန်ဆောင်မှုပေးသူ၏ API key မမှန်ကန်ပါ သို့မဟုတ် သက်တမ်းကုန်သွားပါပြီ။ AI ဆက်တင်များတွင် ပြင်ဆင်ပါ။"},
+    {E::llm_invalid_api_key,
+     "ဤ AI ဝန်ဆောင်မှုပေးသူ၏ API key မမှန်ကန်ပါ သို့မဟုတ် သက်တမ်းကုန်သွားပါပြီ။ AI ဆက်တင်များတွင် ပြင်ဆင်ပါ။"},
     {E::llm_rate_limited, "AI ဝန်ဆောင်မှုပေးသူထံ တောင်းဆိုမှုများ လွန်းနေပါသည်။ ခဏစောင့်ပြီး ထပ်မံကြိုးစားပါ"},
-    {E::llm_insufficient_credits, "ဤ AI ဝန်ဆောင်မှုပေးသူ အကောင့်တွင် ခရက်ဒစ် ကုန်သွားပါပြီ။ ငွေဖြည့်ပြီး ထပ်မံကြိုးစားပါ။"},
+    {E::llm_insufficient_credits,
+     "ဤ AI ဝန်ဆောင်မှုပေးသူ အကောင့်တွင် ခရက်ဒစ် ကုန်သွားပါပြီ။ ငွေဖြည့်ပြီး ထပ်မံကြိုးစားပါ။"},
     {E::regenerate_word_limit_exceeded, "ပြန်လည်ထုတ်ပေးရန် မက်ဆေ့ချ်သည် စကားလုံး ၈၀၀ ကန့်သတ်ချက်ကို ကျော်လွန်နေပါသည်"},
     // Sessions, drafts, memories and notifications
     {E::session_deleted, "ဆက်ရှင်ကို ဖျက်ပြီးပါပြီ"},
@@ -260,7 +282,8 @@ constexpr ApiErrorEntry kTexts[] = {
     {E::file_download_failed, "ဖိုင်ကို ဒေါင်းလုဒ်လုပ်၍ မရပါ"},
     {E::storage_quota_exceeded, "သိုလှောင်ခန်း ပြည့်နေပါသည်။ နေရာလွတ်ရအောင် ရှင်းလင်းပြီး ထပ်မံကြိုးစားပါ။"},
     {E::upload_not_completed, "တင်ခြင်း မပြီးဆုံးပါ။ ထပ်မံကြိုးစားပါ"},
-    {E::user_locked_to_another_company, "This account is locked to another company"}, // English in both languages
+    {E::user_locked_to_another_company,
+     "This account is locked to another company"}, // English in both languages
     // Contact book
     {E::failed_to_fetch_contacts, "အဆက်အသွယ်များကို ရယူ၍ မရပါ"},
     {E::failed_to_fetch_company_members, "ကုမ္ပဏီအဖွဲ့ဝင်များကို ရယူ၍ မရပါ"},
@@ -279,14 +302,19 @@ constexpr ApiErrorEntry kTexts[] = {
     {E::setting_key_invalid, "ဆာဗာသည် ဤဆက်တင်ကို မပံ့ပိုးသေးပါ။"},
     {E::setting_value_invalid, "ဆာဗာသည် ဤဆက်တင်တန်ဖိုးကို မပံ့ပိုးသေးပါ။"},
     // PBX configuration
-    {E::wazo_context_ambiguous, "PBX တွင် အတွင်းပိုင်း context တစ်ခုထက် ပိုရှိနေပါသည်။ မည်သည့်တစ်ခုကို အသုံးပြုရမည်ကို PBX စီမံခန့်ခွဲသူထံ မေးမြန်းပါ။"},
-    {E::wazo_incall_context_ambiguous, "PBX တွင် အဝင်ခေါ်ဆိုမှု context တစ်ခုထက် ပိုရှိနေပါသည်။ မည်သည့်တစ်ခုကို အသုံးပြုရမည်ကို PBX စီမံခန့်ခွဲသူထံ မေးမြန်းပါ။"},
-    {E::wazo_extension_range_ambiguous, "PBX တွင် extension အပိုင်းအခြား တစ်ခုထက် ပိုရှိနေပါသည်။ မည်သည့်တစ်ခုကို အသုံးပြုရမည်ကို PBX စီမံခန့်ခွဲသူထံ မေးမြန်းပါ။"},
-    {E::wazo_extension_range_not_found, "PBX တွင် extension အပိုင်းအခြား မရှိပါ။ တစ်ခု ထည့်ပေးရန် PBX စီမံခန့်ခွဲသူထံ မေးမြန်းပါ။"},
+    {E::wazo_context_ambiguous,
+     "PBX တွင် အတွင်းပိုင်း context တစ်ခုထက် ပိုရှိနေပါသည်။ မည်သည့်တစ်ခုကို အသုံးပြုရမည်ကို PBX စီမံခန့်ခွဲသူထံ မေးမြန်းပါ။"},
+    {E::wazo_incall_context_ambiguous,
+     "PBX တွင် အဝင်ခေါ်ဆိုမှု context တစ်ခုထက် ပိုရှိနေပါသည်။ မည်သည့်တစ်ခုကို အသုံးပြုရမည်ကို PBX စီမံခန့်ခွဲသူထံ မေးမြန်းပါ။"},
+    {E::wazo_extension_range_ambiguous,
+     "PBX တွင် extension အပိုင်းအခြား တစ်ခုထက် ပိုရှိနေပါသည်။ မည်သည့်တစ်ခုကို အသုံးပြုရမည်ကို PBX စီမံခန့်ခွဲသူထံ မေးမြန်းပါ။"},
+    {E::wazo_extension_range_not_found,
+     "PBX တွင် extension အပိုင်းအခြား မရှိပါ။ တစ်ခု ထည့်ပေးရန် PBX စီမံခန့်ခွဲသူထံ မေးမြန်းပါ။"},
     // Calls
     {E::sip_line_not_connected, "သင့်ဖုန်းလိုင်း မချိတ်ဆက်ရသေးပါ။ ခဏအကြာတွင် ထပ်မံကြိုးစားပါ။"},
     {E::video_unavailable, "ဗီဒီယို မရရှိနိုင်ပါ"},
-    {E::screen_share_failed, "Screen sharing couldn't start. On macOS, allow Screen Recording in System Settings."}, // English in both languages
+    {E::screen_share_failed, "Screen sharing couldn't start. On macOS, allow Screen Recording in "
+                             "System Settings."}, // English in both languages
     {E::call_record_not_enabled, "ခေါ်ဆိုမှု အသံဖမ်းခြင်းကို ဖွင့်ထားခြင်း မရှိပါ"},
     {E::call_hold_failed, "ခေါ်ဆိုမှုကို ခေတ္တဆိုင်းငံ့၍ မရပါ"},
     {E::speaker_switch_failed, "စပီကာကို ပြောင်း၍ မရပါ"},
@@ -311,8 +339,11 @@ constexpr ApiErrorEntry kTexts[] = {
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
-              l10n_detail::firstUncoveredKey(kTexts, kApiErrorKeyNames)>::value);
-constexpr ApiErrorTextsByKey kByKey = l10n_detail::textsByKey<kApiErrorKeyCount>(kTexts);
+              l10n_detail::firstUncoveredKey(kApiErrorsMy, kApiErrorKeyNames)>::value);
+constexpr ApiErrorTextsByKey kApiErrorsMyByKey =
+    l10n_detail::textsByKey<kApiErrorKeyCount>(kApiErrorsMy);
 } // namespace
 
-const ApiErrorTextsByKey& apiErrorTextsMy() { return kByKey; }
+const ApiErrorTextsByKey& apiErrorTextsMy() {
+    return kApiErrorsMyByKey;
+}

@@ -5,7 +5,7 @@
 namespace {
 using K = AppTextKey;
 
-constexpr AppTextEntry kTexts[] = {
+constexpr AppTextEntry kAppTextsEn[] = {
     {K::app_title, "Velmora"},
     {K::cancel, "Cancel"},
     {K::ok, "Ok"},
@@ -115,10 +115,10 @@ constexpr AppTextEntry kTexts[] = {
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
-              l10n_detail::firstUncoveredKey(kTexts, kAppTextKeyNames)>::value);
-constexpr AppTextsByKey kByKey = l10n_detail::textsByKey<kAppTextKeyCount>(kTexts);
+              l10n_detail::firstUncoveredKey(kAppTextsEn, kAppTextKeyNames)>::value);
+constexpr AppTextsByKey kAppTextsEnByKey = l10n_detail::textsByKey<kAppTextKeyCount>(kAppTextsEn);
 } // namespace
 
 const AppTextsByKey& appTextsEn() {
-    return kByKey;
+    return kAppTextsEnByKey;
 }

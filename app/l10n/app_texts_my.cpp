@@ -5,7 +5,7 @@
 namespace {
 using K = AppTextKey;
 
-constexpr AppTextEntry kTexts[] = {
+constexpr AppTextEntry kAppTextsMy[] = {
     {K::app_title, "Velmora"},
     {K::cancel, "မလုပ်တော့ပါ"},
     {K::ok, "အိုကေ"},
@@ -113,10 +113,10 @@ constexpr AppTextEntry kTexts[] = {
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
-              l10n_detail::firstUncoveredKey(kTexts, kAppTextKeyNames)>::value);
-constexpr AppTextsByKey kByKey = l10n_detail::textsByKey<kAppTextKeyCount>(kTexts);
+              l10n_detail::firstUncoveredKey(kAppTextsMy, kAppTextKeyNames)>::value);
+constexpr AppTextsByKey kAppTextsMyByKey = l10n_detail::textsByKey<kAppTextKeyCount>(kAppTextsMy);
 } // namespace
 
 const AppTextsByKey& appTextsMy() {
-    return kByKey;
+    return kAppTextsMyByKey;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("TicketingPrefsSweep");
+const QString kTicketingSweepLog = QStringLiteral("TicketingPrefsSweep");
 
 QStringList residueKeys(const SharedPrefUtils& prefs) {
     static const char* const fixedKeys[] = {
@@ -53,13 +53,15 @@ QCoro::Task<void> TicketingPrefsSweep::removeResidue(std::shared_ptr<SharedPrefU
             devLog(QStringLiteral("sweep failed: %1 of %2 key(s) not written out")
                        .arg(failed)
                        .arg(keys.size()),
-                   kLogName);
+                   kTicketingSweepLog);
             co_return;
         }
-        devLog(QStringLiteral("cleared %1 leftover ticketing pref(s)").arg(keys.size()), kLogName);
+        devLog(QStringLiteral("cleared %1 leftover ticketing pref(s)").arg(keys.size()),
+               kTicketingSweepLog);
     } catch (const std::exception& error) {
-        devLog(QStringLiteral("sweep failed: %1").arg(QString::fromUtf8(error.what())), kLogName);
+        devLog(QStringLiteral("sweep failed: %1").arg(QString::fromUtf8(error.what())),
+               kTicketingSweepLog);
     } catch (...) {
-        devLog(QStringLiteral("sweep failed: unknown error"), kLogName);
+        devLog(QStringLiteral("sweep failed: unknown error"), kTicketingSweepLog);
     }
 }

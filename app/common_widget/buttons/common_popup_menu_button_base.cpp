@@ -12,7 +12,7 @@
 namespace {
 
 const QString kThreeDots = QStringLiteral("assets/svgs/three_dots_icon.svg");
-constexpr int kSide = 36; // splash radius 18
+constexpr int kPopupSide = 36; // splash radius 18
 constexpr qreal kIconSide = 18;
 
 } // namespace
@@ -30,13 +30,13 @@ CommonPopupMenuButtonBase::CommonPopupMenuButtonBase(QWidget* parent) : QWidget(
 void CommonPopupMenuButtonBase::entriesChanged() {
     const bool any = entryCount() > 0;
     setFocusPolicy(any ? Qt::TabFocus : Qt::NoFocus);
-    setFixedSize(any ? QSize(kSide, kSide) : QSize(0, 0));
+    setFixedSize(any ? QSize(kPopupSide, kPopupSide) : QSize(0, 0));
     updateGeometry();
     update();
 }
 
 QSize CommonPopupMenuButtonBase::sizeHint() const {
-    return hasEntries() ? QSize(kSide, kSide) : QSize(0, 0);
+    return hasEntries() ? QSize(kPopupSide, kPopupSide) : QSize(0, 0);
 }
 
 QSize CommonPopupMenuButtonBase::minimumSizeHint() const {
@@ -76,7 +76,7 @@ void CommonPopupMenuButtonBase::paintEvent(QPaintEvent*) {
         wash.setAlphaF(menu_ ? 0.1f : 0.08f);
         p.setPen(Qt::NoPen);
         p.setBrush(wash);
-        p.drawEllipse(QRectF(rect()).center(), kSide / 2.0, kSide / 2.0);
+        p.drawEllipse(QRectF(rect()).center(), kPopupSide / 2.0, kPopupSide / 2.0);
     }
     const QPointF c = QRectF(rect()).center();
     CommonSvg::paint(p, QRectF(c.x() - kIconSide / 2, c.y() - kIconSide / 2, kIconSide, kIconSide),

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kRadius = 6;
+constexpr int kCardRadius = 6;
 constexpr qreal kBorderWidth = 1.5;
 constexpr int kSpaceBelow = 10;
 // Room at the sides for the shadow's blur.
@@ -25,7 +25,7 @@ CompactListCard::CompactListCard(QWidget* child, std::function<void()> onTap, QW
     // The border sits inside the card; the well starts inside it.
     layout->setContentsMargins(kShadowSide + 1, 1, kShadowSide + 1, kSpaceBelow + 1);
     layout->addWidget(well_);
-    well_->setBorderRadius(kRadius);
+    well_->setBorderRadius(kCardRadius);
     well_->setPadding(QMargins(8, 8, 8, 8));
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
             qOverload<>(&QWidget::update));
@@ -65,12 +65,13 @@ void CompactListCard::paintEvent(QPaintEvent*) {
         const qreal grow = i * 0.75;
         QPainterPath ring;
         ring.addRoundedRect(card.translated(0, 2).adjusted(-grow, -grow, grow, grow),
-                            kRadius + grow, kRadius + grow);
+                            kCardRadius + grow, kCardRadius + grow);
         painter.fillPath(ring, QColor(0, 0, 0, 4));
     }
     QPainterPath body;
     const qreal half = kBorderWidth / 2;
-    body.addRoundedRect(card.adjusted(half, half, -half, -half), kRadius - half, kRadius - half);
+    body.addRoundedRect(card.adjusted(half, half, -half, -half), kCardRadius - half,
+                        kCardRadius - half);
     painter.fillPath(body, ThemeController::themeOf(this).colorScheme.surface);
     painter.setPen(QPen(effectiveBorderColor(), kBorderWidth));
     painter.drawPath(body);

@@ -28,7 +28,7 @@ constexpr auto kFailureIllustration = "assets/svgs/cannot_create_chat_icon.svg";
 constexpr auto kOk = "Ok";
 constexpr auto kCancel = "Cancel";
 
-void setTextColor(QWidget* widget, const QColor& color) {
+void setInfoTextColor(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
@@ -121,9 +121,9 @@ bool CommonInfoDialog::isLoading() const {
 void CommonInfoDialog::applyTheme() {
     const AppThemeData& theme = ThemeController::themeOf(this);
     title_->setFont(AppTheme::font(theme, AppTextStyle{18, 700, 1.2}));
-    setTextColor(title_, QColor::fromRgba(kBrandBlue));
+    setInfoTextColor(title_, QColor::fromRgba(kBrandBlue));
     message_->setFont(AppTheme::font(theme, AppTextStyle{14, 400, 1.4}));
-    setTextColor(message_, theme.colorScheme.onSurface);
+    setInfoTextColor(message_, theme.colorScheme.onSurface);
 }
 
 void CommonInfoDialog::fitIllustration() {

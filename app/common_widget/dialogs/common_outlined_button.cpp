@@ -15,7 +15,7 @@ namespace {
 constexpr qreal kSpinnerSize = 35;
 constexpr qreal kSpinnerStroke = 3;
 
-QPainterPath roundedPath(const QRectF& r, const CornerRadii& radii) {
+QPainterPath outlinedPath(const QRectF& r, const CornerRadii& radii) {
     QPainterPath path;
     path.moveTo(r.left() + radii.topLeft, r.top());
     path.lineTo(r.right() - radii.topRight, r.top());
@@ -181,7 +181,7 @@ void CommonOutlinedButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal half = borderWidth_ / 2;
     const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
-    const QPainterPath path = roundedPath(box, radii_);
+    const QPainterPath path = outlinedPath(box, radii_);
     if (backgroundColor_) {
         painter.fillPath(path, *backgroundColor_);
     }

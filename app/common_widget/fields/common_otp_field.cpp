@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr qreal kGap = 8;
+constexpr qreal kCellGap = 8;
 constexpr qreal kMaxCell = 50;
 constexpr qreal kMinCell = 36;
 constexpr qreal kRadius = 10;
@@ -139,7 +139,7 @@ qreal CommonOtpField::resolveCellSize(qreal availableWidth, int length) {
         return kMaxCell;
     }
     const int n = std::max(1, length);
-    return std::clamp((availableWidth - kGap * (n - 1)) / n, kMinCell, kMaxCell);
+    return std::clamp((availableWidth - kCellGap * (n - 1)) / n, kMinCell, kMaxCell);
 }
 
 qreal CommonOtpField::cellSize() const {
@@ -148,10 +148,10 @@ qreal CommonOtpField::cellSize() const {
 
 QRectF CommonOtpField::cellRect(int index) const {
     const qreal size = cellSize();
-    const qreal total = size * length_ + kGap * (length_ - 1);
+    const qreal total = size * length_ + kCellGap * (length_ - 1);
     const qreal left = (width() - total) / 2;
     const qreal top = (height() - size) / 2;
-    return {left + index * (size + kGap), top, size, size};
+    return {left + index * (size + kCellGap), top, size, size};
 }
 
 int CommonOtpField::focusedCell() const {
@@ -181,12 +181,12 @@ void CommonOtpField::setDigitFadeProgress(qreal progress) {
 }
 
 QSize CommonOtpField::sizeHint() const {
-    const int w = int(std::ceil(kMaxCell * length_ + kGap * (length_ - 1)));
+    const int w = int(std::ceil(kMaxCell * length_ + kCellGap * (length_ - 1)));
     return {w, int(kMaxCell)};
 }
 
 QSize CommonOtpField::minimumSizeHint() const {
-    const int w = int(std::ceil(kMinCell * length_ + kGap * (length_ - 1)));
+    const int w = int(std::ceil(kMinCell * length_ + kCellGap * (length_ - 1)));
     return {w, int(kMinCell)};
 }
 

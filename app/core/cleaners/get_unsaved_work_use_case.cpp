@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("GetUnsavedWorkUseCase");
+const QString kUnsavedWorkLog = QStringLiteral("GetUnsavedWorkUseCase");
 
 QString flag(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -29,7 +29,8 @@ QCoro::Task<bool> ask(StoreProbe probe, QString what) {
         failure = std::current_exception();
     }
     if (failure) {
-        devLog(what + QStringLiteral(" check failed: ") + describeCleanerError(failure), kLogName);
+        devLog(what + QStringLiteral(" check failed: ") + describeCleanerError(failure),
+               kUnsavedWorkLog);
     }
     co_return answer;
 }
@@ -63,11 +64,11 @@ QCoro::Task<UnsavedWork> GetUnsavedWorkUseCase::call() {
         work.composer = prefs && DraftPrefsPolicy::hasAny(*prefs);
     } catch (const std::exception& e) {
         devLog(QStringLiteral("composer draft check failed: ") + QString::fromUtf8(e.what()),
-               kLogName);
+               kUnsavedWorkLog);
     }
     devLog(QStringLiteral("recording=%1 draft=%2 outbox=%3 composer=%4")
                .arg(flag(work.recording), flag(work.draft), flag(work.outbox), flag(work.composer)),
-           kLogName);
+           kUnsavedWorkLog);
     co_return work;
 }
 

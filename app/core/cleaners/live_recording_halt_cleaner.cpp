@@ -3,7 +3,7 @@
 #include "core/logging/dev_log.h"
 
 namespace {
-const QString kLogName = QStringLiteral("LiveRecordingHaltCleaner");
+const QString kRecordingHaltLog = QStringLiteral("LiveRecordingHaltCleaner");
 }
 
 LiveRecordingHaltCleaner::LiveRecordingHaltCleaner(std::function<void()> haltDraftPersistence)
@@ -12,9 +12,9 @@ LiveRecordingHaltCleaner::LiveRecordingHaltCleaner(std::function<void()> haltDra
 
 QCoro::Task<void> LiveRecordingHaltCleaner::clear() {
     if (!halt_) {
-        devLog(QStringLiteral("no live recording — nothing to halt"), kLogName);
+        devLog(QStringLiteral("no live recording — nothing to halt"), kRecordingHaltLog);
         co_return;
     }
     halt_();
-    devLog(QStringLiteral("draft writes halted"), kLogName);
+    devLog(QStringLiteral("draft writes halted"), kRecordingHaltLog);
 }

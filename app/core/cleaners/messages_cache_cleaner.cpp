@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace {
-const QString kLogName = QStringLiteral("MessagesCacheCleaner");
+const QString kMessagesCleanerLog = QStringLiteral("MessagesCacheCleaner");
 }
 
 MessagesCacheCleaner::MessagesCacheCleaner(StoreClearOperation clearCachedMessages,
@@ -38,11 +38,11 @@ QCoro::Task<void> MessagesCacheCleaner::clear() {
         co_await clearing;
     }
     if (missing.isEmpty()) {
-        devLog(QStringLiteral("cleared"), kLogName);
+        devLog(QStringLiteral("cleared"), kMessagesCleanerLog);
     } else if (missing.size() == static_cast<qsizetype>(steps.size())) {
-        devLog(QStringLiteral("store not available — nothing cleared"), kLogName);
+        devLog(QStringLiteral("store not available — nothing cleared"), kMessagesCleanerLog);
     } else {
         devLog(QStringLiteral("cleared; not available: ") + missing.join(QStringLiteral(", ")),
-               kLogName);
+               kMessagesCleanerLog);
     }
 }

@@ -6,7 +6,7 @@
 #include <exception>
 
 namespace {
-const QString kLogName = QStringLiteral("SocketCleaner");
+const QString kSocketCleanerLog = QStringLiteral("SocketCleaner");
 }
 
 SocketCleaner::SocketCleaner(std::shared_ptr<ReverbService> service)
@@ -16,7 +16,7 @@ SocketCleaner::SocketCleaner(std::shared_ptr<ReverbService> service)
 QCoro::Task<void> SocketCleaner::clear() {
     const std::shared_ptr<ReverbService> service = service_;
     if (!service) {
-        devLog(QStringLiteral("no socket service — nothing to dispose"), kLogName);
+        devLog(QStringLiteral("no socket service — nothing to dispose"), kSocketCleanerLog);
         co_return;
     }
     std::exception_ptr failure;
@@ -29,8 +29,8 @@ QCoro::Task<void> SocketCleaner::clear() {
     if (failure) {
         devLog(QStringLiteral("reverb socket dispose failed (non-critical): ") +
                    describeCleanerError(failure),
-               kLogName);
+               kSocketCleanerLog);
         co_return;
     }
-    devLog(QStringLiteral("reverb socket disposed"), kLogName);
+    devLog(QStringLiteral("reverb socket disposed"), kSocketCleanerLog);
 }

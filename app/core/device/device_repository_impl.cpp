@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("DeviceRepository");
+const QString kDeviceRepositoryLog = QStringLiteral("DeviceRepository");
 
 QString describe(const std::exception_ptr& error) {
     try {
@@ -59,9 +59,10 @@ QCoro::Task<QString> fallback(std::shared_ptr<DeviceLocalDataSource> local) {
     const QString generated = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QCoro::Task<bool> saved = local->saveDeviceId(generated);
     if (!co_await saved) {
-        devLog(QStringLiteral("could not store the generated device id"), kLogName);
+        devLog(QStringLiteral("could not store the generated device id"), kDeviceRepositoryLog);
     }
-    devLog(QStringLiteral("No platform id and no cached id — generated ") + generated, kLogName);
+    devLog(QStringLiteral("No platform id and no cached id — generated ") + generated,
+           kDeviceRepositoryLog);
     co_return generated;
 }
 
@@ -75,18 +76,19 @@ QCoro::Task<QString> resolve(std::shared_ptr<DeviceLocalDataSource> local,
         if (cached != platformId) {
             QCoro::Task<bool> saved = local->saveDeviceId(platformId);
             if (!co_await saved) {
-                devLog(QStringLiteral("could not store the platform device id"), kLogName);
+                devLog(QStringLiteral("could not store the platform device id"),
+                       kDeviceRepositoryLog);
             }
             devLog(QStringLiteral("Device id resolved from platform, replacing ") +
                        cached.value_or(QStringLiteral("none")),
-                   kLogName);
+                   kDeviceRepositoryLog);
         }
         co_return platformId;
     } catch (...) {
         failure = std::current_exception();
     }
     devLog(QStringLiteral("readUdid failed, falling back to cached id: ") + describe(failure),
-           kLogName);
+           kDeviceRepositoryLog);
     QCoro::Task<QString> fallen = fallback(std::move(local));
     co_return co_await fallen;
 }
@@ -95,7 +97,8 @@ QString deviceName(const DevicePlatformDataSource& platform) {
     try {
         return platform.computerName();
     } catch (...) {
-        devLog(QStringLiteral("getDeviceName failed, falling back to unknown"), kLogName);
+        devLog(QStringLiteral("getDeviceName failed, falling back to unknown"),
+               kDeviceRepositoryLog);
     }
     return QStringLiteral("Unknown Device");
 }

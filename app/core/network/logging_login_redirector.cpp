@@ -4,15 +4,15 @@
 #include "shared/toast/app_toast.h"
 
 namespace {
-const QString logName = QStringLiteral("LoginRedirector");
+const QString kRedirectorLog = QStringLiteral("LoginRedirector");
 }
 
 void LoggingLoginRedirector::pushLoginScreen() {
-    devLog(QStringLiteral("stand-in: no navigator — login screen not pushed"), logName);
+    devLog(QStringLiteral("stand-in: no navigator — login screen not pushed"), kRedirectorLog);
 }
 
 void LoggingLoginRedirector::replaceWithLoginScreen() {
-    devLog(QStringLiteral("stand-in: no navigator — login screen not shown"), logName);
+    devLog(QStringLiteral("stand-in: no navigator — login screen not shown"), kRedirectorLog);
 }
 
 void LoggingLoginRedirector::showSessionExpiredToast() {

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString logName = QStringLiteral("SessionLinks");
+const QString kSessionLinksLog = QStringLiteral("SessionLinks");
 
 // The process-wide device repository once start-up has initialised it; before that no id.
 QCoro::Task<QString> bootstrapDeviceId() {
@@ -22,13 +22,14 @@ QCoro::Task<QString> bootstrapDeviceId() {
 }
 
 QCoro::Task<void> logForcedLogout(ProviderContainer&) {
-    devLog(QStringLiteral("stand-in: forced logout not wired — no session data cleared"), logName);
+    devLog(QStringLiteral("stand-in: forced logout not wired — no session data cleared"),
+           kSessionLinksLog);
     co_return;
 }
 
 QCoro::Task<void> logClearPreferences() {
     devLog(QStringLiteral("stand-in: session preferences cleaner not wired — nothing cleared"),
-           logName);
+           kSessionLinksLog);
     co_return;
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("PushyService");
+const QString kPushPayloadLog = QStringLiteral("PushyService");
 
 PushNotificationModelParser& parserSlot() {
     static PushNotificationModelParser parser;
@@ -147,7 +147,8 @@ QJsonObject preparePushPayloadForModel(const QJsonObject& payload) {
         QJsonParseError error;
         const QJsonDocument document = QJsonDocument::fromJson(meta.toString().toUtf8(), &error);
         if (error.error != QJsonParseError::NoError) {
-            devLog(QStringLiteral("failed to decode push meta: ") + error.errorString(), kLogName);
+            devLog(QStringLiteral("failed to decode push meta: ") + error.errorString(),
+                   kPushPayloadLog);
         } else if (document.isObject()) {
             copy.insert(QStringLiteral("meta"), document.object());
         }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("PushyService");
+const QString kPushyMacosLog = QStringLiteral("PushyService");
 const QString kMethodChannel = QStringLiteral("com.velmora.pushy");
 const QString kEventChannel = QStringLiteral("com.velmora.pushy_notifications");
 
@@ -82,7 +82,7 @@ QCoro::Task<std::optional<QString>> PushyMacosService::initPushy(QString appId) 
 
     if (race->timedOut) {
         devLog(QStringLiteral("initPushy timed out after 3s — proceeding without a device token"),
-               kLogName);
+               kPushyMacosLog);
         co_return std::nullopt;
     }
     const MethodCallOutcome& outcome = race->outcome;
@@ -92,7 +92,7 @@ QCoro::Task<std::optional<QString>> PushyMacosService::initPushy(QString appId) 
     case MethodCallOutcome::Kind::Error:
         devLog(QStringLiteral("initPushy failed: ") + outcome.errorCode() + QStringLiteral(": ") +
                    outcome.errorMessage(),
-               kLogName);
+               kPushyMacosLog);
         co_return std::nullopt;
     case MethodCallOutcome::Kind::NotImplemented:
     case MethodCallOutcome::Kind::MissingPlugin:
@@ -101,10 +101,10 @@ QCoro::Task<std::optional<QString>> PushyMacosService::initPushy(QString appId) 
     }
     const QString* token = outcome.result().getIf<QString>();
     if (!token || token->isEmpty()) {
-        devLog(QStringLiteral("initPushy answered without a device token"), kLogName);
+        devLog(QStringLiteral("initPushy answered without a device token"), kPushyMacosLog);
         co_return std::nullopt;
     }
-    devLog(QStringLiteral("device token received"), kLogName);
+    devLog(QStringLiteral("device token received"), kPushyMacosLog);
     const QString received = *token;
     co_return received;
 }

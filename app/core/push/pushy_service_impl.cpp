@@ -14,7 +14,7 @@
 #include <vector>
 
 namespace {
-const QString kLogName = QStringLiteral("PushyService");
+const QString kPushyServiceLog = QStringLiteral("PushyService");
 }
 
 // One registration shared by every caller that asks while it runs.
@@ -76,15 +76,15 @@ void PushyServiceImpl::init() {
     channel_->onNotification(
         [this](const EncodableValue& event) {
             devLog(QStringLiteral("macOS push received: ") + pushPayloadText(payloadOf(event)),
-                   kLogName);
+                   kPushyServiceLog);
             handlePushEvent(event);
         },
         [](const QString& code, const QString& message) {
             devLog(QStringLiteral("macOS push stream error: ") + code + QStringLiteral(": ") +
                        message,
-                   kLogName);
+                   kPushyServiceLog);
         });
-    devLog(QStringLiteral("macOS initialized"), kLogName);
+    devLog(QStringLiteral("macOS initialized"), kPushyServiceLog);
     initialized_ = true;
 }
 
@@ -92,7 +92,7 @@ void PushyServiceImpl::handlePushEvent(const EncodableValue& event) {
     const QJsonObject payload = payloadOf(event);
     const QString id = pushIdOf(payload);
     if (isDuplicatePush(id)) {
-        devLog(QStringLiteral("duplicate macOS push skipped: id=") + id, kLogName);
+        devLog(QStringLiteral("duplicate macOS push skipped: id=") + id, kPushyServiceLog);
         return;
     }
     router_.route(payload,
@@ -154,7 +154,8 @@ QCoro::Task<void> PushyServiceImpl::performRegister(std::shared_ptr<Registration
 }
 
 QCoro::Task<void> pushyBackgroundNotificationListener(QJsonObject payload) {
-    devLog(QStringLiteral("Pushy notification received: ") + pushPayloadText(payload), kLogName);
+    devLog(QStringLiteral("Pushy notification received: ") + pushPayloadText(payload),
+           kPushyServiceLog);
     const PushRouter router;
     QCoro::Task<void> initializing = router.notifications()->initialize();
     co_await initializing;

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("ErrorReportService");
+const QString kErrorReportLog = QStringLiteral("ErrorReportService");
 const QString kRoleTag = QStringLiteral("role");
 const QString kUserInfoTag = QStringLiteral("user_info");
 
@@ -85,9 +85,9 @@ template <typename F> void guarded(const char* what, F&& f) {
     } catch (const std::exception& e) {
         devLog(QString::fromLatin1(what) + QStringLiteral(" failed: ") +
                    QString::fromUtf8(e.what()),
-               kLogName);
+               kErrorReportLog);
     } catch (...) {
-        devLog(QString::fromLatin1(what) + QStringLiteral(" failed"), kLogName);
+        devLog(QString::fromLatin1(what) + QStringLiteral(" failed"), kErrorReportLog);
     }
 }
 
@@ -128,9 +128,10 @@ QCoro::Task<> ErrorReportService::bootstrap(BinaryMessenger* messenger) {
     } catch (const std::exception& e) {
         devLog(QStringLiteral("bootstrap failed — running app without error reporting: ") +
                    QString::fromUtf8(e.what()),
-               kLogName);
+               kErrorReportLog);
     } catch (...) {
-        devLog(QStringLiteral("bootstrap failed — running app without error reporting"), kLogName);
+        devLog(QStringLiteral("bootstrap failed — running app without error reporting"),
+               kErrorReportLog);
     }
 }
 
@@ -173,7 +174,7 @@ QCoro::Task<> ErrorReportService::captureException(std::exception_ptr error) {
         auto capture = faultwick::ErrorReport::captureException(error);
         co_await capture;
     } catch (...) {
-        devLog(QStringLiteral("captureException failed"), kLogName);
+        devLog(QStringLiteral("captureException failed"), kErrorReportLog);
     }
 }
 

@@ -98,7 +98,7 @@ struct DialState {
     bool abandoned = false;
 };
 
-QString errorText(std::exception_ptr error) {
+QString reverbErrorText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& exception) {
@@ -252,7 +252,7 @@ QCoro::Task<void> ReverbService::connect() {
             co_return;
         }
     } catch (...) {
-        failure = errorText(std::current_exception());
+        failure = reverbErrorText(std::current_exception());
     }
 
     if (!failure) {
@@ -307,7 +307,7 @@ QCoro::Task<QWebSocket*> ReverbService::dial(QUrl url) {
             dial->socket = socket;
             dial->done.complete();
         } catch (...) {
-            dial->done.fail(errorText(std::current_exception()));
+            dial->done.fail(reverbErrorText(std::current_exception()));
         }
     };
     run(connector_, url, state);
@@ -396,7 +396,7 @@ QCoro::Task<void> ReverbService::ensureConnected() {
         QCoro::Task<void> connecting = connect();
         co_await connecting;
     } catch (...) {
-        failure = errorText(std::current_exception());
+        failure = reverbErrorText(std::current_exception());
     }
     if (failure) {
         log(QStringLiteral("ensureConnected failed: ") + *failure +
@@ -692,7 +692,7 @@ QCoro::Task<void> ReverbService::reconnectNow() {
         QCoro::Task<void> connecting = connect();
         co_await connecting;
     } catch (...) {
-        failure = errorText(std::current_exception());
+        failure = reverbErrorText(std::current_exception());
     }
     if (failure) {
         log(QStringLiteral("Reconnect failed: ") + *failure +
@@ -795,7 +795,7 @@ QCoro::Task<void> ReverbService::retryChannel(QString channel) {
         QCoro::Task<void> opening = openChannel(channel);
         co_await opening;
     } catch (...) {
-        failure = errorText(std::current_exception());
+        failure = reverbErrorText(std::current_exception());
     }
     if (failure) {
         log(QStringLiteral("Auth retry failed for ") + channel + QStringLiteral(": ") + *failure);
@@ -809,7 +809,7 @@ QCoro::Task<void> ReverbService::reopenChannel(QString channel) {
         QCoro::Task<void> opening = openChannel(channel);
         co_await opening;
     } catch (...) {
-        failure = errorText(std::current_exception());
+        failure = reverbErrorText(std::current_exception());
     }
     if (failure) {
         log(QStringLiteral("Re-open failed for ") + channel + QStringLiteral(": ") + *failure);

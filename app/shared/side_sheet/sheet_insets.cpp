@@ -17,7 +17,7 @@ double keyboardHeight() {
     return std::isfinite(height) && height > 0 ? height : 0;
 }
 
-QEasingCurve easeOut() {
+QEasingCurve sheetEaseOut() {
     QEasingCurve curve(QEasingCurve::BezierSpline);
     curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
     return curve;
@@ -32,7 +32,7 @@ SheetInsets::SheetInsets(QWidget* child, bool keepTopSafeArea, QWidget* parent)
     layout_->setSpacing(0);
     layout_->addWidget(child_);
     animation_->setDuration(kAnimationMs);
-    animation_->setEasingCurve(easeOut());
+    animation_->setEasingCurve(sheetEaseOut());
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         keyboardPadding_ = value.toDouble();
         applyMargins();

@@ -7,7 +7,7 @@
 
 namespace {
 
-QColor argb(QRgb value) {
+QColor semanticArgb(QRgb value) {
     return QColor::fromRgba(value);
 }
 
@@ -58,34 +58,34 @@ static_assert(sizeof(kFields) / sizeof(kFields[0]) * sizeof(QColor) == sizeof(Ap
 
 AppSemanticColors AppSemanticColors::light() {
     AppSemanticColors c;
-    c.divider = argb(0xFFEEEEEE);
-    c.brandText = argb(0xFF1D2AA6);
-    c.brandTintBg = argb(0xFFEBEDFF);
-    c.brandTintStrongBg = argb(0xFFDFE2FF);
-    c.pageBg = argb(0xFFF4F5F9);
-    c.mobilePageBg = argb(0xFFF8F9FE);
-    c.accent = argb(0xFF1D2AA6);
-    c.placeholderBg = argb(0xFFEEEEEE);
-    c.subtleBorder = argb(0xFFEBEDFF);
-    c.fieldBorder = argb(0xFF979DD6);
-    c.success = argb(0xFF4CAF50);
-    c.warning = argb(0xFFFF9800);
-    c.infoBg = argb(0xFFE0F2FE);
-    c.infoText = argb(0xFF0369A1);
-    c.highlight = argb(0xFFB797E0);
-    c.avatarRing = argb(0xFFD3D8FF);
-    c.mutedText = argb(0xFF979DD6);
-    c.panelBg = argb(0xFFFFFFFF);
-    c.glassBg = argb(0x4DEBEDFF);
-    c.dialKeyBg = argb(0xFFEBEDFF);
-    c.menuBg = argb(0xFFFFFFFF);
-    c.menuBorder = argb(0xFFEEEEEE);
-    c.balanceGradientStart = argb(0xFFCFD0FB);
-    c.balanceGradientEnd = argb(0xFFE9D8FC);
-    c.balanceCardTint = argb(0xFFC7C7FE);
-    c.balanceAmountText = argb(0xFF1C1AB3);
-    c.balanceCurrencyText = argb(0xFF5425E7);
-    c.tableCellText = argb(0xFF4B4D6C);
+    c.divider = semanticArgb(0xFFEEEEEE);
+    c.brandText = semanticArgb(0xFF1D2AA6);
+    c.brandTintBg = semanticArgb(0xFFEBEDFF);
+    c.brandTintStrongBg = semanticArgb(0xFFDFE2FF);
+    c.pageBg = semanticArgb(0xFFF4F5F9);
+    c.mobilePageBg = semanticArgb(0xFFF8F9FE);
+    c.accent = semanticArgb(0xFF1D2AA6);
+    c.placeholderBg = semanticArgb(0xFFEEEEEE);
+    c.subtleBorder = semanticArgb(0xFFEBEDFF);
+    c.fieldBorder = semanticArgb(0xFF979DD6);
+    c.success = semanticArgb(0xFF4CAF50);
+    c.warning = semanticArgb(0xFFFF9800);
+    c.infoBg = semanticArgb(0xFFE0F2FE);
+    c.infoText = semanticArgb(0xFF0369A1);
+    c.highlight = semanticArgb(0xFFB797E0);
+    c.avatarRing = semanticArgb(0xFFD3D8FF);
+    c.mutedText = semanticArgb(0xFF979DD6);
+    c.panelBg = semanticArgb(0xFFFFFFFF);
+    c.glassBg = semanticArgb(0x4DEBEDFF);
+    c.dialKeyBg = semanticArgb(0xFFEBEDFF);
+    c.menuBg = semanticArgb(0xFFFFFFFF);
+    c.menuBorder = semanticArgb(0xFFEEEEEE);
+    c.balanceGradientStart = semanticArgb(0xFFCFD0FB);
+    c.balanceGradientEnd = semanticArgb(0xFFE9D8FC);
+    c.balanceCardTint = semanticArgb(0xFFC7C7FE);
+    c.balanceAmountText = semanticArgb(0xFF1C1AB3);
+    c.balanceCurrencyText = semanticArgb(0xFF5425E7);
+    c.tableCellText = semanticArgb(0xFF4B4D6C);
     return c;
 }
 
@@ -97,12 +97,12 @@ AppSemanticColors AppSemanticColors::dark(const AppColorScheme& s) {
     c.brandTintStrongBg = s.surfaceContainerLow();
     c.pageBg = s.surfaceContainerLowest();
     c.mobilePageBg = s.surfaceContainerLowest();
-    c.accent = argb(0xFF6A76E6);
+    c.accent = semanticArgb(0xFF6A76E6);
     c.placeholderBg = s.surfaceContainerHigh();
     c.subtleBorder = s.outlineVariant();
     c.fieldBorder = s.surfaceContainerHigh();
-    c.success = argb(0xFF34D399);
-    c.warning = argb(0xFFFBBF24);
+    c.success = semanticArgb(0xFF34D399);
+    c.warning = semanticArgb(0xFFFBBF24);
     c.infoBg = s.tertiaryContainer();
     c.infoText = s.tertiary();
     c.highlight = s.primary;
@@ -115,7 +115,7 @@ AppSemanticColors AppSemanticColors::dark(const AppColorScheme& s) {
     c.menuBorder = s.outline();
     c.balanceGradientStart = s.surfaceContainerHigh();
     c.balanceGradientEnd = s.surfaceContainerHigh();
-    c.balanceCardTint = argb(0x00000000);
+    c.balanceCardTint = semanticArgb(0x00000000);
     c.balanceAmountText = s.onSurface;
     c.balanceCurrencyText = s.onSurface;
     c.tableCellText = s.onSurfaceVariant();

@@ -8,7 +8,7 @@
 
 namespace {
 
-QColor argb(QRgb value) {
+QColor themeArgb(QRgb value) {
     return QColor::fromRgba(value);
 }
 
@@ -35,22 +35,22 @@ QString css(const QColor& c) {
 AppColorScheme lightColorScheme() {
     AppColorScheme s;
     s.brightness = AppBrightness::light;
-    s.primary = argb(0xFF1D2AA6);
-    s.onPrimary = argb(0xFFFFFFFF);
-    s.secondary = argb(0xFF2437E0);
-    s.onSecondary = argb(0xFF000000);
-    s.error = argb(0xFFB00020);
-    s.onError = argb(0xFFFFFFFF);
-    s.surface = argb(0xFFFFFFFF);
-    s.onSurface = argb(0xFF000000);
-    s.surfaceContainerLowestRole = argb(0xFFFFFFFF);
-    s.surfaceContainerLowRole = argb(0xFFF7F7F7);
-    s.surfaceContainerRole = argb(0xFFF2F2F2);
-    s.surfaceContainerHighRole = argb(0xFFEDEDED);
-    s.surfaceContainerHighestRole = argb(0xFFE7E7E7);
-    s.onSurfaceVariantRole = argb(0xFF5E5E5E);
-    s.outlineRole = argb(0xFFBDBDBD);
-    s.outlineVariantRole = argb(0xFFE0E0E0);
+    s.primary = themeArgb(0xFF1D2AA6);
+    s.onPrimary = themeArgb(0xFFFFFFFF);
+    s.secondary = themeArgb(0xFF2437E0);
+    s.onSecondary = themeArgb(0xFF000000);
+    s.error = themeArgb(0xFFB00020);
+    s.onError = themeArgb(0xFFFFFFFF);
+    s.surface = themeArgb(0xFFFFFFFF);
+    s.onSurface = themeArgb(0xFF000000);
+    s.surfaceContainerLowestRole = themeArgb(0xFFFFFFFF);
+    s.surfaceContainerLowRole = themeArgb(0xFFF7F7F7);
+    s.surfaceContainerRole = themeArgb(0xFFF2F2F2);
+    s.surfaceContainerHighRole = themeArgb(0xFFEDEDED);
+    s.surfaceContainerHighestRole = themeArgb(0xFFE7E7E7);
+    s.onSurfaceVariantRole = themeArgb(0xFF5E5E5E);
+    s.outlineRole = themeArgb(0xFFBDBDBD);
+    s.outlineVariantRole = themeArgb(0xFFE0E0E0);
     return s;
 }
 
@@ -84,11 +84,11 @@ AppThemeData AppTheme::lightTheme() {
     t.colors = AppSemanticColors::light();
     t.menu.background = t.colors.menuBg;
     t.menu.border = t.colors.menuBorder;
-    t.appBar.background = argb(0xFFFFFFFF);
-    t.appBar.foreground = argb(0xFF000000);
-    t.hintColor = argb(0xFF8E8E8E);
-    t.dividerColor = argb(0xFFDFE2FF);
-    t.disabledColor = argb(0xFFBDBDBD);
+    t.appBar.background = themeArgb(0xFFFFFFFF);
+    t.appBar.foreground = themeArgb(0xFF000000);
+    t.hintColor = themeArgb(0xFF8E8E8E);
+    t.dividerColor = themeArgb(0xFFDFE2FF);
+    t.disabledColor = themeArgb(0xFFBDBDBD);
     return t;
 }
 
@@ -97,13 +97,13 @@ AppThemeData AppTheme::darkTheme() {
     t.colors = AppSemanticColors::dark(t.colorScheme);
     t.menu.background = t.colors.menuBg;
     t.menu.border = t.colors.menuBorder;
-    t.appBar.background = argb(0xFF12161C);
-    t.appBar.foreground = argb(0xFFD9DEE7);
-    t.hintColor = argb(0xFF697382);
-    t.dividerColor = argb(0xFF272D37);
-    t.disabledColor = argb(0xFF4E5664);
-    t.textSelection =
-        AppTextSelectionLook{argb(0xFFD9DEE7), withAlpha(argb(0xFF6875F5), 0.35), argb(0xFFD9DEE7)};
+    t.appBar.background = themeArgb(0xFF12161C);
+    t.appBar.foreground = themeArgb(0xFFD9DEE7);
+    t.hintColor = themeArgb(0xFF697382);
+    t.dividerColor = themeArgb(0xFF272D37);
+    t.disabledColor = themeArgb(0xFF4E5664);
+    t.textSelection = AppTextSelectionLook{
+        themeArgb(0xFFD9DEE7), withAlpha(themeArgb(0xFF6875F5), 0.35), themeArgb(0xFFD9DEE7)};
     return t;
 }
 
@@ -148,13 +148,14 @@ QPalette AppTheme::palette(const AppThemeData& theme) {
         p.setColor(group, QPalette::Link, s.primary);
         p.setColor(group, QPalette::LinkVisited, s.secondary);
         p.setColor(group, QPalette::ToolTipBase,
-                   theme.isDark() ? s.surfaceContainerHighest() : argb(0xFF2F3036));
-        p.setColor(group, QPalette::ToolTipText, theme.isDark() ? s.onSurface : argb(0xFFFFFFFF));
+                   theme.isDark() ? s.surfaceContainerHighest() : themeArgb(0xFF2F3036));
+        p.setColor(group, QPalette::ToolTipText,
+                   theme.isDark() ? s.onSurface : themeArgb(0xFFFFFFFF));
         p.setColor(group, QPalette::Light, s.surfaceContainerLowest());
         p.setColor(group, QPalette::Midlight, s.surfaceContainer());
         p.setColor(group, QPalette::Mid, s.outlineVariant());
         p.setColor(group, QPalette::Dark, s.outline());
-        p.setColor(group, QPalette::Shadow, withAlpha(argb(0xFF000000), 0.4));
+        p.setColor(group, QPalette::Shadow, withAlpha(themeArgb(0xFF000000), 0.4));
     }
     p.setColor(QPalette::Disabled, QPalette::Window, s.surface);
     p.setColor(QPalette::Disabled, QPalette::Base, s.surface);

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("ImageDownscaleUtil");
+const QString kDownscaleLog = QStringLiteral("ImageDownscaleUtil");
 
 struct ReadOutcome {
     ImageDownscaleUtil::Resized resized;
@@ -172,7 +172,7 @@ QCoro::Task<DownscaledImage> ImageDownscaleUtil::downscale(QString path, qint64 
         });
         ReadOutcome outcome = co_await read;
         for (const QString& note : std::as_const(outcome.resized.notes)) {
-            devLog(note, kLogName);
+            devLog(note, kDownscaleLog);
         }
         if (!outcome.error.isEmpty()) {
             throw std::runtime_error(outcome.error.toStdString());
@@ -203,17 +203,17 @@ QCoro::Task<DownscaledImage> ImageDownscaleUtil::downscale(QString path, qint64 
         });
         const WriteOutcome written = co_await write;
         for (const QString& note : written.notes) {
-            devLog(note, kLogName);
+            devLog(note, kDownscaleLog);
         }
         if (!written.error.isEmpty()) {
             throw std::runtime_error(written.error.toStdString());
         }
         devLog(QStringLiteral("downscaled %1: %2 B -> %3 B").arg(path).arg(size).arg(bytes.size()),
-               kLogName);
+               kDownscaleLog);
         co_return DownscaledImage{target, bytes.size(), true};
     } catch (const std::exception& e) {
         devLog(QStringLiteral("downscale failed for %1: %2").arg(path, QString::fromUtf8(e.what())),
-               kLogName);
+               kDownscaleLog);
     }
     co_return original;
 }

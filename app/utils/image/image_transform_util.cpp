@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("ImageTransformUtil");
+const QString kTransformLog = QStringLiteral("ImageTransformUtil");
 
 // Rounds halves away from zero.
 int roundHalfAway(double value) {
@@ -81,11 +81,11 @@ QCoro::Task<Result<QByteArray>> ImageTransformUtil::apply(ImageEditSpec spec) {
         if (!bytes.isEmpty()) {
             co_return Success<QByteArray>{bytes};
         }
-        devLog(QStringLiteral("Could not decode image (%1)").arg(extension), kLogName);
+        devLog(QStringLiteral("Could not decode image (%1)").arg(extension), kTransformLog);
         co_return Failure{QStringLiteral("Unsupported image format")};
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
-        devLog(QStringLiteral("Image edit failed: ") + error, kLogName);
+        devLog(QStringLiteral("Image edit failed: ") + error, kTransformLog);
         co_return Failure{error, std::current_exception()};
     }
 }

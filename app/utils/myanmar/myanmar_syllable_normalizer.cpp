@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr char16_t kZwnj = 0x200C;
+constexpr char16_t kNormalizerZwnj = 0x200C;
 constexpr char16_t kStackingSign = 0x1039;
 constexpr char16_t kAsat = 0x103A;
 
@@ -17,7 +17,7 @@ bool isSectionMark(char16_t c) {
 }
 
 bool isRunUnit(char16_t c) {
-    return c == kZwnj || (inRange(c, 0x1000, 0x109F) && !isSectionMark(c));
+    return c == kNormalizerZwnj || (inRange(c, 0x1000, 0x109F) && !isSectionMark(c));
 }
 
 bool isCombiningMark(char16_t c) {
@@ -28,7 +28,7 @@ bool isCombiningMark(char16_t c) {
 
 // Inside a run every character is a run unit.
 bool isBase(char16_t c) {
-    return c != kZwnj && !isCombiningMark(c);
+    return c != kNormalizerZwnj && !isCombiningMark(c);
 }
 
 bool isPreBaseSign(char16_t c) {
@@ -114,7 +114,7 @@ std::optional<QString> normalizeSegment(const QString& text, const Segment& segm
     bool hadPreBase = false;
     for (qsizetype i = segment.start; i < segment.base; ++i) {
         const char16_t c = text[i].unicode();
-        if (c == kZwnj) {
+        if (c == kNormalizerZwnj) {
             continue;
         }
         if (!isPreBaseSign(c)) {

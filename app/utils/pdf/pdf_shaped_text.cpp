@@ -31,7 +31,7 @@ constexpr double kUnlimitedWidth = 1e7;
 
 bool fontsLoaded = false;
 
-bool isMyanmar(char16_t c) {
+bool isMyanmarUnit(char16_t c) {
     return (c >= 0x1000 && c <= 0x109F) || (c >= 0xAA60 && c <= 0xAA7F) ||
            (c >= 0xA9E0 && c <= 0xA9FF);
 }
@@ -95,7 +95,8 @@ const QString& PdfShapedText::fontFamily() {
 }
 
 bool PdfShapedText::containsMyanmar(const QString& text) {
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return isMyanmar(c.unicode()); });
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return isMyanmarUnit(c.unicode()); });
 }
 
 void PdfShapedText::ensureFontsLoaded() {

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 namespace {
-const QString kLogName = QStringLiteral("ForcedLogoutUseCase");
+const QString kForcedLogoutLog = QStringLiteral("ForcedLogoutUseCase");
 } // namespace
 
 ForcedLogoutUseCase::ForcedLogoutUseCase(LocalDataCleanerList cleaners,
@@ -24,12 +24,12 @@ ForcedLogoutUseCase::ForcedLogoutUseCase(LocalDataCleanerList cleaners,
 }
 
 QCoro::Task<void> ForcedLogoutUseCase::call() {
-    devLog(QStringLiteral("begin"), kLogName);
+    devLog(QStringLiteral("begin"), kForcedLogoutLog);
     // Copies: the container that owns this use case is replaced by the reset below.
     const LocalDataCleanerList cleaners = cleaners_;
     const std::shared_ptr<SessionScopeController> controller = scopeController_;
     const Defer defer = defer_;
-    QCoro::Task<void> cleaning = runCleanersInOrder(cleaners, kLogName);
+    QCoro::Task<void> cleaning = runCleanersInOrder(cleaners, kForcedLogoutLog);
     co_await cleaning;
     // After the frame, so the running call finishes on the old container.
     defer([controller] {
@@ -37,7 +37,7 @@ QCoro::Task<void> ForcedLogoutUseCase::call() {
             controller->reset();
         }
     });
-    devLog(QStringLiteral("done — scope reset scheduled"), kLogName);
+    devLog(QStringLiteral("done — scope reset scheduled"), kForcedLogoutLog);
 }
 
 const Provider<std::shared_ptr<ForcedLogoutUseCase>> forcedLogoutUseCaseProvider(

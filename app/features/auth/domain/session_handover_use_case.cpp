@@ -7,7 +7,7 @@
 #include "utils/shared_pref_utils.h"
 
 namespace {
-const QString kLogName = QStringLiteral("SessionHandoverUseCase");
+const QString kHandoverLog = QStringLiteral("SessionHandoverUseCase");
 } // namespace
 
 SessionHandoverUseCase::SessionHandoverUseCase(LocalDataCleanerList serverCaches,
@@ -26,22 +26,22 @@ QCoro::Task<void> SessionHandoverUseCase::call(std::optional<QString> userId) {
     const QString next = userId.value_or(QString());
     const bool unchanged = !next.isEmpty() && next == previous;
 
-    QCoro::Task<void> caches = runCleanersInOrder(serverCaches, kLogName);
+    QCoro::Task<void> caches = runCleanersInOrder(serverCaches, kHandoverLog);
     co_await caches;
     if (!unchanged) {
-        QCoro::Task<void> work = runCleanersInOrder(localWork, kLogName);
+        QCoro::Task<void> work = runCleanersInOrder(localWork, kHandoverLog);
         co_await work;
     }
     if (prefs) {
         QCoro::Task<bool> write = prefs->saveString(key, next);
         const bool stored = co_await write;
         if (!stored) {
-            devLog(QStringLiteral("could not store the session owner"), kLogName);
+            devLog(QStringLiteral("could not store the session owner"), kHandoverLog);
         }
     }
     devLog(unchanged ? QStringLiteral("handover done — owner unchanged (unsent work kept)")
                      : QStringLiteral("handover done — owner changed (unsent work wiped)"),
-           kLogName);
+           kHandoverLog);
 }
 
 const Provider<std::shared_ptr<SessionHandoverUseCase>> sessionHandoverUseCaseProvider(

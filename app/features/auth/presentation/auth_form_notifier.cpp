@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("AuthFormNotifier");
+const QString kAuthFormLog = QStringLiteral("AuthFormNotifier");
 
 QString otpTypeText(AuthMode mode) {
     return mode == AuthMode::register_ ? QStringLiteral("register") : QStringLiteral("login");
@@ -184,7 +184,8 @@ QCoro::Task<void> AuthFormNotifier::requestOtp() {
         next.errorMessage =
             QStringLiteral("Network error. Please check your connection and try again.");
         update(std::move(next));
-        devLog(QStringLiteral("Error requesting OTP: ") + describeCleanerError(error), kLogName);
+        devLog(QStringLiteral("Error requesting OTP: ") + describeCleanerError(error),
+               kAuthFormLog);
         co_return;
     }
     if (result->isSuccess()) {
@@ -198,7 +199,7 @@ QCoro::Task<void> AuthFormNotifier::requestOtp() {
         update(std::move(next));
         devLog(QStringLiteral("OTP requested successfully for ") + type + QStringLiteral(": ") +
                    identifier.redacted(),
-               kLogName);
+               kAuthFormLog);
         co_return;
     }
     const QString message = result->error().value_or(QString());
@@ -210,7 +211,7 @@ QCoro::Task<void> AuthFormNotifier::requestOtp() {
     update(std::move(next));
     devLog(QStringLiteral("OTP request failed for ") + type + QStringLiteral(": ") +
                identifier.redacted(),
-           kLogName);
+           kAuthFormLog);
 }
 
 QCoro::Task<bool> AuthFormNotifier::submit() {
@@ -258,7 +259,7 @@ QCoro::Task<bool> AuthFormNotifier::handleLogin(AuthIdentifier identifier, QStri
         ok = result.isSuccess();
     } catch (...) {
         error = std::current_exception();
-        devLog(QStringLiteral("Login error: ") + describeCleanerError(error), kLogName);
+        devLog(QStringLiteral("Login error: ") + describeCleanerError(error), kAuthFormLog);
     }
     if (!mounted()) {
         co_return false;
@@ -307,13 +308,13 @@ QCoro::Task<bool> AuthFormNotifier::handleRegister(QString name, AuthIdentifier 
     if (error) {
         next.errorMessage = QStringLiteral("Registration failed. Please try again.");
         update(std::move(next));
-        devLog(QStringLiteral("Registration error: ") + describeCleanerError(error), kLogName);
+        devLog(QStringLiteral("Registration error: ") + describeCleanerError(error), kAuthFormLog);
         co_return false;
     }
     if (failure) {
         next.errorMessage = failure;
         update(std::move(next));
-        devLog(QStringLiteral("Registration failed: ") + *failure, kLogName);
+        devLog(QStringLiteral("Registration failed: ") + *failure, kAuthFormLog);
         co_return false;
     }
     cancelOtpTimer();
@@ -322,7 +323,7 @@ QCoro::Task<bool> AuthFormNotifier::handleRegister(QString name, AuthIdentifier 
     update(std::move(next));
     devLog(QStringLiteral("Registration successful for username: ") + name + QStringLiteral(", ") +
                identifier.field + QStringLiteral(": ") + identifier.redacted(),
-           kLogName);
+           kAuthFormLog);
     co_return true;
 }
 

@@ -36,7 +36,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("AuthFormScreen");
+const QString kAuthScreenLog = QStringLiteral("AuthFormScreen");
 
 QCoro::Task<void> submitAndEnter(QPointer<AuthFormScreen> screen, AuthFormNotifier* form,
                                  bool ownsRoute) {
@@ -83,7 +83,7 @@ AuthFormScreen::AuthFormScreen(AuthMode mode, ProviderContainer* container, AppS
         scope = sessionScopeKey.currentState();
     }
     if (!scope) {
-        devLog(QStringLiteral("no session scope — sign-in form not shown"), kLogName);
+        devLog(QStringLiteral("no session scope — sign-in form not shown"), kAuthScreenLog);
         return;
     }
     connect(scope, &AppSessionScope::containerChanged, this, &AuthFormScreen::bind);

@@ -34,7 +34,7 @@
 namespace {
 
 const QColor kBrand = QColor::fromRgba(0xFF1D2AA6);
-const QColor kDestructive = QColor::fromRgba(0xFFEF4444);
+const QColor kLeaveColor = QColor::fromRgba(0xFFEF4444);
 
 QWidget* iconAndText(const QString& icon, const QColor& color, QLabel** label) {
     auto* content = new QWidget;
@@ -142,7 +142,7 @@ CompanyPage::CompanyPage(ProviderContainer& container, bool isRootPage, QWidget*
     collapsedLayout->addWidget(create_);
     logout_ = new CommonOutlinedButton;
     logout_->setObjectName(QStringLiteral("companyPageLogout"));
-    logout_->setBorderColor(kDestructive);
+    logout_->setBorderColor(kLeaveColor);
     logout_->setButtonHeight(50);
     logout_->setOnPressed([this] { logout(); });
     collapsedLayout->addWidget(logout_);
@@ -246,7 +246,7 @@ void CompanyPage::retranslate() {
     createLabel->setText(texts.create_a_company());
     QLabel* logoutLabel = nullptr;
     logout_->setChild(
-        iconAndText(QStringLiteral("assets/icons/lucide/log-out.svg"), kDestructive, &logoutLabel));
+        iconAndText(QStringLiteral("assets/icons/lucide/log-out.svg"), kLeaveColor, &logoutLabel));
     logoutLabel->setText(texts.logout());
     nameLabel_->setText(texts.company_column_company_name());
     name_->setHintText(texts.enter_your_company_name());

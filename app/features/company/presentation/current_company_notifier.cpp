@@ -14,7 +14,7 @@ namespace {
 
 const QString kCurrentCompanyKey = QStringLiteral("current_company");
 
-void log(const QString& message) {
+void logCompany(const QString& message) {
     devLog(message, QStringLiteral("CurrentCompanyNotifier"));
 }
 
@@ -40,8 +40,8 @@ std::optional<Company> loadStoredCompany(const SharedPrefUtils* prefs) {
         }
         return Company::fromJson(document.object());
     } catch (const std::exception& error) {
-        log(QStringLiteral("failed to parse persisted current company: ") +
-            QString::fromUtf8(error.what()));
+        logCompany(QStringLiteral("failed to parse persisted current company: ") +
+                   QString::fromUtf8(error.what()));
     }
     return std::nullopt;
 }
@@ -72,15 +72,15 @@ CurrentCompanyState CurrentCompanyNotifier::build(Ref& ref) {
 QCoro::Task<Result<SwitchCompanyResult>>
 CurrentCompanyNotifier::switchCompanyAndReset(Company company) {
     if (state().company && state().company->id == company.id) {
-        log(QStringLiteral("skipping switch — already on \"%1\"")
-                .arg(company.name.value_or(QString())));
+        logCompany(QStringLiteral("skipping switch — already on \"%1\"")
+                       .arg(company.name.value_or(QString())));
         co_return Success<SwitchCompanyResult>{SwitchCompanyResult{company}};
     }
     std::shared_ptr<SessionScopeController> controller = scopeController_;
     QCoro::Task<Result<SwitchCompanyResult>> switching = switchCompany(company);
     const Result<SwitchCompanyResult> result = co_await switching;
     if (const Failure* failure = result.failure()) {
-        log(QStringLiteral("switch failed, scope not reset: ") + failure->message);
+        logCompany(QStringLiteral("switch failed, scope not reset: ") + failure->message);
         co_return result;
     }
     // Deferred so the caller finishes on the old container before it is replaced.
@@ -99,7 +99,7 @@ QCoro::Task<Result<SwitchCompanyResult>> CurrentCompanyNotifier::switchCompany(C
     try {
         useCase = ref().read(switchCompanyUseCaseProvider);
     } catch (const std::exception& error) {
-        log(QStringLiteral("switch unavailable: ") + QString::fromUtf8(error.what()));
+        logCompany(QStringLiteral("switch unavailable: ") + QString::fromUtf8(error.what()));
         co_return Failure{QStringLiteral("unexpected_error"), std::current_exception()};
     }
     const std::shared_ptr<bool> alive = alive_;
@@ -135,7 +135,7 @@ QCoro::Task<void> CurrentCompanyNotifier::updateCurrentCompanyRole(Role role) {
         company = state().company;
     }
     if (!company) {
-        log(QStringLiteral("updateCurrentCompanyRole skipped — no current company"));
+        logCompany(QStringLiteral("updateCurrentCompanyRole skipped — no current company"));
         co_return;
     }
     const Company updated = company->copyWith({.role = role, .roleName = role.name});

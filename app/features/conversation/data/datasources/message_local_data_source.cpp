@@ -27,7 +27,7 @@ void logLine(const QString& text) {
     devLog(text, QString::fromLatin1(MessageLocalDataSource::logName));
 }
 
-void logFailure(const QString& text, const std::exception_ptr& error) {
+void logMessageStoreFailure(const QString& text, const std::exception_ptr& error) {
     logLine(text + QStringLiteral(": ") + exceptionText(error));
 }
 
@@ -300,7 +300,8 @@ QList<Attachment> restoreAttachments(const std::optional<QString>& stored) {
             attachments << AttachmentModel::fromJson(entry.toObject());
         } catch (...) {
             // One unreadable preview costs only that preview.
-            logFailure(QStringLiteral("outbox attachments unreadable"), std::current_exception());
+            logMessageStoreFailure(QStringLiteral("outbox attachments unreadable"),
+                                   std::current_exception());
         }
     }
     return attachments;
@@ -382,7 +383,8 @@ QCoro::Task<void> MessageLocalDataSource::upsertMessages(QString slug,
         auto task = cachedMessages_.upsertAll(std::move(rows));
         co_await std::move(task);
     } catch (...) {
-        logFailure(QStringLiteral("upsertMessages failed for ") + slug, std::current_exception());
+        logMessageStoreFailure(QStringLiteral("upsertMessages failed for ") + slug,
+                               std::current_exception());
         co_return;
     }
     try {
@@ -392,7 +394,8 @@ QCoro::Task<void> MessageLocalDataSource::upsertMessages(QString slug,
             logLine(QStringLiteral("pruned %1 overflow messages for ").arg(pruned) + slug);
         }
     } catch (...) {
-        logFailure(QStringLiteral("prune failed for ") + slug, std::current_exception());
+        logMessageStoreFailure(QStringLiteral("prune failed for ") + slug,
+                               std::current_exception());
     }
 }
 
@@ -427,8 +430,8 @@ QCoro::Task<void> MessageLocalDataSource::upsertReconciledMessage(QString slug,
         auto task = cachedMessages_.transaction(std::move(job));
         co_await std::move(task);
     } catch (...) {
-        logFailure(QStringLiteral("upsertReconciledMessage failed for ") + message.id,
-                   std::current_exception());
+        logMessageStoreFailure(QStringLiteral("upsertReconciledMessage failed for ") + message.id,
+                               std::current_exception());
     }
 }
 
@@ -465,7 +468,8 @@ MessageLocalDataSource::getMessages(QString slug, int limit, std::optional<QStri
             }
         }
     } catch (...) {
-        logFailure(QStringLiteral("getMessages failed for ") + slug, std::current_exception());
+        logMessageStoreFailure(QStringLiteral("getMessages failed for ") + slug,
+                               std::current_exception());
         messages.clear();
     }
     co_return messages;
@@ -534,7 +538,8 @@ QCoro::Task<std::optional<MessageCursor>> MessageLocalDataSource::getCursor(QStr
         auto task = effectiveCursor(slug);
         cursor = co_await std::move(task);
     } catch (...) {
-        logFailure(QStringLiteral("getCursor failed for ") + slug, std::current_exception());
+        logMessageStoreFailure(QStringLiteral("getCursor failed for ") + slug,
+                               std::current_exception());
         cursor.reset();
     }
     co_return cursor;
@@ -561,7 +566,8 @@ QCoro::Task<void> MessageLocalDataSource::setSyncCursor(QString slug, MessageCur
         auto task = writeCursorIfNewer(slug, std::move(cursor));
         co_await std::move(task);
     } catch (...) {
-        logFailure(QStringLiteral("setSyncCursor failed for ") + slug, std::current_exception());
+        logMessageStoreFailure(QStringLiteral("setSyncCursor failed for ") + slug,
+                               std::current_exception());
     }
 }
 
@@ -570,7 +576,8 @@ QCoro::Task<void> MessageLocalDataSource::clearSyncCursor(QString slug) {
         auto task = prefs().remove(cursorKey(slug));
         co_await std::move(task);
     } catch (...) {
-        logFailure(QStringLiteral("clearSyncCursor failed for ") + slug, std::current_exception());
+        logMessageStoreFailure(QStringLiteral("clearSyncCursor failed for ") + slug,
+                               std::current_exception());
     }
 }
 
@@ -579,8 +586,8 @@ QCoro::Task<void> MessageLocalDataSource::clearCachedConversation(QString slug) 
         auto task = cachedMessages_.deleteBySlug(slug);
         co_await std::move(task);
     } catch (...) {
-        logFailure(QStringLiteral("clearCachedConversation failed for ") + slug,
-                   std::current_exception());
+        logMessageStoreFailure(QStringLiteral("clearCachedConversation failed for ") + slug,
+                               std::current_exception());
     }
     auto clear = clearSyncCursor(slug);
     co_await std::move(clear);
@@ -593,7 +600,8 @@ QCoro::Task<void> MessageLocalDataSource::markSeenUpTo(QString slug, QDateTime u
         logLine(QStringLiteral("markSeenUpTo ") + slug +
                 QStringLiteral(" changed=%1").arg(changed));
     } catch (...) {
-        logFailure(QStringLiteral("markSeenUpTo failed for ") + slug, std::current_exception());
+        logMessageStoreFailure(QStringLiteral("markSeenUpTo failed for ") + slug,
+                               std::current_exception());
     }
 }
 
@@ -628,8 +636,8 @@ QCoro::Task<void> MessageLocalDataSource::mergeSeenIntoCache(QString slug, QStri
             logLine(QStringLiteral("mergeSeenIntoCache skipped malformed row ") + id);
         }
     } catch (...) {
-        logFailure(QStringLiteral("mergeSeenIntoCache failed for ") + slug,
-                   std::current_exception());
+        logMessageStoreFailure(QStringLiteral("mergeSeenIntoCache failed for ") + slug,
+                               std::current_exception());
     }
 }
 
@@ -656,8 +664,8 @@ QCoro::Task<void> MessageLocalDataSource::mergeReactionIntoCache(QString message
         auto task = cachedMessages_.transaction(std::move(job));
         co_await std::move(task);
     } catch (...) {
-        logFailure(QStringLiteral("mergeReactionIntoCache failed for ") + messageId,
-                   std::current_exception());
+        logMessageStoreFailure(QStringLiteral("mergeReactionIntoCache failed for ") + messageId,
+                               std::current_exception());
     }
 }
 
@@ -683,7 +691,8 @@ QCoro::Task<int> MessageLocalDataSource::sweepIdleConversations() {
                         .arg(cutoff.toString(Qt::ISODate)));
         }
     } catch (...) {
-        logFailure(QStringLiteral("sweepIdleConversations failed"), std::current_exception());
+        logMessageStoreFailure(QStringLiteral("sweepIdleConversations failed"),
+                               std::current_exception());
         reclaimed = 0;
     }
     co_return reclaimed;
@@ -714,7 +723,8 @@ QCoro::Task<int> MessageLocalDataSource::sweepAgedMessages() {
                         .arg(slugs.size()));
         }
     } catch (...) {
-        logFailure(QStringLiteral("sweepAgedMessages failed"), std::current_exception());
+        logMessageStoreFailure(QStringLiteral("sweepAgedMessages failed"),
+                               std::current_exception());
         total = 0;
     }
     co_return total;
@@ -725,7 +735,7 @@ QCoro::Task<void> MessageLocalDataSource::clearCachedOnly() {
         auto task = cachedMessages_.deleteAll();
         co_await std::move(task);
     } catch (...) {
-        logFailure(QStringLiteral("clearCachedOnly failed"), std::current_exception());
+        logMessageStoreFailure(QStringLiteral("clearCachedOnly failed"), std::current_exception());
     }
     try {
         const QStringList keys = prefs().keys();
@@ -736,7 +746,8 @@ QCoro::Task<void> MessageLocalDataSource::clearCachedOnly() {
             }
         }
     } catch (...) {
-        logFailure(QStringLiteral("clearCachedOnly cursor sweep failed"), std::current_exception());
+        logMessageStoreFailure(QStringLiteral("clearCachedOnly cursor sweep failed"),
+                               std::current_exception());
     }
 }
 
@@ -765,8 +776,8 @@ QCoro::Task<void> MessageLocalDataSource::savePending(ChatMessage message, QStri
         auto task = pendingMessages_.upsert(std::move(row));
         co_await std::move(task);
     } catch (...) {
-        logFailure(QStringLiteral("savePending failed for ") + message.id,
-                   std::current_exception());
+        logMessageStoreFailure(QStringLiteral("savePending failed for ") + message.id,
+                               std::current_exception());
     }
 }
 
@@ -826,7 +837,8 @@ MessageLocalDataSource::pendingForSlug(QString slug, QString currentUserId, QStr
             messages << std::move(message);
         }
     } catch (...) {
-        logFailure(QStringLiteral("pendingForSlug failed for ") + slug, std::current_exception());
+        logMessageStoreFailure(QStringLiteral("pendingForSlug failed for ") + slug,
+                               std::current_exception());
         messages.clear();
     }
     co_return messages;
@@ -837,7 +849,8 @@ QCoro::Task<void> MessageLocalDataSource::removePending(QString tempId) {
         auto task = pendingMessages_.deleteByTempId(tempId);
         co_await std::move(task);
     } catch (...) {
-        logFailure(QStringLiteral("removePending failed for ") + tempId, std::current_exception());
+        logMessageStoreFailure(QStringLiteral("removePending failed for ") + tempId,
+                               std::current_exception());
     }
 }
 
@@ -847,7 +860,8 @@ QCoro::Task<bool> MessageLocalDataSource::hasPendingMessages() {
         auto task = pendingMessages_.hasAny();
         any = co_await std::move(task);
     } catch (...) {
-        logFailure(QStringLiteral("hasPendingMessages failed"), std::current_exception());
+        logMessageStoreFailure(QStringLiteral("hasPendingMessages failed"),
+                               std::current_exception());
         any = false;
     }
     co_return any;
@@ -859,7 +873,8 @@ QCoro::Task<int> MessageLocalDataSource::sweepExpiredPendingUploads() {
         auto task = pendingMessages_.deleteExpiredMediaBefore(retentionCutoff());
         removed = co_await std::move(task);
     } catch (...) {
-        logFailure(QStringLiteral("sweepExpiredPendingUploads failed"), std::current_exception());
+        logMessageStoreFailure(QStringLiteral("sweepExpiredPendingUploads failed"),
+                               std::current_exception());
         removed = 0;
     }
     co_return removed;
@@ -870,6 +885,6 @@ QCoro::Task<void> MessageLocalDataSource::clearOutboxOnly() {
         auto task = pendingMessages_.deleteAll();
         co_await std::move(task);
     } catch (...) {
-        logFailure(QStringLiteral("clearOutboxOnly failed"), std::current_exception());
+        logMessageStoreFailure(QStringLiteral("clearOutboxOnly failed"), std::current_exception());
     }
 }

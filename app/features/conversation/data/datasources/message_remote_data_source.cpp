@@ -23,7 +23,7 @@ using Send = std::function<QCoro::Task<HttpResponse>()>;
 
 const QString kData = QStringLiteral("data");
 
-void logLine(const QString& text) {
+void logRemoteLine(const QString& text) {
     devLog(text, QStringLiteral("MessageRemoteDataSource"));
 }
 
@@ -31,13 +31,13 @@ void logLine(const QString& text) {
 // for the page sizer.
 Failure caughtFailure(const QString& label, bool keepError = false) {
     const std::exception_ptr error = std::current_exception();
-    logLine(QStringLiteral("Error ") + label + QStringLiteral(": ") + exceptionText(error));
+    logRemoteLine(QStringLiteral("Error ") + label + QStringLiteral(": ") + exceptionText(error));
     return Failure{ExceptionHandler::handleException(error), keepError ? error : nullptr};
 }
 
 Failure refusedStatus(const QString& label, int status, const char* text) {
-    logLine(QStringLiteral("Error ") + label + QStringLiteral(": status ") +
-            QString::number(status));
+    logRemoteLine(QStringLiteral("Error ") + label + QStringLiteral(": status ") +
+                  QString::number(status));
     return Failure{QString::fromLatin1(text)};
 }
 
@@ -94,7 +94,7 @@ QCoro::Task<Result<T>> runCall(Send send, bool (*accepts)(int), const char* refu
             co_return refusedStatus(label, response.statusCode, refusedText);
         }
         T value = read(response);
-        logLine(label + QStringLiteral(" succeeded"));
+        logRemoteLine(label + QStringLiteral(" succeeded"));
         co_return Success<T>{std::move(value)};
     } catch (...) {
         co_return caughtFailure(label);
@@ -196,7 +196,7 @@ MessageRemoteDataSourceImpl::getMessageList(MessageListQuery query) {
         }
         const QString path =
             query.search ? QStringLiteral("/message/search") : QStringLiteral("/message/list");
-        logLine(QStringLiteral("Fetching messages: ") + query.slug.value_or(QString()));
+        logRemoteLine(QStringLiteral("Fetching messages: ") + query.slug.value_or(QString()));
         QCoro::Task<HttpResponse> request = get(path, parameters, pageOptions());
         const HttpResponse response = co_await request;
         if (!acceptsGet(response.statusCode)) {
@@ -205,7 +205,7 @@ MessageRemoteDataSourceImpl::getMessageList(MessageListQuery query) {
         QCoro::Task<MessageListResponse> reading =
             readListPage(response.data, perPage, query.page.value_or(1));
         MessageListResponse page = co_await reading;
-        logLine(QStringLiteral("Fetched messages: ") + QString::number(page.messages.size()));
+        logRemoteLine(QStringLiteral("Fetched messages: ") + QString::number(page.messages.size()));
         co_return Success<MessageListResponse>{std::move(page)};
     } catch (...) {
         co_return caughtFailure(label);
@@ -228,7 +228,7 @@ MessageRemoteDataSourceImpl::syncMessages(int limit, std::optional<QString> sinc
         if (!page.hasMeta) {
             co_return refusedStatus(label, response.statusCode, unexpectedSyncResponse);
         }
-        logLine(QStringLiteral("Synced messages: ") + QString::number(page.messages.size()));
+        logRemoteLine(QStringLiteral("Synced messages: ") + QString::number(page.messages.size()));
         co_return Success<MessageSyncResponseModel>{std::move(page)};
     } catch (...) {
         co_return caughtFailure(label, true);
@@ -442,7 +442,7 @@ MessageRemoteDataSourceImpl::checkPinnedMessages(std::optional<QString> since, Q
 
 QCoro::Task<Result<ChatMessageModel>>
 MessageRemoteDataSourceImpl::getMessageDetail(QString messageId) {
-    logLine(QStringLiteral("Fetching message detail: ") + messageId);
+    logRemoteLine(QStringLiteral("Fetching message detail: ") + messageId);
     Send send = [this, messageId] { return get(ApiConstants::messageDetail(messageId)); };
     QCoro::Task<Result<ChatMessageModel>> call =
         runCall<ChatMessageModel>(std::move(send), acceptsGet, fetchDetailFailed, readMessage,

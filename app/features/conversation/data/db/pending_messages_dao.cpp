@@ -51,7 +51,7 @@ std::vector<Column> columnsOf(const PendingMessagesCompanion& c) {
     return columns;
 }
 
-PendingMessageRow readRow(SQLite::Statement& s) {
+PendingMessageRow readPendingRow(SQLite::Statement& s) {
     PendingMessageRow row;
     row.tempId = DbStatements::text(s.getColumn(0));
     row.conversationSlug = DbStatements::text(s.getColumn(1));
@@ -84,7 +84,7 @@ QCoro::Task<QList<PendingMessageRow>> PendingMessagesDao::pendingForSlug(QString
         DbStatements::bindText(statement, 1, slug);
         QList<PendingMessageRow> rows;
         while (statement.executeStep()) {
-            rows.append(readRow(statement));
+            rows.append(readPendingRow(statement));
         }
         return rows;
     });

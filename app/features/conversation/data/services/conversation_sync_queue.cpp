@@ -17,10 +17,10 @@
 
 namespace {
 
-const QString kLogName = QString::fromLatin1(ConversationSyncQueue::logName);
+const QString kSyncQueueLog = QString::fromLatin1(ConversationSyncQueue::logName);
 
-void logLine(const QString& text) {
-    devLog(text, kLogName);
+void logQueueLine(const QString& text) {
+    devLog(text, kSyncQueueLog);
 }
 
 // Tested in this order; pending and an empty unread count share one rule.
@@ -150,7 +150,7 @@ void ConversationSyncQueue::clear() {
     rateLimitedUntil_.reset();
     cancelWakeUp();
     freshStart_ = true;
-    logLine(QStringLiteral("cleared"));
+    logQueueLine(QStringLiteral("cleared"));
 }
 
 void ConversationSyncQueue::dispose() {
@@ -254,10 +254,10 @@ bool ConversationSyncQueue::guarded(const SlugPredicate& predicate, const char* 
         }
         return predicate(slug);
     } catch (...) {
-        logLine(QStringLiteral("%1 check failed for %2 — treating as %3: %4")
-                    .arg(QLatin1String(label), slug,
-                         fallback ? QStringLiteral("true") : QStringLiteral("false"),
-                         exceptionText(std::current_exception())));
+        logQueueLine(QStringLiteral("%1 check failed for %2 — treating as %3: %4")
+                         .arg(QLatin1String(label), slug,
+                              fallback ? QStringLiteral("true") : QStringLiteral("false"),
+                              exceptionText(std::current_exception())));
         return fallback;
     }
 }
@@ -300,7 +300,7 @@ QCoro::Task<void> ConversationSyncQueue::runJob(std::shared_ptr<ConversationSync
         failure = std::current_exception();
     }
     if (failure) {
-        logLine(QStringLiteral("job failed for %1: %2").arg(slug, exceptionText(failure)));
+        logQueueLine(QStringLiteral("job failed for %1: %2").arg(slug, exceptionText(failure)));
         outcome = CatchUpOutcome::failed;
     }
 
@@ -391,7 +391,7 @@ ConversationSyncQueue::autoDownloadPage(std::weak_ptr<ConversationSyncQueue> wea
         failure = std::current_exception();
     }
     if (failure) {
-        logLine(
+        logQueueLine(
             QStringLiteral("auto-download failed for %1: %2").arg(slug, exceptionText(failure)));
     }
 }
