@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("main");
+const QString kMainLogName = QStringLiteral("main");
 
 constexpr QSize kMinimumWindow{1280, 800};
 constexpr QSize kMaximumWindow{6000, 6000};
@@ -97,7 +97,7 @@ QCoro::Task<void> runMain(QPointer<QWidget> hostView, BinaryMessenger* messenger
         auto start = startApp(hostView);
         co_await start;
     } catch (const std::exception& e) {
-        devLog(QStringLiteral("start-up failed: ") + QString::fromUtf8(e.what()), kLogName);
+        devLog(QStringLiteral("start-up failed: ") + QString::fromUtf8(e.what()), kMainLogName);
     }
 }
 

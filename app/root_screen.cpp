@@ -8,7 +8,7 @@
 #include "features/auth/presentation/session_providers.h"
 #include "features/company/presentation/company_page.h"
 #include "l10n/app_localizations.h"
-#include "placeholder_page.h"
+#include "shared/main_layout/main_layout.h"
 
 #include "framework/state/provider_container.h"
 
@@ -56,8 +56,10 @@ void RootScreen::show(Shown what) {
     const bool registering =
         what == Shown::Login &&
         container_->read(authFormNotifierProvider).state().mode == AuthMode::register_;
-    // The company page holds the container it was built on: a new container builds it anew.
-    const bool sameContainer = what != Shown::CompanyPage || shownFor_ == container_;
+    // The company page and the shell hold the container they were built on: a new
+    // container builds them anew.
+    const bool sameContainer =
+        (what != Shown::CompanyPage && what != Shown::MainLayout) || shownFor_ == container_;
     if (current_ && what == shown_ && registering == registering_ && sameContainer) {
         return;
     }
@@ -81,7 +83,7 @@ void RootScreen::show(Shown what) {
         current_ = new CompanyPage(*container_, true);
         break;
     case Shown::MainLayout:
-        current_ = new PlaceholderPage(AppTextKey::workspace);
+        current_ = new MainLayout(*container_);
         break;
     }
     stack_->addWidget(current_);

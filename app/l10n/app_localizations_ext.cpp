@@ -10,19 +10,19 @@
 
 namespace {
 
-using TextArray = std::array<QString, kApiErrorKeyCount>;
+using TextArrayAppLocalizationsExt = std::array<QString, kApiErrorKeyCount>;
 
-TextArray toQStrings(const ApiErrorTextsByKey& utf8) {
-    TextArray texts;
+TextArrayAppLocalizationsExt toQStrings(const ApiErrorTextsByKey& utf8) {
+    TextArrayAppLocalizationsExt texts;
     for (std::size_t i = 0; i < kApiErrorKeyCount; ++i) {
         texts[i] = QString::fromUtf8(utf8[i]);
     }
     return texts;
 }
 
-const TextArray& textsFor(const AppLocalizations& catalogue) {
-    static const TextArray english = toQStrings(apiErrorTextsEn());
-    static const TextArray myanmar = toQStrings(apiErrorTextsMy());
+const TextArrayAppLocalizationsExt& textsFor(const AppLocalizations& catalogue) {
+    static const TextArrayAppLocalizationsExt english = toQStrings(apiErrorTextsEn());
+    static const TextArrayAppLocalizationsExt myanmar = toQStrings(apiErrorTextsMy());
     return isMyanmar(catalogue) ? myanmar : english;
 }
 

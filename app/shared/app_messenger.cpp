@@ -6,7 +6,7 @@
 
 namespace {
 
-QPointer<BinaryMessenger>& current() {
+QPointer<BinaryMessenger>& currentAppMessenger() {
     static QPointer<BinaryMessenger> messenger;
     return messenger;
 }
@@ -14,9 +14,9 @@ QPointer<BinaryMessenger>& current() {
 } // namespace
 
 void setAppMessenger(BinaryMessenger* messenger) {
-    current() = messenger;
+    currentAppMessenger() = messenger;
 }
 
 BinaryMessenger* appMessenger() {
-    return current().data();
+    return currentAppMessenger().data();
 }

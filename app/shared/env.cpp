@@ -117,6 +117,12 @@ QString Env::errorReportProjectKey() {
 QString Env::contentHost() {
     return setting("CONTENT_HOST");
 }
+QString Env::updateBackendHost() {
+    return setting("UPDATE_BACKEND_HOST");
+}
+QString Env::updateCdnHost() {
+    return setting("UPDATE_CDN_HOST");
+}
 
 void Env::setOverrideForTesting(const QString& name, const QString& value) {
     if (!compiledSetting(name)) {

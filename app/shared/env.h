@@ -25,6 +25,10 @@ public:
     static QString errorReportProjectKey();        // REPORT_PROJECT_KEY
     // Host (and port) of the content server that stored file paths are relative to.
     static QString contentHost(); // CONTENT_HOST
+    // Origins (scheme, host, port) of the update manifests: the backend's and the legacy
+    // content host's.
+    static QString updateBackendHost(); // UPDATE_BACKEND_HOST
+    static QString updateCdnHost();     // UPDATE_CDN_HOST
 
     // Tests replace a setting (by its name, e.g. "X_API_KEY") until cleared: an empty
     // value makes the setting empty, a null QString() removes the override.

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("SharedPrefUtils");
+const QString kSharedPrefUtilsLogName = QStringLiteral("SharedPrefUtils");
 
 struct ProcessWide {
     QMutex mutex;
@@ -118,7 +118,7 @@ QCoro::Task<void> SharedPrefUtils::init() {
             file.close();
         }
         if (!document.isObject()) {
-            devLog(QStringLiteral("preferences file unreadable, starting empty"), kLogName);
+            devLog(QStringLiteral("preferences file unreadable, starting empty"), kSharedPrefUtilsLogName);
             const QString aside = impl_->path + QStringLiteral(".corrupt");
             QFile::remove(aside);
             QFile::rename(impl_->path, aside);
@@ -215,11 +215,11 @@ std::optional<QJsonObject> SharedPrefUtils::readUserJson() const {
     } catch (const EncryptionError& error) {
         devLog(QStringLiteral("decrypt failed key=%1 (%2)")
                    .arg(userKey(), errorKindName(error.kind())),
-               kLogName);
+               kSharedPrefUtilsLogName);
         return std::nullopt;
     } catch (const std::logic_error&) {
         devLog(QStringLiteral("decrypt failed key=%1 (encryption key setting)").arg(userKey()),
-               kLogName);
+               kSharedPrefUtilsLogName);
         return std::nullopt;
     }
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());

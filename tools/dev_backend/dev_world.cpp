@@ -7,4 +7,5 @@ void seedWorld(FakeBackend& backend) {
     seedConversation(backend);
     seedHeaders(backend);
     seedSocket(backend);
+    seedUpdate(backend);
 }

@@ -11,3 +11,4 @@ void seedConversation(FakeBackend& backend);
 void seedCore(FakeBackend& backend);
 void seedHeaders(FakeBackend& backend);
 void seedSocket(FakeBackend& backend);
+void seedUpdate(FakeBackend& backend);

@@ -21,7 +21,7 @@ namespace DatabaseRelocationDetail {
 
 namespace {
 
-const QString logName = QStringLiteral("DatabaseRelocation");
+const QString logNameDatabaseRelocation = QStringLiteral("DatabaseRelocation");
 
 // The log's sinks live on the UI thread.
 void onUiThread(std::function<void()> work) {
@@ -34,7 +34,7 @@ void onUiThread(std::function<void()> work) {
 }
 
 void log(const QString& message) {
-    onUiThread([message] { devLog(message, logName); });
+    onUiThread([message] { devLog(message, logNameDatabaseRelocation); });
 }
 
 void logFailure(const QString& message, std::exception_ptr error) {

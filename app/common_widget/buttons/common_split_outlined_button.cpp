@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int kHeight = 48;
+constexpr int kCommonSplitOutlinedButtonHeight = 48;
 constexpr qreal kBorder = 1.5;
-constexpr qreal kRadius = 5;
+constexpr qreal kCommonSplitOutlinedButtonRadius = 5;
 constexpr qreal kClipRadius = 3.5;
 constexpr int kPadding = 12;
 
@@ -85,7 +85,7 @@ CommonSplitOutlinedButton::CommonSplitOutlinedButton(const QString& label, QWidg
 }
 
 void CommonSplitOutlinedButton::init() {
-    setFixedHeight(kHeight);
+    setFixedHeight(kCommonSplitOutlinedButtonHeight);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus);
@@ -158,11 +158,11 @@ QRect CommonSplitOutlinedButton::iconPartRect() const {
 QSize CommonSplitOutlinedButton::sizeHint() const {
     const int w =
         kPadding * 2 + label_->sizeHint().width() + rule_->width() + icon_->sizeHint().width();
-    return QSize(w, kHeight);
+    return QSize(w, kCommonSplitOutlinedButtonHeight);
 }
 
 QSize CommonSplitOutlinedButton::minimumSizeHint() const {
-    return QSize(kPadding * 2 + rule_->width() + icon_->sizeHint().width(), kHeight);
+    return QSize(kPadding * 2 + rule_->width() + icon_->sizeHint().width(), kCommonSplitOutlinedButtonHeight);
 }
 
 CommonSplitOutlinedButton::Part CommonSplitOutlinedButton::partAt(const QPoint& pos) const {
@@ -206,7 +206,7 @@ void CommonSplitOutlinedButton::paintEvent(QPaintEvent*) {
     const qreal half = kBorder / 2;
     p.setPen(QPen(fg, kBorder));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kRadius, kRadius);
+    p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kCommonSplitOutlinedButtonRadius, kCommonSplitOutlinedButtonRadius);
 }
 
 void CommonSplitOutlinedButton::mouseMoveEvent(QMouseEvent* event) {

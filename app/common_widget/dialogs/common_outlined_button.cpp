@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr qreal kSpinnerSize = 35;
-constexpr qreal kSpinnerStroke = 3;
+constexpr qreal kCommonOutlinedButtonSpinnerSize = 35;
+constexpr qreal kCommonOutlinedButtonSpinnerStroke = 3;
 
 QPainterPath outlinedPath(const QRectF& r, const CornerRadii& radii) {
     QPainterPath path;
@@ -147,7 +147,7 @@ QSize CommonOutlinedButton::minimumSizeHint() const {
 void CommonOutlinedButton::refresh() {
     setEnabled(hasAction());
     if (isLoading_ && !spinner_) {
-        spinner_ = new AppLoadingIndicator(kSpinnerSize, kSpinnerStroke, QColor(), this);
+        spinner_ = new AppLoadingIndicator(kCommonOutlinedButtonSpinnerSize, kCommonOutlinedButtonSpinnerStroke, QColor(), this);
         spinner_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     if (spinner_) {

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr qreal kTriggerHeight = 40;
-constexpr qreal kRadius = 5;
+constexpr qreal kCommonSelectDropdownRadius = 5;
 constexpr qreal kPaddingX = 12;
 constexpr qreal kChevron = 18;
 constexpr QRgb kLightBorder = 0xFF1D2AA6;
@@ -245,7 +245,7 @@ void CommonSelectTrigger::paintEvent(QPaintEvent*) {
     const qreal bw = effectiveBorderWidth();
     const QRectF r = QRectF(rect()).adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2);
     QPainterPath path;
-    path.addRoundedRect(r, kRadius, kRadius);
+    path.addRoundedRect(r, kCommonSelectDropdownRadius, kCommonSelectDropdownRadius);
     p.fillPath(path, theme.colorScheme.surface);
     if (owner_->isEnabled() && (hovered_ || hasFocus())) {
         p.fillPath(path, withAlpha(appColors(this).brandText, hasFocus() ? 0.05 : 0.08));

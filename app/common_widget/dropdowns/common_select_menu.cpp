@@ -28,7 +28,7 @@ namespace {
 constexpr int kRowPadding = 12;
 constexpr int kRowHeight = 44; // 12 + 20 + 12
 constexpr int kDivider = 1;
-constexpr qreal kCheck = 18;
+constexpr qreal kCommonSelectMenuCheck = 18;
 constexpr QRgb kSearchHint = 0xFF9E9E9E;
 
 } // namespace
@@ -103,11 +103,11 @@ public:
         }
         qreal right = rowRect.right() + 1 - kRowPadding;
         if (selected) {
-            const QRectF cr(right - kCheck, rowRect.center().y() + 0.5 - kCheck / 2, kCheck,
-                            kCheck);
+            const QRectF cr(right - kCommonSelectMenuCheck, rowRect.center().y() + 0.5 - kCommonSelectMenuCheck / 2, kCommonSelectMenuCheck,
+                            kCommonSelectMenuCheck);
             CommonSvg::paint(*p, cr, QStringLiteral("assets/svgs/markup_crop_confirm_icon.svg"),
                              brand);
-            right -= kCheck + 8;
+            right -= kCommonSelectMenuCheck + 8;
         }
         const QFont font = AppTheme::font(theme, AppTextStyle{14, selected ? 600 : 400, 1.0});
         p->setFont(font);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr qreal kGap = 4;
+constexpr qreal kUpwardAnchoredDropdownGap = 4;
 
 } // namespace
 
@@ -66,7 +66,7 @@ QPointF UpwardAnchoredDropdown::menuPosition(const QRectF& trigger, const QSizeF
     const qreal maxX = std::clamp<qreal>(overlay.width() - w, 0, overlay.width());
     const qreal maxY = std::clamp<qreal>(overlay.height() - h, 0, overlay.height());
     return {std::clamp<qreal>(trigger.right() - w, 0, maxX),
-            std::clamp<qreal>(trigger.top() - h - kGap, 0, maxY)};
+            std::clamp<qreal>(trigger.top() - h - kUpwardAnchoredDropdownGap, 0, maxY)};
 }
 
 void UpwardAnchoredDropdown::open() {

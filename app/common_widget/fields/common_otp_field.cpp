@@ -22,8 +22,8 @@ namespace {
 constexpr qreal kCellGap = 8;
 constexpr qreal kMaxCell = 50;
 constexpr qreal kMinCell = 36;
-constexpr qreal kRadius = 10;
-constexpr qreal kBorderWidth = 2;
+constexpr qreal kCommonOtpFieldRadius = 10;
+constexpr qreal kCommonOtpFieldBorderWidth = 2;
 constexpr int kBlinkMs = 500;
 constexpr int kRevealMs = 500;
 constexpr QRgb kHintColor = 0xFF979DD6;
@@ -276,10 +276,10 @@ void CommonOtpField::paintEvent(QPaintEvent*) {
         const QRectF cell = cellRect(i);
         const bool filled = i < code.size();
         const QRectF r =
-            cell.adjusted(kBorderWidth / 2, kBorderWidth / 2, -kBorderWidth / 2, -kBorderWidth / 2);
-        p.setPen(QPen(filled || i == focused ? active : resting, kBorderWidth));
+            cell.adjusted(kCommonOtpFieldBorderWidth / 2, kCommonOtpFieldBorderWidth / 2, -kCommonOtpFieldBorderWidth / 2, -kCommonOtpFieldBorderWidth / 2);
+        p.setPen(QPen(filled || i == focused ? active : resting, kCommonOtpFieldBorderWidth));
         p.setBrush(theme.colorScheme.surface);
-        p.drawRoundedRect(r, kRadius, kRadius);
+        p.drawRoundedRect(r, kCommonOtpFieldRadius, kCommonOtpFieldRadius);
         const qreal opacity = i == fadeIndex_ ? fadeProgress_ : 1.0;
         const QString content = cellContent(i);
         if (filled) {

@@ -11,9 +11,9 @@
 #include <QPainter>
 
 namespace {
-constexpr qreal kPadding = 12;
-constexpr qreal kIllustration = 120;
-constexpr qreal kGap = 8;
+constexpr qreal kImageLoadErrorViewPadding = 12;
+constexpr qreal kImageLoadErrorViewIllustration = 120;
+constexpr qreal kImageLoadErrorViewGap = 8;
 constexpr qreal kMinHeightForMessage = 150;
 const QString kIllustrationPath = QStringLiteral("assets/svgs/image_load_error.svg");
 } // namespace
@@ -54,7 +54,7 @@ void ImageLoadErrorView::paintEvent(QPaintEvent*) {
     gradient.setColorAt(1, appColors(theme).brandTintBg);
     painter.fillRect(rect(), gradient);
 
-    const QRectF area = QRectF(rect()).adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    const QRectF area = QRectF(rect()).adjusted(kImageLoadErrorViewPadding, kImageLoadErrorViewPadding, -kImageLoadErrorViewPadding, -kImageLoadErrorViewPadding);
     if (area.isEmpty()) {
         return;
     }
@@ -62,19 +62,19 @@ void ImageLoadErrorView::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(font);
     const bool message = showsMessage();
     const QSizeF text = message ? metrics.size(0, message_) : QSizeF();
-    const QSizeF content(std::max(kIllustration, text.width()),
-                         kIllustration + (message ? kGap + text.height() : 0));
+    const QSizeF content(std::max(kImageLoadErrorViewIllustration, text.width()),
+                         kImageLoadErrorViewIllustration + (message ? kImageLoadErrorViewGap + text.height() : 0));
     // Scaled down to fit, never up.
     const qreal scale =
         std::min({1.0, area.width() / content.width(), area.height() / content.height()});
     painter.translate(area.center());
     painter.scale(scale, scale);
-    const QRectF picture(-kIllustration / 2, -content.height() / 2, kIllustration, kIllustration);
+    const QRectF picture(-kImageLoadErrorViewIllustration / 2, -content.height() / 2, kImageLoadErrorViewIllustration, kImageLoadErrorViewIllustration);
     CommonSvg::paint(painter, picture, kIllustrationPath, QColor(), CommonSvgFit::contain);
     if (message) {
         painter.setFont(font);
         painter.setPen(theme.colorScheme.error);
-        const QRectF textRect(-content.width() / 2, picture.bottom() + kGap, content.width(),
+        const QRectF textRect(-content.width() / 2, picture.bottom() + kImageLoadErrorViewGap, content.width(),
                               text.height());
         painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop, message_);
     }

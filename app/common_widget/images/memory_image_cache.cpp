@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kPictureTimeoutMs = 30000;
+constexpr int kMemoryImageCachePictureTimeoutMs = 30000;
 
 int costOf(const QByteArray& bytes) {
     return int(std::min<qint64>(bytes.size(), std::numeric_limits<int>::max()));
@@ -67,7 +67,7 @@ void MemoryImageCache::start(const std::shared_ptr<ImageCacheEntry>& entry) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     // A stalled picture fails instead of loading for ever.
-    request.setTransferTimeout(kPictureTimeoutMs);
+    request.setTransferTimeout(kMemoryImageCachePictureTimeoutMs);
     QNetworkReply* reply = network_->get(request);
     // The entry owns its download: when the last view lets go, it is aborted.
     reply->setParent(entry.get());

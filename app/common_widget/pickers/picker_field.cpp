@@ -14,7 +14,7 @@ namespace {
 
 constexpr auto kClearIcon = "assets/icons/lucide/circle-x.svg";
 constexpr QRgb kClearRed = 0xFFEF4444;
-constexpr qreal kRadius = 5;
+constexpr qreal kPickerFieldRadius = 5;
 
 } // namespace
 
@@ -84,7 +84,7 @@ void PickerField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
-    box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPickerFieldRadius, kPickerFieldRadius);
     painter.fillPath(box, theme.colorScheme.surface);
     QColor border = borderColor();
     if (hasFocus()) {

@@ -17,8 +17,8 @@ namespace {
 // The dialog's own labels stay English in every interface language.
 constexpr auto kSelectTime = "Select time";
 constexpr auto kEnterTime = "Enter time";
-constexpr auto kCancel = "Cancel";
-constexpr auto kOk = "OK";
+constexpr auto kTimePickerDialogCancel = "Cancel";
+constexpr auto kTimePickerDialogOk = "OK";
 constexpr auto kAm = "AM";
 constexpr auto kPm = "PM";
 constexpr auto kInvalid = "Enter a valid time";
@@ -157,8 +157,8 @@ TimePickerDialog::TimePickerDialog(QTime initial, TimePickerEntryMode entryMode,
         setEntryMode(mode_ == TimePickerEntryMode::dial ? TimePickerEntryMode::input
                                                         : TimePickerEntryMode::dial);
     });
-    cancel_ = new QPushButton(QString::fromLatin1(kCancel), this);
-    confirm_ = new QPushButton(QString::fromLatin1(kOk), this);
+    cancel_ = new QPushButton(QString::fromLatin1(kTimePickerDialogCancel), this);
+    confirm_ = new QPushButton(QString::fromLatin1(kTimePickerDialogOk), this);
     for (QPushButton* button : {cancel_, confirm_, modeButton_}) {
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);

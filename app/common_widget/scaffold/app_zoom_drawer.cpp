@@ -114,7 +114,15 @@ void AppZoomDrawer::setProgress(qreal progress) {
 }
 
 int AppZoomDrawer::slideWidth() const {
+    if (slideFraction_) {
+        return qRound(width() * *slideFraction_);
+    }
     return qMin(qRound(width() * 0.72), 320);
+}
+
+void AppZoomDrawer::setSlideFraction(std::optional<qreal> fraction) {
+    slideFraction_ = fraction;
+    place();
 }
 
 void AppZoomDrawer::setStatus(DrawerStatus status) {

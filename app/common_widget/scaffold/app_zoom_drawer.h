@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QVariantAnimation;
 
@@ -41,6 +42,8 @@ public:
     void setSlideDuration(int ms) { durationMs_ = ms; }
     // How far the main screen moves when open.
     int slideWidth() const;
+    // Slide by this share of the drawer's width, without the usual cap (unset: the default).
+    void setSlideFraction(std::optional<qreal> fraction);
 
     static constexpr int kSlideMs = 250;
 
@@ -65,4 +68,5 @@ private:
     DrawerStatus status_ = DrawerStatus::closed;
     qreal progress_ = 0;
     int durationMs_ = kSlideMs;
+    std::optional<qreal> slideFraction_;
 };

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kBorder = 2;
+constexpr int kReusableTableBorder = 2;
 constexpr QRgb kLightOddRow = 0xFFEBEDFF;
 } // namespace
 
@@ -55,13 +55,13 @@ ReusableTable::ReusableTable(QList<HorizontalHeaderModel> headers, RowBuilder ro
         painter.fillRect(rect, fill);
         QColor border = borderColor_;
         border.setAlphaF(border.alphaF() * 0.2);
-        painter.fillRect(QRect(rect.left(), rect.top(), kBorder, rect.height()), border);
-        painter.fillRect(QRect(rect.left() + kBorder, rect.bottom() - kBorder + 1,
-                               rect.width() - kBorder, kBorder),
+        painter.fillRect(QRect(rect.left(), rect.top(), kReusableTableBorder, rect.height()), border);
+        painter.fillRect(QRect(rect.left() + kReusableTableBorder, rect.bottom() - kReusableTableBorder + 1,
+                               rect.width() - kReusableTableBorder, kReusableTableBorder),
                          border);
         if (column == view_->rows()->columnCount() - 1) {
             painter.fillRect(
-                QRect(rect.right() - kBorder + 1, rect.top(), kBorder, rect.height() - kBorder),
+                QRect(rect.right() - kReusableTableBorder + 1, rect.top(), kReusableTableBorder, rect.height() - kReusableTableBorder),
                 border);
         }
     });

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr qreal kRowHeight = 64;
+constexpr qreal kEmptyListPlaceholderRowHeight = 64;
 
 // Eight skeleton rows (avatar, two bars, a dot), fading out to the right.
 // Decorative only: nothing here is read out or focused.
@@ -25,7 +25,7 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
 
-    QSize sizeHint() const override { return QSize(320, int(kRowHeight * 8 + 7)); }
+    QSize sizeHint() const override { return QSize(320, int(kEmptyListPlaceholderRowHeight * 8 + 7)); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -39,17 +39,17 @@ protected:
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
             for (int i = 0; i < EmptyListPlaceholder::kGhostRowCount; ++i) {
-                const qreal top = i * (kRowHeight + 1);
+                const qreal top = i * (kEmptyListPlaceholderRowHeight + 1);
                 if (top > height()) {
                     break;
                 }
-                const qreal mid = top + kRowHeight / 2;
+                const qreal mid = top + kEmptyListPlaceholderRowHeight / 2;
                 shape(painter, ghost, QRectF(16, mid - 20, 40, 40), 20);
                 shape(painter, ghost, QRectF(68, mid - 9, 124, 6), 3);
                 shape(painter, ghost, QRectF(68, mid + 3, 56, 6), 3);
                 shape(painter, ghost, QRectF(width() - 36, mid - 10, 20, 20), 10);
                 if (i + 1 < EmptyListPlaceholder::kGhostRowCount) {
-                    painter.fillRect(QRectF(0, top + kRowHeight, width(), 1), theme.dividerColor);
+                    painter.fillRect(QRectF(0, top + kEmptyListPlaceholderRowHeight, width(), 1), theme.dividerColor);
                 }
             }
             // Fade: opaque at the left edge, 0.3 at the right.

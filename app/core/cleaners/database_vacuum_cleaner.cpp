@@ -5,7 +5,7 @@
 #include <exception>
 
 namespace {
-const QString kLogName = QStringLiteral("DatabaseVacuumCleaner");
+const QString kDatabaseVacuumCleanerLogName = QStringLiteral("DatabaseVacuumCleaner");
 }
 
 DatabaseVacuumCleaner::DatabaseVacuumCleaner(Execute execute) : execute_(std::move(execute)) {
@@ -13,7 +13,7 @@ DatabaseVacuumCleaner::DatabaseVacuumCleaner(Execute execute) : execute_(std::mo
 
 QCoro::Task<void> DatabaseVacuumCleaner::clear() {
     if (!execute_) {
-        devLog(QStringLiteral("no application database — nothing to vacuum"), kLogName);
+        devLog(QStringLiteral("no application database — nothing to vacuum"), kDatabaseVacuumCleanerLogName);
         co_return;
     }
     const Execute execute = execute_;
@@ -25,8 +25,8 @@ QCoro::Task<void> DatabaseVacuumCleaner::clear() {
         failure = std::current_exception();
     }
     if (failure) {
-        devLog(QStringLiteral("vacuum failed: ") + describeCleanerError(failure), kLogName);
+        devLog(QStringLiteral("vacuum failed: ") + describeCleanerError(failure), kDatabaseVacuumCleanerLogName);
         co_return;
     }
-    devLog(QStringLiteral("vacuumed"), kLogName);
+    devLog(QStringLiteral("vacuumed"), kDatabaseVacuumCleanerLogName);
 }

@@ -5,7 +5,7 @@
 #include <exception>
 
 namespace {
-const QString kLogName = QStringLiteral("FileCacheCleaner");
+const QString kFileCacheCleanerLogName = QStringLiteral("FileCacheCleaner");
 }
 
 FileCacheCleaner::FileCacheCleaner(ClearCache clearCache) : clearCache_(std::move(clearCache)) {
@@ -13,7 +13,7 @@ FileCacheCleaner::FileCacheCleaner(ClearCache clearCache) : clearCache_(std::mov
 
 QCoro::Task<void> FileCacheCleaner::clear() {
     if (!clearCache_) {
-        devLog(QStringLiteral("store not available — nothing cleared"), kLogName);
+        devLog(QStringLiteral("store not available — nothing cleared"), kFileCacheCleanerLogName);
         co_return;
     }
     const ClearCache clearCache = clearCache_;
@@ -27,8 +27,8 @@ QCoro::Task<void> FileCacheCleaner::clear() {
         failure = describeCleanerError(std::current_exception());
     }
     if (failure) {
-        devLog(QStringLiteral("clear failed: ") + *failure, kLogName);
+        devLog(QStringLiteral("clear failed: ") + *failure, kFileCacheCleanerLogName);
     } else {
-        devLog(QStringLiteral("cleared"), kLogName);
+        devLog(QStringLiteral("cleared"), kFileCacheCleanerLogName);
     }
 }

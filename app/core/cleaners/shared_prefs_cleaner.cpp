@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("SharedPrefsCleaner");
+const QString kSharedPrefsCleanerLogName = QStringLiteral("SharedPrefsCleaner");
 
 QString scopeName(PrefsScope scope) {
     return scope == PrefsScope::session ? QStringLiteral("session") : QStringLiteral("drafts");
@@ -68,14 +68,14 @@ QCoro::Task<void> SharedPrefsCleaner::clear() {
             QCoro::Task<bool> removal = prefs->remove(key);
             co_await removal;
         }
-        devLog(QStringLiteral("cleared %1 %2 key(s)").arg(owned.size()).arg(scopeText), kLogName);
+        devLog(QStringLiteral("cleared %1 %2 key(s)").arg(owned.size()).arg(scopeText), kSharedPrefsCleanerLogName);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
         devLog(QStringLiteral("failed to clear %1 preferences: ").arg(scopeText) +
                    describeCleanerError(failure),
-               kLogName);
+               kSharedPrefsCleanerLogName);
     }
 
     if (scope != PrefsScope::session || !tokens) {
@@ -91,8 +91,8 @@ QCoro::Task<void> SharedPrefsCleaner::clear() {
     if (tokenFailure) {
         devLog(QStringLiteral("failed to delete the session token: ") +
                    describeCleanerError(tokenFailure),
-               kLogName);
+               kSharedPrefsCleanerLogName);
     } else {
-        devLog(QStringLiteral("session token removed from the secure store"), kLogName);
+        devLog(QStringLiteral("session token removed from the secure store"), kSharedPrefsCleanerLogName);
     }
 }

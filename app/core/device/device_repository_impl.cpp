@@ -15,7 +15,7 @@ namespace {
 
 const QString kDeviceRepositoryLog = QStringLiteral("DeviceRepository");
 
-QString describe(const std::exception_ptr& error) {
+QString describeDeviceRepositoryImpl(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -87,7 +87,7 @@ QCoro::Task<QString> resolve(std::shared_ptr<DeviceLocalDataSource> local,
     } catch (...) {
         failure = std::current_exception();
     }
-    devLog(QStringLiteral("readUdid failed, falling back to cached id: ") + describe(failure),
+    devLog(QStringLiteral("readUdid failed, falling back to cached id: ") + describeDeviceRepositoryImpl(failure),
            kDeviceRepositoryLog);
     QCoro::Task<QString> fallen = fallback(std::move(local));
     co_return co_await fallen;

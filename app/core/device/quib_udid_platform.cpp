@@ -4,7 +4,7 @@
 
 namespace {
 
-std::shared_ptr<QuibUdidPlatform>& current() {
+std::shared_ptr<QuibUdidPlatform>& currentQuibUdidPlatform() {
     static std::shared_ptr<QuibUdidPlatform> platform;
     return platform;
 }
@@ -12,12 +12,12 @@ std::shared_ptr<QuibUdidPlatform>& current() {
 } // namespace
 
 std::shared_ptr<QuibUdidPlatform> QuibUdidPlatform::instance() {
-    if (!current()) {
-        current() = std::make_shared<MethodChannelQuibUdid>();
+    if (!currentQuibUdidPlatform()) {
+        currentQuibUdidPlatform() = std::make_shared<MethodChannelQuibUdid>();
     }
-    return current();
+    return currentQuibUdidPlatform();
 }
 
 void QuibUdidPlatform::setInstance(std::shared_ptr<QuibUdidPlatform> platform) {
-    current() = std::move(platform);
+    currentQuibUdidPlatform() = std::move(platform);
 }

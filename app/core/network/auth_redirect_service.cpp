@@ -9,9 +9,9 @@
 
 namespace {
 
-const QString logName = QStringLiteral("AuthRedirectService");
+const QString logNameAuthRedirectService = QStringLiteral("AuthRedirectService");
 
-QString describe(std::exception_ptr error) {
+QString describeAuthRedirectService(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -41,7 +41,7 @@ QCoro::Task<void> AuthRedirectService::handle401Response() {
 QCoro::Task<void> AuthRedirectService::handleSessionExpired() {
     if (inFlight_) {
         devLog(QStringLiteral("Session expiry already being handled — joining in-flight teardown."),
-               logName);
+               logNameAuthRedirectService);
         co_await join(inFlight_);
         co_return;
     }
@@ -91,10 +91,10 @@ QCoro::Task<void> AuthRedirectService::runSessionExpiredTeardown() {
     if (token.isEmpty()) {
         devLog(QStringLiteral("Session expired called but no local token — already logged out, "
                               "skipping redirect (RootScreen handles login display reactively)."),
-               logName);
+               logNameAuthRedirectService);
         co_return;
     }
-    devLog(QStringLiteral("Session expired detected - handling logout BEFORE redirect"), logName);
+    devLog(QStringLiteral("Session expired detected - handling logout BEFORE redirect"), logNameAuthRedirectService);
 
     bool logoutDone = false;
     std::exception_ptr failure;
@@ -103,12 +103,12 @@ QCoro::Task<void> AuthRedirectService::runSessionExpiredTeardown() {
         logoutDone = true;
         if (isOnLoginScreen()) {
             devLog(QStringLiteral("Already on login screen - teardown done, skipping redirect"),
-                   logName);
+                   logNameAuthRedirectService);
             co_return;
         }
         LoginRedirector& redirector = *links_->loginRedirector;
         if (!redirector.hasNavigator()) {
-            devLog(QStringLiteral("No valid context found for redirect after logout"), logName);
+            devLog(QStringLiteral("No valid context found for redirect after logout"), logNameAuthRedirectService);
             co_return;
         }
         redirector.replaceWithLoginScreen();
@@ -118,14 +118,14 @@ QCoro::Task<void> AuthRedirectService::runSessionExpiredTeardown() {
         failure = std::current_exception();
     }
 
-    devLog(QStringLiteral("Critical error in handleSessionExpired: ") + describe(failure), logName);
+    devLog(QStringLiteral("Critical error in handleSessionExpired: ") + describeAuthRedirectService(failure), logNameAuthRedirectService);
     if (!logoutDone) {
         try {
             co_await runForcedLogout();
         } catch (...) {
             devLog(QStringLiteral("Forced logout failed again: ") +
-                       describe(std::current_exception()),
-                   logName);
+                       describeAuthRedirectService(std::current_exception()),
+                   logNameAuthRedirectService);
         }
     }
     fallbackNavigateToLogin();
@@ -139,12 +139,12 @@ QCoro::Task<void> AuthRedirectService::runForcedLogout() {
     ProviderContainer* container = links_->sessionContainer ? links_->sessionContainer() : nullptr;
     if (!container) {
         devLog(QStringLiteral("Session scope not mounted yet - clearing session prefs only"),
-               logName);
+               logNameAuthRedirectService);
         co_await links_->clearSessionPreferences();
         co_return;
     }
     co_await links_->forcedLogout(*container);
-    devLog(QStringLiteral("Forced logout completed - session data cleared"), logName);
+    devLog(QStringLiteral("Forced logout completed - session data cleared"), logNameAuthRedirectService);
 }
 
 bool AuthRedirectService::isOnLoginScreen() const {
@@ -152,8 +152,8 @@ bool AuthRedirectService::isOnLoginScreen() const {
         return links_->loginRedirector->isOnLoginScreen();
     } catch (...) {
         devLog(QStringLiteral("Error checking current route: ") +
-                   describe(std::current_exception()),
-               logName);
+                   describeAuthRedirectService(std::current_exception()),
+               logNameAuthRedirectService);
         return false;
     }
 }
@@ -165,7 +165,7 @@ void AuthRedirectService::fallbackNavigateToLogin() {
         }
     } catch (...) {
         devLog(QStringLiteral("Fallback navigation also failed: ") +
-                   describe(std::current_exception()),
-               logName);
+                   describeAuthRedirectService(std::current_exception()),
+               logNameAuthRedirectService);
     }
 }

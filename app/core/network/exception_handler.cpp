@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString logName = QStringLiteral("ExceptionHandler");
+const QString logNameExceptionHandler = QStringLiteral("ExceptionHandler");
 constexpr int loggedBodyChars = 500;
 
 QString text(const char* fixed) {
@@ -20,7 +20,7 @@ QString text(const char* fixed) {
 QCoro::Task<void> handle401Unauthorized() {
     devLog(QStringLiteral(
                "401 Unauthorized detected - using AuthRedirectService for logout and redirect"),
-           logName);
+           logNameExceptionHandler);
     QString failure;
     try {
         co_await AuthRedirectService::instance().handle401Response();
@@ -30,7 +30,7 @@ QCoro::Task<void> handle401Unauthorized() {
         failure = QStringLiteral("unknown error");
     }
     if (!failure.isEmpty()) {
-        devLog(QStringLiteral("Error in 401 handling: ") + failure, logName);
+        devLog(QStringLiteral("Error in 401 handling: ") + failure, logNameExceptionHandler);
     }
 }
 
@@ -108,7 +108,7 @@ QString ExceptionHandler::handleException(std::exception_ptr error) {
 
 QString ExceptionHandler::handleException(const HttpRequestError& error) {
     try {
-        devLog(faultLogLine(error), logName);
+        devLog(faultLogLine(error), logNameExceptionHandler);
         return messageFor(error);
     } catch (...) {
         return text(somethingWentWrong);

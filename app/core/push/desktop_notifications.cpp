@@ -4,7 +4,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("PushyService");
+const QString kDesktopNotificationsLogName = QStringLiteral("PushyService");
 
 // Until the notification utilities exist nothing reaches the desktop; say so.
 class UnavailableDesktopNotifications final : public DesktopNotifications {
@@ -13,13 +13,13 @@ public:
     QCoro::Task<void> showNotificationWithActions(QString, QJsonObject, QString title,
                                                   QString) override {
         devLog(QStringLiteral("desktop notifications not available — not shown: ") + title,
-               kLogName);
+               kDesktopNotificationsLogName);
         co_return;
     }
     QCoro::Task<void> cancelForPushId(QString pushId) override {
         devLog(QStringLiteral("desktop notifications not available — nothing to cancel for ") +
                    pushId,
-               kLogName);
+               kDesktopNotificationsLogName);
         co_return;
     }
 };

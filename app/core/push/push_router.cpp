@@ -15,9 +15,9 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("PushyService");
+const QString kPushRouterLogName = QStringLiteral("PushyService");
 
-QString describe(std::exception_ptr error) {
+QString describePushRouter(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
@@ -39,8 +39,8 @@ QCoro::Task<void> showDetached(std::shared_ptr<DesktopNotifications> notificatio
         failure = std::current_exception();
     }
     if (failure) {
-        devLog(QStringLiteral("showing the push notification failed: ") + describe(failure),
-               kLogName);
+        devLog(QStringLiteral("showing the push notification failed: ") + describePushRouter(failure),
+               kPushRouterLogName);
     }
 }
 
@@ -53,7 +53,7 @@ QCoro::Task<void> handleCallDetached(PushRouter router, QJsonObject payload) {
         failure = std::current_exception();
     }
     if (failure) {
-        devLog(QStringLiteral("call push failed: ") + describe(failure), kLogName);
+        devLog(QStringLiteral("call push failed: ") + describePushRouter(failure), kPushRouterLogName);
     }
 }
 
@@ -107,7 +107,7 @@ void PushRouter::route(const QJsonObject& payload, const QString& ignoredLogPref
         return;
     }
     devLog(ignoredLogPrefix + payload.keys().join(QStringLiteral(", ")) + QStringLiteral(")"),
-           kLogName);
+           kPushRouterLogName);
 }
 
 QCoro::Task<void> PushRouter::handleCallPush(QJsonObject payload) const {
@@ -115,7 +115,7 @@ QCoro::Task<void> PushRouter::handleCallPush(QJsonObject payload) const {
     const QString callId = callIdValue.isString() ? callIdValue.toString() : QString();
     if (callId.isEmpty()) {
         devLog(QStringLiteral("call push without call_id ignored: ") + pushPayloadText(payload),
-               kLogName);
+               kPushRouterLogName);
         co_return;
     }
     const QString pushId = QStringLiteral("call_") + callId;
@@ -126,7 +126,7 @@ QCoro::Task<void> PushRouter::handleCallPush(QJsonObject payload) const {
         co_return;
     }
     if (appInForeground()) {
-        devLog(QStringLiteral("incoming_call banner skipped: app is open"), kLogName);
+        devLog(QStringLiteral("incoming_call banner skipped: app is open"), kPushRouterLogName);
         co_return;
     }
     const std::unique_ptr<AppLocalizations> texts = lookupAppLocalizations(callTextLocale(prefs_));

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString logName = QStringLiteral("KeychainSecureStore");
+const QString logNameKeychainSecureStore = QStringLiteral("KeychainSecureStore");
 
 // The names QtKeychain talks to on Linux: the freedesktop secret service, or KWallet.
 const QStringList secretServiceNames = {
@@ -73,7 +73,7 @@ void KeychainSecureStore::useMemoryOnly(const QString& why) {
     devLog(QStringLiteral("no secret service (%1) — secrets are kept in memory only and are "
                           "lost when the app quits")
                .arg(why),
-           logName);
+           logNameKeychainSecureStore);
 }
 
 QCoro::Task<bool> KeychainSecureStore::backendAvailable() {

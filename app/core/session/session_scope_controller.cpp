@@ -7,19 +7,19 @@
 #include "framework/navigation/navigator.h"
 
 namespace {
-const QString kLogName = QStringLiteral("SessionScopeController");
+const QString kSessionScopeControllerLogName = QStringLiteral("SessionScopeController");
 }
 
 void GlobalKeySessionScopeController::reset() {
     AppSessionScope* scope = sessionScopeKey.currentState();
     if (!scope) {
-        devLog(QStringLiteral("reset requested but AppSessionScope not mounted"), kLogName);
+        devLog(QStringLiteral("reset requested but AppSessionScope not mounted"), kSessionScopeControllerLogName);
         return;
     }
     if (Navigator* navigator = navigatorKey.currentState()) {
         navigator->popUntilFirst();
     }
-    devLog(QStringLiteral("resetting session scope"), kLogName);
+    devLog(QStringLiteral("resetting session scope"), kSessionScopeControllerLogName);
     scope->resetSession();
 }
 

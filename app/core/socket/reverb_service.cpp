@@ -26,7 +26,7 @@ namespace {
 const QString kRed = QStringLiteral("\x1B[31m");
 const QString kGreen = QStringLiteral("\x1B[32m");
 const QString kMagenta = QStringLiteral("\x1B[35m");
-const QString kReset = QStringLiteral("\x1B[0m");
+const QString kReverbServiceReset = QStringLiteral("\x1B[0m");
 
 // A socket asked to close gets this long to end by itself before it is aborted: a dead
 // network never answers the close handshake.
@@ -37,7 +37,7 @@ void log(const QString& message) {
 }
 
 void logColoured(const QString& colour, const QString& message) {
-    devLog(QStringLiteral("[ReverbService] ") % colour % message % kReset);
+    devLog(QStringLiteral("[ReverbService] ") % colour % message % kReverbServiceReset);
 }
 
 QString quoted(const QString& text) {
@@ -927,7 +927,7 @@ void ReverbService::dispatchEvent(const QJsonObject& frame) {
     const QString channel = frame.value(QLatin1String("channel")).toString();
     // Built in one go: this line is written for every event the server sends.
     devLog(QStringLiteral("[ReverbService] ") % kGreen % QStringLiteral("Event: ") % event %
-           QStringLiteral(" on ") % channel % kReset);
+           QStringLiteral(" on ") % channel % kReverbServiceReset);
 
     const auto channelIt = handlers_.constFind(channel);
     if (channelIt == handlers_.constEnd()) {

@@ -26,10 +26,10 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("AppSideSheet");
+const QString kAppSideSheetLogName = QStringLiteral("AppSideSheet");
 
 // Room beside the sheet for the shadow its elevation casts.
-constexpr int kShadow = 16;
+constexpr int kAppSideSheetShadow = 16;
 constexpr int kModalMaxWidth = 640;
 constexpr double kModalHeightFactor = 9.0 / 16.0;
 constexpr double kModalDefaultRadius = 28;
@@ -99,22 +99,22 @@ public:
         : shadowEdge_(shadowEdge), radius_(radius), fill_(std::move(fill)) {
         layout_ = new QVBoxLayout(this);
         layout_->setSpacing(0);
-        layout_->setContentsMargins(shadowEdge == Edge::left ? kShadow : 0,
-                                    shadowEdge == Edge::top ? kShadow : 0, 0, 0);
+        layout_->setContentsMargins(shadowEdge == Edge::left ? kAppSideSheetShadow : 0,
+                                    shadowEdge == Edge::top ? kAppSideSheetShadow : 0, 0, 0);
         // Follows the theme unless the caller chose a colour.
         QObject::connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
                          [this] { update(); });
     }
 
     void setInner(QWidget* inner) { layout_->addWidget(inner); }
-    int shadowExtent() const { return shadowEdge_ == Edge::none ? 0 : kShadow; }
+    int shadowExtent() const { return shadowEdge_ == Edge::none ? 0 : kAppSideSheetShadow; }
 
     QRect sheetRect() const {
         switch (shadowEdge_) {
         case Edge::left:
-            return rect().adjusted(kShadow, 0, 0, 0);
+            return rect().adjusted(kAppSideSheetShadow, 0, 0, 0);
         case Edge::top:
-            return rect().adjusted(0, kShadow, 0, 0);
+            return rect().adjusted(0, kAppSideSheetShadow, 0, 0);
         case Edge::none:
             break;
         }
@@ -133,8 +133,8 @@ protected:
         if (shadowEdge_ != Edge::none) {
             const bool left = shadowEdge_ == Edge::left;
             const QRect band =
-                left ? QRect(0, 0, kShadow, height()) : QRect(0, 0, width(), kShadow);
-            QLinearGradient shadow(left ? QPointF(kShadow, 0) : QPointF(0, kShadow), QPointF(0, 0));
+                left ? QRect(0, 0, kAppSideSheetShadow, height()) : QRect(0, 0, width(), kAppSideSheetShadow);
+            QLinearGradient shadow(left ? QPointF(kAppSideSheetShadow, 0) : QPointF(0, kAppSideSheetShadow), QPointF(0, 0));
             shadow.setColorAt(0, QColor(0, 0, 0, 46));
             shadow.setColorAt(0.35, QColor(0, 0, 0, 16));
             shadow.setColorAt(1, QColor(0, 0, 0, 0));
@@ -390,7 +390,7 @@ QCoro::Task<QVariant> AppSideSheet::right(QWidget* context, QWidget* content, do
                                           const RightSheetOptions& options) {
     Navigator* navigator = rootNavigator(context);
     if (!navigator) {
-        devLog(QStringLiteral("[AppSideSheet] no navigator — right sheet not shown"), kLogName);
+        devLog(QStringLiteral("[AppSideSheet] no navigator — right sheet not shown"), kAppSideSheetLogName);
         delete content;
         return noResult();
     }
@@ -398,7 +398,7 @@ QCoro::Task<QVariant> AppSideSheet::right(QWidget* context, QWidget* content, do
     frame->setObjectName(QStringLiteral("appRightSheet"));
     frame->setInner(new SheetInsets(content, true));
     const int sheetWidth = std::max(0, static_cast<int>(std::lround(width)));
-    auto* route = new RightRoute(frame, sheetWidth + kShadow, QStringLiteral("appRightSheet"));
+    auto* route = new RightRoute(frame, sheetWidth + kAppSideSheetShadow, QStringLiteral("appRightSheet"));
     return show(navigator, route, context,
                 options.barrierColor.value_or(QColor::fromRgba(kBarrierColor)), false, kSlideMs);
 }
@@ -407,7 +407,7 @@ QCoro::Task<QVariant> AppSideSheet::bottom(QWidget* context, QWidget* content,
                                            const BottomSheetOptions& options) {
     Navigator* navigator = rootNavigator(context);
     if (!navigator) {
-        devLog(QStringLiteral("[AppSideSheet] no navigator — bottom sheet not shown"), kLogName);
+        devLog(QStringLiteral("[AppSideSheet] no navigator — bottom sheet not shown"), kAppSideSheetLogName);
         delete content;
         return noResult();
     }
@@ -444,7 +444,7 @@ QCoro::Task<QVariant> AppSideSheet::modal(QWidget* context,
         navigator = navigatorKey.currentState();
     }
     if (!navigator || !builder) {
-        devLog(QStringLiteral("[AppSideSheet] no navigator — modal sheet not shown"), kLogName);
+        devLog(QStringLiteral("[AppSideSheet] no navigator — modal sheet not shown"), kAppSideSheetLogName);
         return noResult();
     }
     const AppThemeData& theme = ThemeController::themeOf(context);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("AppFonts");
+const QString kAppFontsLogName = QStringLiteral("AppFonts");
 
 const char* const kFontFiles[] = {
     "assets/fonts/poppins/Poppins-Regular.ttf",
@@ -24,7 +24,7 @@ bool registerFiles() {
         const QString name = QString::fromLatin1(asset);
         const QString path = AssetResolver::resolve(name);
         if (path.isEmpty() || QFontDatabase::addApplicationFont(path) < 0) {
-            devLog(QStringLiteral("[AppFonts] cannot load ") + name, kLogName);
+            devLog(QStringLiteral("[AppFonts] cannot load ") + name, kAppFontsLogName);
             allLoaded = false;
         }
     }

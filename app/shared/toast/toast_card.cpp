@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kIconSize = 24;
 constexpr int kCloseIconSize = 16;
-constexpr int kMinWidth = 300;
-constexpr int kMaxWidth = 420;
+constexpr int kToastCardMinWidth = 300;
+constexpr int kToastCardMaxWidth = 420;
 
 QString standardIcon(ToastKind kind) {
     switch (kind) {
@@ -62,8 +62,8 @@ ToastCard::ToastCard(const ToastRequest& request, QWidget* parent)
     : QWidget(parent), request_(request) {
     setObjectName(QStringLiteral("appToast"));
     setAttribute(Qt::WA_TranslucentBackground);
-    setMinimumWidth(kMinWidth);
-    setMaximumWidth(kMaxWidth);
+    setMinimumWidth(kToastCardMinWidth);
+    setMaximumWidth(kToastCardMaxWidth);
 
     const int m = kShadowMargin;
     auto* row = new QHBoxLayout(this);

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("ClipboardImageUtil");
+const QString kClipboardImageUtilLogName = QStringLiteral("ClipboardImageUtil");
 
 const QStringList kFileExtensions = {QStringLiteral("png"),  QStringLiteral("jpg"),
                                      QStringLiteral("jpeg"), QStringLiteral("gif"),
@@ -29,7 +29,7 @@ const QStringList kRawImageTypes = {QStringLiteral("image/png"), QStringLiteral(
                                     QStringLiteral("image/gif"), QStringLiteral("image/webp"),
                                     QStringLiteral("image/bmp")};
 
-QString extensionOf(const QString& path) {
+QString extensionOfClipboardImageUtil(const QString& path) {
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : path.mid(dot + 1).toLower();
 }
@@ -94,7 +94,7 @@ QCoro::Task<Result<std::optional<PastedImage>>> normalizeToUploadable(QByteArray
     const QByteArray png = co_await transcode;
     if (png.isEmpty()) {
         devLog(QStringLiteral("Failed to transcode clipboard image (%1) to PNG").arg(extension),
-               kLogName);
+               kClipboardImageUtilLogName);
         co_return Failure{QStringLiteral("Unsupported clipboard image format")};
     }
     co_return Success<std::optional<PastedImage>>{PastedImage{png, QStringLiteral("png")}};
@@ -137,7 +137,7 @@ QCoro::Task<Result<std::optional<PastedImage>>> ClipboardImageUtil::readImage() 
             }
         }
         for (const QString& path : std::as_const(paths)) {
-            const QString extension = extensionOf(path);
+            const QString extension = extensionOfClipboardImageUtil(path);
             if (!kFileExtensions.contains(extension) || !QFileInfo(path).isFile()) {
                 continue;
             }
@@ -160,7 +160,7 @@ QCoro::Task<Result<std::optional<PastedImage>>> ClipboardImageUtil::readImage() 
     } catch (const std::exception& e) {
         devLog(QStringLiteral("Failed to read image from clipboard: ") +
                    QString::fromUtf8(e.what()),
-               kLogName);
+               kClipboardImageUtilLogName);
         co_return Failure{QStringLiteral("Failed to read clipboard: ") +
                               QString::fromUtf8(e.what()),
                           std::current_exception()};
@@ -171,7 +171,7 @@ Result<> ClipboardImageUtil::writeImage(const QByteArray& bytes) {
     const QImage image = QImage::fromData(bytes);
     if (image.isNull()) {
         const QString error = QStringLiteral("the bytes are not a picture");
-        devLog(QStringLiteral("Failed to write image to clipboard: ") + error, kLogName);
+        devLog(QStringLiteral("Failed to write image to clipboard: ") + error, kClipboardImageUtilLogName);
         return Failure{QStringLiteral("Failed to copy image: ") + error};
     }
     auto* mime = new QMimeData;

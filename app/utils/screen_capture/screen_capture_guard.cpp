@@ -9,9 +9,9 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("ScreenCaptureGuard");
+const QString kScreenCaptureGuardLogName = QStringLiteral("ScreenCaptureGuard");
 
-QString flag(bool value) {
+QString flagScreenCaptureGuard(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
@@ -65,9 +65,9 @@ QCoro::Task<void> ScreenCaptureGuard::enqueue(std::function<QCoro::Task<void>()>
         auto run = operation();
         co_await run;
     } catch (const std::exception& e) {
-        devLog(QStringLiteral("operation failed: ") + QString::fromUtf8(e.what()), kLogName);
+        devLog(QStringLiteral("operation failed: ") + QString::fromUtf8(e.what()), kScreenCaptureGuardLogName);
     } catch (...) {
-        devLog(QStringLiteral("operation failed"), kLogName);
+        devLog(QStringLiteral("operation failed"), kScreenCaptureGuardLogName);
     }
     mine->done = true;
     const std::vector<std::coroutine_handle<>> waiters = std::move(mine->waiters);
@@ -88,12 +88,12 @@ QCoro::Task<void> ScreenCaptureGuard::guarded(QString verb,
         error = QStringLiteral("unknown error");
     }
     if (!error.isNull()) {
-        devLog(QStringLiteral("failed to %1 screen capture: %2").arg(verb, error), kLogName);
+        devLog(QStringLiteral("failed to %1 screen capture: %2").arg(verb, error), kScreenCaptureGuardLogName);
     }
 }
 
 QString ScreenCaptureGuard::enforcedText() const {
-    return QStringLiteral("os-enforced: ") + flag(facility_->osEnforced());
+    return QStringLiteral("os-enforced: ") + flagScreenCaptureGuard(facility_->osEnforced());
 }
 
 QCoro::Task<void> ScreenCaptureGuard::runBlock(CaptureCallback onCapture) {
@@ -103,7 +103,7 @@ QCoro::Task<void> ScreenCaptureGuard::runBlock(CaptureCallback onCapture) {
     blocked_ = true;
     devLog(QStringLiteral("blocking screen capture for the visible conversation (%1)")
                .arg(enforcedText()),
-           kLogName);
+           kScreenCaptureGuardLogName);
     auto off = guarded(QStringLiteral("block"), [this] { return facility_->preventCapture(); });
     co_await off;
     auto detect = guarded(QStringLiteral("start detection for"),
@@ -116,7 +116,7 @@ QCoro::Task<void> ScreenCaptureGuard::runRelease() {
         co_return;
     }
     blocked_ = false;
-    devLog(QStringLiteral("restoring screen capture"), kLogName);
+    devLog(QStringLiteral("restoring screen capture"), kScreenCaptureGuardLogName);
     auto on = guarded(QStringLiteral("restore"), [this] { return facility_->allowCapture(); });
     co_await on;
     auto stop = guarded(QStringLiteral("stop detection for"), [this] { return stopDetection(); });
@@ -125,7 +125,7 @@ QCoro::Task<void> ScreenCaptureGuard::runRelease() {
 
 QCoro::Task<void> ScreenCaptureGuard::runReleaseStaleBlock() {
     blocked_ = false;
-    devLog(QStringLiteral("clearing any capture block left by a previous run"), kLogName);
+    devLog(QStringLiteral("clearing any capture block left by a previous run"), kScreenCaptureGuardLogName);
     auto on = guarded(QStringLiteral("restore"), [this] { return facility_->allowCapture(); });
     co_await on;
 }
@@ -158,10 +158,10 @@ void ScreenCaptureGuard::ensureSubscribed() {
                                     [this](const CaptureSnapshot& s) { handleSnapshot(s); }));
     subscription_.push_back(
         connect(facility, &ScreenCaptureFacility::streamFailed, this, [](const QString& error) {
-            devLog(QStringLiteral("capture detection stream failed: ") + error, kLogName);
+            devLog(QStringLiteral("capture detection stream failed: ") + error, kScreenCaptureGuardLogName);
         }));
     subscription_.push_back(connect(facility, &ScreenCaptureFacility::streamClosed, this, [this] {
-        devLog(QStringLiteral("capture detection stream closed"), kLogName);
+        devLog(QStringLiteral("capture detection stream closed"), kScreenCaptureGuardLogName);
         for (const QMetaObject::Connection& connection : subscription_) {
             disconnect(connection);
         }
@@ -180,8 +180,8 @@ void ScreenCaptureGuard::handleSnapshot(const CaptureSnapshot& snapshot) {
     }
     devLog(QStringLiteral("capture detected while protected (screenshot: %1, recording started: "
                           "%2, %3)")
-               .arg(flag(snapshot.screenshotTaken), flag(recordingStarted), enforcedText()),
-           kLogName);
+               .arg(flagScreenCaptureGuard(snapshot.screenshotTaken), flagScreenCaptureGuard(recordingStarted), enforcedText()),
+           kScreenCaptureGuardLogName);
     const CaptureCallback callback = onCapture_;
     callback();
 }

@@ -2,8 +2,6 @@
 
 #include "common_widget/common_button.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
-#include "features/company/presentation/company_compact_row.h"
-#include "features/company/presentation/company_switch_glyph.h"
 #include "features/company/presentation/company_switcher_dialog.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "framework/navigation/modal_route.h"
@@ -169,40 +167,4 @@ TEST_F(CompanySwitcherTest, AnEmptyListSaysNoData) {
     ASSERT_TRUE(spinUntil(
         [&] { return window.navigator->findChild<QLabel*>(QStringLiteral("companyListEmpty")); }));
     EXPECT_EQ(window.navigator->findChild<QLabel*>("companyListEmpty")->text(), "No data");
-}
-
-TEST_F(CompanySwitcherTest, CompactRowGlyphShowsLogoInitialOrSwitchIcon) {
-    storeSession({}, std::nullopt);
-    start();
-    struct Case {
-        const char* name;
-        QString companyName;
-        QString logo;
-        bool isCurrent;
-        bool showsLogo;
-        QString letter;
-    };
-    const Case cases[] = {
-        {"logo", "Acme", "https://cdn.example/acme.png", false, true, "A"},
-        {"current without logo", "beta", "", true, false, "B"},
-        {"current without a name", "", "", true, false, "-"},
-        {"other without logo", "Gamma", "", false, false, ""},
-    };
-    for (const Case& k : cases) {
-        Company c = company("c-1", k.companyName);
-        if (!k.logo.isEmpty()) {
-            c.profile = k.logo;
-        }
-        int taps = 0;
-        CompanyCompactRow row(*container, c, k.isCurrent, [&taps] { ++taps; });
-        row.resize(300, 48);
-        row.show();
-        auto* glyph = row.findChild<CompanySwitchGlyph*>();
-        ASSERT_TRUE(glyph) << k.name;
-        EXPECT_EQ(glyph->showsLogo(), k.showsLogo) << k.name;
-        EXPECT_EQ(glyph->letter(), k.letter) << k.name;
-        EXPECT_EQ(row.findChild<QLabel*>("companyName")->text(), k.companyName) << k.name;
-        QTest::mouseClick(&row, Qt::LeftButton);
-        EXPECT_EQ(taps, 1) << k.name;
-    }
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-QString textOf(const QJsonObject& object, const char* key) {
+QString textOfLlmChatSocketPort(const QJsonObject& object, const char* key) {
     return jsonValueText(object.value(QLatin1String(key)));
 }
 
@@ -35,10 +35,10 @@ public:
 
 LlmChatSessionFrame LlmChatSessionFrame::fromJson(const QJsonObject& json) {
     LlmChatSessionFrame session;
-    session.id = textOf(json, "id");
-    session.llmConfigId = textOf(json, "llm_config_id");
-    session.provider = textOf(json, "provider");
-    session.title = textOf(json, "title");
+    session.id = textOfLlmChatSocketPort(json, "id");
+    session.llmConfigId = textOfLlmChatSocketPort(json, "llm_config_id");
+    session.provider = textOfLlmChatSocketPort(json, "provider");
+    session.title = textOfLlmChatSocketPort(json, "title");
     session.createdAt = timeOf(json, "created_at");
     session.updatedAt = timeOf(json, "updated_at");
     session.data = json;

@@ -4,11 +4,11 @@
 
 namespace {
 
-QString text(const QJsonObject& json, const QString& key) {
+QString textActiveDevice(const QJsonObject& json, const QString& key) {
     return json_fields::strictText(json, key, QString());
 }
 
-// Anything but a text reads as absent (the server sends false for an unknown browser).
+// Anything but a textActiveDevice reads as absent (the server sends false for an unknown browser).
 std::optional<QString> optionalText(const QJsonObject& json, const QString& key) {
     const QJsonValue value = json.value(key);
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
@@ -35,11 +35,11 @@ QJsonValue dateOrNull(const std::optional<QDateTime>& value) {
 
 ActiveDevice ActiveDevice::fromJson(const QJsonObject& json) {
     ActiveDevice device;
-    device.id = text(json, QStringLiteral("id"));
-    device.platform = text(json, QStringLiteral("platform"));
-    device.device = text(json, QStringLiteral("device"));
-    device.deviceId = text(json, QStringLiteral("device_id"));
-    device.ipAddress = text(json, QStringLiteral("ip_address"));
+    device.id = textActiveDevice(json, QStringLiteral("id"));
+    device.platform = textActiveDevice(json, QStringLiteral("platform"));
+    device.device = textActiveDevice(json, QStringLiteral("device"));
+    device.deviceId = textActiveDevice(json, QStringLiteral("device_id"));
+    device.ipAddress = textActiveDevice(json, QStringLiteral("ip_address"));
     const QJsonValue location = json.value(QStringLiteral("location"));
     if (location.isObject()) {
         device.location = DeviceLocation::fromJson(location.toObject());

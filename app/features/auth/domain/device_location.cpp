@@ -4,11 +4,11 @@
 
 namespace {
 
-QString text(const QJsonObject& json, const QString& key) {
+QString textDeviceLocation(const QJsonObject& json, const QString& key) {
     return json_fields::strictText(json, key, QString());
 }
 
-// Coordinates arrive as numbers or texts; both are kept as text.
+// Coordinates arrive as numbers or texts; both are kept as textDeviceLocation.
 QString coordinate(const QJsonObject& json, const QString& key) {
     return json_fields::looseText(json, key).value_or(QString());
 }
@@ -17,11 +17,11 @@ QString coordinate(const QJsonObject& json, const QString& key) {
 
 DeviceLocation DeviceLocation::fromJson(const QJsonObject& json) {
     DeviceLocation location;
-    location.city = text(json, QStringLiteral("city"));
-    location.region = text(json, QStringLiteral("region"));
-    location.country = text(json, QStringLiteral("country"));
-    location.countryCode = text(json, QStringLiteral("country_code"));
-    location.timezone = text(json, QStringLiteral("timezone"));
+    location.city = textDeviceLocation(json, QStringLiteral("city"));
+    location.region = textDeviceLocation(json, QStringLiteral("region"));
+    location.country = textDeviceLocation(json, QStringLiteral("country"));
+    location.countryCode = textDeviceLocation(json, QStringLiteral("country_code"));
+    location.timezone = textDeviceLocation(json, QStringLiteral("timezone"));
     location.lat = coordinate(json, QStringLiteral("lat"));
     location.lon = coordinate(json, QStringLiteral("lon"));
     return location;

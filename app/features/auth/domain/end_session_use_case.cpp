@@ -8,7 +8,7 @@
 #include <exception>
 
 namespace {
-const QString kLogName = QStringLiteral("EndSessionUseCase");
+const QString kEndSessionUseCaseLogName = QStringLiteral("EndSessionUseCase");
 } // namespace
 
 EndSessionUseCase::EndSessionUseCase(std::shared_ptr<AuthRepository> repository,
@@ -17,7 +17,7 @@ EndSessionUseCase::EndSessionUseCase(std::shared_ptr<AuthRepository> repository,
 }
 
 QCoro::Task<Result<void>> EndSessionUseCase::call() {
-    devLog(QStringLiteral("begin"), kLogName);
+    devLog(QStringLiteral("begin"), kEndSessionUseCaseLogName);
     // Copies: the use case may be dropped with its container while this runs.
     const std::shared_ptr<AuthRepository> repository = repository_;
     const LocalDataCleanerList cleaners = cleaners_;
@@ -35,13 +35,13 @@ QCoro::Task<Result<void>> EndSessionUseCase::call() {
     if (failure) {
         devLog(QStringLiteral("server logout failed (continuing with local cleanup): ") +
                    describeCleanerError(failure),
-               kLogName);
+               kEndSessionUseCaseLogName);
     } else {
-        devLog(QStringLiteral("server logout ok"), kLogName);
+        devLog(QStringLiteral("server logout ok"), kEndSessionUseCaseLogName);
     }
-    QCoro::Task<void> cleaning = runCleanersInOrder(cleaners, kLogName);
+    QCoro::Task<void> cleaning = runCleanersInOrder(cleaners, kEndSessionUseCaseLogName);
     co_await cleaning;
-    devLog(QStringLiteral("done"), kLogName);
+    devLog(QStringLiteral("done"), kEndSessionUseCaseLogName);
     co_return Success<void>{};
 }
 
@@ -53,7 +53,7 @@ const Provider<std::shared_ptr<EndSessionUseCase>> endSessionUseCaseProvider(
         } catch (const std::exception& e) {
             // Without an API address the local wipe must still run.
             devLog(QStringLiteral("auth repository unavailable: ") + QString::fromUtf8(e.what()),
-                   kLogName);
+                   kEndSessionUseCaseLogName);
         }
         return std::make_shared<EndSessionUseCase>(std::move(repository),
                                                    ref.watch(localDataCleanersProvider));

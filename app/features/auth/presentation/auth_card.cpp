@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr qreal kRadius = 6;
+constexpr qreal kAuthCardRadius = 6;
 } // namespace
 
 AuthCard::AuthCard(const QList<QWidget*>& children, QWidget* parent) : QFrame(parent) {
@@ -44,7 +44,7 @@ void AuthCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kAuthCardRadius, kAuthCardRadius);
     painter.fillPath(path, fill);
     painter.setPen(QPen(border, 1));
     painter.drawPath(path);

@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kLogName = QStringLiteral("AuthController");
+const QString kAuthControllerLogName = QStringLiteral("AuthController");
 
 // The reply for a log line: the token masked, contacts redacted.
 QString jsonText(const LoginResponse& reply) {
@@ -48,7 +48,7 @@ void AuthController::setStateGuarded(AsyncValue<std::optional<LoginResponse>> ne
     try {
         setState(std::move(next));
     } catch (const std::exception& e) {
-        devLog(context + QString::fromUtf8(e.what()), kLogName);
+        devLog(context + QString::fromUtf8(e.what()), kAuthControllerLogName);
     }
 }
 
@@ -87,7 +87,7 @@ QCoro::Task<Result<QJsonValue>> AuthController::requestOtp(AuthIdentifier identi
     const QString message = failure ? *failure : messageOf(error);
     devLog(QStringLiteral("OTP request error: ") +
                (failure ? *failure : describeCleanerError(error)),
-           kLogName);
+           kAuthControllerLogName);
     setStateGuarded(AsyncValue<std::optional<LoginResponse>>::error(message, error),
                     QStringLiteral("State update failed after OTP error: "));
     co_return Failure{message, error};
@@ -100,7 +100,7 @@ QCoro::Task<Result<LoginResponse>> AuthController::signIn(SignInCall call, bool 
                                              what.toLower() + QStringLiteral(", continuing: "));
     devLog(QStringLiteral("Starting ") + what.toLower() + QStringLiteral(" with ") +
                identifier.field + QStringLiteral("=") + identifier.redacted(),
-           kLogName);
+           kAuthControllerLogName);
     std::exception_ptr error;
     std::optional<LoginResponse> reply;
     try {
@@ -121,7 +121,7 @@ QCoro::Task<Result<LoginResponse>> AuthController::signIn(SignInCall call, bool 
             deviceToken = co_await registering_;
         } catch (const std::exception& e) {
             devLog(QStringLiteral("push registration threw: ") + QString::fromUtf8(e.what()),
-                   kLogName);
+                   kAuthControllerLogName);
         }
         if (!deviceToken || deviceToken->isEmpty()) {
             deviceToken.reset();
@@ -129,12 +129,12 @@ QCoro::Task<Result<LoginResponse>> AuthController::signIn(SignInCall call, bool 
                                   "failed or timed out) — continuing ") +
                        (registering ? QStringLiteral("registration") : QStringLiteral("login")) +
                        QStringLiteral(" without push registration"),
-                   kLogName);
+                   kAuthControllerLogName);
         }
 
         QCoro::Task<LoginResponse> request = call(repository, deviceToken);
         const LoginResponse response = co_await request;
-        devLog(what + QStringLiteral(" response: ") + jsonText(response), kLogName);
+        devLog(what + QStringLiteral(" response: ") + jsonText(response), kAuthControllerLogName);
 
         std::optional<QString> userId;
         if (response.user) {
@@ -147,7 +147,7 @@ QCoro::Task<Result<LoginResponse>> AuthController::signIn(SignInCall call, bool 
             throw std::runtime_error("session ended during sign-in");
         }
         this->ref().read(sessionProvider).saveSession(response);
-        devLog(what + QStringLiteral(" successful: ") + jsonText(response), kLogName);
+        devLog(what + QStringLiteral(" successful: ") + jsonText(response), kAuthControllerLogName);
         reply = response;
     } catch (...) {
         error = std::current_exception();
@@ -161,7 +161,7 @@ QCoro::Task<Result<LoginResponse>> AuthController::signIn(SignInCall call, bool 
     const QString message = messageOf(error);
     devLog(what + QStringLiteral(" error: ") + message + QStringLiteral(" / ") +
                describeCleanerError(error),
-           kLogName);
+           kAuthControllerLogName);
     setStateGuarded(AsyncValue<std::optional<LoginResponse>>::error(message, error),
                     QStringLiteral("State update failed after ") + what.toLower() +
                         QStringLiteral(" error: "));
@@ -197,13 +197,13 @@ QCoro::Task<void> AuthController::logout() {
         endSession = ref().read(endSessionUseCaseProvider);
         scope = ref().read(sessionScopeControllerProvider);
     } catch (const std::exception& e) {
-        devLog(QStringLiteral("logout failed locally: ") + QString::fromUtf8(e.what()), kLogName);
+        devLog(QStringLiteral("logout failed locally: ") + QString::fromUtf8(e.what()), kAuthControllerLogName);
     }
     if (endSession) {
         QCoro::Task<Result<void>> ending = endSession->call();
         const Result<void> result = co_await ending;
         if (const Failure* failure = result.failure()) {
-            devLog(QStringLiteral("logout failed locally: ") + failure->message, kLogName);
+            devLog(QStringLiteral("logout failed locally: ") + failure->message, kAuthControllerLogName);
         }
     }
     setStateGuarded(AsyncValue<std::optional<LoginResponse>>::data(std::nullopt),

@@ -15,7 +15,7 @@
 #include <QPainterPath>
 
 namespace {
-constexpr int kHeight = 44;
+constexpr int kAuthMethodToggleHeight = 44;
 constexpr int kSwitchWidth = 48;
 } // namespace
 
@@ -27,7 +27,7 @@ AuthMethodToggle::AuthMethodToggle(AuthIdentifierMethod method,
       otherIcon_(new CommonSvg(iconOf(other(method)), 20, 20)),
       switch_(new CommonInkWell(otherIcon_)) {
     setObjectName(QStringLiteral("authMethodToggle"));
-    setFixedHeight(kHeight);
+    setFixedHeight(kAuthMethodToggleHeight);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 1, 1, 1);
     layout->setSpacing(0);
@@ -42,7 +42,7 @@ AuthMethodToggle::AuthMethodToggle(AuthIdentifierMethod method,
     label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     layout->addWidget(label_, 1);
     layout->addSpacing(1); // the divider is painted here
-    switch_->setFixedSize(kSwitchWidth, kHeight - 2);
+    switch_->setFixedSize(kSwitchWidth, kAuthMethodToggleHeight - 2);
     switch_->setCursor(Qt::PointingHandCursor);
     switch_->setOnTap([this] {
         if (onChanged_) {

@@ -20,10 +20,10 @@ namespace keys = session_pref_keys;
 
 namespace {
 
-const QString logName = QStringLiteral("SessionNotifier");
+const QString logNameSessionNotifier = QStringLiteral("SessionNotifier");
 
-void log(const QString& message) {
-    devLog(message, logName);
+void logSessionNotifier(const QString& message) {
+    devLog(message, logNameSessionNotifier);
 }
 
 QString errorText(const std::exception_ptr& error) {
@@ -36,15 +36,15 @@ QString errorText(const std::exception_ptr& error) {
     }
 }
 
-// Writes are not awaited by the session; a failure still gets a log line (never the value).
+// Writes are not awaited by the session; a failure still gets a logSessionNotifier line (never the value).
 QCoro::Task<void> logFailure(QCoro::Task<bool> write, QString what) {
     try {
         const bool stored = co_await write;
         if (!stored) {
-            log(QStringLiteral("could not persist ") + what);
+            logSessionNotifier(QStringLiteral("could not persist ") + what);
         }
     } catch (...) {
-        log(QStringLiteral("could not persist ") + what + QStringLiteral(" — ") +
+        logSessionNotifier(QStringLiteral("could not persist ") + what + QStringLiteral(" — ") +
             errorText(std::current_exception()));
     }
 }
@@ -54,7 +54,7 @@ QCoro::Task<void> writeSecret(std::shared_ptr<SecureStore> store, QString key, Q
         QCoro::Task<void> writing = store->write(key, value);
         co_await writing;
     } catch (...) {
-        log(QStringLiteral("could not store the token — ") + errorText(std::current_exception()));
+        logSessionNotifier(QStringLiteral("could not store the token — ") + errorText(std::current_exception()));
     }
 }
 
@@ -76,7 +76,7 @@ SessionState SessionNotifier::build(Ref& ref) {
 
 SharedPrefUtils* SessionNotifier::prefs() const {
     if (!prefs_ || !prefs_->isLoaded()) {
-        log(QStringLiteral("preferences not loaded — session keys not available"));
+        logSessionNotifier(QStringLiteral("preferences not loaded — session keys not available"));
         return nullptr;
     }
     return prefs_.get();
@@ -98,7 +98,7 @@ QCoro::Task<void> SessionNotifier::restore() {
         token = co_await reading;
     } catch (...) {
         if (*alive) {
-            log(QStringLiteral("error reading the token — ") + errorText(std::current_exception()));
+            logSessionNotifier(QStringLiteral("error reading the token — ") + errorText(std::current_exception()));
         }
     }
     if (!*alive) {
@@ -119,7 +119,7 @@ QCoro::Task<void> SessionNotifier::restore() {
     restoring_ = false;
     const bool hasToken = token && !token->isEmpty();
     if (hasToken && restored.user && restored.user->id.isEmpty()) {
-        log(QStringLiteral("restored user has no id — clearing session to force re-login"));
+        logSessionNotifier(QStringLiteral("restored user has no id — clearing session to force re-login"));
         // clearSession empties the state before its first suspension.
         QCoro::Task<void> clearing = clearSession();
         Q_UNUSED(clearing);
@@ -154,14 +154,14 @@ QList<Company> SessionNotifier::restoreCompanies() const {
         }
         return companies;
     } catch (...) {
-        log(QStringLiteral("error restoring companies — ") + errorText(std::current_exception()));
+        logSessionNotifier(QStringLiteral("error restoring companies — ") + errorText(std::current_exception()));
         return {};
     }
 }
 
 std::optional<Company> SessionNotifier::restoreCurrentCompany() const {
     const QString text = prefs_->getString(keys::currentCompany()).value_or(QString());
-    log(QStringLiteral("stored current company: ") +
+    logSessionNotifier(QStringLiteral("stored current company: ") +
         (text.isEmpty() ? QStringLiteral("none") : text));
     if (text.isEmpty()) {
         return std::nullopt;
@@ -176,14 +176,14 @@ std::optional<Company> SessionNotifier::restoreCurrentCompany() const {
         }
         return Company::fromJson(document.object());
     } catch (...) {
-        log(QStringLiteral("error restoring current company — ") +
+        logSessionNotifier(QStringLiteral("error restoring current company — ") +
             errorText(std::current_exception()));
         return std::nullopt;
     }
 }
 
 void SessionNotifier::saveSession(const LoginResponse& reply) {
-    log(QStringLiteral("saving session for ") +
+    logSessionNotifier(QStringLiteral("saving session for ") +
         (reply.user ? reply.user->name : QStringLiteral("null")));
     SessionState next;
     next.token = reply.token;
@@ -210,11 +210,11 @@ void SessionNotifier::saveSession(const LoginResponse& reply) {
     persistBool(keys::isTolvikConnected(), next.isTolvikConnected);
 
     attachUserScope(reply.user);
-    log(QStringLiteral("session saved — ") + state().toString());
+    logSessionNotifier(QStringLiteral("session saved — ") + state().toString());
 }
 
 QCoro::Task<void> SessionNotifier::clearSession() {
-    log(QStringLiteral("clearing session"));
+    logSessionNotifier(QStringLiteral("clearing session"));
     setState(SessionState{});
     const std::shared_ptr<ErrorReportScope> scope = reportScope_;
     SharedPrefsCleaner cleaner(PrefsScope::session, prefs_,
@@ -223,25 +223,25 @@ QCoro::Task<void> SessionNotifier::clearSession() {
         QCoro::Task<void> cleaning = cleaner.clear();
         co_await cleaning;
     } catch (...) {
-        log(QStringLiteral("session preferences not fully cleared — ") +
+        logSessionNotifier(QStringLiteral("session preferences not fully cleared — ") +
             errorText(std::current_exception()));
     }
     // The scope outlives the notifier, so this holds after a session reset too.
     detachUserScope(*scope);
-    log(QStringLiteral("session cleared"));
+    logSessionNotifier(QStringLiteral("session cleared"));
 }
 
 void SessionNotifier::updateUser(const User& user) {
     const QString currentId = state().userId();
     User next = user;
     if (user.id.isEmpty() && !currentId.isEmpty()) {
-        log(QStringLiteral("updated user has no id — keeping the current id"));
+        logSessionNotifier(QStringLiteral("updated user has no id — keeping the current id"));
         next = user.copyWith(currentId);
     }
     setState(state().copyWith({.user = next}));
     persistUser(next);
     attachUserScope(next);
-    log(QStringLiteral("user updated to ") + next.name);
+    logSessionNotifier(QStringLiteral("user updated to ") + next.name);
 }
 
 void SessionNotifier::updateCompanies(const QList<Company>& companies) {
@@ -250,14 +250,14 @@ void SessionNotifier::updateCompanies(const QList<Company>& companies) {
     if (!companies.isEmpty()) {
         persistCompanies(companies);
     }
-    log(QStringLiteral("companies list updated (%1 companies)").arg(companies.size()));
+    logSessionNotifier(QStringLiteral("companies list updated (%1 companies)").arg(companies.size()));
 }
 
 void SessionNotifier::updateCurrentCompany(const Company& company) {
     setState(state().copyWith({.currentCompany = company}));
     persistCurrentCompany(company);
     syncUserInfoTag();
-    log(QStringLiteral("current company updated to ") +
+    logSessionNotifier(QStringLiteral("current company updated to ") +
         company.name.value_or(QStringLiteral("null")));
 }
 
@@ -288,7 +288,7 @@ void SessionNotifier::addCompany(const Company& company, bool makeCurrent) {
         persistCurrentCompany(company);
         syncUserInfoTag();
     }
-    log(QStringLiteral("company added — %1 (%2) %3")
+    logSessionNotifier(QStringLiteral("company added — %1 (%2) %3")
             .arg(company.name.value_or(QStringLiteral("null")),
                  company.id.value_or(QStringLiteral("null")),
                  makeCurrent
@@ -382,5 +382,5 @@ void SessionNotifier::backfillSessionOwner(const std::optional<User>& user) {
         return;
     }
     persistString(keys::lastSessionUserId(), user->id);
-    log(QStringLiteral("backfilled session owner from restored session"));
+    logSessionNotifier(QStringLiteral("backfilled session owner from restored session"));
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-void log(const QString& message) {
+void logCancelRegistrationUseCase(const QString& message) {
     devLog(message, QStringLiteral("CancelRegistrationUseCase"));
 }
 
@@ -17,14 +17,14 @@ CancelRegistrationUseCase::CancelRegistrationUseCase(std::shared_ptr<CompanyRepo
 
 QCoro::Task<Result<QJsonValue>> CancelRegistrationUseCase::call(QString companyId) {
     if (companyId.isEmpty()) {
-        log(QStringLiteral("aborted: company id is empty"));
+        logCancelRegistrationUseCase(QStringLiteral("aborted: company id is empty"));
         co_return Failure{QStringLiteral("Invalid company")};
     }
     std::shared_ptr<CompanyRepository> repository = repository_;
     QCoro::Task<Result<QJsonValue>> request = repository->cancelRegistration(companyId);
     Result<QJsonValue> result = co_await request;
     if (const Failure* failure = result.failure()) {
-        log(QStringLiteral("cancel registration failed: ") + failure->message);
+        logCancelRegistrationUseCase(QStringLiteral("cancel registration failed: ") + failure->message);
     }
     co_return result;
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-void log(const QString& message) {
+void logSwitchCompanyUseCase(const QString& message) {
     devLog(message, QStringLiteral("SwitchCompanyUseCase"));
 }
 
@@ -22,20 +22,20 @@ SwitchCompanyUseCase::SwitchCompanyUseCase(std::shared_ptr<CompanyRepository> re
 
 QCoro::Task<Result<SwitchCompanyResult>> SwitchCompanyUseCase::call(Company company) {
     if (!company.id || company.id->isEmpty()) {
-        log(QStringLiteral("aborted: company id is null/empty"));
+        logSwitchCompanyUseCase(QStringLiteral("aborted: company id is null/empty"));
         co_return Failure{QStringLiteral("Invalid company")};
     }
     QElapsedTimer stopwatch;
     stopwatch.start();
     QCoro::Task<Result<QJsonValue>> request = repository_->switchCompany(*company.id);
     const Result<QJsonValue> result = co_await request;
-    log(QStringLiteral("/switch took %1ms (success: %2)")
+    logSwitchCompanyUseCase(QStringLiteral("/switch took %1ms (success: %2)")
             .arg(stopwatch.elapsed())
             .arg(result.isSuccess() ? QStringLiteral("true") : QStringLiteral("false")));
     if (const Failure* failure = result.failure()) {
         const QString message =
             failure->message.isEmpty() ? QStringLiteral("Unknown error") : failure->message;
-        log(QStringLiteral("server switch failed: ") + message);
+        logSwitchCompanyUseCase(QStringLiteral("server switch failed: ") + message);
         co_return Failure{message, failure->exception};
     }
     // The company as passed in: the reply of /company/switch does not carry the full record.
@@ -45,7 +45,7 @@ QCoro::Task<Result<SwitchCompanyResult>> SwitchCompanyUseCase::call(Company comp
         QCoro::Task<bool> write = prefs_->saveString(QStringLiteral("current_company"), json);
         co_await write;
     }
-    log(QStringLiteral("switched to %1 (%2)")
+    logSwitchCompanyUseCase(QStringLiteral("switched to %1 (%2)")
             .arg(company.name.value_or(QString()), company.id.value_or(QString())));
     co_return Success<SwitchCompanyResult>{SwitchCompanyResult{company}};
 }

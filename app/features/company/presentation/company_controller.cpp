@@ -17,7 +17,7 @@ namespace {
 
 const QString kCreateFailed = QStringLiteral("Failed to create company");
 
-void log(const QString& message) {
+void logCompanyController(const QString& message) {
     devLog(message, QStringLiteral("CompanyController"));
 }
 
@@ -91,7 +91,7 @@ QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
         QCoro::Task<Result<QJsonValue>> request = repository->createCompany(trimmed);
         const Result<QJsonValue> result = co_await request;
         const QJsonValue reply = result.data().value_or(QJsonValue());
-        log(QStringLiteral("result creating company: ") +
+        logCompanyController(QStringLiteral("result creating company: ") +
             (result.isSuccess() ? replyLogText(reply) : result.error().value_or(QString())));
         if (!*alive) {
             co_return result;
@@ -103,7 +103,7 @@ QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
         const std::optional<Company> company = createdCompany(reply);
         if (!company) {
             // Nothing is stored: the session cannot use a company it cannot address.
-            log(QStringLiteral("creation reply carries no company id"));
+            logCompanyController(QStringLiteral("creation reply carries no company id"));
             setState(state().copyWith(false, std::nullopt, kCreateFailed));
             co_return Failure{kCreateFailed};
         }
@@ -115,7 +115,7 @@ QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
         if (!*alive) {
             co_return result;
         }
-        log(QStringLiteral("current company: ") +
+        logCompanyController(QStringLiteral("current company: ") +
             QString::fromUtf8(QJsonDocument(company->toJson()).toJson(QJsonDocument::Compact)));
         // Adds it to the session's companies, makes it current and stores both.
         container.read(sessionProvider).onCompanyCreated(*company);
@@ -124,7 +124,7 @@ QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
         co_return result;
     } catch (...) {
         const QString message = ExceptionHandler::handleException(std::current_exception());
-        log(QStringLiteral("error creating company: ") + message);
+        logCompanyController(QStringLiteral("error creating company: ") + message);
         if (*alive) {
             setState(state().copyWith(false, std::nullopt, message));
         }

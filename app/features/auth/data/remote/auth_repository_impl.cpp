@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString logName = QStringLiteral("AuthRepositoryImpl");
+const QString logNameAuthRepositoryImpl = QStringLiteral("AuthRepositoryImpl");
 
 QJsonObject withIdentifier(const AuthIdentifier& identifier) {
     return QJsonObject::fromVariantMap(identifier.wireFields());
@@ -51,12 +51,12 @@ QCoro::Task<Result<QJsonValue>> AuthRepositoryImpl::requestOtp(AuthIdentifier id
     const QString typeName = otpTypeName(type);
     devLog(QStringLiteral("Requesting OTP for ") + identifier.field + QStringLiteral(": ") +
                identifier.redacted() + QStringLiteral(", type: ") + typeName,
-           logName);
+           logNameAuthRepositoryImpl);
     QVariantMap query = identifier.wireFields();
     query.insert(QStringLiteral("type"), typeName);
     QCoro::Task<HttpResponse> request = get(QStringLiteral("/request-otp"), query);
     const HttpResponse response = co_await request;
-    devLog(QStringLiteral("OTP request status: ") + QString::number(response.statusCode), logName);
+    devLog(QStringLiteral("OTP request status: ") + QString::number(response.statusCode), logNameAuthRepositoryImpl);
     co_return Success<QJsonValue>{response.data};
 }
 
@@ -64,12 +64,12 @@ QCoro::Task<LoginResponse> AuthRepositoryImpl::loginWithOtp(AuthIdentifier ident
                                                             std::optional<QString> deviceToken) {
     devLog(QStringLiteral("Logging in with OTP for ") + identifier.field + QStringLiteral(": ") +
                identifier.redacted(),
-           logName);
+           logNameAuthRepositoryImpl);
     QCoro::Task<DeviceInfo> deviceTask = devices_->getDeviceInfo();
     const DeviceInfo device = co_await deviceTask;
     devLog(QStringLiteral("device_token present: ") +
                (deviceToken ? QStringLiteral("true") : QStringLiteral("false")),
-           logName);
+           logNameAuthRepositoryImpl);
 
     QJsonObject body = withIdentifier(identifier);
     body.insert(QStringLiteral("otp"), otp);
@@ -89,7 +89,7 @@ QCoro::Task<LoginResponse> AuthRepositoryImpl::registerWithOtp(QString name,
                                                                std::optional<QString> deviceToken) {
     QCoro::Task<QString> idTask = devices_->getDeviceId();
     const QString deviceId = co_await idTask;
-    devLog(QStringLiteral("Device ID for registration: ") + deviceId, logName);
+    devLog(QStringLiteral("Device ID for registration: ") + deviceId, logNameAuthRepositoryImpl);
 
     QJsonObject body = withIdentifier(identifier);
     body.insert(QStringLiteral("name"), name);
@@ -98,7 +98,7 @@ QCoro::Task<LoginResponse> AuthRepositoryImpl::registerWithOtp(QString name,
     body.insert(QStringLiteral("device_token"), tokenOrNull(deviceToken));
     devLog(QStringLiteral("Verifying OTP and registering user: ") + name + QStringLiteral(", ") +
                identifier.redacted(),
-           logName);
+           logNameAuthRepositoryImpl);
 
     QCoro::Task<HttpResponse> request = post(QStringLiteral("/register"), body);
     const HttpResponse response = co_await request;
@@ -111,7 +111,7 @@ QCoro::Task<LoginResponse> AuthRepositoryImpl::registerWithOtp(QString name,
                QString::number(reply.companies ? reply.companies->size() : 0) +
                QStringLiteral(", token=") +
                (reply.token ? QStringLiteral("***") : QStringLiteral("null")),
-           logName);
+           logNameAuthRepositoryImpl);
     co_return reply;
 }
 
@@ -119,7 +119,7 @@ QCoro::Task<void> AuthRepositoryImpl::logout() {
     auto cancelToken = std::make_shared<CancelToken>();
     CancelToken* const handle = cancelToken.get();
     const TimeSource::TimerId budget = time_.singleShot(logoutBudgetMs, handle, [handle] {
-        devLog(QStringLiteral("logout revoke exceeded time budget"), logName);
+        devLog(QStringLiteral("logout revoke exceeded time budget"), logNameAuthRepositoryImpl);
         handle->cancel();
     });
 
@@ -128,7 +128,7 @@ QCoro::Task<void> AuthRepositoryImpl::logout() {
         QCoro::Task<HttpResponse> request =
             post(QStringLiteral("/logout"), HttpBody(), cancelToken);
         co_await request;
-        devLog(QStringLiteral("server session revoked"), logName);
+        devLog(QStringLiteral("server session revoked"), logNameAuthRepositoryImpl);
     } catch (...) {
         error = std::current_exception();
     }
@@ -141,7 +141,7 @@ QCoro::Task<void> AuthRepositoryImpl::logout() {
     } catch (const std::exception& removalError) {
         devLog(QStringLiteral("could not remove current_user: ") +
                    QString::fromUtf8(removalError.what()),
-               logName);
+               logNameAuthRepositoryImpl);
     }
     if (error) {
         std::rethrow_exception(error);

@@ -10,7 +10,7 @@
 #include "framework/state/ref.h"
 
 namespace {
-const QString kLogName = QStringLiteral("CompanyUpdateController");
+const QString kCompanyUpdateControllerLogName = QStringLiteral("CompanyUpdateController");
 }
 
 const NotifierProvider<CompanyUpdateController> companyUpdateProvider({.name = "companyUpdate"});
@@ -33,7 +33,7 @@ QCoro::Task<bool> CompanyUpdateController::updateCompany(QString companyId, QStr
         co_return updated;
     } catch (...) {
         const QString message = ExceptionHandler::handleException(std::current_exception());
-        devLog(QStringLiteral("error updating company: ") + message, kLogName);
+        devLog(QStringLiteral("error updating company: ") + message, kCompanyUpdateControllerLogName);
         if (*alive) {
             setState(state().copyWith(false, message));
         }
@@ -60,7 +60,7 @@ QCoro::Task<bool> CompanyUpdateController::run(QString companyId, QString name) 
         co_return false;
     }
     const Company updated = result.success()->data;
-    devLog(QStringLiteral("result updating company: ") + updated.toString(), kLogName);
+    devLog(QStringLiteral("result updating company: ") + updated.toString(), kCompanyUpdateControllerLogName);
 
     const std::optional<Company> current = ref().read(currentCompanyProvider);
     if (current && current->id == companyId) {

@@ -14,7 +14,7 @@
 #include "framework/state/ref.h"
 
 namespace {
-const QString kLogName = QStringLiteral("CompanyLogoUploadNotifier");
+const QString kCompanyLogoUploadNotifierLogName = QStringLiteral("CompanyLogoUploadNotifier");
 }
 
 const NotifierProvider<CompanyLogoUploadNotifier>
@@ -58,7 +58,7 @@ QCoro::Task<bool> CompanyLogoUploadNotifier::run(QString pickFailureMessage) {
     const std::shared_ptr<bool> alive = alive_;
     const std::optional<Company> company = ref().read(currentCompanyProvider);
     if (!company || !company->id || company->id->isEmpty()) {
-        devLog(QStringLiteral("pickAndUpload skipped — no active company"), kLogName);
+        devLog(QStringLiteral("pickAndUpload skipped — no active company"), kCompanyLogoUploadNotifierLogName);
         co_return false;
     }
     const QString companyId = *company->id;
@@ -71,7 +71,7 @@ QCoro::Task<bool> CompanyLogoUploadNotifier::run(QString pickFailureMessage) {
     }
     if (const Failure* failure = picked.failure()) {
         devLog(QStringLiteral("pickAndUpload: gallery pick failed - ") + failure->message,
-               kLogName);
+               kCompanyLogoUploadNotifierLogName);
         setState({.isUploading = false, .error = pickFailureMessage});
         co_return false;
     }
@@ -98,7 +98,7 @@ QCoro::Task<bool> CompanyLogoUploadNotifier::uploadAndLink(QString companyId, QS
     }
     if (const Failure* failure = uploaded.failure()) {
         devLog(QStringLiteral("pickAndUpload: tolvik upload failed - ") + failure->message,
-               kLogName);
+               kCompanyLogoUploadNotifierLogName);
         setState({.isUploading = false, .error = failure->message});
         co_return false;
     }
@@ -111,7 +111,7 @@ QCoro::Task<bool> CompanyLogoUploadNotifier::uploadAndLink(QString companyId, QS
     }
     if (const Failure* failure = linked.failure()) {
         devLog(QStringLiteral("pickAndUpload: link upload_id failed - ") + failure->message,
-               kLogName);
+               kCompanyLogoUploadNotifierLogName);
         setState({.isUploading = false, .error = failure->message});
         co_return false;
     }
@@ -145,7 +145,7 @@ QCoro::Task<void> CompanyLogoUploadNotifier::applyUpdatedLogo(QString companyId,
         if (const Failure* failure = companies.failure()) {
             devLog(QStringLiteral("pickAndUpload: /company/list refetch for profile failed - ") +
                        failure->message,
-                   kLogName);
+                   kCompanyLogoUploadNotifierLogName);
         } else {
             for (const Company& listed : companies.success()->data) {
                 if (listed.id == companyId) {
@@ -163,5 +163,5 @@ QCoro::Task<void> CompanyLogoUploadNotifier::applyUpdatedLogo(QString companyId,
     }
     devLog(QStringLiteral("pickAndUpload: no profile url resolved (echo + list both empty); "
                           "header not refreshed in place"),
-           kLogName);
+           kCompanyLogoUploadNotifierLogName);
 }

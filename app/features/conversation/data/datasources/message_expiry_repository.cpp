@@ -6,7 +6,7 @@
 
 namespace {
 
-void logFailure(const QString& text, const std::exception_ptr& error) {
+void logFailureMessageExpiryRepository(const QString& text, const std::exception_ptr& error) {
     devLog(text + QStringLiteral(": ") + exceptionText(error),
            QString::fromLatin1(MessageExpiryRepository::logName));
 }
@@ -27,7 +27,7 @@ MessageExpiryRepository::startClock(QString messageId, QString conversationSlug,
             result = ExpiringMessage::fromRow(*row);
         }
     } catch (...) {
-        logFailure(QStringLiteral("Clock start failed for ") + messageId, std::current_exception());
+        logFailureMessageExpiryRepository(QStringLiteral("Clock start failed for ") + messageId, std::current_exception());
         result.reset();
     }
     co_return result;
@@ -42,7 +42,7 @@ QCoro::Task<QList<ExpiringMessage>> MessageExpiryRepository::clocksForConversati
             clocks << ExpiringMessage::fromRow(row);
         }
     } catch (...) {
-        logFailure(QStringLiteral("Clock read failed for ") + slug, std::current_exception());
+        logFailureMessageExpiryRepository(QStringLiteral("Clock read failed for ") + slug, std::current_exception());
         clocks.clear();
     }
     co_return clocks;
@@ -53,7 +53,7 @@ QCoro::Task<void> MessageExpiryRepository::markFired(QString messageId) {
         auto task = dao_.markFired(messageId);
         co_await std::move(task);
     } catch (...) {
-        logFailure(QStringLiteral("Clock fire-mark failed for ") + messageId,
+        logFailureMessageExpiryRepository(QStringLiteral("Clock fire-mark failed for ") + messageId,
                    std::current_exception());
     }
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-void logLine(const QString& text) {
+void logLineMessageStoreExpiry(const QString& text) {
     devLog(text, QString::fromLatin1(MessageStoreExpiry::logName));
 }
 
@@ -27,12 +27,12 @@ SharedPrefUtils& MessageStoreExpiry::prefs() const {
 QCoro::Task<void> MessageStoreExpiry::runBootSweep() {
     auto idle = messages_->sweepIdleConversations();
     const int reclaimed = co_await std::move(idle);
-    logLine(QStringLiteral("boot sweep done — %1 idle conversation(s) reclaimed").arg(reclaimed));
+    logLineMessageStoreExpiry(QStringLiteral("boot sweep done — %1 idle conversation(s) reclaimed").arg(reclaimed));
     auto aged = runAgeSweep();
     co_await std::move(aged);
     auto outbox = messages_->sweepExpiredPendingUploads();
     const int expired = co_await std::move(outbox);
-    logLine(QStringLiteral("boot sweep done — %1 outbox media row(s) past upload retention")
+    logLineMessageStoreExpiry(QStringLiteral("boot sweep done — %1 outbox media row(s) past upload retention")
                 .arg(expired));
 }
 
@@ -42,12 +42,12 @@ QCoro::Task<void> MessageStoreExpiry::runAgeSweep() {
                                         QString::number(time_.now().toMSecsSinceEpoch()));
         co_await std::move(stamp);
     } catch (...) {
-        logLine(QStringLiteral("age sweep stamp failed: ") +
+        logLineMessageStoreExpiry(QStringLiteral("age sweep stamp failed: ") +
                 exceptionText(std::current_exception()));
     }
     auto sweep = messages_->sweepAgedMessages();
     const int removed = co_await std::move(sweep);
-    logLine(QStringLiteral("age sweep done — %1 row(s) past retention removed").arg(removed));
+    logLineMessageStoreExpiry(QStringLiteral("age sweep done — %1 row(s) past retention removed").arg(removed));
 }
 
 QCoro::Task<void> MessageStoreExpiry::sweepAgedIfDue() {
@@ -61,7 +61,7 @@ QCoro::Task<void> MessageStoreExpiry::sweepAgedIfDue() {
         auto sweep = runAgeSweep();
         co_await std::move(sweep);
     } catch (...) {
-        logLine(QStringLiteral("age sweep on resume failed: ") +
+        logLineMessageStoreExpiry(QStringLiteral("age sweep on resume failed: ") +
                 exceptionText(std::current_exception()));
     }
 }

@@ -13,7 +13,7 @@ namespace {
 const char* const selectRows = "SELECT message_id, conversation_slug, window_seconds, started_at, "
                                "is_fired FROM message_expiries ";
 
-MessageExpiryRow readRow(SQLite::Statement& s) {
+MessageExpiryRow readRowMessageExpiriesDao(SQLite::Statement& s) {
     return MessageExpiryRow{DbStatements::text(s.getColumn(0)), DbStatements::text(s.getColumn(1)),
                             static_cast<qint64>(s.getColumn(2).getInt64()),
                             DbStatements::dateTime(s.getColumn(3)), s.getColumn(4).getInt() != 0};
@@ -60,7 +60,7 @@ QCoro::Task<std::optional<MessageExpiryRow>> MessageExpiriesDao::rowById(QString
         if (!statement.executeStep()) {
             return std::nullopt;
         }
-        return readRow(statement);
+        return readRowMessageExpiriesDao(statement);
     });
 }
 
@@ -70,7 +70,7 @@ QCoro::Task<QList<MessageExpiryRow>> MessageExpiriesDao::rowsForSlug(QString slu
         DbStatements::bindText(statement, 1, slug);
         QList<MessageExpiryRow> rows;
         while (statement.executeStep()) {
-            rows.append(readRow(statement));
+            rows.append(readRowMessageExpiriesDao(statement));
         }
         return rows;
     });

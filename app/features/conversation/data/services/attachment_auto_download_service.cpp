@@ -12,10 +12,10 @@
 
 namespace {
 
-const QString kLogName = QString::fromLatin1(AttachmentAutoDownloadService::logName);
+const QString kAttachmentAutoDownloadServiceLogName = QString::fromLatin1(AttachmentAutoDownloadService::logName);
 
-void logLine(const QString& text) {
-    devLog(text, kLogName);
+void logLineAttachmentAutoDownloadService(const QString& text) {
+    devLog(text, kAttachmentAutoDownloadServiceLogName);
 }
 
 QString timeText(const std::optional<QDateTime>& time) {
@@ -59,7 +59,7 @@ QCoro::Task<void> handOff(AttachmentAutoDownloadService::Enqueue enqueue,
         failure = std::current_exception();
     }
     if (failure) {
-        logLine(QStringLiteral("[AttachmentAutoDownload] hand-off failed for %1: %2")
+        logLineAttachmentAutoDownloadService(QStringLiteral("[AttachmentAutoDownload] hand-off failed for %1: %2")
                     .arg(job.attachmentId, exceptionText(failure)));
     }
 }
@@ -140,13 +140,13 @@ AttachmentAutoDownloadService::catchUpFloor(std::optional<MessageCursor> cursor,
             cursorTime = parseLenientDateTime(cursor->updatedSince);
         }
         floor = (cursorTime && *cursorTime > device) ? *cursorTime : device;
-        logLine(QStringLiteral("auto-download catch-up floor %1 (cursor=%2 device=%3) in %4")
+        logLineAttachmentAutoDownloadService(QStringLiteral("auto-download catch-up floor %1 (cursor=%2 device=%3) in %4")
                     .arg(timeText(floor), timeText(cursorTime), timeText(device), slug));
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        logLine(QStringLiteral("auto-download catch-up floor unavailable — skipping catch-up: %1")
+        logLineAttachmentAutoDownloadService(QStringLiteral("auto-download catch-up floor unavailable — skipping catch-up: %1")
                     .arg(exceptionText(failure)));
         co_return std::nullopt;
     }
@@ -171,12 +171,12 @@ QCoro::Task<void> AttachmentAutoDownloadService::downloadEligible(QList<Attachme
         failure = std::current_exception();
     }
     if (failure) {
-        logLine(QStringLiteral("[AttachmentAutoDownload] settings unavailable — batch skipped: %1")
+        logLineAttachmentAutoDownloadService(QStringLiteral("[AttachmentAutoDownload] settings unavailable — batch skipped: %1")
                     .arg(exceptionText(failure)));
         co_return;
     }
     if (!settings->anyOn()) {
-        logLine(
+        logLineAttachmentAutoDownloadService(
             QStringLiteral("[AttachmentAutoDownload] every toggle OFF — %1 attachment(s) skipped")
                 .arg(attachments.size()));
         co_return;
@@ -194,7 +194,7 @@ QCoro::Task<void> AttachmentAutoDownloadService::downloadEligible(QList<Attachme
         jobs.append(
             AttachmentDownloadJob::forAttachment(attachment, AttachmentDownloadKind::automatic));
     }
-    logLine(QStringLiteral("[AttachmentAutoDownload] queued %1/%2 (toggles photos=%3 videos=%4 "
+    logLineAttachmentAutoDownloadService(QStringLiteral("[AttachmentAutoDownload] queued %1/%2 (toggles photos=%3 videos=%4 "
                            "files=%5 audio=%6)")
                 .arg(jobs.size())
                 .arg(attachments.size())

@@ -1,0 +1,42 @@
+#include "features/chat/presentation/chat_shell_providers.h"
+
+#include "core/logging/dev_log.h"
+#include "shared/main_layout/main_layout_providers.h"
+
+#include "framework/state/provider_container.h"
+
+const NotifierProvider<ChatShellStateNotifier<bool>>
+    chatReportCoreMemorySelectedProvider({.name = "chatReportCoreMemorySelected"});
+const NotifierProvider<ChatShellStateNotifier<int>>
+    chatReportJumpToTabProvider({.name = "chatReportJumpToTab"});
+const NotifierProvider<ChatShellStateNotifier<bool>>
+    chatReportTriggerCreateMemoryProvider({.name = "chatReportTriggerCreateMemory"});
+const NotifierProvider<ChatShellStateNotifier<QString>>
+    openConfidentialConversationSlugProvider({.name = "openConfidentialConversationSlug"});
+const NotifierProvider<ChatShellStateNotifier<QString>>
+    selectedCollectionProvider({.name = "selectedCollection"});
+
+QString confidentialWatermarkName(const QString&) {
+    return {};
+}
+
+void exitCollectionDrillDown(ProviderContainer& container) {
+    container.read(selectedCollectionProvider).set(QString());
+}
+
+const Provider<std::monostate> conversationReconnectResyncProvider(
+    [](Ref&) { return std::monostate{}; }, {.name = "conversationReconnectResync"});
+
+const Provider<std::monostate> appIconBadgeProvider([](Ref&) { return std::monostate{}; },
+                                                    {.name = "appIconBadge"});
+
+QCoro::Task<std::optional<QString>> showForwardConversationSideSheet(QWidget*, QString,
+                                                                     QString) {
+    devLog(QStringLiteral("[ChatShell] conversation picker is not available; nothing chosen"));
+    co_return std::nullopt;
+}
+
+void openConversationBySlug(ProviderContainer& container, const QString&) {
+    container.read(selectedTabProvider).select(AppTab::chat);
+    devLog(QStringLiteral("[ChatShell] opening a conversation: the chat page is not available"));
+}

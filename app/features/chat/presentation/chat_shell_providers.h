@@ -1,0 +1,56 @@
+#pragma once
+
+#include "framework/state/notifier.h"
+#include "framework/state/notifier_provider.h"
+#include "framework/state/provider.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+class QWidget;
+
+// Simple state holders the chat page reads; the sidebar's core-memory pin writes them.
+template <class T> class ChatShellStateNotifier : public Notifier<T> {
+public:
+    void set(T value) { this->setState(std::move(value)); }
+
+protected:
+    T build(Ref&) override { return T{}; }
+};
+
+// The chat page shows the core-memory view.
+extern const NotifierProvider<ChatShellStateNotifier<bool>> chatReportCoreMemorySelectedProvider;
+// The chat page's inner tab to jump to (0 when none is asked).
+extern const NotifierProvider<ChatShellStateNotifier<int>> chatReportJumpToTabProvider;
+// The chat page opens the create-memory form once it is shown.
+extern const NotifierProvider<ChatShellStateNotifier<bool>> chatReportTriggerCreateMemoryProvider;
+
+// The slug of the open confidential conversation, empty when none. The chat page sets it;
+// until it exists no conversation is open.
+extern const NotifierProvider<ChatShellStateNotifier<QString>>
+    openConfidentialConversationSlugProvider;
+// The name stamped over a confidential conversation; empty until message rendering
+// knows the viewer's name for it.
+QString confidentialWatermarkName(const QString& slug);
+
+// The collection opened for drill-down in the chat list, empty when none.
+extern const NotifierProvider<ChatShellStateNotifier<QString>> selectedCollectionProvider;
+void exitCollectionDrillDown(class ProviderContainer& container);
+
+// After a socket reconnect the chat list resyncs its conversations; kept alive by the
+// main layout. The chat list is not in the app yet, so there is nothing to resync.
+extern const Provider<std::monostate> conversationReconnectResyncProvider;
+// The unread count on the application icon; the desktop has no icon badge yet.
+extern const Provider<std::monostate> appIconBadgeProvider;
+
+// Opens the conversation picker used for forwarding; the chosen slug or nothing. The
+// picker comes with the chat list: until then it chooses nothing (and logs it).
+QCoro::Task<std::optional<QString>> showForwardConversationSideSheet(QWidget* context,
+                                                                     QString currentSlug,
+                                                                     QString title);
+// Opens a conversation from anywhere: selects the chat tab. The chat page that would show
+// the conversation comes later; the request is logged.
+void openConversationBySlug(class ProviderContainer& container, const QString& slug);

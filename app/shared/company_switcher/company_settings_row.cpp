@@ -1,0 +1,14 @@
+#include "shared/company_switcher/company_settings_row.h"
+
+#include "l10n/app_localizations.h"
+
+CompanySettingsRow::CompanySettingsRow(std::function<void()> onTap, QWidget* parent)
+    : AccentMenuRow(QStringLiteral("assets/svgs/nav/loft_building_icon.svg"), std::move(onTap),
+                    parent) {
+    setObjectName(QStringLiteral("companySettingsRow"));
+    retranslate();
+}
+
+void CompanySettingsRow::retranslate() {
+    setText(AppLocalizations::orEnglish(this).company_settings());
+}

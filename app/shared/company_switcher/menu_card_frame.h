@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class QVBoxLayout;
+
+// A raised card (elevation 8) on the popup colour with rounded corners and the popup
+// border. The widget is larger than the visible card by kShadow on every side.
+class MenuCardFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit MenuCardFrame(QWidget* parent = nullptr);
+
+    // The column inside the card.
+    QVBoxLayout* column() const { return column_; }
+
+    static constexpr int kShadow = 8;
+    static constexpr qreal kRadius = 12;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVBoxLayout* column_;
+};

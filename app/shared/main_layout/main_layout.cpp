@@ -1,0 +1,314 @@
+#include "shared/main_layout/main_layout.h"
+
+#include "common_widget/dialogs/common_confirm_dialog.h"
+#include "common_widget/scaffold/app_zoom_drawer.h"
+#include "common_widget/scaffold/common_app_bar.h"
+#include "common_widget/scaffold/common_scaffold.h"
+#include "common_widget/scaffold/zoom_drawer_controller_provider.h"
+#include "core/deep_link/deep_link_providers.h"
+#include "core/network/connectivity_providers.h"
+#include "core/socket/check/socket_check_providers.h"
+#include "core/socket/families/account_socket_providers.h"
+#include "core/socket/families/active_now_socket_provider.h"
+#include "core/socket/families/cached_list_socket_providers.h"
+#include "core/socket/families/call_socket_provider.h"
+#include "core/socket/families/collection_socket_provider.h"
+#include "core/socket/families/company_list_socket_provider.h"
+#include "core/socket/families/conversation_list_socket_provider.h"
+#include "core/socket/reverb_providers.h"
+#include "features/auth/presentation/session_providers.h"
+#include "features/call/presentation/call_shell_providers.h"
+#include "features/chat/presentation/chat_shell_providers.h"
+#include "features/company/presentation/current_company_providers.h"
+#include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/notification/presentation/notification_socket_bootstrap_provider.h"
+#include "l10n/app_localizations.h"
+#include "shared/main_layout/live_updates_offline_banner.h"
+#include "shared/main_layout/main_layout_providers.h"
+#include "shared/main_layout/section_placeholder_page.h"
+#include "shared/sidebar/main_sidebar.h"
+#include "shared/theme/theme_controller.h"
+#include "shared/toast/app_toast.h"
+#include "utils/layout/screen_size_util.h"
+
+#include "framework/state/provider_container.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Watching only keeps a provider alive; its value is not used here.
+template <class P> void keepWatching(ProviderContainer& container, const P& provider,
+                                     QObject* context) {
+    container.listen(provider, context, [] {});
+}
+
+// The section area's background.
+class SectionArea : public QStackedWidget {
+public:
+    using QStackedWidget::QStackedWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), ThemeController::themeOf(this).colorScheme.surfaceContainerLow());
+    }
+};
+
+} // namespace
+
+MainLayout::MainLayout(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container) {
+    setObjectName(QStringLiteral("mainLayout"));
+    setFocusPolicy(Qt::StrongFocus);
+    keepSessionMachineryAlive();
+    container_.listen(selectedTabProvider, this, [this] { showSelectedTab(); });
+    buildLayout();
+}
+
+MainLayout::~MainLayout() = default;
+
+void MainLayout::keepSessionMachineryAlive() {
+    keepWatching(container_, reverbConnectionProvider, this);
+    container_.listen(sipPhoneProvider, this, [this] {
+        const std::optional<CallPermissionRefusal> refusal =
+            container_.read(sipPhoneProvider).state().permissionRefusal;
+        if (refusal) {
+            showPermissionRefusal(*refusal);
+        }
+    });
+    keepWatching(container_, callToneProvider, this);
+    keepWatching(container_, internetMonitorProvider, this);
+    keepWatching(container_, reverbReconnectProvider, this);
+    keepWatching(container_, companyListRecoveryProvider, this);
+    keepWatching(container_, conversationReconnectResyncProvider, this);
+    keepWatching(container_, conversationSocketCheckProvider, this);
+    keepWatching(container_, collectionSocketCheckProvider, this);
+    keepWatching(container_, noteSocketCheckProvider, this);
+    keepWatching(container_, coreMemorySocketCheckProvider, this);
+    keepWatching(container_, meetingMinuteSocketCheckProvider, this);
+    keepWatching(container_, memberSocketCheckProvider, this);
+    keepWatching(container_, messageReconnectResyncProvider, this);
+    keepWatching(container_, notificationSocketBootstrapProvider, this);
+    keepWatching(container_, appIconBadgeProvider, this);
+    keepWatching(container_, deepLinkListenerProvider, this);
+    keepWatching(container_, shareIntentListenerProvider, this);
+    container_.listen(incomingSharePayloadProvider, this, [this] {
+        auto& incoming = container_.read(incomingSharePayloadProvider);
+        const std::optional<SharePayload> payload = incoming.state();
+        if (!payload) {
+            return;
+        }
+        // Consumed once: cleared before the picker opens.
+        incoming.set(std::nullopt);
+        routeShare(*payload);
+    });
+    container_.listen(sessionProvider, this, [this] { refreshFamilies(); });
+    container_.listen(isWazoConfiguredProvider, this, [this] { refreshFamilies(); });
+    refreshFamilies();
+}
+
+void MainLayout::refreshFamilies() {
+    const QString userId = container_.read(sessionProvider).state().userId();
+    if (userId != familyUserId_ || !familySubscriptions_) {
+        // Families keep running until the session resets; only the watch moves.
+        delete familySubscriptions_;
+        delete callSubscription_;
+        callSubscription_ = nullptr;
+        callFamilyWatched_ = false;
+        familySubscriptions_ = new QObject(this);
+        familyUserId_ = userId;
+        if (!userId.isEmpty()) {
+            for (const UserChannelSocketFamily* family :
+                 {&rolePermissionSocketProvider, &userProfileSocketProvider,
+                  &conversationListSocketProvider, &collectionSocketProvider, &noteSocketProvider,
+                  &meetingMinuteSocketProvider, &memberSocketProvider, &activeNowSocketProvider,
+                  &googleCalendarSocketProvider, &companyListSocketProvider}) {
+                keepWatching(container_, (*family)(userId), familySubscriptions_);
+            }
+        }
+    }
+    const bool pbx = !userId.isEmpty() && container_.read(isWazoConfiguredProvider);
+    if (pbx && !callFamilyWatched_) {
+        callSubscription_ = new QObject(this);
+        keepWatching(container_, callSocketProvider(userId), callSubscription_);
+        callFamilyWatched_ = true;
+    } else if (!pbx && callFamilyWatched_) {
+        delete callSubscription_;
+        callSubscription_ = nullptr;
+        callFamilyWatched_ = false;
+    }
+}
+
+void MainLayout::buildLayout() {
+    const bool wide = ScreenSizeUtil::isDesktopWidth(width() > 0 ? width() : 1280);
+    if (built_ && wide == wide_) {
+        return;
+    }
+    built_ = true;
+    wide_ = wide;
+    // Pages survive the switch between the two layouts; the selected tab is kept.
+    QList<QWidget*> keptPages;
+    if (pages_) {
+        while (pages_->count() > 0) {
+            QWidget* page = pages_->widget(0);
+            pages_->removeWidget(page);
+            page->setParent(nullptr);
+            keptPages.append(page);
+        }
+    }
+    delete host_;
+    sidebar_ = nullptr;
+    drawer_ = nullptr;
+    appBar_ = nullptr;
+
+    pages_ = new SectionArea;
+    pages_->setObjectName(QStringLiteral("sectionArea"));
+    for (QWidget* page : keptPages) {
+        pages_->addWidget(page);
+    }
+    auto* banner = new LiveUpdatesOfflineBanner(container_, pages_);
+
+    QWidget* shell = nullptr;
+    if (wide) {
+        auto* row = new QWidget;
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(0);
+        sidebar_ = new MainSidebar(container_, MainSidebar::Form::desktop);
+        rowLayout->addWidget(sidebar_, 0, Qt::AlignTop | Qt::AlignLeft);
+        sidebar_->setMinimumHeight(0);
+        sidebar_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        rowLayout->setAlignment(sidebar_, Qt::Alignment());
+        rowLayout->addWidget(banner, 1);
+        shell = new CommonScaffold(row);
+    } else {
+        auto* scaffold = new CommonScaffold(banner);
+        appBar_ = new CommonAppBar;
+        appBar_->setIsMainTab(true);
+        appBar_->setContainer(&container_);
+        scaffold->setAppBar(appBar_);
+        sidebar_ = new MainSidebar(container_, MainSidebar::Form::drawer);
+        drawer_ = new AppZoomDrawer(sidebar_, scaffold);
+        drawer_->setObjectName(QStringLiteral("mainDrawer"));
+        drawer_->setSlideFraction(0.78);
+        drawer_->setSlideDuration(280);
+        drawer_->setController(container_.read(zoomDrawerControllerProvider));
+        shell = drawer_;
+    }
+    host_ = new CallWindowHost(shell, this);
+    host_->setGeometry(rect());
+    host_->show();
+    showSelectedTab();
+}
+
+QWidget* MainLayout::pageFor(AppTab tab) {
+    QPointer<QWidget>& page = pageByTab_[int(tab)];
+    if (!page) {
+        page = new SectionPlaceholderPage(container_, tab);
+        pages_->addWidget(page);
+    }
+    return page;
+}
+
+QWidget* MainLayout::currentPage() const {
+    return pages_ ? pages_->currentWidget() : nullptr;
+}
+
+void MainLayout::showSelectedTab() {
+    const AppTab tab = container_.read(selectedTabProvider).state();
+    pages_->setCurrentWidget(pageFor(tab));
+    if (appBar_) {
+        appBar_->setVisible(!drawsOwnTopBar(tab));
+        appBar_->setTitle(localizedTitle(tab, this));
+    }
+}
+
+void MainLayout::handleMobileBack() {
+    if (drawer_ && (drawer_->status() == DrawerStatus::open ||
+                    drawer_->status() == DrawerStatus::opening)) {
+        drawer_->close();
+        return;
+    }
+    if (!container_.read(selectedCollectionProvider).state().isEmpty()) {
+        exitCollectionDrillDown(container_);
+        return;
+    }
+    SelectedTabNotifier& selected = container_.read(selectedTabProvider);
+    if (selected.state() != AppTab::chat) {
+        selected.select(AppTab::chat);
+    }
+    // On chat a back action does nothing: the application is never left by it.
+}
+
+void MainLayout::showPermissionRefusal(const CallPermissionRefusal& refusal) {
+    // Cleared first, so each refusal is shown once.
+    container_.read(sipPhoneProvider).clearPermissionRefusal();
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    const QString device = refusal.device == CallDevice::microphone ? texts.device_microphone()
+                                                                    : texts.device_camera();
+    if (refusal.access == MediaAccess::blocked) {
+        CommonConfirmDialogOptions options;
+        options.title = device + texts.permission_required_suffix();
+        options.message = texts.app_needs_access_to_your() + device +
+                          texts.please_grant_permission_in() + texts.settings_full_stop();
+        options.confirmText = texts.open_settings();
+        options.cancelText = texts.cancel();
+        askToOpenSettings(options);
+        return;
+    }
+    AppToast::Options toast;
+    toast.isError = true;
+    AppToast::show(refusal.device == CallDevice::microphone
+                       ? texts.microphone_permission_required()
+                       : device + texts.permission_required_suffix(),
+                   toast);
+}
+
+QCoro::Task<void> MainLayout::askToOpenSettings(CommonConfirmDialogOptions options) {
+    QPointer<MainLayout> self(this);
+    const bool confirmed = co_await showCommonConfirmDialog(this, std::move(options));
+    if (confirmed && self) {
+        self->container_.read(sipPhoneProvider).openPermissionSettings();
+    }
+}
+
+QCoro::Task<void> MainLayout::routeShare(SharePayload payload) {
+    QPointer<MainLayout> self(this);
+    const QString title = AppLocalizations::orEnglish(this).share();
+    const std::optional<QString> slug =
+        co_await showForwardConversationSideSheet(this, QString(), title);
+    if (!self || !slug || slug->isEmpty()) {
+        co_return;
+    }
+    container_.read(pendingSharedPayloadProvider).set(PendingSharedPayload{payload, *slug});
+    openConversationBySlug(container_, *slug);
+}
+
+void MainLayout::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    buildLayout();
+    if (host_) {
+        host_->setGeometry(rect());
+    }
+}
+
+void MainLayout::keyPressEvent(QKeyEvent* event) {
+    if (!wide_ && (event->key() == Qt::Key_Back || event->matches(QKeySequence::Back))) {
+        handleMobileBack();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MainLayout::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        showSelectedTab();
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,32 @@
+#include "shared/main_layout/main_layout_providers.h"
+
+#include "common_widget/permission/current_permissions_provider.h"
+#include "core/network/connectivity_providers.h"
+#include "core/socket/families/account_socket_providers.h"
+#include "features/auth/presentation/session_providers.h"
+#include "features/notification/presentation/notification_socket_bootstrap_provider.h"
+
+const NotifierProvider<SelectedTabNotifier> selectedTabProvider({.name = "selectedTab"});
+const NotifierProvider<SidebarExpandedNotifier> sidebarExpandedProvider({.name = "sidebarExpanded"});
+
+const Provider<bool> liveUpdatesDegradedProvider(
+    [](Ref& ref) {
+        const SessionState& session = ref.watch(sessionProvider).state();
+        const QString userId = session.userId();
+        if (userId.isEmpty()) {
+            return false;
+        }
+        const std::optional<bool> online = ref.watch(checkHasInternetProvider).state();
+        if (online == false) {
+            return true;
+        }
+        const bool bootstrapFailed = ref.watch(notificationSocketBootstrapProvider).hasError();
+        if (!session.hasCompany) {
+            return bootstrapFailed;
+        }
+        // Each is watched, so each stays alive while the section area is shown.
+        const bool roleFamilyFailed = ref.watch(rolePermissionSocketProvider(userId)).state().hasError();
+        const bool roleFailed = ref.watch(currentRoleProvider).hasError();
+        return bootstrapFailed || roleFamilyFailed || roleFailed;
+    },
+    {.name = "liveUpdatesDegraded"});

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "socket_harness.h"
+#include "test_dirs.h"
+
+#include "features/company/domain/company.h"
+#include "shared/toast/toast_overlay_service.h"
+
+#include "framework/state/provider_container.h"
+
+#include <QSize>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class InMemorySecureStore;
+class MainLayout;
+class Navigator;
+class SharedPrefUtils;
+
+class ShellToasts final : public ToastOverlayService {
+public:
+    ToastHandle show(const ToastRequest& request) override;
+    void dismiss(ToastHandle) override {}
+    bool contains(ToastHandle) const override { return true; }
+    QStringList texts;
+};
+
+// A signed-in device: preferences, an in-memory secure store, the fake backend with its
+// socket, and a session container whose socket service is the harness's.
+class MainLayoutHarness {
+public:
+    MainLayoutHarness();
+    ~MainLayoutHarness();
+
+    struct Account {
+        QStringList permissions;
+        bool pbx = false;
+        bool owner = false;
+        bool hasCompany = true;
+        bool external = false;
+    };
+    ProviderContainer& signIn(const Account& account);
+    // The shell as the window's home page at `size` (logical pixels).
+    MainLayout& open(QSize size);
+    void resize(QSize size);
+
+    static Company company(const Account& account);
+
+    SocketHarness socket;
+    TestDirs dirs;
+    std::shared_ptr<SharedPrefUtils> prefs;
+    std::shared_ptr<InMemorySecureStore> secure;
+    ShellToasts toasts;
+    std::unique_ptr<ProviderContainer> container;
+    std::unique_ptr<Navigator> navigator;
+    MainLayout* layout = nullptr;
+};

@@ -1,0 +1,244 @@
+#include "main_layout_harness.h"
+
+#include "common_widget/dialogs/common_confirm_dialog.h"
+#include "common_widget/scaffold/app_zoom_drawer.h"
+#include "core/network/connectivity_providers.h"
+#include "core/socket/reverb_service.h"
+#include "core/socket/socket_channels.h"
+#include "features/auth/presentation/session_providers.h"
+#include "features/call/presentation/call_shell_providers.h"
+#include "features/chat/presentation/chat_shell_providers.h"
+#include "shared/main_layout/main_layout.h"
+#include "shared/main_layout/main_layout_providers.h"
+#include "shared/main_layout/section_placeholder_page.h"
+#include "shared/sidebar/main_sidebar.h"
+#include "shared/sidebar/navigation_item.h"
+#include "shared/sidebar/sidebar_core_memory_pin.h"
+#include "shared/sidebar/sidebar_logo_header.h"
+
+#include "framework/navigation/navigator.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList shownSections(const MainSidebar& sidebar) {
+    QStringList ids;
+    for (NavigationItem* item : sidebar.items()) {
+        ids << item->model().id;
+    }
+    return ids;
+}
+
+void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+} // namespace
+
+TEST(MainLayoutShell, SidebarShowsWhatEachPermissionSetAllowsAtBothWindowSizes) {
+    struct Case {
+        MainLayoutHarness::Account account;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {{.permissions = {"view_note", "view_contact", "chat_ask"}},
+         {"chat", "ask", "notifications", "note", "contact_book"}},
+        {{.permissions = {}, .pbx = true}, {"chat", "notifications", "phone_call"}},
+    };
+    for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)}) {
+        for (const Case& c : cases) {
+            MainLayoutHarness h;
+            h.signIn(c.account);
+            MainLayout& layout = h.open(size);
+            ASSERT_TRUE(layout.isWide());
+            ASSERT_NE(layout.sidebar(), nullptr);
+            EXPECT_EQ(shownSections(*layout.sidebar()), c.expected) << size.width();
+            // A new session starts on chat, collapsed.
+            EXPECT_EQ(layout.sidebar()->width(), MainSidebar::kCollapsedWidth);
+            EXPECT_TRUE(layout.sidebar()->items().first()->isSelected());
+            EXPECT_EQ(layout.sidebar()->height(), size.height());
+        }
+    }
+}
+
+TEST(MainLayoutShell, HeaderExpandsAndASectionTapSelectsAndCollapses) {
+    MainLayoutHarness h;
+    ProviderContainer& container = h.signIn({.permissions = {"view_note"}});
+    MainLayout& layout = h.open(QSize(1280, 800));
+    MainSidebar* sidebar = layout.sidebar();
+    ASSERT_FALSE(sidebar->items().first()->showsLabel());
+    EXPECT_FALSE(sidebar->updateControl()->isVisible());
+
+    click(sidebar->findChild<SidebarLogoHeader*>());
+    EXPECT_TRUE(container.read(sidebarExpandedProvider).state());
+    EXPECT_EQ(sidebar->width(), MainSidebar::kExpandedWidth);
+    EXPECT_TRUE(sidebar->items().first()->showsLabel());
+    EXPECT_TRUE(sidebar->updateControl()->isVisible());
+
+    NavigationItem* note = sidebar->items().at(2);
+    ASSERT_EQ(note->model().id, QStringLiteral("note"));
+    click(note);
+    EXPECT_EQ(container.read(selectedTabProvider).state(), AppTab::note);
+    EXPECT_FALSE(container.read(sidebarExpandedProvider).state());
+    EXPECT_EQ(sidebar->width(), MainSidebar::kCollapsedWidth);
+    EXPECT_TRUE(note->isSelected());
+    auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->tab(), AppTab::note);
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("sectionTitle"))->text(),
+              QStringLiteral("Note"));
+
+    // Collapsed, a tap selects and leaves it collapsed.
+    click(sidebar->items().first());
+    EXPECT_EQ(container.read(selectedTabProvider).state(), AppTab::chat);
+    EXPECT_EQ(sidebar->width(), MainSidebar::kCollapsedWidth);
+}
+
+TEST(MainLayoutShell, TheShellConnectsTheSocketAndSubscribesTheUserChannel) {
+    MainLayoutHarness h;
+    h.signIn({.permissions = {}});
+    MainLayout& layout = h.open(QSize(1280, 800));
+    EXPECT_EQ(layout.watchedUserId(), QStringLiteral("7"));
+    EXPECT_TRUE(SocketHarness::spin([&] {
+        return h.socket.service->isChannelConfirmed(SocketChannels::privateUser("7"));
+    }));
+}
+
+TEST(MainLayoutShell, CallFamilyIsWatchedOnlyWhileThePbxIsConfigured) {
+    MainLayoutHarness h;
+    ProviderContainer& container = h.signIn({.permissions = {}});
+    MainLayout& layout = h.open(QSize(1280, 800));
+    EXPECT_FALSE(layout.watchesCallFamily());
+    EXPECT_FALSE(shownSections(*layout.sidebar()).contains("phone_call"));
+
+    SessionNotifier& session = container.read(sessionProvider);
+    session.updateCompanies({MainLayoutHarness::company({.pbx = true})});
+    EXPECT_TRUE(container.read(isWazoConfiguredProvider));
+    EXPECT_TRUE(layout.watchesCallFamily());
+    EXPECT_TRUE(shownSections(*layout.sidebar()).contains("phone_call"));
+
+    session.updateCompanies({MainLayoutHarness::company({.pbx = false})});
+    EXPECT_FALSE(layout.watchesCallFamily());
+    EXPECT_FALSE(shownSections(*layout.sidebar()).contains("phone_call"));
+}
+
+TEST(MainLayoutShell, NarrowWindowUsesTheDrawerAndBackStepsTowardsChat) {
+    MainLayoutHarness h;
+    ProviderContainer& container = h.signIn({.permissions = {"view_note"}});
+    MainLayout& layout = h.open(QSize(1280, 800));
+    container.read(selectedTabProvider).select(AppTab::note);
+    h.resize(QSize(1023, 800));
+    ASSERT_FALSE(layout.isWide());
+    ASSERT_NE(layout.drawer(), nullptr);
+    EXPECT_EQ(layout.sidebar()->form(), MainSidebar::Form::drawer);
+    // The tab survives the switch, and the drawer form always shows labels.
+    EXPECT_EQ(container.read(selectedTabProvider).state(), AppTab::note);
+    EXPECT_TRUE(layout.sidebar()->items().first()->showsLabel());
+
+    layout.drawer()->setSlideDuration(0);
+    layout.drawer()->setProgress(1);
+    container.read(selectedCollectionProvider).set(QStringLiteral("col-1"));
+    layout.handleMobileBack();
+    EXPECT_EQ(layout.drawer()->status(), DrawerStatus::closed);
+    EXPECT_EQ(container.read(selectedCollectionProvider).state(), QStringLiteral("col-1"));
+    layout.handleMobileBack();
+    EXPECT_TRUE(container.read(selectedCollectionProvider).state().isEmpty());
+    EXPECT_EQ(container.read(selectedTabProvider).state(), AppTab::note);
+    layout.handleMobileBack();
+    EXPECT_EQ(container.read(selectedTabProvider).state(), AppTab::chat);
+    layout.handleMobileBack();
+    EXPECT_EQ(container.read(selectedTabProvider).state(), AppTab::chat);
+
+    h.resize(QSize(1024, 800));
+    EXPECT_TRUE(layout.isWide());
+    EXPECT_EQ(layout.drawer(), nullptr);
+}
+
+TEST(MainLayoutShell, RefusedCallDevicesAreReportedOnceEach) {
+    MainLayoutHarness h;
+    ProviderContainer& container = h.signIn({.permissions = {}});
+    h.open(QSize(1280, 800));
+    SipPhoneNotifier& phone = container.read(sipPhoneProvider);
+
+    phone.reportPermissionRefusal({CallDevice::microphone, MediaAccess::denied});
+    phone.reportPermissionRefusal({CallDevice::camera, MediaAccess::denied});
+    EXPECT_EQ(h.toasts.texts,
+              (QStringList{"Microphone permission required", "Camera Permission Required"}));
+    EXPECT_FALSE(phone.state().permissionRefusal.has_value());
+
+    phone.reportPermissionRefusal({CallDevice::microphone, MediaAccess::blocked});
+    CommonConfirmDialog* dialog = nullptr;
+    ASSERT_TRUE(SocketHarness::spin([&] {
+        dialog = h.navigator->findChild<CommonConfirmDialog*>();
+        return dialog != nullptr;
+    }));
+    QStringList labels;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        labels << label->text();
+    }
+    EXPECT_TRUE(labels.contains("Microphone Permission Required")) << labels.join('|').toStdString();
+    EXPECT_TRUE(labels.contains(
+        "This app needs access to your Microphone. Please grant permission in Settings."));
+    EXPECT_EQ(h.toasts.texts.size(), 2);
+}
+
+TEST(MainLayoutShell, LiveUpdatesAreDegradedOnlyForASignedInUserWhoIsOffline) {
+    MainLayoutHarness h;
+    ProviderContainer& container = h.signIn({.permissions = {}});
+    EXPECT_FALSE(container.read(liveUpdatesDegradedProvider));
+    container.read(checkHasInternetProvider).set(false);
+    EXPECT_TRUE(container.read(liveUpdatesDegradedProvider));
+    container.read(checkHasInternetProvider).set(true);
+    EXPECT_FALSE(container.read(liveUpdatesDegradedProvider));
+
+    ProviderContainer signedOut{&h.socket.time};
+    signedOut.read(checkHasInternetProvider).set(false);
+    EXPECT_FALSE(signedOut.read(liveUpdatesDegradedProvider));
+    signedOut.dispose();
+}
+
+TEST(MainLayoutShell, SectionPagesShowTheNoConnectionViewWhileOffline) {
+    MainLayoutHarness h;
+    ProviderContainer& container = h.signIn({.permissions = {}});
+    MainLayout& layout = h.open(QSize(1280, 800));
+    auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->showsDisconnected());
+    container.read(checkHasInternetProvider).set(false);
+    EXPECT_TRUE(page->showsDisconnected());
+    container.read(checkHasInternetProvider).set(true);
+    EXPECT_FALSE(page->showsDisconnected());
+}
+
+TEST(MainLayoutShell, OnlyTheOwnerSeesTheCoreMemoryPinAndItOpensTheCreateForm) {
+    for (const bool owner : {false, true}) {
+        MainLayoutHarness h;
+        ProviderContainer& container = h.signIn({.permissions = {"view_note"}, .owner = owner});
+        MainLayout& layout = h.open(QSize(1280, 800));
+        SidebarCoreMemoryPin* pin = layout.sidebar()->coreMemoryPin();
+        EXPECT_EQ(pin->isVisible(), owner);
+        if (!owner) {
+            EXPECT_EQ(pin->height(), 0);
+            continue;
+        }
+        container.read(selectedTabProvider).select(AppTab::note);
+        EXPECT_FALSE(pin->isHighlighted());
+        click(pin);
+        EXPECT_EQ(container.read(selectedTabProvider).state(), AppTab::chat);
+        EXPECT_TRUE(container.read(chatReportCoreMemorySelectedProvider).state());
+        EXPECT_EQ(container.read(chatReportJumpToTabProvider).state(), 3);
+        EXPECT_TRUE(container.read(chatReportTriggerCreateMemoryProvider).state());
+        EXPECT_TRUE(pin->isHighlighted());
+    }
+}
+
+TEST(MainLayoutShell, AUserWithOnlyOutsideConversationsSeesChatAndNotifications) {
+    MainLayoutHarness h;
+    h.signIn({.permissions = {"view_note"}, .hasCompany = false, .external = true});
+    MainLayout& layout = h.open(QSize(1280, 800));
+    EXPECT_EQ(shownSections(*layout.sidebar()), (QStringList{"chat", "notifications"}));
+}
