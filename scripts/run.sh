@@ -23,6 +23,8 @@ done
 export DEFAULT_URL="http://127.0.0.1:$http_port"
 export SOCKET_URL="ws://127.0.0.1:$socket_port"
 export SOCKET_APP_KEY="$app_key"
+# The update manifest is served by the dev backend too.
+export UPDATE_BACKEND_HOST="${UPDATE_BACKEND_HOST:-http://127.0.0.1:$http_port}"
 # Development values for a local run against the dev backend; a real build
 # gets its own through the build settings.
 export X_API_KEY="${X_API_KEY:-velmora-dev-api-key}"

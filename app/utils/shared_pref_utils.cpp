@@ -118,7 +118,8 @@ QCoro::Task<void> SharedPrefUtils::init() {
             file.close();
         }
         if (!document.isObject()) {
-            devLog(QStringLiteral("preferences file unreadable, starting empty"), kSharedPrefUtilsLogName);
+            devLog(QStringLiteral("preferences file unreadable, starting empty"),
+                   kSharedPrefUtilsLogName);
             const QString aside = impl_->path + QStringLiteral(".corrupt");
             QFile::remove(aside);
             QFile::rename(impl_->path, aside);

@@ -12,7 +12,14 @@
 #include "features/company/presentation/company_page.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
+#include "core/network/connectivity_providers.h"
+#include "core/network/ping_client.h"
+#include "features/auth/domain/login_response.h"
+#include "features/auth/presentation/session_providers.h"
 #include "my_app.h"
+#include "shared/company_switcher/company_dropdown.h"
+#include "shared/main_layout/main_layout.h"
+#include "shared/main_layout/main_layout_providers.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
@@ -21,6 +28,7 @@
 #include "framework/async/virtual_time_source.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
+#include "framework/state/provider_container.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,6 +57,95 @@ bool save(QWidget& widget, const QDir& dir, const QString& name) {
     }
     std::printf("%s\n", qPrintable(path));
     return true;
+}
+
+// Signs a sample user in on the current session; the root then shows the shell.
+void signInSampleUser(ProviderContainer& container) {
+    Role role;
+    role.id = QStringLiteral("r1");
+    role.slug = QStringLiteral("owner");
+    role.permissions = QStringList{"chat_ask",     "view_task",           "view_note",
+                                   "view_contact", "view_event_calendar", "view_meeting_minute",
+                                   "view_announcement", "view_company_setting"};
+    Company golden;
+    golden.id = QStringLiteral("c1");
+    golden.name = QStringLiteral("Golden Lotus Trading");
+    golden.role = role;
+    golden.isWazoConfigured = true;
+    Company ayeyar;
+    ayeyar.id = QStringLiteral("c2");
+    ayeyar.name = QStringLiteral("Ayeyar Logistics");
+    ayeyar.role = role;
+    User user;
+    user.id = QStringLiteral("7");
+    user.name = QStringLiteral("Aye Chan Moe");
+    LoginResponse reply;
+    reply.token = QStringLiteral("screenshots-token");
+    reply.user = user;
+    reply.hasCompany = true;
+    reply.companies = QList<Company>{golden, ayeyar};
+    reply.currentCompany = golden;
+    container.read(sessionProvider).saveSession(reply);
+}
+
+// The signed-in shell, collapsed and expanded, light and dark, English and Myanmar, and
+// with the company menu open.
+bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
+    ProviderContainer* container = currentSessionContainer();
+    if (!container) {
+        return false;
+    }
+    signInSampleUser(*container);
+    settle();
+    // Nothing answers here: the probes stop and the pictures show the sections as they
+    // look online.
+    container->read(pingClientProvider)->stop();
+    auto* layout = window.findChild<MainLayout*>();
+    if (!layout) {
+        std::fprintf(stderr, "the shell did not open\n");
+        return false;
+    }
+    struct ShellShot {
+        AppThemeMode mode;
+        bool myanmar;
+        bool expanded;
+        AppTab tab;
+        const char* name;
+    };
+    const ShellShot shots[] = {
+        {AppThemeMode::light, false, false, AppTab::chat, "shell_light_en"},
+        {AppThemeMode::light, false, true, AppTab::note, "shell_expanded_light_en"},
+        {AppThemeMode::dark, false, true, AppTab::eventCalendar, "shell_expanded_dark_en"},
+        {AppThemeMode::light, true, true, AppTab::contactBook, "shell_expanded_light_my"},
+        {AppThemeMode::dark, true, false, AppTab::chat, "shell_dark_my"},
+    };
+    bool ok = true;
+    for (const ShellShot& shot : shots) {
+        ThemeController::instance().setThemeMode(shot.mode);
+        app.localizations()->setLocale(shot.myanmar ? AppLocale::myanmar() : AppLocale::english());
+        container->read(sidebarExpandedProvider).set(shot.expanded);
+        container->read(selectedTabProvider).select(shot.tab);
+        container->read(checkHasInternetProvider).set(true);
+        settle();
+        ok = save(window, out, QString::fromLatin1(shot.name)) && ok;
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
+    app.localizations()->setLocale(AppLocale::english());
+    container->read(sidebarExpandedProvider).set(true);
+    container->read(selectedTabProvider).select(AppTab::chat);
+    container->read(checkHasInternetProvider).set(true);
+    settle();
+    if (auto* dropdown = window.findChild<CompanyDropdown*>()) {
+        dropdown->openMenu();
+        settle();
+        ok = save(window, out, QStringLiteral("shell_company_menu_light_en")) && ok;
+        if (Navigator* navigator = navigatorKey.currentState()) {
+            navigator->popUntilFirst();
+        }
+    } else {
+        ok = false;
+    }
+    return ok;
 }
 
 struct Shot {
@@ -187,6 +284,7 @@ int main(int argc, char** argv) {
         navigator->popUntilFirst();
         settle();
     }
+    ok = saveShellShots(window, *app, out) && ok;
     AppToast::setTimeSource(nullptr);
     return ok ? 0 : 1;
 }

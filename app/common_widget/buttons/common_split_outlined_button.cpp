@@ -162,7 +162,8 @@ QSize CommonSplitOutlinedButton::sizeHint() const {
 }
 
 QSize CommonSplitOutlinedButton::minimumSizeHint() const {
-    return QSize(kPadding * 2 + rule_->width() + icon_->sizeHint().width(), kCommonSplitOutlinedButtonHeight);
+    return QSize(kPadding * 2 + rule_->width() + icon_->sizeHint().width(),
+                 kCommonSplitOutlinedButtonHeight);
 }
 
 CommonSplitOutlinedButton::Part CommonSplitOutlinedButton::partAt(const QPoint& pos) const {
@@ -206,7 +207,8 @@ void CommonSplitOutlinedButton::paintEvent(QPaintEvent*) {
     const qreal half = kBorder / 2;
     p.setPen(QPen(fg, kBorder));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kCommonSplitOutlinedButtonRadius, kCommonSplitOutlinedButtonRadius);
+    p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half),
+                      kCommonSplitOutlinedButtonRadius, kCommonSplitOutlinedButtonRadius);
 }
 
 void CommonSplitOutlinedButton::mouseMoveEvent(QMouseEvent* event) {

@@ -147,7 +147,8 @@ QSize CommonOutlinedButton::minimumSizeHint() const {
 void CommonOutlinedButton::refresh() {
     setEnabled(hasAction());
     if (isLoading_ && !spinner_) {
-        spinner_ = new AppLoadingIndicator(kCommonOutlinedButtonSpinnerSize, kCommonOutlinedButtonSpinnerStroke, QColor(), this);
+        spinner_ = new AppLoadingIndicator(kCommonOutlinedButtonSpinnerSize,
+                                           kCommonOutlinedButtonSpinnerStroke, QColor(), this);
         spinner_->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     if (spinner_) {

@@ -103,8 +103,9 @@ public:
         }
         qreal right = rowRect.right() + 1 - kRowPadding;
         if (selected) {
-            const QRectF cr(right - kCommonSelectMenuCheck, rowRect.center().y() + 0.5 - kCommonSelectMenuCheck / 2, kCommonSelectMenuCheck,
-                            kCommonSelectMenuCheck);
+            const QRectF cr(right - kCommonSelectMenuCheck,
+                            rowRect.center().y() + 0.5 - kCommonSelectMenuCheck / 2,
+                            kCommonSelectMenuCheck, kCommonSelectMenuCheck);
             CommonSvg::paint(*p, cr, QStringLiteral("assets/svgs/markup_crop_confirm_icon.svg"),
                              brand);
             right -= kCommonSelectMenuCheck + 8;

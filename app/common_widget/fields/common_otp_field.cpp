@@ -276,7 +276,8 @@ void CommonOtpField::paintEvent(QPaintEvent*) {
         const QRectF cell = cellRect(i);
         const bool filled = i < code.size();
         const QRectF r =
-            cell.adjusted(kCommonOtpFieldBorderWidth / 2, kCommonOtpFieldBorderWidth / 2, -kCommonOtpFieldBorderWidth / 2, -kCommonOtpFieldBorderWidth / 2);
+            cell.adjusted(kCommonOtpFieldBorderWidth / 2, kCommonOtpFieldBorderWidth / 2,
+                          -kCommonOtpFieldBorderWidth / 2, -kCommonOtpFieldBorderWidth / 2);
         p.setPen(QPen(filled || i == focused ? active : resting, kCommonOtpFieldBorderWidth));
         p.setBrush(theme.colorScheme.surface);
         p.drawRoundedRect(r, kCommonOtpFieldRadius, kCommonOtpFieldRadius);

@@ -54,7 +54,9 @@ void ImageLoadErrorView::paintEvent(QPaintEvent*) {
     gradient.setColorAt(1, appColors(theme).brandTintBg);
     painter.fillRect(rect(), gradient);
 
-    const QRectF area = QRectF(rect()).adjusted(kImageLoadErrorViewPadding, kImageLoadErrorViewPadding, -kImageLoadErrorViewPadding, -kImageLoadErrorViewPadding);
+    const QRectF area =
+        QRectF(rect()).adjusted(kImageLoadErrorViewPadding, kImageLoadErrorViewPadding,
+                                -kImageLoadErrorViewPadding, -kImageLoadErrorViewPadding);
     if (area.isEmpty()) {
         return;
     }
@@ -63,19 +65,21 @@ void ImageLoadErrorView::paintEvent(QPaintEvent*) {
     const bool message = showsMessage();
     const QSizeF text = message ? metrics.size(0, message_) : QSizeF();
     const QSizeF content(std::max(kImageLoadErrorViewIllustration, text.width()),
-                         kImageLoadErrorViewIllustration + (message ? kImageLoadErrorViewGap + text.height() : 0));
+                         kImageLoadErrorViewIllustration +
+                             (message ? kImageLoadErrorViewGap + text.height() : 0));
     // Scaled down to fit, never up.
     const qreal scale =
         std::min({1.0, area.width() / content.width(), area.height() / content.height()});
     painter.translate(area.center());
     painter.scale(scale, scale);
-    const QRectF picture(-kImageLoadErrorViewIllustration / 2, -content.height() / 2, kImageLoadErrorViewIllustration, kImageLoadErrorViewIllustration);
+    const QRectF picture(-kImageLoadErrorViewIllustration / 2, -content.height() / 2,
+                         kImageLoadErrorViewIllustration, kImageLoadErrorViewIllustration);
     CommonSvg::paint(painter, picture, kIllustrationPath, QColor(), CommonSvgFit::contain);
     if (message) {
         painter.setFont(font);
         painter.setPen(theme.colorScheme.error);
-        const QRectF textRect(-content.width() / 2, picture.bottom() + kImageLoadErrorViewGap, content.width(),
-                              text.height());
+        const QRectF textRect(-content.width() / 2, picture.bottom() + kImageLoadErrorViewGap,
+                              content.width(), text.height());
         painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop, message_);
     }
 }

@@ -84,7 +84,8 @@ void PickerField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
-    box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPickerFieldRadius, kPickerFieldRadius);
+    box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kPickerFieldRadius,
+                       kPickerFieldRadius);
     painter.fillPath(box, theme.colorScheme.surface);
     QColor border = borderColor();
     if (hasFocus()) {

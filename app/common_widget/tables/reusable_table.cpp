@@ -55,14 +55,16 @@ ReusableTable::ReusableTable(QList<HorizontalHeaderModel> headers, RowBuilder ro
         painter.fillRect(rect, fill);
         QColor border = borderColor_;
         border.setAlphaF(border.alphaF() * 0.2);
-        painter.fillRect(QRect(rect.left(), rect.top(), kReusableTableBorder, rect.height()), border);
-        painter.fillRect(QRect(rect.left() + kReusableTableBorder, rect.bottom() - kReusableTableBorder + 1,
+        painter.fillRect(QRect(rect.left(), rect.top(), kReusableTableBorder, rect.height()),
+                         border);
+        painter.fillRect(QRect(rect.left() + kReusableTableBorder,
+                               rect.bottom() - kReusableTableBorder + 1,
                                rect.width() - kReusableTableBorder, kReusableTableBorder),
                          border);
         if (column == view_->rows()->columnCount() - 1) {
-            painter.fillRect(
-                QRect(rect.right() - kReusableTableBorder + 1, rect.top(), kReusableTableBorder, rect.height() - kReusableTableBorder),
-                border);
+            painter.fillRect(QRect(rect.right() - kReusableTableBorder + 1, rect.top(),
+                                   kReusableTableBorder, rect.height() - kReusableTableBorder),
+                             border);
         }
     });
     view_->rows()->setRowCount(rowCount);

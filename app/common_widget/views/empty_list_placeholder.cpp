@@ -25,7 +25,9 @@ public:
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
 
-    QSize sizeHint() const override { return QSize(320, int(kEmptyListPlaceholderRowHeight * 8 + 7)); }
+    QSize sizeHint() const override {
+        return QSize(320, int(kEmptyListPlaceholderRowHeight * 8 + 7));
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -49,7 +51,8 @@ protected:
                 shape(painter, ghost, QRectF(68, mid + 3, 56, 6), 3);
                 shape(painter, ghost, QRectF(width() - 36, mid - 10, 20, 20), 10);
                 if (i + 1 < EmptyListPlaceholder::kGhostRowCount) {
-                    painter.fillRect(QRectF(0, top + kEmptyListPlaceholderRowHeight, width(), 1), theme.dividerColor);
+                    painter.fillRect(QRectF(0, top + kEmptyListPlaceholderRowHeight, width(), 1),
+                                     theme.dividerColor);
                 }
             }
             // Fade: opaque at the left edge, 0.3 at the right.

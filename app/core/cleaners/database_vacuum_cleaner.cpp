@@ -13,7 +13,8 @@ DatabaseVacuumCleaner::DatabaseVacuumCleaner(Execute execute) : execute_(std::mo
 
 QCoro::Task<void> DatabaseVacuumCleaner::clear() {
     if (!execute_) {
-        devLog(QStringLiteral("no application database — nothing to vacuum"), kDatabaseVacuumCleanerLogName);
+        devLog(QStringLiteral("no application database — nothing to vacuum"),
+               kDatabaseVacuumCleanerLogName);
         co_return;
     }
     const Execute execute = execute_;
@@ -25,7 +26,8 @@ QCoro::Task<void> DatabaseVacuumCleaner::clear() {
         failure = std::current_exception();
     }
     if (failure) {
-        devLog(QStringLiteral("vacuum failed: ") + describeCleanerError(failure), kDatabaseVacuumCleanerLogName);
+        devLog(QStringLiteral("vacuum failed: ") + describeCleanerError(failure),
+               kDatabaseVacuumCleanerLogName);
         co_return;
     }
     devLog(QStringLiteral("vacuumed"), kDatabaseVacuumCleanerLogName);

@@ -68,7 +68,8 @@ QCoro::Task<void> SharedPrefsCleaner::clear() {
             QCoro::Task<bool> removal = prefs->remove(key);
             co_await removal;
         }
-        devLog(QStringLiteral("cleared %1 %2 key(s)").arg(owned.size()).arg(scopeText), kSharedPrefsCleanerLogName);
+        devLog(QStringLiteral("cleared %1 %2 key(s)").arg(owned.size()).arg(scopeText),
+               kSharedPrefsCleanerLogName);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -93,6 +94,7 @@ QCoro::Task<void> SharedPrefsCleaner::clear() {
                    describeCleanerError(tokenFailure),
                kSharedPrefsCleanerLogName);
     } else {
-        devLog(QStringLiteral("session token removed from the secure store"), kSharedPrefsCleanerLogName);
+        devLog(QStringLiteral("session token removed from the secure store"),
+               kSharedPrefsCleanerLogName);
     }
 }

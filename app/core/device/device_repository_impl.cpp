@@ -87,7 +87,8 @@ QCoro::Task<QString> resolve(std::shared_ptr<DeviceLocalDataSource> local,
     } catch (...) {
         failure = std::current_exception();
     }
-    devLog(QStringLiteral("readUdid failed, falling back to cached id: ") + describeDeviceRepositoryImpl(failure),
+    devLog(QStringLiteral("readUdid failed, falling back to cached id: ") +
+               describeDeviceRepositoryImpl(failure),
            kDeviceRepositoryLog);
     QCoro::Task<QString> fallen = fallback(std::move(local));
     co_return co_await fallen;

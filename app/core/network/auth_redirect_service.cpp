@@ -94,7 +94,8 @@ QCoro::Task<void> AuthRedirectService::runSessionExpiredTeardown() {
                logNameAuthRedirectService);
         co_return;
     }
-    devLog(QStringLiteral("Session expired detected - handling logout BEFORE redirect"), logNameAuthRedirectService);
+    devLog(QStringLiteral("Session expired detected - handling logout BEFORE redirect"),
+           logNameAuthRedirectService);
 
     bool logoutDone = false;
     std::exception_ptr failure;
@@ -108,7 +109,8 @@ QCoro::Task<void> AuthRedirectService::runSessionExpiredTeardown() {
         }
         LoginRedirector& redirector = *links_->loginRedirector;
         if (!redirector.hasNavigator()) {
-            devLog(QStringLiteral("No valid context found for redirect after logout"), logNameAuthRedirectService);
+            devLog(QStringLiteral("No valid context found for redirect after logout"),
+                   logNameAuthRedirectService);
             co_return;
         }
         redirector.replaceWithLoginScreen();
@@ -118,7 +120,9 @@ QCoro::Task<void> AuthRedirectService::runSessionExpiredTeardown() {
         failure = std::current_exception();
     }
 
-    devLog(QStringLiteral("Critical error in handleSessionExpired: ") + describeAuthRedirectService(failure), logNameAuthRedirectService);
+    devLog(QStringLiteral("Critical error in handleSessionExpired: ") +
+               describeAuthRedirectService(failure),
+           logNameAuthRedirectService);
     if (!logoutDone) {
         try {
             co_await runForcedLogout();
@@ -144,7 +148,8 @@ QCoro::Task<void> AuthRedirectService::runForcedLogout() {
         co_return;
     }
     co_await links_->forcedLogout(*container);
-    devLog(QStringLiteral("Forced logout completed - session data cleared"), logNameAuthRedirectService);
+    devLog(QStringLiteral("Forced logout completed - session data cleared"),
+           logNameAuthRedirectService);
 }
 
 bool AuthRedirectService::isOnLoginScreen() const {

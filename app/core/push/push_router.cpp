@@ -39,7 +39,8 @@ QCoro::Task<void> showDetached(std::shared_ptr<DesktopNotifications> notificatio
         failure = std::current_exception();
     }
     if (failure) {
-        devLog(QStringLiteral("showing the push notification failed: ") + describePushRouter(failure),
+        devLog(QStringLiteral("showing the push notification failed: ") +
+                   describePushRouter(failure),
                kPushRouterLogName);
     }
 }
@@ -53,7 +54,8 @@ QCoro::Task<void> handleCallDetached(PushRouter router, QJsonObject payload) {
         failure = std::current_exception();
     }
     if (failure) {
-        devLog(QStringLiteral("call push failed: ") + describePushRouter(failure), kPushRouterLogName);
+        devLog(QStringLiteral("call push failed: ") + describePushRouter(failure),
+               kPushRouterLogName);
     }
 }
 

@@ -13,7 +13,8 @@ const QString kSessionScopeControllerLogName = QStringLiteral("SessionScopeContr
 void GlobalKeySessionScopeController::reset() {
     AppSessionScope* scope = sessionScopeKey.currentState();
     if (!scope) {
-        devLog(QStringLiteral("reset requested but AppSessionScope not mounted"), kSessionScopeControllerLogName);
+        devLog(QStringLiteral("reset requested but AppSessionScope not mounted"),
+               kSessionScopeControllerLogName);
         return;
     }
     if (Navigator* navigator = navigatorKey.currentState()) {

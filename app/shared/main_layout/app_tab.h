@@ -23,9 +23,9 @@ enum class AppTab {
 };
 
 inline constexpr std::array<AppTab, 12> kAllAppTabs = {
-    AppTab::chat,         AppTab::ask,           AppTab::notifications, AppTab::todoList,
-    AppTab::note,         AppTab::eventCalendar, AppTab::announcement,  AppTab::contactBook,
-    AppTab::phoneCall,    AppTab::meetingMinute, AppTab::profile,       AppTab::settings,
+    AppTab::chat,      AppTab::ask,           AppTab::notifications, AppTab::todoList,
+    AppTab::note,      AppTab::eventCalendar, AppTab::announcement,  AppTab::contactBook,
+    AppTab::phoneCall, AppTab::meetingMinute, AppTab::profile,       AppTab::settings,
 };
 
 // The title of a tab in the language of `context`'s text scope (English outside one).

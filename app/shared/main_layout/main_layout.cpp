@@ -43,8 +43,8 @@
 namespace {
 
 // Watching only keeps a provider alive; its value is not used here.
-template <class P> void keepWatching(ProviderContainer& container, const P& provider,
-                                     QObject* context) {
+template <class P>
+void keepWatching(ProviderContainer& container, const P& provider, QObject* context) {
     container.listen(provider, context, [] {});
 }
 
@@ -230,8 +230,8 @@ void MainLayout::showSelectedTab() {
 }
 
 void MainLayout::handleMobileBack() {
-    if (drawer_ && (drawer_->status() == DrawerStatus::open ||
-                    drawer_->status() == DrawerStatus::opening)) {
+    if (drawer_ &&
+        (drawer_->status() == DrawerStatus::open || drawer_->status() == DrawerStatus::opening)) {
         drawer_->close();
         return;
     }

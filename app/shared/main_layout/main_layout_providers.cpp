@@ -7,7 +7,8 @@
 #include "features/notification/presentation/notification_socket_bootstrap_provider.h"
 
 const NotifierProvider<SelectedTabNotifier> selectedTabProvider({.name = "selectedTab"});
-const NotifierProvider<SidebarExpandedNotifier> sidebarExpandedProvider({.name = "sidebarExpanded"});
+const NotifierProvider<SidebarExpandedNotifier>
+    sidebarExpandedProvider({.name = "sidebarExpanded"});
 
 const Provider<bool> liveUpdatesDegradedProvider(
     [](Ref& ref) {
@@ -25,7 +26,8 @@ const Provider<bool> liveUpdatesDegradedProvider(
             return bootstrapFailed;
         }
         // Each is watched, so each stays alive while the section area is shown.
-        const bool roleFamilyFailed = ref.watch(rolePermissionSocketProvider(userId)).state().hasError();
+        const bool roleFamilyFailed =
+            ref.watch(rolePermissionSocketProvider(userId)).state().hasError();
         const bool roleFailed = ref.watch(currentRoleProvider).hasError();
         return bootstrapFailed || roleFamilyFailed || roleFailed;
     },

@@ -15,9 +15,8 @@ SectionPlaceholderPage::SectionPlaceholderPage(ProviderContainer& container, App
                                                QWidget* parent)
     : QWidget(parent), container_(container), tab_(tab), content_(new QWidget(this)),
       title_(new QLabel(content_)), subtitle_(new QLabel(content_)),
-      disconnected_(new DisconnectedView([this] {
-          container_.read(pingClientProvider)->probeNow();
-      })) {
+      disconnected_(
+          new DisconnectedView([this] { container_.read(pingClientProvider)->probeNow(); })) {
     setObjectName(QStringLiteral("sectionPage_%1").arg(int(tab)));
     auto* contentLayout = new QVBoxLayout(content_);
     QFont font = title_->font();

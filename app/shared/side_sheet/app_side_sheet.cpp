@@ -132,9 +132,11 @@ protected:
         const QRect sheet = sheetRect();
         if (shadowEdge_ != Edge::none) {
             const bool left = shadowEdge_ == Edge::left;
-            const QRect band =
-                left ? QRect(0, 0, kAppSideSheetShadow, height()) : QRect(0, 0, width(), kAppSideSheetShadow);
-            QLinearGradient shadow(left ? QPointF(kAppSideSheetShadow, 0) : QPointF(0, kAppSideSheetShadow), QPointF(0, 0));
+            const QRect band = left ? QRect(0, 0, kAppSideSheetShadow, height())
+                                    : QRect(0, 0, width(), kAppSideSheetShadow);
+            QLinearGradient shadow(left ? QPointF(kAppSideSheetShadow, 0)
+                                        : QPointF(0, kAppSideSheetShadow),
+                                   QPointF(0, 0));
             shadow.setColorAt(0, QColor(0, 0, 0, 46));
             shadow.setColorAt(0.35, QColor(0, 0, 0, 16));
             shadow.setColorAt(1, QColor(0, 0, 0, 0));
@@ -390,7 +392,8 @@ QCoro::Task<QVariant> AppSideSheet::right(QWidget* context, QWidget* content, do
                                           const RightSheetOptions& options) {
     Navigator* navigator = rootNavigator(context);
     if (!navigator) {
-        devLog(QStringLiteral("[AppSideSheet] no navigator — right sheet not shown"), kAppSideSheetLogName);
+        devLog(QStringLiteral("[AppSideSheet] no navigator — right sheet not shown"),
+               kAppSideSheetLogName);
         delete content;
         return noResult();
     }
@@ -398,7 +401,8 @@ QCoro::Task<QVariant> AppSideSheet::right(QWidget* context, QWidget* content, do
     frame->setObjectName(QStringLiteral("appRightSheet"));
     frame->setInner(new SheetInsets(content, true));
     const int sheetWidth = std::max(0, static_cast<int>(std::lround(width)));
-    auto* route = new RightRoute(frame, sheetWidth + kAppSideSheetShadow, QStringLiteral("appRightSheet"));
+    auto* route =
+        new RightRoute(frame, sheetWidth + kAppSideSheetShadow, QStringLiteral("appRightSheet"));
     return show(navigator, route, context,
                 options.barrierColor.value_or(QColor::fromRgba(kBarrierColor)), false, kSlideMs);
 }
@@ -407,7 +411,8 @@ QCoro::Task<QVariant> AppSideSheet::bottom(QWidget* context, QWidget* content,
                                            const BottomSheetOptions& options) {
     Navigator* navigator = rootNavigator(context);
     if (!navigator) {
-        devLog(QStringLiteral("[AppSideSheet] no navigator — bottom sheet not shown"), kAppSideSheetLogName);
+        devLog(QStringLiteral("[AppSideSheet] no navigator — bottom sheet not shown"),
+               kAppSideSheetLogName);
         delete content;
         return noResult();
     }
@@ -444,7 +449,8 @@ QCoro::Task<QVariant> AppSideSheet::modal(QWidget* context,
         navigator = navigatorKey.currentState();
     }
     if (!navigator || !builder) {
-        devLog(QStringLiteral("[AppSideSheet] no navigator — modal sheet not shown"), kAppSideSheetLogName);
+        devLog(QStringLiteral("[AppSideSheet] no navigator — modal sheet not shown"),
+               kAppSideSheetLogName);
         return noResult();
     }
     const AppThemeData& theme = ThemeController::themeOf(context);

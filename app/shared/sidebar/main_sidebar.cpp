@@ -157,9 +157,9 @@ void MainSidebar::rebuildCompanyArea() {
         delete old->widget();
         delete old;
     }
-    const std::function<void()> action =
-        form_ == Form::drawer ? std::function<void()>([this] { closeDrawer(); })
-                              : std::function<void()>();
+    const std::function<void()> action = form_ == Form::drawer
+                                             ? std::function<void()>([this] { closeDrawer(); })
+                                             : std::function<void()>();
     QWidget* area = nullptr;
     if (externalOnly) {
         area = new ExternalConversationCard(container_, expanded(), action);

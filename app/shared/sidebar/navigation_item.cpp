@@ -4,6 +4,8 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/theme_controller.h"
 
+#include "framework/navigation/navigator.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,7 +45,7 @@ void NavigationItem::setSelected(bool selected) {
     }
     selected_ = selected;
     highlightAnimation_->stop();
-    if (!isVisible()) {
+    if (!isVisible() || !Navigator::animationsEnabled()) {
         highlight_ = selected ? 1.0 : 0.0;
         update();
         return;

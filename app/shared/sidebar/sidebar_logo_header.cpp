@@ -18,9 +18,9 @@ QPixmap sidebarLogo(bool dark, int side, qreal ratio) {
     if (!QPixmapCache::find(key, &pixmap)) {
         const QPixmap source(AssetResolver::resolve(path));
         const int px = qRound(side * ratio);
-        pixmap = source.isNull() ? QPixmap()
-                                 : source.scaled(px, px, Qt::KeepAspectRatio,
-                                                 Qt::SmoothTransformation);
+        pixmap = source.isNull()
+                     ? QPixmap()
+                     : source.scaled(px, px, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         pixmap.setDevicePixelRatio(ratio);
         QPixmapCache::insert(key, pixmap);
     }

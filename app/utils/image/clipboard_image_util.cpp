@@ -171,7 +171,8 @@ Result<> ClipboardImageUtil::writeImage(const QByteArray& bytes) {
     const QImage image = QImage::fromData(bytes);
     if (image.isNull()) {
         const QString error = QStringLiteral("the bytes are not a picture");
-        devLog(QStringLiteral("Failed to write image to clipboard: ") + error, kClipboardImageUtilLogName);
+        devLog(QStringLiteral("Failed to write image to clipboard: ") + error,
+               kClipboardImageUtilLogName);
         return Failure{QStringLiteral("Failed to copy image: ") + error};
     }
     auto* mime = new QMimeData;

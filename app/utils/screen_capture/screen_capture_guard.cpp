@@ -65,7 +65,8 @@ QCoro::Task<void> ScreenCaptureGuard::enqueue(std::function<QCoro::Task<void>()>
         auto run = operation();
         co_await run;
     } catch (const std::exception& e) {
-        devLog(QStringLiteral("operation failed: ") + QString::fromUtf8(e.what()), kScreenCaptureGuardLogName);
+        devLog(QStringLiteral("operation failed: ") + QString::fromUtf8(e.what()),
+               kScreenCaptureGuardLogName);
     } catch (...) {
         devLog(QStringLiteral("operation failed"), kScreenCaptureGuardLogName);
     }
@@ -88,7 +89,8 @@ QCoro::Task<void> ScreenCaptureGuard::guarded(QString verb,
         error = QStringLiteral("unknown error");
     }
     if (!error.isNull()) {
-        devLog(QStringLiteral("failed to %1 screen capture: %2").arg(verb, error), kScreenCaptureGuardLogName);
+        devLog(QStringLiteral("failed to %1 screen capture: %2").arg(verb, error),
+               kScreenCaptureGuardLogName);
     }
 }
 
@@ -125,7 +127,8 @@ QCoro::Task<void> ScreenCaptureGuard::runRelease() {
 
 QCoro::Task<void> ScreenCaptureGuard::runReleaseStaleBlock() {
     blocked_ = false;
-    devLog(QStringLiteral("clearing any capture block left by a previous run"), kScreenCaptureGuardLogName);
+    devLog(QStringLiteral("clearing any capture block left by a previous run"),
+           kScreenCaptureGuardLogName);
     auto on = guarded(QStringLiteral("restore"), [this] { return facility_->allowCapture(); });
     co_await on;
 }
@@ -158,7 +161,8 @@ void ScreenCaptureGuard::ensureSubscribed() {
                                     [this](const CaptureSnapshot& s) { handleSnapshot(s); }));
     subscription_.push_back(
         connect(facility, &ScreenCaptureFacility::streamFailed, this, [](const QString& error) {
-            devLog(QStringLiteral("capture detection stream failed: ") + error, kScreenCaptureGuardLogName);
+            devLog(QStringLiteral("capture detection stream failed: ") + error,
+                   kScreenCaptureGuardLogName);
         }));
     subscription_.push_back(connect(facility, &ScreenCaptureFacility::streamClosed, this, [this] {
         devLog(QStringLiteral("capture detection stream closed"), kScreenCaptureGuardLogName);
@@ -180,7 +184,8 @@ void ScreenCaptureGuard::handleSnapshot(const CaptureSnapshot& snapshot) {
     }
     devLog(QStringLiteral("capture detected while protected (screenshot: %1, recording started: "
                           "%2, %3)")
-               .arg(flagScreenCaptureGuard(snapshot.screenshotTaken), flagScreenCaptureGuard(recordingStarted), enforcedText()),
+               .arg(flagScreenCaptureGuard(snapshot.screenshotTaken),
+                    flagScreenCaptureGuard(recordingStarted), enforcedText()),
            kScreenCaptureGuardLogName);
     const CaptureCallback callback = onCapture_;
     callback();

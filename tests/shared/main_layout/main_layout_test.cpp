@@ -103,9 +103,8 @@ TEST(MainLayoutShell, TheShellConnectsTheSocketAndSubscribesTheUserChannel) {
     h.signIn({.permissions = {}});
     MainLayout& layout = h.open(QSize(1280, 800));
     EXPECT_EQ(layout.watchedUserId(), QStringLiteral("7"));
-    EXPECT_TRUE(SocketHarness::spin([&] {
-        return h.socket.service->isChannelConfirmed(SocketChannels::privateUser("7"));
-    }));
+    EXPECT_TRUE(SocketHarness::spin(
+        [&] { return h.socket.service->isChannelConfirmed(SocketChannels::privateUser("7")); }));
 }
 
 TEST(MainLayoutShell, CallFamilyIsWatchedOnlyWhileThePbxIsConfigured) {
@@ -180,7 +179,8 @@ TEST(MainLayoutShell, RefusedCallDevicesAreReportedOnceEach) {
     for (QLabel* label : dialog->findChildren<QLabel*>()) {
         labels << label->text();
     }
-    EXPECT_TRUE(labels.contains("Microphone Permission Required")) << labels.join('|').toStdString();
+    EXPECT_TRUE(labels.contains("Microphone Permission Required"))
+        << labels.join('|').toStdString();
     EXPECT_TRUE(labels.contains(
         "This app needs access to your Microphone. Please grant permission in Settings."));
     EXPECT_EQ(h.toasts.texts.size(), 2);

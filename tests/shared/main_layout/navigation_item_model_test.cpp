@@ -23,12 +23,11 @@ TEST(NavigationItemModel, VisibleSectionsFollowPermissionsPbxAndExternalOnly) {
         bool externalOnly;
         QStringList expected;
     };
-    const QStringList everything = {"chat",         "ask",          "notifications",
-                                    "todo_list",    "note",         "announcement",
-                                    "contact_book", "phone_call",   "event_calendar",
-                                    "meeting_minute"};
-    const QSet<QString> all = {"chat_ask",          "view_task",          "view_note",
-                               "view_announcement", "view_contact",       "view_event_calendar",
+    const QStringList everything = {
+        "chat",         "ask",          "notifications", "todo_list",      "note",
+        "announcement", "contact_book", "phone_call",    "event_calendar", "meeting_minute"};
+    const QSet<QString> all = {"chat_ask",           "view_task",    "view_note",
+                               "view_announcement",  "view_contact", "view_event_calendar",
                                "view_meeting_minute"};
     const std::vector<Case> cases = {
         {"no permission", {}, false, false, {"chat", "notifications"}},
@@ -44,11 +43,7 @@ TEST(NavigationItemModel, VisibleSectionsFollowPermissionsPbxAndExternalOnly) {
          false,
          {"chat", "notifications", "todo_list"}},
         {"everything", all, true, false, everything},
-        {"external only ignores permissions and PBX",
-         all,
-         true,
-         true,
-         {"chat", "notifications"}},
+        {"external only ignores permissions and PBX", all, true, true, {"chat", "notifications"}},
         {"slugs are exact", {"View_Note", "view_note "}, false, false, {"chat", "notifications"}},
     };
     for (const Case& c : cases) {

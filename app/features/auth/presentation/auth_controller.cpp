@@ -197,13 +197,15 @@ QCoro::Task<void> AuthController::logout() {
         endSession = ref().read(endSessionUseCaseProvider);
         scope = ref().read(sessionScopeControllerProvider);
     } catch (const std::exception& e) {
-        devLog(QStringLiteral("logout failed locally: ") + QString::fromUtf8(e.what()), kAuthControllerLogName);
+        devLog(QStringLiteral("logout failed locally: ") + QString::fromUtf8(e.what()),
+               kAuthControllerLogName);
     }
     if (endSession) {
         QCoro::Task<Result<void>> ending = endSession->call();
         const Result<void> result = co_await ending;
         if (const Failure* failure = result.failure()) {
-            devLog(QStringLiteral("logout failed locally: ") + failure->message, kAuthControllerLogName);
+            devLog(QStringLiteral("logout failed locally: ") + failure->message,
+                   kAuthControllerLogName);
         }
     }
     setStateGuarded(AsyncValue<std::optional<LoginResponse>>::data(std::nullopt),

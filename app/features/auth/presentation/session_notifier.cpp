@@ -36,7 +36,8 @@ QString errorText(const std::exception_ptr& error) {
     }
 }
 
-// Writes are not awaited by the session; a failure still gets a logSessionNotifier line (never the value).
+// Writes are not awaited by the session; a failure still gets a logSessionNotifier line (never the
+// value).
 QCoro::Task<void> logFailure(QCoro::Task<bool> write, QString what) {
     try {
         const bool stored = co_await write;
@@ -45,7 +46,7 @@ QCoro::Task<void> logFailure(QCoro::Task<bool> write, QString what) {
         }
     } catch (...) {
         logSessionNotifier(QStringLiteral("could not persist ") + what + QStringLiteral(" — ") +
-            errorText(std::current_exception()));
+                           errorText(std::current_exception()));
     }
 }
 
@@ -54,7 +55,8 @@ QCoro::Task<void> writeSecret(std::shared_ptr<SecureStore> store, QString key, Q
         QCoro::Task<void> writing = store->write(key, value);
         co_await writing;
     } catch (...) {
-        logSessionNotifier(QStringLiteral("could not store the token — ") + errorText(std::current_exception()));
+        logSessionNotifier(QStringLiteral("could not store the token — ") +
+                           errorText(std::current_exception()));
     }
 }
 
@@ -98,7 +100,8 @@ QCoro::Task<void> SessionNotifier::restore() {
         token = co_await reading;
     } catch (...) {
         if (*alive) {
-            logSessionNotifier(QStringLiteral("error reading the token — ") + errorText(std::current_exception()));
+            logSessionNotifier(QStringLiteral("error reading the token — ") +
+                               errorText(std::current_exception()));
         }
     }
     if (!*alive) {
@@ -119,7 +122,8 @@ QCoro::Task<void> SessionNotifier::restore() {
     restoring_ = false;
     const bool hasToken = token && !token->isEmpty();
     if (hasToken && restored.user && restored.user->id.isEmpty()) {
-        logSessionNotifier(QStringLiteral("restored user has no id — clearing session to force re-login"));
+        logSessionNotifier(
+            QStringLiteral("restored user has no id — clearing session to force re-login"));
         // clearSession empties the state before its first suspension.
         QCoro::Task<void> clearing = clearSession();
         Q_UNUSED(clearing);
@@ -154,7 +158,8 @@ QList<Company> SessionNotifier::restoreCompanies() const {
         }
         return companies;
     } catch (...) {
-        logSessionNotifier(QStringLiteral("error restoring companies — ") + errorText(std::current_exception()));
+        logSessionNotifier(QStringLiteral("error restoring companies — ") +
+                           errorText(std::current_exception()));
         return {};
     }
 }
@@ -162,7 +167,7 @@ QList<Company> SessionNotifier::restoreCompanies() const {
 std::optional<Company> SessionNotifier::restoreCurrentCompany() const {
     const QString text = prefs_->getString(keys::currentCompany()).value_or(QString());
     logSessionNotifier(QStringLiteral("stored current company: ") +
-        (text.isEmpty() ? QStringLiteral("none") : text));
+                       (text.isEmpty() ? QStringLiteral("none") : text));
     if (text.isEmpty()) {
         return std::nullopt;
     }
@@ -177,14 +182,14 @@ std::optional<Company> SessionNotifier::restoreCurrentCompany() const {
         return Company::fromJson(document.object());
     } catch (...) {
         logSessionNotifier(QStringLiteral("error restoring current company — ") +
-            errorText(std::current_exception()));
+                           errorText(std::current_exception()));
         return std::nullopt;
     }
 }
 
 void SessionNotifier::saveSession(const LoginResponse& reply) {
     logSessionNotifier(QStringLiteral("saving session for ") +
-        (reply.user ? reply.user->name : QStringLiteral("null")));
+                       (reply.user ? reply.user->name : QStringLiteral("null")));
     SessionState next;
     next.token = reply.token;
     next.user = reply.user;
@@ -224,7 +229,7 @@ QCoro::Task<void> SessionNotifier::clearSession() {
         co_await cleaning;
     } catch (...) {
         logSessionNotifier(QStringLiteral("session preferences not fully cleared — ") +
-            errorText(std::current_exception()));
+                           errorText(std::current_exception()));
     }
     // The scope outlives the notifier, so this holds after a session reset too.
     detachUserScope(*scope);
@@ -250,7 +255,8 @@ void SessionNotifier::updateCompanies(const QList<Company>& companies) {
     if (!companies.isEmpty()) {
         persistCompanies(companies);
     }
-    logSessionNotifier(QStringLiteral("companies list updated (%1 companies)").arg(companies.size()));
+    logSessionNotifier(
+        QStringLiteral("companies list updated (%1 companies)").arg(companies.size()));
 }
 
 void SessionNotifier::updateCurrentCompany(const Company& company) {
@@ -258,7 +264,7 @@ void SessionNotifier::updateCurrentCompany(const Company& company) {
     persistCurrentCompany(company);
     syncUserInfoTag();
     logSessionNotifier(QStringLiteral("current company updated to ") +
-        company.name.value_or(QStringLiteral("null")));
+                       company.name.value_or(QStringLiteral("null")));
 }
 
 void SessionNotifier::onCompanyCreated(const Company& company) {
@@ -288,7 +294,8 @@ void SessionNotifier::addCompany(const Company& company, bool makeCurrent) {
         persistCurrentCompany(company);
         syncUserInfoTag();
     }
-    logSessionNotifier(QStringLiteral("company added — %1 (%2) %3")
+    logSessionNotifier(
+        QStringLiteral("company added — %1 (%2) %3")
             .arg(company.name.value_or(QStringLiteral("null")),
                  company.id.value_or(QStringLiteral("null")),
                  makeCurrent

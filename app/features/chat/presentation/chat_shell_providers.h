@@ -48,9 +48,8 @@ extern const Provider<std::monostate> appIconBadgeProvider;
 
 // Opens the conversation picker used for forwarding; the chosen slug or nothing. The
 // picker comes with the chat list: until then it chooses nothing (and logs it).
-QCoro::Task<std::optional<QString>> showForwardConversationSideSheet(QWidget* context,
-                                                                     QString currentSlug,
-                                                                     QString title);
+QCoro::Task<std::optional<QString>>
+showForwardConversationSideSheet(QWidget* context, QString currentSlug, QString title);
 // Opens a conversation from anywhere: selects the chat tab. The chat page that would show
 // the conversation comes later; the request is logged.
 void openConversationBySlug(class ProviderContainer& container, const QString& slug);

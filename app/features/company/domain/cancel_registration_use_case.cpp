@@ -24,7 +24,8 @@ QCoro::Task<Result<QJsonValue>> CancelRegistrationUseCase::call(QString companyI
     QCoro::Task<Result<QJsonValue>> request = repository->cancelRegistration(companyId);
     Result<QJsonValue> result = co_await request;
     if (const Failure* failure = result.failure()) {
-        logCancelRegistrationUseCase(QStringLiteral("cancel registration failed: ") + failure->message);
+        logCancelRegistrationUseCase(QStringLiteral("cancel registration failed: ") +
+                                     failure->message);
     }
     co_return result;
 }

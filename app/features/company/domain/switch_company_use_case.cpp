@@ -29,7 +29,8 @@ QCoro::Task<Result<SwitchCompanyResult>> SwitchCompanyUseCase::call(Company comp
     stopwatch.start();
     QCoro::Task<Result<QJsonValue>> request = repository_->switchCompany(*company.id);
     const Result<QJsonValue> result = co_await request;
-    logSwitchCompanyUseCase(QStringLiteral("/switch took %1ms (success: %2)")
+    logSwitchCompanyUseCase(
+        QStringLiteral("/switch took %1ms (success: %2)")
             .arg(stopwatch.elapsed())
             .arg(result.isSuccess() ? QStringLiteral("true") : QStringLiteral("false")));
     if (const Failure* failure = result.failure()) {
@@ -45,7 +46,8 @@ QCoro::Task<Result<SwitchCompanyResult>> SwitchCompanyUseCase::call(Company comp
         QCoro::Task<bool> write = prefs_->saveString(QStringLiteral("current_company"), json);
         co_await write;
     }
-    logSwitchCompanyUseCase(QStringLiteral("switched to %1 (%2)")
+    logSwitchCompanyUseCase(
+        QStringLiteral("switched to %1 (%2)")
             .arg(company.name.value_or(QString()), company.id.value_or(QString())));
     co_return Success<SwitchCompanyResult>{SwitchCompanyResult{company}};
 }

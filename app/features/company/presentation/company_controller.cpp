@@ -91,7 +91,8 @@ QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
         QCoro::Task<Result<QJsonValue>> request = repository->createCompany(trimmed);
         const Result<QJsonValue> result = co_await request;
         const QJsonValue reply = result.data().value_or(QJsonValue());
-        logCompanyController(QStringLiteral("result creating company: ") +
+        logCompanyController(
+            QStringLiteral("result creating company: ") +
             (result.isSuccess() ? replyLogText(reply) : result.error().value_or(QString())));
         if (!*alive) {
             co_return result;
@@ -115,7 +116,8 @@ QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
         if (!*alive) {
             co_return result;
         }
-        logCompanyController(QStringLiteral("current company: ") +
+        logCompanyController(
+            QStringLiteral("current company: ") +
             QString::fromUtf8(QJsonDocument(company->toJson()).toJson(QJsonDocument::Compact)));
         // Adds it to the session's companies, makes it current and stores both.
         container.read(sessionProvider).onCompanyCreated(*company);

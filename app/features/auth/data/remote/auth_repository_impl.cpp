@@ -56,7 +56,8 @@ QCoro::Task<Result<QJsonValue>> AuthRepositoryImpl::requestOtp(AuthIdentifier id
     query.insert(QStringLiteral("type"), typeName);
     QCoro::Task<HttpResponse> request = get(QStringLiteral("/request-otp"), query);
     const HttpResponse response = co_await request;
-    devLog(QStringLiteral("OTP request status: ") + QString::number(response.statusCode), logNameAuthRepositoryImpl);
+    devLog(QStringLiteral("OTP request status: ") + QString::number(response.statusCode),
+           logNameAuthRepositoryImpl);
     co_return Success<QJsonValue>{response.data};
 }
 

@@ -33,7 +33,8 @@ QCoro::Task<bool> CompanyUpdateController::updateCompany(QString companyId, QStr
         co_return updated;
     } catch (...) {
         const QString message = ExceptionHandler::handleException(std::current_exception());
-        devLog(QStringLiteral("error updating company: ") + message, kCompanyUpdateControllerLogName);
+        devLog(QStringLiteral("error updating company: ") + message,
+               kCompanyUpdateControllerLogName);
         if (*alive) {
             setState(state().copyWith(false, message));
         }
@@ -60,7 +61,8 @@ QCoro::Task<bool> CompanyUpdateController::run(QString companyId, QString name) 
         co_return false;
     }
     const Company updated = result.success()->data;
-    devLog(QStringLiteral("result updating company: ") + updated.toString(), kCompanyUpdateControllerLogName);
+    devLog(QStringLiteral("result updating company: ") + updated.toString(),
+           kCompanyUpdateControllerLogName);
 
     const std::optional<Company> current = ref().read(currentCompanyProvider);
     if (current && current->id == companyId) {

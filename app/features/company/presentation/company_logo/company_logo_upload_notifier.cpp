@@ -58,7 +58,8 @@ QCoro::Task<bool> CompanyLogoUploadNotifier::run(QString pickFailureMessage) {
     const std::shared_ptr<bool> alive = alive_;
     const std::optional<Company> company = ref().read(currentCompanyProvider);
     if (!company || !company->id || company->id->isEmpty()) {
-        devLog(QStringLiteral("pickAndUpload skipped — no active company"), kCompanyLogoUploadNotifierLogName);
+        devLog(QStringLiteral("pickAndUpload skipped — no active company"),
+               kCompanyLogoUploadNotifierLogName);
         co_return false;
     }
     const QString companyId = *company->id;

@@ -26,7 +26,8 @@ QVariantMap listScope(const QString& aiAction, const QString& companyId, bool is
         parameters.insert(QStringLiteral("company_id"), companyId);
     }
     parameters.insert(QStringLiteral("ai_action"), aiAction);
-    parameters.insert(QStringLiteral("is_external_enabled"), flagConversationRemoteDataSource(isExternalEnabled));
+    parameters.insert(QStringLiteral("is_external_enabled"),
+                      flagConversationRemoteDataSource(isExternalEnabled));
     return parameters;
 }
 
@@ -153,8 +154,10 @@ ConversationRemoteDataSourceImpl::createConversation(QString aiAction, QString c
         QJsonObject body{{QStringLiteral("type"), QStringLiteral("group")},
                          {QStringLiteral("company_id"), companyId},
                          {QStringLiteral("ai_action"), aiAction},
-                         {QStringLiteral("is_external_enabled"), flagConversationRemoteDataSource(isExternalEnabled)},
-                         {QStringLiteral("include_company_owner"), flagConversationRemoteDataSource(includeCompanyOwner)}};
+                         {QStringLiteral("is_external_enabled"),
+                          flagConversationRemoteDataSource(isExternalEnabled)},
+                         {QStringLiteral("include_company_owner"),
+                          flagConversationRemoteDataSource(includeCompanyOwner)}};
         if (!name.isEmpty()) {
             body.insert(QStringLiteral("name"), name);
         }

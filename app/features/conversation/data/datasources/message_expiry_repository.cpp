@@ -27,7 +27,8 @@ MessageExpiryRepository::startClock(QString messageId, QString conversationSlug,
             result = ExpiringMessage::fromRow(*row);
         }
     } catch (...) {
-        logFailureMessageExpiryRepository(QStringLiteral("Clock start failed for ") + messageId, std::current_exception());
+        logFailureMessageExpiryRepository(QStringLiteral("Clock start failed for ") + messageId,
+                                          std::current_exception());
         result.reset();
     }
     co_return result;
@@ -42,7 +43,8 @@ QCoro::Task<QList<ExpiringMessage>> MessageExpiryRepository::clocksForConversati
             clocks << ExpiringMessage::fromRow(row);
         }
     } catch (...) {
-        logFailureMessageExpiryRepository(QStringLiteral("Clock read failed for ") + slug, std::current_exception());
+        logFailureMessageExpiryRepository(QStringLiteral("Clock read failed for ") + slug,
+                                          std::current_exception());
         clocks.clear();
     }
     co_return clocks;
@@ -54,6 +56,6 @@ QCoro::Task<void> MessageExpiryRepository::markFired(QString messageId) {
         co_await std::move(task);
     } catch (...) {
         logFailureMessageExpiryRepository(QStringLiteral("Clock fire-mark failed for ") + messageId,
-                   std::current_exception());
+                                          std::current_exception());
     }
 }

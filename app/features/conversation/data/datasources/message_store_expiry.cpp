@@ -27,13 +27,15 @@ SharedPrefUtils& MessageStoreExpiry::prefs() const {
 QCoro::Task<void> MessageStoreExpiry::runBootSweep() {
     auto idle = messages_->sweepIdleConversations();
     const int reclaimed = co_await std::move(idle);
-    logLineMessageStoreExpiry(QStringLiteral("boot sweep done — %1 idle conversation(s) reclaimed").arg(reclaimed));
+    logLineMessageStoreExpiry(
+        QStringLiteral("boot sweep done — %1 idle conversation(s) reclaimed").arg(reclaimed));
     auto aged = runAgeSweep();
     co_await std::move(aged);
     auto outbox = messages_->sweepExpiredPendingUploads();
     const int expired = co_await std::move(outbox);
-    logLineMessageStoreExpiry(QStringLiteral("boot sweep done — %1 outbox media row(s) past upload retention")
-                .arg(expired));
+    logLineMessageStoreExpiry(
+        QStringLiteral("boot sweep done — %1 outbox media row(s) past upload retention")
+            .arg(expired));
 }
 
 QCoro::Task<void> MessageStoreExpiry::runAgeSweep() {
@@ -43,11 +45,12 @@ QCoro::Task<void> MessageStoreExpiry::runAgeSweep() {
         co_await std::move(stamp);
     } catch (...) {
         logLineMessageStoreExpiry(QStringLiteral("age sweep stamp failed: ") +
-                exceptionText(std::current_exception()));
+                                  exceptionText(std::current_exception()));
     }
     auto sweep = messages_->sweepAgedMessages();
     const int removed = co_await std::move(sweep);
-    logLineMessageStoreExpiry(QStringLiteral("age sweep done — %1 row(s) past retention removed").arg(removed));
+    logLineMessageStoreExpiry(
+        QStringLiteral("age sweep done — %1 row(s) past retention removed").arg(removed));
 }
 
 QCoro::Task<void> MessageStoreExpiry::sweepAgedIfDue() {
@@ -62,6 +65,6 @@ QCoro::Task<void> MessageStoreExpiry::sweepAgedIfDue() {
         co_await std::move(sweep);
     } catch (...) {
         logLineMessageStoreExpiry(QStringLiteral("age sweep on resume failed: ") +
-                exceptionText(std::current_exception()));
+                                  exceptionText(std::current_exception()));
     }
 }

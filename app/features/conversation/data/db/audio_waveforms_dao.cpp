@@ -23,7 +23,8 @@ QCoro::Task<void> AudioWaveformsDao::upsert(QString attachmentId, QString amplit
     };
     auto task = database_.run(std::move(job));
     co_await std::move(task);
-    devLog(QStringLiteral("[AudioWaveformsDao] upsert attachmentId=") + attachmentId, logNameAudioWaveformsDao);
+    devLog(QStringLiteral("[AudioWaveformsDao] upsert attachmentId=") + attachmentId,
+           logNameAudioWaveformsDao);
 }
 
 QCoro::Task<std::optional<AudioWaveformRow>>
@@ -43,7 +44,8 @@ AudioWaveformsDao::findByAttachmentId(QString attachmentId) {
 }
 
 QCoro::Task<int> AudioWaveformsDao::deleteByAttachmentId(QString attachmentId) {
-    devLog(QStringLiteral("[AudioWaveformsDao] delete attachmentId=") + attachmentId, logNameAudioWaveformsDao);
+    devLog(QStringLiteral("[AudioWaveformsDao] delete attachmentId=") + attachmentId,
+           logNameAudioWaveformsDao);
     return database_.run([attachmentId = std::move(attachmentId)](SQLite::Database& db) {
         return DbStatements::execute(
             db, QStringLiteral("DELETE FROM audio_waveforms WHERE attachment_id = ?"),

@@ -12,7 +12,8 @@
 
 namespace {
 
-const QString kAttachmentAutoDownloadServiceLogName = QString::fromLatin1(AttachmentAutoDownloadService::logName);
+const QString kAttachmentAutoDownloadServiceLogName =
+    QString::fromLatin1(AttachmentAutoDownloadService::logName);
 
 void logLineAttachmentAutoDownloadService(const QString& text) {
     devLog(text, kAttachmentAutoDownloadServiceLogName);
@@ -59,8 +60,9 @@ QCoro::Task<void> handOff(AttachmentAutoDownloadService::Enqueue enqueue,
         failure = std::current_exception();
     }
     if (failure) {
-        logLineAttachmentAutoDownloadService(QStringLiteral("[AttachmentAutoDownload] hand-off failed for %1: %2")
-                    .arg(job.attachmentId, exceptionText(failure)));
+        logLineAttachmentAutoDownloadService(
+            QStringLiteral("[AttachmentAutoDownload] hand-off failed for %1: %2")
+                .arg(job.attachmentId, exceptionText(failure)));
     }
 }
 
@@ -140,14 +142,16 @@ AttachmentAutoDownloadService::catchUpFloor(std::optional<MessageCursor> cursor,
             cursorTime = parseLenientDateTime(cursor->updatedSince);
         }
         floor = (cursorTime && *cursorTime > device) ? *cursorTime : device;
-        logLineAttachmentAutoDownloadService(QStringLiteral("auto-download catch-up floor %1 (cursor=%2 device=%3) in %4")
-                    .arg(timeText(floor), timeText(cursorTime), timeText(device), slug));
+        logLineAttachmentAutoDownloadService(
+            QStringLiteral("auto-download catch-up floor %1 (cursor=%2 device=%3) in %4")
+                .arg(timeText(floor), timeText(cursorTime), timeText(device), slug));
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure) {
-        logLineAttachmentAutoDownloadService(QStringLiteral("auto-download catch-up floor unavailable — skipping catch-up: %1")
-                    .arg(exceptionText(failure)));
+        logLineAttachmentAutoDownloadService(
+            QStringLiteral("auto-download catch-up floor unavailable — skipping catch-up: %1")
+                .arg(exceptionText(failure)));
         co_return std::nullopt;
     }
     co_return floor;
@@ -171,8 +175,9 @@ QCoro::Task<void> AttachmentAutoDownloadService::downloadEligible(QList<Attachme
         failure = std::current_exception();
     }
     if (failure) {
-        logLineAttachmentAutoDownloadService(QStringLiteral("[AttachmentAutoDownload] settings unavailable — batch skipped: %1")
-                    .arg(exceptionText(failure)));
+        logLineAttachmentAutoDownloadService(
+            QStringLiteral("[AttachmentAutoDownload] settings unavailable — batch skipped: %1")
+                .arg(exceptionText(failure)));
         co_return;
     }
     if (!settings->anyOn()) {
@@ -194,12 +199,13 @@ QCoro::Task<void> AttachmentAutoDownloadService::downloadEligible(QList<Attachme
         jobs.append(
             AttachmentDownloadJob::forAttachment(attachment, AttachmentDownloadKind::automatic));
     }
-    logLineAttachmentAutoDownloadService(QStringLiteral("[AttachmentAutoDownload] queued %1/%2 (toggles photos=%3 videos=%4 "
-                           "files=%5 audio=%6)")
-                .arg(jobs.size())
-                .arg(attachments.size())
-                .arg(flagText(settings->photos), flagText(settings->videos),
-                     flagText(settings->documents), flagText(settings->audio)));
+    logLineAttachmentAutoDownloadService(
+        QStringLiteral("[AttachmentAutoDownload] queued %1/%2 (toggles photos=%3 videos=%4 "
+                       "files=%5 audio=%6)")
+            .arg(jobs.size())
+            .arg(attachments.size())
+            .arg(flagText(settings->photos), flagText(settings->videos),
+                 flagText(settings->documents), flagText(settings->audio)));
     if (jobs.isEmpty()) {
         co_return;
     }
