@@ -28,7 +28,6 @@ export QT_QPA_PLATFORM=offscreen
 errout=/dev/null
 [ "${VELMORA_BENCH_TRACE:-0}" = 1 ] && errout=/dev/stderr
 
-
 "$bench" --seed "$scratch/seed" >/dev/null 2>"$errout"
 # One unmeasured start, so the files a first start creates exist as they would for a returning user.
 VELMORA_BENCH_TRACE=0 "$bench" --home "$scratch/seed" >/dev/null 2>&1

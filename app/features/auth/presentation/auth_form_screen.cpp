@@ -1,5 +1,7 @@
 #include "features/auth/presentation/auth_form_screen.h"
 
+#include "check_update/check_update_version_widget.h"
+
 #include "common_widget/common_button.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
@@ -205,7 +207,8 @@ void AuthFormScreen::build() {
     card_->addChild(row);
 
     TimeSource* time = &container_->timeSource();
-    frame_ = new AuthScreenFrame(card_, registering ? 60 : 0, time);
+    frame_ = new AuthScreenFrame(card_, registering ? 60 : 0, time, nullptr,
+                                 new CheckUpdateVersionWidget(*container_));
     scaffold_ = new CommonScaffold(frame_);
     layout()->addWidget(scaffold_);
     otp_ = nullptr;

@@ -79,11 +79,11 @@ QLabel* creditLabel(QWidget* parent) {
 } // namespace
 
 AuthScreenFrame::AuthScreenFrame(QWidget* card, int bottomSpace, TimeSource* timeSource,
-                                 QWidget* parent)
+                                 QWidget* parent, QWidget* version)
     : QWidget(parent), background_(new AuthBgAnimatedIcons({}, this)), veils_(new AuthVeils(this)),
       scroll_(new QScrollArea(this)), footer_(new QWidget(this)), credit_(new QWidget),
-      createWith_(creditLabel(credit_)), by_(creditLabel(credit_)), version_(new QLabel),
-      appName_(new QLabel), logo_(new QLabel) {
+      createWith_(creditLabel(credit_)), by_(creditLabel(credit_)),
+      version_(version ? version : new QLabel), appName_(new QLabel), logo_(new QLabel) {
     setObjectName(QStringLiteral("authScreenFrame"));
     setAttribute(Qt::WA_Hover);
     background_->setTimeSource(timeSource);
@@ -156,12 +156,13 @@ AuthScreenFrame::AuthScreenFrame(QWidget* card, int bottomSpace, TimeSource* tim
     auto* maker = new CommonSvg(QStringLiteral("assets/svgs/tolvik_logo_icon.svg"), 20, 20);
     maker->setObjectName(QStringLiteral("authMakerLogo"));
     creditRow->addWidget(maker);
-    // Stands in for the update badge until the update check exists.
-    version_->setObjectName(QStringLiteral("versionLabel"));
-    version_->setText(QStringLiteral("V ") + QStringLiteral(VELMORA_VERSION_NAME));
-    QPalette versionPalette = version_->palette();
-    versionPalette.setColor(QPalette::WindowText, Qt::gray);
-    version_->setPalette(versionPalette);
+    if (auto* plain = qobject_cast<QLabel*>(version_)) {
+        plain->setObjectName(QStringLiteral("versionLabel"));
+        plain->setText(QStringLiteral("V ") + QStringLiteral(VELMORA_VERSION_NAME));
+        QPalette versionPalette = plain->palette();
+        versionPalette.setColor(QPalette::WindowText, Qt::gray);
+        plain->setPalette(versionPalette);
+    }
     footer_->setAttribute(Qt::WA_TranslucentBackground);
 
     // The footer gives way while an on-screen keyboard is up.
@@ -271,4 +272,11 @@ void AuthScreenFrame::paintEvent(QPaintEvent*) {
     const AppThemeData& theme = ThemeController::themeOf(this);
     painter.fillRect(rect(),
                      theme.isDark() ? theme.colorScheme.surface : QColor::fromRgba(0xFFEEF0FF));
+}
+
+QLabel* AuthScreenFrame::versionLabel() const {
+    if (auto* plain = qobject_cast<QLabel*>(version_)) {
+        return plain;
+    }
+    return version_->findChild<QLabel*>();
 }

@@ -14,13 +14,15 @@ class TimeSource;
 class AuthScreenFrame : public QWidget {
     Q_OBJECT
 public:
-    // `card` is taken over; `bottomSpace` is extra room below it.
+    // `card` and `version` are taken over; `bottomSpace` is extra room below the card.
+    // Without a version control the frame shows a plain version label.
     AuthScreenFrame(QWidget* card, int bottomSpace, TimeSource* timeSource,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, QWidget* version = nullptr);
 
     AuthBgAnimatedIcons* background() const { return background_; }
     QWidget* footer() const { return footer_; }
-    QLabel* versionLabel() const { return version_; }
+    // The text of the version control.
+    QLabel* versionLabel() const;
     QLabel* appName() const { return appName_; }
 
     // Stores the hover position unless it lies within 1 px of the stored one.
@@ -44,7 +46,7 @@ private:
     QWidget* credit_;
     QLabel* createWith_;
     QLabel* by_;
-    QLabel* version_;
+    QWidget* version_;
     QLabel* appName_;
     QLabel* logo_;
 };
