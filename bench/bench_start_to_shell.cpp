@@ -12,6 +12,7 @@
 #include "app/main.h"
 #include "app_host_view.h"
 #include "main_window.h"
+#include "silent_report_scope.h"
 
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/secure_store/secure_store.h"
@@ -140,16 +141,6 @@ void benchNameApplication(QCoreApplication& application) {
     application.setApplicationVersion(QStringLiteral(VELMORA_VERSION_NAME));
 }
 
-class BenchQuietReportScope final : public ErrorReportScope {
-public:
-    void setUser(const QString&, const QString&, const QString&) override {}
-    void setRoleTag(const QString&) override {}
-    void setUserInfoTag(const QJsonObject&) override {}
-    void clearUser() override {}
-    void removeRoleTag() override {}
-    void removeUserInfoTag() override {}
-};
-
 // The in-memory store, noting when the session restore asks for the token.
 class BenchTracingSecureStore final : public SecureStore {
 public:
@@ -184,7 +175,7 @@ int benchSeed(int& argc, char** argv, const QString& dir) {
         ProviderContainer container(std::vector<ProviderOverride>{
             secureStoreProvider.overrideWithValue(std::shared_ptr<SecureStore>(store)),
             errorReportScopeProvider.overrideWithValue(
-                std::shared_ptr<ErrorReportScope>(std::make_shared<BenchQuietReportScope>())),
+                std::shared_ptr<ErrorReportScope>(std::make_shared<SilentReportScope>())),
         });
         Role role;
         role.id = QStringLiteral("r1");

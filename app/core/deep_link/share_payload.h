@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/channels/encodable_value.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +12,10 @@ struct SharePayload {
     QStringList filePaths;
     std::optional<QString> text;
     QString mimeType;
+
+    // From the share channel's map: `filePaths` keeps only non-empty texts, `text` and
+    // `mimeType` count only when they are texts.
+    static SharePayload fromChannel(const EncodableMap& map);
 
     bool hasFiles() const { return !filePaths.isEmpty(); }
     bool hasText() const { return text && !text->trimmed().isEmpty(); }

@@ -68,13 +68,7 @@ void CompanyPill::build(QWidget* logoExpanded, QWidget* logoCollapsed, bool expa
     wideRow->addWidget(logoExpanded);
     name_ = new MenuElidedText(label_);
     name_->setObjectName(QStringLiteral("pillName"));
-    QFont font = name_->font();
-    font.setPointSizeF(13);
-    font.setWeight(QFont::DemiBold);
-    name_->setFont(font);
-    QPalette palette = name_->palette();
-    palette.setColor(QPalette::WindowText, theme.colorScheme.onSurface);
-    name_->setPalette(palette);
+    name_->applyNameStyle(theme.colorScheme.onSurface);
     wideRow->addWidget(name_, 1);
     wideRow->addWidget(new CommonSvg(QStringLiteral("assets/svgs/chevron_down_icon.svg"), 16, 16,
                                      theme.colorScheme.onSurfaceVariant()));

@@ -10,6 +10,8 @@ public:
     explicit MenuElidedText(const QString& text = {}, QWidget* parent = nullptr);
 
     void setFullText(const QString& text);
+    // The look of a name in the pill and the menu rows: 13 pt, semi-bold, on-surface.
+    void applyNameStyle(const QColor& color);
     QString fullText() const { return fullText_; }
 
     QSize sizeHint() const override;

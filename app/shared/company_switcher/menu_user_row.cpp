@@ -35,13 +35,7 @@ MenuUserRow::MenuUserRow(ProviderContainer& container, std::function<void()> onT
     row_->setContentsMargins(16, 8, 12, 8);
     row_->setSpacing(12);
     name_->setObjectName(QStringLiteral("userName"));
-    QFont font = name_->font();
-    font.setPointSizeF(13);
-    font.setWeight(QFont::DemiBold);
-    name_->setFont(font);
-    QPalette palette = name_->palette();
-    palette.setColor(QPalette::WindowText, theme.colorScheme.onSurface);
-    name_->setPalette(palette);
+    name_->applyNameStyle(theme.colorScheme.onSurface);
     row_->addWidget(name_, 1);
     row_->addWidget(new CommonSvg(QStringLiteral("assets/svgs/chevron_right_icon.svg"), 18, 18,
                                   theme.colorScheme.onSurfaceVariant()));

@@ -4,6 +4,7 @@
 #include "core/secure_store/in_memory_secure_store.h"
 #include "features/auth/data/error_report_scope.h"
 #include "features/auth/presentation/session_providers.h"
+#include "silent_report_scope.h"
 
 #include "framework/state/provider_container.h"
 
@@ -15,16 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class SilentReportScope final : public ErrorReportScope {
-public:
-    void setUser(const QString&, const QString&, const QString&) override {}
-    void setRoleTag(const QString&) override {}
-    void setUserInfoTag(const QJsonObject&) override {}
-    void clearUser() override {}
-    void removeRoleTag() override {}
-    void removeUserInfoTag() override {}
-};
 
 Company companyWith(QStringList permissions) {
     Company company;

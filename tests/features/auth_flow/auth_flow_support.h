@@ -15,6 +15,7 @@
 #include "features/auth/presentation/transcript_draft_restore.h"
 #include "json_fixture.h"
 #include "shared/env.h"
+#include "silent_report_scope.h"
 #include "test_dirs.h"
 #include "utils/shared_pref_utils.h"
 
@@ -54,16 +55,6 @@ public:
 
 private:
     EventLog log_;
-};
-
-class QuietReportScope final : public ErrorReportScope {
-public:
-    void setUser(const QString&, const QString&, const QString&) override {}
-    void setRoleTag(const QString&) override {}
-    void setUserInfoTag(const QJsonObject&) override {}
-    void clearUser() override {}
-    void removeRoleTag() override {}
-    void removeUserInfoTag() override {}
 };
 
 class RecordingPush final : public PushyService {
@@ -122,7 +113,7 @@ struct AuthFlowHarness {
             std::vector<ProviderOverride>{
                 secureStoreProvider.overrideWithValue(secure),
                 errorReportScopeProvider.overrideWithValue(
-                    std::shared_ptr<ErrorReportScope>(std::make_shared<QuietReportScope>())),
+                    std::shared_ptr<ErrorReportScope>(std::make_shared<SilentReportScope>())),
                 pushyServiceProvider.overrideWithValue(std::shared_ptr<PushyService>(push)),
                 authRepositoryProvider.overrideWithValue(
                     std::shared_ptr<AuthRepository>(repository)),

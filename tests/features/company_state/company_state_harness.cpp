@@ -1,5 +1,6 @@
 #include "company_state_harness.h"
 #include "json_fixture.h"
+#include "silent_report_scope.h"
 
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/secure_store/secure_token_store.h"
@@ -19,16 +20,6 @@
 #include <QJsonDocument>
 
 namespace {
-
-class SilentReportScope final : public ErrorReportScope {
-public:
-    void setUser(const QString&, const QString&, const QString&) override {}
-    void setRoleTag(const QString&) override {}
-    void setUserInfoTag(const QJsonObject&) override {}
-    void clearUser() override {}
-    void removeRoleTag() override {}
-    void removeUserInfoTag() override {}
-};
 
 QString compact(const QJsonValue& value) {
     return QString::fromUtf8(value.isArray()

@@ -1,4 +1,5 @@
 #include "main_layout_harness.h"
+#include "silent_report_scope.h"
 
 #include "core/network/connectivity_providers.h"
 #include "core/network/ping_client.h"
@@ -17,20 +18,6 @@
 #include "framework/navigation/navigator.h"
 
 #include <QTest>
-
-namespace {
-
-class QuietReportScope final : public ErrorReportScope {
-public:
-    void setUser(const QString&, const QString&, const QString&) override {}
-    void setRoleTag(const QString&) override {}
-    void setUserInfoTag(const QJsonObject&) override {}
-    void clearUser() override {}
-    void removeRoleTag() override {}
-    void removeUserInfoTag() override {}
-};
-
-} // namespace
 
 ToastHandle ShellToasts::show(const ToastRequest& request) {
     texts.append(request.title.text);
@@ -83,7 +70,7 @@ ProviderContainer& MainLayoutHarness::signIn(const Account& account) {
         std::vector<ProviderOverride>{
             secureStoreProvider.overrideWithValue(secure),
             reverbServiceProvider.overrideWithValue(socket.service),
-            errorReportScopeProvider.overrideWithValue(std::make_shared<QuietReportScope>()),
+            errorReportScopeProvider.overrideWithValue(std::make_shared<SilentReportScope>()),
         },
         &socket.time);
     LoginResponse reply;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/notification/domain/notification_model.h"
+
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"
 #include "framework/state/provider.h"
@@ -51,5 +53,31 @@ extern const Provider<std::monostate> appIconBadgeProvider;
 QCoro::Task<std::optional<QString>>
 showForwardConversationSideSheet(QWidget* context, QString currentSlug, QString title);
 // Opens a conversation from anywhere: selects the chat tab. The chat page that would show
-// the conversation comes later; the request is logged.
-void openConversationBySlug(class ProviderContainer& container, const QString& slug);
+// the conversation comes later; the request is logged. Without `isExternal` the chat page
+// looks the conversation up; a hint opens it inside its collection.
+void openConversationBySlug(class ProviderContainer& container, const QString& slug,
+                            std::optional<bool> isExternal = std::nullopt,
+                            std::optional<QString> conversationId = std::nullopt,
+                            std::optional<ConversationCollectionHint> collectionHint = std::nullopt);
+
+// The message the chat page scrolls to when it opens that conversation.
+struct ChatScrollTarget {
+    QString messageId;
+    QString slug;
+
+    friend bool operator==(const ChatScrollTarget&, const ChatScrollTarget&) = default;
+};
+extern const NotifierProvider<ChatShellStateNotifier<std::optional<ChatScrollTarget>>>
+    pendingChatScrollTargetProvider;
+
+// The buzz state of the chat (highlighted messages, buzzing conversations). The chat page
+// that shows it comes later; until then a buzz is only logged.
+class BuzzNotifier : public Notifier<std::monostate> {
+public:
+    // `messageId` may be empty.
+    void onBuzzReceived(const QString& messageId, const QString& slug, bool withSound = false);
+
+protected:
+    std::monostate build(Ref&) override { return {}; }
+};
+extern const NotifierProvider<BuzzNotifier> buzzNotifierProvider;
