@@ -3,6 +3,7 @@
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/scaffold/app_zoom_drawer.h"
 #include "core/network/connectivity_providers.h"
+#include "core/network/ping_client.h"
 #include "core/socket/reverb_service.h"
 #include "core/socket/socket_channels.h"
 #include "features/auth/presentation/session_providers.h"
@@ -241,4 +242,49 @@ TEST(MainLayoutShell, AUserWithOnlyOutsideConversationsSeesChatAndNotifications)
     h.signIn({.permissions = {"view_note"}, .hasCompany = false, .external = true});
     MainLayout& layout = h.open(QSize(1280, 800));
     EXPECT_EQ(shownSections(*layout.sidebar()), (QStringList{"chat", "notifications"}));
+}
+
+TEST(MainLayoutShell, TheShellShowsOfflineAndBackOnlineWhenTheBackendStopsAndStarts) {
+    MainLayoutHarness h;
+    ProviderContainer& container = h.signIn({.permissions = {}});
+    MainLayout& layout = h.open(QSize(1280, 800));
+    const QString userChannel = SocketChannels::privateUser("7");
+    ASSERT_TRUE(SocketHarness::spin([&] {
+        return container.read(checkHasInternetProvider).state() == true &&
+               h.socket.service->isChannelConfirmed(userChannel);
+    }));
+    auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
+    ASSERT_NE(page, nullptr);
+
+    const quint16 httpPort = h.socket.backend.httpPort();
+    const quint16 socketPort = h.socket.backend.socketPort();
+    h.socket.backend.stop();
+    // Two missed probes on the healthy and the failing rhythm make the state false.
+    for (int i = 0; i < 3 && container.read(checkHasInternetProvider).state() != false; ++i) {
+        h.socket.advance(PingClient::healthyIntervalMs);
+        SocketHarness::spin([&] {
+            return !container.read(pingClientProvider)->isProbing();
+        });
+    }
+    EXPECT_EQ(container.read(checkHasInternetProvider).state(), std::optional<bool>(false));
+    EXPECT_TRUE(page->showsDisconnected());
+    EXPECT_TRUE(container.read(liveUpdatesDegradedProvider));
+
+    ASSERT_TRUE(h.socket.backend.start(QHostAddress::LocalHost, httpPort, socketPort));
+    // Small steps: a probe on its way gets its answer before its own time-out runs out.
+    ASSERT_TRUE(SocketHarness::spin(
+        [&] {
+            h.socket.advance(50);
+            return container.read(checkHasInternetProvider).state() == true;
+        },
+        30000));
+    EXPECT_FALSE(page->showsDisconnected());
+    // Back online, the socket reconnects at once and the user channel is confirmed again.
+    ASSERT_TRUE(SocketHarness::spin(
+        [&] {
+            h.socket.advance(20);
+            return h.socket.service->isChannelConfirmed(userChannel) &&
+                   h.socket.backend.isSubscribed(userChannel);
+        },
+        30000));
 }
