@@ -9,6 +9,7 @@
 #include <optional>
 
 class BinaryMessenger;
+class QCoreApplication;
 class EventSink;
 class QLocalServer;
 class QLocalSocket;
@@ -46,10 +47,15 @@ public:
     void attach(BinaryMessenger* messenger);
     // Hands a link to the application; other schemes are dropped.
     void deliver(const QUrl& link);
+    // Links the system opens with this program while it runs (QFileOpenEvent).
+    void watchOpenEvents(QCoreApplication* application);
 
 signals:
     // A later start asks for the window.
     void activationRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void acceptConnections();

@@ -1,4 +1,5 @@
 #include "app_host_view.h"
+#include "app_links_host.h"
 #include "main_window.h"
 
 #include "app/main.h"
@@ -16,7 +17,26 @@ int main(int argc, char** argv) {
     // Closing the window ends the program.
     application.setQuitOnLastWindowClosed(true);
 
+    // One program per user: a later start hands its link to the running one and ends.
+    AppLinksHost appLinks(AppLinksHost::defaultServerName());
+    const std::optional<QUrl> link = AppLinksHost::linkFromArguments(application.arguments());
+    if (appLinks.handOff(link)) {
+        return 0;
+    }
+    appLinks.listen();
+    appLinks.watchOpenEvents(&application);
+
     MainWindow window;
+    appLinks.attach(window.hostView()->messenger());
+    QObject::connect(&appLinks, &AppLinksHost::activationRequested, &window, [&window] {
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    });
+    if (link) {
+        appLinks.deliver(*link);
+    }
     appMain(window.hostView(), window.hostView()->messenger());
     window.show();
     return application.exec();

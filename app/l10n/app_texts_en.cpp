@@ -214,6 +214,10 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::tour_zoom_controls_description,
      "Zoom with these buttons or the mouse wheel, and drag to pan. Cmd/Ctrl+A selects every card, "
      "Shift+1 fits the whole board."},
+    {K::google_calendar_connected, "Google Calendar connected"},
+    {K::notification_sound_liquid_sync, "Liquid Sync"},
+    {K::notification_sound_crystal_chime, "Crystal Chime"},
+    {K::notification_sound_wizards_whisper, "Wizard's Whisper"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

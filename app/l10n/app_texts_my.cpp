@@ -206,6 +206,10 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::tour_zoom_controls_title, "ချဲ့/ချုံ့ ခလုတ်များ"},
     {K::tour_zoom_controls_description, "ဤခလုတ်များ သို့မဟုတ် မောက်စ်ဘီးဖြင့် ချဲ့/ချုံ့ပါ၊ ရွှေ့ကြည့်ရန် ဆွဲပါ။ Cmd/Ctrl+A "
                                         "က ကတ်အားလုံးကို ရွေးပြီး Shift+1 က ဘုတ်တစ်ခုလုံးကို အံဝင်စေသည်။"},
+    {K::google_calendar_connected, "Google Calendar ချိတ်ဆက်ပြီးပါပြီ"},
+    {K::notification_sound_liquid_sync, "Liquid Sync"},
+    {K::notification_sound_crystal_chime, "Crystal Chime"},
+    {K::notification_sound_wizards_whisper, "Wizard's Whisper"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

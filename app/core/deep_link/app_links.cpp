@@ -12,9 +12,10 @@ AppLinks::AppLinks(QObject* parent) : QObject(parent) {
 AppLinks::~AppLinks() = default;
 
 void AppLinks::listenTo(BinaryMessenger* messenger) {
-    if (!messenger || subscription_.isActive()) {
+    if (!messenger || isListening()) {
         return;
     }
+    hostMissing_ = false;
     subscription_ = EventChannel(messenger, channelName())
                         .receiveBroadcastStream()
                         .listen(
@@ -30,6 +31,7 @@ void AppLinks::listenTo(BinaryMessenger* messenger) {
                             [this](const QString& code, const QString&, const EncodableValue&) {
                                 // A host without the channel: nothing will ever arrive.
                                 if (code == MethodCallOutcome::missingPluginCode()) {
+                                    hostMissing_ = true;
                                     return;
                                 }
                                 emit linkStreamError(code);
@@ -38,7 +40,7 @@ void AppLinks::listenTo(BinaryMessenger* messenger) {
 }
 
 bool AppLinks::isListening() const {
-    return subscription_.isActive();
+    return subscription_.isActive() && !hostMissing_;
 }
 
 void AppLinks::deliver(const QUrl& link) {

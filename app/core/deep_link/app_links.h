@@ -38,6 +38,8 @@ signals:
 
 private:
     EventSubscription subscription_;
+    // The listen found no host channel; the subscription stays but will never deliver.
+    bool hostMissing_ = false;
 };
 
 // The process-wide facility, subscribed on the application's messenger.

@@ -9,8 +9,12 @@
 #include "shared/app_messenger.h"
 #include "shared/toast/app_toast.h"
 
+#include "framework/channels/binary_messenger.h"
 #include "framework/channels/method_channel.h"
+#include "framework/channels/standard_method_codec.h"
 #include "framework/navigation/navigator.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -49,6 +53,7 @@ quint64& shareHandlerOwner() {
 struct ShareListener {
     Ref* ref = nullptr;
     MethodChannel channel{nullptr, QString()};
+    QPointer<BinaryMessenger> messenger;
     quint64 id = 0;
     bool alive = true;
     QString lastUserId;
@@ -95,6 +100,30 @@ void pullShare(const std::shared_ptr<ShareListener>& listener) {
         listener->ref->lifetime());
 }
 
+// App and host share one messenger, so the channel has one handler: the app's, for the
+// host's "onShare". The app's own "getInitialShare" lands here too and is answered as
+// unhandled, which is what it is on a host without the channel.
+void installShareHandler(const std::shared_ptr<ShareListener>& listener) {
+    listener->messenger = appMessenger();
+    if (!listener->messenger) {
+        return;
+    }
+    listener->messenger->setMessageHandler(
+        shareIntentChannelName(), [listener](const QByteArray& message, BinaryReply reply) {
+            const std::optional<MethodCall> call = StandardMethodCodec::decodeMethodCall(message);
+            if (!call || call->method != QLatin1String("onShare")) {
+                reply(std::nullopt);
+                return;
+            }
+            // The host expects no answer; a null success ends its wait.
+            reply(StandardMethodCodec::encodeSuccessEnvelope());
+            const auto* map = call->arguments.getIf<EncodableMap>();
+            if (listener->alive && map) {
+                offerShare(*listener, SharePayload::fromChannel(*map));
+            }
+        });
+}
+
 std::monostate startShareListener(Ref& ref) {
     auto listener = std::make_shared<ShareListener>();
     listener->ref = &ref;
@@ -103,15 +132,7 @@ std::monostate startShareListener(Ref& ref) {
     listener->lastUserId = ref.read(sessionProvider).state().userId();
 
     shareHandlerOwner() = listener->id;
-    listener->channel.setMethodCallHandler(
-        [listener](const MethodCall& call, std::unique_ptr<MethodResult> result) {
-            // The host expects no answer; a null success ends its wait.
-            result->success();
-            const auto* map = call.arguments.getIf<EncodableMap>();
-            if (listener->alive && call.method == QLatin1String("onShare") && map) {
-                offerShare(*listener, SharePayload::fromChannel(*map));
-            }
-        });
+    installShareHandler(listener);
 
     pullShare(listener);
 
@@ -126,11 +147,10 @@ std::monostate startShareListener(Ref& ref) {
                                 kShareListenerLog);
                          pullShare(listener);
                      });
-    QObject::connect(links.get(), &AppLinks::linkStreamError, ref.lifetime(),
-                     [](const QString& code) {
-                         devLog(QStringLiteral("Share link stream error: ") + code,
-                                kShareListenerLog);
-                     });
+    QObject::connect(
+        links.get(), &AppLinks::linkStreamError, ref.lifetime(), [](const QString& code) {
+            devLog(QStringLiteral("Share link stream error: ") + code, kShareListenerLog);
+        });
 
     ref.listen(sessionProvider, [listener](const SessionState& session) {
         const QString userId = session.userId();
@@ -151,7 +171,9 @@ std::monostate startShareListener(Ref& ref) {
         listener->alive = false;
         if (shareHandlerOwner() == listener->id) {
             shareHandlerOwner() = 0;
-            listener->channel.setMethodCallHandler({});
+            if (listener->messenger) {
+                listener->messenger->setMessageHandler(shareIntentChannelName(), {});
+            }
         }
     });
     return std::monostate{};

@@ -1,13 +1,33 @@
 #include "core/lifecycle/session_boot_hooks.h"
 
+#include "core/logging/dev_log.h"
 #include "core/push/push_boot.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "shared/notifications/notification_desktop_layer.h"
+#include "shared/notifications/notification_utils.h"
 
 #include "utils/screen_capture/screen_capture_guard.h"
 
 namespace {
 SessionBootHooks* installedHooks = nullptr;
+
+// Start-up does not wait for the notification service; a failure leaves a log line.
+QCoro::Task<void> initializeNotificationsDetached() {
+    QString failure;
+    try {
+        QCoro::Task<void> initializing = NotificationUtils::initialize();
+        co_await initializing;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    if (!failure.isEmpty()) {
+        devLog(QStringLiteral("initialising notifications failed: ") + failure,
+               QStringLiteral("NotificationUtils"));
+    }
 }
+} // namespace
 
 SessionBootHooks& SessionBootHooks::instance() {
     static SessionBootHooks none;
@@ -21,6 +41,21 @@ void SessionBootHooks::install(SessionBootHooks* hooks) {
 void SessionBootHooks::releaseStaleScreenCaptureBlock() {
     auto release = ScreenCaptureGuard::instance().releaseStaleBlock();
     Q_UNUSED(release);
+}
+
+void SessionBootHooks::initializeNotifications() {
+    NotificationDesktopLayer::install();
+    auto initializing = initializeNotificationsDetached();
+    Q_UNUSED(initializing);
+}
+
+void SessionBootHooks::startListeningToNotificationTaps() {
+    NotificationUtils::startListeningToTaps();
+}
+
+void SessionBootHooks::requestNotificationPermission() {
+    auto requesting = NotificationUtils::requestPermissions();
+    Q_UNUSED(requesting);
 }
 
 void SessionBootHooks::initializeAndRegisterPush() {

@@ -13,11 +13,12 @@ public:
     virtual ~SessionBootHooks() = default;
     // Queues ScreenCaptureGuard::releaseStaleBlock() without waiting for it.
     virtual void releaseStaleScreenCaptureBlock();
-    virtual void initializeNotifications() {}
-    virtual void startListeningToNotificationTaps() {}
+    // Installs the desktop notifications push shows through and sets them up, not awaited.
+    virtual void initializeNotifications();
+    virtual void startListeningToNotificationTaps();
     // Subscribes to pushes and starts the registration without waiting for it.
     virtual void initializeAndRegisterPush();
-    virtual void requestNotificationPermission() {}
+    virtual void requestNotificationPermission();
     // Registers for push again, not awaited (a known token is reused).
     virtual void registerPush(ProviderContainer& container);
     // The message store's start-up sweeps, not awaited.

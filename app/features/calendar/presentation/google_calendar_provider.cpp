@@ -4,5 +4,5 @@ GoogleCalendarState GoogleCalendarNotifier::build(Ref&) {
     return GoogleCalendarState();
 }
 
-const NotifierProvider<GoogleCalendarNotifier>
-    googleCalendarProvider({.name = "googleCalendar", .autoDispose = true});
+const NotifierProvider<GoogleCalendarNotifier> googleCalendarProvider({.name = "googleCalendar",
+                                                                       .autoDispose = true});

@@ -36,21 +36,22 @@ QCoro::Task<std::optional<QString>> showForwardConversationSideSheet(QWidget*, Q
     co_return std::nullopt;
 }
 
-void openConversationBySlug(ProviderContainer& container, const QString& slug,
-                            std::optional<bool>, std::optional<QString>,
-                            std::optional<ConversationCollectionHint>) {
+void openConversationBySlug(ProviderContainer& container, const QString& slug, std::optional<bool>,
+                            std::optional<QString>, std::optional<ConversationCollectionHint>) {
     if (slug.isEmpty()) {
         return;
     }
     container.read(selectedTabProvider).select(AppTab::chat);
-    devLog(QStringLiteral("[ChatShell] opening a conversation: the chat page is not available"));
+    devLog(QStringLiteral("[ChatShell] opening conversation ") + slug +
+           QStringLiteral(": the chat page is not available"));
 }
 
 const NotifierProvider<ChatShellStateNotifier<std::optional<ChatScrollTarget>>>
     pendingChatScrollTargetProvider({.name = "pendingChatScrollTarget"});
 
-void BuzzNotifier::onBuzzReceived(const QString&, const QString&, bool) {
-    devLog(QStringLiteral("[ChatShell] buzz received: the chat page is not available"));
+void BuzzNotifier::onBuzzReceived(const QString& messageId, const QString& slug, bool) {
+    devLog(QStringLiteral("[ChatShell] buzz received in ") + slug + QStringLiteral(" (message ") +
+           messageId + QStringLiteral("): the chat page is not available"));
 }
 
 const NotifierProvider<BuzzNotifier> buzzNotifierProvider({.name = "buzzNotifier"});

@@ -55,10 +55,11 @@ showForwardConversationSideSheet(QWidget* context, QString currentSlug, QString 
 // Opens a conversation from anywhere: selects the chat tab. The chat page that would show
 // the conversation comes later; the request is logged. Without `isExternal` the chat page
 // looks the conversation up; a hint opens it inside its collection.
-void openConversationBySlug(class ProviderContainer& container, const QString& slug,
-                            std::optional<bool> isExternal = std::nullopt,
-                            std::optional<QString> conversationId = std::nullopt,
-                            std::optional<ConversationCollectionHint> collectionHint = std::nullopt);
+void openConversationBySlug(
+    class ProviderContainer& container, const QString& slug,
+    std::optional<bool> isExternal = std::nullopt,
+    std::optional<QString> conversationId = std::nullopt,
+    std::optional<ConversationCollectionHint> collectionHint = std::nullopt);
 
 // The message the chat page scrolls to when it opens that conversation.
 struct ChatScrollTarget {

@@ -10,8 +10,7 @@ struct PushNavigationDecision {
     std::optional<QString> messageId;
     std::optional<bool> isExternal;
 
-    friend bool operator==(const PushNavigationDecision&,
-                           const PushNavigationDecision&) = default;
+    friend bool operator==(const PushNavigationDecision&, const PushNavigationDecision&) = default;
 };
 
 // A conversation for the events about a message in it (any case) with a slug; else an
