@@ -20,7 +20,7 @@ bool hasMyanmarLetters(const QString& text) {
 
 // Texts that read the same in both languages (names of things).
 bool sameInBothLanguages(std::string_view key) {
-    return key == "app_title";
+    return key == "app_title" || key.starts_with("notification_sound_");
 }
 
 TEST(AppTextTablesTest, EveryLabelHasATextInEachLanguageAndMyanmarIsWrittenInMyanmar) {
