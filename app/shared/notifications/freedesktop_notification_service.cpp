@@ -144,20 +144,12 @@ QCoro::Task<void> FreedesktopNotificationService::show(int id, QString title, QS
     call.setArguments(
         notifyArguments(appNameForNotifications(), serverIdFor(id), title, body, details));
     QPointer<FreedesktopNotificationService> self(this);
-    QCoro::Task<QDBusMessage> sending = awaitDBusReply(connection_.asyncCall(call));
-    const QDBusMessage reply = co_await sending;
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        const QDBusError error(reply);
-        if (isServiceMissing(error)) {
-            if (self) {
-                logUnavailable();
-            }
-            co_return;
-        }
-        throw std::runtime_error((QStringLiteral("Notify failed: ") + error.name() +
-                                  QStringLiteral(" ") + error.message())
-                                     .toStdString());
+    QCoro::Task<std::optional<QDBusMessage>> sending = callServer(call, self);
+    const std::optional<QDBusMessage> answer = co_await sending;
+    if (!answer) {
+        co_return;
     }
+    const QDBusMessage& reply = *answer;
     if (!self || reply.arguments().isEmpty()) {
         co_return;
     }
@@ -168,6 +160,27 @@ QCoro::Task<void> FreedesktopNotificationService::show(int id, QString title, QS
     }
     serverIds_[id] = serverId;
     payloads_.insert(serverId, payload);
+}
+
+QCoro::Task<std::optional<QDBusMessage>>
+FreedesktopNotificationService::callServer(QDBusMessage call,
+                                           QPointer<FreedesktopNotificationService> self) {
+    QCoro::Task<QDBusMessage> calling = awaitDBusReply(self->connection_.asyncCall(call));
+    QDBusMessage reply = co_await calling;
+    if (reply.type() != QDBusMessage::ErrorMessage) {
+        co_return reply;
+    }
+    const QDBusError error(reply);
+    if (isServiceMissing(error)) {
+        // No notification server: logged once, nothing shown.
+        if (self) {
+            self->logUnavailable();
+        }
+        co_return std::nullopt;
+    }
+    throw std::runtime_error((call.member() + QStringLiteral(" failed: ") + error.name() +
+                              QStringLiteral(" ") + error.message())
+                                 .toStdString());
 }
 
 QCoro::Task<void> FreedesktopNotificationService::cancel(int id) {
@@ -181,20 +194,8 @@ QCoro::Task<void> FreedesktopNotificationService::cancel(int id) {
                                                        QStringLiteral("CloseNotification"));
     call.setArguments({QVariant::fromValue<uint>(serverId)});
     QPointer<FreedesktopNotificationService> self(this);
-    QCoro::Task<QDBusMessage> closing = awaitDBusReply(connection_.asyncCall(call));
-    const QDBusMessage reply = co_await closing;
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-        const QDBusError error(reply);
-        if (isServiceMissing(error)) {
-            if (self) {
-                logUnavailable();
-            }
-            co_return;
-        }
-        throw std::runtime_error((QStringLiteral("CloseNotification failed: ") + error.name() +
-                                  QStringLiteral(" ") + error.message())
-                                     .toStdString());
-    }
+    QCoro::Task<std::optional<QDBusMessage>> closing = callServer(call, self);
+    co_await closing;
 }
 
 void FreedesktopNotificationService::onActionInvoked(uint serverId, const QString& actionKey) {

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <optional>
+
+#include <QDBusMessage>
+
+#include <QPointer>
+
 #include "shared/notifications/local_notification_service.h"
 
 #include <QDBusConnection>
@@ -43,6 +49,10 @@ private slots:
     void onNotificationClosed(uint serverId, uint reason);
 
 private:
+    // Sends `call` to the notification server: its reply, or nothing when no server runs.
+    // Any other error is thrown.
+    static QCoro::Task<std::optional<QDBusMessage>>
+    callServer(QDBusMessage call, QPointer<FreedesktopNotificationService> self);
     // Subscribes to the server's signals once; false when there is no bus.
     bool ensureSubscribed();
     void logUnavailable();

@@ -1,6 +1,7 @@
 #include "shared/notifications/notification_utils.h"
 
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "core/session/app_keys.h"
 #include "core/session/session_scope_controller.h"
 #include "features/chat/presentation/chat_shell_providers.h"
@@ -46,16 +47,6 @@ constexpr quint32 kNotificationIdMask = 0x7FFFFFFF;
 
 void notifyLog(const QString& message) {
     devLog(message, kNotificationUtilsLogName);
-}
-
-QString describeNotifyFailure(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 ProviderContainer* navigatorSessionContainer() {
@@ -323,7 +314,7 @@ QCoro::Task<QString> downloadNotificationImage(QUrl url, QString target) {
             }
         }
     } catch (...) {
-        failure = describeNotifyFailure(std::current_exception());
+        failure = exceptionText(std::current_exception());
     }
     if (!failure.isEmpty()) {
         notifyLog(QStringLiteral("notification image download failed, using launcher fallback: ") +
@@ -425,7 +416,7 @@ QCoro::Task<void> NotificationUtils::cancelForPushId(QString pushId) {
     }
     if (failure) {
         notifyLog(QStringLiteral("cancel failed for push ") + pushId + QStringLiteral(": ") +
-                  describeNotifyFailure(failure));
+                  exceptionText(failure));
     }
 }
 
@@ -628,7 +619,7 @@ QCoro::Task<void> NotificationUtils::pruneImageCache() {
         });
         co_await pruning;
     } catch (...) {
-        failure = describeNotifyFailure(std::current_exception());
+        failure = exceptionText(std::current_exception());
     }
     if (!failure.isEmpty()) {
         notifyLog(QStringLiteral("notification image cache prune failed: ") + failure);
