@@ -3,19 +3,20 @@
 #include "app_host_view.h"
 #include "main_window.h"
 #include "sample_chat_page.h"
+#include "still_backend.h"
 
+#include "core/network/connectivity_providers.h"
 #include "core/session/app_keys.h"
 #include "core/session/session_scope_controller.h"
+#include "features/auth/domain/login_response.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/register_screen.h"
+#include "features/auth/presentation/session_providers.h"
 #include "features/company/presentation/company_list/company_list_settings_page.h"
 #include "features/company/presentation/company_page.h"
+#include "features/company/presentation/current_company_providers.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
-#include "core/network/connectivity_providers.h"
-#include "core/network/ping_client.h"
-#include "features/auth/domain/login_response.h"
-#include "features/auth/presentation/session_providers.h"
 #include "my_app.h"
 #include "shared/company_switcher/company_dropdown.h"
 #include "shared/main_layout/main_layout.h"
@@ -59,14 +60,15 @@ bool save(QWidget& widget, const QDir& dir, const QString& name) {
     return true;
 }
 
-// Signs a sample user in on the current session; the root then shows the shell.
-void signInSampleUser(ProviderContainer& container) {
+// The companies of the sample user.
+QList<Company> sampleCompanies() {
     Role role;
     role.id = QStringLiteral("r1");
     role.slug = QStringLiteral("owner");
-    role.permissions = QStringList{"chat_ask",     "view_task",           "view_note",
-                                   "view_contact", "view_event_calendar", "view_meeting_minute",
-                                   "view_announcement", "view_company_setting"};
+    role.permissions =
+        QStringList{"chat_ask",          "view_task",           "view_note",
+                    "view_contact",      "view_event_calendar", "view_meeting_minute",
+                    "view_announcement", "view_company_setting"};
     Company golden;
     golden.id = QStringLiteral("c1");
     golden.name = QStringLiteral("Golden Lotus Trading");
@@ -76,6 +78,12 @@ void signInSampleUser(ProviderContainer& container) {
     ayeyar.id = QStringLiteral("c2");
     ayeyar.name = QStringLiteral("Ayeyar Logistics");
     ayeyar.role = role;
+    return {golden, ayeyar};
+}
+
+// Signs a sample user in on the current session; the root then shows the shell.
+void signInSampleUser(ProviderContainer& container) {
+    const QList<Company> companies = sampleCompanies();
     User user;
     user.id = QStringLiteral("7");
     user.name = QStringLiteral("Aye Chan Moe");
@@ -83,8 +91,8 @@ void signInSampleUser(ProviderContainer& container) {
     reply.token = QStringLiteral("screenshots-token");
     reply.user = user;
     reply.hasCompany = true;
-    reply.companies = QList<Company>{golden, ayeyar};
-    reply.currentCompany = golden;
+    reply.companies = companies;
+    reply.currentCompany = companies.first();
     container.read(sessionProvider).saveSession(reply);
 }
 
@@ -95,11 +103,27 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
     if (!container) {
         return false;
     }
+    // The shell's own requests (health check, company list) get answers on loopback.
+    QJsonArray companies;
+    for (const Company& company : sampleCompanies()) {
+        companies.append(company.toJson());
+    }
+    StillBackend backend(companies);
+    const QString url = backend.start();
+    if (url.isEmpty()) {
+        std::fprintf(stderr, "cannot listen on loopback\n");
+        return false;
+    }
+    qputenv("DEFAULT_URL", url.toUtf8());
     signInSampleUser(*container);
+    QElapsedTimer loading;
+    loading.start();
+    while (loading.elapsed() < 5000 &&
+           !(container->read(companyListProvider).state().hasValue() &&
+             container->read(checkHasInternetProvider).state() == true)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     settle();
-    // Nothing answers here: the probes stop and the pictures show the sections as they
-    // look online.
-    container->read(pingClientProvider)->stop();
     auto* layout = window.findChild<MainLayout*>();
     if (!layout) {
         std::fprintf(stderr, "the shell did not open\n");
@@ -125,7 +149,6 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
         app.localizations()->setLocale(shot.myanmar ? AppLocale::myanmar() : AppLocale::english());
         container->read(sidebarExpandedProvider).set(shot.expanded);
         container->read(selectedTabProvider).select(shot.tab);
-        container->read(checkHasInternetProvider).set(true);
         settle();
         ok = save(window, out, QString::fromLatin1(shot.name)) && ok;
     }
@@ -133,7 +156,6 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
     app.localizations()->setLocale(AppLocale::english());
     container->read(sidebarExpandedProvider).set(true);
     container->read(selectedTabProvider).select(AppTab::chat);
-    container->read(checkHasInternetProvider).set(true);
     settle();
     if (auto* dropdown = window.findChild<CompanyDropdown*>()) {
         dropdown->openMenu();
