@@ -4,6 +4,7 @@
 #include "core/audio/audio_playback_failure_message.h"
 #include "core/audio/plugin_audio_gateway.h"
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 
 #include <exception>
 
@@ -12,16 +13,6 @@ namespace {
 using std::chrono::milliseconds;
 
 const QString kLogName = QStringLiteral("AudioPlayerNotifier");
-
-QString describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 bool isCurrent(const AudioPlayerNotifier::Life& life, std::int64_t generation) {
     return life.alive && life.generation == generation;
@@ -48,7 +39,7 @@ AudioPlayerNotifier::~AudioPlayerNotifier() {
     try {
         gateway_->dispose();
     } catch (...) {
-        devLog(QStringLiteral("gateway dispose failed: ") + describe(std::current_exception()),
+        devLog(QStringLiteral("gateway dispose failed: ") + exceptionText(std::current_exception()),
                kLogName);
     }
 }
@@ -118,7 +109,7 @@ QCoro::Task<void> AudioPlayerNotifier::start(AudioClip clip) {
         failure = std::current_exception();
     }
     if (failure) {
-        const QString text = describe(failure);
+        const QString text = exceptionText(failure);
         devLog(QStringLiteral("playback failed for clip ") + clip.id + QStringLiteral(": ") + text,
                kLogName);
         if (isCurrent(*life, generation)) {
@@ -138,7 +129,7 @@ QCoro::Task<void> AudioPlayerNotifier::start(AudioClip clip) {
     }
     if (probeFailure) {
         devLog(QStringLiteral("duration probe failed for clip ") + clip.id + QStringLiteral(": ") +
-                   describe(probeFailure),
+                   exceptionText(probeFailure),
                kLogName);
         co_return;
     }
@@ -160,7 +151,7 @@ QCoro::Task<void> AudioPlayerNotifier::resume() {
         failure = std::current_exception();
     }
     if (failure) {
-        const QString text = describe(failure);
+        const QString text = exceptionText(failure);
         devLog(QStringLiteral("resume failed: ") + text, kLogName);
         if (isCurrent(*life, generation)) {
             setState(state().copyWith(
@@ -185,7 +176,7 @@ QCoro::Task<void> AudioPlayerNotifier::pause() {
         failure = std::current_exception();
     }
     if (failure) {
-        const QString text = describe(failure);
+        const QString text = exceptionText(failure);
         devLog(QStringLiteral("pause failed: ") + text, kLogName);
         if (isCurrent(*life, generation)) {
             setState(state().copyWith(
@@ -217,7 +208,7 @@ QCoro::Task<void> AudioPlayerNotifier::stop() {
         failure = std::current_exception();
     }
     if (failure) {
-        devLog(QStringLiteral("stop failed: ") + describe(failure), kLogName);
+        devLog(QStringLiteral("stop failed: ") + exceptionText(failure), kLogName);
     }
 }
 

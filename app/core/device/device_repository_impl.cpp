@@ -3,6 +3,7 @@
 #include "core/device/device_local_data_source.h"
 #include "core/device/device_platform_data_source.h"
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 
 #include <QUuid>
 
@@ -14,16 +15,6 @@
 namespace {
 
 const QString kDeviceRepositoryLog = QStringLiteral("DeviceRepository");
-
-QString describeDeviceRepositoryImpl(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 // One resolution that any number of callers await.
 struct Resolution {
@@ -87,8 +78,7 @@ QCoro::Task<QString> resolve(std::shared_ptr<DeviceLocalDataSource> local,
     } catch (...) {
         failure = std::current_exception();
     }
-    devLog(QStringLiteral("readUdid failed, falling back to cached id: ") +
-               describeDeviceRepositoryImpl(failure),
+    devLog(QStringLiteral("readUdid failed, falling back to cached id: ") + exceptionText(failure),
            kDeviceRepositoryLog);
     QCoro::Task<QString> fallen = fallback(std::move(local));
     co_return co_await fallen;

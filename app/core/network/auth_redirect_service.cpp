@@ -1,6 +1,7 @@
 #include "core/network/auth_redirect_service.h"
 
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "core/network/login_redirector.h"
 #include "core/network/session_links.h"
 #include "core/network/token_store.h"
@@ -10,16 +11,6 @@
 namespace {
 
 const QString logNameAuthRedirectService = QStringLiteral("AuthRedirectService");
-
-QString describeAuthRedirectService(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 } // namespace
 
@@ -120,15 +111,14 @@ QCoro::Task<void> AuthRedirectService::runSessionExpiredTeardown() {
         failure = std::current_exception();
     }
 
-    devLog(QStringLiteral("Critical error in handleSessionExpired: ") +
-               describeAuthRedirectService(failure),
+    devLog(QStringLiteral("Critical error in handleSessionExpired: ") + exceptionText(failure),
            logNameAuthRedirectService);
     if (!logoutDone) {
         try {
             co_await runForcedLogout();
         } catch (...) {
             devLog(QStringLiteral("Forced logout failed again: ") +
-                       describeAuthRedirectService(std::current_exception()),
+                       exceptionText(std::current_exception()),
                    logNameAuthRedirectService);
         }
     }
@@ -157,7 +147,7 @@ bool AuthRedirectService::isOnLoginScreen() const {
         return links_->loginRedirector->isOnLoginScreen();
     } catch (...) {
         devLog(QStringLiteral("Error checking current route: ") +
-                   describeAuthRedirectService(std::current_exception()),
+                   exceptionText(std::current_exception()),
                logNameAuthRedirectService);
         return false;
     }
@@ -170,7 +160,7 @@ void AuthRedirectService::fallbackNavigateToLogin() {
         }
     } catch (...) {
         devLog(QStringLiteral("Fallback navigation also failed: ") +
-                   describeAuthRedirectService(std::current_exception()),
+                   exceptionText(std::current_exception()),
                logNameAuthRedirectService);
     }
 }

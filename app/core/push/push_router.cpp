@@ -1,6 +1,7 @@
 #include "core/push/push_router.h"
 
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "core/push/desktop_notifications.h"
 #include "core/push/push_payload.h"
 #include "l10n/app_language_pref.h"
@@ -17,16 +18,6 @@ namespace {
 
 const QString kPushRouterLogName = QStringLiteral("PushyService");
 
-QString describePushRouter(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 // Showing is not awaited by the router; its failure still gets a log line.
 QCoro::Task<void> showDetached(std::shared_ptr<DesktopNotifications> notifications, QString body,
                                QJsonObject payload, QString title, QString imageUrl) {
@@ -39,8 +30,7 @@ QCoro::Task<void> showDetached(std::shared_ptr<DesktopNotifications> notificatio
         failure = std::current_exception();
     }
     if (failure) {
-        devLog(QStringLiteral("showing the push notification failed: ") +
-                   describePushRouter(failure),
+        devLog(QStringLiteral("showing the push notification failed: ") + exceptionText(failure),
                kPushRouterLogName);
     }
 }
@@ -54,8 +44,7 @@ QCoro::Task<void> handleCallDetached(PushRouter router, QJsonObject payload) {
         failure = std::current_exception();
     }
     if (failure) {
-        devLog(QStringLiteral("call push failed: ") + describePushRouter(failure),
-               kPushRouterLogName);
+        devLog(QStringLiteral("call push failed: ") + exceptionText(failure), kPushRouterLogName);
     }
 }
 

@@ -2,26 +2,13 @@
 
 #include "core/lifecycle/app_resumed_provider.h"
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "core/network/connectivity_providers.h"
 #include "core/socket/reverb_auth_service.h"
 #include "core/socket/reverb_service.h"
 #include "shared/env.h"
 
 #include <optional>
-
-namespace {
-
-QString errorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown error");
-}
-
-} // namespace
 
 const Provider<std::shared_ptr<ReverbAuthService>> reverbAuthServiceProvider(
     [](Ref& ref) {
@@ -60,7 +47,7 @@ QCoro::Task<bool> ReverbConnectionNotifier::build(Ref& ref) {
         QCoro::Task<void> connecting = service->connect();
         co_await connecting;
     } catch (...) {
-        failure = errorText(std::current_exception());
+        failure = exceptionText(std::current_exception());
     }
     if (failure) {
         devLog(QStringLiteral("[ReverbProvider] Connection failed: ") + *failure);

@@ -1,6 +1,7 @@
 #include "core/socket/reverb_service.h"
 
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "core/socket/reverb_auth_service.h"
 #include "core/socket/socket_channels.h"
 #include "core/socket/socket_completion.h"
@@ -97,16 +98,6 @@ struct DialState {
     QWebSocket* socket = nullptr;
     bool abandoned = false;
 };
-
-QString reverbErrorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown error");
-}
 
 bool isLoopbackHost(const QString& host) {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0) {
@@ -252,7 +243,7 @@ QCoro::Task<void> ReverbService::connect() {
             co_return;
         }
     } catch (...) {
-        failure = reverbErrorText(std::current_exception());
+        failure = exceptionText(std::current_exception());
     }
 
     if (!failure) {
@@ -307,7 +298,7 @@ QCoro::Task<QWebSocket*> ReverbService::dial(QUrl url) {
             dial->socket = socket;
             dial->done.complete();
         } catch (...) {
-            dial->done.fail(reverbErrorText(std::current_exception()));
+            dial->done.fail(exceptionText(std::current_exception()));
         }
     };
     run(connector_, url, state);
@@ -396,7 +387,7 @@ QCoro::Task<void> ReverbService::ensureConnected() {
         QCoro::Task<void> connecting = connect();
         co_await connecting;
     } catch (...) {
-        failure = reverbErrorText(std::current_exception());
+        failure = exceptionText(std::current_exception());
     }
     if (failure) {
         log(QStringLiteral("ensureConnected failed: ") + *failure +
@@ -692,7 +683,7 @@ QCoro::Task<void> ReverbService::reconnectNow() {
         QCoro::Task<void> connecting = connect();
         co_await connecting;
     } catch (...) {
-        failure = reverbErrorText(std::current_exception());
+        failure = exceptionText(std::current_exception());
     }
     if (failure) {
         log(QStringLiteral("Reconnect failed: ") + *failure +
@@ -795,7 +786,7 @@ QCoro::Task<void> ReverbService::retryChannel(QString channel) {
         QCoro::Task<void> opening = openChannel(channel);
         co_await opening;
     } catch (...) {
-        failure = reverbErrorText(std::current_exception());
+        failure = exceptionText(std::current_exception());
     }
     if (failure) {
         log(QStringLiteral("Auth retry failed for ") + channel + QStringLiteral(": ") + *failure);
@@ -809,7 +800,7 @@ QCoro::Task<void> ReverbService::reopenChannel(QString channel) {
         QCoro::Task<void> opening = openChannel(channel);
         co_await opening;
     } catch (...) {
-        failure = reverbErrorText(std::current_exception());
+        failure = exceptionText(std::current_exception());
     }
     if (failure) {
         log(QStringLiteral("Re-open failed for ") + channel + QStringLiteral(": ") + *failure);

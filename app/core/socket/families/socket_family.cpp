@@ -1,6 +1,7 @@
 #include "core/socket/families/socket_family.h"
 
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "core/socket/listen_socket_reconnect.h"
 #include "core/socket/reverb_providers.h"
 #include "core/socket/reverb_service.h"
@@ -75,16 +76,6 @@ std::shared_ptr<ConnectGate> connectGate(Ref& ref) {
     return gate;
 }
 
-QString errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown error");
-}
-
 } // namespace
 
 FamilyLog FamilyLog::tagged(const QString& tag) {
@@ -135,10 +126,10 @@ QCoro::Task<SocketFamilyStarted> SocketFamilyNotifier::build(Ref& ref) {
     }
     if (failure) {
         if (onFailure_ == SubscribeFailure::complete) {
-            log_(QStringLiteral("subscribe to %1 failed: %2").arg(channel, errorText(failure)));
+            log_(QStringLiteral("subscribe to %1 failed: %2").arg(channel, exceptionText(failure)));
             co_return SocketFamilyStarted{};
         }
-        log_(QStringLiteral("Subscribe failed for %1: %2").arg(channel, errorText(failure)));
+        log_(QStringLiteral("Subscribe failed for %1: %2").arg(channel, exceptionText(failure)));
         std::rethrow_exception(failure);
     }
     if (!lifetime) {

@@ -2,6 +2,7 @@
 
 #include "core/cleaners/shared_prefs_cleaner.h"
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "core/secure_store/secure_store.h"
 #include "core/secure_store/secure_token_store.h"
 #include "features/auth/data/error_report_scope.h"
@@ -26,16 +27,6 @@ void logSessionNotifier(const QString& message) {
     devLog(message, logNameSessionNotifier);
 }
 
-QString errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 // Writes are not awaited by the session; a failure still gets a logSessionNotifier line (never the
 // value).
 QCoro::Task<void> logFailure(QCoro::Task<bool> write, QString what) {
@@ -46,7 +37,7 @@ QCoro::Task<void> logFailure(QCoro::Task<bool> write, QString what) {
         }
     } catch (...) {
         logSessionNotifier(QStringLiteral("could not persist ") + what + QStringLiteral(" — ") +
-                           errorText(std::current_exception()));
+                           exceptionText(std::current_exception()));
     }
 }
 
@@ -56,7 +47,7 @@ QCoro::Task<void> writeSecret(std::shared_ptr<SecureStore> store, QString key, Q
         co_await writing;
     } catch (...) {
         logSessionNotifier(QStringLiteral("could not store the token — ") +
-                           errorText(std::current_exception()));
+                           exceptionText(std::current_exception()));
     }
 }
 
@@ -101,7 +92,7 @@ QCoro::Task<void> SessionNotifier::restore() {
     } catch (...) {
         if (*alive) {
             logSessionNotifier(QStringLiteral("error reading the token — ") +
-                               errorText(std::current_exception()));
+                               exceptionText(std::current_exception()));
         }
     }
     if (!*alive) {
@@ -159,7 +150,7 @@ QList<Company> SessionNotifier::restoreCompanies() const {
         return companies;
     } catch (...) {
         logSessionNotifier(QStringLiteral("error restoring companies — ") +
-                           errorText(std::current_exception()));
+                           exceptionText(std::current_exception()));
         return {};
     }
 }
@@ -182,7 +173,7 @@ std::optional<Company> SessionNotifier::restoreCurrentCompany() const {
         return Company::fromJson(document.object());
     } catch (...) {
         logSessionNotifier(QStringLiteral("error restoring current company — ") +
-                           errorText(std::current_exception()));
+                           exceptionText(std::current_exception()));
         return std::nullopt;
     }
 }
@@ -229,7 +220,7 @@ QCoro::Task<void> SessionNotifier::clearSession() {
         co_await cleaning;
     } catch (...) {
         logSessionNotifier(QStringLiteral("session preferences not fully cleared — ") +
-                           errorText(std::current_exception()));
+                           exceptionText(std::current_exception()));
     }
     // The scope outlives the notifier, so this holds after a session reset too.
     detachUserScope(*scope);

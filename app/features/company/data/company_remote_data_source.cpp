@@ -3,6 +3,7 @@
 #include "base_repositories/api/upload_settle_retry.h"
 #include "core/constants/api_constants.h"
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "core/network/exception_handler.h"
 #include "features/company/data/reply_log_text.h"
 #include "features/company/domain/company.h"
@@ -18,16 +19,6 @@ namespace {
 Failure handledFailure() {
     const std::exception_ptr error = std::current_exception();
     return Failure{ExceptionHandler::handleException(error), error};
-}
-
-QString errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown error");
 }
 
 } // namespace
@@ -75,7 +66,7 @@ QCoro::Task<Result<QJsonValue>> CompanyRemoteDataSource::createCompany(QString n
         const HttpResponse response = co_await request;
         co_return Success<QJsonValue>{response.data};
     } catch (...) {
-        const QString text = errorText(std::current_exception());
+        const QString text = exceptionText(std::current_exception());
         co_return Failure{QString::fromLatin1(createFailedMessage),
                           std::make_exception_ptr(std::runtime_error(text.toStdString()))};
     }
