@@ -33,16 +33,6 @@ QJsonValue stateFixture(const QString& name) {
     return jsonFixture(QStringLiteral(COMPANY_STATE_FIXTURES_DIR), name);
 }
 
-QStringList RecordingToasts::texts(ToastKind kind) const {
-    QStringList result;
-    for (const ToastRequest& request : shown) {
-        if (request.kind == kind) {
-            result << request.title.text;
-        }
-    }
-    return result;
-}
-
 void CompanyStateTest::SetUp() {
     Env::setOverrideForTesting(QStringLiteral("SH_ENCRYPT_KEY"),
                                QStringLiteral("0123456789abcdef"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api_harness.h"
+#include "recording_toasts.h"
 #include "test_dirs.h"
 
 #include "core/session/session_scope_controller.h"
@@ -27,18 +28,6 @@ class RecordingScopeController final : public SessionScopeController {
 public:
     void reset() override { ++resets; }
     int resets = 0;
-};
-
-class RecordingToasts final : public ToastOverlayService {
-public:
-    ToastHandle show(const ToastRequest& request) override {
-        shown.push_back(request);
-        return {int(shown.size())};
-    }
-    void dismiss(ToastHandle) override {}
-    bool contains(ToastHandle) const override { return true; }
-    QStringList texts(ToastKind kind) const;
-    std::vector<ToastRequest> shown;
 };
 
 // One device: a preference file, a secure store holding the token and a fake backend; each

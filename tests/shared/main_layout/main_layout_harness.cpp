@@ -19,11 +19,6 @@
 
 #include <QTest>
 
-ToastHandle ShellToasts::show(const ToastRequest& request) {
-    texts.append(request.title.text);
-    return {int(texts.size())};
-}
-
 MainLayoutHarness::MainLayoutHarness() {
     Env::setOverrideForTesting(QStringLiteral("SH_ENCRYPT_KEY"),
                                QStringLiteral("0123456789abcdef"));

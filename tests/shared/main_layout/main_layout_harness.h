@@ -1,5 +1,6 @@
 #pragma once
 
+#include "recording_toasts.h"
 #include "socket_harness.h"
 #include "test_dirs.h"
 
@@ -18,14 +19,6 @@ class InMemorySecureStore;
 class MainLayout;
 class Navigator;
 class SharedPrefUtils;
-
-class ShellToasts final : public ToastOverlayService {
-public:
-    ToastHandle show(const ToastRequest& request) override;
-    void dismiss(ToastHandle) override {}
-    bool contains(ToastHandle) const override { return true; }
-    QStringList texts;
-};
 
 // A signed-in device: preferences, an in-memory secure store, the fake backend with its
 // socket, and a session container whose socket service is the harness's.
@@ -52,7 +45,7 @@ public:
     TestDirs dirs;
     std::shared_ptr<SharedPrefUtils> prefs;
     std::shared_ptr<InMemorySecureStore> secure;
-    ShellToasts toasts;
+    RecordingToasts toasts;
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<Navigator> navigator;
     MainLayout* layout = nullptr;

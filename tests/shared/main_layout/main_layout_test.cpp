@@ -166,7 +166,7 @@ TEST(MainLayoutShell, RefusedCallDevicesAreReportedOnceEach) {
 
     phone.reportPermissionRefusal({CallDevice::microphone, MediaAccess::denied});
     phone.reportPermissionRefusal({CallDevice::camera, MediaAccess::denied});
-    EXPECT_EQ(h.toasts.texts,
+    EXPECT_EQ(h.toasts.texts(),
               (QStringList{"Microphone permission required", "Camera Permission Required"}));
     EXPECT_FALSE(phone.state().permissionRefusal.has_value());
 
@@ -184,7 +184,7 @@ TEST(MainLayoutShell, RefusedCallDevicesAreReportedOnceEach) {
         << labels.join('|').toStdString();
     EXPECT_TRUE(labels.contains(
         "This app needs access to your Microphone. Please grant permission in Settings."));
-    EXPECT_EQ(h.toasts.texts.size(), 2);
+    EXPECT_EQ(h.toasts.texts().size(), 2);
 }
 
 TEST(MainLayoutShell, LiveUpdatesAreDegradedOnlyForASignedInUserWhoIsOffline) {
@@ -262,9 +262,7 @@ TEST(MainLayoutShell, TheShellShowsOfflineAndBackOnlineWhenTheBackendStopsAndSta
     // Two missed probes on the healthy and the failing rhythm make the state false.
     for (int i = 0; i < 3 && container.read(checkHasInternetProvider).state() != false; ++i) {
         h.socket.advance(PingClient::healthyIntervalMs);
-        SocketHarness::spin([&] {
-            return !container.read(pingClientProvider)->isProbing();
-        });
+        SocketHarness::spin([&] { return !container.read(pingClientProvider)->isProbing(); });
     }
     EXPECT_EQ(container.read(checkHasInternetProvider).state(), std::optional<bool>(false));
     EXPECT_TRUE(page->showsDisconnected());

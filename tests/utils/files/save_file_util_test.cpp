@@ -1,5 +1,6 @@
 #include "dev_log_capture.h"
 #include "l10n/app_localizations.h"
+#include "recording_toasts.h"
 #include "shared/toast/app_toast.h"
 #include "shared/toast/toast_overlay_service.h"
 #include "test_dirs.h"
@@ -258,17 +259,6 @@ TEST(SaveFileUtilTwin, OnlyAppPrivateSharedStorageHasAPublicTwin) {
 } // namespace
 
 namespace {
-
-class RecordingToasts : public ToastOverlayService {
-public:
-    ToastHandle show(const ToastRequest& request) override {
-        shown.push_back(request);
-        return {int(shown.size())};
-    }
-    void dismiss(ToastHandle) override {}
-    bool contains(ToastHandle) const override { return true; }
-    std::vector<ToastRequest> shown;
-};
 
 class SaveFileToastTest : public SaveFileUtilTest {
 protected:
