@@ -14,7 +14,10 @@ SqliteTransaction::SqliteTransaction(SQLite::Database& db)
     if (nested_) {
         db_.exec(std::string("SAVEPOINT ") + savepointName);
     } else {
-        db_.exec("BEGIN");
+        // IMMEDIATE takes the write lock now, waiting under the busy timeout. A
+        // deferred BEGIN that reads first and writes later fails at once with
+        // "database is locked" when another connection wrote in between (WAL).
+        db_.exec("BEGIN IMMEDIATE");
     }
 }
 

@@ -9,7 +9,7 @@ namespace SQLite {
 class Database;
 }
 
-// Scoped transaction on one connection: BEGIN at construction, or a SAVEPOINT when
+// Scoped transaction on one connection: BEGIN IMMEDIATE at construction, or a SAVEPOINT when
 // a transaction is already open, so transactions nest. Rolled back on destruction
 // unless commit() was called, which is what makes an exception undo the work.
 class SQLITE_WORKER_EXPORT SqliteTransaction {

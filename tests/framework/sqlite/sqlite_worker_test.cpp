@@ -210,6 +210,27 @@ TEST_F(SqliteWorkerTest, ATransactionIsUndoneByAnExceptionAndNestsAsASavepoint) 
               (std::vector<int>{2, 4}));
 }
 
+// Two connections to one WAL file, as the error-report store has (its own and a crash
+// import or a reader). A transaction that reads before it writes must not lose its
+// write to another connection's commit in between.
+TEST_F(SqliteWorkerTest, ATransactionHoldsTheWriteLockFromItsStart) {
+    const std::string path = dirs.filePath("shared.sqlite").toStdString();
+    SQLite::Database mine(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    mine.exec("PRAGMA journal_mode = WAL");
+    mine.exec("CREATE TABLE t (v INTEGER)");
+    SQLite::Database other(path, SQLite::OPEN_READWRITE);
+
+    SqliteTransaction transaction(mine);
+    EXPECT_EQ(values(mine), std::vector<int>{});
+    // The other connection cannot slip a write in (no busy wait: it fails at once).
+    EXPECT_THROW(other.exec("INSERT INTO t (v) VALUES (1)"), SQLite::Exception);
+    mine.exec("INSERT INTO t (v) VALUES (2)");
+    transaction.commit();
+
+    other.exec("INSERT INTO t (v) VALUES (3)");
+    EXPECT_EQ(values(other), (std::vector<int>{2, 3}));
+}
+
 TEST_F(SqliteWorkerTest, JobsAndResultsMayBeMoveOnly) {
     auto worker = makeWorker();
     auto owned = std::make_unique<int>(5);
