@@ -1,5 +1,6 @@
 #include "common_widget/overlays/popover_card.h"
 
+#include "common_widget/decor/elevation_shadow.h"
 #include "common_widget/overlays/hover_popover.h"
 #include "shared/theme/theme_controller.h"
 
@@ -86,12 +87,8 @@ void PopoverCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow);
 
-    // Elevation 4: a few widening, fading rings, a little lower than the card.
-    for (int i = kShadow; i >= 1; --i) {
-        QPainterPath ring;
-        ring.addRoundedRect(card.adjusted(-i, -i + 1, i, i + 1), kRadius + i, kRadius + i);
-        painter.fillPath(ring, QColor(0, 0, 0, theme.isDark() ? 22 : 12));
-    }
+    // Elevation 4.
+    paintElevationShadow(painter, card, kRadius, kShadow, 1, theme.isDark() ? 22 : 12);
 
     QPainterPath surface;
     surface.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);

@@ -1,5 +1,6 @@
 #include "shared/company_switcher/menu_card_frame.h"
 
+#include "common_widget/decor/elevation_shadow.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -30,12 +31,8 @@ void MenuCardFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow);
-    // Elevation 8: widening, fading rings a little below the card.
-    for (int i = kShadow; i >= 1; --i) {
-        QPainterPath ring;
-        ring.addRoundedRect(card.adjusted(-i, -i + 2, i, i + 2), kRadius + i, kRadius + i);
-        painter.fillPath(ring, QColor(0, 0, 0, theme.isDark() ? 16 : 7));
-    }
+    // Elevation 8.
+    paintElevationShadow(painter, card, kRadius, kShadow, 2, theme.isDark() ? 16 : 7);
     QPainterPath surface;
     surface.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
     painter.fillPath(surface, colors.menuBg);
