@@ -1,15 +1,18 @@
 #include "main.h"
 
+#include "common_widget/accessibility/accessible_controls.h"
 #include "core/cleaners/shared_prefs_cleaner.h"
 #include "core/device/device_bootstrap.h"
 #include "core/lifecycle/session_boot_hooks.h"
 #include "core/logging/dev_log.h"
 #include "core/network/session_links.h"
+#include "core/secure_store/secure_token_store.h"
 #include "core/services/error_report_service.h"
 #include "core/session/app_session_scope.h"
 #include "core/session/navigator_login_redirector.h"
 #include "core/session/session_scope_controller.h"
 #include "features/auth/domain/forced_logout_use_case.h"
+#include "features/auth/presentation/session_token_store.h"
 #include "my_app.h"
 #include "shared/app_messenger.h"
 #include "shared/encryption_service.h"
@@ -51,6 +54,8 @@ QCoro::Task<void> clearSessionPreferences() {
 void installSessionLinks() {
     SessionLinks links;
     links.sessionContainer = [] { return currentSessionContainer(); };
+    links.tokenStore = std::make_shared<SessionTokenStore>([] { return currentSessionContainer(); },
+                                                           std::make_shared<SecureTokenStore>());
     links.loginRedirector = std::make_shared<NavigatorLoginRedirector>();
     links.forcedLogout = forcedLogout;
     links.clearSessionPreferences = clearSessionPreferences;
@@ -105,6 +110,7 @@ QCoro::Task<void> runMain(QPointer<QWidget> hostView, BinaryMessenger* messenger
 
 void appMain(QWidget* hostView, BinaryMessenger* messenger) {
     setAppMessenger(messenger);
+    accessible_controls::install();
     auto run = runMain(QPointer<QWidget>(hostView), messenger);
     Q_UNUSED(run);
 }

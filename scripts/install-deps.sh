@@ -13,6 +13,7 @@ packages=(
   libhunspell-dev hunspell-en-us libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-core fonts-myanmar
+  at-spi2-core python3 python3-pyatspi python3-pil python3-xlib xdotool libsecret-tools
 )
 
 missing=()

@@ -215,6 +215,9 @@ constexpr AppTextEntry kAppTextsEn[] = {
      "Zoom with these buttons or the mouse wheel, and drag to pan. Cmd/Ctrl+A selects every card, "
      "Shift+1 fits the whole board."},
     {K::google_calendar_connected, "Google Calendar connected"},
+    {K::auth_email_address, "Email address"},
+    {K::auth_phone_number, "Phone number"},
+    {K::auth_one_time_code, "One-time code"},
     {K::notification_sound_liquid_sync, "Liquid Sync"},
     {K::notification_sound_crystal_chime, "Crystal Chime"},
     {K::notification_sound_wizards_whisper, "Wizard's Whisper"},

@@ -207,6 +207,9 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::tour_zoom_controls_description, "ဤခလုတ်များ သို့မဟုတ် မောက်စ်ဘီးဖြင့် ချဲ့/ချုံ့ပါ၊ ရွှေ့ကြည့်ရန် ဆွဲပါ။ Cmd/Ctrl+A "
                                         "က ကတ်အားလုံးကို ရွေးပြီး Shift+1 က ဘုတ်တစ်ခုလုံးကို အံဝင်စေသည်။"},
     {K::google_calendar_connected, "Google Calendar ချိတ်ဆက်ပြီးပါပြီ"},
+    {K::auth_email_address, "အီးမေးလ်လိပ်စာ"},
+    {K::auth_phone_number, "ဖုန်းနံပါတ်"},
+    {K::auth_one_time_code, "တစ်ကြိမ်သုံး ကုဒ်"},
     {K::notification_sound_liquid_sync, "Liquid Sync"},
     {K::notification_sound_crystal_chime, "Crystal Chime"},
     {K::notification_sound_wizards_whisper, "Wizard's Whisper"},

@@ -1,5 +1,6 @@
 #include "real_time_source.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -46,13 +47,21 @@ TimeSource::TimerId RealTimeSource::start(std::int64_t intervalMs, bool singleSh
     const std::int64_t clamped =
         std::clamp<std::int64_t>(intervalMs, 0, std::numeric_limits<int>::max());
     timer->setInterval(std::chrono::milliseconds(clamped));
-    QObject::connect(timer, &QTimer::timeout, timer,
-                     [this, id, singleShot, callback = std::move(callback)] {
-                         if (singleShot) {
-                             cancel(id);
-                         }
-                         callback();
-                     });
+    // Checked again when it fires: an owner that cuts every connection of the context
+    // before deleting it also cuts the cancellation below.
+    QPointer<const QObject> guard(context);
+    QObject::connect(
+        timer, &QTimer::timeout, timer,
+        [this, id, singleShot, bound = context != nullptr, guard, callback = std::move(callback)] {
+            if (bound && !guard) {
+                cancel(id);
+                return;
+            }
+            if (singleShot) {
+                cancel(id);
+            }
+            callback();
+        });
     if (context) {
         // The timer is the receiver, so the connection goes when the timer does.
         QObject::connect(context, &QObject::destroyed, timer, [this, id] { cancel(id); });

@@ -2,8 +2,11 @@
 
 #include "fake_backend.h"
 
+#include <QFile>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTimeZone>
 
 namespace {
@@ -104,6 +107,8 @@ void DevAccounts::seed() {
     goldenLand.createdAt = utc(2024, 1, 8, 2, 45);
     goldenLand.updatedAt = utc(2024, 11, 20, 6, 10);
     goldenLand.settings = {{"chatting_policy", "restrict"}, {"transparency_policy", "privacy"}};
+    // Aung Min Thu also works with Golden Land, so he has a second company to switch to.
+    memberships_.append({aungId, goldenLand.id, QStringLiteral("member"), false});
 }
 
 DevAccounts::User* DevAccounts::user(const QString& id) {
@@ -199,6 +204,7 @@ QString DevAccounts::signIn(User& user, const QString& deviceId, const QString& 
         user.id + u'|' +
         randomText(40, u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
     sessions_.insert(token, Session{user.id, deviceId});
+    saveSessions();
     return token;
 }
 
@@ -208,7 +214,44 @@ DevAccounts::User* DevAccounts::signedInUser(const FakeHttpRequest& request) {
 }
 
 bool DevAccounts::signOut(const QString& token) {
-    return sessions_.remove(token) > 0;
+    const bool removed = sessions_.remove(token) > 0;
+    saveSessions();
+    return removed;
+}
+
+void DevAccounts::keepSessionsIn(const QString& path) {
+    sessionsFile_ = path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const QJsonObject stored = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto it = stored.begin(); it != stored.end(); ++it) {
+        const QJsonObject session = it.value().toObject();
+        const QString userId = session.value(QStringLiteral("user_id")).toString();
+        // Only users of the seeded world come back; registered ones are gone.
+        if (user(userId)) {
+            sessions_.insert(
+                it.key(), Session{userId, session.value(QStringLiteral("device_id")).toString()});
+        }
+    }
+}
+
+void DevAccounts::saveSessions() const {
+    if (sessionsFile_.isEmpty()) {
+        return;
+    }
+    QJsonObject stored;
+    for (auto it = sessions_.begin(); it != sessions_.end(); ++it) {
+        stored.insert(it.key(), QJsonObject{{QStringLiteral("user_id"), it->userId},
+                                            {QStringLiteral("device_id"), it->deviceId}});
+    }
+    QSaveFile file(sessionsFile_);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        file.write(QJsonDocument(stored).toJson(QJsonDocument::Compact));
+        file.commit();
+    }
 }
 
 DevAccounts::Company* DevAccounts::company(const QString& id) {

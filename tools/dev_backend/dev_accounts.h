@@ -99,6 +99,9 @@ public:
     // The user the request's bearer token belongs to, if any.
     User* signedInUser(const FakeHttpRequest& request);
     bool signOut(const QString& token);
+    // Keeps the issued sign-ins of seeded users in `path` (loaded now, rewritten on every
+    // change), so a restarted backend still accepts the tokens it gave out.
+    void keepSessionsIn(const QString& path);
 
     // --- companies ---
     Company* company(const QString& id);
@@ -126,6 +129,7 @@ private:
     void seed();
     static QString isoText(const QDateTime& time);
     static QString codeKey(const QString& type, const Identifier& identifier);
+    void saveSessions() const;
 
     struct Code {
         QString code;
@@ -142,6 +146,7 @@ private:
     QList<Membership> memberships_;
     QHash<QString, Code> codes_;
     QHash<QString, Session> sessions_;
+    QString sessionsFile_;
     std::chrono::milliseconds codeLifetime_{std::chrono::minutes(3)};
     int nextUserId_ = 1;
     int nextCompanyId_ = 1;

@@ -1,3 +1,4 @@
+#include "dev_accounts.h"
 #include "dev_console.h"
 #include "dev_world.h"
 #include "fake_backend.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
         {"socket-port", "Realtime socket port (0 picks a free one).", "port", "6001"},
         {"app-key", "Application key of the realtime socket.", "key", "velmora-dev-key"},
         {"app-secret", "Secret that signs channel authorisations.", "secret", "velmora-dev-secret"},
+        {"sessions-file",
+         "Keep issued sign-ins in this file, so a restarted backend accepts their tokens.", "path"},
         {"open-channel-auth",
          "Sign private and presence channels without a bearer token (app instances that have "
          "not signed in)."},
@@ -78,6 +81,9 @@ int main(int argc, char** argv) {
     options.appSecret = parser.value("app-secret");
     FakeBackend backend(options);
     seedWorld(backend);
+    if (parser.isSet("sessions-file")) {
+        DevAccounts::of(backend).keepSessionsIn(parser.value("sessions-file"));
+    }
     if (parser.isSet("open-channel-auth")) {
         backend.setBroadcastAuthBearer(false);
     }

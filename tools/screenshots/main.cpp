@@ -93,7 +93,7 @@ void signInSampleUser(ProviderContainer& container) {
     reply.hasCompany = true;
     reply.companies = companies;
     reply.currentCompany = companies.first();
-    container.read(sessionProvider).saveSession(reply);
+    runTask(container.read(sessionProvider).saveSession(reply));
 }
 
 // The signed-in shell, collapsed and expanded, light and dark, English and Myanmar, and

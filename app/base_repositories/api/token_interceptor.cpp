@@ -77,6 +77,13 @@ QCoro::Task<void> TokenInterceptor::onResponse(const HttpResponse& response) {
                logName);
         co_return;
     }
+    // A request that went out before this session's token was there says nothing about it.
+    if (response.request.header("Authorization") != "Bearer " + token.toUtf8()) {
+        devLog(QStringLiteral("Unauthorized response to a request sent without the current "
+                              "token — the session stays."),
+               logName);
+        co_return;
+    }
     if (links_->loginRedirector->hasNavigator()) {
         devLog(QStringLiteral("Unauthorized access detected. Redirecting to login."), logName);
         links_->loginRedirector->pushLoginScreen();

@@ -224,6 +224,7 @@ QWidget* CommonTextField::editor() const {
 void CommonTextField::setLabel(const QString& label) {
     label_->setText(label);
     label_->setVisible(!label.isEmpty());
+    refreshAccessibleName();
 }
 
 void CommonTextField::setHintText(const QString& hint) {
@@ -597,6 +598,23 @@ void CommonTextField::refreshPlaceholder() {
         line_->setPlaceholderText(placeholder);
     } else if (plain_) {
         plain_->setPlaceholderText(placeholder);
+    }
+    refreshAccessibleName();
+}
+
+void CommonTextField::refreshAccessibleName() {
+    // A screen reader names the editor by what names the field: the host's name for it,
+    // else its label, else its hint.
+    QString name = accessibleName();
+    for (const QString& candidate : {label_->text(), labelText_, hintText_}) {
+        if (name.isEmpty()) {
+            name = candidate;
+        }
+    }
+    if (line_) {
+        line_->setAccessibleName(name);
+    } else if (plain_) {
+        plain_->setAccessibleName(name);
     }
 }
 

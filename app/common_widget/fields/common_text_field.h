@@ -118,6 +118,7 @@ private:
     void rebuildFormatters();
     void relayout();
     void refreshPlaceholder();
+    void refreshAccessibleName();
     void refreshColors();
     void tintIcons(QWidget* root);
     void updateMultiLineHeight();

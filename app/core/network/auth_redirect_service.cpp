@@ -25,7 +25,22 @@ AuthRedirectService& AuthRedirectService::instance() {
     return service;
 }
 
-QCoro::Task<void> AuthRedirectService::handle401Response() {
+QCoro::Task<void> AuthRedirectService::handle401Response(std::optional<QString> sentToken) {
+    if (sentToken) {
+        QString current;
+        try {
+            current = co_await links_->tokenStore->readToken();
+        } catch (...) {
+            // Unreadable: the teardown decides, as for any 401.
+            current = *sentToken;
+        }
+        if (!current.isEmpty() && current != *sentToken) {
+            devLog(QStringLiteral("401 for a request sent without the current session's token "
+                                  "— the session stays."),
+                   logNameAuthRedirectService);
+            co_return;
+        }
+    }
     co_await handleSessionExpired();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QString>
 
 #include <coroutine>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct SessionLinks;
@@ -22,8 +24,11 @@ public:
     // The process-wide instance, on SessionLinks::installed().
     static AuthRedirectService& instance();
 
-    // Completes when the teardown it started or joined has finished.
-    QCoro::Task<void> handle401Response();
+    // Completes when the teardown it started or joined has finished. `sentToken` is the
+    // bearer token the refused request carried (empty: none); a 401 for a request that did
+    // not carry the current token says nothing about the current session, which stays.
+    // Unset: not known, treated as the current token.
+    QCoro::Task<void> handle401Response(std::optional<QString> sentToken = std::nullopt);
     // The single-flight entry point.
     QCoro::Task<void> handleSessionExpired();
     bool isOnLoginScreen() const;

@@ -17,13 +17,20 @@ QString text(const char* fixed) {
     return QString::fromUtf8(fixed);
 }
 
-QCoro::Task<void> handle401Unauthorized() {
+// The bearer token a request carried; empty when it carried none.
+QString sentBearerToken(const HttpRequestOptions& request) {
+    const QByteArray header = request.header("Authorization");
+    static constexpr QByteArrayView prefix = "Bearer ";
+    return header.startsWith(prefix) ? QString::fromUtf8(header.mid(prefix.size())) : QString();
+}
+
+QCoro::Task<void> handle401Unauthorized(QString sentToken) {
     devLog(QStringLiteral(
                "401 Unauthorized detected - using AuthRedirectService for logout and redirect"),
            logNameExceptionHandler);
     QString failure;
     try {
-        co_await AuthRedirectService::instance().handle401Response();
+        co_await AuthRedirectService::instance().handle401Response(sentToken);
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {
@@ -80,7 +87,7 @@ QString messageFor(const HttpRequestError& error) {
     const std::optional<HttpResponse>& response = error.response();
     if (response && response->statusCode == 401) {
         // Runs on its own; the caller gets its message at once.
-        handle401Unauthorized();
+        handle401Unauthorized(sentBearerToken(response->request));
         return text(ExceptionHandler::sessionExpired);
     }
     const QString fixed = fixedTextForStatus(response ? response->statusCode : 0);

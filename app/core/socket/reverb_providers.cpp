@@ -4,6 +4,7 @@
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
 #include "core/network/connectivity_providers.h"
+#include "core/network/ping_client.h"
 #include "core/socket/reverb_auth_service.h"
 #include "core/socket/reverb_service.h"
 #include "shared/env.h"
@@ -63,6 +64,15 @@ const AsyncNotifierProvider<ReverbConnectionNotifier>
 const Provider<std::monostate> reverbReconnectProvider(
     [](Ref& ref) {
         const std::shared_ptr<ReverbService> service = ref.watch(reverbServiceProvider);
+        // A dropped connection is the first sign that the server is gone: ask at once
+        // rather than at the next scheduled probe, so the offline state shows promptly.
+        std::weak_ptr<PingClient> ping = ref.read(pingClientProvider);
+        service->setOnConnectionLost([ping] {
+            if (const std::shared_ptr<PingClient> client = ping.lock()) {
+                client->probeNow();
+            }
+        });
+        ref.onDispose([service] { service->setOnConnectionLost(nullptr); });
         ref.listen(checkHasInternetProvider, [service](const std::optional<bool>& reachable) {
             if (reachable != std::optional<bool>(true) || service->isConnected()) {
                 return;

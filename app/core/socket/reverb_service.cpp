@@ -426,6 +426,7 @@ QCoro::Task<void> ReverbService::dispose() {
     co_await disconnecting;
     connectedSignalClosed_ = true;
     connectedListeners_.clear();
+    onConnectionLost_ = nullptr;
     subscriberCounts_.clear();
     activeOrder_.clear();
     activeSet_.clear();
@@ -638,6 +639,10 @@ void ReverbService::onDone(QWebSocket* socket) {
     clearSocketState();
     if (!manualDisconnect_) {
         scheduleReconnect();
+        if (onConnectionLost_ && !disposed_) {
+            const std::function<void()> lost = onConnectionLost_;
+            lost();
+        }
     }
 }
 

@@ -90,6 +90,11 @@ public:
     // Calls `listener` after every completed handshake while in the foreground, and once on
     // onUserPresent() when a signal was held back. Inactive after dispose().
     ReverbStreamSubscription onConnected(std::function<void()> listener);
+    // Called when an open connection ends without disconnect() asking for it: the server
+    // went away or the network dropped. One listener; an empty function removes it.
+    void setOnConnectionLost(std::function<void()> listener) {
+        onConnectionLost_ = std::move(listener);
+    }
 
     bool isConnected() const { return connected_; }
     bool isConnecting() const { return connecting_; }
@@ -204,6 +209,7 @@ private:
     QHash<QString, int> channelAuthAttempts_;
 
     std::map<std::uint64_t, std::function<void()>> connectedListeners_;
+    std::function<void()> onConnectionLost_;
     std::uint64_t nextListenerId_ = 1;
     bool connectedSignalClosed_ = false;
 

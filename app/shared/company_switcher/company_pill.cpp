@@ -54,6 +54,7 @@ CompanyPill::CompanyPill(const QString& label, bool expanded, std::function<void
 
 void CompanyPill::build(QWidget* logoExpanded, QWidget* logoCollapsed, bool expanded) {
     setObjectName(QStringLiteral("companyPill"));
+    setAccessibleName(label_);
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -95,6 +96,8 @@ void CompanyPill::setExpanded(bool expanded, bool animate) {
 void CompanyPill::setLabel(const QString& label) {
     label_ = label;
     name_->setFullText(label);
+    // Collapsed, the name is not shown; a screen reader still reads it.
+    setAccessibleName(label);
 }
 
 void CompanyPill::paintEvent(QPaintEvent*) {

@@ -55,6 +55,7 @@ void SidebarCoreMemoryPin::refresh() {
     // Hidden widgets take no space in the sidebar's column.
     setFixedHeight(owner ? kHeight : 0);
     setVisible(owner);
+    setAccessibleName(AppLocalizations::orEnglish(this).my_core_memory());
     update();
 }
 
@@ -97,6 +98,7 @@ void SidebarCoreMemoryPin::mouseReleaseEvent(QMouseEvent* event) {
 
 void SidebarCoreMemoryPin::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
+        setAccessibleName(AppLocalizations::orEnglish(this).my_core_memory());
         update();
     }
     QWidget::changeEvent(event);

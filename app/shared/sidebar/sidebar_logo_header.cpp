@@ -1,6 +1,7 @@
 #include "shared/sidebar/sidebar_logo_header.h"
 
 #include "common_widget/common_svg.h"
+#include "l10n/app_localizations.h"
 #include "shared/assets/asset_resolver.h"
 #include "shared/theme/theme_controller.h"
 
@@ -34,6 +35,7 @@ constexpr int kHeaderPad = 8;
 SidebarLogoHeader::SidebarLogoHeader(bool desktop, QWidget* parent)
     : QWidget(parent), desktop_(desktop) {
     setObjectName(QStringLiteral("sidebarLogoHeader"));
+    setAccessibleName(AppLocalizations::orEnglish(this).app_title());
     setFixedHeight(kExpandedLogo + 2 * kHeaderPad);
     if (desktop_) {
         setCursor(Qt::PointingHandCursor);

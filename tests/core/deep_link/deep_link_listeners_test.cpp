@@ -107,7 +107,7 @@ protected:
         user.id = userId;
         user.name = QStringLiteral("Aye Chan");
         reply.user = user;
-        container->read(sessionProvider).saveSession(reply);
+        runTask(container->read(sessionProvider).saveSession(reply));
     }
 
     // Channel messages are queued: lets every one in flight arrive.
@@ -279,7 +279,7 @@ TEST_F(DeepLinkListenerTest, ANewSessionKeepsTheChannelWhenTheOldOneGoesAfterIt)
     reply.token = QStringLiteral("t");
     reply.user = User();
     reply.user->id = QStringLiteral("9");
-    next.read(sessionProvider).saveSession(reply);
+    runTask(next.read(sessionProvider).saveSession(reply));
     hostSendsShare(shareMap({"/tmp/n.png"}, std::nullopt));
     EXPECT_TRUE(next.read(incomingSharePayloadProvider).state());
     next.dispose();

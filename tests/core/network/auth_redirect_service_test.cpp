@@ -16,7 +16,8 @@ namespace {
 // virtual time (its cleaners) and then clears the token, as the real one does.
 struct ExpiryLinks {
     explicit ExpiryLinks(VirtualTimeSource& time, ProviderContainer* container)
-        : tokens(std::make_shared<InMemoryTokenStore>(QStringLiteral("tok"))),
+        // The token the harness's requests carry: the refused requests are this session's.
+        : tokens(std::make_shared<InMemoryTokenStore>(QString::fromLatin1(ApiHarness::token))),
           redirector(std::make_shared<RecordingLoginRedirector>()),
           links(std::make_shared<SessionLinks>(SessionLinks::standIns())) {
         links->tokenStore = tokens;
@@ -209,4 +210,66 @@ TEST_F(SessionExpiryTest, AnAccepted401ResponsePushesTheLoginScreenOnlyWhileATok
         finish(h.repo->get(QStringLiteral("/probe"), {}, accepting401()));
     ASSERT_TRUE(withoutToken.isDone() && !withoutToken.hasFailed());
     EXPECT_EQ(redirector->pushes, 1);
+}
+
+TEST_F(SessionExpiryTest, AnAccepted401ToARequestSentWithAnOlderTokenPushesNothing) {
+    ApiHarness h;
+    auto redirector = std::make_shared<RecordingLoginRedirector>();
+    h.links->loginRedirector = redirector;
+    int served = 0;
+    h.backend.on("GET", QStringLiteral("/probe"), [&](const FakeHttpRequest&) {
+        // The session's token changes while the request is out.
+        if (++served == 1) {
+            h.tokens->setToken(QStringLiteral("newer-token"));
+        }
+        return FakeHttpReply::json(401, QJsonObject{});
+    });
+    HttpCallOptions options;
+    options.validateStatus = [](int status) { return status == 200 || status == 401; };
+
+    TaskResult<HttpResponse> stale = finish(h.repo->get(QStringLiteral("/probe"), {}, options));
+    ASSERT_TRUE(stale.isDone() && !stale.hasFailed());
+    EXPECT_EQ(redirector->pushes, 0);
+
+    TaskResult<HttpResponse> current = finish(h.repo->get(QStringLiteral("/probe"), {}, options));
+    ASSERT_TRUE(current.isDone() && !current.hasFailed());
+    EXPECT_EQ(redirector->pushes, 1);
+}
+
+// A sign-in completing: requests that went out before the new token was there come back
+// 401. They say nothing about the new session, which must survive them.
+TEST_F(SessionExpiryTest, A401ForARequestWithoutTheCurrentTokenLeavesTheSessionAlone) {
+    ApiHarness h;
+    ExpiryLinks expiry(h.time, &h.container);
+    SessionLinks::install(*expiry.links);
+    LogCapture log(QStringLiteral("AuthRedirectService"));
+    h.backend.onJson("GET", QStringLiteral("/me"), 401,
+                     apiFixture(QStringLiteral("unauthenticated_401.json")));
+    auto refusedWith = [&h](const QString& sentToken) {
+        h.tokens->setToken(sentToken);
+        TaskResult<HttpResponse> call = finish(h.repo->get(QStringLiteral("/me")));
+        EXPECT_TRUE(call.isDone() && call.hasFailed());
+        try {
+            call.get();
+        } catch (...) {
+            EXPECT_EQ(ExceptionHandler::handleException(std::current_exception()),
+                      QString::fromUtf8(ExceptionHandler::sessionExpired));
+        }
+        spinUntil([] { return false; }, 50);
+        h.time.advance(1000);
+    };
+
+    refusedWith(QString());
+    refusedWith(QStringLiteral("previous-session-token"));
+    EXPECT_EQ(expiry.logouts, 0);
+    EXPECT_EQ(expiry.redirector->replacements, 0);
+    EXPECT_EQ(log.count(QStringLiteral(
+                  "401 for a request sent without the current session's token — the session "
+                  "stays.")),
+              2);
+
+    // The current token refused: that session has ended.
+    refusedWith(QString::fromLatin1(ApiHarness::token));
+    EXPECT_EQ(expiry.logouts, 1);
+    EXPECT_EQ(expiry.redirector->replacements, 1);
 }

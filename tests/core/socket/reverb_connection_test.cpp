@@ -163,9 +163,12 @@ TEST_F(ReverbConnectionTest, ACloseBeforeTheHandshakeFailsTheConnectAndLeavesOne
 }
 
 TEST_F(ReverbConnectionTest, ALostConnectionSchedulesOneReconnectAndComesBack) {
+    int lost = 0;
+    h.service->setOnConnectionLost([&lost] { ++lost; });
     ASSERT_TRUE(h.connect());
     h.backend.dropAllConnections(/*abrupt=*/true);
     ASSERT_TRUE(SocketHarness::spin([&] { return h.service->hasPendingReconnect(); }));
+    EXPECT_EQ(lost, 1);
     SocketHarness::spin([] { return false; }, 100); // let a late end or error arrive
     EXPECT_FALSE(h.service->isConnected());
     EXPECT_TRUE(h.service->socketId().isEmpty());
@@ -241,6 +244,8 @@ TEST_F(ReverbConnectionTest, DisconnectDuringADialClosesTheSocketWithoutReconnec
 
 TEST_F(ReverbConnectionTest, DisconnectClosesWithoutReconnectingAndKeepsTheWantedChannels) {
     ASSERT_TRUE(h.connect());
+    int lost = 0;
+    h.service->setOnConnectionLost([&lost] { ++lost; });
     const QString channel = QStringLiteral("public-updates");
     int calls = 0;
     h.subscribe(channel, {{QStringLiteral("Ping"), [&](const QJsonValue&) { ++calls; }}});
@@ -253,6 +258,7 @@ TEST_F(ReverbConnectionTest, DisconnectClosesWithoutReconnectingAndKeepsTheWante
     EXPECT_EQ(h.service->handlerCount(channel, QStringLiteral("Ping")), 0);
     EXPECT_EQ(h.service->activeChannels(), QStringList{channel});
     EXPECT_TRUE(SocketHarness::spin([&] { return h.backend.connectionCount() == 0; }));
+    EXPECT_EQ(lost, 0) << "a wanted disconnect is no lost connection";
 
     // The next connection opens the channel again.
     ASSERT_TRUE(h.connect());

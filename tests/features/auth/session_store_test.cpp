@@ -98,7 +98,7 @@ protected:
 } // namespace
 
 TEST_F(SessionStoreTest, ASignInSurvivesARestart) {
-    start().saveSession(LoginResponse::fromJson(authFixture("login_response_full.json")));
+    runTask(start().saveSession(LoginResponse::fromJson(authFixture("login_response_full.json"))));
     EXPECT_EQ(storedToken(), kToken);
     EXPECT_EQ(prefs->getString("company_id"), QStringLiteral("c1"));
     EXPECT_NE(prefs->getString("user"), std::nullopt);
@@ -129,7 +129,7 @@ TEST_F(SessionStoreTest, ASignInSurvivesARestart) {
 }
 
 TEST_F(SessionStoreTest, ABareReplyLeavesMissingKeysMissing) {
-    start().saveSession(LoginResponse::fromJson(authFixture("login_response_bare.json")));
+    runTask(start().saveSession(LoginResponse::fromJson(authFixture("login_response_bare.json"))));
     EXPECT_FALSE(prefs->containsKey("companies")) << "an empty list is not written";
     EXPECT_FALSE(prefs->containsKey("current_company"));
     EXPECT_EQ(prefs->getString("has_company"), QStringLiteral("false"));
@@ -208,7 +208,7 @@ TEST_F(SessionStoreTest, DamagedStoredCompaniesAreDroppedWithALogLine) {
 
 TEST_F(SessionStoreTest, CompanyOperationsUpdateStateStoreAndScope) {
     SessionNotifier& notifier = start();
-    notifier.saveSession(LoginResponse::fromJson(authFixture("login_response_bare.json")));
+    runTask(notifier.saveSession(LoginResponse::fromJson(authFixture("login_response_bare.json"))));
     Company a = Company::fromJson(QJsonObject{{"id", "a"}, {"name", "A"}});
     Company b = Company::fromJson(QJsonObject{{"id", "b"}, {"name", "B"}});
 
@@ -247,7 +247,7 @@ TEST_F(SessionStoreTest, AnUpdatedUserWithoutIdKeepsTheCurrentId) {
     notifier.updateUser(nameless);
     EXPECT_EQ(session().userId(), QString()) << "no previous user: the empty id stays";
 
-    notifier.saveSession(LoginResponse::fromJson(authFixture("login_response_full.json")));
+    runTask(notifier.saveSession(LoginResponse::fromJson(authFixture("login_response_full.json"))));
     notifier.updateUser(nameless);
     EXPECT_EQ(session().userId(), QStringLiteral("u1"));
     EXPECT_EQ(session().user->name, QStringLiteral("Renamed"));
@@ -259,7 +259,7 @@ TEST_F(SessionStoreTest, AnUpdatedUserWithoutIdKeepsTheCurrentId) {
 TEST_F(SessionStoreTest, TheTokenNeverReachesALogLine) {
     DevLogCapture log;
     SessionNotifier& notifier = start();
-    notifier.saveSession(LoginResponse::fromJson(authFixture("login_response_full.json")));
+    runTask(notifier.saveSession(LoginResponse::fromJson(authFixture("login_response_full.json"))));
     EXPECT_TRUE(session().toString().contains("token: ***"));
     restart();
     runTask(container->read(sessionProvider).clearSession());

@@ -42,9 +42,17 @@ public:
         co_return values.contains(key) ? std::optional<QString>(values.value(key)) : std::nullopt;
     }
     QCoro::Task<void> write(QString key, QString value) override {
+        ++writesStarted;
+        // A keyring that first asks the user, or a busy service, answers late.
+        if (time && writeDelayMs > 0) {
+            QCoro::Task<void> waiting = delay(*time, writeDelayMs);
+            co_await waiting;
+        }
+        if (refuseWrites) {
+            throw SecureStoreError("write of \"" + key.toStdString() + "\" failed: locked");
+        }
         log_->append(QStringLiteral("secure write ") + key);
         values.insert(key, value);
-        co_return;
     }
     QCoro::Task<void> remove(QString key) override {
         log_->append(QStringLiteral("secure remove ") + key);
@@ -52,6 +60,10 @@ public:
         co_return;
     }
     QMap<QString, QString> values;
+    TimeSource* time = nullptr;
+    std::int64_t writeDelayMs = 0;
+    bool refuseWrites = false;
+    int writesStarted = 0;
 
 private:
     EventLog log_;

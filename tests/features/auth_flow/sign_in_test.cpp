@@ -4,6 +4,7 @@
 #include "features/auth/domain/auth_validators.h"
 #include "features/auth/presentation/auth_controller.h"
 #include "features/auth/presentation/auth_form_notifier.h"
+#include "features/auth/presentation/session_token_store.h"
 
 namespace {
 
@@ -303,4 +304,67 @@ TEST(AuthForm, ACodeRequestFailureShowsTheServersMessageOrTheModesFallback) {
     EXPECT_FALSE(f.state().showOtp);
     EXPECT_FALSE(f.state().isRequestingOtp);
     EXPECT_EQ(f.state().errorMessage, QStringLiteral("The selected otp is invalid."));
+}
+
+// The shell starts its first requests the moment the session is published; they must carry
+// the new token whether the secure store answers at once, late, or not at all.
+TEST(SignIn, TheNewSessionsFirstRequestCarriesItsTokenHoweverTheSecureStoreAnswers) {
+    struct Case {
+        const char* name;
+        std::int64_t writeDelayMs;
+        bool refuseWrites;
+    };
+    const Case cases[] = {
+        {"store answers at once", 0, false},
+        {"store answers after 2 s", 2000, false},
+        {"store refuses the token", 0, true},
+    };
+    for (const Case& c : cases) {
+        AuthFlowHarness h;
+        h.secure->time = &h.api.time;
+        h.secure->writeDelayMs = c.writeDelayMs;
+        h.secure->refuseWrites = c.refuseWrites;
+        // The HTTP layer reads the token as the app wires it.
+        h.api.links->tokenStore = std::make_shared<SessionTokenStore>(
+            [&h] { return h.container.get(); }, std::make_shared<SecureTokenStore>(h.secure));
+        answerLogged(h, QStringLiteral("/login"), 200, "login_alice.json");
+        h.api.backend.onJson("GET", QStringLiteral("/company/list"), 200,
+                             QJsonObject{{"data", QJsonArray()}});
+        std::optional<TaskResult<HttpResponse>> companies;
+        auto shell = h.container->listen(sessionProvider, [&h, &companies] {
+            if (!companies && h.container->read(sessionProvider).state().isAuthenticated()) {
+                companies.emplace(h.api.repo->get(QStringLiteral("/company/list")));
+            }
+        });
+        DevLogCapture log;
+
+        TaskResult<Result<LoginResponse>> signIn(
+            h.container->read(authControllerProvider)
+                .loginWithOtp(alice, QStringLiteral("482913")));
+        ASSERT_TRUE(spinUntil([&] { return h.log->contains(QStringLiteral("api /login")); }))
+            << c.name;
+        if (c.writeDelayMs > 0) {
+            ASSERT_TRUE(spinUntil([&] { return h.secure->writesStarted > 0; })) << c.name;
+            h.api.time.advance(c.writeDelayMs - 1);
+            EXPECT_FALSE(companies) << c.name << ": published before the token was stored";
+            h.api.time.advance(1);
+        }
+        ASSERT_TRUE(spinUntil([&] { return signIn.isDone() && companies && companies->isDone(); }))
+            << c.name;
+        ASSERT_TRUE(signIn.get().isSuccess()) << c.name;
+        EXPECT_FALSE(companies->hasFailed()) << c.name;
+
+        const auto requests = h.api.backend.requestsTo(QStringLiteral("/company/list"), "GET");
+        ASSERT_EQ(requests.size(), 1) << c.name;
+        EXPECT_EQ(requests[0].header("Authorization"), QByteArray("Bearer issued-session-token"))
+            << c.name;
+        EXPECT_TRUE(h.container->read(sessionProvider).state().isAuthenticated()) << c.name;
+        EXPECT_EQ(h.scopeController->resets, 0) << c.name;
+        const QString inMemoryLine = QStringLiteral(
+            "could not store the token — the session is kept in memory for this run only");
+        EXPECT_EQ(log.lines.filter(inMemoryLine).size(), c.refuseWrites ? 1 : 0) << c.name;
+        EXPECT_EQ(h.secure->values.value(QStringLiteral("token")),
+                  c.refuseWrites ? QString() : QStringLiteral("issued-session-token"))
+            << c.name;
+    }
 }

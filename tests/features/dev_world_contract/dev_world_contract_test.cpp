@@ -70,7 +70,7 @@ TEST(DevWorldContract, SignInByEmailOrPhoneGivesTheSessionTheAppReads) {
         EXPECT_EQ(response.user->email, QStringLiteral("aungminthu@shwepyitrading.com.mm"));
         EXPECT_EQ(response.hasCompany, std::optional<bool>(true));
         ASSERT_TRUE(response.companies.has_value());
-        EXPECT_EQ(response.companies->size(), 2);
+        EXPECT_EQ(response.companies->size(), 3);
         ASSERT_TRUE(response.currentCompany.has_value());
         EXPECT_FALSE(response.currentCompany->id.value_or(QString()).isEmpty());
     }

@@ -51,6 +51,20 @@ TEST(RealTimeSourceTest, CancelledOrContextlessTimersDoNotFire) {
     EXPECT_FALSE(contextFired);
 }
 
+TEST(RealTimeSourceTest, AContextWhoseConnectionsWereCutStillStopsItsTimer) {
+    RealTimeSource time;
+    bool fired = false;
+    auto context = std::make_unique<QObject>();
+    time.singleShot(1, context.get(), [&] { fired = true; });
+    // An owner tearing down quietly cuts every connection of its objects first.
+    QObject::disconnect(context.get(), nullptr, nullptr, nullptr);
+    context.reset();
+    bool marker = false;
+    time.singleShot(5, nullptr, [&] { marker = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return marker; }, 5000));
+    EXPECT_FALSE(fired);
+}
+
 TEST(RealTimeSourceTest, PeriodicRepeatsUntilCancelledFromItsCallback) {
     RealTimeSource time;
     int count = 0;

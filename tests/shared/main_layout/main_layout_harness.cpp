@@ -81,7 +81,7 @@ ProviderContainer& MainLayoutHarness::signIn(const Account& account) {
         reply.companies = QList<Company>{c};
         reply.currentCompany = c;
     }
-    container->read(sessionProvider).saveSession(reply);
+    runTask(container->read(sessionProvider).saveSession(reply));
     return *container;
 }
 

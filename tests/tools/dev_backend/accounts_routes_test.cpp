@@ -118,12 +118,13 @@ TEST_F(DevAccountsRoutes, SignInGivesTokenUserAndCompaniesWithPendingRegistratio
     EXPECT_FALSE(body.value("has_invitation").toBool());
 
     const QJsonArray companies = body.value("companies").toArray();
-    ASSERT_EQ(ids(companies), QStringList({"1", "2"}));
+    ASSERT_EQ(ids(companies), QStringList({"1", "2", "3"}));
     const QJsonObject owned = companies[0].toObject();
     EXPECT_EQ(owned.size(), 18);
     EXPECT_EQ(owned.value("role").toObject().value("system_type").toString(), "owner");
     EXPECT_FALSE(owned.value("can_cancel_registration").toBool());
     EXPECT_TRUE(companies[1].toObject().value("can_cancel_registration").toBool());
+    EXPECT_FALSE(companies[2].toObject().value("can_cancel_registration").toBool());
     EXPECT_EQ(body.value("current_company").toObject().value("id").toString(), "1");
 
     // A code is good for one sign-in only.
@@ -273,7 +274,7 @@ TEST_F(DevAccountsRoutes, RegisterSwitchAndUpdateACompany) {
     EXPECT_EQ(payload.value("data").toObject().value("id").toString(), id);
 
     EXPECT_EQ(ids(get("/company/list", token).json.value("data").toArray()),
-              QStringList({"1", "2", id}));
+              QStringList({"1", "2", "3", id}));
     EXPECT_EQ(ids(get("/company/list?search=yadanar", token).json.value("data").toArray()),
               QStringList({id}));
     EXPECT_EQ(ids(get("/company/list?start_date=2023-01-01&end_date=2023-12-31", token)
@@ -313,7 +314,7 @@ TEST_F(DevAccountsRoutes, RegisterSwitchAndUpdateACompany) {
 
     // After signing in again the session names the new company too.
     EXPECT_EQ(ids(login("email", kAungEmail).json.value("companies").toArray()),
-              QStringList({"1", "2", id}));
+              QStringList({"1", "2", "3", id}));
 }
 
 TEST_F(DevAccountsRoutes, EachUserActsOnTheirOwnCompaniesOnly) {
@@ -452,7 +453,8 @@ TEST_F(DevAccountsRoutes, CancellingAPendingRegistrationLeavesTheCompany) {
     const Reply cancelled = send("DELETE", "/company/2", {}, token);
     ASSERT_EQ(cancelled.status, 200);
     EXPECT_EQ(cancelled.json.value("message").toString(), "Registration cancelled successfully.");
-    EXPECT_EQ(ids(get("/company/list", token).json.value("data").toArray()), QStringList({"1"}));
+    EXPECT_EQ(ids(get("/company/list", token).json.value("data").toArray()),
+              QStringList({"1", "3"}));
     EXPECT_EQ(send("DELETE", "/company/2", {}, token).status, 404);
 }
 

@@ -146,7 +146,12 @@ QCoro::Task<Result<LoginResponse>> AuthController::signIn(SignInCall call, bool 
         if (!mounted()) {
             throw std::runtime_error("session ended during sign-in");
         }
-        this->ref().read(sessionProvider).saveSession(response);
+        // Awaited: the shell that the saved session opens sends the token at once.
+        QCoro::Task<void> saving = this->ref().read(sessionProvider).saveSession(response);
+        co_await saving;
+        if (!mounted()) {
+            throw std::runtime_error("session ended during sign-in");
+        }
         devLog(what + QStringLiteral(" successful: ") + jsonText(response), kAuthControllerLogName);
         reply = response;
     } catch (...) {

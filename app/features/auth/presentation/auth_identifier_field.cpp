@@ -4,12 +4,14 @@
 #include "common_widget/fields/common_phone_field.h"
 #include "common_widget/fields/common_text_field.h"
 #include "features/auth/presentation/auth_form_notifier.h"
+#include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
 #include "framework/state/provider_container.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 AuthIdentifierField::AuthIdentifierField(ProviderContainer& container, QWidget* parent)
@@ -74,7 +76,12 @@ void AuthIdentifierField::changeEvent(QEvent* event) {
 }
 
 void AuthIdentifierField::retranslate() {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (email_) {
+        email_->setAccessibleName(texts.auth_email_address());
         email_->setHintText(QStringLiteral("you@example.com"));
+    }
+    if (phone_) {
+        phone_->lineEdit()->setAccessibleName(texts.auth_phone_number());
     }
 }

@@ -123,6 +123,7 @@ void OtpSection::changeEvent(QEvent* event) {
 
 void OtpSection::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    field_->input()->setAccessibleName(texts.auth_one_time_code());
     const AppThemeData& theme = ThemeController::themeOf(this);
     // Myanmar puts the time before its text.
     timerLabel_->setText(texts.localeName() == QLatin1String("my")

@@ -41,16 +41,6 @@ QCoro::Task<void> logFailure(QCoro::Task<bool> write, QString what) {
     }
 }
 
-QCoro::Task<void> writeSecret(std::shared_ptr<SecureStore> store, QString key, QString value) {
-    try {
-        QCoro::Task<void> writing = store->write(key, value);
-        co_await writing;
-    } catch (...) {
-        logSessionNotifier(QStringLiteral("could not store the token — ") +
-                           exceptionText(std::current_exception()));
-    }
-}
-
 } // namespace
 
 SessionNotifier::SessionNotifier() : alive_(std::make_shared<bool>(true)) {
@@ -110,16 +100,21 @@ QCoro::Task<void> SessionNotifier::restore() {
         restored.currentCompany = restoreCurrentCompany();
         restored.isTolvikConnected = p->getBool(keys::isTolvikConnected(), false).value_or(false);
     }
-    restoring_ = false;
     const bool hasToken = token && !token->isEmpty();
     if (hasToken && restored.user && restored.user->id.isEmpty()) {
         logSessionNotifier(
             QStringLiteral("restored user has no id — clearing session to force re-login"));
-        // clearSession empties the state before its first suspension.
+        // Still restoring until the stores are cleared: a sign-in must not start before the
+        // old token's removal has landed, or it could remove the new one.
         QCoro::Task<void> clearing = clearSession();
-        Q_UNUSED(clearing);
+        co_await clearing;
+        if (*alive) {
+            restoring_ = false;
+            setState(SessionState{});
+        }
         co_return;
     }
+    restoring_ = false;
     setState(restored);
     if (hasToken) {
         attachUserScope(restored.user);
@@ -178,9 +173,17 @@ std::optional<Company> SessionNotifier::restoreCurrentCompany() const {
     }
 }
 
-void SessionNotifier::saveSession(const LoginResponse& reply) {
+QCoro::Task<void> SessionNotifier::saveSession(LoginResponse reply) {
     logSessionNotifier(QStringLiteral("saving session for ") +
                        (reply.user ? reply.user->name : QStringLiteral("null")));
+    const std::shared_ptr<bool> alive = alive_;
+    // The token first: publishing the session starts requests that send it.
+    QCoro::Task<void> storing = persistToken(reply.token.value_or(QString()));
+    co_await storing;
+    if (!*alive) {
+        co_return;
+    }
+
     SessionState next;
     next.token = reply.token;
     next.user = reply.user;
@@ -192,7 +195,6 @@ void SessionNotifier::saveSession(const LoginResponse& reply) {
     next.currentCompany = reply.currentCompany;
     setState(next);
 
-    persistToken(reply.token.value_or(QString()));
     if (reply.user) {
         persistUser(*reply.user);
     }
@@ -294,9 +296,16 @@ void SessionNotifier::addCompany(const Company& company, bool makeCurrent) {
                      : QStringLiteral("appended to companies[] (active company unchanged)")));
 }
 
-void SessionNotifier::persistToken(const QString& token) {
-    QCoro::Task<void> writing = writeSecret(secureStore_, SecureTokenStore::tokenKey(), token);
-    Q_UNUSED(writing);
+QCoro::Task<void> SessionNotifier::persistToken(QString token) {
+    const std::shared_ptr<SecureStore> store = secureStore_;
+    try {
+        QCoro::Task<void> writing = store->write(SecureTokenStore::tokenKey(), token);
+        co_await writing;
+    } catch (...) {
+        logSessionNotifier(QStringLiteral("could not store the token — the session is kept in "
+                                          "memory for this run only: ") +
+                           exceptionText(std::current_exception()));
+    }
 }
 
 void SessionNotifier::persistUser(const User& user) {

@@ -15,7 +15,8 @@ struct LoginResponse;
 
 // The only writer of the session: fills it from sign-in, the stores and the company
 // operations, persists it (preferences, token in the secure store) and keeps the
-// error-report user scope in step. Writes are issued without waiting for them.
+// error-report user scope in step. A new session is published only once its token has
+// reached the secure store (or was refused by it); preference writes are not awaited.
 class SessionNotifier : public Notifier<SessionState> {
 public:
     SessionNotifier();
@@ -26,7 +27,10 @@ public:
     void restoreSession();
     bool isRestoring() const { return restoring_; }
 
-    void saveSession(const LoginResponse& reply);
+    // Stores the token, then publishes the session, so nothing that the new session starts
+    // can read the store before the token is in it. A store that refuses the token keeps
+    // the session in memory for this run (logged); it is never reported as saved.
+    QCoro::Task<void> saveSession(LoginResponse reply);
     // Empties the state, runs the session-scope preference cleaner (token included) and
     // detaches the error-report user.
     QCoro::Task<void> clearSession();
@@ -43,7 +47,8 @@ protected:
 
 private:
     QCoro::Task<void> restore();
-    void persistToken(const QString& token);
+    // Never throws: a refusal is logged and the token stays in the state only.
+    QCoro::Task<void> persistToken(QString token);
     void persistUser(const User& user);
     void persistFlags(const SessionState& state);
     void persistCompanies(const QList<Company>& companies);

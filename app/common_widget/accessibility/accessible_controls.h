@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Screen readers (and the end-to-end scenarios) find controls by role and name. Qt's own
+// widgets describe themselves; the app's custom-painted controls are described here: each
+// tappable control is a button (or menu item, tab, combo box) named by its accessible name,
+// else the text it shows, else its tooltip, with a "Press" action that taps it as a click
+// would.
+namespace accessible_controls {
+
+// Registers the descriptions with Qt's accessibility. Process-wide; repeated calls do
+// nothing.
+void install();
+
+// What a control is called when nothing names it: the visible label texts under `widget`,
+// in order, joined by spaces.
+QString shownText(const QWidget* widget);
+
+} // namespace accessible_controls

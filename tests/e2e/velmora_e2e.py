@@ -1,0 +1,528 @@
+"""Drives the real program as a person does: a private X display, a private session bus
+with the accessibility bus, an optional throwaway keyring, the dev backend on loopback
+ports, and the built program. Controls are found through the accessibility tree (AT-SPI)
+by role and name; typing and clicks go through the X server.
+
+Run under dbus-run-session (run_scenario.sh does), with Debian's python3 (pyatspi).
+"""
+
+import json
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+
+DEFAULT_TIMEOUT = 15.0
+
+
+class ScenarioFailure(AssertionError):
+    pass
+
+
+def log(message):
+    print(f"[e2e {time.strftime('%H:%M:%S')}] {message}", flush=True)
+
+
+class DevBackend:
+    """The dev backend on loopback. Its console lines (requests, socket events, one-time
+    codes) are collected as they arrive."""
+
+    APP_KEY = "velmora-e2e-key"
+
+    def __init__(self, build, workdir):
+        self.binary = os.path.join(build, "bin", "dev_backend")
+        self.sessions_file = os.path.join(workdir, "backend-sessions.json")
+        self.log_path = os.path.join(workdir, "dev_backend.log")
+        self.http_port = 0
+        self.socket_port = 0
+        self.proc = None
+        self.lines = []
+        self._buffer = b""
+
+    def start(self):
+        args = [self.binary, "--http-port", str(self.http_port), "--socket-port",
+                str(self.socket_port), "--app-key", self.APP_KEY,
+                "--sessions-file", self.sessions_file]
+        self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        http = self.wait_line(r"^HTTP\s+http://127\.0\.0\.1:(\d+)")
+        socket = self.wait_line(r"^SOCKET\s+ws://127\.0\.0\.1:(\d+)")
+        self.http_port = int(http.group(1))
+        self.socket_port = int(socket.group(1))
+        log(f"dev backend on http {self.http_port}, socket {self.socket_port}")
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.pump()
+        self.proc = None
+
+    def pump(self, wait=0.0):
+        """Reads what the backend printed since the last call."""
+        if not self.proc or not self.proc.stdout:
+            return
+        fd = self.proc.stdout.fileno()
+        deadline = time.monotonic() + wait
+        while True:
+            remaining = max(0.0, deadline - time.monotonic())
+            ready, _, _ = select.select([fd], [], [], remaining)
+            if not ready:
+                return
+            chunk = os.read(fd, 65536)
+            if not chunk:
+                return
+            self._buffer += chunk
+            while b"\n" in self._buffer:
+                line, self._buffer = self._buffer.split(b"\n", 1)
+                text = line.decode("utf-8", "replace")
+                self.lines.append(text)
+                with open(self.log_path, "a", encoding="utf-8") as out:
+                    out.write(text + "\n")
+            if time.monotonic() >= deadline:
+                return
+
+    def wait_line(self, pattern, timeout=DEFAULT_TIMEOUT, since=0):
+        regex = re.compile(pattern)
+        deadline = time.monotonic() + timeout
+        while True:
+            for line in self.lines[since:]:
+                match = regex.search(line)
+                if match:
+                    return match
+            if time.monotonic() > deadline:
+                raise ScenarioFailure(f"the dev backend never printed /{pattern}/")
+            self.pump(0.1)
+
+    def one_time_code(self, recipient, since=0):
+        match = self.wait_line(r"^CODE\s+\w+ for " + re.escape(recipient) + r": (\S+)",
+                               since=since)
+        return match.group(1)
+
+    def url(self, path):
+        return f"http://127.0.0.1:{self.http_port}{path}"
+
+    def debug_socket(self):
+        with urllib.request.urlopen(self.url("/debug/socket"), timeout=5) as reply:
+            return json.loads(reply.read().decode("utf-8"))
+
+    def seeded_users(self):
+        """The e-mail addresses the backend printed for its seeded users, in order."""
+        self.pump(0.2)
+        return [m.group(0) for line in self.lines
+                for m in [re.search(r"[\w.+-]+@[\w-]+(\.[\w-]+)+", line)] if m
+                and not line.startswith(("CODE", "GET", "POST", "PUT", "DELETE", "SOCKET"))]
+
+
+class World:
+    """One scenario's private machine: display, buses, folders, backend and program."""
+
+    def __init__(self, build, name, keyring=False):
+        self.build = os.path.abspath(build)
+        self.name = name
+        self.artifacts = os.path.join(self.build, "e2e-artifacts", name)
+        shutil.rmtree(self.artifacts, ignore_errors=True)
+        os.makedirs(self.artifacts)
+        # run_scenario.sh made the private folders before the session bus started.
+        self.root = os.environ.get("E2E_ROOT") or tempfile.mkdtemp(prefix=f"velmora-e2e-{name}-")
+        self.home = os.path.join(self.root, "home")
+        self.runtime = os.path.join(self.root, "runtime")
+        self.tmp = os.path.join(self.root, "tmp")
+        for folder in (self.home, self.runtime, self.tmp):
+            os.makedirs(folder, mode=0o700, exist_ok=True)
+        self.env = dict(os.environ)
+        self.env.update({
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "TMPDIR": self.tmp,
+        })
+        os.environ.update(self.env)
+        self.step_index = 0
+        self.xvfb = None
+        self.keyring = None
+        self.app = None
+        self.app_log = None
+        self.backend = DevBackend(self.build, self.artifacts)
+        self.display = self._start_xvfb()
+        if keyring:
+            self._start_keyring()
+
+    # --- machine -------------------------------------------------------------------------
+
+    def _start_xvfb(self):
+        # Display numbers are claimed by lock files; scenarios start side by side, so each
+        # tries numbers from a random point and moves on when one is taken.
+        import random
+        first = random.randrange(100, 900)
+        for number in range(first, first + 50):
+            if os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            display = f":{number}"
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
+                 "+extension", "XTEST"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                self._wait_for_display(display)
+            except ScenarioFailure:
+                if self.xvfb.poll() is None:
+                    self.xvfb.kill()
+                self.xvfb.wait()
+                continue
+            os.environ["DISPLAY"] = display
+            self.env["DISPLAY"] = display
+            log(f"display {display}")
+            return display
+        raise ScenarioFailure("no free X display")
+
+    def _wait_for_display(self, display):
+        from Xlib import display as xdisplay
+        deadline = time.monotonic() + 5
+        while True:
+            try:
+                xdisplay.Display(display).close()
+                return
+            except Exception as error:
+                if self.xvfb.poll() is not None or time.monotonic() > deadline:
+                    raise ScenarioFailure(f"the X display {display} does not answer: {error}")
+                time.sleep(0.1)
+
+    def _start_keyring(self):
+        # An unlocked throwaway keyring: the Secret Service of this scenario only.
+        self.keyring = subprocess.run(
+            ["gnome-keyring-daemon", "--unlock", "--components=secrets"],
+            input=b"e2e-keyring-password", capture_output=True, env=self.env, timeout=20)
+        for line in self.keyring.stdout.decode().splitlines():
+            if "=" in line:
+                key, value = line.split("=", 1)
+                os.environ[key] = value
+                self.env[key] = value
+        log("throwaway keyring unlocked")
+
+    def close(self):
+        self.quit_app(force=True)
+        self.backend.stop()
+        if self.xvfb:
+            self.xvfb.terminate()
+            self.xvfb.wait()
+        if not os.environ.get("E2E_ROOT"):
+            shutil.rmtree(self.root, ignore_errors=True)
+
+    # --- the program ---------------------------------------------------------------------
+
+    def start_app(self):
+        env = dict(self.env)
+        env.update({
+            "DEFAULT_URL": self.backend.url(""),
+            "SOCKET_URL": f"ws://127.0.0.1:{self.backend.socket_port}",
+            "SOCKET_APP_KEY": DevBackend.APP_KEY,
+            "UPDATE_BACKEND_HOST": self.backend.url(""),
+            "X_API_KEY": "velmora-dev-api-key",
+            "SH_ENCRYPT_KEY": "velmora-dev-encrypt-key-32bytes!",
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "QT_ACCESSIBILITY": "1",
+        })
+        self.app_log = open(os.path.join(self.artifacts, "app.log"), "a", encoding="utf-8")
+        # E2E_APP_WRAPPER="gdb -batch -ex run -ex bt --args" runs the program under a debugger.
+        wrapper = os.environ.get("E2E_APP_WRAPPER", "").split()
+        self.app = subprocess.Popen(wrapper + [os.path.join(self.build, "bin", "my_Velmora_App")],
+                                    env=env, stdout=self.app_log, stderr=subprocess.STDOUT)
+        log(f"program started (pid {self.app.pid})")
+        self._app_accessible = None
+
+    def quit_app(self, force=False):
+        """Closes the program's window as a person does and waits for it to end."""
+        if not self.app or self.app.poll() is not None:
+            self.app = None
+            return
+        if not force:
+            close_window_of(self.app.pid, self.display)
+            try:
+                self.app.wait(15)
+            except subprocess.TimeoutExpired:
+                raise ScenarioFailure("the program did not end after its window was closed")
+        else:
+            self.app.terminate()
+            try:
+                self.app.wait(5)
+            except subprocess.TimeoutExpired:
+                self.app.kill()
+                self.app.wait()
+        self.app = None
+        if self.app_log:
+            self.app_log.close()
+            self.app_log = None
+
+    def _is_app_process(self, pid):
+        if pid == self.app.pid:
+            return True
+        try:  # under E2E_APP_WRAPPER the program is the wrapper's child
+            with open(f"/proc/{pid}/stat", encoding="utf-8") as stat:
+                return int(stat.read().rsplit(")", 1)[1].split()[1]) == self.app.pid
+        except (OSError, ValueError, IndexError):
+            return False
+
+    def app_root(self, timeout=DEFAULT_TIMEOUT):
+        import pyatspi
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if self.app and self.app.poll() is not None:
+                raise ScenarioFailure(f"the program ended (exit code {self.app.returncode})")
+            desktop = pyatspi.Registry.getDesktop(0)
+            for index in range(desktop.childCount):
+                try:
+                    child = desktop.getChildAtIndex(index)
+                    if child is not None and self._is_app_process(child.get_process_id()):
+                        return child
+                except Exception:
+                    continue
+            time.sleep(0.2)
+        raise ScenarioFailure("the program never appeared on the accessibility bus")
+
+    # --- steps ---------------------------------------------------------------------------
+
+    def step(self, title):
+        """Marks a step; the screen at the end of each step is kept when the scenario fails."""
+        if self.step_index and self.app and self.app.poll() is None:
+            self.screenshot()
+        self.step_index += 1
+        self.current_step = f"{self.step_index:02d}-{re.sub(r'[^a-z0-9]+', '-', title.lower())}"
+        log(f"step {self.step_index}: {title}")
+
+    def screenshot(self, label=None):
+        try:
+            from PIL import ImageGrab
+            image = ImageGrab.grab(xdisplay=self.display)
+            name = (label or getattr(self, "current_step", "screen")) + ".png"
+            path = os.path.join(self.artifacts, name)
+            image.save(path)
+            return path
+        except Exception as error:  # a screenshot must not hide the failure itself
+            log(f"no screenshot: {error}")
+            return None
+
+
+# --- accessibility helpers ------------------------------------------------------------------
+
+
+def role_name(accessible):
+    try:
+        return accessible.getRoleName()
+    except Exception:
+        return ""
+
+
+def is_showing(accessible):
+    import pyatspi
+    try:
+        return accessible.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
+def walk(root, max_depth=60):
+    stack = [(root, 0)]
+    while stack:
+        node, depth = stack.pop()
+        if node is None:
+            continue
+        yield node
+        if depth >= max_depth:
+            continue
+        try:
+            count = node.childCount
+        except Exception:
+            continue
+        for index in reversed(range(count)):
+            try:
+                stack.append((node.getChildAtIndex(index), depth + 1))
+            except Exception:
+                continue
+
+
+def matches(accessible, role, name):
+    if role and role_name(accessible) != role:
+        return False
+    if name is None:
+        return True
+    try:
+        text = accessible.name or ""
+    except Exception:
+        return False
+    if isinstance(name, re.Pattern):
+        return bool(name.search(text))
+    return text == name
+
+
+def find_all(root, role=None, name=None, showing=True):
+    return [node for node in walk(root)
+            if matches(node, role, name) and (not showing or is_showing(node))]
+
+
+def find(world, role=None, name=None, timeout=DEFAULT_TIMEOUT):
+    """The first showing control with that role and name, waiting until it appears."""
+    deadline = time.monotonic() + timeout
+    while True:
+        root = world.app_root()
+        found = find_all(root, role, name)
+        if found:
+            return found[0]
+        if time.monotonic() > deadline:
+            raise ScenarioFailure(f"no {role or 'control'} named {describe(name)} is shown;\n"
+                                  + dump(root))
+        time.sleep(0.2)
+
+
+def wait_gone(world, role=None, name=None, timeout=DEFAULT_TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while find_all(world.app_root(), role, name):
+        if time.monotonic() > deadline:
+            raise ScenarioFailure(f"{role or 'control'} {describe(name)} is still shown")
+        time.sleep(0.2)
+
+
+def describe(name):
+    return f"/{name.pattern}/" if isinstance(name, re.Pattern) else repr(name)
+
+
+def dump(root, limit=400):
+    """The showing part of the tree, one control per line, for failure messages."""
+    lines = []
+    for node in walk(root):
+        if not is_showing(node):
+            continue
+        try:
+            lines.append(f"  {role_name(node)}: {node.name!r}")
+        except Exception:
+            continue
+        if len(lines) >= limit:
+            break
+    return "\n".join(lines)
+
+
+def center_of(accessible):
+    import pyatspi
+    extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return extents.x + extents.width // 2, extents.y + extents.height // 2
+
+
+def click(accessible):
+    """A left click in the middle of the control, through the X server."""
+    x, y = center_of(accessible)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
+                   check=True)
+    time.sleep(0.15)
+
+
+def press(accessible):
+    """The control's own press action (as a screen reader invokes it)."""
+    action = accessible.queryAction()
+    for index in range(action.nActions):
+        if action.getName(index).lower() in ("press", "click", "activate", "showmenu"):
+            action.doAction(index)
+            time.sleep(0.15)
+            return
+    raise ScenarioFailure(f"{role_name(accessible)} {accessible.name!r} has no press action")
+
+
+def type_into(accessible, text):
+    """Clicks into a field, selects what it holds and types `text` over it."""
+    click(accessible)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+a"], check=True)
+    subprocess.run(["xdotool", "type", "--delay", "15", text], check=True)
+    time.sleep(0.1)
+
+
+def key(name):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
+    time.sleep(0.1)
+
+
+def text_of(accessible):
+    try:
+        text = accessible.queryText()
+        return text.getText(0, text.characterCount)
+    except Exception:
+        return accessible.name or ""
+
+
+def close_window_of(pid, display):
+    """Sends WM_DELETE_WINDOW to the program's top-level windows, as a window manager's
+    close button does."""
+    from Xlib import X, display as xdisplay, protocol
+    connection = xdisplay.Display(display)
+    root = connection.screen().root
+    wm_protocols = connection.intern_atom("WM_PROTOCOLS")
+    wm_delete = connection.intern_atom("WM_DELETE_WINDOW")
+    net_pid = connection.intern_atom("_NET_WM_PID")
+    sent = 0
+    for window in root.query_tree().children:
+        try:
+            prop = window.get_full_property(net_pid, X.AnyPropertyType)
+            attributes = window.get_attributes()
+        except Exception:
+            continue
+        if not prop or prop.value[0] != pid or attributes.map_state != X.IsViewable:
+            continue
+        event = protocol.event.ClientMessage(window=window, client_type=wm_protocols,
+                                             data=(32, [wm_delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(event)
+        sent += 1
+    connection.flush()
+    connection.close()
+    if not sent:
+        raise ScenarioFailure("the program has no window to close")
+
+
+def eventually(check, what, timeout=DEFAULT_TIMEOUT):
+    deadline = time.monotonic() + timeout
+    last = None
+    while time.monotonic() < deadline:
+        try:
+            if check():
+                return
+        except Exception as error:  # keep polling; report the last reason
+            last = error
+        time.sleep(0.2)
+    raise ScenarioFailure(f"{what} did not happen" + (f" ({last})" if last else ""))
+
+
+def run(scenarios):
+    """Entry point: `scenarios` maps a name to a function taking a World."""
+    import argparse
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("scenario", choices=sorted(scenarios))
+    args = parser.parse_args()
+    function, options = scenarios[args.scenario]
+    world = World(args.build, args.scenario, **options)
+    started = time.monotonic()
+    try:
+        function(world)
+        log(f"scenario {args.scenario} passed in {time.monotonic() - started:.1f} s")
+        for name in os.listdir(world.artifacts):
+            if name.endswith(".png"):
+                os.remove(os.path.join(world.artifacts, name))
+        return 0
+    except Exception as error:
+        path = world.screenshot()
+        log(f"scenario {args.scenario} FAILED at step {getattr(world, 'current_step', '?')}: "
+            f"{error}")
+        if path:
+            log(f"screen kept in {path}; logs in {world.artifacts}")
+        return 1
+    finally:
+        world.close()
