@@ -9,7 +9,13 @@
 #include <QLocalSocket>
 #include <QTimer>
 
+#include <QDir>
+#include <QFile>
+
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -25,18 +31,50 @@ constexpr int kPeerIdleMs = 5000;
 const QByteArray kAnswerOk = QByteArrayLiteral("ok\n");
 const QByteArray kAnswerIgnored = QByteArrayLiteral("ignored\n");
 
+#ifdef Q_OS_UNIX
+// Whether `folder` is a real folder of this user that no one else may enter; `create`
+// makes it 0700 first where it is missing.
+bool isPrivateRuntimeFolder(const QString& folder, bool create) {
+    const QByteArray path = QFile::encodeName(folder);
+    if (create && ::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    struct stat info {};
+    // lstat: a link planted in its place is refused, not followed.
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+}
+#endif
+
 } // namespace
 
-QString AppLinksHost::defaultServerName() {
+QString AppLinksHost::runtimeFolder() {
 #ifdef Q_OS_UNIX
-    const QString user = QString::number(::getuid());
-#else
-    QString user = qEnvironmentVariable("USERNAME");
-    if (user.isEmpty()) {
-        user = qEnvironmentVariable("USER");
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        if (isPrivateRuntimeFolder(runtime, false)) {
+            return runtime;
+        }
+        qWarning().noquote() << "[AppLinks] XDG_RUNTIME_DIR is not a private folder of this user";
+        return {};
     }
+    const QString own =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("velmora-") + QString::number(::getuid()));
+    if (isPrivateRuntimeFolder(own, true)) {
+        return own;
+    }
+    qWarning().noquote() << "[AppLinks] refused" << own
+                         << "as runtime folder: not a private folder of this user";
+    return {};
+#else
+    return QDir::tempPath();
 #endif
-    return QStringLiteral("velmora-app-links-") + user;
+}
+
+QString AppLinksHost::defaultServerName() {
+    const QString folder = runtimeFolder();
+    return folder.isEmpty() ? QString()
+                            : QDir(folder).filePath(QStringLiteral("velmora-app-links"));
 }
 
 std::optional<QUrl> AppLinksHost::linkFromArguments(const QStringList& arguments) {
@@ -60,6 +98,11 @@ QString AppLinksHost::loggable(const QUrl& link) {
 
 AppLinksHost::AppLinksHost(QString serverName, QObject* parent)
     : QObject(parent), serverName_(std::move(serverName)) {
+#ifdef Q_OS_UNIX
+    peerUid_ = ::getuid();
+#else
+    peerUid_ = 0;
+#endif
 }
 
 AppLinksHost::~AppLinksHost() {
@@ -68,10 +111,32 @@ AppLinksHost::~AppLinksHost() {
     }
 }
 
+bool AppLinksHost::isSameUser(const QLocalSocket& socket) const {
+#ifdef Q_OS_UNIX
+    struct ucred peer {};
+    socklen_t length = sizeof(peer);
+    return ::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer,
+                        &length) == 0 &&
+           length == sizeof(peer) && peer.uid == peerUid_;
+#else
+    Q_UNUSED(socket);
+    return true;
+#endif
+}
+
 bool AppLinksHost::handOff(const std::optional<QUrl>& link, int timeoutMs) {
+    if (serverName_.isEmpty()) {
+        return false;
+    }
     QLocalSocket socket;
     socket.connectToServer(serverName_);
     if (!socket.waitForConnected(timeoutMs)) {
+        return false;
+    }
+    if (!isSameUser(socket)) {
+        qWarning().noquote() << "[AppLinks] the program listening at" << serverName_
+                             << "runs as another user; nothing handed over";
+        socket.abort();
         return false;
     }
     QByteArray line = link ? link->toString(QUrl::FullyEncoded).toUtf8() : QByteArray();
@@ -94,6 +159,10 @@ bool AppLinksHost::listen() {
     }
     if (server_->isListening()) {
         return true;
+    }
+    if (serverName_.isEmpty()) {
+        qWarning().noquote() << "[AppLinks] cannot take later starts: no private runtime folder";
+        return false;
     }
     // Called after handOff() found nobody answering: a socket still there is stale.
     QLocalServer::removeServer(serverName_);
@@ -166,6 +235,11 @@ void AppLinksHost::flush() {
 void AppLinksHost::acceptConnections() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!isSameUser(*socket)) {
+            qInfo().noquote() << "[AppLinks] refused a connection from another user";
+            socket->abort();
+            continue;
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readLine(socket); });
         QTimer::singleShot(kPeerIdleMs, socket, &QLocalSocket::abort);
         // The line may have arrived with the connection.

@@ -21,12 +21,17 @@ class QLocalSocket;
 //
 // Wire format on the socket: the starting program sends one UTF-8 line, the link or an
 // empty line to bring the window to the front; the running one answers "ok" or "ignored".
+// Both ends first check that the peer runs as the same user (links can carry
+// authorisation codes), and the socket lives in the user's own runtime folder.
 class AppLinksHost : public QObject {
     Q_OBJECT
 public:
     static QString channelName() { return QStringLiteral("com.velmora/app_links"); }
-    // Per user, so two users on one machine each run their own program.
+    // The socket in runtimeFolder(); empty when there is no folder of this user to put it in.
     static QString defaultServerName();
+    // XDG_RUNTIME_DIR, or where it is unset "velmora-<uid>" in the temporary folder made
+    // 0700; empty when the folder is a symbolic link or belongs to another user.
+    static QString runtimeFolder();
     // The first argument after the program that is a link of the "velmora" scheme.
     static std::optional<QUrl> linkFromArguments(const QStringList& arguments);
     static bool isAppLink(const QUrl& link);
@@ -35,6 +40,9 @@ public:
 
     explicit AppLinksHost(QString serverName, QObject* parent = nullptr);
     ~AppLinksHost() override;
+
+    // The user id a peer must run as: this process's by default.
+    void setPeerUserId(uint uid) { peerUid_ = uid; }
 
     // Blocking, for use before the event loop runs: true when a running program took
     // `link` (or, without one, the request to come to the front).
@@ -61,8 +69,10 @@ private:
     void acceptConnections();
     void readLine(QLocalSocket* socket);
     void flush();
+    bool isSameUser(const QLocalSocket& socket) const;
 
     QString serverName_;
+    uint peerUid_;
     QLocalServer* server_ = nullptr;
     QPointer<BinaryMessenger> messenger_;
     std::unique_ptr<EventSink> sink_;

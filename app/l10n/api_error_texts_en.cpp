@@ -316,7 +316,7 @@ constexpr ApiErrorEntry kApiErrorsEn[] = {
     {E::sip_line_not_connected, "Your phone line isn't connected yet. Try again in a moment."},
     {E::video_unavailable, "Video is not available"},
     {E::screen_share_failed,
-     "Screen sharing couldn't start. On macOS, allow Screen Recording in System Settings."},
+     "Screen sharing couldn't start. Allow screen sharing when your desktop asks, then try again."},
     {E::call_record_not_enabled, "Call recording is not enabled"},
     {E::call_hold_failed, "Could not put the call on hold"},
     {E::speaker_switch_failed, "Could not switch the speaker"},

@@ -313,8 +313,8 @@ constexpr ApiErrorEntry kApiErrorsMy[] = {
     // Calls
     {E::sip_line_not_connected, "သင့်ဖုန်းလိုင်း မချိတ်ဆက်ရသေးပါ။ ခဏအကြာတွင် ထပ်မံကြိုးစားပါ။"},
     {E::video_unavailable, "ဗီဒီယို မရရှိနိုင်ပါ"},
-    {E::screen_share_failed, "Screen sharing couldn't start. On macOS, allow Screen Recording in "
-                             "System Settings."}, // English in both languages
+    {E::screen_share_failed, "ဖန်သားပြင် မျှဝေခြင်းကို စတင်၍ မရပါ။ ကွန်ပျူတာက ခွင့်ပြုချက် တောင်းသောအခါ ဖန်သားပြင် "
+                             "မျှဝေခြင်းကို ခွင့်ပြုပြီး ထပ်မံကြိုးစားပါ။"},
     {E::call_record_not_enabled, "ခေါ်ဆိုမှု အသံဖမ်းခြင်းကို ဖွင့်ထားခြင်း မရှိပါ"},
     {E::call_hold_failed, "ခေါ်ဆိုမှုကို ခေတ္တဆိုင်းငံ့၍ မရပါ"},
     {E::speaker_switch_failed, "စပီကာကို ပြောင်း၍ မရပါ"},

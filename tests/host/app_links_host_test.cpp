@@ -9,17 +9,109 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <future>
+#include <mutex>
+
+#ifdef Q_OS_UNIX
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 namespace {
+
+// Collects the facility's own log lines ("[AppLinks] ...").
+class AppLinksMessages {
+public:
+    AppLinksMessages() {
+        instance_ = this;
+        previous_ = qInstallMessageHandler(&AppLinksMessages::handle);
+    }
+    ~AppLinksMessages() {
+        qInstallMessageHandler(previous_);
+        instance_ = nullptr;
+    }
+    QStringList lines() const {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (instance_ && message.startsWith(QLatin1String("[AppLinks]"))) {
+            std::lock_guard lock(instance_->mutex_);
+            instance_->lines_.append(message);
+        }
+        if (previous_) {
+            previous_(type, context, message);
+        }
+    }
+
+    static inline AppLinksMessages* instance_ = nullptr;
+    static inline QtMessageHandler previous_ = nullptr;
+    mutable std::mutex mutex_;
+    QStringList lines_;
+};
+
+#ifdef Q_OS_UNIX
+// Sets an environment variable (or unsets it for a null value) while it lives.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QString& value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name)) {
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, QFile::encodeName(value));
+        }
+    }
+    ~ScopedVariable() {
+        if (wasSet_) {
+            qputenv(name_, previous_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray previous_;
+};
+
+// A socket file nobody listens on any more: what a program that ended without cleaning up
+// leaves behind.
+bool leaveStaleSocket(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::memcpy(address.sun_path, native.constData(),
+                std::min<size_t>(native.size(), sizeof(address.sun_path) - 1));
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound && QFileInfo(path).exists();
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+#endif
 
 QString uniqueServerName() {
     return QStringLiteral("velmora-links-test-") +
@@ -136,16 +228,164 @@ TEST(AppLinksHostStart, NobodyRunningMeansNoHandOffAndAStaleSocketIsReplaced) {
     clock.start();
     EXPECT_FALSE(first.handOff(QUrl("velmora://calendar"), 3000));
     EXPECT_LT(clock.elapsed(), 1000);
-
-#ifdef Q_OS_UNIX
-    // What a program that ended without cleaning up leaves behind.
-    QFile stale(QDir(QDir::tempPath()).filePath(name));
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.close();
-#endif
     EXPECT_TRUE(first.listen());
     EXPECT_TRUE(first.isListening());
 }
+
+#ifdef Q_OS_UNIX
+TEST(AppLinksHostStart, AStaleSocketInTheRuntimeFolderGetsNoHandOffAndIsReplaced) {
+    QTemporaryDir runtime;
+    ASSERT_TRUE(QFile::setPermissions(runtime.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ScopedVariable variable("XDG_RUNTIME_DIR", runtime.path());
+    const QString name = AppLinksHost::defaultServerName();
+    ASSERT_EQ(name, runtime.filePath(QStringLiteral("velmora-app-links")));
+    ASSERT_TRUE(leaveStaleSocket(name));
+
+    AppLinksHost first(name);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(first.handOff(QUrl("velmora://calendar"), 3000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    ASSERT_TRUE(first.listen());
+
+    // The replaced socket is the running program's: a later start reaches it.
+    BinaryMessenger messenger;
+    AppLinks app;
+    QList<QUrl> received;
+    QObject::connect(&app, &AppLinks::linkReceived, [&](const QUrl& link) { received << link; });
+    first.attach(&messenger);
+    app.listenTo(&messenger);
+    std::future<bool> later = startLater(name, QUrl("velmora://share"));
+    ASSERT_TRUE(finished(later));
+    EXPECT_TRUE(later.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }));
+}
+
+// Both ends check who runs the other: the tests stand in for another local user by making
+// each end expect a user id that is not this process's.
+TEST(AppLinksHostPeers, ALaterStartHandsNothingToAListenerOfAnotherUser) {
+    QTemporaryDir runtime;
+    const QString name = runtime.filePath(QStringLiteral("velmora-app-links"));
+    // Planted first by someone who is not the program.
+    QLocalServer planted;
+    ASSERT_TRUE(planted.listen(name));
+    QList<QLocalSocket*> taken;
+    QObject::connect(&planted, &QLocalServer::newConnection, [&] {
+        while (QLocalSocket* socket = planted.nextPendingConnection()) {
+            taken << socket;
+        }
+    });
+    AppLinksMessages messages;
+
+    AppLinksHost later(name);
+    later.setPeerUserId(::getuid() + 1);
+    EXPECT_FALSE(later.handOff(QUrl("velmora://calendar?code=secret"), 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return taken.size() == 1 && taken.first()->state() == QLocalSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(taken.first()->readAll(), QByteArray());
+    EXPECT_EQ(messages.lines().filter(QStringLiteral("runs as another user")).size(), 1);
+    EXPECT_FALSE(messages.lines().join(' ').contains(QLatin1String("secret")));
+
+    // It starts normally: the socket becomes its own.
+    EXPECT_TRUE(later.listen());
+}
+
+TEST(AppLinksHostPeers, TheRunningProgramTakesNothingFromAnotherUser) {
+    QTemporaryDir runtime;
+    const QString name = runtime.filePath(QStringLiteral("velmora-app-links"));
+    AppLinksHost running(name);
+    running.setPeerUserId(::getuid() + 1);
+    ASSERT_TRUE(running.listen());
+    BinaryMessenger messenger;
+    AppLinks app;
+    QList<QUrl> received;
+    QObject::connect(&app, &AppLinks::linkReceived, [&](const QUrl& link) { received << link; });
+    running.attach(&messenger);
+    app.listenTo(&messenger);
+    QSignalSpy activations(&running, &AppLinksHost::activationRequested);
+
+    QLocalSocket stranger;
+    stranger.connectToServer(name);
+    ASSERT_TRUE(stranger.waitForConnected(1000));
+    stranger.write("velmora://calendar?code=1\n");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return stranger.state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_EQ(stranger.readAll(), QByteArray());
+    QTest::qWait(20);
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_EQ(activations.count(), 0);
+}
+
+TEST(AppLinksHostRuntimeFolder, OnlyAFolderOfThisUserClosedToOthersIsUsed) {
+    enum class Setup { runtimeVariable, created, existingPrivate, link, openToOthers, foreign };
+    struct Case {
+        const char* name;
+        Setup setup;
+        bool used;
+    };
+    const Case cases[] = {
+        {"XDG_RUNTIME_DIR", Setup::runtimeVariable, true},
+        {"own folder made 0700", Setup::created, true},
+        {"own folder already there", Setup::existingPrivate, true},
+        {"own folder is a symbolic link", Setup::link, false},
+        {"own folder open to others", Setup::openToOthers, false},
+        {"own folder of another user", Setup::foreign, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.setup == Setup::foreign && ::geteuid() != 0) {
+            continue; // handing a folder to another user takes root
+        }
+        QTemporaryDir tmp;
+        const QString own = tmp.filePath(QStringLiteral("velmora-%1").arg(::getuid()));
+        const QString elsewhere = tmp.filePath(QStringLiteral("elsewhere"));
+        ASSERT_EQ(::mkdir(QFile::encodeName(elsewhere).constData(), 0700), 0);
+        ScopedVariable tmpdir("TMPDIR", tmp.path());
+        ScopedVariable runtime("XDG_RUNTIME_DIR",
+                               c.setup == Setup::runtimeVariable ? elsewhere : QString());
+        switch (c.setup) {
+        case Setup::runtimeVariable:
+        case Setup::created:
+            break;
+        case Setup::existingPrivate:
+            ASSERT_EQ(::mkdir(QFile::encodeName(own).constData(), 0700), 0);
+            break;
+        case Setup::link:
+            ASSERT_TRUE(QFile::link(elsewhere, own));
+            break;
+        case Setup::openToOthers:
+            ASSERT_EQ(::mkdir(QFile::encodeName(own).constData(), 0700), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0777), 0);
+            break;
+        case Setup::foreign:
+            ASSERT_EQ(::mkdir(QFile::encodeName(own).constData(), 0700), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
+            break;
+        }
+        AppLinksMessages messages;
+        const QString folder = AppLinksHost::runtimeFolder();
+        if (!c.used) {
+            EXPECT_TRUE(folder.isEmpty()) << folder.toStdString();
+            EXPECT_TRUE(AppLinksHost::defaultServerName().isEmpty());
+            EXPECT_FALSE(messages.lines().filter(QStringLiteral("refused")).isEmpty());
+            // Without a folder of its own the program runs alone: no hand-over, no socket.
+            AppLinksHost host(AppLinksHost::defaultServerName());
+            EXPECT_FALSE(host.handOff(QUrl("velmora://calendar"), 1000));
+            EXPECT_FALSE(host.listen());
+            EXPECT_TRUE(QDir(elsewhere).isEmpty());
+            continue;
+        }
+        const QString expected = c.setup == Setup::runtimeVariable ? elsewhere : own;
+        EXPECT_EQ(folder, expected);
+        EXPECT_EQ(modeOf(folder), mode_t(0700));
+        AppLinksHost host(AppLinksHost::defaultServerName());
+        ASSERT_TRUE(host.listen());
+        EXPECT_TRUE(QFileInfo::exists(QDir(expected).filePath("velmora-app-links")));
+    }
+}
+#endif
 
 // The real program, started twice with private folders.
 class AppLinksProgramTest : public ::testing::Test {
@@ -156,6 +396,11 @@ protected:
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("TMPDIR", tmp());
+        // The socket lives in the user's runtime folder.
+        ASSERT_TRUE(QDir().mkpath(runtime()));
+        ASSERT_TRUE(QFile::setPermissions(runtime(),
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        environment.insert("XDG_RUNTIME_DIR", runtime());
     }
     void TearDown() override {
         for (QProcess* process : {&first, &second}) {
@@ -167,6 +412,7 @@ protected:
     }
 
     QString tmp() const { return dirs.filePath("tmp"); }
+    QString runtime() const { return dirs.filePath("run"); }
     void start(QProcess& process, const QStringList& arguments) {
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::MergedChannels);
@@ -182,7 +428,7 @@ protected:
 
 TEST_F(AppLinksProgramTest, ASecondStartHandsItsLinkToTheFirstAndEnds) {
     start(first, {});
-    const QString socket = QDir(tmp()).filePath(AppLinksHost::defaultServerName());
+    const QString socket = QDir(runtime()).filePath(QStringLiteral("velmora-app-links"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return QFile::exists(socket) || first.state() == QProcess::NotRunning; }, 20000));
     ASSERT_EQ(first.state(), QProcess::Running) << first.readAll().toStdString();

@@ -55,12 +55,20 @@ TEST(HostShell, RegistersPluginsInOrderAndTheLibrariesOnlyRowGetsARegistrarOnly)
 
 TEST(HostShell, WindowKeepsItsFrameWhenTheViewIsInstalled) {
     MainWindow window;
-    EXPECT_EQ(window.size(), QSize(1280, 800));
     EXPECT_EQ(window.centralWidget(), window.hostView());
     EXPECT_EQ(window.hostView()->registrarKeys().size(), 5);
+    // The view asks for another size than the window's.
+    ASSERT_NE(window.hostView()->sizeHint(), QSize(1280, 800));
+    const QRect frame = window.geometry();
+    EXPECT_EQ(frame.size(), QSize(1280, 800));
+    // The frame is the window's own: the platform neither sizes it to the view nor picks
+    // another place for it.
+    EXPECT_TRUE(window.testAttribute(Qt::WA_Resized));
+    EXPECT_TRUE(window.testAttribute(Qt::WA_Moved));
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(window.size(), QSize(1280, 800));
+    EXPECT_EQ(window.size(), frame.size());
+    EXPECT_EQ(window.frameGeometry().topLeft(), frame.topLeft());
 }
 
 TEST(HostShell, AppRunsInsideTheViewAndClosingTheWindowEndsTheProgram) {

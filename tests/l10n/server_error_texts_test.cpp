@@ -33,8 +33,10 @@ TEST(ServerErrorTextsTest, ResolvesMessagesByTheKeyRules) {
         {"otp_rate_limit_3_minutes", "Please wait 3 minutes before requesting another OTP",
          nullptr},
         {"screen_share_failed",
-         "Screen sharing couldn't start. On macOS, allow Screen Recording in System Settings.",
-         "Screen sharing couldn't start. On macOS, allow Screen Recording in System Settings."},
+         "Screen sharing couldn't start. Allow screen sharing when your desktop asks, then try "
+         "again.",
+         "ဖန်သားပြင် မျှဝေခြင်းကို စတင်၍ မရပါ။ ကွန်ပျူတာက ခွင့်ပြုချက် တောင်းသောအခါ ဖန်သားပြင် မျှဝေခြင်းကို ခွင့်ပြုပြီး "
+         "ထပ်မံကြိုးစားပါ။"},
         // Unknown denials.
         {"permission_denied_for_delete_contact", "Permission denied", nullptr},
         {"unauthorized_whatever", "Permission denied", nullptr},

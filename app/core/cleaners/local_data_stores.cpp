@@ -13,6 +13,8 @@
 #include "features/conversation/data/datasources/mentionable_users_local_data_source.h"
 #include "features/conversation/data/datasources/message_local_data_source.h"
 #include "features/conversation/data/datasources/pinned_messages_local_data_source.h"
+#include "features/conversation/data/services/conversation_sync_queue.h"
+#include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/meeting_minute/data/db/cached_meeting_minutes_dao.h"
 #include "features/meeting_minute/data/db/transcript_drafts_dao.h"
@@ -49,7 +51,12 @@ const Provider<LocalDataStores> localDataStoresProvider(
         auto pinned = ref.watch(pinnedMessagesLocalDataSourceProvider);
         auto coreMemories = ref.watch(coreMemoryLocalDataSourceProvider);
         auto waveforms = ref.watch(audioWaveformRepositoryProvider);
+        auto syncQueue = ref.watch(conversationSyncQueueProvider);
 
+        stores.conversationSyncQueueClear = [syncQueue]() -> QCoro::Task<void> {
+            syncQueue->clear();
+            co_return;
+        };
         stores.cachedMessagesClear = [messages] { return messages->clearCachedOnly(); };
         stores.outboxClear = [messages] { return messages->clearOutboxOnly(); };
         stores.hasPendingMessages = [messages] { return messages->hasPendingMessages(); };

@@ -10,7 +10,6 @@
 #include "utils/shared_pref_utils.h"
 
 #include <QGuiApplication>
-#include <QJsonDocument>
 
 #include <exception>
 
@@ -64,7 +63,12 @@ AppLocale callTextLocale(const std::shared_ptr<SharedPrefUtils>& prefs) {
 } // namespace
 
 QString pushPayloadText(const QJsonObject& payload) {
-    return QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    // Names and message texts stay out of the log.
+    const QJsonValue id = payload.value(QStringLiteral("id"));
+    const QString idText =
+        id.isDouble() ? QString::number(static_cast<qint64>(id.toDouble())) : id.toString();
+    return QStringLiteral("id=%1 event=%2")
+        .arg(idText, basicPushNotificationContent(payload).rawEvent);
 }
 
 PushRouter::PushRouter(std::shared_ptr<DesktopNotifications> notifications,

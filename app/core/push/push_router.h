@@ -41,5 +41,5 @@ private:
     std::shared_ptr<SharedPrefUtils> prefs_;
 };
 
-// The payload as text for log lines.
+// The payload for log lines: its id and event type only.
 QString pushPayloadText(const QJsonObject& payload);

@@ -11,6 +11,7 @@
 #include "shared/notifications/local_notification_service.h"
 #include "shared/notifications/notification_sound_player.h"
 #include "utils/background/background_task.h"
+#include "utils/files/private_folder.h"
 #include "utils/shared_pref_utils.h"
 
 #include "framework/async/coro.h"
@@ -28,6 +29,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QPromise>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <chrono>
@@ -204,9 +206,9 @@ std::optional<QJsonObject> nestedConversation(const QJsonObject& payload) {
 
 // Writes through a temporary file so a concurrent reader never sees half a picture.
 QString writeImageFile(const QString& target, const QByteArray& bytes) {
-    const QFileInfo info(target);
-    if (!QDir().mkpath(info.absolutePath())) {
-        throw std::runtime_error("cannot create the image cache folder");
+    if (const std::optional<QString> refused =
+            PrivateFolder::ensure(QFileInfo(target).absolutePath())) {
+        throw std::runtime_error(refused->toStdString());
     }
     const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(
                               std::chrono::system_clock::now().time_since_epoch())
@@ -214,7 +216,8 @@ QString writeImageFile(const QString& target, const QByteArray& bytes) {
     const QString temporary =
         target + QLatin1Char('.') + QString::number(micros) + QStringLiteral(".tmp");
     QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         throw std::runtime_error(
             ("cannot write " + temporary + ": " + file.errorString()).toStdString());
     }
@@ -571,9 +574,14 @@ NotificationUtils::resolveImageFile(std::optional<QString> imageUrl) {
     }
     const QString path = url.path(QUrl::FullyEncoded);
     const QString key = stableHash(path);
-    const QString target = imageCacheDir() + QLatin1Char('/') + key + imageExtension(path);
-    const QFileInfo cached(target);
-    if (cached.isFile() && cached.size() >= 1) {
+    const QString folder = imageCacheDir();
+    if (const std::optional<QString> refused = PrivateFolder::ensure(folder)) {
+        notifyLog(QStringLiteral("notification image cache refused: ") + *refused);
+        co_return std::nullopt;
+    }
+    const QString target = folder + QLatin1Char('/') + key + imageExtension(path);
+    // Only a file the program wrote itself is shown; anything else is downloaded over.
+    if (PrivateFolder::isOwnFile(target) && QFileInfo(target).size() >= 1) {
         co_return target;
     }
     QFuture<QString> running;
@@ -605,14 +613,18 @@ QCoro::Task<void> NotificationUtils::pruneImageCache() {
     try {
         QCoro::Task<QString> pruning = runInBackground<QString>([folder, cutoff]() -> QString {
             const QDir dir(folder);
-            if (!dir.exists()) {
+            if (!QFileInfo(folder).isSymLink() && !dir.exists()) {
                 return {};
+            }
+            if (const std::optional<QString> refused = PrivateFolder::ensure(folder)) {
+                throw std::runtime_error(refused->toStdString());
             }
             const QFileInfoList entries =
                 dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
             for (const QFileInfo& entry : entries) {
                 // A file that cannot be removed now is tried again at the next start.
-                if (entry.isFile() && !entry.isSymLink() && entry.lastModified() < cutoff) {
+                if (PrivateFolder::isOwnFile(entry.absoluteFilePath()) &&
+                    entry.lastModified() < cutoff) {
                     QFile::remove(entry.absoluteFilePath());
                 }
             }
@@ -628,7 +640,8 @@ QCoro::Task<void> NotificationUtils::pruneImageCache() {
 }
 
 QString NotificationUtils::imageCacheDir() {
-    return QDir::tempPath() + QStringLiteral("/noti_images");
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+           QStringLiteral("/noti_images");
 }
 
 QString NotificationUtils::stableHash(const QString& text) {

@@ -68,7 +68,8 @@ public:
     static QCoro::Task<std::optional<QString>> resolveImageFile(std::optional<QString> imageUrl);
     // Deletes cached pictures older than 7 days; resumes once done.
     static QCoro::Task<void> pruneImageCache();
-    // "noti_images" in the system's temporary folder.
+    // "noti_images" in the user's cache folder, kept 0700: a folder or file there that is a
+    // symbolic link or belongs to another user is never used.
     static QString imageCacheDir();
 
     // FNV-1a 32-bit over the UTF-16 units, lower-case hexadecimal.

@@ -2,6 +2,7 @@
 
 #include "core/logging/dev_log.h"
 #include "utils/background/background_task.h"
+#include "utils/files/private_folder.h"
 #include "utils/image/jpeg_exif.h"
 
 #include <QBuffer>
@@ -12,6 +13,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <chrono>
@@ -43,7 +45,8 @@ void sweepStaleTempFiles(const QString& folder, QStringList& notes) {
     const QFileInfoList entries =
         QDir(folder).entryInfoList({QStringLiteral("resized_*")}, QDir::Files | QDir::Hidden);
     for (const QFileInfo& entry : entries) {
-        if (entry.isSymLink() || entry.lastModified().toUTC() > cutoff) {
+        if (!PrivateFolder::isOwnFile(entry.absoluteFilePath()) ||
+            entry.lastModified().toUTC() > cutoff) {
             continue;
         }
         if (!QFile::remove(entry.absoluteFilePath())) {
@@ -81,6 +84,11 @@ QCoro::Task<DownscaledImage> ImageDownscaleUtil::forUpload(QString path, qint64 
 }
 
 ImageDownscaleUtil::ImageDownscaleUtil(QString tempFolder) : tempFolder_(std::move(tempFolder)) {
+}
+
+QString ImageDownscaleUtil::defaultFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+           QStringLiteral("/resized_images");
 }
 
 QString ImageDownscaleUtil::extensionOf(const QString& path) {
@@ -181,7 +189,7 @@ QCoro::Task<DownscaledImage> ImageDownscaleUtil::downscale(QString path, qint64 
             co_return original;
         }
 
-        const QString folder = tempFolder_.isEmpty() ? QDir::tempPath() : tempFolder_;
+        const QString folder = tempFolder_.isEmpty() ? defaultFolder() : tempFolder_;
         const bool sweep = !sweptTempFolder_;
         sweptTempFolder_ = true;
         const QString target = QDir(folder).filePath(
@@ -189,11 +197,17 @@ QCoro::Task<DownscaledImage> ImageDownscaleUtil::downscale(QString path, qint64 
         const QByteArray bytes = *outcome.resized.bytes;
         auto write = runInBackground<WriteOutcome>([folder, sweep, target, bytes] {
             WriteOutcome written;
+            // The user's pictures: never in a folder another user can read or has planted.
+            if (const std::optional<QString> refused = PrivateFolder::ensure(folder)) {
+                written.error = *refused;
+                return written;
+            }
             if (sweep) {
                 sweepStaleTempFiles(folder, written.notes);
             }
             QFile file(target);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
                 written.error = file.errorString();
             } else if (file.write(bytes) != bytes.size() || !file.flush()) {
                 written.error = file.errorString();

@@ -25,12 +25,15 @@ public:
     static constexpr int kJpegQuality = 90;
     static constexpr qint64 kStaleTempSeconds = 86400;
 
-    // The process-wide instance, writing into the system's temporary folder.
+    // The process-wide instance, writing into defaultFolder().
     static ImageDownscaleUtil& instance();
+    // "resized_images" in the user's cache folder (kept 0700; refused when it is a symbolic
+    // link or belongs to another user).
+    static QString defaultFolder();
     // The picture to upload for `path`; never fails (the original on any problem).
     static QCoro::Task<DownscaledImage> forUpload(QString path, qint64 size);
 
-    // `tempFolder` empty: the system's temporary folder at the time of use.
+    // `tempFolder` empty: defaultFolder() at the time of use.
     explicit ImageDownscaleUtil(QString tempFolder = {});
     ImageDownscaleUtil(const ImageDownscaleUtil&) = delete;
     ImageDownscaleUtil& operator=(const ImageDownscaleUtil&) = delete;

@@ -106,14 +106,33 @@ TEST_F(CommonButtonTest, ThrowingActionEndsBusyAndReportsTheError) {
 }
 
 TEST_F(CommonButtonTest, ButtonRemovedWhileItsActionRunsIsLeftAlone) {
-    auto* button = new CommonButton(QStringLiteral("Delete"));
-    button->show();
-    std::function<void()> finish;
-    button->setOnPressedDeferred([&](std::function<void()> done) { finish = std::move(done); });
-    QTest::mouseClick(button, Qt::LeftButton);
-    delete button;
-    finish(); // must not touch the deleted button
-    SUCCEED();
+    // The removed button's memory goes to the next button, as an allocator readily hands it
+    // out: the late `done` must reach neither the removed button nor its successor.
+    alignas(CommonButton) unsigned char storage[sizeof(CommonButton)];
+    std::function<void()> finishRemoved;
+    auto* removed = new (storage) CommonButton(QStringLiteral("Delete"));
+    removed->show();
+    removed->setOnPressedDeferred(
+        [&](std::function<void()> done) { finishRemoved = std::move(done); });
+    QTest::mouseClick(removed, Qt::LeftButton);
+    ASSERT_TRUE(removed->isBusy());
+    removed->~CommonButton();
+
+    std::function<void()> finishSuccessor;
+    auto* successor = new (storage) CommonButton(QStringLiteral("Archive"));
+    ASSERT_EQ(static_cast<void*>(successor), static_cast<void*>(removed));
+    successor->show();
+    successor->setOnPressedDeferred(
+        [&](std::function<void()> done) { finishSuccessor = std::move(done); });
+    QTest::mouseClick(successor, Qt::LeftButton);
+    ASSERT_TRUE(successor->isBusy());
+
+    finishRemoved();
+    EXPECT_TRUE(successor->isBusy());
+    EXPECT_TRUE(spinnerShown(*successor));
+    finishSuccessor();
+    EXPECT_FALSE(successor->isBusy());
+    successor->~CommonButton();
 }
 
 TEST_F(CommonButtonTest, LoadingFlagAndMissingActionDisableTheButton) {

@@ -150,6 +150,23 @@ TEST(PushEvents, ABackendPushIsShownWithItsTitleBodyAndAvatarOrTheAppName) {
     EXPECT_EQ(host.notifications->shown[1].title, "my Velmora App");
 }
 
+TEST(PushEvents, AReceivedPushIsLoggedByItsIdAndEventTypeOnly) {
+    PushHost host;
+    auto service = host.service();
+    DevLogCapture log;
+
+    ASSERT_TRUE(host.push(backendPush("p-7", QStringLiteral("Daw Hla"))));
+    ASSERT_TRUE(host.push({{"id", 42}, {"type", "call_ended"}, {"caller_name", "U Ba"}}));
+
+    EXPECT_TRUE(logged(log, "macOS push received: id=p-7 event=private_message_received"));
+    EXPECT_TRUE(logged(log, "macOS push received: id=42 event=call_ended"));
+    for (const QString& line : log.lines) {
+        for (const char* secret : {"Daw Hla", "See you at 3", "cdn/a.png", "U Ba"}) {
+            EXPECT_FALSE(line.contains(QLatin1String(secret))) << line.toStdString();
+        }
+    }
+}
+
 TEST(PushEvents, APushWithoutAnEventIsIgnoredWithItsKeys) {
     PushHost host;
     auto service = host.service();

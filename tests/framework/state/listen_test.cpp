@@ -169,9 +169,23 @@ TEST_F(ListenTest, ContextMayBeAnyQObjectAndTheCallbackCaptureless) {
 }
 
 TEST_F(ListenTest, ContextListenerOutlivingTheContainerIsHarmless) {
-    QObject context;
-    container->listen(valueProvider, &context, [] {});
+    auto context = std::make_unique<QObject>();
+    // Stands for what a listener captures of its widget; its count shows who still holds it.
+    auto captured = std::make_shared<int>(0);
+    int heard = 0;
+    container->listen(valueProvider, context.get(), [captured, &heard] { ++heard; });
+    value().set(1);
+    ASSERT_EQ(heard, 1);
+    ASSERT_EQ(captured.use_count(), 2);
+
     container.reset();
+    // The container took its listener with it: nothing of it is held or called any more.
+    EXPECT_EQ(captured.use_count(), 1);
+    EXPECT_EQ(heard, 1);
+    // The context's end finds the subscription already closed and leaves it at that.
+    context.reset();
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(captured.use_count(), 1);
 }
 
 TEST_F(ListenTest, LifetimeObjectEndsWithEachBuild) {

@@ -9,9 +9,22 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QByteArray kImageBytes = QByteArray("\x89PNG\r\n\x1a\nnot really a picture", 28);
+
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                             QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -54,7 +67,12 @@ protected:
 TEST_F(NotificationImageTest, PicturesAreCachedByPathAndAttachedByExtension) {
     show(QJsonObject{}, url(QStringLiteral("/img/a.PNG")));
     const QString cached = cacheFile(QStringLiteral("/img/a.PNG"));
-    EXPECT_TRUE(cached.startsWith(dirs_.filePath(QStringLiteral("tmp/noti_images/"))));
+    // In the user's cache folder, closed to everyone else; nothing in the shared one.
+    EXPECT_TRUE(cached.startsWith(dirs_.cache() + QLatin1Char('/')));
+    EXPECT_EQ(QFileInfo(NotificationUtils::imageCacheDir()).fileName(), "noti_images");
+    EXPECT_EQ(QFileInfo(NotificationUtils::imageCacheDir()).permissions() & kOthers, 0);
+    EXPECT_EQ(QFileInfo(cached).permissions() & kOthers, 0);
+    EXPECT_TRUE(QDir(dirs_.filePath(QStringLiteral("tmp"))).isEmpty());
     EXPECT_EQ(shownAttachment(), cached);
     EXPECT_EQ(readAll(cached), kImageBytes);
     EXPECT_EQ(requestsTo(QStringLiteral("/img/a.PNG")), 1);
@@ -192,4 +210,83 @@ TEST_F(NotificationImageTest, PruneDeletesOnlyFilesOlderThanSevenDays) {
     DevLogCapture log;
     ASSERT_TRUE(runTask(NotificationUtils::pruneImageCache()).has_value());
     EXPECT_TRUE(log.lines.filter(QStringLiteral("prune failed")).isEmpty());
+}
+
+TEST_F(NotificationImageTest, ALinkedOrForeignCacheIsNeverUsedAndALinkedFileIsDownloadedOver) {
+    enum class Plant { linkedFolder, linkedFile, foreignFolder, folderOpenToOthers };
+    struct Case {
+        const char* name;
+        Plant plant;
+        bool attached;
+    };
+    const Case cases[] = {
+        {"the cache folder is a symbolic link", Plant::linkedFolder, false},
+        {"a cached picture is a symbolic link", Plant::linkedFile, true},
+        {"the cache folder belongs to another user", Plant::foreignFolder, false},
+        {"the cache folder is open to others", Plant::folderOpenToOthers, true},
+    };
+    const QByteArray planted("planted by someone else");
+    int caseNumber = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.plant == Plant::foreignFolder && ::geteuid() != 0) {
+            continue; // handing a folder to another user takes root
+        }
+        const QString cache = NotificationUtils::imageCacheDir();
+        ASSERT_TRUE(QDir(cache).removeRecursively());
+        const QString elsewhere = dirs_.filePath(QStringLiteral("elsewhere%1").arg(caseNumber++));
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        const QString path = QStringLiteral("/img/p%1.png").arg(caseNumber);
+        const QString name = QFileInfo(cacheFile(path)).fileName();
+        switch (c.plant) {
+        case Plant::linkedFolder:
+            writeFile(QDir(elsewhere).filePath(name), planted);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(cache).absolutePath()));
+            ASSERT_TRUE(QFile::link(elsewhere, cache));
+            break;
+        case Plant::linkedFile:
+            writeFile(QDir(elsewhere).filePath(name), planted);
+            ASSERT_TRUE(QDir().mkpath(cache));
+            ASSERT_TRUE(QFile::link(QDir(elsewhere).filePath(name), cacheFile(path)));
+            break;
+        case Plant::foreignFolder:
+            ASSERT_TRUE(QDir().mkpath(cache));
+            writeFile(cacheFile(path), planted);
+            ASSERT_EQ(::chown(QFile::encodeName(cache).constData(), 65534, 65534), 0);
+            break;
+        case Plant::folderOpenToOthers:
+            ASSERT_TRUE(QDir().mkpath(cache));
+            ASSERT_EQ(::chmod(QFile::encodeName(cache).constData(), 0777), 0);
+            break;
+        }
+        DevLogCapture log;
+        show(QJsonObject{}, url(path));
+        if (c.attached) {
+            EXPECT_EQ(shownAttachment(), cacheFile(path));
+            EXPECT_EQ(readAll(cacheFile(path)), kImageBytes);
+            EXPECT_FALSE(QFileInfo(cacheFile(path)).isSymLink());
+            EXPECT_EQ(QFileInfo(cache).permissions() & kOthers, 0);
+            EXPECT_EQ(requestsTo(path), 1);
+        } else {
+            EXPECT_EQ(shownAttachment(), std::nullopt);
+            EXPECT_EQ(requestsTo(path), 0);
+            EXPECT_EQ(log.lines.filter(QStringLiteral("notification image cache refused")).size(),
+                      1);
+            // Nor is it pruned through.
+            ASSERT_TRUE(runTask(NotificationUtils::pruneImageCache()).has_value());
+            EXPECT_EQ(log.lines.filter(QStringLiteral("prune failed")).size(), 1);
+        }
+        // What was planted elsewhere is left as it was.
+        const QString target =
+            c.plant == Plant::foreignFolder ? cacheFile(path) : QDir(elsewhere).filePath(name);
+        if (c.plant != Plant::folderOpenToOthers) {
+            EXPECT_EQ(readAll(target), planted);
+        }
+        if (c.plant == Plant::foreignFolder) {
+            ASSERT_EQ(::chown(QFile::encodeName(cache).constData(), ::getuid(), ::getgid()), 0);
+        }
+        if (c.plant == Plant::linkedFolder) {
+            ASSERT_TRUE(QFile::remove(cache));
+        }
+    }
 }

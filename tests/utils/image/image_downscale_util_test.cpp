@@ -1,6 +1,7 @@
 #include "image_test_support.h"
 
 #include "dev_log_capture.h"
+#include "test_dirs.h"
 #include "utils/image/image_downscale_util.h"
 #include "utils/image/jpeg_exif.h"
 
@@ -179,6 +180,37 @@ TEST_F(ImageDownscaleTest, NamesStayDistinctAndStaleFilesGoOnTheFirstWrite) {
     EXPECT_TRUE(QFileInfo::exists(stale)) << "swept a second time";
     EXPECT_TRUE(QFileInfo::exists(fresh));
     EXPECT_TRUE(QFileInfo::exists(other));
+}
+
+TEST_F(ImageDownscaleTest, ByDefaultResizedPicturesStayInTheUsersOwnCacheFolder) {
+    TestDirs dirs;
+    constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QByteArray bytes = encodeImage(photoLike({3000, 2000}), "JPEG");
+    const QString path = source(QStringLiteral("own.jpg"), bytes);
+    const QString folder = ImageDownscaleUtil::defaultFolder();
+    ASSERT_TRUE(folder.startsWith(dirs.cache() + QLatin1Char('/')));
+
+    ImageDownscaleUtil byDefault;
+    const DownscaledImage out = downscale(byDefault, path);
+    ASSERT_TRUE(out.downscaled);
+    EXPECT_EQ(QFileInfo(out.path).absolutePath(), folder);
+    EXPECT_EQ(QFileInfo(folder).permissions() & others, 0);
+    EXPECT_EQ(QFileInfo(out.path).permissions() & others, 0);
+
+    // A link in the folder's place is not written through: the original goes up instead.
+    const QString elsewhere = dirs.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere, folder));
+    DevLogCapture log;
+    ImageDownscaleUtil linked;
+    const DownscaledImage kept = downscale(linked, path);
+    EXPECT_FALSE(kept.downscaled);
+    EXPECT_EQ(kept.path, path);
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    EXPECT_EQ(log.lines.filter(QStringLiteral("symbolic link")).size(), 1);
 }
 
 TEST(ImageDownscaleExtension, TakesTheLastSegmentsTextAfterItsLastDot) {

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-// What the conversation check coordinator needs of the conversation repository. Until the
-// conversation feature exists the coordinator gets UnavailableConversationCheckPort.
+// What the conversation check coordinator needs of the conversation repository
+// (ConversationCheckPortImpl); UnavailableConversationCheckPort sends nothing.
 class ConversationCheckPort {
 public:
     virtual ~ConversationCheckPort() = default;

@@ -8,6 +8,9 @@
 #include "core/socket/check/member_socket_check_coordinator.h"
 #include "core/socket/check/note_socket_check_coordinator.h"
 #include "core/socket/check/socket_check_port.h"
+#include "features/company/presentation/current_company_providers.h"
+#include "features/conversation/data/repositories/conversation_check_port_impl.h"
+#include "features/conversation/presentation/report/providers/report_providers.h"
 
 const NotifierProvider<ConversationCheckResultNotifier>
     conversationSocketCheckResultProvider({.name = "conversationSocketCheckResult"});
@@ -27,12 +30,17 @@ const NotifierProvider<PendingConversationCheckKeyNotifier>
 const NotifierProvider<SignalCounterNotifier>
     conversationListSilentRefreshSignalProvider({.name = "conversationListSilentRefreshSignal"});
 
-const Provider<QString> socketCheckCompanyIdProvider([](Ref&) { return QString(); },
-                                                     {.name = "socketCheckCompanyId"});
+const Provider<QString> socketCheckCompanyIdProvider(
+    [](Ref& ref) {
+        const std::optional<Company> company = ref.watch(currentCompanyProvider);
+        return company ? company->id.value_or(QString()) : QString();
+    },
+    {.name = "socketCheckCompanyId"});
 
 const Provider<std::shared_ptr<ConversationCheckPort>> conversationCheckPortProvider(
-    [](Ref&) -> std::shared_ptr<ConversationCheckPort> {
-        return std::make_shared<UnavailableConversationCheckPort>();
+    [](Ref& ref) -> std::shared_ptr<ConversationCheckPort> {
+        return std::make_shared<ConversationCheckPortImpl>(
+            ref.watch(conversationRepositoryProvider));
     },
     {.name = "conversationCheckPort"});
 

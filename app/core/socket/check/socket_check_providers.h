@@ -33,11 +33,12 @@ extern const NotifierProvider<PendingConversationCheckKeyNotifier>
 // Incremented to make every loaded conversation list resync silently over HTTP.
 extern const NotifierProvider<SignalCounterNotifier> conversationListSilentRefreshSignalProvider;
 
-// The current company's id as the coordinators read it; empty without one. Stand-in until
-// the company store exists: always empty.
+// The current company's id as the coordinators and families read it; empty without one.
+// Follows a company switch.
 extern const Provider<QString> socketCheckCompanyIdProvider;
 
 // --- what each coordinator needs of its feature; stand-ins until the features exist ---
+// The conversation repository's cursor and whisper.
 extern const Provider<std::shared_ptr<ConversationCheckPort>> conversationCheckPortProvider;
 extern const Provider<std::shared_ptr<SocketCheckPort>> memberCheckPortProvider;
 extern const Provider<std::shared_ptr<SocketCheckPort>> noteCheckPortProvider;
