@@ -53,12 +53,9 @@ QCoro::Task<void> writeSecret(std::shared_ptr<SecureStore> store, QString key, Q
 
 } // namespace
 
-SessionNotifier::SessionNotifier() : alive_(std::make_shared<bool>(true)) {
-}
+SessionNotifier::SessionNotifier() = default;
 
-SessionNotifier::~SessionNotifier() {
-    *alive_ = false;
-}
+SessionNotifier::~SessionNotifier() = default;
 
 SessionState SessionNotifier::build(Ref& ref) {
     prefs_ = SharedPrefUtils::instance();
@@ -83,19 +80,19 @@ void SessionNotifier::restoreSession() {
 }
 
 QCoro::Task<void> SessionNotifier::restore() {
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = guard();
     const std::shared_ptr<SecureStore> store = secureStore_;
     std::optional<QString> token;
     try {
         QCoro::Task<std::optional<QString>> reading = store->read(SecureTokenStore::tokenKey());
         token = co_await reading;
     } catch (...) {
-        if (*alive) {
+        if (alive) {
             logSessionNotifier(QStringLiteral("error reading the token — ") +
                                exceptionText(std::current_exception()));
         }
     }
-    if (!*alive) {
+    if (!alive) {
         co_return;
     }
     SessionState restored;
