@@ -7,6 +7,7 @@
 #include "l10n/app_language_pref.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
+#include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QGuiApplication>
@@ -64,7 +65,7 @@ AppLocale callTextLocale(const std::shared_ptr<SharedPrefUtils>& prefs) {
 } // namespace
 
 QString pushPayloadText(const QJsonObject& payload) {
-    return QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    return compactJsonText(payload);
 }
 
 PushRouter::PushRouter(std::shared_ptr<DesktopNotifications> notifications,

@@ -17,6 +17,7 @@
 #include "framework/async/real_time_source.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
+#include "utils/common/json_text.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -123,11 +124,8 @@ std::optional<QJsonObject> decodeJsonObject(const QString& text, bool* failed) {
 }
 
 QString jsonValueText(const QJsonValue& value) {
-    if (value.isObject()) {
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    }
-    if (value.isArray()) {
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    if (value.isObject() || value.isArray()) {
+        return compactJsonText(value);
     }
     if (value.isString()) {
         return value.toString();
