@@ -13,14 +13,19 @@ set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
 cd "$root"
 
-sources() {
-  find app framework packages -type f \
-    \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.inc' \) | LC_ALL=C sort
-}
+folders=()
+for folder in app framework packages; do
+  [ -d "$folder" ] && folders+=("$folder")
+done
+files=$(find "${folders[@]}" -type f \
+  \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.inc' \) | LC_ALL=C sort)
+# grep exits 1 when no file includes anything: that is no violation, not an error.
+includes=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.inc' \
+  '^[[:space:]]*#[[:space:]]*include[[:space:]]+"' "${folders[@]}") || [ $? -eq 1 ]
 
 {
-  sources | sed 's/^/FILE /'
-  sources | xargs grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"' /dev/null |
+  printf '%s\n' "$files" | sed 's/^/FILE /'
+  [ -z "$includes" ] || printf '%s\n' "$includes" | LC_ALL=C sort -t: -k1,1 -k2,2n |
     sed 's/^/INCLUDE /'
 } | awk '
 # Paths below app/: the longest matching prefix gives the tier. A folder no row covers is an
