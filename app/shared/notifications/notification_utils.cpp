@@ -11,13 +11,13 @@
 #include "shared/notifications/local_notification_service.h"
 #include "shared/notifications/notification_sound_player.h"
 #include "utils/background/background_task.h"
+#include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
 #include "framework/async/coro.h"
 #include "framework/async/real_time_source.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
-#include "utils/common/json_text.h"
 
 #include <QCoroFuture>
 #include <QDir>

@@ -6,10 +6,10 @@
 #include "features/company/data/company_repository.h"
 #include "features/company/data/reply_log_text.h"
 #include "features/company/presentation/company_providers.h"
+#include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
 #include "framework/state/provider_container.h"
-#include "utils/common/json_text.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
