@@ -11,8 +11,11 @@
 #include "core/session/app_session_scope.h"
 #include "core/session/navigator_login_redirector.h"
 #include "core/session/session_scope_controller.h"
+#include "check_update/check_update_version_widget.h"
 #include "features/auth/domain/forced_logout_use_case.h"
 #include "features/auth/presentation/session_token_store.h"
+#include "features/auth/presentation/sign_in_shell.h"
+#include "root_screen.h"
 #include "my_app.h"
 #include "shared/app_messenger.h"
 #include "shared/encryption_service.h"
@@ -62,6 +65,18 @@ void installSessionLinks() {
     SessionLinks::install(std::move(links));
 }
 
+void installSignInShell() {
+    SignInShell shell;
+    shell.homeScreen = [](AppSessionScope* scope) { return new RootScreen(scope); };
+    shell.isHomeScreen = [](const QWidget* widget) {
+        return qobject_cast<const RootScreen*>(widget) != nullptr;
+    };
+    shell.versionControl = [](ProviderContainer& container) {
+        return new CheckUpdateVersionWidget(container);
+    };
+    SignInShell::install(std::move(shell));
+}
+
 QCoro::Task<void> startApp(QPointer<QWidget> hostView) {
     SessionBootHooks& hooks = SessionBootHooks::instance();
     hooks.releaseStaleScreenCaptureBlock();
@@ -79,6 +94,7 @@ QCoro::Task<void> startApp(QPointer<QWidget> hostView) {
     hooks.startListeningToNotificationTaps();
     hooks.initializeAndRegisterPush();
     installSessionLinks();
+    installSignInShell();
 
     if (!hostView) {
         co_return;

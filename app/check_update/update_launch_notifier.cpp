@@ -21,9 +21,7 @@ void updateLaunchLog(const QString& message) {
 
 } // namespace
 
-UpdateLaunchNotifier::~UpdateLaunchNotifier() {
-    *alive_ = false;
-}
+UpdateLaunchNotifier::~UpdateLaunchNotifier() = default;
 
 UpdateLaunchStatus UpdateLaunchNotifier::build(Ref&) {
     return UpdateLaunchStatus::idle;
@@ -33,7 +31,7 @@ QCoro::Task<void> UpdateLaunchNotifier::start(UpdateState update) {
     if (state() != UpdateLaunchStatus::idle) {
         co_return;
     }
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = guard();
     setState(UpdateLaunchStatus::launching);
     bool opened = false;
     if (const auto* available = std::get_if<UpdateAvailable>(&update)) {
@@ -52,7 +50,7 @@ QCoro::Task<void> UpdateLaunchNotifier::start(UpdateState update) {
         updateLaunchLog(QStringLiteral("[CheckUpdate] Update launch failed for ") +
                         describeUpdateState(update));
     }
-    if (!*alive || !mounted()) {
+    if (!alive || !mounted()) {
         co_return;
     }
     setState(opened ? UpdateLaunchStatus::launched : UpdateLaunchStatus::idle);

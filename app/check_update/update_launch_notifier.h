@@ -23,7 +23,6 @@ protected:
     UpdateLaunchStatus build(Ref& ref) override;
 
 private:
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Disposed when nothing watches it, so a closed dialog starts idle next time.

@@ -2,6 +2,7 @@
 
 #include "core/logging/dev_log.h"
 #include "shared/encryption_service.h"
+#include "utils/common/json_text.h"
 
 #include <QCoroFuture>
 #include <QDir>
@@ -199,7 +200,7 @@ QStringList SharedPrefUtils::keys() const {
 
 QCoro::Task<bool> SharedPrefUtils::saveUserJson(QJsonObject json) {
     requireLoaded();
-    const QString text = QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
+    const QString text = compactJsonText(json);
     QString encrypted = EncryptionService::instance().encryptText(text);
     QCoro::Task<bool> saved = saveString(userKey(), std::move(encrypted));
     co_return co_await saved;

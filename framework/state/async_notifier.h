@@ -110,7 +110,12 @@ private:
         return true;
     }
     const void* observedValue() const override { return &notifier_->state(); }
-    void destroyValue() override { notifier_.reset(); }
+    void destroyValue() override {
+        if (notifier_) {
+            static_cast<NotifierBase&>(*notifier_).endLifetime();
+        }
+        notifier_.reset();
+    }
 
     static AsyncValue<Value> failed(const AsyncValue<Value>& current, std::exception_ptr error) {
         QString message = QStringLiteral("unknown error");

@@ -84,7 +84,12 @@ private:
         return notifier.replaceState(notifier.build(ref));
     }
     const void* observedValue() const override { return &notifier_->state(); }
-    void destroyValue() override { notifier_.reset(); }
+    void destroyValue() override {
+        if (notifier_) {
+            static_cast<NotifierBase&>(*notifier_).endLifetime();
+        }
+        notifier_.reset();
+    }
 
     const NotifierProviderCore<N>& core_;
     std::unique_ptr<N> notifier_;

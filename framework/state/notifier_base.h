@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lifetime_guard.h"
 #include "state_export.h"
 
 class ProviderElement;
@@ -24,10 +25,17 @@ protected:
     bool mounted() const;
     // Reports a state change to dependents and listeners.
     void notifyStateChanged();
+    // Alive until the provider disposes this notifier (before any of its members go) or
+    // the notifier is destroyed; copy it before a co_await, test it after.
+    LifetimeToken guard() const { return lifetime_.token(); }
 
 private:
     template <class> friend class NotifierProviderElement;
     template <class> friend class AsyncNotifierProviderElement;
 
+    // Called by the owning element before it lets the notifier go.
+    void endLifetime() { lifetime_.end(); }
+
     ProviderElement* element_ = nullptr;
+    LifetimeGuard lifetime_;
 };

@@ -4,7 +4,6 @@
 #include "common_widget/dropdowns/anchored_dropdown.h"
 #include "common_widget/dropdowns/common_select_dropdown.h"
 #include "common_widget/dropdowns/common_select_menu.h"
-#include "common_widget/dropdowns/upward_anchored_dropdown.h"
 #include "common_widget/fields/common_otp_field.h"
 #include "common_widget/fields/common_phone_field.h"
 #include "common_widget/fields/common_search_field.h"

@@ -1,4 +1,5 @@
 #include "base_repositories/api/http_body.h"
+#include "utils/common/json_text.h"
 
 #include <QIODevice>
 #include <QJsonArray>
@@ -38,18 +39,7 @@ HttpBody HttpBody::fromStream(std::shared_ptr<QIODevice> device, const QByteArra
 QByteArray HttpBody::encoded() const {
     switch (type) {
     case Type::Json:
-        if (json.isObject()) {
-            return QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact);
-        }
-        if (json.isArray()) {
-            return QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact);
-        }
-        {
-            // A scalar: encode it inside a list and drop the brackets.
-            const QByteArray wrapped =
-                QJsonDocument(QJsonArray{json}).toJson(QJsonDocument::Compact);
-            return wrapped.mid(1, wrapped.size() - 2);
-        }
+        return compactJsonText(json).toUtf8();
     case Type::Bytes:
         return bytes;
     default:

@@ -1,4 +1,5 @@
 #include "base_repositories/api/http_response.h"
+#include "utils/common/json_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,11 +15,8 @@ QByteArray HttpResponse::header(QByteArrayView name) const {
 }
 
 QString HttpResponse::bodyText() const {
-    if (data.isObject()) {
-        return QString::fromUtf8(QJsonDocument(data.toObject()).toJson(QJsonDocument::Compact));
-    }
-    if (data.isArray()) {
-        return QString::fromUtf8(QJsonDocument(data.toArray()).toJson(QJsonDocument::Compact));
+    if (data.isObject() || data.isArray()) {
+        return compactJsonText(data);
     }
     if (data.isString()) {
         return data.toString();

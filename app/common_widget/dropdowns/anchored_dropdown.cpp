@@ -49,6 +49,10 @@ void AnchoredDropdown::setAutoFlip(bool autoFlip) {
     autoFlip_ = autoFlip;
 }
 
+void AnchoredDropdown::setDirection(Direction direction) {
+    direction_ = direction;
+}
+
 bool AnchoredDropdown::isOpen() const {
     return host_->isShown();
 }
@@ -65,8 +69,18 @@ void AnchoredDropdown::toggle() {
     }
 }
 
+QPointF AnchoredDropdown::abovePosition(const QRectF& trigger, const QSizeF& layer,
+                                        const QSizeF& menu, qreal gap) {
+    const qreal maxX = std::clamp<qreal>(layer.width() - menu.width(), 0, layer.width());
+    const qreal maxY = std::clamp<qreal>(layer.height() - menu.height(), 0, layer.height());
+    return {std::clamp<qreal>(trigger.right() - menu.width(), 0, maxX),
+            std::clamp<qreal>(trigger.top() - menu.height() - gap, 0, maxY)};
+}
+
 void AnchoredDropdown::open() {
-    if (isOpen() || !menuBuilder_) {
+    const bool above = direction_ == Direction::above;
+    // Above the trigger needs its place in the shown window.
+    if (isOpen() || !menuBuilder_ || (above && !isVisible())) {
         return;
     }
     triggerWidth_ = trigger_ ? trigger_->width() : 0;
@@ -80,9 +94,17 @@ void AnchoredDropdown::open() {
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(menu);
-    const qreal width = menuWidth_.matchesTrigger() ? triggerWidth_ : menuWidth_.width();
-    box->setFixedWidth(std::max(0, int(std::lround(width))));
+    if (!above) {
+        const qreal width = menuWidth_.matchesTrigger() ? triggerWidth_ : menuWidth_.width();
+        box->setFixedWidth(std::max(0, int(std::lround(width))));
+    }
     host_->show(box);
+    if (above) {
+        openedAt_ = QRectF(host_->triggerRectInLayer());
+        place();
+        emit openChanged(true);
+        return;
+    }
     box->adjustSize();
     // Measured before the first paint, so the menu never shows in the wrong place.
     if (autoFlip_) {
@@ -104,6 +126,16 @@ void AnchoredDropdown::place() {
     QWidget* box = host_->menu();
     QWidget* layer = host_->layer();
     if (!box || !layer) {
+        return;
+    }
+    if (direction_ == Direction::above) {
+        // Loose constraints: up to the whole layer.
+        box->setMaximumSize(layer->size());
+        box->adjustSize();
+        const QPointF at =
+            abovePosition(openedAt_, QSizeF(layer->size()), QSizeF(box->size()), offset_.y());
+        box->move(int(std::lround(at.x())), int(std::lround(at.y())));
+        box->raise();
         return;
     }
     const QRect anchor = host_->triggerRectInLayer().isNull()

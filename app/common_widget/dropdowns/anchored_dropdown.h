@@ -3,6 +3,7 @@
 #include "common_widget/dropdowns/anchored_menu_placement.h"
 
 #include <QPointF>
+#include <QRectF>
 #include <QWidget>
 
 #include <functional>
@@ -25,13 +26,18 @@ private:
 
 // A trigger and a menu shown in the window's top layer right below it (or,
 // with autoFlip, above it when it does not fit below), kept inside the window
-// horizontally. A press outside trigger and menu, or Escape, closes it. The
-// trigger is the caller's widget; it calls toggle() and follows openChanged.
+// horizontally. With Direction::above the menu always opens above the trigger,
+// right-aligned with it, as wide as its content, and pushed back inside the
+// window on both axes; the trigger's place is taken at opening. A press outside
+// trigger and menu, or Escape, closes it. The trigger is the caller's widget;
+// it calls toggle() and follows openChanged.
 class AnchoredDropdown : public QWidget {
     Q_OBJECT
 public:
     // Builds the menu at each opening; `close` closes it.
     using MenuBuilder = std::function<QWidget*(std::function<void()> close)>;
+
+    enum class Direction { below, above };
 
     explicit AnchoredDropdown(QWidget* parent = nullptr);
     ~AnchoredDropdown() override;
@@ -44,6 +50,7 @@ public:
     // Distance of the menu from the trigger.
     void setOffset(QPointF offset);
     void setAutoFlip(bool autoFlip);
+    void setDirection(Direction direction);
 
     bool isOpen() const;
     void toggle();
@@ -53,6 +60,11 @@ public:
     AnchoredMenuPlacement placement() const { return placement_; }
     // The shown menu's box (null while closed), in the layer's coordinates.
     QWidget* menuBox() const;
+
+    // Direction::above: the menu's top-left corner for a trigger rectangle inside a layer of
+    // `layer` size, a menu of `menu` size and `gap` between menu and trigger.
+    static QPointF abovePosition(const QRectF& trigger, const QSizeF& layer, const QSizeF& menu,
+                                 qreal gap);
 
 signals:
     void openChanged(bool open);
@@ -66,6 +78,9 @@ private:
     AnchoredDropdownWidth menuWidth_ = AnchoredDropdownWidth::matchTrigger();
     QPointF offset_{0, 4};
     bool autoFlip_ = false;
+    Direction direction_ = Direction::below;
+    // Direction::above: the trigger's place at opening.
+    QRectF openedAt_;
     AnchoredMenuPlacement placement_;
     qreal triggerWidth_ = 0;
 };

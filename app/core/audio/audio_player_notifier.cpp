@@ -14,14 +14,10 @@ using std::chrono::milliseconds;
 
 const QString kLogName = QStringLiteral("AudioPlayerNotifier");
 
-bool isCurrent(const AudioPlayerNotifier::Life& life, std::int64_t generation) {
-    return life.alive && life.generation == generation;
-}
-
 } // namespace
 
 AudioPlayerNotifier::AudioPlayerNotifier(std::shared_ptr<AudioGateway> gateway)
-    : gateway_(std::move(gateway)), life_(std::make_shared<Life>()) {
+    : gateway_(std::move(gateway)) {
     AudioGateway* source = gateway_.get();
     positionSubscription_ = QObject::connect(source, &AudioGateway::positionChanged,
                                              [this](qint64 ms) { onPosition(ms); });
@@ -32,7 +28,8 @@ AudioPlayerNotifier::AudioPlayerNotifier(std::shared_ptr<AudioGateway> gateway)
 }
 
 AudioPlayerNotifier::~AudioPlayerNotifier() {
-    life_->alive = false;
+    // Work resumed while the gateway is disposed must not touch this notifier.
+    run_.end();
     QObject::disconnect(positionSubscription_);
     QObject::disconnect(durationSubscription_);
     QObject::disconnect(completedSubscription_);
@@ -72,11 +69,12 @@ QCoro::Task<void> AudioPlayerNotifier::toggle(AudioClip clip) {
 }
 
 QCoro::Task<void> AudioPlayerNotifier::start(AudioClip clip) {
-    // Only `life` and `gateway` may be used before a check after each suspension: the
+    // Only the tokens and `gateway` may be used before a check after each suspension: the
     // notifier itself may be gone by then.
-    const std::shared_ptr<Life> life = life_;
+    const LifetimeToken alive = guard();
+    run_.renew();
+    const LifetimeToken current = run_.token();
     const std::shared_ptr<AudioGateway> gateway = gateway_;
-    const std::int64_t generation = ++life->generation;
 
     setState(state().copyWith({.activeClipId = clip.id,
                                .status = AudioPlaybackStatus::loading,
@@ -89,19 +87,19 @@ QCoro::Task<void> AudioPlayerNotifier::start(AudioClip clip) {
     try {
         QCoro::Task<void> stopping = gateway->stop();
         co_await stopping;
-        if (!isCurrent(*life, generation)) {
+        if (!(alive && current)) {
             co_return;
         }
         QCoro::Task<void> loading =
             clip.isRemote() ? gateway->setUrl(clip.source) : gateway->setFilePath(clip.source);
         co_await loading;
-        if (!isCurrent(*life, generation)) {
+        if (!(alive && current)) {
             co_return;
         }
         durationClipId_ = clip.id;
         QCoro::Task<void> resuming = gateway->resume();
         co_await resuming;
-        if (!isCurrent(*life, generation)) {
+        if (!(alive && current)) {
             co_return;
         }
         setState(state().copyWith({.status = AudioPlaybackStatus::playing}));
@@ -112,7 +110,7 @@ QCoro::Task<void> AudioPlayerNotifier::start(AudioClip clip) {
         const QString text = exceptionText(failure);
         devLog(QStringLiteral("playback failed for clip ") + clip.id + QStringLiteral(": ") + text,
                kLogName);
-        if (isCurrent(*life, generation)) {
+        if (alive && current) {
             setState(state().copyWith(
                 {.status = AudioPlaybackStatus::idle, .failure = classifyAudioError(text)}));
         }
@@ -133,16 +131,16 @@ QCoro::Task<void> AudioPlayerNotifier::start(AudioClip clip) {
                kLogName);
         co_return;
     }
-    if (isCurrent(*life, generation) && length) {
+    if (alive && current && length) {
         recordDuration(clip.id, *length);
     }
 }
 
 QCoro::Task<void> AudioPlayerNotifier::resume() {
-    const std::shared_ptr<Life> life = life_;
-    const std::shared_ptr<AudioGateway> gateway = gateway_;
+    const LifetimeToken alive = guard();
     // A start or stop while the player answers owns the state from then on.
-    const std::int64_t generation = life->generation;
+    const LifetimeToken current = run_.token();
+    const std::shared_ptr<AudioGateway> gateway = gateway_;
     std::exception_ptr failure;
     try {
         QCoro::Task<void> resuming = gateway->resume();
@@ -153,21 +151,21 @@ QCoro::Task<void> AudioPlayerNotifier::resume() {
     if (failure) {
         const QString text = exceptionText(failure);
         devLog(QStringLiteral("resume failed: ") + text, kLogName);
-        if (isCurrent(*life, generation)) {
+        if (alive && current) {
             setState(state().copyWith(
                 {.status = AudioPlaybackStatus::idle, .failure = classifyAudioError(text)}));
         }
         co_return;
     }
-    if (isCurrent(*life, generation)) {
+    if (alive && current) {
         setState(state().copyWith({.status = AudioPlaybackStatus::playing}));
     }
 }
 
 QCoro::Task<void> AudioPlayerNotifier::pause() {
-    const std::shared_ptr<Life> life = life_;
+    const LifetimeToken alive = guard();
+    const LifetimeToken current = run_.token();
     const std::shared_ptr<AudioGateway> gateway = gateway_;
-    const std::int64_t generation = life->generation;
     std::exception_ptr failure;
     try {
         QCoro::Task<void> pausing = gateway->pause();
@@ -178,13 +176,13 @@ QCoro::Task<void> AudioPlayerNotifier::pause() {
     if (failure) {
         const QString text = exceptionText(failure);
         devLog(QStringLiteral("pause failed: ") + text, kLogName);
-        if (isCurrent(*life, generation)) {
+        if (alive && current) {
             setState(state().copyWith(
                 {.status = AudioPlaybackStatus::idle, .failure = classifyAudioError(text)}));
         }
         co_return;
     }
-    if (isCurrent(*life, generation)) {
+    if (alive && current) {
         setState(state().copyWith({.status = AudioPlaybackStatus::paused}));
     }
 }
@@ -194,7 +192,7 @@ QCoro::Task<void> AudioPlayerNotifier::stop() {
         co_return;
     }
     const std::shared_ptr<AudioGateway> gateway = gateway_;
-    ++life_->generation;
+    run_.renew();
     setState(state().copyWith({.clearActiveClipId = true,
                                .status = AudioPlaybackStatus::idle,
                                .position = milliseconds{0},
@@ -231,21 +229,21 @@ void AudioPlayerNotifier::recordDuration(const QString& clipId, milliseconds len
 }
 
 void AudioPlayerNotifier::onPosition(qint64 positionMs) {
-    if (!life_->alive || !state().activeClipId || state().status == AudioPlaybackStatus::loading) {
+    if (!guard() || !state().activeClipId || state().status == AudioPlaybackStatus::loading) {
         return;
     }
     setState(state().copyWith({.position = milliseconds{positionMs}}));
 }
 
 void AudioPlayerNotifier::onDuration(qint64 durationMs) {
-    if (!life_->alive || !durationClipId_) {
+    if (!guard() || !durationClipId_) {
         return;
     }
     recordDuration(*durationClipId_, milliseconds{durationMs});
 }
 
 void AudioPlayerNotifier::onCompleted() {
-    if (!life_->alive) {
+    if (!guard()) {
         return;
     }
     setState(state().copyWith({.status = AudioPlaybackStatus::idle, .position = milliseconds{0}}));

@@ -28,13 +28,6 @@ public:
     // Stops only when the active clip is one of `clipIds`.
     QCoro::Task<void> stopIfActive(QSet<QString> clipIds);
 
-    // Shared with operations in flight: they give up once the notifier is gone or a
-    // newer start or stop has raised the generation.
-    struct Life {
-        bool alive = true;
-        std::int64_t generation = 0;
-    };
-
 protected:
     AudioPlayerState build(Ref& ref) override;
 
@@ -48,7 +41,9 @@ private:
     void onCompleted();
 
     std::shared_ptr<AudioGateway> gateway_;
-    std::shared_ptr<Life> life_;
+    // The latest start or stop: renewed by each, so an operation in flight gives up once a
+    // newer one owns the state (and, with guard(), once the notifier is gone).
+    LifetimeGuard run_;
     // The clip whose duration events are recorded (set once its source is loaded).
     std::optional<QString> durationClipId_;
     QMetaObject::Connection positionSubscription_;

@@ -1,25 +1,13 @@
 #include "core/cleaners/cleaner_providers.h"
 
-#include "core/cleaners/audio_waveforms_cleaner.h"
-#include "core/cleaners/background_sync_queue_cleaner.h"
-#include "core/cleaners/collection_cache_cleaner.h"
-#include "core/cleaners/core_memory_cache_cleaner.h"
 #include "core/cleaners/database_vacuum_cleaner.h"
-#include "core/cleaners/download_queue_cleaner.h"
-#include "core/cleaners/downloaded_attachments_cleaner.h"
 #include "core/cleaners/file_cache_cleaner.h"
 #include "core/cleaners/live_recording_halt_cleaner.h"
-#include "core/cleaners/llm_cache_cleaner.h"
 #include "core/cleaners/local_data_stores.h"
-#include "core/cleaners/meeting_minute_cache_cleaner.h"
-#include "core/cleaners/member_cache_cleaner.h"
-#include "core/cleaners/mentionable_keywords_cache_cleaner.h"
 #include "core/cleaners/messages_cache_cleaner.h"
-#include "core/cleaners/note_cache_cleaner.h"
-#include "core/cleaners/pending_messages_cleaner.h"
 #include "core/cleaners/shared_prefs_cleaner.h"
 #include "core/cleaners/socket_cleaner.h"
-#include "core/cleaners/transcript_draft_cleaner.h"
+#include "core/cleaners/store_cleaners.h"
 #include "core/logging/dev_log.h"
 #include "core/socket/reverb_providers.h"
 
@@ -58,20 +46,20 @@ const Provider<LocalDataCleanerList> serverCacheCleanersProvider(
     [](Ref& ref) -> LocalDataCleanerList {
         const LocalDataStores stores = ref.watch(localDataStoresProvider);
         return {
-            std::make_shared<BackgroundSyncQueueCleaner>(stores.conversationSyncQueueClear),
+            store_cleaners::backgroundSyncQueue.with(stores.conversationSyncQueueClear),
             std::make_shared<FileCacheCleaner>(stores.fileCacheClear),
             std::make_shared<MessagesCacheCleaner>(
                 stores.cachedMessagesClear, stores.cachedConversationsClear,
                 stores.mentionableUsersClear, stores.pinnedMessagesClear),
-            std::make_shared<LlmCacheCleaner>(stores.llmCacheClear),
-            std::make_shared<CollectionCacheCleaner>(stores.collectionCacheClear),
-            std::make_shared<CoreMemoryCacheCleaner>(stores.coreMemoryCacheClear),
-            std::make_shared<NoteCacheCleaner>(stores.noteCacheClear),
-            std::make_shared<MeetingMinuteCacheCleaner>(stores.meetingMinuteCacheClear),
-            std::make_shared<MemberCacheCleaner>(stores.memberCacheClear),
-            std::make_shared<MentionableKeywordsCacheCleaner>(stores.mentionableKeywordsCacheClear),
-            std::make_shared<DownloadedAttachmentsCleaner>(stores.downloadedAttachmentsClear),
-            std::make_shared<DownloadQueueCleaner>(stores.downloadQueueAbandon),
+            store_cleaners::llmCache.with(stores.llmCacheClear),
+            store_cleaners::collectionCache.with(stores.collectionCacheClear),
+            store_cleaners::coreMemoryCache.with(stores.coreMemoryCacheClear),
+            store_cleaners::noteCache.with(stores.noteCacheClear),
+            store_cleaners::meetingMinuteCache.with(stores.meetingMinuteCacheClear),
+            store_cleaners::memberCache.with(stores.memberCacheClear),
+            store_cleaners::mentionableKeywordsCache.with(stores.mentionableKeywordsCacheClear),
+            store_cleaners::downloadedAttachments.with(stores.downloadedAttachmentsClear),
+            store_cleaners::downloadQueue.with(stores.downloadQueueAbandon),
         };
     },
     {.name = "serverCacheCleaners"});
@@ -80,9 +68,9 @@ const Provider<LocalDataCleanerList> localWorkCleanersProvider(
     [](Ref& ref) -> LocalDataCleanerList {
         const LocalDataStores stores = ref.watch(localDataStoresProvider);
         return {
-            std::make_shared<PendingMessagesCleaner>(stores.outboxClear),
-            std::make_shared<TranscriptDraftCleaner>(stores.transcriptDraftsClear),
-            std::make_shared<AudioWaveformsCleaner>(stores.audioWaveformsClear),
+            store_cleaners::pendingMessages.with(stores.outboxClear),
+            store_cleaners::transcriptDraft.with(stores.transcriptDraftsClear),
+            store_cleaners::audioWaveforms.with(stores.audioWaveformsClear),
             std::make_shared<SharedPrefsCleaner>(PrefsScope::drafts, stores.prefs),
         };
     },

@@ -1,8 +1,8 @@
 #include "core/cleaners/clear_cache_notifier.h"
 
+#include "core/cleaners/cache_refresh_signals.h"
 #include "core/cleaners/cleaner_providers.h"
 #include "core/cleaners/clear_cache_invalidations.h"
-#include "core/cleaners/cache_refresh_signals.h"
 
 #include <QPixmapCache>
 
@@ -19,9 +19,7 @@ void run(const ClearCacheInvalidations::Invalidate& invalidate, Ref& ref) {
 
 } // namespace
 
-bool ClearCacheNotifier::build(Ref& ref) {
-    alive_ = std::make_shared<bool>(true);
-    ref.onDispose([alive = alive_] { *alive = false; });
+bool ClearCacheNotifier::build(Ref&) {
     return false;
 }
 
@@ -31,8 +29,8 @@ QCoro::Task<void> ClearCacheNotifier::clear() {
     }
     setState(true);
     // A session reset may dispose this notifier while a cleaner runs, and the object
-    // goes with it: after a suspension only the shared flag is read first.
-    const std::shared_ptr<bool> alive = alive_;
+    // goes with it: after a suspension only the guard is read first.
+    const LifetimeToken alive = guard();
 
     std::exception_ptr failure;
     try {
@@ -40,7 +38,7 @@ QCoro::Task<void> ClearCacheNotifier::clear() {
         for (const std::shared_ptr<LocalDataCleaner>& cleaner : cleaners) {
             QCoro::Task<void> clearing = cleaner->clear();
             co_await clearing;
-            if (!*alive) {
+            if (!alive) {
                 co_return;
             }
         }
@@ -61,7 +59,7 @@ QCoro::Task<void> ClearCacheNotifier::clear() {
     } catch (...) {
         failure = std::current_exception();
     }
-    if (*alive) {
+    if (alive) {
         setState(false);
     }
     if (failure) {

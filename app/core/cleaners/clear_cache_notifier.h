@@ -19,8 +19,6 @@ protected:
     bool build(Ref& ref) override;
 
 private:
-    // False once this build is disposed; a run resumed after that stops untouched.
-    std::shared_ptr<bool> alive_;
 };
 
 inline const NotifierProvider<ClearCacheNotifier>

@@ -5,16 +5,15 @@
 
 // A cleaner whose whole work is one operation of the store it empties. Without the
 // operation (the store is not part of the app) it logs that nothing was cleared.
-class OperationCleaner : public LocalDataCleaner {
+class OperationCleaner final : public LocalDataCleaner {
 public:
     QString name() const override { return name_; }
     QCoro::Task<void> clear() override;
 
-    bool hasStore() const { return static_cast<bool>(operation_); }
-
-protected:
-    // `logName` is the class name the log lines carry.
+    // `logName` is the name the log lines carry (the rows of store_cleaners.h).
     OperationCleaner(QString name, QString logName, StoreClearOperation operation);
+
+    bool hasStore() const { return static_cast<bool>(operation_); }
 
 private:
     QString name_;

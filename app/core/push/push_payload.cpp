@@ -1,6 +1,7 @@
 #include "core/push/push_payload.h"
 
 #include "core/logging/dev_log.h"
+#include "utils/common/json_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,10 +47,9 @@ QString textForm(const QJsonValue& value) {
         return static_cast<double>(whole) == number ? QString::number(whole)
                                                     : QString::number(number);
     }
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
     case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return compactJsonText(value);
     case QJsonValue::Null:
     case QJsonValue::Undefined:
         break;

@@ -12,6 +12,7 @@
 
 #include "http/http_call.h"
 #include "model/report_user.h"
+#include "utils/common/json_text.h"
 #include <QUrl>
 
 #include <QJsonArray>
@@ -60,8 +61,7 @@ std::optional<faultwick::HttpBody> maskBody(const faultwick::HttpBody& body) {
         return masked;
     }
     const QJsonValue value = ErrorReportService::maskJson(doc.array().at(0));
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    masked.bytes = wrapped.mid(1, wrapped.size() - 2);
+    masked.bytes = compactJsonText(value).toUtf8();
     return masked;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/async/coro.h"
 #include "framework/async/real_time_source.h"
 #include "shared/env.h"
+#include "utils/common/json_text.h"
 
 #include <QHostAddress>
 #include <QJsonArray>
@@ -46,15 +47,7 @@ QString quoted(const QString& text) {
 }
 
 QByteArray jsonText(const QJsonValue& value) {
-    if (value.isObject()) {
-        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-    }
-    if (value.isArray()) {
-        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    }
-    // A scalar: encode it inside an array and strip the brackets.
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
+    return compactJsonText(value).toUtf8();
 }
 
 // A frame with its keys in protocol order: event, channel (when given), data.

@@ -1,6 +1,7 @@
 #include "core/socket/socket_payload.h"
 
 #include "core/logging/dev_log.h"
+#include "utils/common/json_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,7 +28,6 @@ QJsonValue tryJsonDecode(const QString& text) {
     return QJsonValue(QJsonValue::Null);
 }
 
-
 // A scalar as text: numbers without a needless fraction, like the server wrote them.
 QString asText(const QJsonValue& value) {
     if (value.isString()) {
@@ -43,11 +43,8 @@ QString asText(const QJsonValue& value) {
     if (value.isBool()) {
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     }
-    if (value.isObject()) {
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    }
-    if (value.isArray()) {
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    if (value.isObject() || value.isArray()) {
+        return compactJsonText(value);
     }
     return {};
 }

@@ -4,7 +4,13 @@
 #include "core/network/connectivity_providers.h"
 #include "core/socket/families/account_socket_providers.h"
 #include "features/auth/presentation/session_providers.h"
+#include "features/chat/presentation/chat_shell_providers.h"
 #include "features/notification/presentation/notification_socket_bootstrap_provider.h"
+
+AppTab SelectedTabNotifier::build(Ref& ref) {
+    ref.listen(chatOpenRequestsProvider, [this] { select(AppTab::chat); });
+    return AppTab::chat;
+}
 
 const NotifierProvider<SelectedTabNotifier> selectedTabProvider({.name = "selectedTab"});
 const NotifierProvider<SidebarExpandedNotifier>

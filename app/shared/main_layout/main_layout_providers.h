@@ -6,13 +6,14 @@
 #include "framework/state/notifier_provider.h"
 #include "framework/state/provider.h"
 
-// The section shown by the main layout; a new session starts on chat.
+// The section shown by the main layout; a new session starts on chat, and a conversation
+// opened from anywhere shows chat.
 class SelectedTabNotifier : public Notifier<AppTab> {
 public:
     void select(AppTab tab) { setState(tab); }
 
 protected:
-    AppTab build(Ref&) override { return AppTab::chat; }
+    AppTab build(Ref& ref) override;
 };
 
 // Whether the wide sidebar shows labels; a new session starts collapsed.

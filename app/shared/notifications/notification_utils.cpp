@@ -11,6 +11,7 @@
 #include "shared/notifications/local_notification_service.h"
 #include "shared/notifications/notification_sound_player.h"
 #include "utils/background/background_task.h"
+#include "utils/common/json_text.h"
 #include "utils/files/private_folder.h"
 #include "utils/shared_pref_utils.h"
 
@@ -126,11 +127,8 @@ std::optional<QJsonObject> decodeJsonObject(const QString& text, bool* failed) {
 }
 
 QString jsonValueText(const QJsonValue& value) {
-    if (value.isObject()) {
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    }
-    if (value.isArray()) {
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    if (value.isObject() || value.isArray()) {
+        return compactJsonText(value);
     }
     if (value.isString()) {
         return value.toString();

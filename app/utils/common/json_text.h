@@ -2,9 +2,13 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 // The compact JSON text of an object or array (no spaces or line breaks), the
 // form stored in caches and preferences.
 QString compactJsonText(const QJsonObject& object);
 QString compactJsonText(const QJsonArray& array);
+// Any value as compact JSON: an object or array as above, a string quoted, a number, true,
+// false or null (undefined too). The one place a value is written as JSON text.
+QString compactJsonText(const QJsonValue& value);

@@ -2,18 +2,15 @@
 
 #include "core/logging/dev_log.h"
 #include "l10n/app_localizations.h"
-#include "shared/toast/app_toast.h"
 #include "utils/background/background_task.h"
 
 #include "framework/async/time_source.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QWidget>
 
 #include <cerrno>
 #include <cstring>
@@ -404,25 +401,8 @@ QString SaveFileUtil::failureMessage(const AppLocalizations& texts, SaveFileFail
     return texts.error_saving_file_to_device();
 }
 
-QCoro::Task<QString> SaveFileUtil::saveFile(QWidget* context, QByteArray bytes, QString extension,
-                                            QString name) {
-    const QPointer<QWidget> mounted(context);
+QCoro::Task<SaveFileResult> SaveFileUtil::saveBytes(QByteArray bytes, QString extension,
+                                                    QString name) {
     auto run = save(extension, name, BytesSource{bytes});
-    const SaveFileResult result = co_await run;
-    if (!mounted) {
-        co_return result.path;
-    }
-    const AppLocalizations* scoped = AppLocalizations::of(mounted);
-    const AppLocalizationsEn english;
-    const AppLocalizations& texts = scoped ? *scoped : english;
-    if (result.failure) {
-        AppToast::Options options;
-        options.isError = true;
-        AppToast::show(failureMessage(texts, *result.failure), options);
-    } else {
-        AppToast::Options options;
-        options.isSuccess = true;
-        AppToast::show(texts.file_saved_successfully(), options);
-    }
-    co_return result.path;
+    co_return co_await run;
 }

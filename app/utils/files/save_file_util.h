@@ -7,7 +7,6 @@
 #include <optional>
 
 class AppLocalizations;
-class QWidget;
 class TimeSource;
 
 enum class SaveFileFailure { permissionDenied, timedOut, writeFailed };
@@ -28,10 +27,9 @@ public:
     static constexpr int kMaxFileNameBytes = 255;
     static constexpr int kMaxExtensionBytes = 16;
 
-    // Saves `bytes`; the saved path, or empty on failure. Shows the outcome
-    // as a toast while `context` still exists.
-    static QCoro::Task<QString> saveFile(QWidget* context, QByteArray bytes, QString extension,
-                                         QString name);
+    // Saves `bytes`; telling the user is the caller's (saveFileWithToast).
+    static QCoro::Task<SaveFileResult> saveBytes(QByteArray bytes, QString extension,
+                                                 QString name);
     static QCoro::Task<bool> saveFileSilently(QByteArray bytes, QString fileExtension,
                                               QString identifier);
     // Moves a downloaded file (copying across volumes) into the folder tree.

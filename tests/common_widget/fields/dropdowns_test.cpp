@@ -3,7 +3,6 @@
 #include "common_widget/dropdowns/anchored_menu_placement.h"
 #include "common_widget/dropdowns/common_select_dropdown.h"
 #include "common_widget/dropdowns/common_select_menu.h"
-#include "common_widget/dropdowns/upward_anchored_dropdown.h"
 #include "common_widget/fields/common_text_field.h"
 
 #include <QLabel>
@@ -221,20 +220,21 @@ TEST(AnchoredDropdownTest, FixedWidthMenuStaysInsideTheWindow) {
     EXPECT_EQ(box->y(), 100 + 30 + 4);
 }
 
-TEST(UpwardAnchoredDropdownTest, MenuPositionAboveAndRightAligned) {
+TEST(AnchoredDropdownAboveTest, MenuPositionAboveAndRightAligned) {
     const QSizeF overlay(800, 600);
-    EXPECT_EQ(UpwardAnchoredDropdown::menuPosition(QRectF(300, 500, 100, 30), overlay, {200, 150}),
+    EXPECT_EQ(AnchoredDropdown::abovePosition(QRectF(300, 500, 100, 30), overlay, {200, 150}, 4),
               QPointF(200, 346));
     // Wider than the room left of the trigger's right edge: pushed to x = 0.
-    EXPECT_EQ(UpwardAnchoredDropdown::menuPosition(QRectF(50, 500, 100, 30), overlay, {200, 150}),
+    EXPECT_EQ(AnchoredDropdown::abovePosition(QRectF(50, 500, 100, 30), overlay, {200, 150}, 4),
               QPointF(0, 346));
     // No room above: kept at the top.
-    EXPECT_EQ(UpwardAnchoredDropdown::menuPosition(QRectF(300, 50, 100, 30), overlay, {200, 150}),
+    EXPECT_EQ(AnchoredDropdown::abovePosition(QRectF(300, 50, 100, 30), overlay, {200, 150}, 4),
               QPointF(200, 0));
 
     QWidget window;
     window.resize(800, 600);
-    auto* dropdown = new UpwardAnchoredDropdown(&window);
+    auto* dropdown = new AnchoredDropdown(&window);
+    dropdown->setDirection(AnchoredDropdown::Direction::above);
     dropdown->setTrigger(new QLabel("More"));
     dropdown->setMenuBuilder([](std::function<void()>) {
         auto* menu = new QLabel("menu");

@@ -14,6 +14,7 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/otp_section.h"
 #include "features/auth/presentation/register_screen.h"
+#include "features/auth/presentation/sign_in_shell.h"
 #include "root_screen.h"
 
 #include <QApplication>
@@ -174,6 +175,25 @@ TEST_F(SignInScreenTest, HoverFeedsTheBackgroundOnlyWhenThePointerMovedMoreThanA
     auto screen = open<LoginScreen>();
     EXPECT_TRUE(screen->frame()->versionLabel()->text().startsWith(QStringLiteral("V ")));
     EXPECT_TRUE(screen->frame()->footer()->isVisible());
+}
+
+TEST_F(SignInScreenTest, TheFooterTakesTheVersionControlTheShellInstalled) {
+    SignInShell shell;
+    shell.versionControl = [](ProviderContainer&) {
+        auto* control = new QWidget;
+        auto* text = new QLabel(QStringLiteral("V from the shell"), control);
+        text->setObjectName(QStringLiteral("shellVersionText"));
+        return control;
+    };
+    SignInShell::install(shell);
+    auto screen = open<LoginScreen>();
+    EXPECT_EQ(screen->frame()->versionLabel()->objectName(), QStringLiteral("shellVersionText"));
+
+    // Without a shell (a screen under test on its own) the frame shows its plain label.
+    SignInShell::install({});
+    auto plain = open<RegisterScreen>();
+    EXPECT_EQ(plain->frame()->versionLabel()->objectName(), QStringLiteral("versionLabel"));
+    EXPECT_TRUE(plain->frame()->versionLabel()->text().startsWith(QStringLiteral("V ")));
 }
 
 TEST_F(SignInScreenTest, TheRootScreenSwitchesBetweenLoginAndRegistrationByTheFormsMode) {

@@ -197,6 +197,25 @@ TEST_F(CompanyStateTest, RoleUpdateFollowsIntoSessionStoreAndOwnerFlag) {
     EXPECT_TRUE(c.read(isCurrentCompanyOwnerProvider));
 }
 
+TEST_F(CompanyStateTest, TheSessionHoldsTheCurrentCompanyAndTheNotifierReadsIt) {
+    storeSession({acme(), beta()}, acme());
+    ProviderContainer& c = start();
+    ASSERT_EQ(c.read(currentCompanyNotifierProvider).company()->id, "c-1");
+
+    // A change made on the session shows in the notifier.
+    c.read(sessionProvider).updateCurrentCompany(beta());
+    EXPECT_EQ(c.read(currentCompanyNotifierProvider).company()->id, "c-2");
+
+    // A change made through the notifier lands in the session, which stores it.
+    runTask(c.read(currentCompanyNotifierProvider).updateCurrentCompany(acme()));
+    EXPECT_EQ(c.read(sessionProvider).state().currentCompany->id, "c-1");
+    EXPECT_EQ(c.read(currentCompanyNotifierProvider).company()->id, "c-1");
+    EXPECT_EQ(Company::fromJson(
+                  QJsonDocument::fromJson(storedString("current_company").toUtf8()).object())
+                  .id,
+              "c-1");
+}
+
 TEST_F(CompanyStateTest, RoleUpdateWithoutAnyCurrentCompanyOnlyLogs) {
     storeSession({}, std::nullopt);
     ProviderContainer& c = start();

@@ -1,6 +1,6 @@
 #include "features/company/domain/json_fields.h"
 #include "features/conversation/data/models/core_memory_model.h"
-#include "features/conversation/domain/entities/core_memory_audience_role.h"
+#include "features/conversation/domain/entities/core_memory_enums.h"
 #include "json_fixture.h"
 
 #include "framework/async/virtual_time_source.h"

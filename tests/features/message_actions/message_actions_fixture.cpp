@@ -1,6 +1,7 @@
 #include "message_actions_fixture.h"
 
 #include "core/socket/socket_channels.h"
+#include "features/conversation/data/datasources/pinned_messages_local_data_source.h"
 #include "json_fixture.h"
 
 #include <QJsonArray>

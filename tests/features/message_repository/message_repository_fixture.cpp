@@ -1,5 +1,6 @@
 #include "message_repository_fixture.h"
 
+#include "features/conversation/data/datasources/pinned_messages_local_data_source.h"
 #include "json_fixture.h"
 
 QJsonObject messageRepoFixture(const QString& name) {

@@ -2,6 +2,7 @@
 #include "l10n/app_localizations.h"
 #include "recording_toasts.h"
 #include "shared/toast/app_toast.h"
+#include "shared/toast/save_file_toast.h"
 #include "shared/toast/toast_overlay_service.h"
 #include "test_dirs.h"
 #include "utils/files/save_file_util.h"
@@ -275,7 +276,7 @@ protected:
 
     QString saveFile(QWidget* context, const QString& extension) {
         const auto result = runTask(
-            SaveFileUtil::saveFile(context, "bytes", extension, QStringLiteral("photo")), 20000);
+            saveFileWithToast(context, "bytes", extension, QStringLiteral("photo")), 20000);
         return result.value_or(QStringLiteral("<unfinished>"));
     }
 
@@ -293,7 +294,7 @@ TEST_F(SaveFileToastTest, ToldAsAToastWhileTheScreenIsThere) {
 
     // The screen went away while saving: the file is saved, nobody is told.
     auto* gone = new QWidget;
-    auto pending = SaveFileUtil::saveFile(gone, "bytes", QStringLiteral("png"), "later");
+    auto pending = saveFileWithToast(gone, "bytes", QStringLiteral("png"), "later");
     delete gone;
     TaskResult<QString> result(std::move(pending));
     ASSERT_TRUE(asyncdetail::spinEventLoopUntil([&] { return result.isDone(); }, 20000));

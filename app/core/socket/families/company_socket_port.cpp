@@ -1,7 +1,6 @@
 #include "core/socket/families/company_socket_port.h"
 
 #include "core/socket/families/family_payload.h"
-#include "features/company/presentation/session_company_socket_port.h"
 
 CompanyFrame CompanyFrame::fromJson(const QJsonObject& json) {
     CompanyFrame company;
@@ -13,9 +12,3 @@ CompanyFrame CompanyFrame::fromJson(const QJsonObject& json) {
     company.data = json;
     return company;
 }
-
-const Provider<std::shared_ptr<CompanySocketPort>> companySocketPortProvider(
-    [](Ref& ref) -> std::shared_ptr<CompanySocketPort> {
-        return std::make_shared<SessionCompanySocketPort>(ref.container());
-    },
-    {.name = "companySocketPort"});

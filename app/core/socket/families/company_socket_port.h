@@ -37,4 +37,5 @@ public:
     virtual QCoro::Task<void> updateCurrentCompanyRole(Role role) = 0;
 };
 
+// Defined by the company feature, which implements the port.
 extern const Provider<std::shared_ptr<CompanySocketPort>> companySocketPortProvider;

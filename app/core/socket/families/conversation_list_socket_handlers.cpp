@@ -13,6 +13,7 @@
 #include "core/socket/socket_payload.h"
 #include "framework/async/time_source.h"
 #include "framework/state/provider_container.h"
+#include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QJsonArray>
@@ -39,11 +40,8 @@ QString activeChatSlug() {
 }
 
 QString payloadText(const QJsonValue& payload) {
-    if (payload.isObject()) {
-        return QString::fromUtf8(QJsonDocument(payload.toObject()).toJson(QJsonDocument::Compact));
-    }
-    if (payload.isArray()) {
-        return QString::fromUtf8(QJsonDocument(payload.toArray()).toJson(QJsonDocument::Compact));
+    if (payload.isObject() || payload.isArray()) {
+        return compactJsonText(payload);
     }
     return jsonValueText(payload);
 }

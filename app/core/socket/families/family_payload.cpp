@@ -1,6 +1,7 @@
 #include "core/socket/families/family_payload.h"
 
 #include "core/types/delta_cursor.h"
+#include "utils/common/json_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,9 +34,8 @@ QString jsonValueText(const QJsonValue& value) {
         return QString::number(d, 'g', 17);
     }
     case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
     case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+        return compactJsonText(value);
     case QJsonValue::Null:
     case QJsonValue::Undefined:
         break;

@@ -12,6 +12,7 @@
 #include "features/auth/domain/end_session_use_case.h"
 #include "features/auth/domain/session_handover_use_case.h"
 #include "features/auth/presentation/session_providers.h"
+#include "utils/common/json_text.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -27,7 +28,7 @@ const QString kAuthControllerLogName = QStringLiteral("AuthController");
 // The reply for a log line: the token masked, contacts redacted.
 QString jsonText(const LoginResponse& reply) {
     const QJsonObject json = AuthIdentifier::redactForLog(reply.toJson()).toObject();
-    return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
+    return compactJsonText(json);
 }
 
 QString messageOf(std::exception_ptr error) {

@@ -1,7 +1,5 @@
 #include "features/auth/presentation/auth_form_screen.h"
 
-#include "check_update/check_update_version_widget.h"
-
 #include "common_widget/common_button.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
@@ -19,9 +17,9 @@
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/otp_section.h"
 #include "features/auth/presentation/register_screen.h"
+#include "features/auth/presentation/sign_in_shell.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
-#include "root_screen.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -49,10 +47,11 @@ QCoro::Task<void> submitAndEnter(QPointer<AuthFormScreen> screen, AuthFormNotifi
         co_return;
     }
     AppSessionScope* scope = sessionScopeKey.currentState();
-    if (!scope) {
+    const SignInShell& shell = SignInShell::installed();
+    if (!scope || !shell.homeScreen) {
         co_return;
     }
-    pagePusher(screen, new RootScreen(scope), {.removeBackStacks = true});
+    pagePusher(screen, shell.homeScreen(scope), {.removeBackStacks = true});
 }
 
 QLabel* sizedLabel(int pixelSize, QFont::Weight weight) {
@@ -207,8 +206,10 @@ void AuthFormScreen::build() {
     card_->addChild(row);
 
     TimeSource* time = &container_->timeSource();
+    const SignInShell& shell = SignInShell::installed();
     frame_ = new AuthScreenFrame(card_, registering ? 60 : 0, time, nullptr,
-                                 new CheckUpdateVersionWidget(*container_));
+                                 shell.versionControl ? shell.versionControl(*container_)
+                                                      : nullptr);
     scaffold_ = new CommonScaffold(frame_);
     layout()->addWidget(scaffold_);
     otp_ = nullptr;
@@ -312,8 +313,9 @@ void AuthFormScreen::switchMode() {
 }
 
 bool AuthFormScreen::ownsRoute() const {
-    for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (qobject_cast<const RootScreen*>(w)) {
+    const SignInShell& shell = SignInShell::installed();
+    for (const QWidget* w = parentWidget(); w && shell.isHomeScreen; w = w->parentWidget()) {
+        if (shell.isHomeScreen(w)) {
             return false;
         }
     }

@@ -43,12 +43,9 @@ QCoro::Task<void> logFailure(QCoro::Task<bool> write, QString what) {
 
 } // namespace
 
-SessionNotifier::SessionNotifier() : alive_(std::make_shared<bool>(true)) {
-}
+SessionNotifier::SessionNotifier() = default;
 
-SessionNotifier::~SessionNotifier() {
-    *alive_ = false;
-}
+SessionNotifier::~SessionNotifier() = default;
 
 SessionState SessionNotifier::build(Ref& ref) {
     prefs_ = SharedPrefUtils::instance();
@@ -73,19 +70,19 @@ void SessionNotifier::restoreSession() {
 }
 
 QCoro::Task<void> SessionNotifier::restore() {
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = guard();
     const std::shared_ptr<SecureStore> store = secureStore_;
     std::optional<QString> token;
     try {
         QCoro::Task<std::optional<QString>> reading = store->read(SecureTokenStore::tokenKey());
         token = co_await reading;
     } catch (...) {
-        if (*alive) {
+        if (alive) {
             logSessionNotifier(QStringLiteral("error reading the token — ") +
                                exceptionText(std::current_exception()));
         }
     }
-    if (!*alive) {
+    if (!alive) {
         co_return;
     }
     SessionState restored;
@@ -108,7 +105,7 @@ QCoro::Task<void> SessionNotifier::restore() {
         // old token's removal has landed, or it could remove the new one.
         QCoro::Task<void> clearing = clearSession();
         co_await clearing;
-        if (*alive) {
+        if (alive) {
             restoring_ = false;
             setState(SessionState{});
         }
@@ -176,11 +173,11 @@ std::optional<Company> SessionNotifier::restoreCurrentCompany() const {
 QCoro::Task<void> SessionNotifier::saveSession(LoginResponse reply) {
     logSessionNotifier(QStringLiteral("saving session for ") +
                        (reply.user ? reply.user->name : QStringLiteral("null")));
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = guard();
     // The token first: publishing the session starts requests that send it.
     QCoro::Task<void> storing = persistToken(reply.token.value_or(QString()));
     co_await storing;
-    if (!*alive) {
+    if (!alive) {
         co_return;
     }
 

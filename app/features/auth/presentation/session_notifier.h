@@ -68,7 +68,5 @@ private:
     std::shared_ptr<SharedPrefUtils> prefs_;
     std::shared_ptr<SecureStore> secureStore_;
     std::shared_ptr<ErrorReportScope> reportScope_;
-    // Cleared when the notifier goes, so a resumed restore leaves it alone.
-    std::shared_ptr<bool> alive_;
     bool restoring_ = false;
 };

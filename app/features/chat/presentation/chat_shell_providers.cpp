@@ -1,7 +1,6 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 
 #include "core/logging/dev_log.h"
-#include "shared/main_layout/main_layout_providers.h"
 
 #include "framework/state/provider_container.h"
 
@@ -41,10 +40,14 @@ void openConversationBySlug(ProviderContainer& container, const QString& slug, s
     if (slug.isEmpty()) {
         return;
     }
-    container.read(selectedTabProvider).select(AppTab::chat);
+    ChatShellStateNotifier<int>& requests = container.read(chatOpenRequestsProvider);
+    requests.set(requests.state() + 1);
     devLog(QStringLiteral("[ChatShell] opening conversation ") + slug +
            QStringLiteral(": the chat page is not available"));
 }
+
+const NotifierProvider<ChatShellStateNotifier<int>>
+    chatOpenRequestsProvider({.name = "chatOpenRequests"});
 
 const NotifierProvider<ChatShellStateNotifier<std::optional<ChatScrollTarget>>>
     pendingChatScrollTargetProvider({.name = "pendingChatScrollTarget"});

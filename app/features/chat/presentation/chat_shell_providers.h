@@ -52,14 +52,18 @@ extern const Provider<std::monostate> appIconBadgeProvider;
 // picker comes with the chat list: until then it chooses nothing (and logs it).
 QCoro::Task<std::optional<QString>>
 showForwardConversationSideSheet(QWidget* context, QString currentSlug, QString title);
-// Opens a conversation from anywhere: selects the chat tab. The chat page that would show
-// the conversation comes later; the request is logged. Without `isExternal` the chat page
+// Opens a conversation from anywhere: counts a request in chatOpenRequestsProvider (the
+// shell shows the chat section on each). The chat page that would show the conversation
+// comes later; the request is logged. Without `isExternal` the chat page
 // looks the conversation up; a hint opens it inside its collection.
 void openConversationBySlug(
     class ProviderContainer& container, const QString& slug,
     std::optional<bool> isExternal = std::nullopt,
     std::optional<QString> conversationId = std::nullopt,
     std::optional<ConversationCollectionHint> collectionHint = std::nullopt);
+
+// How many conversations were opened from anywhere in this session; the shell follows it.
+extern const NotifierProvider<ChatShellStateNotifier<int>> chatOpenRequestsProvider;
 
 // The message the chat page scrolls to when it opens that conversation.
 struct ChatScrollTarget {

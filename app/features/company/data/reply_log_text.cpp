@@ -1,6 +1,7 @@
 #include "features/company/data/reply_log_text.h"
 
 #include "features/auth/domain/auth_identifier.h"
+#include "utils/common/json_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,11 +9,8 @@
 
 QString replyLogText(const QJsonValue& body) {
     const QJsonValue redacted = AuthIdentifier::redactForLog(body);
-    if (redacted.isObject()) {
-        return QString::fromUtf8(QJsonDocument(redacted.toObject()).toJson(QJsonDocument::Compact));
-    }
-    if (redacted.isArray()) {
-        return QString::fromUtf8(QJsonDocument(redacted.toArray()).toJson(QJsonDocument::Compact));
+    if (redacted.isObject() || redacted.isArray()) {
+        return compactJsonText(redacted);
     }
     if (redacted.isString()) {
         return redacted.toString();

@@ -1,4 +1,5 @@
 #include "features/company/domain/json_fields.h"
+#include "utils/common/json_text.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -61,9 +62,8 @@ QString textOf(const QJsonValue& value) {
         return QString::number(number, 'g', QLocale::FloatingPointShortest);
     }
     case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
     case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+        return compactJsonText(value);
     default:
         return QString();
     }

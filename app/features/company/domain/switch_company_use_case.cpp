@@ -2,10 +2,8 @@
 
 #include "core/logging/dev_log.h"
 #include "features/company/data/company_repository.h"
-#include "utils/shared_pref_utils.h"
 
 #include <QElapsedTimer>
-#include <QJsonDocument>
 
 namespace {
 
@@ -15,9 +13,8 @@ void logSwitchCompanyUseCase(const QString& message) {
 
 } // namespace
 
-SwitchCompanyUseCase::SwitchCompanyUseCase(std::shared_ptr<CompanyRepository> repository,
-                                           std::shared_ptr<SharedPrefUtils> prefs)
-    : repository_(std::move(repository)), prefs_(std::move(prefs)) {
+SwitchCompanyUseCase::SwitchCompanyUseCase(std::shared_ptr<CompanyRepository> repository)
+    : repository_(std::move(repository)) {
 }
 
 QCoro::Task<Result<SwitchCompanyResult>> SwitchCompanyUseCase::call(Company company) {
@@ -40,12 +37,6 @@ QCoro::Task<Result<SwitchCompanyResult>> SwitchCompanyUseCase::call(Company comp
         co_return Failure{message, failure->exception};
     }
     // The company as passed in: the reply of /company/switch does not carry the full record.
-    const QString json =
-        QString::fromUtf8(QJsonDocument(company.toJson()).toJson(QJsonDocument::Compact));
-    if (prefs_) {
-        QCoro::Task<bool> write = prefs_->saveString(QStringLiteral("current_company"), json);
-        co_await write;
-    }
     logSwitchCompanyUseCase(
         QStringLiteral("switched to %1 (%2)")
             .arg(company.name.value_or(QString()), company.id.value_or(QString())));

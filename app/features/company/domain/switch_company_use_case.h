@@ -8,22 +8,19 @@
 #include <memory>
 
 class CompanyRepository;
-class SharedPrefUtils;
 
 struct SwitchCompanyResult {
     Company company;
 };
 
-// Tells the server about a switch and, once it accepts, stores the company as the current
-// one ("current_company") for the next session container to restore.
+// Tells the server about a switch. Storing the company as the current one is the session's
+// (CurrentCompanyNotifier hands it over once the server accepts).
 class SwitchCompanyUseCase {
 public:
-    SwitchCompanyUseCase(std::shared_ptr<CompanyRepository> repository,
-                         std::shared_ptr<SharedPrefUtils> prefs);
+    explicit SwitchCompanyUseCase(std::shared_ptr<CompanyRepository> repository);
 
     QCoro::Task<Result<SwitchCompanyResult>> call(Company company);
 
 private:
     std::shared_ptr<CompanyRepository> repository_;
-    std::shared_ptr<SharedPrefUtils> prefs_;
 };

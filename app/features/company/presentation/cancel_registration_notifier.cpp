@@ -11,9 +11,7 @@ CancelRegistrationState CancelRegistrationState::copyWith(std::optional<QString>
     return {std::move(companyId), std::move(error), isSuccess.value_or(this->isSuccess)};
 }
 
-CancelRegistrationNotifier::~CancelRegistrationNotifier() {
-    *alive_ = false;
-}
+CancelRegistrationNotifier::~CancelRegistrationNotifier() = default;
 
 CancelRegistrationState CancelRegistrationNotifier::build(Ref& ref) {
     useCase_ = ref.watch(cancelRegistrationUseCaseProvider);
@@ -25,12 +23,12 @@ QCoro::Task<bool> CancelRegistrationNotifier::cancelRegistration(QString company
         co_return false;
     }
     setState(state().copyWith(companyId, std::nullopt, false));
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = guard();
     std::shared_ptr<CancelRegistrationUseCase> useCase = useCase_;
     ProviderContainer& container = ref().container();
     QCoro::Task<Result<QJsonValue>> call = useCase->call(companyId);
     const Result<QJsonValue> result = co_await call;
-    if (!*alive) {
+    if (!alive) {
         co_return false;
     }
     if (const Failure* failure = result.failure()) {

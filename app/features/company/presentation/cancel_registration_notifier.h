@@ -39,7 +39,6 @@ protected:
 
 private:
     std::shared_ptr<CancelRegistrationUseCase> useCase_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 extern const Provider<std::shared_ptr<CancelRegistrationUseCase>> cancelRegistrationUseCaseProvider;

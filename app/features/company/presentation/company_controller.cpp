@@ -6,6 +6,7 @@
 #include "features/company/data/company_repository.h"
 #include "features/company/data/reply_log_text.h"
 #include "features/company/presentation/company_providers.h"
+#include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
 #include "framework/state/provider_container.h"
@@ -67,9 +68,7 @@ bool CompanyState::operator==(const CompanyState& other) const {
            successMessage == other.successMessage;
 }
 
-CompanyController::~CompanyController() {
-    *alive_ = false;
-}
+CompanyController::~CompanyController() = default;
 
 CompanyState CompanyController::build(Ref& ref) {
     repository_ = ref.watch(companyRepositoryProvider);
@@ -84,7 +83,7 @@ QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
         setState(state().copyWith(false, std::nullopt, message));
         co_return Failure{message};
     }
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = guard();
     ProviderContainer& container = ref().container();
     try {
         std::shared_ptr<CompanyRepository> repository = repository_;
@@ -94,7 +93,7 @@ QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
         logCompanyController(
             QStringLiteral("result creating company: ") +
             (result.isSuccess() ? replyLogText(reply) : result.error().value_or(QString())));
-        if (!*alive) {
+        if (!alive) {
             co_return result;
         }
         if (const Failure* failure = result.failure()) {
@@ -113,12 +112,11 @@ QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
             QCoro::Task<bool> write = prefs->saveBool(QStringLiteral("has_company"), true);
             co_await write;
         }
-        if (!*alive) {
+        if (!alive) {
             co_return result;
         }
-        logCompanyController(
-            QStringLiteral("current company: ") +
-            QString::fromUtf8(QJsonDocument(company->toJson()).toJson(QJsonDocument::Compact)));
+        logCompanyController(QStringLiteral("current company: ") +
+                             compactJsonText(company->toJson()));
         // Adds it to the session's companies, makes it current and stores both.
         container.read(sessionProvider).onCompanyCreated(*company);
         setState(state().copyWith(false, company, std::nullopt,
@@ -127,7 +125,7 @@ QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
     } catch (...) {
         const QString message = ExceptionHandler::handleException(std::current_exception());
         logCompanyController(QStringLiteral("error creating company: ") + message);
-        if (*alive) {
+        if (alive) {
             setState(state().copyWith(false, std::nullopt, message));
         }
         co_return Failure{message, std::current_exception()};

@@ -44,7 +44,6 @@ protected:
 
 private:
     std::shared_ptr<CompanyRepository> repository_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Kept alive: its last outcome outlives the page.

@@ -4,46 +4,14 @@
 #include "core/session/session_scope_controller.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/company/presentation/current_company_providers.h"
-#include "utils/shared_pref_utils.h"
 
 #include <QCoreApplication>
-#include <QJsonDocument>
 #include <QTimer>
 
 namespace {
 
-const QString kCurrentCompanyKey = QStringLiteral("current_company");
-
 void logCompany(const QString& message) {
     devLog(message, QStringLiteral("CurrentCompanyNotifier"));
-}
-
-QString companyJsonText(const Company& company) {
-    return QString::fromUtf8(QJsonDocument(company.toJson()).toJson(QJsonDocument::Compact));
-}
-
-std::optional<Company> loadStoredCompany(const SharedPrefUtils* prefs) {
-    if (!prefs || !prefs->isLoaded()) {
-        return std::nullopt;
-    }
-    const std::optional<QString> stored = prefs->getString(kCurrentCompanyKey);
-    if (!stored || stored->isEmpty()) {
-        return std::nullopt;
-    }
-    try {
-        QJsonParseError error{};
-        const QJsonDocument document = QJsonDocument::fromJson(stored->toUtf8(), &error);
-        if (error.error != QJsonParseError::NoError || !document.isObject()) {
-            throw std::runtime_error(error.error != QJsonParseError::NoError
-                                         ? error.errorString().toStdString()
-                                         : "not a JSON object");
-        }
-        return Company::fromJson(document.object());
-    } catch (const std::exception& error) {
-        logCompany(QStringLiteral("failed to parse persisted current company: ") +
-                   QString::fromUtf8(error.what()));
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -55,18 +23,11 @@ bool CurrentCompanyState::operator==(const CurrentCompanyState& other) const {
     return !company || company->sameContent(*other.company);
 }
 
-CurrentCompanyNotifier::~CurrentCompanyNotifier() {
-    *alive_ = false;
-}
+CurrentCompanyNotifier::~CurrentCompanyNotifier() = default;
 
 CurrentCompanyState CurrentCompanyNotifier::build(Ref& ref) {
-    prefs_ = SharedPrefUtils::instance();
     scopeController_ = ref.read(sessionScopeControllerProvider);
-    SessionNotifier* session = &ref.read(sessionProvider);
-    // Both live in the same container, which outlives this notifier's use of them.
-    onChanged_ = [session](const Company& company) { session->updateCurrentCompany(company); };
-    sessionCompany_ = [session] { return session->state().currentCompany; };
-    return CurrentCompanyState{loadStoredCompany(prefs_.get())};
+    return CurrentCompanyState{ref.watch(sessionProvider).state().currentCompany};
 }
 
 QCoro::Task<Result<SwitchCompanyResult>>
@@ -102,38 +63,25 @@ QCoro::Task<Result<SwitchCompanyResult>> CurrentCompanyNotifier::switchCompany(C
         logCompany(QStringLiteral("switch unavailable: ") + QString::fromUtf8(error.what()));
         co_return Failure{QStringLiteral("unexpected_error"), std::current_exception()};
     }
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = guard();
     QCoro::Task<Result<SwitchCompanyResult>> call = useCase->call(company);
     const Result<SwitchCompanyResult> result = co_await call;
-    if (!*alive) {
+    if (!alive) {
         co_return result;
     }
     if (const auto* success = result.success()) {
-        setState(CurrentCompanyState{success->data.company});
+        ref().read(sessionProvider).updateCurrentCompany(success->data.company);
     }
     co_return result;
 }
 
 QCoro::Task<void> CurrentCompanyNotifier::updateCurrentCompany(Company company) {
-    setState(CurrentCompanyState{company});
-    std::shared_ptr<SharedPrefUtils> prefs = prefs_;
-    std::function<void(const Company&)> onChanged = onChanged_;
-    const std::shared_ptr<bool> alive = alive_;
-    if (prefs && prefs->isLoaded()) {
-        QCoro::Task<bool> write = prefs->saveString(kCurrentCompanyKey, companyJsonText(company));
-        co_await write;
-    }
-    // The session lives in the same container: gone with it when this notifier is.
-    if (*alive && onChanged) {
-        onChanged(company);
-    }
+    ref().read(sessionProvider).updateCurrentCompany(company);
+    co_return;
 }
 
 QCoro::Task<void> CurrentCompanyNotifier::updateCurrentCompanyRole(Role role) {
-    std::optional<Company> company = sessionCompany_ ? sessionCompany_() : std::nullopt;
-    if (!company) {
-        company = state().company;
-    }
+    const std::optional<Company> company = state().company;
     if (!company) {
         logCompany(QStringLiteral("updateCurrentCompanyRole skipped — no current company"));
         co_return;

@@ -8,12 +8,10 @@
 
 #include <QCoroTask>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 class SessionScopeController;
-class SharedPrefUtils;
 
 // The notifier's state. Unlike Company itself (equal by id) two states differ whenever any
 // field differs, so an edit or a role change of the same company reaches the watchers.
@@ -23,8 +21,8 @@ struct CurrentCompanyState {
     bool operator==(const CurrentCompanyState& other) const;
 };
 
-// The writable current company: switching, editing, a changed role. Starts from the stored
-// "current_company" of the container it lives in.
+// The current company's operations: switching, editing, a changed role. The session holds
+// (and stores) the current company; this state reads it and every change is written there.
 class CurrentCompanyNotifier : public Notifier<CurrentCompanyState> {
 public:
     CurrentCompanyNotifier() = default;
@@ -38,19 +36,14 @@ public:
     QCoro::Task<Result<SwitchCompanyResult>> switchCompanyAndReset(Company company);
     // The switch without the reset; on success the state becomes the company.
     QCoro::Task<Result<SwitchCompanyResult>> switchCompany(Company company);
-    // Sets the state, stores it, then makes the session's current company follow.
+    // Makes it the session's current company, which stores it.
     QCoro::Task<void> updateCurrentCompany(Company company);
-    // The session's current company (else this state) with the role and its name.
+    // The current company with the role and its name.
     QCoro::Task<void> updateCurrentCompanyRole(Role role);
 
 protected:
     CurrentCompanyState build(Ref& ref) override;
 
 private:
-    std::shared_ptr<SharedPrefUtils> prefs_;
     std::shared_ptr<SessionScopeController> scopeController_;
-    std::function<void(const Company&)> onChanged_;
-    std::function<std::optional<Company>()> sessionCompany_;
-    // Cleared when the notifier goes, so a resumed operation leaves it alone.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -47,8 +47,7 @@ const Provider<bool> isCurrentCompanyOwnerProvider(
 
 const Provider<std::shared_ptr<SwitchCompanyUseCase>> switchCompanyUseCaseProvider(
     [](Ref& ref) {
-        return std::make_shared<SwitchCompanyUseCase>(ref.watch(companyRepositoryProvider),
-                                                      SharedPrefUtils::instance());
+        return std::make_shared<SwitchCompanyUseCase>(ref.watch(companyRepositoryProvider));
     },
     {.name = "switchCompanyUseCase"});
 

@@ -24,3 +24,9 @@ QCoro::Task<void> SessionCompanySocketPort::updateCurrentCompanyRole(Role role) 
         container_.read(currentCompanyNotifierProvider).updateCurrentCompanyRole(role);
     co_await update;
 }
+
+const Provider<std::shared_ptr<CompanySocketPort>> companySocketPortProvider(
+    [](Ref& ref) -> std::shared_ptr<CompanySocketPort> {
+        return std::make_shared<SessionCompanySocketPort>(ref.container());
+    },
+    {.name = "companySocketPort"});

@@ -17,16 +17,14 @@ const NotifierProvider<CompanyUpdateController> companyUpdateProvider({.name = "
 
 CompanyUpdateController::CompanyUpdateController() = default;
 
-CompanyUpdateController::~CompanyUpdateController() {
-    *alive_ = false;
-}
+CompanyUpdateController::~CompanyUpdateController() = default;
 
 CompanyUpdateState CompanyUpdateController::build(Ref&) {
     return {};
 }
 
 QCoro::Task<bool> CompanyUpdateController::updateCompany(QString companyId, QString name) {
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = guard();
     try {
         auto task = run(std::move(companyId), std::move(name));
         const bool updated = co_await std::move(task);
@@ -35,7 +33,7 @@ QCoro::Task<bool> CompanyUpdateController::updateCompany(QString companyId, QStr
         const QString message = ExceptionHandler::handleException(std::current_exception());
         devLog(QStringLiteral("error updating company: ") + message,
                kCompanyUpdateControllerLogName);
-        if (*alive) {
+        if (alive) {
             setState(state().copyWith(false, message));
         }
         co_return false;
@@ -43,7 +41,7 @@ QCoro::Task<bool> CompanyUpdateController::updateCompany(QString companyId, QStr
 }
 
 QCoro::Task<bool> CompanyUpdateController::run(QString companyId, QString name) {
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = guard();
     setState(state().copyWith(true, std::nullopt, false));
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
@@ -53,7 +51,7 @@ QCoro::Task<bool> CompanyUpdateController::run(QString companyId, QString name) 
     const std::shared_ptr<CompanyRepository> repository = ref().read(companyRepositoryProvider);
     auto task = repository->updateCompany(companyId, CompanyUpdate{.name = trimmed});
     const Result<Company> result = co_await std::move(task);
-    if (!*alive) {
+    if (!alive) {
         co_return false;
     }
     if (const Failure* failure = result.failure()) {
@@ -71,7 +69,7 @@ QCoro::Task<bool> CompanyUpdateController::run(QString companyId, QString name) 
         renamed.name = updated.name.value_or(trimmed);
         auto apply = currentNotifier.updateCurrentCompany(renamed);
         co_await std::move(apply);
-        if (!*alive) {
+        if (!alive) {
             co_return false;
         }
     }

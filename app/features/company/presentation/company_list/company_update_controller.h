@@ -39,9 +39,6 @@ protected:
 
 private:
     QCoro::Task<bool> run(QString companyId, QString name);
-
-    // Cleared when the controller goes, so a resumed update stops before touching it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Kept alive: the last error and success outlive the edit sheet.

@@ -22,9 +22,7 @@ const NotifierProvider<CompanyLogoUploadNotifier>
 
 CompanyLogoUploadNotifier::CompanyLogoUploadNotifier() = default;
 
-CompanyLogoUploadNotifier::~CompanyLogoUploadNotifier() {
-    *alive_ = false;
-}
+CompanyLogoUploadNotifier::~CompanyLogoUploadNotifier() = default;
 
 CompanyLogoUploadState CompanyLogoUploadNotifier::build(Ref& ref) {
     repository_ = ref.watch(companyRepositoryProvider);
@@ -37,17 +35,17 @@ QCoro::Task<bool> CompanyLogoUploadNotifier::pickAndUpload(QString pickFailureMe
     if (running_) {
         co_return false;
     }
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = guard();
     running_ = true;
     try {
         auto task = run(std::move(pickFailureMessage));
         const bool replaced = co_await std::move(task);
-        if (*alive) {
+        if (alive) {
             running_ = false;
         }
         co_return replaced;
     } catch (...) {
-        if (*alive) {
+        if (alive) {
             running_ = false;
         }
         throw;
@@ -55,7 +53,7 @@ QCoro::Task<bool> CompanyLogoUploadNotifier::pickAndUpload(QString pickFailureMe
 }
 
 QCoro::Task<bool> CompanyLogoUploadNotifier::run(QString pickFailureMessage) {
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = guard();
     const std::optional<Company> company = ref().read(currentCompanyProvider);
     if (!company || !company->id || company->id->isEmpty()) {
         devLog(QStringLiteral("pickAndUpload skipped — no active company"),
@@ -67,7 +65,7 @@ QCoro::Task<bool> CompanyLogoUploadNotifier::run(QString pickFailureMessage) {
     const std::shared_ptr<PickGalleryImagesUseCase> pickImages = pickImages_;
     auto pick = pickImages->call();
     const Result<QList<PickedFile>> picked = co_await std::move(pick);
-    if (!*alive) {
+    if (!alive) {
         co_return false;
     }
     if (const Failure* failure = picked.failure()) {
@@ -88,13 +86,13 @@ QCoro::Task<bool> CompanyLogoUploadNotifier::run(QString pickFailureMessage) {
 }
 
 QCoro::Task<bool> CompanyLogoUploadNotifier::uploadAndLink(QString companyId, QString path) {
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = guard();
     const std::shared_ptr<CompanyLogoUploader> uploader = uploader_;
     const std::shared_ptr<CompanyRepository> repository = repository_;
 
     auto upload = uploader->upload(path);
     const Result<QString> uploaded = co_await std::move(upload);
-    if (!*alive) {
+    if (!alive) {
         co_return false;
     }
     if (const Failure* failure = uploaded.failure()) {
@@ -107,7 +105,7 @@ QCoro::Task<bool> CompanyLogoUploadNotifier::uploadAndLink(QString companyId, QS
     auto link =
         repository->updateCompany(companyId, CompanyUpdate{.uploadId = uploaded.success()->data});
     const Result<Company> linked = co_await std::move(link);
-    if (!*alive) {
+    if (!alive) {
         co_return false;
     }
     if (const Failure* failure = linked.failure()) {
@@ -119,7 +117,7 @@ QCoro::Task<bool> CompanyLogoUploadNotifier::uploadAndLink(QString companyId, QS
 
     auto apply = applyUpdatedLogo(companyId, linked.success()->data.profile);
     co_await std::move(apply);
-    if (!*alive) {
+    if (!alive) {
         co_return false;
     }
     setState({.isUploading = false, .localPath = path});
@@ -128,7 +126,7 @@ QCoro::Task<bool> CompanyLogoUploadNotifier::uploadAndLink(QString companyId, QS
 
 QCoro::Task<void> CompanyLogoUploadNotifier::applyUpdatedLogo(QString companyId,
                                                               std::optional<QString> profile) {
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = guard();
     ProviderContainer& container = ref().container();
     container.invalidate(companyListProvider);
     container.invalidate(filteredCompanyListProvider);
@@ -140,7 +138,7 @@ QCoro::Task<void> CompanyLogoUploadNotifier::applyUpdatedLogo(QString companyId,
         const std::shared_ptr<CompanyRepository> repository = repository_;
         auto fetch = repository->getCompanies();
         const Result<QList<Company>> companies = co_await std::move(fetch);
-        if (!*alive) {
+        if (!alive) {
             co_return;
         }
         if (const Failure* failure = companies.failure()) {

@@ -45,8 +45,6 @@ private:
     std::shared_ptr<PickGalleryImagesUseCase> pickImages_;
     std::shared_ptr<CompanyLogoUploader> uploader_;
     bool running_ = false;
-    // Cleared when the notifier goes, so a resumed run stops before touching it.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Auto-dispose: the state lives while a picker shows it.

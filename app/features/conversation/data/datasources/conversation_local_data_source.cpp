@@ -7,44 +7,20 @@
 #include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QSet>
 
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
-namespace {
-
-void logConversationCache(const QString& text, const std::exception_ptr& error) {
-    devLog(text + QStringLiteral(": ") + exceptionText(error),
-           QLatin1String(ConversationLocalDataSource::logName));
-}
-
-QJsonObject decodeConversationObject(const QString& text) {
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        throw std::runtime_error("cached conversation is not a JSON object");
-    }
-    return document.object();
-}
-
-} // namespace
-
 ConversationLocalDataSource::ConversationLocalDataSource(CachedConversationsDao& dao,
                                                          std::shared_ptr<SharedPrefUtils> prefs)
-    : dao_(dao), prefs_(std::move(prefs)) {
+    : dao_(dao), cache_(logName, cursorKeyPrefix, std::move(prefs)) {
 }
 
 QString ConversationLocalDataSource::cursorKey(const QString& companyId, const QString& listType) {
-    return QLatin1String(cursorKeyPrefix) + companyId + QLatin1Char('_') + listType;
-}
-
-SharedPrefUtils& ConversationLocalDataSource::prefs() const {
-    return prefs_ ? *prefs_ : *SharedPrefUtils::instance();
+    return CachedListSupport::cursorKey(cursorKeyPrefix, companyId, listType);
 }
 
 bool ConversationLocalDataSource::isCollectionList(const QString& listType) {
@@ -76,10 +52,10 @@ ConversationLocalDataSource::rowToModel(const CachedConversationRow& row) const 
         return std::nullopt;
     }
     try {
-        return ConversationModel::fromJson(decodeConversationObject(row.rawJson));
+        return ConversationModel::fromJson(CachedListSupport::decodeObject(row.rawJson));
     } catch (...) {
-        logConversationCache(QStringLiteral("row parse failed: ") + row.conversationId,
-                             std::current_exception());
+        cache_.logFailure(QStringLiteral("row parse failed: ") + row.conversationId,
+                          std::current_exception());
         return std::nullopt;
     }
 }
@@ -115,8 +91,7 @@ ConversationLocalDataSource::upsertConversations(QDateTime cachedAt, QString com
             co_await flat;
         }
     } catch (...) {
-        logConversationCache(QStringLiteral("upsertConversations failed"),
-                             std::current_exception());
+        cache_.logFailure(QStringLiteral("upsertConversations failed"), std::current_exception());
     }
 }
 
@@ -158,8 +133,8 @@ ConversationLocalDataSource::reconcileConversations(QDateTime cachedAt, QString 
             co_await flat;
         }
     } catch (...) {
-        logConversationCache(QStringLiteral("reconcileConversations failed"),
-                             std::current_exception());
+        cache_.logFailure(QStringLiteral("reconcileConversations failed"),
+                          std::current_exception());
     }
 }
 
@@ -176,7 +151,7 @@ ConversationLocalDataSource::getConversations(QString companyId, int limit, QStr
             }
         }
     } catch (...) {
-        logConversationCache(QStringLiteral("getConversations failed"), std::current_exception());
+        cache_.logFailure(QStringLiteral("getConversations failed"), std::current_exception());
         models.clear();
     }
     co_return models;
@@ -185,11 +160,11 @@ ConversationLocalDataSource::getConversations(QString companyId, int limit, QStr
 std::optional<ConversationCursor>
 ConversationLocalDataSource::readPersistedCursor(const QString& key) const {
     try {
-        const std::optional<QString> stored = prefs().getString(key);
-        if (!stored || stored->isEmpty()) {
+        const std::optional<QJsonObject> stored = cache_.storedCursor(key);
+        if (!stored) {
             return std::nullopt;
         }
-        const QJsonObject json = decodeConversationObject(*stored);
+        const QJsonObject& json = *stored;
         const QJsonValue since = json.value(QStringLiteral("updated_since"));
         const QJsonValue id = json.value(QStringLiteral("since_id"));
         if ((!since.isUndefined() && !since.isString()) || (!id.isUndefined() && !id.isString())) {
@@ -200,8 +175,7 @@ ConversationLocalDataSource::readPersistedCursor(const QString& key) const {
         }
         return ConversationCursor{since.toString(), id.toString()};
     } catch (...) {
-        logConversationCache(QStringLiteral("readPersistedCursor failed"),
-                             std::current_exception());
+        cache_.logFailure(QStringLiteral("readPersistedCursor failed"), std::current_exception());
         return std::nullopt;
     }
 }
@@ -215,18 +189,14 @@ ConversationLocalDataSource::getCursor(QString companyId, QString listType) {
         if (newest) {
             result = readPersistedCursor(cursorKey(companyId, listType));
             if (!result) {
-                const QJsonValue updatedAt =
-                    decodeConversationObject(newest->rawJson).value(QStringLiteral("updated_at"));
-                if (!updatedAt.isUndefined() && !updatedAt.isNull()) {
-                    if (!updatedAt.isString()) {
-                        throw std::runtime_error("\"updated_at\" is not text");
-                    }
-                    result = ConversationCursor{updatedAt.toString(), newest->conversationId};
+                if (const std::optional<QString> updatedAt =
+                        CachedListSupport::updatedAtOf(newest->rawJson)) {
+                    result = ConversationCursor{*updatedAt, newest->conversationId};
                 }
             }
         }
     } catch (...) {
-        logConversationCache(QStringLiteral("getCursor failed"), std::current_exception());
+        cache_.logFailure(QStringLiteral("getCursor failed"), std::current_exception());
         result.reset();
     }
     co_return result;
@@ -245,22 +215,20 @@ QCoro::Task<void> ConversationLocalDataSource::setSyncCursor(QString companyId,
                    QLatin1String(logName));
             co_return;
         }
-        const QJsonObject json{{QStringLiteral("updated_since"), cursor.updatedSince},
-                               {QStringLiteral("since_id"), cursor.sinceId}};
-        auto save = prefs().saveString(key, compactJsonText(json));
+        auto save = cache_.saveCursor(key, cursor.updatedSince, cursor.sinceId);
         co_await save;
     } catch (...) {
-        logConversationCache(QStringLiteral("setSyncCursor failed"), std::current_exception());
+        cache_.logFailure(QStringLiteral("setSyncCursor failed"), std::current_exception());
     }
 }
 
 QCoro::Task<void> ConversationLocalDataSource::clearSyncCursor(QString companyId,
                                                                QString listType) {
     try {
-        auto remove = prefs().remove(cursorKey(companyId, listType));
+        auto remove = cache_.prefs().remove(cursorKey(companyId, listType));
         co_await remove;
     } catch (...) {
-        logConversationCache(QStringLiteral("clearSyncCursor failed"), std::current_exception());
+        cache_.logFailure(QStringLiteral("clearSyncCursor failed"), std::current_exception());
     }
 }
 
@@ -269,8 +237,8 @@ QCoro::Task<void> ConversationLocalDataSource::deleteForList(QString companyId, 
         auto pending = dao_.deleteForList(companyId, listType);
         co_await pending;
     } catch (...) {
-        logConversationCache(QStringLiteral("deleteForList failed for ") + listType,
-                             std::current_exception());
+        cache_.logFailure(QStringLiteral("deleteForList failed for ") + listType,
+                          std::current_exception());
     }
 }
 
@@ -280,8 +248,8 @@ QCoro::Task<void> ConversationLocalDataSource::deleteById(QString companyId, QSt
         auto pending = dao_.deleteById(companyId, conversationId, listType);
         co_await pending;
     } catch (...) {
-        logConversationCache(QStringLiteral("deleteById failed for ") + conversationId,
-                             std::current_exception());
+        cache_.logFailure(QStringLiteral("deleteById failed for ") + conversationId,
+                          std::current_exception());
     }
 }
 
@@ -299,7 +267,7 @@ QCoro::Task<void> ConversationLocalDataSource::deleteBatch(QString companyId, QS
             co_await bySlugs;
         }
     } catch (...) {
-        logConversationCache(
+        cache_.logFailure(
             QStringLiteral("deleteBatch failed for %1 ids / %2 slugs").arg(idCount).arg(slugCount),
             std::current_exception());
     }
@@ -311,8 +279,8 @@ QCoro::Task<void> ConversationLocalDataSource::deleteBySlug(QString companyId, Q
         auto pending = dao_.deleteBySlug(companyId, listType, slug);
         co_await pending;
     } catch (...) {
-        logConversationCache(QStringLiteral("deleteBySlug failed for ") + slug,
-                             std::current_exception());
+        cache_.logFailure(QStringLiteral("deleteBySlug failed for ") + slug,
+                          std::current_exception());
     }
 }
 
@@ -325,7 +293,7 @@ QCoro::Task<void> ConversationLocalDataSource::markConversationRead(QString comp
         if (!row) {
             co_return;
         }
-        QJsonObject json = decodeConversationObject(row->rawJson);
+        QJsonObject json = CachedListSupport::decodeObject(row->rawJson);
         const QJsonValue unseen = json.value(QStringLiteral("unseen_messages_count"));
         qint64 count = 0;
         if (unseen.isDouble()) {
@@ -348,8 +316,7 @@ QCoro::Task<void> ConversationLocalDataSource::markConversationRead(QString comp
         });
         co_await write;
     } catch (...) {
-        logConversationCache(QStringLiteral("markConversationRead failed"),
-                             std::current_exception());
+        cache_.logFailure(QStringLiteral("markConversationRead failed"), std::current_exception());
     }
 }
 
@@ -374,7 +341,7 @@ QCoro::Task<void> ConversationLocalDataSource::moveToCollection(QString collecti
         auto removeFlat = dao_.deleteFlatRowsForConversations(companyId, {conversationId});
         co_await removeFlat;
     } catch (...) {
-        logConversationCache(QStringLiteral("moveToCollection failed"), std::current_exception());
+        cache_.logFailure(QStringLiteral("moveToCollection failed"), std::current_exception());
     }
 }
 
@@ -388,8 +355,8 @@ ConversationLocalDataSource::markConversationInCollection(QString collectionId, 
         auto removeFlat = dao_.deleteFlatRowsForConversations(companyId, {conversationId});
         co_await removeFlat;
     } catch (...) {
-        logConversationCache(QStringLiteral("markConversationInCollection failed"),
-                             std::current_exception());
+        cache_.logFailure(QStringLiteral("markConversationInCollection failed"),
+                          std::current_exception());
     }
 }
 
@@ -408,32 +375,15 @@ ConversationLocalDataSource::findCollectionMembership(QString companyId,
             }
         }
     } catch (...) {
-        logConversationCache(QStringLiteral("findCollectionMembership failed for %1 / %2")
-                                 .arg(conversationId.value_or(QString()), slug.value_or(QString())),
-                             std::current_exception());
+        cache_.logFailure(QStringLiteral("findCollectionMembership failed for %1 / %2")
+                              .arg(conversationId.value_or(QString()), slug.value_or(QString())),
+                          std::current_exception());
         result.reset();
     }
     co_return result;
 }
 
 QCoro::Task<void> ConversationLocalDataSource::clearAll() {
-    try {
-        auto wipe = dao_.deleteAll();
-        co_await wipe;
-    } catch (...) {
-        logConversationCache(QStringLiteral("clearAll failed"), std::current_exception());
-    }
-    try {
-        SharedPrefUtils& store = prefs();
-        const QStringList keys = store.keys();
-        for (const QString& key : keys) {
-            if (key.startsWith(QLatin1String(cursorKeyPrefix))) {
-                auto remove = store.remove(key);
-                co_await remove;
-            }
-        }
-    } catch (...) {
-        logConversationCache(QStringLiteral("clearAll cursor wipe failed"),
-                             std::current_exception());
-    }
+    QCoro::Task<void> clearing = cache_.clearAll([this] { return dao_.deleteAll(); });
+    co_await clearing;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base_repositories/local_persistence/cached_list_support.h"
 #include "features/conversation/data/db/cached_conversations_table.h"
 #include "features/conversation/data/models/conversation_model.h"
 #include "features/conversation/domain/entities/conversation_cursor.h"
@@ -74,7 +75,6 @@ public:
     static QString cursorKey(const QString& companyId, const QString& listType);
 
 private:
-    SharedPrefUtils& prefs() const;
     std::optional<ConversationCursor> readPersistedCursor(const QString& key) const;
     std::optional<ConversationModel> rowToModel(const CachedConversationRow& row) const;
     static bool isCollectionList(const QString& listType);
@@ -83,5 +83,5 @@ private:
                 const QString& listType, const QDateTime& cachedAt);
 
     CachedConversationsDao& dao_;
-    std::shared_ptr<SharedPrefUtils> prefs_;
+    CachedListSupport cache_;
 };

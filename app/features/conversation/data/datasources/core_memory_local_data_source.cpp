@@ -1,50 +1,23 @@
 #include "features/conversation/data/datasources/core_memory_local_data_source.h"
 
-#include "core/logging/dev_log.h"
-#include "core/logging/exception_text.h"
 #include "features/conversation/data/db/cached_core_memories_dao.h"
 #include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QSet>
 #include <QStringList>
 
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
-namespace {
-
-void logCoreMemoryCache(const QString& text, const std::exception_ptr& error) {
-    devLog(text + QStringLiteral(": ") + exceptionText(error),
-           QLatin1String(CoreMemoryLocalDataSource::logName));
-}
-
-QJsonObject decodeCoreMemoryObject(const QString& text) {
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        throw std::runtime_error("cached core memory is not a JSON object");
-    }
-    return document.object();
-}
-
-} // namespace
-
 CoreMemoryLocalDataSource::CoreMemoryLocalDataSource(CachedCoreMemoriesDao& dao,
                                                      std::shared_ptr<SharedPrefUtils> prefs)
-    : dao_(dao), prefs_(std::move(prefs)) {
+    : dao_(dao), cache_(logName, cursorKeyPrefix, std::move(prefs)) {
 }
 
 QString CoreMemoryLocalDataSource::cursorKey(const QString& companyId, const QString& listType) {
-    return QLatin1String(cursorKeyPrefix) + companyId + QLatin1Char('_') + listType;
-}
-
-SharedPrefUtils& CoreMemoryLocalDataSource::prefs() const {
-    return prefs_ ? *prefs_ : *SharedPrefUtils::instance();
+    return CachedListSupport::cursorKey(cursorKeyPrefix, companyId, listType);
 }
 
 std::optional<CachedCoreMemoriesCompanion>
@@ -69,10 +42,10 @@ CoreMemoryLocalDataSource::toCompanion(const QString& companyId, const QString& 
 std::optional<CoreMemoryModel>
 CoreMemoryLocalDataSource::rowToModel(const CachedCoreMemoryRow& row) const {
     try {
-        return CoreMemoryModel::fromJson(decodeCoreMemoryObject(row.rawJson));
+        return CoreMemoryModel::fromJson(CachedListSupport::decodeObject(row.rawJson));
     } catch (...) {
-        logCoreMemoryCache(QStringLiteral("row parse failed: ") + row.memoryId,
-                           std::current_exception());
+        cache_.logFailure(QStringLiteral("row parse failed: ") + row.memoryId,
+                          std::current_exception());
         return std::nullopt;
     }
 }
@@ -89,7 +62,7 @@ QCoro::Task<QList<CoreMemoryModel>> CoreMemoryLocalDataSource::getCoreMemories(Q
             }
         }
     } catch (...) {
-        logCoreMemoryCache(QStringLiteral("getCoreMemories failed"), std::current_exception());
+        cache_.logFailure(QStringLiteral("getCoreMemories failed"), std::current_exception());
         memories.clear();
     }
     co_return memories;
@@ -101,7 +74,7 @@ QCoro::Task<int> CoreMemoryLocalDataSource::countCoreMemories(QString companyId,
         auto pending = dao_.countForList(companyId, listType);
         count = co_await pending;
     } catch (...) {
-        logCoreMemoryCache(QStringLiteral("countCoreMemories failed"), std::current_exception());
+        cache_.logFailure(QStringLiteral("countCoreMemories failed"), std::current_exception());
         count = 0;
     }
     co_return count;
@@ -120,7 +93,7 @@ QCoro::Task<void> CoreMemoryLocalDataSource::upsertCoreMemories(QDateTime cached
         auto write = dao_.upsertAll(std::move(rows));
         co_await write;
     } catch (...) {
-        logCoreMemoryCache(QStringLiteral("upsertCoreMemories failed"), std::current_exception());
+        cache_.logFailure(QStringLiteral("upsertCoreMemories failed"), std::current_exception());
     }
 }
 
@@ -151,8 +124,7 @@ CoreMemoryLocalDataSource::reconcileCoreMemories(QDateTime cachedAt, QString com
             dao_.reconcileList(companyId, std::move(keepIds), listType, std::move(rows), floor);
         co_await reconcile;
     } catch (...) {
-        logCoreMemoryCache(QStringLiteral("reconcileCoreMemories failed"),
-                           std::current_exception());
+        cache_.logFailure(QStringLiteral("reconcileCoreMemories failed"), std::current_exception());
     }
 }
 
@@ -162,15 +134,15 @@ QCoro::Task<void> CoreMemoryLocalDataSource::deleteById(QString companyId, QStri
         auto pending = dao_.deleteById(companyId, listType, memoryId);
         co_await pending;
     } catch (...) {
-        logCoreMemoryCache(QStringLiteral("deleteById failed for ") + memoryId,
-                           std::current_exception());
+        cache_.logFailure(QStringLiteral("deleteById failed for ") + memoryId,
+                          std::current_exception());
     }
 }
 
 std::optional<QString>
 CoreMemoryLocalDataSource::readPersistedSince(const QString& companyId,
                                               const QString& listType) const {
-    const std::optional<QString> stored = prefs().getString(cursorKey(companyId, listType));
+    const std::optional<QString> stored = cache_.prefs().getString(cursorKey(companyId, listType));
     if (!stored || stored->isEmpty()) {
         return std::nullopt;
     }
@@ -186,17 +158,11 @@ QCoro::Task<std::optional<QString>> CoreMemoryLocalDataSource::getSince(QString 
         if (newest) {
             since = readPersistedSince(companyId, listType);
             if (!since) {
-                const QJsonValue updatedAt =
-                    decodeCoreMemoryObject(newest->rawJson).value(QStringLiteral("updated_at"));
-                if (updatedAt.isString()) {
-                    since = updatedAt.toString();
-                } else if (!updatedAt.isUndefined() && !updatedAt.isNull()) {
-                    throw std::runtime_error("\"updated_at\" is not text");
-                }
+                since = CachedListSupport::updatedAtOf(newest->rawJson);
             }
         }
     } catch (...) {
-        logCoreMemoryCache(QStringLiteral("getSince failed"), std::current_exception());
+        cache_.logFailure(QStringLiteral("getSince failed"), std::current_exception());
         since.reset();
     }
     co_return since;
@@ -205,39 +171,23 @@ QCoro::Task<std::optional<QString>> CoreMemoryLocalDataSource::getSince(QString 
 QCoro::Task<void> CoreMemoryLocalDataSource::setSince(QString companyId, QString listType,
                                                       QString since) {
     try {
-        auto save = prefs().saveString(cursorKey(companyId, listType), since);
+        auto save = cache_.prefs().saveString(cursorKey(companyId, listType), since);
         co_await save;
     } catch (...) {
-        logCoreMemoryCache(QStringLiteral("setSince failed"), std::current_exception());
+        cache_.logFailure(QStringLiteral("setSince failed"), std::current_exception());
     }
 }
 
 QCoro::Task<void> CoreMemoryLocalDataSource::clearSince(QString companyId, QString listType) {
     try {
-        auto remove = prefs().remove(cursorKey(companyId, listType));
+        auto remove = cache_.prefs().remove(cursorKey(companyId, listType));
         co_await remove;
     } catch (...) {
-        logCoreMemoryCache(QStringLiteral("clearSince failed"), std::current_exception());
+        cache_.logFailure(QStringLiteral("clearSince failed"), std::current_exception());
     }
 }
 
 QCoro::Task<void> CoreMemoryLocalDataSource::clearAll() {
-    try {
-        auto wipe = dao_.deleteAll();
-        co_await wipe;
-    } catch (...) {
-        logCoreMemoryCache(QStringLiteral("clearAll failed"), std::current_exception());
-    }
-    try {
-        SharedPrefUtils& store = prefs();
-        const QStringList keys = store.keys();
-        for (const QString& key : keys) {
-            if (key.startsWith(QLatin1String(cursorKeyPrefix))) {
-                auto remove = store.remove(key);
-                co_await remove;
-            }
-        }
-    } catch (...) {
-        logCoreMemoryCache(QStringLiteral("clearAll cursor wipe failed"), std::current_exception());
-    }
+    QCoro::Task<void> clearing = cache_.clearAll([this] { return dao_.deleteAll(); });
+    co_await clearing;
 }

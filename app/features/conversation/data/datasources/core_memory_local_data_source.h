@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base_repositories/local_persistence/cached_list_support.h"
 #include "features/conversation/data/db/cached_core_memories_table.h"
 #include "features/conversation/data/models/core_memory_model.h"
 
@@ -45,7 +46,6 @@ public:
     static QString cursorKey(const QString& companyId, const QString& listType);
 
 private:
-    SharedPrefUtils& prefs() const;
     std::optional<QString> readPersistedSince(const QString& companyId,
                                               const QString& listType) const;
     std::optional<CoreMemoryModel> rowToModel(const CachedCoreMemoryRow& row) const;
@@ -55,5 +55,5 @@ private:
                                                                   const QDateTime& cachedAt);
 
     CachedCoreMemoriesDao& dao_;
-    std::shared_ptr<SharedPrefUtils> prefs_;
+    CachedListSupport cache_;
 };

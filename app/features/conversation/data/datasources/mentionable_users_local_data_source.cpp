@@ -1,49 +1,22 @@
 #include "features/conversation/data/datasources/mentionable_users_local_data_source.h"
 
-#include "core/logging/dev_log.h"
-#include "core/logging/exception_text.h"
 #include "features/company/domain/json_fields.h"
 #include "features/conversation/data/db/cached_mentionable_users_dao.h"
 #include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 #include <QStringList>
 
-#include <stdexcept>
 #include <utility>
-
-namespace {
-
-void logMentionableCache(const QString& text, const std::exception_ptr& error) {
-    devLog(text + QStringLiteral(": ") + exceptionText(error),
-           QLatin1String(MentionableUsersLocalDataSource::logName));
-}
-
-QJsonObject decodeMentionableObject(const QString& text) {
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        throw std::runtime_error("cached value is not a JSON object");
-    }
-    return document.object();
-}
-
-} // namespace
 
 MentionableUsersLocalDataSource::MentionableUsersLocalDataSource(
     CachedMentionableUsersDao& dao, std::shared_ptr<SharedPrefUtils> prefs)
-    : dao_(dao), prefs_(std::move(prefs)) {
+    : dao_(dao), cache_(logName, cursorKeyPrefix, std::move(prefs)) {
 }
 
 QString MentionableUsersLocalDataSource::cursorKey(const QString& slug) {
     return QLatin1String(cursorKeyPrefix) + slug;
-}
-
-SharedPrefUtils& MentionableUsersLocalDataSource::prefs() const {
-    return prefs_ ? *prefs_ : *SharedPrefUtils::instance();
 }
 
 std::vector<CachedMentionableUsersCompanion> MentionableUsersLocalDataSource::toCompanions(
@@ -93,8 +66,8 @@ MentionableUsersLocalDataSource::reconcileMentionableUsers(QDateTime cachedAt, Q
         auto reconcile = dao_.reconcile(removedIds, toCompanions(slug, kept, cachedAt, {}), slug);
         co_await reconcile;
     } catch (...) {
-        logMentionableCache(QStringLiteral("reconcileMentionableUsers failed for ") + slug,
-                            std::current_exception());
+        cache_.logFailure(QStringLiteral("reconcileMentionableUsers failed for ") + slug,
+                          std::current_exception());
     }
 }
 
@@ -114,8 +87,8 @@ QCoro::Task<bool> MentionableUsersLocalDataSource::replaceAllForSlug(
         co_await replace;
         written = true;
     } catch (...) {
-        logMentionableCache(QStringLiteral("replaceAllForSlug failed for ") + slug,
-                            std::current_exception());
+        cache_.logFailure(QStringLiteral("replaceAllForSlug failed for ") + slug,
+                          std::current_exception());
         written = false;
     }
     co_return written;
@@ -129,15 +102,16 @@ MentionableUsersLocalDataSource::getMentionableUsers(QString slug) {
         const std::vector<CachedMentionableUserRow> rows = co_await pending;
         for (const CachedMentionableUserRow& row : rows) {
             try {
-                users.append(MentionableUserModel::fromJson(decodeMentionableObject(row.rawJson)));
+                users.append(
+                    MentionableUserModel::fromJson(CachedListSupport::decodeObject(row.rawJson)));
             } catch (...) {
-                logMentionableCache(QStringLiteral("row parse failed: ") + row.userId,
-                                    std::current_exception());
+                cache_.logFailure(QStringLiteral("row parse failed: ") + row.userId,
+                                  std::current_exception());
             }
         }
     } catch (...) {
-        logMentionableCache(QStringLiteral("getMentionableUsers failed for ") + slug,
-                            std::current_exception());
+        cache_.logFailure(QStringLiteral("getMentionableUsers failed for ") + slug,
+                          std::current_exception());
         users.clear();
     }
     co_return users;
@@ -146,11 +120,11 @@ MentionableUsersLocalDataSource::getMentionableUsers(QString slug) {
 std::optional<MentionableUsersCursor>
 MentionableUsersLocalDataSource::readPersistedCursor(const QString& slug) const {
     try {
-        const std::optional<QString> stored = prefs().getString(cursorKey(slug));
-        if (!stored || stored->isEmpty()) {
+        const std::optional<QJsonObject> stored = cache_.storedCursor(cursorKey(slug));
+        if (!stored) {
             return std::nullopt;
         }
-        const QJsonObject json = decodeMentionableObject(*stored);
+        const QJsonObject& json = *stored;
         const QJsonValue since = json.value(QStringLiteral("updated_since"));
         const QJsonValue id = json.value(QStringLiteral("since_id"));
         if (!since.isString() || since.toString().isEmpty() || !id.isString()) {
@@ -158,8 +132,8 @@ MentionableUsersLocalDataSource::readPersistedCursor(const QString& slug) const 
         }
         return MentionableUsersCursor{since.toString(), id.toString()};
     } catch (...) {
-        logMentionableCache(QStringLiteral("readPersistedCursor failed for ") + slug,
-                            std::current_exception());
+        cache_.logFailure(QStringLiteral("readPersistedCursor failed for ") + slug,
+                          std::current_exception());
         return std::nullopt;
     }
 }
@@ -173,19 +147,15 @@ MentionableUsersLocalDataSource::getCursor(QString slug) {
             auto pending = dao_.newestRowForSlug(slug);
             const std::optional<CachedMentionableUserRow> newest = co_await pending;
             if (newest) {
-                const QJsonValue updatedAt =
-                    decodeMentionableObject(newest->rawJson).value(QStringLiteral("updated_at"));
-                if (!updatedAt.isUndefined() && !updatedAt.isNull() && !updatedAt.isString()) {
-                    throw std::runtime_error("\"updated_at\" is not text");
-                }
-                if (!updatedAt.toString().isEmpty()) {
-                    result = MentionableUsersCursor{updatedAt.toString(), newest->userId};
+                const std::optional<QString> updatedAt =
+                    CachedListSupport::updatedAtOf(newest->rawJson);
+                if (updatedAt && !updatedAt->isEmpty()) {
+                    result = MentionableUsersCursor{*updatedAt, newest->userId};
                 }
             }
         }
     } catch (...) {
-        logMentionableCache(QStringLiteral("getCursor failed for ") + slug,
-                            std::current_exception());
+        cache_.logFailure(QStringLiteral("getCursor failed for ") + slug, std::current_exception());
         result.reset();
     }
     co_return result;
@@ -194,44 +164,25 @@ MentionableUsersLocalDataSource::getCursor(QString slug) {
 QCoro::Task<void> MentionableUsersLocalDataSource::setSyncCursor(MentionableUsersCursor cursor,
                                                                  QString slug) {
     try {
-        const QJsonObject json{{QStringLiteral("updated_since"), cursor.updatedSince},
-                               {QStringLiteral("since_id"), cursor.sinceId}};
-        auto save = prefs().saveString(cursorKey(slug), compactJsonText(json));
+        auto save = cache_.saveCursor(cursorKey(slug), cursor.updatedSince, cursor.sinceId);
         co_await save;
     } catch (...) {
-        logMentionableCache(QStringLiteral("setSyncCursor failed for ") + slug,
-                            std::current_exception());
+        cache_.logFailure(QStringLiteral("setSyncCursor failed for ") + slug,
+                          std::current_exception());
     }
 }
 
 QCoro::Task<void> MentionableUsersLocalDataSource::clearSyncCursor(QString slug) {
     try {
-        auto remove = prefs().remove(cursorKey(slug));
+        auto remove = cache_.prefs().remove(cursorKey(slug));
         co_await remove;
     } catch (...) {
-        logMentionableCache(QStringLiteral("clearSyncCursor failed for ") + slug,
-                            std::current_exception());
+        cache_.logFailure(QStringLiteral("clearSyncCursor failed for ") + slug,
+                          std::current_exception());
     }
 }
 
 QCoro::Task<void> MentionableUsersLocalDataSource::clearAll() {
-    try {
-        auto wipe = dao_.deleteAll();
-        co_await wipe;
-    } catch (...) {
-        logMentionableCache(QStringLiteral("clearAll failed"), std::current_exception());
-    }
-    try {
-        SharedPrefUtils& store = prefs();
-        const QStringList keys = store.keys();
-        for (const QString& key : keys) {
-            if (key.startsWith(QLatin1String(cursorKeyPrefix))) {
-                auto remove = store.remove(key);
-                co_await remove;
-            }
-        }
-    } catch (...) {
-        logMentionableCache(QStringLiteral("clearAll cursor wipe failed"),
-                            std::current_exception());
-    }
+    QCoro::Task<void> clearing = cache_.clearAll([this] { return dao_.deleteAll(); });
+    co_await clearing;
 }

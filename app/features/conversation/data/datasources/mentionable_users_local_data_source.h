@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base_repositories/local_persistence/cached_list_support.h"
 #include "features/conversation/data/db/cached_mentionable_users_table.h"
 #include "features/conversation/data/models/mentionable_user_model.h"
 #include "features/conversation/domain/entities/mentionable_users_cursor.h"
@@ -46,12 +47,11 @@ public:
     static QString cursorKey(const QString& slug);
 
 private:
-    SharedPrefUtils& prefs() const;
     std::optional<MentionableUsersCursor> readPersistedCursor(const QString& slug) const;
     static std::vector<CachedMentionableUsersCompanion>
     toCompanions(const QString& slug, const QList<MentionableUserModel>& users,
                  const QDateTime& cachedAt, const std::optional<QString>& fallbackUpdatedAt);
 
     CachedMentionableUsersDao& dao_;
-    std::shared_ptr<SharedPrefUtils> prefs_;
+    CachedListSupport cache_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/conversation/data/models/chat_message_model.h"
+#include "features/conversation/domain/entities/pinned_messages_page.h"
 
 #include <QCoroTask>
 #include <QJsonObject>
@@ -10,13 +11,6 @@
 #include <optional>
 
 class CachedPinnedMessagesDao;
-
-// The cached first page of a conversation's pinned list.
-struct PinnedMessagesPage {
-    std::optional<QString> cursor;
-    QList<ChatMessageModel> messages;
-    qint64 total = 0;
-};
 
 // Per conversation, the first page of the pinned list (newest pin first, at most
 // `maxEntries`), the server's total and the list's sync cursor.

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "features/conversation/domain/entities/core_memory_audience_mode.h"
-#include "features/conversation/domain/entities/core_memory_audience_role.h"
-#include "features/conversation/domain/entities/core_memory_type.h"
+#include "features/conversation/domain/entities/core_memory_enums.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -10,6 +10,7 @@
 #include "features/conversation/data/datasources/mentionable_users_local_data_source.h"
 #include "features/conversation/data/datasources/message_local_data_source.h"
 #include "features/conversation/data/datasources/message_remote_data_source.h"
+#include "features/conversation/data/datasources/pinned_messages_local_data_source.h"
 
 #include <QJsonObject>
 
@@ -55,19 +56,17 @@ MessageRepositoryImpl::MessageRepositoryImpl(
     : remote_(std::move(remote)), local_(std::move(local)),
       mentionableLocal_(std::move(mentionableLocal)), pinnedLocal_(std::move(pinnedLocal)),
       reverb_(std::move(reverb)), time_(time), timerContext_(std::make_unique<QObject>()),
-      directoryRefreshes_(std::make_unique<MemberDirectoryRefreshes>()), pageSizer_(time),
-      alive_(std::make_shared<bool>(true)) {
+      directoryRefreshes_(std::make_unique<MemberDirectoryRefreshes>()), pageSizer_(time) {
 }
 
 MessageRepositoryImpl::~MessageRepositoryImpl() {
-    *alive_ = false;
     dispose();
     directoryRefreshes_->close();
 }
 
 void MessageRepositoryImpl::dispose() {
     // Work still running on its own (repairs, shared loads) stops at its next step.
-    *alive_ = false;
+    lifetime_.end();
     for (const TimeSource::TimerId id : std::as_const(seenAckTimers_)) {
         time_.cancel(id);
     }

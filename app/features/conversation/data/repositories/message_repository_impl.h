@@ -4,6 +4,7 @@
 #include "features/conversation/data/models/mentionable_user_model.h"
 #include "features/conversation/domain/repositories/message_repository.h"
 #include "framework/async/time_source.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -19,6 +20,7 @@
 class MentionableUsersLocalDataSource;
 class MessageLocalDataSource;
 class MessageRemoteDataSource;
+class PinnedMessagesLocalDataSource;
 class ReverbService;
 struct MentionableUsersSyncResponseModel;
 
@@ -262,9 +264,9 @@ protected:
     SyncPageSizer pageSizer_;
     std::optional<DirectoryMemo> directoryMemo_;
     QHash<QString, std::shared_ptr<MentionableLoad>> mentionableInFlight_;
-    // Set false on destruction; work started without waiting checks it before touching
-    // the repository again.
-    std::shared_ptr<bool> alive_;
+    // Ends on dispose() and destruction; work started without waiting checks a token of it
+    // before touching the repository again.
+    LifetimeGuard lifetime_;
 
     // Helpers of the actions and pins
     // (only message_repository_impl_actions.cpp and message_repository_impl_pinned.cpp

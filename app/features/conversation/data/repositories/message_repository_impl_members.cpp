@@ -45,7 +45,7 @@ QCoro::Task<MemberDirectory> MessageRepositoryImpl::memberDirectory(QString slug
         MemberDirectory memo = directoryMemo_->directory;
         co_return memo;
     }
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = lifetime_.token();
     QCoro::Task<QList<MentionableUserModel>> reading = mentionableLocal_->getMentionableUsers(slug);
     const QList<MentionableUserModel> users = co_await reading;
     MemberDirectory directory;
@@ -53,7 +53,7 @@ QCoro::Task<MemberDirectory> MessageRepositoryImpl::memberDirectory(QString slug
         // A repeated id: the later row wins.
         directory.insert(user.id, MemberIdentity{user.id, user.name, user.profile});
     }
-    if (!*alive) {
+    if (!alive) {
         co_return directory;
     }
     directoryMemo_ = DirectoryMemo{directory, now, slug};
@@ -82,11 +82,11 @@ QCoro::Task<void> MessageRepositoryImpl::autoHealDirectory(QString slug) {
     // Nobody awaits this: the repository (and what it holds) stays alive until it ends,
     // even when its provider is disposed meanwhile; `alive` then stops the work.
     const std::shared_ptr<MessageRepositoryImpl> self = weak_from_this().lock();
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = lifetime_.token();
     try {
         QCoro::Task<Result<QList<MentionableUser>>> loading = getMentionableUsers(slug);
         const Result<QList<MentionableUser>> result = co_await loading;
-        if (!*alive) {
+        if (!alive) {
             co_return;
         }
         if (const Failure* failure = result.failure()) {
@@ -98,7 +98,7 @@ QCoro::Task<void> MessageRepositoryImpl::autoHealDirectory(QString slug) {
             directoryRefreshes_->announce(slug);
         }
     } catch (...) {
-        if (!*alive) {
+        if (!alive) {
             co_return;
         }
         devLog(QStringLiteral("auto-heal member directory threw for ") + slug +
@@ -373,7 +373,7 @@ QCoro::Task<void> MessageRepositoryImpl::runMentionableLoad(QString slug,
                                                             std::shared_ptr<MentionableLoad> load) {
     // As autoHealDirectory: nobody owns this run but its waiters.
     const std::shared_ptr<MessageRepositoryImpl> self = weak_from_this().lock();
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = lifetime_.token();
     std::optional<Result<QList<MentionableUser>>> outcome;
     try {
         QCoro::Task<Result<QList<MentionableUser>>> resolving = resolveMentionableUsers(slug);
@@ -384,7 +384,7 @@ QCoro::Task<void> MessageRepositoryImpl::runMentionableLoad(QString slug,
                exceptionText(error));
         outcome = Failure{ExceptionHandler::handleException(error), error};
     }
-    if (*alive && mentionableInFlight_.value(slug) == load) {
+    if (alive && mentionableInFlight_.value(slug) == load) {
         mentionableInFlight_.remove(slug);
     }
     load->result = std::move(outcome);
@@ -402,7 +402,7 @@ MessageRepositoryImpl::resolveMentionableUsers(QString slug) {
         QCoro::Task<std::optional<MentionableUsersCursor>> reading =
             mentionableLocal_->getCursor(slug);
         cursor = co_await reading;
-        if (!*alive_) {
+        if (!lifetime_.token()) {
             co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
         }
         if (!cursor) {

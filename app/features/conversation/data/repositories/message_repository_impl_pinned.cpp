@@ -4,6 +4,7 @@
 #include "core/logging/exception_text.h"
 #include "core/network/exception_handler.h"
 #include "features/conversation/data/datasources/message_remote_data_source.h"
+#include "features/conversation/data/datasources/pinned_messages_local_data_source.h"
 
 #include <QJsonObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/conversation/domain/entities/core_memory_type.h"
+#include "features/conversation/domain/entities/core_memory_enums.h"
 
 #include <QCoroTask>
 #include <QMap>

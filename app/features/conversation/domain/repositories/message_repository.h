@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/types/result.h"
-#include "features/conversation/data/datasources/pinned_messages_local_data_source.h"
 #include "features/conversation/data/models/chat_message_model.h"
 #include "features/conversation/data/models/message_list_response.h"
 #include "features/conversation/data/models/message_sync_response_model.h"
@@ -16,6 +15,7 @@
 #include "features/conversation/domain/entities/message_cursor.h"
 #include "features/conversation/domain/entities/message_type.h"
 #include "features/conversation/domain/entities/pinned_messages_check_result.h"
+#include "features/conversation/domain/entities/pinned_messages_page.h"
 #include "features/conversation/domain/entities/seen_by.h"
 #include "features/conversation/domain/repositories/member_directory_refreshes.h"
 

@@ -5,16 +5,14 @@
 
 #include <QMetaObject>
 
-CommentNotifier::~CommentNotifier() {
-    *alive_ = false;
-}
+CommentNotifier::~CommentNotifier() = default;
 
 CommentListState CommentNotifier::build(Ref& ref) {
     repository_ = ref.watch(messageRepositoryProvider);
     const int generation = ++generation_;
     QMetaObject::invokeMethod(
         ref.lifetime(),
-        [this, alive = alive_, generation] {
+        [this, alive = guard(), generation] {
             auto task = fetch(this, alive, generation);
             Q_UNUSED(task);
         },
@@ -22,13 +20,13 @@ CommentListState CommentNotifier::build(Ref& ref) {
     return CommentListState{.comments = {}, .isLoading = true, .error = std::nullopt};
 }
 
-QCoro::Task<void> CommentNotifier::fetch(CommentNotifier* self, std::shared_ptr<bool> alive,
+QCoro::Task<void> CommentNotifier::fetch(CommentNotifier* self, LifetimeToken alive,
                                          int generation) {
     const std::shared_ptr<MessageRepository> repository = self->repository_;
     QCoro::Task<Result<QList<CommentResponse>>> request =
         repository->getComments(self->key_.messageId, self->key_.slug);
     const Result<QList<CommentResponse>> result = co_await request;
-    if (!*alive || generation != self->generation_) {
+    if (!alive || generation != self->generation_) {
         co_return;
     }
     CommentListState next = self->state();

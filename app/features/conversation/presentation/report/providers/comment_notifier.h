@@ -47,11 +47,9 @@ protected:
     CommentListState build(Ref& ref) override;
 
 private:
-    static QCoro::Task<void> fetch(CommentNotifier* self, std::shared_ptr<bool> alive,
-                                   int generation);
+    static QCoro::Task<void> fetch(CommentNotifier* self, LifetimeToken alive, int generation);
 
     CommentThreadKey key_;
     std::shared_ptr<MessageRepository> repository_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int generation_ = 0;
 };

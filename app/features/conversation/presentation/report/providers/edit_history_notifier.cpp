@@ -8,9 +8,7 @@
 EditHistoryNotifier::EditHistoryNotifier(QString messageId) : messageId_(std::move(messageId)) {
 }
 
-EditHistoryNotifier::~EditHistoryNotifier() {
-    *alive_ = false;
-}
+EditHistoryNotifier::~EditHistoryNotifier() = default;
 
 EditHistoryState EditHistoryNotifier::build(Ref& ref) {
     repository_ = ref.watch(messageRepositoryProvider);
@@ -18,7 +16,7 @@ EditHistoryState EditHistoryNotifier::build(Ref& ref) {
     // Started once the state exists, so the answer never lands inside this build.
     QMetaObject::invokeMethod(
         ref.lifetime(),
-        [this, alive = alive_, generation] {
+        [this, alive = guard(), generation] {
             auto task = fetch(this, alive, generation);
             Q_UNUSED(task);
         },
@@ -31,16 +29,16 @@ void EditHistoryNotifier::loadEditLogs() {
         return;
     }
     setState(EditHistoryState{.entries = state().entries, .isLoading = true, .error = {}});
-    auto task = fetch(this, alive_, generation_);
+    auto task = fetch(this, guard(), generation_);
     Q_UNUSED(task);
 }
 
-QCoro::Task<void> EditHistoryNotifier::fetch(EditHistoryNotifier* self, std::shared_ptr<bool> alive,
+QCoro::Task<void> EditHistoryNotifier::fetch(EditHistoryNotifier* self, LifetimeToken alive,
                                              int generation) {
     const std::shared_ptr<MessageRepository> repository = self->repository_;
     QCoro::Task<Result<QList<EditLogEntry>>> request = repository->getEditLogs(self->messageId_);
     const Result<QList<EditLogEntry>> result = co_await request;
-    if (!*alive || generation != self->generation_) {
+    if (!alive || generation != self->generation_) {
         co_return;
     }
     if (const auto* success = result.success()) {

@@ -34,11 +34,9 @@ protected:
     EditHistoryState build(Ref& ref) override;
 
 private:
-    static QCoro::Task<void> fetch(EditHistoryNotifier* self, std::shared_ptr<bool> alive,
-                                   int generation);
+    static QCoro::Task<void> fetch(EditHistoryNotifier* self, LifetimeToken alive, int generation);
 
     QString messageId_;
     std::shared_ptr<MessageRepository> repository_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int generation_ = 0;
 };

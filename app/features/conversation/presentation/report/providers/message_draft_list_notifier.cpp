@@ -9,9 +9,7 @@
 MessageDraftListNotifier::MessageDraftListNotifier(QString slug) : slug_(std::move(slug)) {
 }
 
-MessageDraftListNotifier::~MessageDraftListNotifier() {
-    *alive_ = false;
-}
+MessageDraftListNotifier::~MessageDraftListNotifier() = default;
 
 MessageDraftListState MessageDraftListNotifier::build(Ref& ref) {
     getDrafts_ = ref.watch(getMessageDraftsUseCaseProvider);
@@ -22,7 +20,7 @@ MessageDraftListState MessageDraftListNotifier::build(Ref& ref) {
     // Started once the state exists, so the answer never lands inside this build.
     QMetaObject::invokeMethod(
         ref.lifetime(),
-        [this, alive = alive_, generation] {
+        [this, alive = guard(), generation] {
             auto task = fetch(this, alive, generation);
             Q_UNUSED(task);
         },
@@ -40,16 +38,16 @@ void MessageDraftListNotifier::load() {
     next.error.reset();
     next.loadMoreError.reset();
     setState(std::move(next));
-    auto task = fetch(this, alive_, generation_);
+    auto task = fetch(this, guard(), generation_);
     Q_UNUSED(task);
 }
 
 QCoro::Task<void> MessageDraftListNotifier::fetch(MessageDraftListNotifier* self,
-                                                  std::shared_ptr<bool> alive, int generation) {
+                                                  LifetimeToken alive, int generation) {
     const std::shared_ptr<GetMessageDraftsUseCase> useCase = self->getDrafts_;
     QCoro::Task<Result<PaginatedMessageDrafts>> request = useCase->call(self->slug_, 1);
     const Result<PaginatedMessageDrafts> result = co_await request;
-    if (!*alive || generation != self->generation_) {
+    if (!alive || generation != self->generation_) {
         co_return;
     }
     self->inFlight_ = false;

@@ -43,13 +43,12 @@ protected:
     MessageDraftListState build(Ref& ref) override;
 
 private:
-    static QCoro::Task<void> fetch(MessageDraftListNotifier* self, std::shared_ptr<bool> alive,
+    static QCoro::Task<void> fetch(MessageDraftListNotifier* self, LifetimeToken alive,
                                    int generation);
 
     QString slug_;
     std::shared_ptr<GetMessageDraftsUseCase> getDrafts_;
     std::shared_ptr<DeleteMessageDraftUseCase> deleteDraft_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int generation_ = 0;
     bool inFlight_ = false;
 };

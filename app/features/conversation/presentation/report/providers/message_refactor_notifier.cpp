@@ -3,9 +3,7 @@
 #include "features/conversation/domain/usecases/refactor_message_use_case.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 
-MessageRefactorNotifier::~MessageRefactorNotifier() {
-    *alive_ = false;
-}
+MessageRefactorNotifier::~MessageRefactorNotifier() = default;
 
 MessageRefactorState MessageRefactorNotifier::build(Ref& ref) {
     useCase_ = ref.watch(refactorMessageUseCaseProvider);
@@ -18,11 +16,11 @@ QCoro::Task<std::optional<QString>> MessageRefactorNotifier::refactor(QString te
     }
     setState(MessageRefactorState{
         .isLoading = true, .error = state().error, .hasRefactoredOnce = state().hasRefactoredOnce});
-    const std::shared_ptr<bool> alive = alive_;
+    const LifetimeToken alive = guard();
     const std::shared_ptr<RefactorMessageUseCase> useCase = useCase_;
     QCoro::Task<Result<QString>> call = useCase->call(std::move(text));
     const Result<QString> result = co_await call;
-    if (!*alive) {
+    if (!alive) {
         co_return std::nullopt;
     }
     if (const auto* success = result.success()) {

@@ -34,5 +34,4 @@ protected:
 
 private:
     std::shared_ptr<RefactorMessageUseCase> useCase_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

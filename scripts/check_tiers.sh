@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Fails on an include that climbs the tiers of docs/AREAS.md.
+#
+# Every file of app/ belongs to one tier; an include may point to its own tier or a lower
+# one. The exceptions are few and named below: the session's records and providers (read
+# from every tier), what a feature offers other features (its domain/, its *_providers.h and
+# the few headers in FEATURE_FACES), and the registries that must know every feature.
+# framework/ and packages/ never include app/.
+#
+# Usage: scripts/check_tiers.sh [repository root]
+# Prints one line per violation and exits 1 when there is any. Needs only bash, grep, awk.
+set -euo pipefail
+root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
+cd "$root"
+
+folders=()
+for folder in app framework packages; do
+  [ -d "$folder" ] && folders+=("$folder")
+done
+files=$(find "${folders[@]}" -type f \
+  \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.inc' \) | LC_ALL=C sort)
+# grep exits 1 when no file includes anything: that is no violation, not an error.
+includes=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.inc' \
+  '^[[:space:]]*#[[:space:]]*include[[:space:]]+"' "${folders[@]}") || [ $? -eq 1 ]
+
+{
+  printf '%s\n' "$files" | sed 's/^/FILE /'
+  [ -z "$includes" ] || printf '%s\n' "$includes" | LC_ALL=C sort -t: -k1,1 -k2,2n |
+    sed 's/^/INCLUDE /'
+} | awk '
+# Paths below app/: the longest matching prefix gives the tier. A folder no row covers is an
+# error: a new folder gets its row in docs/AREAS.md and here.
+BEGIN {
+  name[1] = "foundation"; name[2] = "services"; name[3] = "controls"
+  name[4] = "features"; name[5] = "shell"
+  n = split("l10n/=1 core/types/=1 core/logging/=1 core/constants/=1 utils/=1 " \
+            "shared/theme/=1 shared/assets/=1 shared/delta/=1 shared/enums/=1 " \
+            "core/=2 base_repositories/=2 shared/toast/=2 " \
+            "common_widget/=3 shared/side_sheet/=3 shared/date_picker/=3 " \
+            "shared/composer_close/=3 features/=4 " \
+            "shared/main_layout/=5 shared/sidebar/=5 shared/company_switcher/=5 " \
+            "shared/notifications/=5 check_update/=5", rows, " ")
+  for (i = 1; i <= n; i++) {
+    split(rows[i], kv, "=")
+    prefix[i] = kv[1]; tierOf[i] = kv[2]
+  }
+  rowCount = n
+  # Registries: files that must know every feature.
+  registry["base_repositories/local_persistence/app_database.cpp"] = 1  # the database schema
+  registry["base_repositories/local_persistence/app_database_schema.cpp"] = 1
+  registry["core/cleaners/local_data_stores.cpp"] = 1  # the cleaner lists
+  registry["core/cleaners/cleaner_providers.cpp"] = 1
+  registry["core/lifecycle/session_boot_hooks.cpp"] = 1  # the start-up hooks
+  registry["core/deep_link/deep_link_providers.cpp"] = 1  # the deep-link providers
+  registry["core/session/navigator_login_redirector.cpp"] = 1  # the login redirect
+  # What a feature offers other features besides its domain/ and *_providers.h.
+  face["features/attachment/data/models/attachment_model.h"] = 1  # the one attachment JSON
+  face["features/attachment/data/repositories/data_storage_repository.h"] = 1  # auto-download
+  face["features/auth/presentation/auth_controller.h"] = 1  # sign-out offered by other pages
+  face["features/auth/presentation/logout_confirm.h"] = 1
+  problems = 0
+}
+
+function tier(path,    best, bestLength, i) {
+  if (path !~ /\//) return 5  # the app root: main, my_app, root_screen
+  best = 0; bestLength = 0
+  for (i = 1; i <= rowCount; i++) {
+    if (substr(path, 1, length(prefix[i])) == prefix[i] && length(prefix[i]) > bestLength) {
+      best = tierOf[i]; bestLength = length(prefix[i])
+    }
+  }
+  if (best == 0 && path ~ /^shared\/[^\/]+$/) best = 1  # files directly in shared/
+  return best
+}
+
+# The session records and providers every tier may read.
+function isSession(path) {
+  return path ~ /^features\/auth\/domain\// ||
+         path ~ /^features\/auth\/presentation\/session_(providers|notifier)\.h$/ ||
+         path ~ /^features\/company\/domain\/(company|role)\.h$/
+}
+
+function featureOf(path,    parts) {
+  split(path, parts, "/")
+  return parts[2]
+}
+
+function isFace(path,    parts, n) {
+  n = split(path, parts, "/")
+  return (path in face) || (n > 3 && parts[3] == "domain") || parts[n] ~ /_providers\.h$/
+}
+
+# Joins a relative include to its folder, folding "x/.." steps.
+function join(dir, target,    parts, out, n, i, k, result) {
+  n = split(dir "/" target, parts, "/")
+  k = 0
+  for (i = 1; i <= n; i++) {
+    if (parts[i] == "" || parts[i] == ".") continue
+    if (parts[i] == ".." && k > 0 && out[k] != "..") { k--; continue }
+    out[++k] = parts[i]
+  }
+  result = out[1]
+  for (i = 2; i <= k; i++) result = result "/" out[i]
+  return result
+}
+
+function report(text) {
+  print text
+  problems++
+}
+
+$1 == "FILE" { exists[$2] = 1; next }
+
+$1 == "INCLUDE" {
+  line = substr($0, 9)
+  split(line, at, ":")
+  source = at[1]; number = at[2]
+  target = line; sub(/^[^"]*"/, "", target); sub(/".*$/, "", target)
+  dir = source; sub(/\/[^\/]*$/, "", dir)
+  local = join(dir, target)
+  if (local in exists) {
+    if (local !~ /^app\//) next
+    there = substr(local, 5)
+  } else if (("app/" target) in exists) {
+    there = target
+  } else {
+    next  # a library or generated header
+  }
+  if (source !~ /^app\//) {
+    report(source ":" number ": ground includes app/" there)
+    next
+  }
+  here = substr(source, 5)
+  own = tier(here)
+  if (own == 0) {
+    if (!(here in unplaced)) {
+      unplaced[here] = 1
+      report(source ": folder has no tier (add it to docs/AREAS.md and scripts/check_tiers.sh)")
+    }
+    next
+  }
+  if ((here in registry) || isSession(there)) next
+  other = tier(there)
+  if (other == 0) next  # reported for the file itself
+  if (other > own) {
+    report(source ":" number ": " name[own] " includes " name[other] " " there)
+  } else if (own == 4 && other == 4 && featureOf(here) != featureOf(there) && !isFace(there)) {
+    report(source ":" number ": feature " featureOf(here) " includes " there \
+           " (only through its domain/, its *_providers.h or a named face)")
+  }
+}
+
+END {
+  if (problems > 0) {
+    print problems " include(s) against the tiers of docs/AREAS.md"
+    exit 1
+  }
+  print "tiers: every include goes down or sideways"
+}
+'
