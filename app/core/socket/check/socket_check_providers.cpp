@@ -8,9 +8,7 @@
 #include "core/socket/check/member_socket_check_coordinator.h"
 #include "core/socket/check/note_socket_check_coordinator.h"
 #include "core/socket/check/socket_check_port.h"
-#include "features/company/presentation/current_company_providers.h"
-#include "features/conversation/data/repositories/conversation_check_port_impl.h"
-#include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/auth/presentation/session_providers.h"
 
 const NotifierProvider<ConversationCheckResultNotifier>
     conversationSocketCheckResultProvider({.name = "conversationSocketCheckResult"});
@@ -32,17 +30,12 @@ const NotifierProvider<SignalCounterNotifier>
 
 const Provider<QString> socketCheckCompanyIdProvider(
     [](Ref& ref) {
-        const std::optional<Company> company = ref.watch(currentCompanyProvider);
-        return company ? company->id.value_or(QString()) : QString();
+        // The session holds the current company, and a switch changes it there.
+        const SessionState& session = ref.watch(sessionProvider).state();
+        return session.currentCompany ? session.currentCompany->id.value_or(QString())
+                                      : QString();
     },
     {.name = "socketCheckCompanyId"});
-
-const Provider<std::shared_ptr<ConversationCheckPort>> conversationCheckPortProvider(
-    [](Ref& ref) -> std::shared_ptr<ConversationCheckPort> {
-        return std::make_shared<ConversationCheckPortImpl>(
-            ref.watch(conversationRepositoryProvider));
-    },
-    {.name = "conversationCheckPort"});
 
 namespace {
 

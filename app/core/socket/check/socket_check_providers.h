@@ -38,7 +38,7 @@ extern const NotifierProvider<SignalCounterNotifier> conversationListSilentRefre
 extern const Provider<QString> socketCheckCompanyIdProvider;
 
 // --- what each coordinator needs of its feature; stand-ins until the features exist ---
-// The conversation repository's cursor and whisper.
+// The conversation repository's cursor and whisper; the conversation feature defines it.
 extern const Provider<std::shared_ptr<ConversationCheckPort>> conversationCheckPortProvider;
 extern const Provider<std::shared_ptr<SocketCheckPort>> memberCheckPortProvider;
 extern const Provider<std::shared_ptr<SocketCheckPort>> noteCheckPortProvider;
