@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include "qt_message_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,39 +35,6 @@
 #endif
 
 namespace {
-
-// Collects the facility's own log lines ("[AppLinks] ...").
-class AppLinksMessages {
-public:
-    AppLinksMessages() {
-        instance_ = this;
-        previous_ = qInstallMessageHandler(&AppLinksMessages::handle);
-    }
-    ~AppLinksMessages() {
-        qInstallMessageHandler(previous_);
-        instance_ = nullptr;
-    }
-    QStringList lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (instance_ && message.startsWith(QLatin1String("[AppLinks]"))) {
-            std::lock_guard lock(instance_->mutex_);
-            instance_->lines_.append(message);
-        }
-        if (previous_) {
-            previous_(type, context, message);
-        }
-    }
-
-    static inline AppLinksMessages* instance_ = nullptr;
-    static inline QtMessageHandler previous_ = nullptr;
-    mutable std::mutex mutex_;
-    QStringList lines_;
-};
 
 #ifdef Q_OS_UNIX
 // Sets an environment variable (or unsets it for a null value) while it lives.
@@ -276,7 +245,7 @@ TEST(AppLinksHostPeers, ALaterStartHandsNothingToAListenerOfAnotherUser) {
             taken << socket;
         }
     });
-    AppLinksMessages messages;
+    QtMessageCapture messages(QStringLiteral("[AppLinks]"));
 
     AppLinksHost later(name);
     later.setPeerUserId(::getuid() + 1);
@@ -364,7 +333,7 @@ TEST(AppLinksHostRuntimeFolder, OnlyAFolderOfThisUserClosedToOthersIsUsed) {
             ASSERT_EQ(::chown(QFile::encodeName(own).constData(), 65534, 65534), 0);
             break;
         }
-        AppLinksMessages messages;
+        QtMessageCapture messages(QStringLiteral("[AppLinks]"));
         const QString folder = AppLinksHost::runtimeFolder();
         if (!c.used) {
             EXPECT_TRUE(folder.isEmpty()) << folder.toStdString();

@@ -6,6 +6,8 @@
 #include "framework/channels/method_channel.h"
 #include "tests/framework/channels/channel_test_support.h"
 
+#include "qt_message_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -18,41 +20,6 @@ const QString kPushy = QStringLiteral("com.velmora.pushy");
 const QString kPushyNotifications = QStringLiteral("com.velmora.pushy_notifications");
 const QString kFilePicker = QStringLiteral("com.velmora.filepicker");
 const QString kScreenCapture = QStringLiteral("com.tolvik.quorvane/screen_capture");
-
-// Collects the messenger's complaints about answers (a second answer to one
-// call, a call dropped unanswered), from whatever thread they come.
-class MessengerWarnings {
-public:
-    MessengerWarnings() {
-        instance_ = this;
-        previous_ = qInstallMessageHandler(&MessengerWarnings::handle);
-    }
-    ~MessengerWarnings() {
-        qInstallMessageHandler(previous_);
-        instance_ = nullptr;
-    }
-
-    QStringList lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (instance_ && message.contains(QLatin1String("[BinaryMessenger]"))) {
-            std::lock_guard lock(instance_->mutex_);
-            instance_->lines_.append(message);
-        }
-        if (previous_) {
-            previous_(type, context, message);
-        }
-    }
-
-    static inline MessengerWarnings* instance_ = nullptr;
-    static inline QtMessageHandler previous_ = nullptr;
-    mutable std::mutex mutex_;
-    QStringList lines_;
-};
 
 // What a listener on the push event channel received.
 struct Received {
@@ -234,7 +201,7 @@ TEST_F(HostChannelsTest, ARegistrationReportedTwiceFromAWorkerIsAnsweredOnceWith
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MessengerWarnings warnings;
+        QtMessageCapture warnings(QStringLiteral("[BinaryMessenger]"));
         auto [answers, client] = initPushy();
         ASSERT_TRUE(client);
         std::thread worker([&] {
@@ -398,7 +365,7 @@ TEST_F(HostChannelsTest, PickImageFilesAnswersThePickedPathsInOrderOrAnEmptyList
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MessengerWarnings warnings;
+        QtMessageCapture warnings(QStringLiteral("[BinaryMessenger]"));
         picker_->requests.clear();
         // Arguments are ignored.
         auto answers = send(kFilePicker, "pickImageFiles", EncodableMap{{"multiple", false}});
