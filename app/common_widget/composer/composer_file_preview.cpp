@@ -98,6 +98,7 @@ ComposerFileCard::ComposerFileCard(const UploadedFile& file,
     remove_ = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), this);
     remove_->setIconSize(12);
     remove_->setBoxSize(QSizeF(16, 16));
+    remove_->setFixedSize(16, 16);
     remove_->setIconColor(theme.colorScheme.onSurfaceVariant());
     remove_->setOnTap([onRemove, id] {
         if (onRemove) {
@@ -140,9 +141,14 @@ void ComposerFileCard::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void ComposerFileCard::paintEvent(QPaintEvent*) {
+void ComposerFileCard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
     // The cross sits on the top right corner, outside the layout.
     remove_->move(width() - remove_->width() - 4, 4);
+    remove_->raise();
+}
+
+void ComposerFileCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const AppThemeData& theme = ThemeController::themeOf(this);

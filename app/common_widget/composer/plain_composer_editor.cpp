@@ -54,6 +54,8 @@ PlainComposerEditor::PlainComposerEditor(QTextDocument* document, QWidget* paren
     text_->setObjectName(QStringLiteral("ComposerTextArea"));
     text_->setAcceptRichText(false);
     text_->setFrameShape(QFrame::NoFrame);
+    // The box around it is the editor's outline; the field draws none of its own.
+    text_->setStyleSheet(QStringLiteral("QTextEdit { border: none; background: transparent; }"));
     text_->setDocument(document);
     text_->installEventFilter(new FirstFocusFilter(this, &hadSelection_));
     boxColumn_->addWidget(text_, 1);
