@@ -73,9 +73,11 @@ function tier(path,    best, bestLength, i) {
   return best
 }
 
-# The session records and providers every tier may read.
+# The session records and providers every tier may read, and the picked-file record
+# that composers of every tier show.
 function isSession(path) {
   return path ~ /^features\/auth\/domain\// ||
+         path ~ /^features\/attachment\/domain\/entities\/(uploaded_file|file_source|file_type)\.h$/ ||
          path ~ /^features\/auth\/presentation\/session_(providers|notifier)\.h$/ ||
          path ~ /^features\/company\/domain\/(company|role)\.h$/
 }

@@ -221,6 +221,15 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::notification_sound_liquid_sync, "Liquid Sync"},
     {K::notification_sound_crystal_chime, "Crystal Chime"},
     {K::notification_sound_wizards_whisper, "Wizard's Whisper"},
+    {K::composer_emoji, "Emoji"},
+    {K::composer_attach_file, "Attach File"},
+    {K::composer_attach_image, "Image"},
+    {K::composer_attach_camera, "Camera"},
+    {K::composer_attach_files, "Files"},
+    {K::composer_photo_failed, "Failed to take photo: "},
+    {K::composer_remove_attachment, "Remove"},
+    {K::composer_remove_all_images, "Remove all images"},
+    {K::composer_add_attachment, "Add attachment"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -213,6 +213,15 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::notification_sound_liquid_sync, "Liquid Sync"},
     {K::notification_sound_crystal_chime, "Crystal Chime"},
     {K::notification_sound_wizards_whisper, "Wizard's Whisper"},
+    {K::composer_emoji, "အီမိုဂျီ"},
+    {K::composer_attach_file, "ဖိုင် ပူးတွဲရန်"},
+    {K::composer_attach_image, "ပုံ"},
+    {K::composer_attach_camera, "ကင်မရာ"},
+    {K::composer_attach_files, "ဖိုင်များ"},
+    {K::composer_photo_failed, "ဓာတ်ပုံ ရိုက်၍ မရပါ- "},
+    {K::composer_remove_attachment, "ဖယ်ရှားရန်"},
+    {K::composer_remove_all_images, "ပုံအားလုံး ဖယ်ရှားရန်"},
+    {K::composer_add_attachment, "ပူးတွဲဖိုင် ထည့်ရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

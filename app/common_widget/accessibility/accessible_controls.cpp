@@ -34,6 +34,8 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("CommonSplitOutlinedButton"), QAccessible::Button},
         {QStringLiteral("CheckUpdateVersionWidget"), QAccessible::Button},
         {QStringLiteral("CommonColorPicker"), QAccessible::Button},
+        {QStringLiteral("ComposerImageTile"), QAccessible::Button},
+        {QStringLiteral("ComposerAddTile"), QAccessible::Button},
     };
     return roles;
 }

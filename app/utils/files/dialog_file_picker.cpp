@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
 
@@ -30,8 +31,38 @@ QCoro::Task<std::optional<QStringList>> runDialog(QFileDialog* dialog) {
 } // namespace
 
 QCoro::Task<QStringList> DialogFilePicker::pickSingleImage() {
+    auto pick = pickImageFiles(QFileDialog::ExistingFile);
+    const QStringList chosen = co_await pick;
+    co_return chosen;
+}
+
+QCoro::Task<QStringList> DialogFilePicker::pickImages() {
+    auto pick = pickImageFiles(QFileDialog::ExistingFiles);
+    const QStringList chosen = co_await pick;
+    co_return chosen;
+}
+
+QCoro::Task<QList<PickedFile>> DialogFilePicker::pickFiles() {
     auto* dialog = new QFileDialog;
-    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    auto run = runDialog(dialog);
+    const std::optional<QStringList> chosen = co_await run;
+    QList<PickedFile> files;
+    for (const QString& path : chosen.value_or(QStringList())) {
+        const QFileInfo info(path);
+        PickedFile file{path, info.fileName(), std::nullopt};
+        if (info.isFile()) {
+            file.size = info.size();
+        }
+        files.append(file);
+    }
+    co_return files;
+}
+
+QCoro::Task<QStringList> DialogFilePicker::pickImageFiles(int fileMode) {
+    auto* dialog = new QFileDialog;
+    dialog->setFileMode(static_cast<QFileDialog::FileMode>(fileMode));
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilter(QStringLiteral(
         "Images (*.jpg *.jpeg *.png *.gif *.webp *.bmp *.heic *.heif *.tif *.tiff)"));

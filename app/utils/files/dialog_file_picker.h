@@ -6,6 +6,12 @@
 class DialogFilePicker : public FilePicker {
 public:
     QCoro::Task<QStringList> pickSingleImage() override;
+    QCoro::Task<QStringList> pickImages() override;
+    QCoro::Task<QList<PickedFile>> pickFiles() override;
     QCoro::Task<std::optional<QString>>
     chooseSaveLocation(QString dialogTitle, QString suggestedName, QString extension) override;
+
+private:
+    // `fileMode` is a QFileDialog::FileMode, kept out of this header.
+    static QCoro::Task<QStringList> pickImageFiles(int fileMode);
 };

@@ -11,6 +11,16 @@ std::shared_ptr<FilePicker>& installedPicker() {
 
 } // namespace
 
+QCoro::Task<QStringList> FilePicker::pickImages() {
+    auto pick = pickSingleImage();
+    const QStringList picked = co_await pick;
+    co_return picked;
+}
+
+QCoro::Task<QList<PickedFile>> FilePicker::pickFiles() {
+    co_return QList<PickedFile>();
+}
+
 FilePicker& FilePicker::instance() {
     static DialogFilePicker dialogs;
     const std::shared_ptr<FilePicker>& installed = installedPicker();

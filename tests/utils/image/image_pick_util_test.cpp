@@ -91,4 +91,23 @@ TEST_F(ImagePickTest, FallsBackToTheFilePickerWhenTheHostDoesNotAnswer) {
     EXPECT_EQ(picker->picks, 2);
 }
 
+TEST_F(ImagePickTest, SeveralPicturesKeepThePanelsOrderAndDropWhatIsNoFile) {
+    const QString a = existing();
+    const QString b = dir.filePath(QStringLiteral("b.png"));
+    writeFile(b, "png");
+    hostAnswers(EncodableList{b, dir.filePath(QStringLiteral("gone.png")), 7, dir.path(), a});
+    const auto fromHost = runTask(ImagePickUtil::pickMultipleImages(&messenger), 10000);
+    ASSERT_TRUE(fromHost.has_value());
+    EXPECT_EQ(*fromHost, (QStringList{b, a}));
+    EXPECT_EQ(picker->picks, 0);
+
+    // No host: the file picker's answer, one picture from a picker that offers one.
+    BinaryMessenger silent;
+    picker->answer = {QString(), a};
+    const auto fromPicker = runTask(ImagePickUtil::pickMultipleImages(&silent), 10000);
+    ASSERT_TRUE(fromPicker.has_value());
+    EXPECT_EQ(*fromPicker, QStringList{a});
+    EXPECT_EQ(picker->picks, 1);
+}
+
 } // namespace
