@@ -22,3 +22,6 @@ QList<GallerySection> overlaysGallerySections();
 QList<GallerySection> tablesGallerySections();
 QList<GallerySection> scaffoldGallerySections();
 QList<GallerySection> decorGallerySections();
+QList<GallerySection> emojiGallerySections();
+QList<GallerySection> scheduleGallerySections();
+QList<GallerySection> pendingListGallerySections();
