@@ -37,7 +37,12 @@ PendingListCard* sampleCard(int index) {
         auto* body = new QLabel(QStringLiteral("A draft without a title, its edit button hidden."));
         body->setWordWrap(true);
         p.body = body;
-        p.editWrapper = [](QWidget*) -> QWidget* { return new QWidget; };
+        // A gate without the permission: shows nothing in place of the button.
+        p.editWrapper = [](QWidget*) -> QWidget* {
+            auto* gate = new QWidget;
+            gate->setFixedSize(0, 0);
+            return gate;
+        };
         p.schedulePill = new PendingSchedulePill(QDateTime(QDate(2026, 12, 31), QTime(23, 45)),
                                                  QStringLiteral("Scheduled for: 31 Dec 2026"));
     }

@@ -34,6 +34,7 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("CommonSplitOutlinedButton"), QAccessible::Button},
         {QStringLiteral("CheckUpdateVersionWidget"), QAccessible::Button},
         {QStringLiteral("CommonColorPicker"), QAccessible::Button},
+        {QStringLiteral("EmojiCategoryTab"), QAccessible::PageTab},
     };
     return roles;
 }

@@ -5,10 +5,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFontDatabase>
-#include <QGlyphRun>
+#include <QFontMetricsF>
 #include <QHash>
-#include <QTextLayout>
+#include <QRawFont>
 
 namespace {
 
@@ -81,35 +80,34 @@ const QList<EmojiCategory>& EmojiCatalog::categories() {
 QFont EmojiCatalog::emojiFont(int pixelSize) {
     QFont font(kEmojiFamily);
     font.setPixelSize(qMax(1, pixelSize));
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 
 bool EmojiCatalog::fontDraws(const QString& emoji) {
-    if (emoji.isEmpty()) {
+    static const QRawFont raw = QRawFont::fromFont(emojiFont(28));
+    if (emoji.isEmpty() || !raw.isValid()) {
         return false;
     }
-    QTextLayout layout(emoji, emojiFont(28));
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    int drawn = 0;
-    for (const QGlyphRun& run : layout.glyphRuns()) {
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        for (int i = 0; i < glyphs.size(); ++i) {
-            if (glyphs[i] == 0) {
-                return false; // a code point no font has
-            }
-            // Joiners and selectors stay behind as invisible glyphs; count
-            // only those that advance.
-            const qreal next =
-                i + 1 < positions.size() ? positions[i + 1].x() : run.boundingRect().right();
-            if (next - positions[i].x() > 0.5) {
-                ++drawn;
-            }
+    for (const char32_t codePoint : emoji.toUcs4()) {
+        const bool invisible = codePoint == 0x200D || codePoint == 0xFE0E || codePoint == 0xFE0F ||
+                               codePoint == 0x20E3 ||
+                               (codePoint >= 0xE0020 && codePoint <= 0xE007F);
+        if (!invisible && !raw.supportsCharacter(static_cast<uint>(codePoint))) {
+            return false;
         }
     }
-    return drawn == 1;
+    return true;
+}
+
+bool EmojiCatalog::drawsAsOneGlyph(const QString& emoji) {
+    if (!fontDraws(emoji)) {
+        return false;
+    }
+    const QFontMetricsF metrics(emojiFont(28));
+    static const qreal single = metrics.horizontalAdvance(QStringLiteral("\U0001F600"));
+    // A sequence the font does not join comes out as several pictures.
+    return qAbs(metrics.horizontalAdvance(emoji) - single) < 0.5;
 }
 
 QList<EmojiGroup> EmojiCatalog::parseTable(const QString& text) {

@@ -3,6 +3,7 @@
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
+#include "common_widget/pending_list/pending_elided_label.h"
 #include "common_widget/tables/paginated_list_view.h"
 #include "common_widget/views/list_error_view.h"
 #include "framework/navigation/navigator.h"
@@ -59,12 +60,11 @@ PendingListSideSheet::PendingListSideSheet(PendingListSheetParams params, QWidge
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(kPendingSidePadding, 16, 12, 12);
-    title_ = new QLabel(this);
+    title_ = new PendingElidedLabel(this);
     QFont titleFont = title_->font();
     titleFont.setPixelSize(20);
     titleFont.setWeight(QFont::Medium);
     title_->setFont(titleFont);
-    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(title_, 1);
     auto* cross = new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"), 20, 20);
     cross->setUseThemeColor(true);
@@ -151,7 +151,7 @@ void PendingListSideSheet::rebuild() {
     case Body::list: {
         list_ = new PaginatedListView(bodyHost_);
         bodyWidget_ = list_;
-        model_ = new QStandardItemModel(list_);
+        model_ = new QStandardItemModel(0, 1, list_);
         QListView* view = list_->view();
         view->setItemDelegate(new PendingItemDelegate(view));
         view->setSelectionMode(QAbstractItemView::NoSelection);
@@ -234,7 +234,7 @@ QWidget* PendingListSideSheet::buildEmpty() {
 }
 
 void PendingListSideSheet::retranslate() {
-    title_->setText(params_.title.value_or(QString()));
+    title_->setFullText(params_.title.value_or(QString()));
     close_->setAccessibleName(AppLocalizations::orEnglish(this).close());
 }
 

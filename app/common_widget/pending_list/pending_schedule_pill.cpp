@@ -3,13 +3,12 @@
 #include "common_widget/brand_accent.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/overlays/common_tooltip.h"
+#include "common_widget/pending_list/pending_elided_label.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 
 namespace {
@@ -19,35 +18,6 @@ constexpr int kPillIconSize = 14;
 
 } // namespace
 
-// The pill's date: one line, cut with an ellipsis at whatever width it gets.
-class PendingPillLabel : public QLabel {
-public:
-    explicit PendingPillLabel(QString full, QWidget* parent)
-        : QLabel(parent), full_(std::move(full)) {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setMinimumWidth(0);
-    }
-    QSize sizeHint() const override {
-        return QSize(fontMetrics().horizontalAdvance(full_) + 1, QLabel::sizeHint().height());
-    }
-    void elide() { setText(fontMetrics().elidedText(full_, Qt::ElideRight, width())); }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        elide();
-    }
-    void changeEvent(QEvent* event) override {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::FontChange) {
-            elide();
-        }
-    }
-
-private:
-    QString full_;
-};
-
 PendingSchedulePill::PendingSchedulePill(const QDateTime& scheduledAt, const QString& tooltip,
                                          QWidget* parent)
     : QWidget(parent), scheduledAt_(scheduledAt),
@@ -56,16 +26,17 @@ PendingSchedulePill::PendingSchedulePill(const QDateTime& scheduledAt, const QSt
     auto* layout = new QHBoxLayout(content);
     layout->setContentsMargins(10, 8, 10, 8);
     layout->setSpacing(4);
-    auto* label = new PendingPillLabel(text_, content);
-    label_ = label;
+    label_ = new PendingElidedLabel(content);
     QFont font = label_->font();
     font.setPixelSize(12);
     font.setWeight(QFont::Medium);
     label_->setFont(font);
-    label->setText(text_);
+    label_->setFullText(text_);
     layout->addWidget(label_, 1);
-    layout->addWidget(new CommonSvg(QStringLiteral("assets/svgs/alarm_icon.svg"), kPillIconSize,
-                                    kPillIconSize, QColor::fromRgba(kBrandColor), content));
+    const AppColorScheme& scheme = ThemeController::themeOf(this).colorScheme;
+    layout->addWidget(
+        new CommonSvg(QStringLiteral("assets/svgs/alarm_icon.svg"), kPillIconSize, kPillIconSize,
+                      scheme.isDark() ? scheme.onSurface : QColor::fromRgba(kBrandColor), content));
     tooltip_ = new CommonTooltip(tooltip, content, TooltipDirection::up, this);
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -59,13 +59,15 @@ QPushButton* monthButton(const QString& icon, QWidget* parent) {
     return button;
 }
 
-QString meridiemStyle(bool active) {
-    const QColor brand = QColor::fromRgba(kBrandColor);
+QString meridiemStyle(bool active, const QColor& brand) {
+    // The application's button padding would leave no room for the label.
     return active ? QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                   " border-radius: 6px; font-weight: 600; }")
+                                   " border-radius: 6px; font-weight: 600; padding: 0px;"
+                                   " font-size: 12px; }")
                         .arg(brand.name())
                   : QStringLiteral("QPushButton { background: transparent; border: 1px solid %1;"
-                                   " border-radius: 6px; color: %1; }")
+                                   " border-radius: 6px; color: %1; padding: 0px;"
+                                   " font-size: 12px; }")
                         .arg(brand.name());
 }
 
@@ -289,8 +291,9 @@ void SchedulePickerDialog::refresh() {
     monthLabel_->setText(
         QLocale(QLocale::English).toString(visibleMonth_, QStringLiteral("MMMM yyyy")));
     calendar_->setMonth(visibleMonth_, todayLocal(), selectedDate_);
-    am_->setStyleSheet(meridiemStyle(isAm_));
-    pm_->setStyleSheet(meridiemStyle(!isAm_));
+    const QColor accent = brandAccent(this);
+    am_->setStyleSheet(meridiemStyle(isAm_, accent));
+    pm_->setStyleSheet(meridiemStyle(!isAm_, accent));
 }
 
 void SchedulePickerDialog::retranslate() {

@@ -1,6 +1,7 @@
 #include "common_widget/schedule/schedule_time_wheel.h"
 
 #include <QKeyEvent>
+#include <QList>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -42,25 +43,30 @@ void ScheduleTimeWheel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     QFont font = this->font();
-    font.setPixelSize(28);
     font.setWeight(QFont::DemiBold);
     const QColor text = palette().color(QPalette::Text);
-    const qreal center = height() / 2.0 + dragOffset_;
-    for (int delta = -1; delta <= 1; ++delta) {
+    // At rest the wheel shows its one value; while dragged the neighbour
+    // rolls in from above or below, smaller and fainter as on a drum.
+    QList<int> deltas{0};
+    if (dragOffset_ > 0) {
+        deltas.append(-1);
+    } else if (dragOffset_ < 0) {
+        deltas.append(1);
+    }
+    for (const int delta : deltas) {
         const int index = current_ + delta;
         if (index < 0 || index >= labels_.size()) {
             continue;
         }
-        const qreal y = center + delta * height() * kNeighbourScale;
-        const qreal distance = std::abs(y - height() / 2.0) / height();
-        QFont itemFont = font;
-        itemFont.setPixelSize(qMax(1, qRound(28 * (1 - distance * (1 - kNeighbourScale)))));
-        painter.setFont(itemFont);
+        const qreal y = height() / 2.0 + dragOffset_ + delta * height() * kNeighbourScale;
+        const qreal distance = qMin(1.0, std::abs(y - height() / 2.0) / height());
+        font.setPixelSize(qMax(1, qRound(28 * (1 - distance * (1 - kNeighbourScale)))));
+        painter.setFont(font);
         QColor color = text;
         color.setAlphaF(qMax(0.0, 1 - distance * (1 - kNeighbourOpacity) * 2));
         painter.setPen(color);
-        const QRectF rect(0, y - height() / 2.0, width(), height());
-        painter.drawText(rect, Qt::AlignCenter, labels_[index]);
+        painter.drawText(QRectF(0, y - height() / 2.0, width(), height()), Qt::AlignCenter,
+                         labels_[index]);
     }
 }
 

@@ -7,8 +7,7 @@
 
 // A wheel that shows exactly one of its values at a time and snaps to whole
 // items: the mouse wheel and the arrow keys step one item, a vertical drag
-// moves by whole item heights. The values above and below show through,
-// smaller and faded, as on a drum.
+// moves by whole steps, the next value rolling in smaller and fainter.
 class ScheduleTimeWheel : public QWidget {
     Q_OBJECT
 public:

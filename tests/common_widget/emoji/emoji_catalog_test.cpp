@@ -31,23 +31,29 @@ TEST(EmojiCatalogTest, TheTableIsReadIntoTheEightGroupsWithFiveTonesOrNone) {
     EXPECT_EQ(groups[7].emoji.value(0).name, QStringLiteral("chequered flag"));
 }
 
-TEST(EmojiCatalogTest, TheColourFontDrawsSequencesAsOneGlyphAndRejectsWhatFallsApart) {
+TEST(EmojiCatalogTest, TheColourFontDrawsKnownEmojiAndJoinedSequencesAsOnePicture) {
     struct Case {
+        const char* what;
         QString text;
-        bool drawn;
+        bool hasGlyphs;
+        bool oneGlyph;
     };
     const Case cases[] = {
-        {QStringLiteral("😀"), true},
-        {QStringLiteral("👋🏽"), true},           // skin-tone modifier
-        {QStringLiteral("🧑‍🤝‍🧑"), true}, // ZWJ sequence
-        {QStringLiteral("🇲🇲"), true},                 // flag of two regional letters
-        {QStringLiteral("#️⃣"), true},            // keycap
-        {QStringLiteral("😀😀"), false},                // two pictures
-        {QString::fromUtf8("\xF0\x9F\x90\xB6\xE2\x80\x8D\xF0\x9F\x8D\x95"), false}, // dog ZWJ pizza
-        {QString(), false},
+        {"single", QStringLiteral("😀"), true, true},
+        {"skin tone", QStringLiteral("👋🏽"), true, true},
+        {"joined people", QStringLiteral("🧑‍🤝‍🧑"), true, true},
+        {"joined with a selector", QStringLiteral("🕵️‍♂️"), true, true},
+        {"regional letters", QStringLiteral("🇲🇲"), true, true},
+        {"keycap", QStringLiteral("#️⃣"), true, true},
+        {"two pictures", QStringLiteral("😀😀"), true, false},
+        {"a join the font does not know", QStringLiteral("🐶‍🍕"), true, false},
+        {"a letter", QStringLiteral("a"), false, false},
+        {"unassigned", QString::fromUcs4(U"\U0001FAFF"), false, false},
+        {"nothing", QString(), false, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(EmojiCatalog::fontDraws(c.text), c.drawn) << c.text.toStdString();
+        EXPECT_EQ(EmojiCatalog::fontDraws(c.text), c.hasGlyphs) << c.what;
+        EXPECT_EQ(EmojiCatalog::drawsAsOneGlyph(c.text), c.oneGlyph) << c.what;
     }
 }
 
@@ -59,15 +65,20 @@ TEST(EmojiCatalogTest, TheShippedTableKeepsNearlyEveryEmojiAndEachOnce) {
     for (const EmojiGroup& group : groups) {
         EXPECT_FALSE(group.emoji.isEmpty()) << int(group.category);
         for (const EmojiEntry& entry : group.emoji) {
+            // What the picker offers is drawn as one picture, tones included.
+            EXPECT_TRUE(EmojiCatalog::drawsAsOneGlyph(entry.emoji)) << entry.emoji.toStdString();
+            for (const QString& toned : entry.skinTones) {
+                EXPECT_TRUE(EmojiCatalog::drawsAsOneGlyph(toned)) << toned.toStdString();
+            }
             EXPECT_FALSE(seen.contains(entry.emoji)) << entry.emoji.toStdString();
             seen.insert(entry.emoji);
             toned += entry.skinTones.isEmpty() ? 0 : 1;
         }
     }
-    // Emoji 15.0 has 1870 emoji without tones, 306 of them with five tones;
+    // Emoji 15.0 has 1870 emoji without tones, 305 of them with five tones;
     // the colour font of the same release draws them all.
-    EXPECT_GE(seen.size(), 1800);
-    EXPECT_GE(toned, 290);
+    EXPECT_EQ(seen.size(), 1870);
+    EXPECT_EQ(toned, 305);
 }
 
 TEST(EmojiRecentsTest, ANewPickGoesFirstARepeatMovesUpAndOnly28AreKept) {

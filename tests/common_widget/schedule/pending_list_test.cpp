@@ -1,5 +1,6 @@
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_button.h"
+#include "common_widget/pending_list/pending_elided_label.h"
 #include "common_widget/pending_list/pending_list_card.h"
 #include "common_widget/pending_list/pending_list_side_sheet.h"
 #include "common_widget/pending_list/pending_schedule_pill.h"
@@ -96,6 +97,7 @@ TEST_F(PendingListTest, TheEmptyStateShowsTheSubtitleOnlyWhenGivenAndAnErrorOffe
     params.emptyTitle = QStringLiteral("No drafts");
     PendingListSideSheet* s = sheet(params);
     EXPECT_EQ(s->body(), Body::empty);
+    EXPECT_EQ(s->titleLabel()->fullText(), QStringLiteral("Pending reports"));
     EXPECT_EQ(s->titleLabel()->text(), QStringLiteral("Pending reports"));
     ASSERT_NE(s->bodyWidget()->findChild<QLabel*>(QStringLiteral("PendingEmptyTitle")), nullptr);
     EXPECT_EQ(s->bodyWidget()->findChild<QLabel*>(QStringLiteral("PendingEmptySubtitle")), nullptr);

@@ -200,7 +200,8 @@ TEST_F(SchedulePickerTest, APastOrCurrentMinuteIsRefusedWithAToastAndALaterDayIs
     d->minuteWheel()->setCurrentIndex(30);
     QTest::mouseClick(d->pmButton(), Qt::LeftButton);
     EXPECT_EQ(d->composedDateTime(), at(2024, 5, 10, 14, 30));
-    clock_.advance(2500); // past the toast's repeat filter
+    clock_.advance(2500);
+    AppToast::setOverlayService(&toasts_); // the first toast is gone
     QTest::mouseClick(d->setButton(), Qt::LeftButton);
     EXPECT_EQ(toasts_.texts(ToastKind::error).size(), 2);
     ASSERT_EQ(dialog(), d);
