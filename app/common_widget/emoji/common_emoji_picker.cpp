@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 #include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -59,8 +60,8 @@ protected:
     }
 };
 
-// Places the card by CommonEmojiPicker::dialogGeometry and grows it from its
-// centre while the route enters and leaves.
+// Places the card by CommonEmojiPicker::dialogGeometry; it fades and grows
+// from its centre while the route enters and leaves.
 class EmojiDialogRoute : public ModalRoute {
 public:
     EmojiDialogRoute(QWidget* content, std::optional<QPoint> anchor)
@@ -71,6 +72,28 @@ public:
     }
 
 protected:
+    void layoutView(const QRect& area, qreal progress) override {
+        ModalRoute::layoutView(area, progress);
+        // Fades with the route; the effect goes once it is fully shown, so
+        // scrolling the grid does not paint through an off-screen copy.
+        QWidget* card = content();
+        if (!card) {
+            return;
+        }
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(card->graphicsEffect());
+        if (progress >= 1) {
+            if (fade) {
+                card->setGraphicsEffect(nullptr);
+            }
+            return;
+        }
+        if (!fade) {
+            fade = new QGraphicsOpacityEffect(card);
+            card->setGraphicsEffect(fade);
+        }
+        fade->setOpacity(progress);
+    }
+
     QRect contentGeometry(const QRect& area, qreal progress) const override {
         std::optional<QPoint> anchor;
         if (anchor_ && navigator()) {

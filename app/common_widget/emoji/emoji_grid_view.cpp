@@ -1,6 +1,8 @@
 #include "common_widget/emoji/emoji_grid_view.h"
 
 #include "common_widget/emoji/emoji_catalog.h"
+#include "framework/async/real_time_source.h"
+#include "framework/async/time_source.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -26,9 +28,26 @@ EmojiGridView::EmojiGridView(QWidget* parent) : QAbstractScrollArea(parent) {
     setAccessibleName(QStringLiteral("Emoji"));
 }
 
+void EmojiGridView::setTimeSource(TimeSource* timeSource) {
+    cancelLongPress();
+    timeSource_ = timeSource;
+}
+
+TimeSource& EmojiGridView::time() const {
+    return timeSource_ ? *timeSource_ : RealTimeSource::instance();
+}
+
+void EmojiGridView::cancelLongPress() {
+    if (longPress_ != 0) {
+        time().cancel(longPress_);
+        longPress_ = 0;
+    }
+}
+
 void EmojiGridView::setEmoji(const QStringList& emoji, const QList<QStringList>& tones) {
     emoji_ = emoji;
     tones_ = tones;
+    cancelLongPress();
     pressed_ = hovered_ = -1;
     verticalScrollBar()->setValue(0);
     updateScrollRange();
@@ -165,6 +184,19 @@ void EmojiGridView::paintEvent(QPaintEvent* event) {
 void EmojiGridView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         pressed_ = indexAt(event->position().toPoint());
+        cancelLongPress();
+        if (!tonesAt(pressed_).isEmpty()) {
+            const int index = pressed_;
+            longPress_ = time().singleShot(kLongPressMs, this, [this, index] {
+                longPress_ = 0;
+                if (pressed_ != index) {
+                    return;
+                }
+                // Held: the tones open and the release picks nothing.
+                pressed_ = -1;
+                emit skinTonesRequested(index, cellRect(index));
+            });
+        }
     }
     QAbstractScrollArea::mousePressEvent(event);
 }
@@ -172,6 +204,7 @@ void EmojiGridView::mousePressEvent(QMouseEvent* event) {
 void EmojiGridView::mouseReleaseEvent(QMouseEvent* event) {
     const int pressed = pressed_;
     pressed_ = -1;
+    cancelLongPress();
     if (event->button() == Qt::LeftButton && pressed >= 0 &&
         indexAt(event->position().toPoint()) == pressed) {
         emit emojiPicked(emoji_[pressed]);
@@ -182,6 +215,10 @@ void EmojiGridView::mouseReleaseEvent(QMouseEvent* event) {
 
 void EmojiGridView::mouseMoveEvent(QMouseEvent* event) {
     const int hovered = indexAt(event->position().toPoint());
+    if (pressed_ >= 0 && hovered != pressed_) {
+        pressed_ = -1; // moved off: neither a tap nor a hold
+        cancelLongPress();
+    }
     if (hovered != hovered_) {
         hovered_ = hovered;
         viewport()->update();

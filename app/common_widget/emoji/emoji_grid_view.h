@@ -3,14 +3,24 @@
 #include <QAbstractScrollArea>
 #include <QStringList>
 
+#include <cstdint>
+
+class TimeSource;
+
 // One tab of the emoji picker: a painted grid of emoji (no widget per emoji),
 // square cells filling the width in `columns`, only the visible rows drawn.
 // A click picks the emoji under it; an emoji that takes a skin tone carries a
-// grey corner mark and offers its tones on a right click.
+// grey corner mark and offers its tones on a right click or a press held for
+// half a second.
 class EmojiGridView : public QAbstractScrollArea {
     Q_OBJECT
 public:
+    static constexpr int kLongPressMs = 500;
+
     explicit EmojiGridView(QWidget* parent = nullptr);
+
+    // Null: the real clock.
+    void setTimeSource(TimeSource* timeSource);
 
     // `tones` holds, per emoji, its five toned forms or nothing.
     void setEmoji(const QStringList& emoji, const QList<QStringList>& tones);
@@ -49,6 +59,8 @@ protected:
 
 private:
     void updateScrollRange();
+    void cancelLongPress();
+    TimeSource& time() const;
 
     QStringList emoji_;
     QList<QStringList> tones_;
@@ -59,4 +71,6 @@ private:
     QColor background_;
     int pressed_ = -1;
     int hovered_ = -1;
+    TimeSource* timeSource_ = nullptr;
+    std::uint64_t longPress_ = 0;
 };

@@ -3,12 +3,14 @@
 #include "common_widget/emoji/emoji_grid_view.h"
 #include "common_widget/emoji/emoji_picker_view.h"
 #include "common_widget/emoji/emoji_recents.h"
+#include "framework/async/virtual_time_source.h"
 #include "framework/navigation/modal_route.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations_scope.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QGraphicsEffect>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
@@ -150,6 +152,27 @@ TEST_F(EmojiPickersTest, ARightClickOffersTheSkinTonesAndThePickedToneIsDelivere
     EXPECT_FALSE(view->skinTonePopup()->isVisible());
     EXPECT_EQ(EmojiRecents::list().value(0), QStringLiteral("👋🏽"));
 
+    // Held for half a second, the press opens the tones and its release picks nothing.
+    VirtualTimeSource clock;
+    grid->setTimeSource(&clock);
+    const QPoint held = cellOf(grid, QStringLiteral("👋"));
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, held);
+    clock.advance(EmojiGridView::kLongPressMs - 1);
+    EXPECT_FALSE(view->skinTonePopup()->isVisible());
+    clock.advance(1);
+    EXPECT_TRUE(view->skinTonePopup()->isVisible());
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, held);
+    EXPECT_EQ(picked.size(), 1);
+    // A press on the grid closes the open strip without picking.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, held);
+    EXPECT_FALSE(view->skinTonePopup()->isVisible());
+    EXPECT_EQ(picked.size(), 1);
+    // A quick tap still picks the plain emoji.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, held);
+    EXPECT_EQ(picked.value(1), QStringLiteral("👋"));
+    clock.advance(EmojiGridView::kLongPressMs);
+    EXPECT_FALSE(view->skinTonePopup()->isVisible());
+
     // An emoji without tones offers none; a press on the grid closes an open strip.
     const QPoint grin = cellOf(grid, QStringLiteral("😀"));
     QContextMenuEvent plain(QContextMenuEvent::Mouse, grin, grid->viewport()->mapToGlobal(grin));
@@ -167,6 +190,7 @@ TEST_F(EmojiPickersTest, TheDialogPicksOnceThenClosesAndATapOutsideClosesWithout
     ASSERT_NE(route, nullptr);
     EXPECT_EQ(route->content()->geometry(), QRect(430, 108, 420, 500)); // below the point
     EXPECT_EQ(route->view()->accessibleName(), QStringLiteral("Emoji"));
+    EXPECT_EQ(route->content()->graphicsEffect(), nullptr); // the fade is over
     EmojiPickerView* view = dialogPicker();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->grid()->columns(), 8);
