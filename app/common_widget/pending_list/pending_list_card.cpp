@@ -19,7 +19,7 @@
 namespace {
 
 constexpr QRgb kPendingDeleteRed = 0xFFEF4444;
-constexpr int kCircleIconSize = 16;
+constexpr int kCircleIconSize = 18; // the 30 px circle less 6 px padding each side
 
 QColor withAlpha(QColor color, qreal alpha) {
     color.setAlphaF(alpha);
