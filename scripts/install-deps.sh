@@ -12,7 +12,7 @@ packages=(
   libquazip1-qt6-dev libpugixml-dev libqrencode-dev libexif-dev qt6-image-formats-plugins
   libhunspell-dev hunspell-en-us libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-noto-core fonts-myanmar
+  xvfb xauth fonts-noto-core fonts-myanmar fonts-noto-color-emoji
   at-spi2-core python3 python3-pyatspi python3-pil python3-xlib xdotool libsecret-tools
 )
 

@@ -23,3 +23,6 @@ QList<GallerySection> tablesGallerySections();
 QList<GallerySection> scaffoldGallerySections();
 QList<GallerySection> decorGallerySections();
 QList<GallerySection> composerGallerySections();
+QList<GallerySection> emojiGallerySections();
+QList<GallerySection> scheduleGallerySections();
+QList<GallerySection> pendingListGallerySections();

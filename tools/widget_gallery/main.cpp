@@ -26,7 +26,8 @@ QList<GallerySection> allSections() {
     for (const auto& list :
          {baseGallerySections(), buttonsGallerySections(), fieldsGallerySections(),
           overlaysGallerySections(), tablesGallerySections(), scaffoldGallerySections(),
-          decorGallerySections(), composerGallerySections()}) {
+          decorGallerySections(), composerGallerySections(), emojiGallerySections(),
+          scheduleGallerySections(), pendingListGallerySections()}) {
         sections += list;
     }
     return sections;

@@ -36,6 +36,7 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("CommonColorPicker"), QAccessible::Button},
         {QStringLiteral("ComposerImageTile"), QAccessible::Button},
         {QStringLiteral("ComposerAddTile"), QAccessible::Button},
+        {QStringLiteral("EmojiCategoryTab"), QAccessible::PageTab},
     };
     return roles;
 }

@@ -2,7 +2,7 @@
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/composer/composer_editor.h"
-#include "common_widget/composer/composer_emoji_picker.h"
+#include "common_widget/emoji/composer_emoji_picker.h"
 #include "common_widget/composer/composer_file_preview.h"
 #include "common_widget/composer/composer_image_preview.h"
 #include "l10n/app_localizations.h"
@@ -67,7 +67,7 @@ ComposerSideSheet::ComposerSideSheet(ProviderContainer& container, ComposerSideS
         const AppLocalizations& texts = AppLocalizations::orEnglish(this);
         emojiButton_ =
             editor->addToolbarButton({QStringLiteral("assets/svgs/laughing_emoji_icon.svg"),
-                                      texts.composer_emoji(), [this] { toggleEmojiPicker(); }});
+                                      texts.emoji(), [this] { toggleEmojiPicker(); }});
         attachButton_ = editor->addToolbarButton(
             {QStringLiteral("assets/svgs/file_attachment_icon.svg"), texts.composer_attach_file(),
              [this] { openAttachmentPicker(); }});
@@ -77,7 +77,7 @@ ComposerSideSheet::ComposerSideSheet(ProviderContainer& container, ComposerSideS
     }
 
     emojiSection_ = gappedSection(
-        ComposerEmojiPicker::build([this](const QString& emoji) { insertEmoji(emoji); }), 8, this);
+        new ComposerEmojiPicker([this](const QString& emoji) { insertEmoji(emoji); }), 8, this);
     emojiSection_->setObjectName(QStringLiteral("ComposerEmojiSection"));
     emojiSection_->hide();
     column->addWidget(emojiSection_);
