@@ -213,6 +213,17 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::notification_sound_liquid_sync, "Liquid Sync"},
     {K::notification_sound_crystal_chime, "Crystal Chime"},
     {K::notification_sound_wizards_whisper, "Wizard's Whisper"},
+    {K::select_all, "အားလုံးရွေးရန်"},
+    {K::select_members, "အဖွဲ့ဝင်များ ရွေးရန်"},
+    {K::search_member, "အဖွဲ့ဝင် ရှာရန်"},
+    {K::no_members_found, "အဖွဲ့ဝင် မတွေ့ပါ"},
+    {K::no_items_found, "ဘာမှ မတွေ့ပါ!"},
+    {K::failed_to_load, "ရယူ၍ မရပါ"},
+    {K::clear_field, "ရှင်းရန်"},
+    {K::choose_ai_behavior, "AI အပြုအမူ ရွေးပါ"},
+    {K::role, "ရာထူး"},
+    {K::i_understand, "နားလည်ပါသည်"},
+    {K::ai_api_decommissioning_warnings, "Third-Party AI API Decommissioning Warnings"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -34,6 +34,9 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("CommonSplitOutlinedButton"), QAccessible::Button},
         {QStringLiteral("CheckUpdateVersionWidget"), QAccessible::Button},
         {QStringLiteral("CommonColorPicker"), QAccessible::Button},
+        {QStringLiteral("MemberPickerTrigger"), QAccessible::ComboBox},
+        {QStringLiteral("TypeAheadSuggestionRow"), QAccessible::MenuItem},
+        {QStringLiteral("PolicyOptionCard"), QAccessible::RadioButton},
     };
     return roles;
 }
