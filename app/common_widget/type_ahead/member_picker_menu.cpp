@@ -2,6 +2,7 @@
 
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/buttons/common_check_box.h"
+#include "common_widget/dropdowns/anchored_dropdown.h"
 #include "common_widget/fields/common_search_field.h"
 #include "common_widget/images/image_cache.h"
 #include "common_widget/images/image_cache_provider.h"
@@ -390,10 +391,9 @@ void MemberPickerMenu::fitHeight() {
         list_->setFixedHeight(
             std::max(0, std::min(content, MemberMultiPicker::kMenuMaxHeight - others)));
     }
-    if (QWidget* box = parentWidget()) {
-        box->adjustSize();
-    }
-    adjustSize();
+    updateGeometry();
+    layout_->activate();
+    owner_->dropdown()->reposition();
 }
 
 void MemberPickerMenu::retranslate() {
