@@ -22,3 +22,4 @@ QList<GallerySection> overlaysGallerySections();
 QList<GallerySection> tablesGallerySections();
 QList<GallerySection> scaffoldGallerySections();
 QList<GallerySection> decorGallerySections();
+QList<GallerySection> pickersGallerySections();

@@ -26,7 +26,7 @@ QList<GallerySection> allSections() {
     for (const auto& list :
          {baseGallerySections(), buttonsGallerySections(), fieldsGallerySections(),
           overlaysGallerySections(), tablesGallerySections(), scaffoldGallerySections(),
-          decorGallerySections()}) {
+          decorGallerySections(), pickersGallerySections()}) {
         sections += list;
     }
     return sections;

@@ -137,6 +137,8 @@ ApiDisconnectSheet::ApiDisconnectSheet(ProviderContainer& container, QList<QWidg
             refresh();
         },
         true);
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            [this] { retranslate(); });
     retranslate();
     refresh();
 }
@@ -177,6 +179,7 @@ void ApiDisconnectSheet::retranslate() {
     ackLabel_->setText(texts.i_understand());
     confirm_->setText(texts.confirm());
     close_->setAccessibleName(texts.close());
+    static_cast<InkIconButton*>(close_)->setIconColor(theme.colorScheme.onSurface);
 }
 
 void ApiDisconnectSheet::changeEvent(QEvent* event) {

@@ -34,6 +34,7 @@ private:
 void CommonCheckBox::paintMark(QPainter& p, const QRectF& square, bool value, const QColor& active,
                                const QColor& outline) {
     p.save();
+    p.setBrush(Qt::NoBrush);
     p.translate(square.topLeft());
     p.scale(square.width() / 24, square.height() / 24);
     // The 2-wide border lies inside the 24 square.

@@ -207,8 +207,10 @@ CommonTypeAheadBase::CommonTypeAheadBase(QWidget* parent, TimeSource* timeSource
         }
     });
     setSuggestionsController(nullptr);
-    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
-            [this] { applyLabelColor(); });
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this, [this] {
+        applyLabelColor();
+        rebuildSuffix();
+    });
     applyLabelColor();
     rebuildSuffix();
 }
@@ -437,6 +439,7 @@ void CommonTypeAheadBase::rebuildSuffix() {
         button->setBoxSize(QSizeF(24, 24));
         button->setIconSize(14);
         button->setCircular(true);
+        button->setIconColor(ThemeController::themeOf(this).colorScheme.onSurface);
         button->setFocusPolicy(Qt::NoFocus);
         button->setOnTap([this] {
             if (onClear_) {
@@ -508,6 +511,8 @@ void CommonTypeAheadBase::rebuildList() {
     }
     }
     box_->setContent(content, rows);
+    // Nothing to show yet: no empty strip under the field.
+    box_->setVisible(loading_ || content != nullptr);
     place();
 }
 
