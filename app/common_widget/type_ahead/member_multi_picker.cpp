@@ -23,6 +23,7 @@ MemberMultiPicker::MemberMultiPicker(ProviderContainer& container, const QString
     dropdown_->setOffset({0, 4});
     dropdown_->setMenuBuilder([this](std::function<void()>) { return new MemberPickerMenu(this); });
     connect(dropdown_, &AnchoredDropdown::openChanged, trigger_, &MemberPickerTrigger::setOpen);
+    connect(dropdown_, &AnchoredDropdown::openChanged, this, &MemberMultiPicker::onMenuOpenChanged);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFieldWidth(kDefaultWidth);
     trigger_->refresh();
@@ -187,6 +188,43 @@ void MemberMultiPicker::selectAll() {
     }
     dropdown_->close();
     commit(std::move(next));
+}
+
+void MemberMultiPicker::onMenuOpenChanged(bool open) {
+    for (const QPointer<QWidget>& ancestor : std::as_const(followed_)) {
+        if (ancestor) {
+            ancestor->removeEventFilter(this);
+        }
+    }
+    followed_.clear();
+    if (!open) {
+        return;
+    }
+    // A scrolling page moves one of these; the trigger itself stays where it is in them.
+    for (QWidget* ancestor = parentWidget(); ancestor && !ancestor->isWindow();
+         ancestor = ancestor->parentWidget()) {
+        ancestor->installEventFilter(this);
+        followed_.append(ancestor);
+    }
+}
+
+bool MemberMultiPicker::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && isMenuOpen()) {
+        followTrigger();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MemberMultiPicker::followTrigger() {
+    QWidget* box = dropdown_->menuBox();
+    if (!box) {
+        return;
+    }
+    const bool onScreen = !trigger_->visibleRegion().isEmpty();
+    box->setVisible(onScreen);
+    if (onScreen) {
+        dropdown_->reposition();
+    }
 }
 
 void MemberMultiPicker::requestRoster() {

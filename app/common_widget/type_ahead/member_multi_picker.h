@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -92,7 +93,14 @@ public:
 
     ProviderContainer& container() const { return container_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void onMenuOpenChanged(bool open);
+    // Keeps the open menu at the trigger while the page scrolls; hidden while the trigger is
+    // scrolled out of sight.
+    void followTrigger();
     void requestRoster();
     void commit(QSet<QString> next);
     void resolveSelection();
@@ -110,6 +118,7 @@ private:
     std::function<void()> onRetry_;
     QString hint_;
     QString query_;
+    QList<QPointer<QWidget>> followed_;
     bool rosterRequested_ = false;
     bool resolved_ = false;
 };

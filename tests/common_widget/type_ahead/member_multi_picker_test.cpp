@@ -4,11 +4,15 @@
 #include "common_widget/type_ahead/member_picker_menu.h"
 #include "common_widget/type_ahead/member_picker_trigger.h"
 #include "framework/state/provider_container.h"
+#include "l10n/app_locale.h"
+#include "l10n/app_localizations_scope.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -245,4 +249,55 @@ TEST_F(MemberPickerTest, NearTheBottomAnAdaptiveMenuOpensAbove) {
         }
         picker->closeMenu();
     }
+}
+
+TEST(MemberPickerScrollTest, TheOpenMenuFollowsTheTriggerAndHidesWhenItScrollsAway) {
+    QWidget window;
+    window.resize(600, 400);
+    ProviderContainer container;
+    auto* scroll = new QScrollArea(&window);
+    scroll->setGeometry(0, 0, 600, 400);
+    auto* content = new QWidget;
+    content->setFixedSize(560, 1600);
+    auto* picker = new MemberMultiPicker(container, {}, content);
+    picker->move(20, 100);
+    picker->setSource(AsyncValue<QList<MemberChoice>>::data(roster()));
+    scroll->setWidget(content);
+    window.show();
+    QApplication::processEvents();
+
+    QTest::mouseClick(picker->trigger(), Qt::LeftButton);
+    QWidget* box = picker->dropdown()->menuBox();
+    ASSERT_NE(box, nullptr);
+    const int below = box->y() - picker->mapTo(&window, QPoint(0, 0)).y();
+    scroll->verticalScrollBar()->setValue(40);
+    QApplication::processEvents();
+    EXPECT_EQ(box->y() - picker->mapTo(&window, QPoint(0, 0)).y(), below);
+    EXPECT_TRUE(box->isVisible());
+
+    scroll->verticalScrollBar()->setValue(400);
+    QApplication::processEvents();
+    EXPECT_FALSE(box->isVisible());
+    scroll->verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    EXPECT_TRUE(box->isVisible());
+}
+
+TEST(MemberPickerLanguageTest, TheOpenMenuSwitchesToMyanmar) {
+    QWidget window;
+    window.resize(600, 500);
+    auto* scope = new AppLocalizationsScope(&window, AppLocalizationsScope::Kind::Local);
+    ProviderContainer container;
+    auto* picker = new MemberMultiPicker(container, {}, &window);
+    picker->move(20, 20);
+    picker->setSource(AsyncValue<QList<MemberChoice>>::data(roster()));
+    window.show();
+    QTest::mouseClick(picker->trigger(), Qt::LeftButton);
+    QListView* list = picker->menu()->listView();
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("Select All"));
+    scope->setLocale(AppLocale::myanmar());
+    QApplication::processEvents();
+    ASSERT_NE(picker->menu(), nullptr);
+    EXPECT_EQ(picker->menu()->listView()->model()->index(0, 0).data().toString(),
+              QStringLiteral("အားလုံးရွေးရန်"));
 }

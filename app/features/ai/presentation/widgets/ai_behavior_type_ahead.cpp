@@ -9,6 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -75,9 +76,9 @@ AiBehaviorTypeAhead::AiBehaviorTypeAhead(ProviderContainer& container,
     typeAhead_->setController(controller_);
     typeAhead_->setShowChevron(true);
     typeAhead_->setClearOnly(false);
-    const AppThemeData& theme = ThemeController::themeOf(this);
-    typeAhead_->setBorderColor(theme.isDark() ? theme.colorScheme.outline()
-                                              : QColor::fromRgba(kAiBehaviorBrand));
+    applyBorder();
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            &AiBehaviorTypeAhead::applyBorder);
     typeAhead_->setLabel(AppLocalizations::orEnglish(this).choose_ai_behavior());
     connect(controller_, &TextController::changed, this, &AiBehaviorTypeAhead::onControllerText);
     refreshClear();
@@ -126,6 +127,19 @@ void AiBehaviorTypeAhead::onControllerText(const QString& text) {
         chosenName_.reset();
         refreshClear();
     }
+}
+
+void AiBehaviorTypeAhead::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        typeAhead_->setLabel(AppLocalizations::orEnglish(this).choose_ai_behavior());
+    }
+    QWidget::changeEvent(event);
+}
+
+void AiBehaviorTypeAhead::applyBorder() {
+    const AppThemeData& theme = ThemeController::themeOf(this);
+    typeAhead_->setBorderColor(theme.isDark() ? theme.colorScheme.outline()
+                                              : QColor::fromRgba(kAiBehaviorBrand));
 }
 
 void AiBehaviorTypeAhead::refreshClear() {

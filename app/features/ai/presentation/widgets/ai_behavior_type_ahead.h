@@ -42,10 +42,14 @@ signals:
     // The options stopped loading (data or error).
     void optionsSettled();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void choose(const AiBehaviorOption& option);
     void onControllerText(const QString& text);
     void refreshClear();
+    void applyBorder();
 
     ProviderContainer& container_;
     std::function<void(const QString&)> onSelected_;

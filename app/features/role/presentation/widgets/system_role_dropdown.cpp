@@ -8,6 +8,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "shared/toast/app_toast.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 SystemRoleDropdown::SystemRoleDropdown(ProviderContainer& container,
@@ -65,6 +66,13 @@ void SystemRoleDropdown::apply(const AsyncValue<QList<SystemRoleType>>& roles) {
                        toast);
     }
     failed_ = failed;
+}
+
+void SystemRoleDropdown::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        select_->setHint(AppLocalizations::orEnglish(this).role());
+    }
+    QWidget::changeEvent(event);
 }
 
 void SystemRoleDropdown::showValue() {

@@ -27,6 +27,9 @@ public:
     CommonSelectDropdown* select() const { return select_; }
     TextController* controller() const { return controller_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void apply(const AsyncValue<QList<SystemRoleType>>& roles);
     void showValue();
