@@ -114,7 +114,7 @@ private:
 class TypeAheadSuggestionsBox : public QWidget {
     Q_OBJECT
 public:
-    explicit TypeAheadSuggestionsBox(CommonTypeAheadBase* owner) : owner_(owner) {
+    TypeAheadSuggestionsBox() {
         setObjectName(QStringLiteral("typeAheadSuggestions"));
         setFocusPolicy(Qt::NoFocus);
         auto* layout = new QVBoxLayout(this);
@@ -175,7 +175,6 @@ protected:
     }
 
 private:
-    CommonTypeAheadBase* owner_;
     QProgressBar* progress_;
     QScrollArea* scroll_;
     QList<TypeAheadSuggestionRow*> rows_;
@@ -344,7 +343,7 @@ QList<QWidget*> CommonTypeAheadBase::rows() const {
 
 void CommonTypeAheadBase::openSuggestions() {
     if (!isSuggestionsOpen()) {
-        auto* box = new TypeAheadSuggestionsBox(this);
+        auto* box = new TypeAheadSuggestionsBox();
         box_ = box;
         host_->show(box);
         suggestions_->setOpen(true);

@@ -291,7 +291,6 @@ MemberPickerMenu::MemberPickerMenu(MemberMultiPicker* owner)
     auto* searchLayout = new QVBoxLayout(searchBox);
     searchLayout->setContentsMargins(8, 8, 8, 4);
     searchLayout->addWidget(search_);
-    search_->setProperty("memberSearchBox", true);
     layout_->addWidget(searchBox);
 
     noMatch_ = centredMessage(24);
