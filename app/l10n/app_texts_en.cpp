@@ -251,6 +251,17 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::delete_item, "Delete"},
     {K::hour, "Hour"},
     {K::minute, "Minute"},
+    {K::select_all, "Select All"},
+    {K::select_members, "Select Members"},
+    {K::search_member, "Search Member"},
+    {K::no_members_found, "No members found"},
+    {K::no_items_found, "No items found!"},
+    {K::failed_to_load, "Failed to load"},
+    {K::clear_field, "Clear"},
+    {K::choose_ai_behavior, "Choose AI Behavior"},
+    {K::role, "Role"},
+    {K::i_understand, "I understand"},
+    {K::ai_api_decommissioning_warnings, "Third-Party AI API Decommissioning Warnings"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -243,6 +243,17 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::delete_item, "ဖျက်ရန်"},
     {K::hour, "နာရီ"},
     {K::minute, "မိနစ်"},
+    {K::select_all, "အားလုံးရွေးရန်"},
+    {K::select_members, "အဖွဲ့ဝင်များ ရွေးရန်"},
+    {K::search_member, "အဖွဲ့ဝင် ရှာရန်"},
+    {K::no_members_found, "အဖွဲ့ဝင် မတွေ့ပါ"},
+    {K::no_items_found, "ဘာမှ မတွေ့ပါ!"},
+    {K::failed_to_load, "ရယူ၍ မရပါ"},
+    {K::clear_field, "ရှင်းရန်"},
+    {K::choose_ai_behavior, "AI အပြုအမူ ရွေးပါ"},
+    {K::role, "ရာထူး"},
+    {K::i_understand, "နားလည်ပါသည်"},
+    {K::ai_api_decommissioning_warnings, "Third-Party AI API Decommissioning Warnings"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -18,9 +18,11 @@ bool hasMyanmarLetters(const QString& text) {
     return false;
 }
 
-// Texts that read the same in both languages (names of things).
+// Texts that read the same in both languages (names of things, and the disconnect
+// warning, which is English in both).
 bool sameInBothLanguages(std::string_view key) {
-    return key == "app_title" || key.starts_with("notification_sound_");
+    return key == "app_title" || key.starts_with("notification_sound_") ||
+           key == "ai_api_decommissioning_warnings";
 }
 
 TEST(AppTextTablesTest, EveryLabelHasATextInEachLanguageAndMyanmarIsWrittenInMyanmar) {

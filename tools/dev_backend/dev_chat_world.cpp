@@ -134,6 +134,7 @@ void DevChatWorld::seed() {
 
 void DevChatWorld::seedCompany(const QString& companyId, const QString& userId,
                                const QList<Person>& colleagues, const QDateTime& now) {
+    colleagues_.insert(companyId, colleagues);
     QStringList everyone{userId};
     for (const Person& p : colleagues) {
         everyone.append(p.id);

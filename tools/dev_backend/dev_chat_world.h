@@ -101,6 +101,10 @@ public:
 
     // --- look-ups ---
     const Person* person(const QString& id) const;
+    // The colleagues of a company (people without a sign-in), in seeding order.
+    QList<Person> colleaguesOf(const QString& companyId) const {
+        return colleagues_.value(companyId);
+    }
     Conversation* conversation(const QString& slug);
     // The message and its conversation, or nulls.
     std::pair<Conversation*, Message*> message(const QString& id);
@@ -158,6 +162,7 @@ private:
     QList<Person> people_;
     QList<Conversation> conversations_;
     QDateTime lastStamp_;
+    QHash<QString, QList<Person>> colleagues_;
     int nextConversationId_ = 1;
     int nextMessageId_ = 1;
     int nextReactionId_ = 1;

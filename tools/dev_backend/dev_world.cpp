@@ -6,6 +6,9 @@ void seedWorld(FakeBackend& backend) {
     seedCompany(backend);
     seedConversation(backend);
     seedHeaders(backend);
+    seedMember(backend);
+    seedRole(backend);
+    seedAi(backend);
     seedSocket(backend);
     seedUpdate(backend);
 }

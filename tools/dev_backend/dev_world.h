@@ -5,10 +5,13 @@ class FakeBackend;
 // The seeded world: each area registers its routes and data in its own seed_<area>.cpp.
 void seedWorld(FakeBackend& backend);
 
+void seedAi(FakeBackend& backend);
 void seedAuth(FakeBackend& backend);
 void seedCompany(FakeBackend& backend);
 void seedConversation(FakeBackend& backend);
 void seedCore(FakeBackend& backend);
 void seedHeaders(FakeBackend& backend);
+void seedMember(FakeBackend& backend);
+void seedRole(FakeBackend& backend);
 void seedSocket(FakeBackend& backend);
 void seedUpdate(FakeBackend& backend);

@@ -26,3 +26,4 @@ QList<GallerySection> composerGallerySections();
 QList<GallerySection> emojiGallerySections();
 QList<GallerySection> scheduleGallerySections();
 QList<GallerySection> pendingListGallerySections();
+QList<GallerySection> pickersGallerySections();

@@ -27,7 +27,7 @@ QList<GallerySection> allSections() {
          {baseGallerySections(), buttonsGallerySections(), fieldsGallerySections(),
           overlaysGallerySections(), tablesGallerySections(), scaffoldGallerySections(),
           decorGallerySections(), composerGallerySections(), emojiGallerySections(),
-          scheduleGallerySections(), pendingListGallerySections()}) {
+          scheduleGallerySections(), pendingListGallerySections(), pickersGallerySections()}) {
         sections += list;
     }
     return sections;

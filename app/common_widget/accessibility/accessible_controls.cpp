@@ -37,6 +37,9 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("ComposerImageTile"), QAccessible::Button},
         {QStringLiteral("ComposerAddTile"), QAccessible::Button},
         {QStringLiteral("EmojiCategoryTab"), QAccessible::PageTab},
+        {QStringLiteral("MemberPickerTrigger"), QAccessible::ComboBox},
+        {QStringLiteral("TypeAheadSuggestionRow"), QAccessible::MenuItem},
+        {QStringLiteral("PolicyOptionCard"), QAccessible::RadioButton},
     };
     return roles;
 }

@@ -23,30 +23,40 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const AppThemeData& theme = ThemeController::themeOf(this);
-        const QColor active = owner_->activeColor_;
-        // The 2-wide border lies inside the 24 square.
-        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        QPainterPath shape;
-        shape.addRoundedRect(box, 5, 5);
-        if (owner_->value_) {
-            p.fillPath(shape, active);
-            p.setPen(QPen(active, 2));
-            p.drawPath(shape);
-            QPainterPath tick;
-            tick.moveTo(6.5, 12.5);
-            tick.lineTo(10.5, 16.5);
-            tick.lineTo(17.5, 8);
-            p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            p.drawPath(tick);
-        } else {
-            p.setPen(QPen(theme.colorScheme.outline(), 2));
-            p.drawPath(shape);
-        }
+        CommonCheckBox::paintMark(p, QRectF(rect()), owner_->value_, owner_->activeColor_,
+                                  theme.colorScheme.outline());
     }
 
 private:
     CommonCheckBox* owner_;
 };
+
+void CommonCheckBox::paintMark(QPainter& p, const QRectF& square, bool value, const QColor& active,
+                               const QColor& outline) {
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.translate(square.topLeft());
+    p.scale(square.width() / 24, square.height() / 24);
+    // The 2-wide border lies inside the 24 square.
+    const QRectF box(1, 1, 22, 22);
+    QPainterPath shape;
+    shape.addRoundedRect(box, 5, 5);
+    if (value) {
+        p.fillPath(shape, active);
+        p.setPen(QPen(active, 2));
+        p.drawPath(shape);
+        QPainterPath tick;
+        tick.moveTo(6.5, 12.5);
+        tick.lineTo(10.5, 16.5);
+        tick.lineTo(17.5, 8);
+        p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(tick);
+    } else {
+        p.setPen(QPen(outline, 2));
+        p.drawPath(shape);
+    }
+    p.restore();
+}
 
 CommonCheckBox::CommonCheckBox(bool value, std::function<void()> onTap, QWidget* label,
                                QWidget* parent)

@@ -6,6 +6,8 @@
 #include <functional>
 
 class CommonInkWell;
+class QPainter;
+class QRectF;
 class QHBoxLayout;
 
 // A 24 × 24 checkbox with an optional label to its right; a tap anywhere on
@@ -26,6 +28,11 @@ public:
     void setActiveColor(const QColor& color);
     void setDimmed(bool dimmed);
     bool isDimmed() const { return dimmed_; }
+
+    // Draws the box in `square` (24 × 24 scaled to fit), ticked or empty: for painted rows
+    // that hold no widgets.
+    static void paintMark(QPainter& painter, const QRectF& square, bool value, const QColor& active,
+                          const QColor& outline);
 
     // The box itself (for hit tests and pictures).
     QWidget* box() const { return box_; }

@@ -57,6 +57,9 @@ public:
     void open();
     void close();
 
+    // Sizes and places the open menu again, after its content changed size.
+    void reposition() { place(); }
+
     AnchoredMenuPlacement placement() const { return placement_; }
     // The shown menu's box (null while closed), in the layer's coordinates.
     QWidget* menuBox() const;

@@ -3,11 +3,14 @@
 #include "core/device/device_repository.h"
 #include "dev_accounts.h"
 #include "dev_world.h"
+#include "features/ai/data/datasources/ai_api_service.h"
 #include "features/auth/data/remote/auth_repository_impl.h"
 #include "features/auth/domain/auth_enums.h"
 #include "features/auth/domain/auth_identifier.h"
 #include "features/auth/domain/login_response.h"
 #include "features/company/data/company_remote_data_source.h"
+#include "features/member/data/datasources/member_remote_data_source.h"
+#include "features/role/data/datasources/role_permission_remote_datasource.h"
 #include "test_dirs.h"
 #include "utils/shared_pref_utils.h"
 
@@ -106,4 +109,36 @@ TEST(DevWorldContract, AWrongCodeIsRefusedWithoutASession) {
     QCoro::Task<LoginResponse> login =
         world.auth->loginWithOtp(identifier, QStringLiteral("000000"), {});
     EXPECT_ANY_THROW(runTask(std::move(login)));
+}
+
+TEST(DevWorldContract, ThePickersListsReadAsTheAppsRecords) {
+    DevWorld world;
+    const LoginResponse response =
+        world.signIn({QStringLiteral("email"), QStringLiteral("aungminthu@shwepyitrading.com.mm")});
+    ASSERT_TRUE(response.token.has_value());
+    world.h.tokens->setToken(*response.token);
+
+    MemberRemoteDataSource members(*world.h.service);
+    auto roster = runTask(members.fetchCompanySelectMembers(QStringLiteral("active")));
+    ASSERT_TRUE(roster && roster->isSuccess());
+    const QList<CompanyMember> rows = roster->data().value_or(QList<CompanyMember>());
+    QStringList names;
+    for (const CompanyMember& member : rows) {
+        EXPECT_FALSE(member.id.isEmpty());
+        names << member.name;
+    }
+    EXPECT_TRUE(names.contains(QStringLiteral("Aung Min Thu")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Joanna Myint")));
+
+    AiApiService ai(*world.h.service);
+    auto options = runTask(ai.getAiBehaviorOptions());
+    ASSERT_TRUE(options && options->isSuccess());
+    ASSERT_FALSE(options->data()->isEmpty());
+    EXPECT_EQ(options->data()->first().name, QStringLiteral("Sales Assistant"));
+
+    RolePermissionRemoteDatasource roles(*world.h.service);
+    auto types = runTask(roles.getSystemRoleList());
+    ASSERT_TRUE(types && types->isSuccess());
+    ASSERT_EQ(types->data()->size(), 7);
+    EXPECT_EQ(types->data()->first().key, QStringLiteral("owner"));
 }
