@@ -4,6 +4,7 @@
 #include "common_widget/type_ahead/member_picker_menu.h"
 #include "common_widget/type_ahead/member_picker_trigger.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 

@@ -19,6 +19,7 @@
 #include "utils/common/sender_avatar_color.h"
 #include "utils/layout/dimensions_extension.h"
 
+#include <QEvent>
 #include <QAbstractListModel>
 #include <QHash>
 #include <QLabel>
