@@ -20,10 +20,10 @@ if [ -z "${VELMORA_BENCH_DISPLAY_READY:-}" ]; then
 fi
 export QT_QPA_PLATFORM=xcb
 
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  "$root/scripts/build.sh" >/dev/null
-fi
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target my_Velmora_App bench_bare_window >/dev/null
+buildlog=$(mktemp)
+"$root/scripts/build.sh" my_Velmora_App bench_bare_window >"$buildlog" 2>&1 ||
+  { cat "$buildlog"; exit 1; }
+rm -f "$buildlog"
 
 app="$BUILD_DIR/bin/my_Velmora_App"
 bare="$BUILD_DIR/bin/bench_bare_window"
