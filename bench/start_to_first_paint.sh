@@ -12,13 +12,8 @@ runs="${RUNS:-10}"
 bench="$BUILD_DIR/bin/bench_start_to_shell"
 
 buildlog=$(mktemp)
-if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  "$root/scripts/build.sh" >"$buildlog" 2>&1 || { cat "$buildlog"; exit 1; }
-else
-  export CCACHE_DIR="${CCACHE_DIR:-$root/.cache/ccache}"
-  cmake --build "$BUILD_DIR" -j "$(nproc)" --target bench_start_to_shell >"$buildlog" 2>&1 ||
-    { cat "$buildlog"; exit 1; }
-fi
+# Configures when needed; builds only the program (and the compile cache build.sh sets up).
+"$root/scripts/build.sh" bench_start_to_shell >"$buildlog" 2>&1 || { cat "$buildlog"; exit 1; }
 rm -f "$buildlog"
 
 scratch=$(mktemp -d)

@@ -1,5 +1,6 @@
 #include "app_host_view.h"
 #include "app_links_host.h"
+#include "first_window_probe.h"
 #include "main_window.h"
 
 #include "app/main.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         appLinks.deliver(*link);
     }
     appMain(window.hostView(), window.hostView()->messenger());
+    installFirstWindowProbe(&window);
     window.show();
     return application.exec();
 }

@@ -1,9 +1,42 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test.
+# Installs what is needed, builds, and runs every test. Arguments go to CTest
+# (scripts/test.sh -R Socket); a -R pattern builds only the test programs holding a
+# test whose name it matches, with what they start (the program, plug-ins, helpers).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-"$root/scripts/build.sh"
 build="${BUILD_DIR:-$root/build}"
+
+pattern=""
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  case "${args[i]}" in
+    -R | --tests-regex) pattern="${args[i + 1]:-}" ;;
+    -R?*) pattern="${args[i]#-R}" ;;
+  esac
+done
+
+if [ -z "$pattern" ]; then
+  "$root/scripts/build.sh"
+else
+  "$root/scripts/build.sh" --configure
+  # test_programs.txt (written by tests/CMakeLists.txt): a program, then its sources.
+  targets=()
+  while IFS=$'\t' read -r program sources; do
+    IFS=';' read -ra files <<<"$sources"
+    names=$(perl -0777 -ne \
+      'while (/\b(?:TYPED_)?TEST(?:_F|_P)?\s*\(\s*(\w+)\s*,\s*(\w+)\s*\)/g) { print "$1.$2\n" }' \
+      "${files[@]}" 2>/dev/null || true)
+    if grep -qE -- "$pattern" <<<"$program" || grep -qE -- "$pattern" <<<"$names"; then
+      targets+=("$program")
+    fi
+  done <"$build/test_programs.txt"
+  if [ ${#targets[@]} -eq 0 ]; then
+    echo "No test matches -R '$pattern'." >&2
+    exit 1
+  fi
+  echo "Building ${targets[*]}"
+  "$root/scripts/build.sh" "${targets[@]}"
+fi
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"

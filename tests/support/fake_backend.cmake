@@ -14,3 +14,4 @@ add_library(fake_backend STATIC
 )
 target_include_directories(fake_backend PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(fake_backend PUBLIC Qt6::Core Qt6::Network Qt6::WebSockets)
+velmora_unity_by_folder(fake_backend)

@@ -2,7 +2,7 @@
 
 #include "core/audio/audio_gateway.h"
 #include "core/audio/audio_playback_failure_message.h"
-#include "core/audio/plugin_audio_gateway.h"
+#include "core/audio/loading_audio_gateway.h"
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
 
@@ -250,5 +250,5 @@ void AudioPlayerNotifier::onCompleted() {
 }
 
 const NotifierProvider<AudioPlayerNotifier> audioPlayerProvider(
-    [] { return std::make_unique<AudioPlayerNotifier>(std::make_shared<PluginAudioGateway>()); },
+    [] { return std::make_unique<AudioPlayerNotifier>(std::make_shared<LoadingAudioGateway>()); },
     {.name = "audioPlayer"});

@@ -1,11 +1,9 @@
 #include "shared/notifications/notification_sound_player.h"
 
 #include "core/logging/dev_log.h"
+#include "core/media/media_backend.h"
+#include "core/media/media_backend_loader.h"
 #include "shared/assets/asset_resolver.h"
-
-#include <QAudioOutput>
-#include <QMediaPlayer>
-#include <QUrl>
 
 namespace {
 
@@ -40,24 +38,10 @@ void MediaNotificationSoundPlayer::play(const QString& assetPath) {
         logSoundFailure(QStringLiteral("asset not found: ") + assetPath);
         return;
     }
-    // Each sound owns its player, so overlapping sounds do not cut each other off.
-    auto* player = new QMediaPlayer();
-    auto* output = new QAudioOutput(player);
-    player->setAudioOutput(output);
-    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
-                     [player](QMediaPlayer::MediaStatus status) {
-                         if (status == QMediaPlayer::EndOfMedia ||
-                             status == QMediaPlayer::InvalidMedia) {
-                             player->disconnect();
-                             player->deleteLater();
-                         }
-                     });
-    QObject::connect(player, &QMediaPlayer::errorOccurred, player,
-                     [player](QMediaPlayer::Error, const QString& error) {
-                         player->disconnect();
-                         player->deleteLater();
-                         logSoundFailure(error);
-                     });
-    player->setSource(QUrl::fromLocalFile(file));
-    player->play();
+    MediaBackend* media = loadMediaBackend().backend;
+    if (!media) {
+        logSoundFailure(loadMediaBackend().error);
+        return;
+    }
+    media->playSound(file, logSoundFailure);
 }

@@ -13,14 +13,14 @@ public:
     // `assetPath` as the code names it ("assets/sounds/liquid_sync.mp3").
     virtual void play(const QString& assetPath) = 0;
 
-    // The process-wide player: Qt Multimedia unless another was installed.
+    // The process-wide player: the media plug-in's unless another was installed.
     static std::shared_ptr<NotificationSoundPlayer> installed();
     // Null goes back to the default on next use.
     static void install(std::shared_ptr<NotificationSoundPlayer> player);
 };
 
-// One QMediaPlayer with its own audio output per sound, disposed when the sound ends or
-// fails.
+// Plays through the media plug-in (loaded with the first sound); each sound has its own
+// player, disposed when it ends or fails. Without the plug-in, sounds are logged and dropped.
 class MediaNotificationSoundPlayer final : public NotificationSoundPlayer {
 public:
     void play(const QString& assetPath) override;

@@ -2,11 +2,16 @@
 
 #include "core/audio/audio_playback_failure_message.h"
 #include "core/audio/audio_recorder_failure_message.h"
-#include "core/audio/plugin_audio_gateway.h"
+#include "core/audio/loading_audio_gateway.h"
+#include "core/media/media_backend.h"
+#include "core/media/media_backend_loader.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 
 #include "framework/async/coro.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -138,27 +143,87 @@ TEST(AudioRecorderState, CopyWithReplacesGivenFieldsAndClearsOnlyOnRequest) {
     EXPECT_EQ(state.uploadStatus, UploadStatus::uploading);
 }
 
+namespace {
+
+QString audioErrorOf(QCoro::Task<void> task) {
+    try {
+        runTask(std::move(task));
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+bool multimediaMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia.so");
+}
+
+} // namespace
+
+// The player the app uses: the media plug-in's, loaded on the first clip.
 TEST(PluginAudioGateway, FailuresReadAsTheirKindAndADisposedPlayerRefuses) {
-    const auto errorOf = [](QCoro::Task<void> task) {
-        try {
-            runTask(std::move(task));
-        } catch (const std::exception& e) {
-            return QString::fromUtf8(e.what());
-        }
-        return QString();
-    };
     DevLogCapture log;
-    PluginAudioGateway gateway;
-    EXPECT_EQ(classifyAudioError(errorOf(gateway.setFilePath("/nonexistent/velmora/voice.m4a"))),
-              AudioPlaybackError::notFound);
+    LoadingAudioGateway gateway;
+    EXPECT_EQ(
+        classifyAudioError(audioErrorOf(gateway.setFilePath("/nonexistent/velmora/voice.m4a"))),
+        AudioPlaybackError::notFound);
+    ASSERT_NE(loadMediaBackend().backend, nullptr) << loadMediaBackend().error.toStdString();
+    EXPECT_TRUE(multimediaMapped()) << "the plug-in brings Qt Multimedia with it";
     if (log.lines.contains("PluginAudioGateway: no audio decoder on this system — playback "
                            "unavailable")) {
         // A system without decoders: no player is made, and loads say so.
-        EXPECT_EQ(classifyAudioError(errorOf(gateway.setUrl("https://files/voice.m4a"))),
+        EXPECT_EQ(classifyAudioError(audioErrorOf(gateway.setUrl("https://files/voice.m4a"))),
                   AudioPlaybackError::unsupportedFormat);
     }
     EXPECT_NO_THROW(runTask(gateway.stop()));
 
     gateway.dispose();
-    EXPECT_FALSE(errorOf(gateway.resume()).isEmpty());
+    EXPECT_FALSE(audioErrorOf(gateway.resume()).isEmpty());
+}
+
+TEST(MediaBackendLoader, WhatIsNotThePluginIsRefusedWithTheReason) {
+    QTemporaryDir dir;
+    QFile text(dir.filePath(QStringLiteral("libnot_a_plugin.so")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a library");
+    text.close();
+    const struct {
+        QString path;
+        const char* error;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("velmora_media_missing")), "media plug-in not loaded: "},
+        {text.fileName(), "media plug-in not loaded: "},
+        // A real library without the entry point.
+        {QStringLiteral(VELMORA_APP_LIBRARY), "media plug-in has no entry point: "},
+    };
+    for (const auto& c : cases) {
+        const MediaBackendLoad load = loadMediaBackendFrom(c.path);
+        EXPECT_EQ(load.backend, nullptr) << c.path.toStdString();
+        EXPECT_TRUE(load.error.startsWith(QLatin1String(c.error))) << load.error.toStdString();
+    }
+    EXPECT_NE(loadMediaBackendFrom(QStringLiteral(VELMORA_MEDIA_PLUGIN_FILE)).backend, nullptr);
+}
+
+// Without the plug-in the app runs on: clips fail as an unsupported format, stopping is
+// harmless and nothing is loaded for it.
+TEST(LoadingAudioGateway, WithoutThePluginClipsFailAsUnsupportedAndStopIsHarmless) {
+    int asked = 0;
+    LoadingAudioGateway gateway([&asked]() -> MediaBackend* {
+        ++asked;
+        return nullptr;
+    });
+    EXPECT_NO_THROW(runTask(gateway.stop()));
+    EXPECT_EQ(asked, 0) << "stopping before any clip loads nothing";
+    EXPECT_EQ(classifyAudioError(audioErrorOf(gateway.setUrl("https://files/voice.m4a"))),
+              AudioPlaybackError::unsupportedFormat);
+    EXPECT_EQ(classifyAudioError(audioErrorOf(gateway.setFilePath("/tmp/voice.m4a"))),
+              AudioPlaybackError::unsupportedFormat);
+    EXPECT_EQ(classifyAudioError(audioErrorOf(gateway.resume())),
+              AudioPlaybackError::unsupportedFormat);
+    EXPECT_EQ(asked, 3);
+
+    gateway.dispose();
+    EXPECT_EQ(audioErrorOf(gateway.resume()), QStringLiteral("player disposed"));
+    EXPECT_EQ(asked, 3);
 }

@@ -69,12 +69,12 @@ struct StartupState {
     Started started;
 };
 
-StartupState& state() {
+StartupState& startupState() {
     static StartupState instance;
     return instance;
 }
 
-const FaultwickLogger& logger() {
+const FaultwickLogger& startupLogger() {
     static const FaultwickLogger instance(QStringLiteral("facade"));
     return instance;
 }
@@ -82,8 +82,8 @@ const FaultwickLogger& logger() {
 // From inside a catch block.
 void logCaught(const QString& event) {
     const QString reason = CaughtError::currentText();
-    logger().warning(event + QStringLiteral(" reason=") + reason, reason,
-                     StackTrace::current().text());
+    startupLogger().warning(event + QStringLiteral(" reason=") + reason, reason,
+                            StackTrace::current().text());
 }
 
 std::shared_ptr<HttpReportSender> buildRemoteSender(const ErrorReportOptions& options,
@@ -114,12 +114,12 @@ registerIntegrations(QList<std::shared_ptr<Integration>> integrations, std::shar
 }
 
 void startRetentionPrune() {
-    state().started.lastRetentionRun =
+    startupState().started.lastRetentionRun =
         std::make_shared<TaskResult<void>>(ErrorReportStartup::runRetentionPrune());
 }
 
 void installPruneObserver() {
-    Started& started = state().started;
+    Started& started = startupState().started;
     if (started.pruneObserver) {
         return;
     }
@@ -150,7 +150,7 @@ QCoro::Task<void> runRemoteDrain(std::shared_ptr<DriftReportTransport> transport
 }
 
 void installRemoteDrainScheduler(const ErrorReportOptions& options) {
-    Started& started = state().started;
+    Started& started = startupState().started;
     if (started.drainScheduler || !options.remoteServerUrl || !options.enabled ||
         !started.transport) {
         return;
@@ -214,7 +214,7 @@ QString ErrorReportStartup::secondInitMessage() {
 }
 
 QCoro::Task<void> ErrorReportStartup::init(Configure configure, ErrorReportPlatform platform) {
-    StartupState& startup = state();
+    StartupState& startup = startupState();
     if (ErrorReport::isStarted() || startup.starting) {
         throw std::logic_error(secondInitMessage().toStdString());
     }
@@ -313,7 +313,7 @@ ErrorReportStartup::resolveCurrentAppVersion(const ErrorReportOptions& options,
 }
 
 QCoro::Task<void> ErrorReportStartup::runRetentionPrune() {
-    const Started& started = state().started;
+    const Started& started = startupState().started;
     if (!ErrorReport::isStarted() || !started.options) {
         co_return;
     }
@@ -337,41 +337,41 @@ QCoro::Task<void> ErrorReportStartup::runRetentionPrune() {
 
 void ErrorReportStartup::close() {
     ErrorReport::close();
-    state().started = Started();
+    startupState().started = Started();
 }
 
 QStringList ErrorReportStartup::registeredIntegrationNames() {
     QStringList names;
-    for (const std::shared_ptr<Integration>& integration : state().started.integrations) {
+    for (const std::shared_ptr<Integration>& integration : startupState().started.integrations) {
         names.append(integration->name());
     }
     return names;
 }
 
 bool ErrorReportStartup::hasPruneObserver() {
-    return state().started.pruneObserver != nullptr;
+    return startupState().started.pruneObserver != nullptr;
 }
 
 bool ErrorReportStartup::hasDrainScheduler() {
-    return state().started.drainScheduler != nullptr;
+    return startupState().started.drainScheduler != nullptr;
 }
 
 bool ErrorReportStartup::isSchedulerDraining() {
-    const auto& scheduler = state().started.drainScheduler;
+    const auto& scheduler = startupState().started.drainScheduler;
     return scheduler && scheduler->isDraining();
 }
 
 bool ErrorReportStartup::hasRemoteSender() {
-    return state().started.sender != nullptr;
+    return startupState().started.sender != nullptr;
 }
 
 bool ErrorReportStartup::lastRetentionRunFinished() {
-    const auto& run = state().started.lastRetentionRun;
+    const auto& run = startupState().started.lastRetentionRun;
     return run && run->isDone();
 }
 
 bool ErrorReportStartup::startupDrainFinished() {
-    const auto& drain = state().started.startupDrain;
+    const auto& drain = startupState().started.startupDrain;
     return drain && drain->isDone();
 }
 

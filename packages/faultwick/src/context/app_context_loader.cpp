@@ -10,7 +10,7 @@ namespace faultwick {
 
 namespace {
 
-QJsonValue entry(const QVariantMap& info, const QString& key) {
+QJsonValue appInfoEntry(const QVariantMap& info, const QString& key) {
     const QVariant value = info.value(key);
     return value.isValid() && !value.isNull() ? QJsonValue::fromVariant(value)
                                               : QJsonValue(QJsonValue::Null);
@@ -31,10 +31,10 @@ QCoro::Task<AppContext> AppContextLoader::load(BinaryMessenger* messenger,
 AppContext AppContextLoader::build(const QVariantMap& appInfo, const QDateTime& collectedAt,
                                    std::optional<AppLifecycleState> state) {
     return AppContext{QJsonObject{
-        {QStringLiteral("app_name"), entry(appInfo, QStringLiteral("appName"))},
-        {QStringLiteral("app_identifier"), entry(appInfo, QStringLiteral("packageName"))},
-        {QStringLiteral("app_version"), entry(appInfo, QStringLiteral("version"))},
-        {QStringLiteral("app_build"), entry(appInfo, QStringLiteral("buildNumber"))},
+        {QStringLiteral("app_name"), appInfoEntry(appInfo, QStringLiteral("appName"))},
+        {QStringLiteral("app_identifier"), appInfoEntry(appInfo, QStringLiteral("packageName"))},
+        {QStringLiteral("app_version"), appInfoEntry(appInfo, QStringLiteral("version"))},
+        {QStringLiteral("app_build"), appInfoEntry(appInfo, QStringLiteral("buildNumber"))},
         {QStringLiteral("app_start_time"), toIsoUtc(collectedAt)},
         {QStringLiteral("in_foreground"),
          state ? QJsonValue(*state == AppLifecycleState::Resumed) : QJsonValue(QJsonValue::Null)},

@@ -8,7 +8,7 @@ namespace faultwick {
 
 namespace {
 
-QJsonValue entry(const QVariantMap& info, const QString& key) {
+QJsonValue deviceInfoEntry(const QVariantMap& info, const QString& key) {
     const QVariant value = info.value(key);
     return value.isValid() && !value.isNull() ? QJsonValue::fromVariant(value)
                                               : QJsonValue(QJsonValue::Null);
@@ -30,10 +30,10 @@ DeviceContextLoader::load(BinaryMessenger* messenger) {
 
 DeviceContext DeviceContextLoader::device(const QVariantMap& deviceInfo) {
     return DeviceContext{QJsonObject{
-        {QStringLiteral("name"), entry(deviceInfo, QStringLiteral("computerName"))},
+        {QStringLiteral("name"), deviceInfoEntry(deviceInfo, QStringLiteral("computerName"))},
         {QStringLiteral("family"), QStringLiteral("Linux")},
-        {QStringLiteral("model"), entry(deviceInfo, QStringLiteral("model"))},
-        {QStringLiteral("arch"), entry(deviceInfo, QStringLiteral("arch"))},
+        {QStringLiteral("model"), deviceInfoEntry(deviceInfo, QStringLiteral("model"))},
+        {QStringLiteral("arch"), deviceInfoEntry(deviceInfo, QStringLiteral("arch"))},
         {QStringLiteral("manufacturer"), QJsonValue(QJsonValue::Null)},
         {QStringLiteral("simulator"), false},
     }};
@@ -51,8 +51,9 @@ OsContext DeviceContextLoader::os(const QVariantMap& deviceInfo) {
     return OsContext{QJsonObject{
         {QStringLiteral("name"), QStringLiteral("Linux")},
         {QStringLiteral("version"), version},
-        {QStringLiteral("kernel_version"), entry(deviceInfo, QStringLiteral("kernelVersion"))},
-        {QStringLiteral("build"), entry(deviceInfo, QStringLiteral("osRelease"))},
+        {QStringLiteral("kernel_version"),
+         deviceInfoEntry(deviceInfo, QStringLiteral("kernelVersion"))},
+        {QStringLiteral("build"), deviceInfoEntry(deviceInfo, QStringLiteral("osRelease"))},
     }};
 }
 

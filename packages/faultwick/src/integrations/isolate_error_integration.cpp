@@ -27,8 +27,8 @@ TerminateState& terminateState() {
     return instance;
 }
 
-QCoro::Task<void> captureAndForget(std::shared_ptr<Hub> hub, const TimeSource& clock,
-                                   StackTrace stack, std::exception_ptr error) {
+QCoro::Task<void> captureTerminateAndForget(std::shared_ptr<Hub> hub, const TimeSource& clock,
+                                            StackTrace stack, std::exception_ptr error) {
     co_await IntegrationCapture::run(std::move(hub), clock, QStringLiteral("isolate"),
                                      std::move(stack), std::move(error));
 }
@@ -87,7 +87,7 @@ bool IsolateErrorIntegration::onUncaught(std::exception_ptr error, StackTrace st
     const std::shared_ptr<Hub> hub = hub_;
     const TimeSource& clock = clock_;
     return BlockingCapture::run(
-        [hub, &clock, stack, error] { return captureAndForget(hub, clock, stack, error); },
+        [hub, &clock, stack, error] { return captureTerminateAndForget(hub, clock, stack, error); },
         terminateFlushTimeout);
 }
 

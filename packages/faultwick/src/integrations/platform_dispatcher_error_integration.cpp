@@ -30,8 +30,8 @@ HandlerState& handlerState() {
 // captured again.
 thread_local bool handlingMessage = false;
 
-QCoro::Task<void> captureAndForget(std::shared_ptr<Hub> hub, const TimeSource& clock,
-                                   StackTrace stack, std::exception_ptr error) {
+QCoro::Task<void> captureMessageAndForget(std::shared_ptr<Hub> hub, const TimeSource& clock,
+                                          StackTrace stack, std::exception_ptr error) {
     co_await IntegrationCapture::run(std::move(hub), clock, QStringLiteral("platform_dispatcher"),
                                      std::move(stack), std::move(error));
 }
@@ -97,9 +97,9 @@ bool PlatformDispatcherErrorIntegration::handle(QtMsgType type, const QString& c
         // Qt aborts once the handlers return: wait for the event to be stored.
         const std::shared_ptr<Hub> hub = hub_;
         const TimeSource& clock = clock_;
-        BlockingCapture::run(
-            [hub, &clock, stack, error] { return captureAndForget(hub, clock, stack, error); },
-            fatalFlushTimeout);
+        BlockingCapture::run([hub, &clock, stack,
+                              error] { return captureMessageAndForget(hub, clock, stack, error); },
+                             fatalFlushTimeout);
         return true;
     }
     IntegrationCapture::start(hub_, clock_, QStringLiteral("platform_dispatcher"), std::move(stack),

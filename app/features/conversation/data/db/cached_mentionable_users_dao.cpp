@@ -20,9 +20,12 @@ DbStatements::Columns mentionableValues(const CachedMentionableUsersCompanion& r
     if (row.userId) {
         columns.emplace_back("user_id", *row.userId);
     }
-    if (row.updatedAt) {
-        columns.emplace_back("updated_at", *row.updatedAt ? DbValues::fromDateTime(**row.updatedAt)
-                                                          : DbStatements::Value());
+    // Each alternative built in place: moving a finished Value trips GCC 12's
+    // maybe-uninitialized check on its QString alternative.
+    if (row.updatedAt && *row.updatedAt) {
+        columns.emplace_back("updated_at", DbValues::fromDateTime(**row.updatedAt));
+    } else if (row.updatedAt) {
+        columns.emplace_back("updated_at", std::monostate());
     }
     if (row.rawJson) {
         columns.emplace_back("raw_json", *row.rawJson);

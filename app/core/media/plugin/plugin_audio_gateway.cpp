@@ -1,4 +1,4 @@
-#include "core/audio/plugin_audio_gateway.h"
+#include "core/media/plugin/plugin_audio_gateway.h"
 
 #include "core/logging/dev_log.h"
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class AudioGateway;
+
+// What App needs of Qt Multimedia. The implementation lives in the plug-in library
+// velmora_media, loaded the first time a sound or clip plays (loadMediaBackend), so
+// the multimedia stack is not mapped at start-up and a system without it still runs.
+class MediaBackend {
+public:
+    virtual ~MediaBackend() = default;
+
+    // A player for the shared audio player (`audioPlayerProvider`).
+    virtual std::unique_ptr<AudioGateway> createAudioGateway() = 0;
+    // Plays one local sound file and forgets it; overlapping sounds each play on their
+    // own. `onError` gets the reason when the sound cannot be played.
+    virtual void playSound(const QString& file, std::function<void(QString)> onError) = 0;
+};
+
+// The plug-in's one exported entry point.
+#define VELMORA_MEDIA_BACKEND_ENTRY "velmoraMediaBackend"
+using MediaBackendEntry = MediaBackend* (*)();

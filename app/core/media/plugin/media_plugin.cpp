@@ -1,0 +1,48 @@
+#include "core/media/media_backend.h"
+#include "core/media/plugin/plugin_audio_gateway.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QUrl>
+
+namespace {
+
+class QtMediaBackend final : public MediaBackend {
+public:
+    std::unique_ptr<AudioGateway> createAudioGateway() override {
+        return std::make_unique<PluginAudioGateway>();
+    }
+
+    void playSound(const QString& file, std::function<void(QString)> onError) override {
+        // Each sound owns its player, so overlapping sounds do not cut each other off.
+        auto* player = new QMediaPlayer();
+        auto* output = new QAudioOutput(player);
+        player->setAudioOutput(output);
+        QObject::connect(player, &QMediaPlayer::mediaStatusChanged, player,
+                         [player](QMediaPlayer::MediaStatus status) {
+                             if (status == QMediaPlayer::EndOfMedia ||
+                                 status == QMediaPlayer::InvalidMedia) {
+                                 player->disconnect();
+                                 player->deleteLater();
+                             }
+                         });
+        QObject::connect(
+            player, &QMediaPlayer::errorOccurred, player,
+            [player, onError = std::move(onError)](QMediaPlayer::Error, const QString& error) {
+                player->disconnect();
+                player->deleteLater();
+                if (onError) {
+                    onError(error);
+                }
+            });
+        player->setSource(QUrl::fromLocalFile(file));
+        player->play();
+    }
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT MediaBackend* velmoraMediaBackend() {
+    static QtMediaBackend backend;
+    return &backend;
+}
