@@ -13,6 +13,7 @@
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/view_insets.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>

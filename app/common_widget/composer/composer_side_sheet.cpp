@@ -2,9 +2,9 @@
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/composer/composer_editor.h"
-#include "common_widget/emoji/composer_emoji_picker.h"
 #include "common_widget/composer/composer_file_preview.h"
 #include "common_widget/composer/composer_image_preview.h"
+#include "common_widget/emoji/composer_emoji_picker.h"
 #include "l10n/app_localizations.h"
 #include "utils/layout/screen_size_util.h"
 #include "utils/layout/view_insets.h"

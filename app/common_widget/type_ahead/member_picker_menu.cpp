@@ -19,8 +19,8 @@
 #include "utils/common/sender_avatar_color.h"
 #include "utils/layout/dimensions_extension.h"
 
-#include <QEvent>
 #include <QAbstractListModel>
+#include <QEvent>
 #include <QHash>
 #include <QLabel>
 #include <QListView>

@@ -24,6 +24,10 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include "common_widget/emoji/composer_emoji_picker.h"
+#include "common_widget/emoji/emoji_grid_view.h"
+#include "common_widget/emoji/emoji_picker_view.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -202,11 +206,18 @@ TEST_F(ComposerSideSheetTest, EmojiGoesAtTheSelectionOrAfterTheTextAndTheCaretFo
 TEST_F(ComposerSideSheetTest, ThePickerStaysOpenSoSeveralEmojiGoInARow) {
     ComposerSideSheet* sheet = open({}, {});
     QTest::mouseClick(sheet->emojiButton(), Qt::LeftButton);
-    const QList<QToolButton*> emoji = sheet->emojiPicker()->findChildren<QToolButton*>();
-    ASSERT_GE(emoji.size(), 2);
-    QTest::mouseClick(emoji[0], Qt::LeftButton);
-    QTest::mouseClick(emoji[1], Qt::LeftButton);
-    EXPECT_EQ(document_.toPlainText(), emoji[0]->text() + emoji[1]->text());
+    auto* picker = sheet->emojiPicker()->findChild<ComposerEmojiPicker*>();
+    ASSERT_TRUE(picker);
+    EmojiPickerView* view = picker->view();
+    QTest::mouseClick(view->tab(1), Qt::LeftButton);
+    EmojiGridView* grid = view->grid();
+    ASSERT_GE(grid->count(), 2);
+    const auto tap = [grid](int index) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(index).center());
+    };
+    tap(0);
+    tap(1);
+    EXPECT_EQ(document_.toPlainText(), grid->emojiAt(0) + grid->emojiAt(1));
     EXPECT_TRUE(sheet->emojiPicker()->isVisible());
 }
 
