@@ -108,8 +108,6 @@ MentionPickerOverlayBase::MentionPickerOverlayBase(QWidget* parent, TimeSource* 
 
     message_ = new QLabel(this);
     message_->setWordWrap(true);
-    message_->setContentsMargins(kMessagePadding, kMessagePadding, kMessagePadding,
-                                 kMessagePadding);
 
     model_ = new MentionPickerRowModel(this);
     list_ = new QListView(this);
@@ -264,7 +262,8 @@ QSize MentionPickerOverlayBase::sizeHint() const {
     }
     default: {
         const int width = std::min(kMentionPickerPreferredWidth, widthCap);
-        const int height = message_->heightForWidth(width - 2) + 2;
+        const int height =
+            message_->heightForWidth(width - 2 - 2 * kMessagePadding) + 2 + 2 * kMessagePadding;
         return {width, std::min(height, maxHeight_)};
     }
     }
@@ -312,8 +311,16 @@ void MentionPickerOverlayBase::refresh() {
 void MentionPickerOverlayBase::layoutChildren() {
     // Inside the 1-unit border; the list's padding stays put while the rows scroll.
     const QRect inner = rect().adjusted(1, 1, -1, -1);
-    message_->setGeometry(inner);
+    // Padded by geometry: the application's style sheet owns label margins.
+    message_->setGeometry(
+        inner.adjusted(kMessagePadding, kMessagePadding, -kMessagePadding, -kMessagePadding));
     list_->setGeometry(inner.adjusted(0, kListPadding, 0, -kListPadding));
+}
+
+void MentionPickerOverlayBase::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The texts and colours come from where it is shown, which may have changed since.
+    refresh();
 }
 
 void MentionPickerOverlayBase::resizeEvent(QResizeEvent* event) {

@@ -11,6 +11,7 @@ class QLabel;
 class QListView;
 class QPainter;
 class QResizeEvent;
+class QShowEvent;
 class TimeSource;
 struct AppThemeData;
 
@@ -98,6 +99,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class MentionPickerRowDelegate;
