@@ -67,8 +67,11 @@ protected:
         // Copied first: the host usually closes the picker, and replaces the list, while
         // it handles the pick.
         const T item = items_.at(index);
-        if (onSelected_) {
-            onSelected_(item);
+        // Also copied: a host that deletes the overlay in it must not pull the callback
+        // out from under itself.
+        const OnSelected callback = onSelected_;
+        if (callback) {
+            callback(item);
         }
     }
 

@@ -2,6 +2,8 @@
 #include "common_widget/mention_picker/mention_picker_overlay.h"
 
 #include "framework/async/virtual_time_source.h"
+#include "l10n/app_locale.h"
+#include "l10n/app_localizations_scope.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QAccessible>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -154,6 +157,54 @@ TEST_F(MentionPickerOverlayTest, ShowsNothingMessageOrListAsTheValuesSay) {
             EXPECT_EQ(overlay->maximumHeight(), 0) << c.name;
         }
     }
+}
+
+TEST_F(MentionPickerOverlayTest, NoMatchesFollowsTheLanguageOfWhereItIsShown) {
+    AppLocalizationsScope scope(&window, AppLocalizationsScope::Kind::Local);
+    show({}, false, std::nullopt);
+    EXPECT_EQ(overlay->messageText(), QStringLiteral("No matches"));
+    scope.setLocale(AppLocale::myanmar());
+    QCoreApplication::processEvents();
+    const auto* label = overlay->findChild<QLabel*>();
+    EXPECT_NE(overlay->messageText(), QStringLiteral("No matches"));
+    EXPECT_EQ(label->text(), overlay->messageText());
+}
+
+TEST_F(MentionPickerOverlayTest, ATapOnAListThatWasReplacedMeanwhileIsDropped) {
+    show(people(3), false, std::nullopt);
+    QWidget* viewport = overlay->listView()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {},
+                      viewport->mapFrom(overlay, overlay->rowRect(2).center()));
+    // The host replaces the candidates before the tap is reported: the row under the
+    // finger now holds someone else.
+    overlay->setItems({Person{QStringLiteral("x"), QStringLiteral("Xi")},
+                       Person{QStringLiteral("y"), QStringLiteral("Yu")},
+                       Person{QStringLiteral("z"), QStringLiteral("Zaw")}});
+    settle(0);
+    EXPECT_TRUE(picked.isEmpty());
+
+    // A host that removes the overlay while taking the candidate.
+    show(people(3), false, std::nullopt);
+    auto* gone = new MentionPickerOverlay<Person>(
+        MentionPickerOverlay<Person>::RowPainter(), {},
+        [&](const Person& person) {
+            picked << person.id;
+            delete overlay;
+        },
+        &window, &time);
+    delete overlay;
+    overlay = gone;
+    overlay->setValues(people(3), false, std::nullopt, 0);
+    overlay->setGeometry(QRect(QPoint(10, 44), overlay->sizeHint()));
+    overlay->show();
+    settle(0);
+    viewport = overlay->listView()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {},
+                      viewport->mapFrom(overlay, overlay->rowRect(1).center()));
+    settle(0);
+    EXPECT_EQ(picked, QStringList{QStringLiteral("1")});
+    overlay = nullptr;
+    editor->overlay = nullptr;
 }
 
 TEST_F(MentionPickerOverlayTest, TheListIsAsTallAsItsRowsUpToTheMaximum) {
