@@ -262,6 +262,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::role, "Role"},
     {K::i_understand, "I understand"},
     {K::ai_api_decommissioning_warnings, "Third-Party AI API Decommissioning Warnings"},
+    {K::no_matches, "No matches"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -254,6 +254,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::role, "ရာထူး"},
     {K::i_understand, "နားလည်ပါသည်"},
     {K::ai_api_decommissioning_warnings, "Third-Party AI API Decommissioning Warnings"},
+    {K::no_matches, "ကိုက်ညီသည့်အရာ မရှိပါ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
