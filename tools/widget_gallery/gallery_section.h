@@ -27,3 +27,4 @@ QList<GallerySection> emojiGallerySections();
 QList<GallerySection> scheduleGallerySections();
 QList<GallerySection> pendingListGallerySections();
 QList<GallerySection> pickersGallerySections();
+QList<GallerySection> mentionGallerySections();

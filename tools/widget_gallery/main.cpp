@@ -27,7 +27,8 @@ QList<GallerySection> allSections() {
          {baseGallerySections(), buttonsGallerySections(), fieldsGallerySections(),
           overlaysGallerySections(), tablesGallerySections(), scaffoldGallerySections(),
           decorGallerySections(), composerGallerySections(), emojiGallerySections(),
-          scheduleGallerySections(), pendingListGallerySections(), pickersGallerySections()}) {
+          scheduleGallerySections(), pendingListGallerySections(), pickersGallerySections(),
+          mentionGallerySections()}) {
         sections += list;
     }
     return sections;
