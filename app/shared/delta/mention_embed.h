@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/delta/rich_text_document.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -88,6 +90,8 @@ using MentionProfileResolver = std::function<std::optional<QString>(const QStrin
 // copied unchanged, also embeds whose "mention" value is not a text; a payload
 // that cannot be read gives the empty token "@[]()", which is no token again.
 QJsonArray mentionEmbedsToTokens(const QJsonArray& ops);
+// The same over the operations of a document (RichTextDocument::operations()).
+QList<DeltaOperation> mentionEmbedsToTokens(const QList<DeltaOperation>& ops);
 
 // On loading into an editor or renderer: each token inside a text insert
 // becomes an embed (without attributes); the text around it keeps the insert's
@@ -95,3 +99,7 @@ QJsonArray mentionEmbedsToTokens(const QJsonArray& ops);
 // member mention's profile. The result is not normalised into a document.
 QJsonArray mentionTokensToEmbeds(const QJsonArray& ops,
                                  const MentionProfileResolver& resolveProfile = {});
+// The same over the operations of a document; the list keeps the document's final
+// line break, and RichTextDocument's rules hold for what it makes of it.
+QList<DeltaOperation> mentionTokensToEmbeds(const QList<DeltaOperation>& ops,
+                                            const MentionProfileResolver& resolveProfile = {});

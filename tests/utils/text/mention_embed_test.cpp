@@ -36,6 +36,14 @@ constexpr const char* kAnnEmbed =
 constexpr const char* kLeaveEmbed =
     R"J({"insert":{"custom":"{\"keywordMention\":\"{\\\"id\\\":\\\"k9\\\",\\\"name\\\":\\\"Leave\\\"}\"}"}})J";
 
+QJsonArray jsonOf(const QList<DeltaOperation>& ops) {
+    QJsonArray array;
+    for (const DeltaOperation& op : ops) {
+        array.append(op.toJson());
+    }
+    return array;
+}
+
 QString arrayOf(std::initializer_list<const char*> items) {
     QStringList parts;
     for (const char* item : items) {
@@ -232,8 +240,10 @@ TEST(MentionEmbed, TokensSurviveTheRoundTrip) {
     };
     for (int round = 0; round < 400; ++round) {
         QJsonArray input;
+        QList<DeltaOperation> documentOps;
         QString expected;
         int tokens = 0;
+        int images = 0;
         const int pieces = std::uniform_int_distribution<int>(1, 6)(random);
         for (int p = 0; p < pieces; ++p) {
             QString text = draw(plainAlphabet, 0, 4);
@@ -248,18 +258,175 @@ TEST(MentionEmbed, TokensSurviveTheRoundTrip) {
                 continue;
             }
             QJsonObject op{{"insert", text}};
+            QJsonObject attributes;
             if (random() % 2) {
-                op.insert("attributes", QJsonObject{{"italic", true}});
+                attributes = QJsonObject{{"italic", true}};
+                op.insert("attributes", attributes);
             }
             input.append(op);
+            documentOps.append(DeltaOperation::text(text, attributes));
             expected += text;
+            if (random() % 5 == 0) {
+                const QJsonObject image{{"image", "p.png"}};
+                input.append(QJsonObject{{"insert", image}});
+                documentOps.append(DeltaOperation::embed(image));
+                expected += QStringLiteral("<embed>");
+                ++images;
+            }
         }
         const QJsonArray embedded = mentionTokensToEmbeds(input);
-        EXPECT_EQ(insertsText(embedded).count(QStringLiteral("<embed>")), tokens)
+        EXPECT_EQ(insertsText(embedded).count(QStringLiteral("<embed>")), tokens + images)
             << "round " << round;
         const QJsonArray back = mentionEmbedsToTokens(embedded);
         ASSERT_EQ(insertsText(back), expected) << "round " << round;
         // Converting again changes nothing.
         EXPECT_EQ(mentionTokensToEmbeds(back), mentionTokensToEmbeds(input)) << "round " << round;
+
+        // A document's operations convert exactly as their JSON does.
+        const QList<DeltaOperation> documentEmbedded = mentionTokensToEmbeds(documentOps);
+        EXPECT_EQ(jsonOf(documentEmbedded), embedded) << "round " << round;
+        EXPECT_EQ(jsonOf(mentionEmbedsToTokens(documentEmbedded)), back) << "round " << round;
+    }
+}
+
+namespace {
+
+// The payload and token rules read straight off a full JSON parse, to hold the
+// converters' own reading against.
+MentionPayload referencePayload(const QString& data) {
+    const QJsonDocument document = QJsonDocument::fromJson(data.toUtf8());
+    if (!document.isObject()) {
+        return {};
+    }
+    const QJsonObject object = document.object();
+    const auto ok = [](const QJsonValue& v) {
+        return v.isString() || v.isNull() || v.isUndefined();
+    };
+    if (!ok(object.value("id")) || !ok(object.value("name")) || !ok(object.value("profile"))) {
+        return {};
+    }
+    MentionPayload payload{object.value("id").toString(), object.value("name").toString(), {}};
+    if (object.value("profile").isString()) {
+        payload.profile = object.value("profile").toString();
+    }
+    return payload;
+}
+
+QJsonValue referenceToken(const QJsonObject& op) {
+    const QJsonValue custom = op.value("insert").toObject().value("custom");
+    const QJsonDocument document = QJsonDocument::fromJson(custom.toString().toUtf8());
+    if (!custom.isString() || !document.isObject()) {
+        return op;
+    }
+    const QJsonObject inner = document.object();
+    for (const auto& [key, sigil] :
+         {std::pair{"mention", u'@'}, std::pair{"keywordMention", u'#'}}) {
+        if (!inner.contains(key)) {
+            continue;
+        }
+        const QJsonValue value = inner.value(key);
+        if (!value.isString() && !value.isNull()) {
+            return op;
+        }
+        const MentionPayload payload = referencePayload(value.toString());
+        return QJsonObject{
+            {"insert", QString(sigil) + u'[' + payload.name + "](" + payload.id + u')'}};
+    }
+    return op;
+}
+
+// Random JSON-ish text of one object: mostly valid, with the shapes that
+// decide a reading (escapes, \u, other value types, repeated keys, white
+// space, cut or trailing text).
+class JsonishGenerator {
+public:
+    explicit JsonishGenerator(std::mt19937& random) : random_(random) {}
+
+    QString object(const QStringList& keys, const std::function<QString()>& value) {
+        QString text = space() + u'{';
+        const int entries = pick(0, 3);
+        for (int i = 0; i < entries; ++i) {
+            text += (i ? QStringLiteral(",") : QString()) + space() +
+                    quoted(keys.at(pick(0, keys.size() - 1))) + space() + u':' + space() + value();
+        }
+        text += space() + u'}' + space();
+        switch (pick(0, 12)) {
+        case 0:
+            return text.left(pick(0, text.size()));
+        case 1:
+            return text + u'x';
+        default:
+            return text;
+        }
+    }
+
+    QString scalar() {
+        switch (pick(0, 9)) {
+        case 0:
+            return QStringLiteral("null");
+        case 1:
+            return QStringLiteral("42");
+        case 2:
+            return QStringLiteral("true");
+        case 3:
+            return QStringLiteral("{}");
+        case 4:
+            return QStringLiteral("[\"a\"]");
+        default:
+            return quotedRandom();
+        }
+    }
+
+    QString quoted(const QString& raw) { return u'"' + raw + u'"'; }
+
+    QString quotedRandom() {
+        static const QStringList pieces = {"a",   "Ann", " ",   "\\\"",    "\\\\",
+                                           "\\/", "\\n", "\\t", "\\u0041", "\\ud83d\\ude00",
+                                           "ကျ",  "😀",   "]",   ")",       QString(QChar(0x01)),
+                                           "\\x"};
+        QString raw;
+        for (int i = pick(0, 4); i > 0; --i) {
+            raw += pieces.at(pick(0, pieces.size() - 1));
+        }
+        return quoted(raw);
+    }
+
+    int pick(qsizetype from, qsizetype to) {
+        return std::uniform_int_distribution<int>(int(from), int(to))(random_);
+    }
+
+private:
+    QString space() {
+        static const QStringList spaces = {"", "", "", " ", "\n\t"};
+        return spaces.at(pick(0, spaces.size() - 1));
+    }
+
+    std::mt19937& random_;
+};
+
+} // namespace
+
+TEST(MentionEmbed, PayloadReadingAgreesWithAFullJsonParse) {
+    std::mt19937 random(424242);
+    JsonishGenerator generate(random);
+    const QStringList payloadKeys = {"id", "name", "profile", "other"};
+    for (int round = 0; round < 3000; ++round) {
+        const QString data = generate.object(payloadKeys, [&] { return generate.scalar(); });
+        ASSERT_EQ(MentionEmbed::parsePayload(data), referencePayload(data)) << data.toStdString();
+    }
+
+    const QStringList customKeys = {"mention", "keywordMention", "signature"};
+    for (int round = 0; round < 3000; ++round) {
+        const QString custom = generate.object(customKeys, [&]() -> QString {
+            if (generate.pick(0, 3) == 0) {
+                return generate.scalar();
+            }
+            // A payload object written as a JSON string, as stored.
+            const QString payload = generate.object(payloadKeys, [&] { return generate.scalar(); });
+            return compactOps(QJsonArray{payload}).mid(1).chopped(1);
+        });
+        const QJsonObject op{{"insert", QJsonObject{{"custom", custom}}}};
+        ASSERT_EQ(mentionEmbedsToTokens(QJsonArray{op}).at(0), referenceToken(op))
+            << custom.toStdString();
     }
 }
