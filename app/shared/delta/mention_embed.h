@@ -99,7 +99,7 @@ QList<DeltaOperation> mentionEmbedsToTokens(const QList<DeltaOperation>& ops);
 // member mention's profile. The result is not normalised into a document.
 QJsonArray mentionTokensToEmbeds(const QJsonArray& ops,
                                  const MentionProfileResolver& resolveProfile = {});
-// The same over the operations of a document; the list keeps the document's final
-// line break, and RichTextDocument's rules hold for what it makes of it.
+// The same over a document's operations (the editors' form, without a JSON object
+// per operation); the result is a plain list, not merged.
 QList<DeltaOperation> mentionTokensToEmbeds(const QList<DeltaOperation>& ops,
                                             const MentionProfileResolver& resolveProfile = {});
