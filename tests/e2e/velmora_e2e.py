@@ -189,7 +189,8 @@ class World:
 
     def _wait_for_display(self, display):
         from Xlib import display as xdisplay
-        deadline = time.monotonic() + 5
+        # Generous: a loaded machine (a parallel build) can take seconds to start a server.
+        deadline = time.monotonic() + 20
         while True:
             try:
                 xdisplay.Display(display).close()

@@ -27,4 +27,5 @@ QList<GallerySection> emojiGallerySections();
 QList<GallerySection> scheduleGallerySections();
 QList<GallerySection> pendingListGallerySections();
 QList<GallerySection> pickersGallerySections();
+QList<GallerySection> mentionGallerySections();
 QList<GallerySection> mentionPickerGallerySections();

@@ -28,7 +28,7 @@ QList<GallerySection> allSections() {
           overlaysGallerySections(), tablesGallerySections(), scaffoldGallerySections(),
           decorGallerySections(), composerGallerySections(), emojiGallerySections(),
           scheduleGallerySections(), pendingListGallerySections(), pickersGallerySections(),
-          mentionPickerGallerySections()}) {
+          mentionGallerySections(), mentionPickerGallerySections()}) {
         sections += list;
     }
     return sections;

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringView>
 
 // The compact JSON text of an object or array (no spaces or line breaks), the
 // form stored in caches and preferences.
@@ -12,3 +13,8 @@ QString compactJsonText(const QJsonArray& array);
 // Any value as compact JSON: an object or array as above, a string quoted, a number, true,
 // false or null (undefined too). The one place a value is written as JSON text.
 QString compactJsonText(const QJsonValue& value);
+// A text as a JSON string, quoted and escaped exactly as the functions above write
+// it; for code that assembles small fixed-shape objects in a hot path.
+QString compactJsonString(QStringView text);
+// compactJsonString(text) appended to `out`.
+void appendJsonString(QString& out, QStringView text);
