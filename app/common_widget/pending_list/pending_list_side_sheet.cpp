@@ -3,7 +3,7 @@
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
-#include "common_widget/pending_list/pending_elided_label.h"
+#include "common_widget/elided_label.h"
 #include "common_widget/tables/paginated_list_view.h"
 #include "common_widget/views/list_error_view.h"
 #include "framework/navigation/navigator.h"
@@ -60,7 +60,9 @@ PendingListSideSheet::PendingListSideSheet(PendingListSheetParams params, QWidge
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(kPendingSidePadding, 16, 12, 12);
-    title_ = new PendingElidedLabel(this);
+    title_ = new ElidedLabel({}, this);
+    title_->setFullTextTooltip(false);
+    title_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     QFont titleFont = title_->font();
     titleFont.setPixelSize(20);
     titleFont.setWeight(QFont::Medium);

@@ -7,7 +7,7 @@
 
 class CommonInkWell;
 class PaginatedListView;
-class PendingElidedLabel;
+class ElidedLabel;
 class QLabel;
 class QStandardItemModel;
 class QStackedLayout;
@@ -48,7 +48,7 @@ public:
     static Body bodyFor(const PendingListSheetParams& params);
     Body body() const { return body_; }
 
-    PendingElidedLabel* titleLabel() const { return title_; }
+    ElidedLabel* titleLabel() const { return title_; }
     CommonInkWell* closeButton() const { return close_; }
     // The body now shown.
     QWidget* bodyWidget() const { return bodyWidget_; }
@@ -68,7 +68,7 @@ private:
 
     PendingListSheetParams params_;
     Body body_ = Body::empty;
-    PendingElidedLabel* title_ = nullptr;
+    ElidedLabel* title_ = nullptr;
     CommonInkWell* close_ = nullptr;
     QWidget* bodyHost_ = nullptr;
     QWidget* bodyWidget_ = nullptr;

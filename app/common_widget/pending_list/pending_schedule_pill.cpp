@@ -2,8 +2,8 @@
 
 #include "common_widget/brand_accent.h"
 #include "common_widget/common_svg.h"
+#include "common_widget/elided_label.h"
 #include "common_widget/overlays/common_tooltip.h"
-#include "common_widget/pending_list/pending_elided_label.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
@@ -26,7 +26,9 @@ PendingSchedulePill::PendingSchedulePill(const QDateTime& scheduledAt, const QSt
     auto* layout = new QHBoxLayout(content);
     layout->setContentsMargins(10, 8, 10, 8);
     layout->setSpacing(4);
-    label_ = new PendingElidedLabel(content);
+    label_ = new ElidedLabel({}, content);
+    label_->setFullTextTooltip(false);
+    label_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     QFont font = label_->font();
     font.setPixelSize(12);
     font.setWeight(QFont::Medium);

@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class CommonTooltip;
-class PendingElidedLabel;
+class ElidedLabel;
 
 // When a pending item goes out: the local time as "dd MMM yyyy hh:mm a" and an
 // alarm icon on a light brand tint, cut with an ellipsis when short of room;
@@ -28,6 +28,6 @@ protected:
 private:
     QDateTime scheduledAt_;
     QString text_;
-    PendingElidedLabel* label_ = nullptr;
+    ElidedLabel* label_ = nullptr;
     CommonTooltip* tooltip_ = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_button.h"
-#include "common_widget/pending_list/pending_elided_label.h"
+#include "common_widget/elided_label.h"
 #include "common_widget/pending_list/pending_list_card.h"
 #include "common_widget/pending_list/pending_list_side_sheet.h"
 #include "common_widget/pending_list/pending_schedule_pill.h"
