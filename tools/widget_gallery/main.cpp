@@ -1,5 +1,6 @@
 // Shows every common control in its states. With --render DIR it writes each
-// page as DIR/<page>_light.png and DIR/<page>_dark.png and exits.
+// page as DIR/<page>_light.png and DIR/<page>_dark.png, and in Myanmar as
+// DIR/<page>_my_light.png, and exits.
 #include "gallery_section.h"
 
 #include "l10n/app_locale.h"
@@ -41,7 +42,8 @@ void settle() {
 }
 
 // A page inside a window of its own, so it is laid out and themed as on screen.
-bool renderPage(const GallerySection& section, const QString& theme, const QDir& out) {
+bool renderPage(const GallerySection& section, const QString& theme, const QDir& out,
+                bool myanmar = false) {
     QWidget window;
     window.setAutoFillBackground(true);
     AppLocalizationsScope scope(&window);
@@ -49,6 +51,10 @@ bool renderPage(const GallerySection& section, const QString& theme, const QDir&
     layout->setContentsMargins(16, 16, 16, 16);
     QWidget* page = section.build();
     layout->addWidget(page);
+    if (myanmar) {
+        // After the page is in the window, so every control gets the language change.
+        scope.setLocale(AppLocale::myanmar());
+    }
     const QSize wanted = window.sizeHint().expandedTo(QSize(900, 200)).boundedTo(QSize(1100, 960));
     window.resize(wanted);
     window.show();
@@ -73,6 +79,10 @@ int render(const QDir& out) {
         for (const GallerySection& section : allSections()) {
             ok = renderPage(section, theme, out) && ok;
         }
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
+    for (const GallerySection& section : allSections()) {
+        ok = renderPage(section, QStringLiteral("my_light"), out, true) && ok;
     }
     return ok ? 0 : 1;
 }
