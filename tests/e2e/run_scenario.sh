@@ -14,7 +14,7 @@ mkdir -m 700 "$root/home" "$root/runtime" "$root/tmp" "$root/services"
 ln -s /usr/share/dbus-1/services/org.a11y.Bus.service "$root/services/"
 sed "s#<standard_session_servicedirs */>#<servicedir>$root/services</servicedir>#" \
   /usr/share/dbus-1/session.conf > "$root/session.conf"
-export E2E_ROOT=$root HOME=$root/home XDG_RUNTIME_DIR=$root/runtime TMPDIR=$root/tmp
+export HOME=$root/home XDG_RUNTIME_DIR=$root/runtime TMPDIR=$root/tmp
 export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
 dbus-run-session --config-file="$root/session.conf" -- \
   /usr/bin/python3 "${E2E_SCRIPT:-$here/scenarios.py}" --build "$build" "$scenario"

@@ -9,8 +9,7 @@ import os
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from velmora_e2e import (  # noqa: E402
-    ScenarioFailure, click, eventually, find, find_all, key, log, press, run, text_of,
-    type_into, wait_gone,
+    ScenarioFailure, eventually, find, find_all, press, run, type_into, wait_gone,
 )
 
 FIRST_USER = "aungminthu@shwepyitrading.com.mm"

@@ -11,10 +11,7 @@ import os
 import re
 import select
 import shutil
-import signal
 import subprocess
-import sys
-import tempfile
 import time
 import urllib.request
 
@@ -115,12 +112,6 @@ class DevBackend:
         with urllib.request.urlopen(self.url("/debug/socket"), timeout=5) as reply:
             return json.loads(reply.read().decode("utf-8"))
 
-    def seeded_users(self):
-        """The e-mail addresses the backend printed for its seeded users, in order."""
-        self.pump(0.2)
-        return [m.group(0) for line in self.lines
-                for m in [re.search(r"[\w.+-]+@[\w-]+(\.[\w-]+)+", line)] if m
-                and not line.startswith(("CODE", "GET", "POST", "PUT", "DELETE", "SOCKET"))]
 
 
 class World:
@@ -132,23 +123,9 @@ class World:
         self.artifacts = os.path.join(self.build, "e2e-artifacts", name)
         shutil.rmtree(self.artifacts, ignore_errors=True)
         os.makedirs(self.artifacts)
-        # run_scenario.sh made the private folders before the session bus started.
-        self.root = os.environ.get("E2E_ROOT") or tempfile.mkdtemp(prefix=f"velmora-e2e-{name}-")
-        self.home = os.path.join(self.root, "home")
-        self.runtime = os.path.join(self.root, "runtime")
-        self.tmp = os.path.join(self.root, "tmp")
-        for folder in (self.home, self.runtime, self.tmp):
-            os.makedirs(folder, mode=0o700, exist_ok=True)
+        # run_scenario.sh gave this process, its session bus and everything started from
+        # here private HOME, XDG folders and TMPDIR.
         self.env = dict(os.environ)
-        self.env.update({
-            "HOME": self.home,
-            "XDG_RUNTIME_DIR": self.runtime,
-            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
-            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
-            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
-            "TMPDIR": self.tmp,
-        })
-        os.environ.update(self.env)
         self.step_index = 0
         self.xvfb = None
         self.keyring = None
@@ -218,8 +195,6 @@ class World:
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait()
-        if not os.environ.get("E2E_ROOT"):
-            shutil.rmtree(self.root, ignore_errors=True)
 
     # --- the program ---------------------------------------------------------------------
 
@@ -445,19 +420,6 @@ def type_into(accessible, text):
     subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+a"], check=True)
     subprocess.run(["xdotool", "type", "--delay", "15", text], check=True)
     time.sleep(0.1)
-
-
-def key(name):
-    subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
-    time.sleep(0.1)
-
-
-def text_of(accessible):
-    try:
-        text = accessible.queryText()
-        return text.getText(0, text.characterCount)
-    except Exception:
-        return accessible.name or ""
 
 
 def close_window_of(pid, display):

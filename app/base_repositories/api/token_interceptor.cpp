@@ -8,6 +8,7 @@
 namespace {
 
 const QString logName = QStringLiteral("TokenInterceptor");
+constexpr QByteArrayView kBearerPrefix = "Bearer ";
 
 HttpRequestError headerFailure(const HttpRequestOptions& options, const QString& what) {
     return {HttpErrorKind::Unknown,
@@ -17,6 +18,12 @@ HttpRequestError headerFailure(const HttpRequestOptions& options, const QString&
 }
 
 } // namespace
+
+QString sentBearerToken(const HttpRequestOptions& request) {
+    const QByteArray header = request.header("Authorization");
+    return header.startsWith(kBearerPrefix) ? QString::fromUtf8(header.mid(kBearerPrefix.size()))
+                                            : QString();
+}
 
 TokenInterceptor::TokenInterceptor(const QUrl& apiBase, QString apiKey, QString versionName,
                                    std::shared_ptr<SessionLinks> links)
@@ -44,7 +51,7 @@ QCoro::Task<std::optional<HttpOutcome>> TokenInterceptor::onRequest(HttpRequestO
         co_return HttpOutcome(headerFailure(options, QStringLiteral("session token")));
     }
     if (!token->isEmpty()) {
-        options.setHeader("Authorization", "Bearer " + token->toUtf8());
+        options.setHeader("Authorization", kBearerPrefix.toByteArray() + token->toUtf8());
     }
 
     std::optional<QString> deviceId;
@@ -78,7 +85,7 @@ QCoro::Task<void> TokenInterceptor::onResponse(const HttpResponse& response) {
         co_return;
     }
     // A request that went out before this session's token was there says nothing about it.
-    if (response.request.header("Authorization") != "Bearer " + token.toUtf8()) {
+    if (sentBearerToken(response.request) != token) {
         devLog(QStringLiteral("Unauthorized response to a request sent without the current "
                               "token — the session stays."),
                logName);

@@ -7,7 +7,11 @@
 
 #include <memory>
 
+struct HttpRequestOptions;
 struct SessionLinks;
+
+// The bearer token a request carries in its Authorization header; empty when none.
+QString sentBearerToken(const HttpRequestOptions& request);
 
 // Adds X-API-KEY, X-VERSION, Authorization (when a token is stored) and X-DEVICE-ID to
 // requests for the API's origin (scheme, host and port of the base address) and to no

@@ -1,6 +1,7 @@
 #include "core/network/exception_handler.h"
 
 #include "base_repositories/api/http_request_error.h"
+#include "base_repositories/api/token_interceptor.h"
 #include "base_repositories/api/transient_fault.h"
 #include "core/logging/dev_log.h"
 #include "core/network/auth_redirect_service.h"
@@ -15,13 +16,6 @@ constexpr int loggedBodyChars = 500;
 
 QString text(const char* fixed) {
     return QString::fromUtf8(fixed);
-}
-
-// The bearer token a request carried; empty when it carried none.
-QString sentBearerToken(const HttpRequestOptions& request) {
-    const QByteArray header = request.header("Authorization");
-    static constexpr QByteArrayView prefix = "Bearer ";
-    return header.startsWith(prefix) ? QString::fromUtf8(header.mid(prefix.size())) : QString();
 }
 
 QCoro::Task<void> handle401Unauthorized(QString sentToken) {
