@@ -129,10 +129,29 @@ def register_and_log_out(world):
     eventually(lambda: not stored_tokens(world), "removing the token from the keyring")
 
 
+def second_start_hands_over(world):
+    """Starting the program again while it runs (the launcher clicked twice) hands over to
+    the running one and ends, instead of opening a second window."""
+    world.backend.start()
+    world.start_app()
+    find(world, "text", "Email address")
+
+    world.step("start the program a second time")
+    second = subprocess.run([os.path.join(world.build, "bin", "my_Velmora_App")],
+                            env=world.app_env(), capture_output=True, text=True, timeout=20)
+    if second.returncode != 0:
+        raise ScenarioFailure(f"the second start ended with {second.returncode}: "
+                              f"{second.stdout[-2000:]}")
+    if world.app.poll() is not None:
+        raise ScenarioFailure("the running program ended")
+    find(world, "text", "Email address")
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
     "register_and_log_out": (register_and_log_out, {"keyring": True}),
+    "second_start_hands_over": (second_start_hands_over, {}),
 }
 
 if __name__ == "__main__":

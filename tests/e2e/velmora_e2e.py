@@ -198,7 +198,8 @@ class World:
 
     # --- the program ---------------------------------------------------------------------
 
-    def start_app(self):
+    def app_env(self):
+        """The environment the program runs with, pointed at this scenario's backend."""
         env = dict(self.env)
         env.update({
             "DEFAULT_URL": self.backend.url(""),
@@ -211,13 +212,16 @@ class World:
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
         })
+        return env
+
+    def start_app(self):
+        env = self.app_env()
         self.app_log = open(os.path.join(self.artifacts, "app.log"), "a", encoding="utf-8")
         # E2E_APP_WRAPPER="gdb -batch -ex run -ex bt --args" runs the program under a debugger.
         wrapper = os.environ.get("E2E_APP_WRAPPER", "").split()
         self.app = subprocess.Popen(wrapper + [os.path.join(self.build, "bin", "my_Velmora_App")],
                                     env=env, stdout=self.app_log, stderr=subprocess.STDOUT)
         log(f"program started (pid {self.app.pid})")
-        self._app_accessible = None
 
     def quit_app(self, force=False):
         """Closes the program's window as a person does and waits for it to end."""
