@@ -153,6 +153,10 @@ class World:
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
                 self._wait_for_display(display)
+                # Two scenarios can pick the same number: the one whose server lost the
+                # lock race would otherwise talk to the other's display.
+                if self._lock_owner(number) != self.xvfb.pid:
+                    raise ScenarioFailure(f"display {display} belongs to another server")
             except ScenarioFailure:
                 if self.xvfb.poll() is None:
                     self.xvfb.kill()
@@ -163,6 +167,14 @@ class World:
             log(f"display {display}")
             return display
         raise ScenarioFailure("no free X display")
+
+    @staticmethod
+    def _lock_owner(number):
+        try:
+            with open(f"/tmp/.X{number}-lock", encoding="ascii") as lock:
+                return int(lock.read().strip())
+        except (OSError, ValueError):
+            return None
 
     def _wait_for_display(self, display):
         from Xlib import display as xdisplay
