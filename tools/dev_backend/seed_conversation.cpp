@@ -1125,7 +1125,7 @@ void registerClientEvents(FakeBackend& backend, DevChatWorld& world) {
 }
 
 // The development control: another member of a conversation acts in it, so one running app
-// sees live events without a second one. Answers only requests from this machine.
+// sees live events without a second one. Answers only requests that came over loopback.
 //
 //   curl -s -X POST localhost:8080/debug/chat -d '{"slug":"golden-land-dm-1-2","action":"post"}'
 //
@@ -1138,7 +1138,8 @@ void registerDevelopmentControl(FakeBackend& backend, DevChatWorld& world) {
     backend.on(
         "POST", QStringLiteral("/debug/chat"), [&backend, &world](const FakeHttpRequest& request) {
             if (!request.peerAddress.isLoopback()) {
-                return DevAccounts::error(403, QStringLiteral("Only from this machine."));
+                return DevAccounts::error(403,
+                                          QStringLiteral("Only over loopback (127.0.0.1 or ::1)."));
             }
             const QJsonObject body = request.jsonObject();
             Conversation* c = world.conversation(body.value(QLatin1String("slug")).toString());

@@ -248,6 +248,37 @@ TEST_F(ReverbChannelsTest, AFailingAuthorisationIsRetriedFiveTimesThenGivenUpUnt
     EXPECT_EQ(authRequests(), 7);
 }
 
+TEST_F(ReverbChannelsTest, ConfirmationListenersHearTheirChannelAfterEveryHandshake) {
+    const QString channel = SocketChannels::privateUser(QStringLiteral("7"));
+    const QString other = SocketChannels::privateUser(QStringLiteral("8"));
+    int confirmed = 0;
+    bool couldSend = false;
+    ReverbStreamSubscription listener = h.service->onChannelConfirmed(channel, [&] {
+        ++confirmed;
+        couldSend = h.service->sendClientEvent(channel, QJsonObject{{"ping", 1}},
+                                               QStringLiteral("client-probe"));
+    });
+    h.subscribe(other, {});
+    ASSERT_TRUE(h.waitConfirmed(other));
+    h.subscribe(channel, {});
+    ASSERT_TRUE(h.waitConfirmed(channel));
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_TRUE(couldSend) << "a whisper can go out from the listener";
+
+    h.backend.dropAllConnections();
+    ASSERT_TRUE(SocketHarness::spin([&] { return h.service->hasPendingReconnect(); }));
+    h.time.advance(2000);
+    ASSERT_TRUE(h.waitConfirmed(channel));
+    EXPECT_EQ(confirmed, 2);
+
+    listener.cancel();
+    h.backend.dropAllConnections();
+    ASSERT_TRUE(SocketHarness::spin([&] { return h.service->hasPendingReconnect(); }));
+    h.time.advance(2000);
+    ASSERT_TRUE(h.waitConfirmed(channel));
+    EXPECT_EQ(confirmed, 2);
+}
+
 TEST_F(ReverbChannelsTest, AuthorisationRepliesWithoutAValidAuthFailTheAttempt) {
     const QJsonValue replies[] = {
         QJsonObject{},
