@@ -487,7 +487,7 @@ void ReverbService::emitConnected() {
 }
 
 ReverbStreamSubscription ReverbService::onChannelConfirmed(const QString& channel,
-                                                          std::function<void()> listener) {
+                                                           std::function<void()> listener) {
     if (disposed_) {
         return {};
     }
