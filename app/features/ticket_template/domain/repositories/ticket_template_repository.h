@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/types/result.h"
+#include "features/ticket_template/domain/entities/ticket_template.h"
+#include "features/ticket_template/domain/entities/ticket_template_detail.h"
+#include "features/ticket_template/domain/entities/ticket_template_enums.h"
+#include "features/ticket_template/domain/entities/ticket_template_step_candidates.h"
+#include "features/ticket_template/domain/entities/ticket_template_tab.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+struct SaveTicketTemplateRequest;
+struct UpdateTemplateAudiencesRequest;
+
+// Server filters of the template list; the caller trims the search text.
+struct TicketTemplateQuery {
+    std::optional<QString> search;
+    std::optional<TicketTemplateKind> kind;
+    std::optional<TicketTemplateAudience> audienceType;
+    TicketTemplateTab tab = TicketTemplateTab::all;
+};
+
+// The work-request templates. Every operation completes with a Result and never throws.
+// There is no update: a save always creates a new template.
+class TicketTemplateRepository {
+public:
+    virtual ~TicketTemplateRepository() = default;
+
+    virtual QCoro::Task<Result<QList<TicketTemplate>>> getTemplates(TicketTemplateQuery query) = 0;
+    virtual QCoro::Task<Result<TicketTemplateDetail>> getTemplate(QString id) = 0;
+    virtual QCoro::Task<Result<TicketTemplate>> createTemplate(SaveTicketTemplateRequest request) = 0;
+    virtual QCoro::Task<Result<TicketTemplate>> archiveTemplate(QString id) = 0;
+    virtual QCoro::Task<Result<TicketTemplate>> restoreTemplate(QString id) = 0;
+    virtual QCoro::Task<Result<TicketTemplate>>
+    updateAudiences(QString id, UpdateTemplateAudiencesRequest request) = 0;
+    virtual QCoro::Task<Result<QList<TicketTemplateStepCandidates>>>
+    getActorPreview(QString id) = 0;
+};
