@@ -129,7 +129,8 @@ QCoro::Task<Result<TicketTemplateDetail>> TicketTemplateRemoteDatasource::getTem
         if (!templateCallSucceeded(response)) {
             co_return Failure{QString::fromLatin1(fetchOneFailed)};
         }
-        TicketTemplateDetail detail = TicketTemplateDetailModel::fromJson(templateDataMap(response));
+        TicketTemplateDetail detail =
+            TicketTemplateDetailModel::fromJson(templateDataMap(response));
         templateSourceLog(QStringLiteral("Ticket template fetched: ") + id);
         co_return Success<TicketTemplateDetail>{std::move(detail)};
     } catch (...) {
@@ -190,7 +191,8 @@ TicketTemplateRemoteDatasource::postRowAction(QString action, QString id, bool r
 }
 
 QCoro::Task<Result<TicketTemplate>>
-TicketTemplateRemoteDatasource::updateAudiences(QString id, UpdateTemplateAudiencesRequest request) {
+TicketTemplateRemoteDatasource::updateAudiences(QString id,
+                                                UpdateTemplateAudiencesRequest request) {
     try {
         QCoro::Task<HttpResponse> sending = post(ApiConstants::workRequestTemplateAudiences(id),
                                                  templateForm(request.toFormFields()));

@@ -181,7 +181,8 @@ bool ttTaskAssign(const QJsonValue& value) {
         return value.toDouble() != 0;
     }
     if (value.isString()) {
-        return value.toString() == QStringLiteral("1") || value.toString() == QStringLiteral("true");
+        return value.toString() == QStringLiteral("1") ||
+               value.toString() == QStringLiteral("true");
     }
     return false;
 }
@@ -198,8 +199,9 @@ TicketTemplateApprovalStep ttStep(const QJsonObject& json) {
             ttList(json, QStringLiteral("task_assignees")), ttActor);
     }
     const std::optional<TicketTemplateActorSource> taskSource =
-        taskAssignees.isEmpty() ? std::nullopt
-                                : std::optional<TicketTemplateActorSource>(taskAssignees.first().source);
+        taskAssignees.isEmpty()
+            ? std::nullopt
+            : std::optional<TicketTemplateActorSource>(taskAssignees.first().source);
     step.taskAssignee = TicketTemplateAssigneeSource::assigneeOf(taskSource);
     for (const TicketTemplateActorSpec& spec : taskAssignees) {
         if (spec.source == *taskSource) {
@@ -213,7 +215,8 @@ TicketTemplateApprovalStep ttStep(const QJsonObject& json) {
     step.purchaseRequestEnabled =
         ttLenientText(json, QStringLiteral("approver_mode")) == QStringLiteral("expense");
     step.maxAmount = ttExpenseLimit(json.value(QStringLiteral("expense_limit_amount")));
-    step.actors = ttObjects<TicketTemplateActorSpec>(ttList(json, QStringLiteral("actors")), ttActor);
+    step.actors =
+        ttObjects<TicketTemplateActorSpec>(ttList(json, QStringLiteral("actors")), ttActor);
     step.approveReasons = ttObjects<TicketTemplateStepReason>(
         ttList(json, QStringLiteral("approve_options")), ttReason);
     step.rejectReasons = ttObjects<TicketTemplateStepReason>(
@@ -294,9 +297,9 @@ TicketTemplateDetail TicketTemplateDetailModel::fromJson(const QJsonObject& json
     const std::optional<QString> mode = ttText(json, QStringLiteral("assignee_mode"));
     const std::optional<TicketTemplateAssigneeMode> readMode =
         mode ? TicketTemplateAssigneeModeApi::fromApiValue(*mode) : std::nullopt;
-    detail.assigneeMode = readMode.value_or(detail.assignees.isEmpty()
-                                                ? TicketTemplateAssigneeMode::all
-                                                : TicketTemplateAssigneeMode::selected);
+    detail.assigneeMode =
+        readMode.value_or(detail.assignees.isEmpty() ? TicketTemplateAssigneeMode::all
+                                                     : TicketTemplateAssigneeMode::selected);
     detail.approveOptionLabels = ttTextItems(ttList(json, QStringLiteral("approve_options")));
     detail.rejectOptionLabels = ttTextItems(ttList(json, QStringLiteral("reject_options")));
     detail.attributes =
@@ -318,8 +321,8 @@ TicketTemplateStepCandidates TicketTemplateActorPreviewModel::fromJson(const QJs
         }
         step.stepNo = static_cast<int>(std::trunc(number.toDouble()));
     }
-    step.approverMode =
-        TicketTemplateApproverModeApi::fromApiValue(ttLenientText(json, QStringLiteral("approver_mode")));
+    step.approverMode = TicketTemplateApproverModeApi::fromApiValue(
+        ttLenientText(json, QStringLiteral("approver_mode")));
     step.candidates = ttCandidates(ttLenientList(json, QStringLiteral("candidates")));
     step.tiers = ttObjects<TicketTemplateExpenseTier>(
         ttLenientList(json, QStringLiteral("expense_tiers")), ttTier);

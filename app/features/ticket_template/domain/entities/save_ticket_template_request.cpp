@@ -9,8 +9,8 @@ void writeActors(Fields& fields, const QString& prefix,
     for (qsizetype k = 0; k < actors.size(); ++k) {
         const QString at = prefix + QLatin1Char('[') + QString::number(k) + QLatin1Char(']');
         const TicketTemplateActorSpec& actor = actors.at(k);
-        fields.append({at + QStringLiteral("[source]"),
-                       TicketTemplateActorApi::sourceValue(actor.source)});
+        fields.append(
+            {at + QStringLiteral("[source]"), TicketTemplateActorApi::sourceValue(actor.source)});
         fields.append({at + QStringLiteral("[ref_id]"), actor.refId});
         fields.append(
             {at + QStringLiteral("[scope]"), TicketTemplateActorApi::scopeValue(actor.scope)});
@@ -44,20 +44,20 @@ void writeAttributes(Fields& fields, const QString& prefix,
                 label = TicketTemplateAttributeKindApi::defaultWrittenLabel(attribute.kind);
             }
         }
-        const QString at =
-            prefix + QLatin1Char('[') + QString::number(written) + QLatin1Char(']');
+        const QString at = prefix + QLatin1Char('[') + QString::number(written) + QLatin1Char(']');
         ++written;
-        fields.append({at + QStringLiteral("[key]"), QStringLiteral("f_") + QString::number(written)});
-        fields.append({at + QStringLiteral("[label]"), label});
         fields.append(
-            {at + QStringLiteral("[type]"), TicketTemplateAttributeKindApi::apiType(attribute.kind)});
+            {at + QStringLiteral("[key]"), QStringLiteral("f_") + QString::number(written)});
+        fields.append({at + QStringLiteral("[label]"), label});
+        fields.append({at + QStringLiteral("[type]"),
+                       TicketTemplateAttributeKindApi::apiType(attribute.kind)});
         if (!placeholder.isEmpty()) {
             fields.append({at + QStringLiteral("[placeholder]"), placeholder});
         }
         for (qsizetype m = 0; m < options.size(); ++m) {
-            fields.append({at + QStringLiteral("[options][") + QString::number(m) +
-                               QLatin1Char(']'),
-                           options.at(m)});
+            fields.append(
+                {at + QStringLiteral("[options][") + QString::number(m) + QLatin1Char(']'),
+                 options.at(m)});
         }
     }
 }
@@ -142,8 +142,8 @@ TicketTemplateFormFields SaveTicketTemplateRequest::toFormFields() const {
     fields.append({QStringLiteral("audiences[0][audience_type]"),
                    isExternal ? QStringLiteral("everyone") : QStringLiteral("company")});
     if (assigneeMode) {
-        fields.append(
-            {QStringLiteral("assignee_mode"), TicketTemplateAssigneeModeApi::apiValue(*assigneeMode)});
+        fields.append({QStringLiteral("assignee_mode"),
+                       TicketTemplateAssigneeModeApi::apiValue(*assigneeMode)});
     }
     writeActors(fields, QStringLiteral("assignees"), assignees);
     writeAttributes(fields, QStringLiteral("fields"), attributes);

@@ -32,7 +32,8 @@ public:
 
     virtual QCoro::Task<Result<QList<TicketTemplate>>> getTemplates(TicketTemplateQuery query) = 0;
     virtual QCoro::Task<Result<TicketTemplateDetail>> getTemplate(QString id) = 0;
-    virtual QCoro::Task<Result<TicketTemplate>> createTemplate(SaveTicketTemplateRequest request) = 0;
+    virtual QCoro::Task<Result<TicketTemplate>>
+    createTemplate(SaveTicketTemplateRequest request) = 0;
     virtual QCoro::Task<Result<TicketTemplate>> archiveTemplate(QString id) = 0;
     virtual QCoro::Task<Result<TicketTemplate>> restoreTemplate(QString id) = 0;
     virtual QCoro::Task<Result<TicketTemplate>>

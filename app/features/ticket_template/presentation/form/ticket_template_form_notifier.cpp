@@ -14,8 +14,8 @@ TicketTemplateFormNotifier::TicketTemplateFormNotifier(std::optional<QString> te
 TicketTemplateFormState TicketTemplateFormNotifier::build(Ref& ref) {
     if (!templateId_) {
         TicketTemplateFormState blank = TicketTemplateFormState::blank();
-        blank.approvalSteps = {TicketTemplateSteps::newStep(
-            TicketTemplateLocalIds::next(ref.timeSource().now()))};
+        blank.approvalSteps = {
+            TicketTemplateSteps::newStep(TicketTemplateLocalIds::next(ref.timeSource().now()))};
         return blank;
     }
     const AsyncValue<TicketTemplateDetail>& detail =
@@ -38,8 +38,8 @@ void TicketTemplateFormNotifier::setKind(TicketTemplateKind kind) {
     if (kind == state().kind) {
         return;
     }
-    QList<TicketTemplateApprovalStep> chain = TicketTemplateSteps::chainForKind(
-        kind, state().approvalSteps, [this] { return nextId(); });
+    QList<TicketTemplateApprovalStep> chain =
+        TicketTemplateSteps::chainForKind(kind, state().approvalSteps, [this] { return nextId(); });
     const bool support = kind == TicketTemplateKind::supportTicket;
     if (support) {
         for (TicketTemplateApprovalStep& step : chain) {

@@ -115,7 +115,6 @@ QList<TicketTemplateApprovalStep> chainForKind(TicketTemplateKind kind,
                                                const TicketTemplateIdMaker& makeId);
 // Every step with a purchase-request reason followed by exactly one expense step (the one
 // already there keeps its id); no other expense step survives.
-QList<TicketTemplateApprovalStep>
-withExpenseSteps(const QList<TicketTemplateApprovalStep>& steps,
-                 const TicketTemplateIdMaker& makeId);
+QList<TicketTemplateApprovalStep> withExpenseSteps(const QList<TicketTemplateApprovalStep>& steps,
+                                                   const TicketTemplateIdMaker& makeId);
 } // namespace TicketTemplateSteps
