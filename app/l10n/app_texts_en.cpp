@@ -281,14 +281,14 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::ticket_template_all_audiences, "All"},
     {K::ticket_template_default_kind, "Default"},
     {K::ticket_template_step, "Step"},
-    {K::ticket_template_blocker_name_required, "Enter a template name"},
-    {K::ticket_template_blocker_approve_reason_required, "Add at least one approve reason"},
-    {K::ticket_template_blocker_reject_reason_required, "Add at least one reject reason"},
-    {K::ticket_template_blocker_attribute_incomplete, "Give every attribute a label and at least one option"},
-    {K::ticket_template_blocker_steps_required, "Add at least one approval step"},
-    {K::ticket_template_blocker_step_approvers_required, "Choose who approves this step"},
-    {K::ticket_template_blocker_assignee_target_required, "Choose who a raised ticket is assigned to"},
-    {K::ticket_template_blocker_task_assignee_required, "Choose who this step's tasks are assigned to"},
+    {K::template_name_required, "Enter a template name"},
+    {K::template_approve_reason_required, "Add at least one approve reason"},
+    {K::template_reject_reason_required, "Add at least one reject reason"},
+    {K::template_attribute_incomplete, "Give every attribute a label and at least one option"},
+    {K::template_steps_required, "Add at least one approval step"},
+    {K::template_step_approvers_required, "Choose who approves this step"},
+    {K::template_assignee_target_required, "Choose who a raised ticket is assigned to"},
+    {K::template_task_assignee_required, "Choose who this step's tasks are assigned to"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -273,14 +273,14 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::ticket_template_all_audiences, "အားလုံး"},
     {K::ticket_template_default_kind, "မူလ"},
     {K::ticket_template_step, "အဆင့်"},
-    {K::ticket_template_blocker_name_required, "ပုံစံအမည် ထည့်ပါ"},
-    {K::ticket_template_blocker_approve_reason_required, "အတည်ပြုရသည့် အကြောင်းရင်း အနည်းဆုံး တစ်ခု ထည့်ပါ"},
-    {K::ticket_template_blocker_reject_reason_required, "ငြင်းပယ်ရသည့် အကြောင်းရင်း အနည်းဆုံး တစ်ခု ထည့်ပါ"},
-    {K::ticket_template_blocker_attribute_incomplete, "အကွက်တိုင်းတွင် အမည်နှင့် ရွေးချယ်စရာ အနည်းဆုံး တစ်ခု ပေးပါ"},
-    {K::ticket_template_blocker_steps_required, "အတည်ပြုအဆင့် အနည်းဆုံး တစ်ဆင့် ထည့်ပါ"},
-    {K::ticket_template_blocker_step_approvers_required, "ဤအဆင့်ကို အတည်ပြုမည့်သူကို ရွေးပါ"},
-    {K::ticket_template_blocker_assignee_target_required, "တင်ထားသော လက်မှတ်ကို တာဝန်ပေးမည့်သူကို ရွေးပါ"},
-    {K::ticket_template_blocker_task_assignee_required, "ဤအဆင့်၏ လုပ်ငန်းများကို တာဝန်ပေးမည့်သူကို ရွေးပါ"},
+    {K::template_name_required, "ပုံစံအမည် ထည့်ပါ"},
+    {K::template_approve_reason_required, "အတည်ပြုရသည့် အကြောင်းရင်း အနည်းဆုံး တစ်ခု ထည့်ပါ"},
+    {K::template_reject_reason_required, "ငြင်းပယ်ရသည့် အကြောင်းရင်း အနည်းဆုံး တစ်ခု ထည့်ပါ"},
+    {K::template_attribute_incomplete, "အကွက်တိုင်းတွင် အမည်နှင့် ရွေးချယ်စရာ အနည်းဆုံး တစ်ခု ပေးပါ"},
+    {K::template_steps_required, "အတည်ပြုအဆင့် အနည်းဆုံး တစ်ဆင့် ထည့်ပါ"},
+    {K::template_step_approvers_required, "ဤအဆင့်ကို အတည်ပြုမည့်သူကို ရွေးပါ"},
+    {K::template_assignee_target_required, "တင်ထားသော လက်မှတ်ကို တာဝန်ပေးမည့်သူကို ရွေးပါ"},
+    {K::template_task_assignee_required, "ဤအဆင့်၏ လုပ်ငန်းများကို တာဝန်ပေးမည့်သူကို ရွေးပါ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

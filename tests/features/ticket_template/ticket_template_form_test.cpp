@@ -378,9 +378,8 @@ TEST(TicketTemplateForm, BlockersNameTheFirstProblemAndItsStep) {
               (TicketTemplateBlock{TicketTemplateBlocker::stepsRequired, std::nullopt}));
     const TicketTemplateBlock numbered{TicketTemplateBlocker::stepApproversRequired, 2};
     EXPECT_EQ(numbered.localizedMessage(AppLocalizationsMy()),
-              AppLocalizationsMy().ticket_template_blocker_step_approvers_required() +
-                  QStringLiteral(" — ") + AppLocalizationsMy().ticket_template_step() +
-                  QStringLiteral(" 2"));
+              AppLocalizationsMy().template_step_approvers_required() + QStringLiteral(" — ") +
+                  AppLocalizationsMy().ticket_template_step() + QStringLiteral(" 2"));
 }
 
 TEST(TicketTemplateForm, PurchaseReasonsBringTheirExpenseSteps) {

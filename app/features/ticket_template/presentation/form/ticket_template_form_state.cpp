@@ -7,23 +7,23 @@ namespace {
 AppTextKey ticketTemplateBlockerText(TicketTemplateBlocker blocker) {
     switch (blocker) {
     case TicketTemplateBlocker::nameRequired:
-        return AppTextKey::ticket_template_blocker_name_required;
+        return AppTextKey::template_name_required;
     case TicketTemplateBlocker::approveReasonRequired:
-        return AppTextKey::ticket_template_blocker_approve_reason_required;
+        return AppTextKey::template_approve_reason_required;
     case TicketTemplateBlocker::rejectReasonRequired:
-        return AppTextKey::ticket_template_blocker_reject_reason_required;
+        return AppTextKey::template_reject_reason_required;
     case TicketTemplateBlocker::attributeIncomplete:
-        return AppTextKey::ticket_template_blocker_attribute_incomplete;
+        return AppTextKey::template_attribute_incomplete;
     case TicketTemplateBlocker::stepsRequired:
-        return AppTextKey::ticket_template_blocker_steps_required;
+        return AppTextKey::template_steps_required;
     case TicketTemplateBlocker::stepApproversRequired:
-        return AppTextKey::ticket_template_blocker_step_approvers_required;
+        return AppTextKey::template_step_approvers_required;
     case TicketTemplateBlocker::assigneeTargetRequired:
-        return AppTextKey::ticket_template_blocker_assignee_target_required;
+        return AppTextKey::template_assignee_target_required;
     case TicketTemplateBlocker::taskAssigneeRequired:
         break;
     }
-    return AppTextKey::ticket_template_blocker_task_assignee_required;
+    return AppTextKey::template_task_assignee_required;
 }
 
 bool anyIncomplete(const QList<TicketTemplateAttribute>& attributes) {
