@@ -1,6 +1,8 @@
 #include "api_harness.h"
 #include "ticket_template_fixture.h"
 
+#include "dev_log_capture.h"
+
 #include "fake_http_responder.h"
 #include "features/ticket_template/data/datasources/ticket_template_remote_datasource.h"
 #include "features/ticket_template/data/repositories/ticket_template_repository_impl.h"
@@ -538,9 +540,15 @@ TEST(TicketTemplateForm, SubmitCreatesReportsFailuresAndIgnoresClosedForms) {
     closing.subscription.close();
     closing.h.time.advance(0);
     ASSERT_FALSE(closing.container.exists(ticketTemplateFormProvider(std::nullopt)));
-    held->send(FakeHttpReply::json(201, QJsonObject{{"data", QJsonObject{{"id", "late"}}}}));
+    // A refusal that arrives after the form closed is not recorded anywhere.
+    DevLogCapture log;
+    held->send(FakeHttpReply::json(202, QJsonObject{}));
     ASSERT_TRUE(spinUntil([&pending] { return pending.isDone(); }));
     EXPECT_FALSE(pending.get().has_value());
+    for (const QString& line : log.lines) {
+        EXPECT_FALSE(line.startsWith(QLatin1String(TicketTemplateFormNotifier::logName)))
+            << line.toStdString();
+    }
     EXPECT_EQ(closing.h.backend.requestsTo(kFormCollection, "POST").size(), 1);
 }
 
