@@ -178,6 +178,7 @@ TEST(DevWorldContract, TemplatesListByTabAndFilterAndReopenAsWritten) {
     ASSERT_TRUE(listed && listed->isSuccess());
     for (const TicketTemplate& row : *listed->data()) {
         SCOPED_TRACE(row.name.toStdString());
+        EXPECT_TRUE(row.createdAt.has_value());
         auto detail = runTask(templates.getTemplate(row.id));
         ASSERT_TRUE(detail && detail->isSuccess());
         const SaveTicketTemplateRequest copy =
