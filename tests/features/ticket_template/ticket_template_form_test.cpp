@@ -9,6 +9,7 @@
 #include "features/ticket_template/domain/ticket_template_local_ids.h"
 #include "features/ticket_template/presentation/ticket_template_providers.h"
 #include "l10n/app_localizations.h"
+#include "shared/env.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -550,6 +551,18 @@ TEST(TicketTemplateForm, SubmitCreatesReportsFailuresAndIgnoresClosedForms) {
             << line.toStdString();
     }
     EXPECT_EQ(closing.h.backend.requestsTo(kFormCollection, "POST").size(), 1);
+}
+
+TEST(TicketTemplateProviders, TheRepositoryNeedsTheApiAddress) {
+    Env::setOverrideForTesting(QStringLiteral("DEFAULT_URL"), QStringLiteral(""));
+    ProviderContainer container;
+    try {
+        container.read(ticketTemplateRepositoryProvider);
+        ADD_FAILURE() << "built without DEFAULT_URL";
+    } catch (const std::logic_error& error) {
+        EXPECT_NE(std::string(error.what()).find("DEFAULT_URL"), std::string::npos) << error.what();
+    }
+    Env::clearOverridesForTesting();
 }
 
 } // namespace

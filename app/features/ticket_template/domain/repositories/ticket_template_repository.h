@@ -3,26 +3,15 @@
 #include "core/types/result.h"
 #include "features/ticket_template/domain/entities/ticket_template.h"
 #include "features/ticket_template/domain/entities/ticket_template_detail.h"
-#include "features/ticket_template/domain/entities/ticket_template_enums.h"
+#include "features/ticket_template/domain/entities/ticket_template_query.h"
 #include "features/ticket_template/domain/entities/ticket_template_step_candidates.h"
-#include "features/ticket_template/domain/entities/ticket_template_tab.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QString>
 
-#include <optional>
-
 struct SaveTicketTemplateRequest;
 struct UpdateTemplateAudiencesRequest;
-
-// Server filters of the template list; the caller trims the search text.
-struct TicketTemplateQuery {
-    std::optional<QString> search;
-    std::optional<TicketTemplateKind> kind;
-    std::optional<TicketTemplateAudience> audienceType;
-    TicketTemplateTab tab = TicketTemplateTab::all;
-};
 
 // The work-request templates. Every operation completes with a Result and never throws.
 // There is no update: a save always creates a new template.
