@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTextBlock>
 
@@ -304,4 +305,17 @@ TEST_F(QuillEditorWithToolbarTest, FixedEditorHeightKeepsTheBoxFromStretching) {
     QuillEditorWithToolbar::Params filling;
     QuillEditorWithToolbar& fill = make(filling);
     EXPECT_GT(fill.box()->height(), 300) << "the box takes the height its parent leaves";
+}
+
+TEST_F(QuillEditorWithToolbarTest, MyanmarMarksTypedOutOfOrderAreReordered) {
+    QuillEditorWithToolbar& made = make({});
+    const QString ka = QString(QChar(0x1000));
+    const QString u = QString(QChar(0x102F));
+    const QString i = QString(QChar(0x102D));
+    for (const QString& unit : {ka, u, i}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, unit);
+        QApplication::sendEvent(made.editor(), &press);
+    }
+    EXPECT_EQ(controller.plainText(), ka + i + u + "\n");
+    EXPECT_EQ(controller.selectionBase(), 3);
 }
