@@ -129,6 +129,15 @@ void RichTextEditor::keyPressEvent(QKeyEvent* event) {
     QTextEdit::keyPressEvent(event);
 }
 
+void RichTextEditor::focusInEvent(QFocusEvent* event) {
+    QTextEdit::focusInEvent(event);
+    // A focused editor shows a caret: the document has a selection from now on.
+    if (controller_) {
+        const QTextCursor cursor = textCursor();
+        controller_->updateSelectionFromView(cursor.anchor(), cursor.position());
+    }
+}
+
 bool RichTextEditor::canInsertFromMimeData(const QMimeData* source) const {
     return source && source->hasText();
 }
