@@ -244,7 +244,6 @@ QuillEditorWithToolbar::QuillEditorWithToolbar(Params params, QWidget* parent)
     boxColumn_->setSpacing(8);
     stack_ = new EditorStack(box_);
     editor_ = new RichTextEditor(controller_, stack_);
-    editor_->setStyleSheet(QStringLiteral("QTextEdit { border: none; background: transparent; }"));
     editor_->setEditorPadding(params_.editorPadding);
     boxColumn_->addWidget(stack_, 1);
     if (params_.editorHeight) {

@@ -333,7 +333,10 @@ void RichTextBridge::load(QTextDocument* document, const RichTextDocument& sourc
                           const RichTextStyles& styles) {
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
+    // clear() gives the root frame its default margin again.
+    const qreal margin = document->documentMargin();
     document->clear();
+    document->setDocumentMargin(margin);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     const QList<Line> lines = splitLines(source);

@@ -15,6 +15,9 @@
 RichTextEditor::RichTextEditor(RichTextController* controller, QWidget* parent)
     : QTextEdit(parent), controller_(controller) {
     setFrameShape(QFrame::NoFrame);
+    // The host draws the box around it; the field's own outline and padding go.
+    setStyleSheet(QStringLiteral("QTextEdit, QTextEdit:focus { border: none; padding: 0px;"
+                                 " background: transparent; }"));
     setAcceptRichText(false);
     setTabChangesFocus(false);
     setLineWrapMode(QTextEdit::WidgetWidth);
