@@ -4,6 +4,7 @@
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/fields/myanmar_quill_syllable_guard.h"
 #include "common_widget/mention/mention_chip_span.h"
+#include "common_widget/rich_text/quill_body_placeholder_tap.h"
 #include "common_widget/rich_text/quill_toolbar_flow.h"
 #include "common_widget/rich_text/rich_text_backspace_correction.h"
 #include "common_widget/rich_text/rich_text_bridge.h"
@@ -173,26 +174,6 @@ private:
     bool showBody_ = false;
 };
 
-// The region of the body placeholder that starts the body when tapped.
-class BodyTapArea : public QWidget {
-public:
-    BodyTapArea(QWidget* parent, std::function<void()> onTap)
-        : QWidget(parent), onTap_(std::move(onTap)) {
-        setCursor(Qt::IBeamCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        event->accept();
-        if (onTap_) {
-            onTap_();
-        }
-    }
-
-private:
-    std::function<void()> onTap_;
-};
-
 } // namespace
 
 QuillDefaultStyles QuillEditorWithToolbar::mergePlaceholderStyle(const QuillDefaultStyles& styles,
@@ -260,7 +241,7 @@ QuillEditorWithToolbar::QuillEditorWithToolbar(Params params, QWidget* parent)
 
     if (params_.titleMode) {
         titleLayer_ = new TitlePlaceholders(editor_->viewport(), editor_);
-        bodyTapArea_ = new BodyTapArea(editor_->viewport(), [this] {
+        bodyTapArea_ = new QuillBodyPlaceholderTap(editor_->viewport(), [this] {
             if (!controller_ || hasSecondLine_) {
                 return;
             }
@@ -824,6 +805,7 @@ void QuillEditorWithToolbar::updateTitlePlaceholders() {
     auto* layer = static_cast<TitlePlaceholders*>(titleLayer_);
     layer->setGeometry(editor_->viewport()->rect());
     layer->set(params_.placeholder, bodyText, titleEmpty_, bodyEmpty_);
+    bodyTapArea_->setAccessibleName(bodyText);
     layer->raise();
     const bool tappable = bodyEmpty_ && !hasSecondLine_;
     bodyTapArea_->setGeometry(0, kBodyPlaceholderTop - editor_->verticalScrollBar()->value(),

@@ -1,3 +1,4 @@
+#include "common_widget/accessibility/accessible_controls.h"
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/rich_text/quill_editor_with_toolbar.h"
 #include "common_widget/rich_text/rich_text_backspace_correction.h"
@@ -6,6 +7,7 @@
 #include "framework/async/virtual_time_source.h"
 #include "shared/delta/quill_delta_parser.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonDocument>
 #include <QKeyEvent>
@@ -183,6 +185,7 @@ TEST_F(QuillEditorWithToolbarTest, TitleModeStylesTheTitleAndKeepsTheBodyPlain) 
 }
 
 TEST_F(QuillEditorWithToolbarTest, TitlePlaceholdersAndTheBodyPlaceholderTap) {
+    accessible_controls::install();
     QuillEditorWithToolbar::Params params;
     params.titleMode = true;
     params.placeholder = "Title";
@@ -191,6 +194,10 @@ TEST_F(QuillEditorWithToolbarTest, TitlePlaceholdersAndTheBodyPlaceholderTap) {
     ASSERT_NE(tapArea, nullptr);
     EXPECT_TRUE(tapArea->isVisible());
     EXPECT_TRUE(made.editor()->placeholder().isEmpty()) << "title mode draws its own";
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(tapArea);
+    ASSERT_NE(described, nullptr);
+    EXPECT_EQ(described->role(), QAccessible::Button);
+    EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("Write something..."));
     QTest::keyClicks(made.editor(), "T");
     QTest::mouseClick(tapArea, Qt::LeftButton, {}, QPoint(10, 5));
     EXPECT_EQ(controller.plainText(), QStringLiteral("T\n\n"));
