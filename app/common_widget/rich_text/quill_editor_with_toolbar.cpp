@@ -17,6 +17,7 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -110,7 +111,8 @@ private:
     std::optional<QuillToolbarDecoration> decoration_;
 };
 
-// Keeps the overlays and the editing area the size of the stack.
+// Keeps the overlays and the editing area the size of the stack. An overlay
+// with children takes clicks only on them; elsewhere the text gets them.
 class EditorStack : public QWidget {
 public:
     explicit EditorStack(QWidget* parent) : QWidget(parent) {}
@@ -121,6 +123,20 @@ public:
     }
     QSize minimumSizeHint() const override { return {0, 28}; }
 
+    void addOverlay(QWidget* overlay) {
+        overlay->setParent(this);
+        overlays_.append(overlay);
+        overlay->installEventFilter(this);
+        for (QWidget* part :
+             overlay->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            part->installEventFilter(this);
+        }
+        overlay->setGeometry(rect());
+        overlay->show();
+        overlay->raise();
+        updateMask(overlay);
+    }
+
 protected:
     void resizeEvent(QResizeEvent*) override {
         for (QObject* child : children()) {
@@ -129,6 +145,52 @@ protected:
             }
         }
     }
+
+    // The masks follow the overlays' children wherever their layouts put them.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ChildAdded:
+            if (auto* widget = qobject_cast<QWidget*>(watched)) {
+                if (event->type() == QEvent::ChildAdded) {
+                    if (auto* part =
+                            qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
+                        part->installEventFilter(this);
+                    }
+                }
+                QWidget* overlay = overlays_.contains(widget) ? widget : widget->parentWidget();
+                if (overlays_.contains(overlay)) {
+                    updateMask(overlay);
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    static void updateMask(QWidget* overlay) {
+        // Children count before they are shown, so the mask holds from the start.
+        QRegion region;
+        for (const QWidget* part :
+             overlay->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!part->isHidden() && !part->isWindow()) {
+                region += part->geometry();
+            }
+        }
+        if (region.isEmpty()) {
+            overlay->clearMask();
+        } else {
+            overlay->setMask(region);
+        }
+    }
+
+    QList<QWidget*> overlays_;
 };
 
 // The title mode's two placeholders, drawn over the editing area.
@@ -257,9 +319,7 @@ QuillEditorWithToolbar::QuillEditorWithToolbar(Params params, QWidget* parent)
         editor_->setPlaceholder(params_.placeholder);
     }
     for (QWidget* overlay : params_.overlays) {
-        overlay->setParent(stack_);
-        overlay->show();
-        overlay->raise();
+        static_cast<EditorStack*>(stack_)->addOverlay(overlay);
     }
     if (params_.editorHeader) {
         setEditorHeader(params_.editorHeader);
