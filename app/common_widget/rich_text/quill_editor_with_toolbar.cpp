@@ -6,6 +6,7 @@
 #include "common_widget/mention/mention_chip_span.h"
 #include "common_widget/rich_text/quill_body_placeholder_tap.h"
 #include "common_widget/rich_text/quill_toolbar_flow.h"
+#include "common_widget/rich_text/quill_zoom_view.h"
 #include "common_widget/rich_text/rich_text_backspace_correction.h"
 #include "common_widget/rich_text/rich_text_bridge.h"
 #include "common_widget/rich_text/rich_text_controller.h"
@@ -288,6 +289,9 @@ QuillEditorWithToolbar::QuillEditorWithToolbar(Params params, QWidget* parent)
     stack_ = new EditorStack(box_);
     editor_ = new RichTextEditor(controller_, stack_);
     editor_->setEditorPadding(params_.editorPadding);
+    if (params_.zoomable) {
+        zoomView_ = new QuillZoomView(editor_, stack_);
+    }
     boxColumn_->addWidget(stack_, 1);
     if (params_.editorHeight) {
         box_->setFixedHeight(*params_.editorHeight + 2 * kBoxPadding);

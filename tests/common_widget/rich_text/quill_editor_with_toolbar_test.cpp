@@ -2,6 +2,7 @@
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/rich_text/quill_editor_with_toolbar.h"
+#include "common_widget/rich_text/quill_zoom_view.h"
 #include "common_widget/rich_text/rich_text_backspace_correction.h"
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "common_widget/rich_text/rich_text_editor.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -400,4 +402,36 @@ TEST_F(QuillEditorWithToolbarTest, HeaderAndOverlaysSitInTheBoxAroundTheText) {
     QWidget* elsewhere = made.childAt(editorRect.topLeft() + QPoint(20, 10));
     EXPECT_TRUE(elsewhere == made.editor()->viewport() || made.editor()->isAncestorOf(elsewhere))
         << (elsewhere ? elsewhere->metaObject()->className() : "nothing");
+}
+
+TEST_F(QuillEditorWithToolbarTest, ZoomableAreaScalesBetweenItsLimitsAndStillTakesInput) {
+    controller.setDocument(QuillDeltaParser::plainTextDocument("hello world"));
+    EXPECT_EQ(make({}).zoomView(), nullptr);
+    QuillEditorWithToolbar::Params params;
+    params.zoomable = true;
+    QuillEditorWithToolbar& made = make(params);
+    QuillZoomView* view = made.zoomView();
+    ASSERT_NE(view, nullptr);
+    view->setZoom(5);
+    EXPECT_DOUBLE_EQ(view->zoom(), 3.0);
+    view->setZoom(0.1);
+    EXPECT_DOUBLE_EQ(view->zoom(), 0.8);
+    view->setZoom(1);
+    QWheelEvent zoomIn(QPointF(20, 20), view->mapToGlobal(QPointF(20, 20)), QPoint(),
+                       QPoint(0, 240), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &zoomIn);
+    EXPECT_NEAR(view->zoom(), 1.21, 1e-9);
+
+    // At zoom 2 a click on the gap after "hello" puts the caret there.
+    view->setZoom(2);
+    QApplication::processEvents();
+    QTextCursor at(controller.textDocument());
+    at.setPosition(5);
+    const QRect caret = made.editor()->cursorRect(at);
+    const QPointF inEditor = made.editor()->viewport()->mapTo(made.editor(), caret.center());
+    const QPoint inView = view->mapFromScene(inEditor);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, inView);
+    EXPECT_EQ(controller.selectionBase(), 5);
+    QTest::keyClicks(view->viewport(), ",");
+    EXPECT_EQ(controller.plainText(), QStringLiteral("hello, world\n"));
 }
