@@ -361,6 +361,7 @@ QuillEditorWithToolbar::QuillEditorWithToolbar(Params params, QWidget* parent)
     // notification, and one syllable guard watches the editing area.
     correction_ = std::make_unique<RichTextBackspaceCorrection>(controller_);
     guard_ = new MyanmarQuillSyllableGuard(editor_);
+    guard_->setParent(this);
     connections_.append(connect(controller_, &RichTextController::changed, this, [this] {
         correction_->onChange();
         refreshToolbar();
