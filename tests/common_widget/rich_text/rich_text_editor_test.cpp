@@ -6,6 +6,7 @@
 #include "shared/delta/mention_embed.h"
 #include "shared/delta/quill_delta_parser.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QJsonDocument>
 #include <QMimeData>
@@ -260,4 +261,30 @@ TEST_F(RichTextEditorTest, CopyAndPasteKeepMentionsAndFormats) {
     plain.setText("z");
     editor->insertFromMimeData(&plain);
     EXPECT_EQ(controller.plainText().right(3), QStringLiteral("\nz\n"));
+}
+
+TEST_F(RichTextEditorTest, AnEmbedWhosePictureChangesIsDrawnAgain) {
+    QObject picture;
+    int watched = 0;
+    RichTextController controller(QuillDeltaParser::documentFromOps(
+        parseOps(R"([{"insert":{"custom":"{\"stamp\":\"s\"}"}},{"insert":"\n"}])")));
+    show(controller);
+    editor->addEmbedBuilders({{"stamp", [&](const QString&) {
+                                   InlineEmbedSpan span;
+                                   span.widget = std::make_shared<QWidget>();
+                                   span.widget->setFixedSize(10, 10);
+                                   span.watchChanges = [&](QObject* context,
+                                                           std::function<void()> repaint) {
+                                       ++watched;
+                                       QObject::connect(&picture, &QObject::objectNameChanged,
+                                                        context, std::move(repaint));
+                                   };
+                                   return span;
+                               }}});
+    QApplication::processEvents();
+    EXPECT_EQ(watched, 1) << "one span, watched once";
+    QSignalSpy repaints(controller.textDocument()->documentLayout(),
+                        &QAbstractTextDocumentLayout::update);
+    picture.setObjectName("arrived");
+    EXPECT_EQ(repaints.size(), 1);
 }
