@@ -1,8 +1,14 @@
 #pragma once
 
+#include "base_repositories/api/transient_fault.h"
+#include "features/conversation/domain/entities/message_cursor.h"
 #include "features/conversation/presentation/providers/message_state.h"
+#include "framework/async/time_source.h"
+#include "framework/state/lifetime_guard.h"
 
+#include <QCoroTask>
 #include <QMetaObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -10,22 +16,40 @@
 #include <optional>
 
 class AttachmentAutoDownloadService;
+class ChatMessageModel;
 class CheckMessagesUseCase;
 class EditMessageUseCase;
 class GetMessagesUseCase;
 class MessageRepository;
+class QObject;
 class SendMessageUseCase;
 class SyncMessagesUseCase;
+struct MessageListResponse;
+struct MessageSyncResponseModel;
 
 // One conversation's message list and its operations; one per slug for the life of the
-// session (messageListProvider).
+// session (messageListProvider). Everything runs on the UI thread; after every wait an
+// operation whose notifier is gone stops without touching anything of it.
 //
-// Stand-in until the chat state exists: it keeps the default state, loads nothing and
-// logs each request it cannot serve. The chat state replaces the bodies; the constructor
-// and the operations below are what the conversation providers rely on.
+// The list opens from the cache (the newest 200 rows and the failed sends of the outbox),
+// then catches up with the server by check-then-sync: a whisper on the socket (or the HTTP
+// check when it cannot go out or is not answered within 5 s), delta pages drained into the
+// cache and the list repainted from it, or the newest page when the server says reset or
+// the conversation is too far behind.
 class MessageNotifier {
 public:
     static constexpr char logName[] = "MessageNotifier";
+    static constexpr char anchorLogName[] = "UnreadAnchorDiag";
+
+    static constexpr int cachePaintLimit = 200;
+    static constexpr int pageSize = 15;
+    static constexpr int keptAfterLeave = 50;
+    static constexpr std::int64_t directoryWaitMs = 2000;
+    static constexpr std::int64_t checkReplyWaitMs = 5000;
+    static constexpr std::int64_t drainContinuationMs = 1000;
+    static constexpr int drainPageCap = 20;
+    static constexpr int syncPageLimit = 100;
+    static constexpr int maxDeltaRetries = 4;
 
     struct Dependencies {
         std::shared_ptr<GetMessagesUseCase> getMessages;
@@ -45,6 +69,10 @@ public:
         std::function<bool()> autoDownloadAllowed;
         // Records the slug of a message check that awaits its socket reply.
         std::function<void(const QString& slug)> announcePendingCheck;
+        // Every timer and "now"; the provider passes the container's.
+        TimeSource* time = nullptr;
+        // The jitter of the catch-up retries.
+        RandomDraw randomDraw;
     };
 
     // Subscribes to the repository's member-directory refreshes of this slug and starts
@@ -62,25 +90,117 @@ public:
         stateListener_ = std::move(listener);
     }
 
-    // A check reply that came back on the socket for this conversation.
-    virtual void applySocketCheckResult(const MessageCheckResult& result);
-    // Page 1 (cache first, then the server) or `page`; `refresh` reloads from page 1,
-    // `silent` keeps the loading indicator off.
-    virtual void loadMessages(std::optional<int> page = {}, bool refresh = false,
-                              bool silent = false);
+    // ---- loading ----
+
+    // The one entry point for opening and refreshing: page 1 (cache first, then the
+    // check-then-sync) or `page`; `refresh` reloads from page 1, `silent` keeps the loading
+    // indicator off. While a load runs, refreshes fold into one that follows it.
+    virtual QCoro::Task<void> loadMessages(std::optional<int> page = {}, bool refresh = false,
+                                           bool silent = false);
+    // Older messages, from the cache before the server, 15 at a time. The page passes
+    // `fromScrollEdge` when the oldest visible row is near the end of the list.
+    QCoro::Task<void> loadMoreMessages(bool fromScrollEdge = false);
+    void resumeOlderPaging() { olderPagingPaused_ = false; }
+    // Keeps the newest 50 when the page is left.
+    void trimToRecent();
     // After the caches were cleared: keeps only the own unsent messages, returns to the
     // tail and reloads.
-    virtual void reloadAfterCacheClear();
-    // Whether the notifier holds or has seen the message.
+    virtual QCoro::Task<void> reloadAfterCacheClear();
+    // Pages older messages in until the message is loaded; false when it cannot be.
+    QCoro::Task<bool> ensureMessageLoaded(QString messageId);
+    // Whether the notifier holds the message or is already handling it.
     virtual bool knowsMessage(const QString& id) const;
+
+    // ---- check and catch-up ----
+
+    QCoro::Task<void> requestMessageCheck();
+    // A check reply that came back on the socket for this conversation.
+    virtual QCoro::Task<void> applySocketCheckResult(MessageCheckResult result);
+    // "Tap to retry".
+    QCoro::Task<void> retryMessageSync();
 
 protected:
     void setState(MessageState next);
+    void update(const MessageStateChanges& changes) { setState(state_.copyWith(changes)); }
     const Dependencies& dependencies() const { return deps_; }
+    TimeSource& time() const { return *deps_.time; }
 
 private:
+    // loading
+    QCoro::Task<void> runLoad(std::optional<int> page, bool refresh, bool silent);
+    void settleOlderPage(const MessageListResponse& reply, bool refresh);
+    QCoro::Task<void> drainPendingResync();
+    QCoro::Task<void> repaintMessagesFromCache(bool retireSeed = false, bool settleLoading = true);
+    void resetToEmptyTail(QList<ChatMessage> messages);
+    QCoro::Task<std::optional<QDateTime>> autoDownloadCatchUpFloor(MessageCursor cursor);
+    void autoDownload(const QList<ChatMessage>& messages);
+    QCoro::Task<void> rehydrateAfterDirectoryRefresh();
+
+    // check and catch-up
+    void armMessageCheckFallback();
+    QCoro::Task<void> refreshViaMessageDeltaSync();
+    QCoro::Task<void> runMessageDeltaSync();
+    QCoro::Task<void> applyMessageCheckResult(MessageCheckResult result, MessageCursor cursor);
+    QCoro::Task<void> reconcileWithCheck(MessageCheckResult result, MessageCursor cursor);
+    QCoro::Task<void> drainMessageDeltaPages(MessageCursor cursor, bool openingLoad);
+    void armDrainContinuation();
+    void armDeltaRetry();
+    void settleMessageDelta(const QString& error);
+    QCoro::Task<void> fullPageOneRefresh(bool replaceCache = false);
+    QCoro::Task<void> drainDeferredRefresh();
+    void setSyncStatus(MessageSyncStatus status);
+
+    // unread boundary helpers shared by the newest-page settles
+    static std::optional<LastSeen> deriveLastSeenFromCache(const QList<ChatMessage>& messages);
+    static bool unreadBoundaryLoaded(const QList<ChatMessage>& messages,
+                                     const std::optional<LastSeen>& marker);
+    struct Deepened {
+        bool hasMore = false;
+        QList<ChatMessage> messages;
+        int nextPage = 1;
+    };
+    QCoro::Task<Deepened> deepenToUnreadBoundary(std::optional<LastSeen> marker, int nextPage,
+                                                 QList<ChatMessage> messages, bool hasMore);
+    QList<ChatMessage> reconcileDeepenGap(const QList<ChatMessage>& fetched,
+                                          const QSet<QString>& idsBefore) const;
+    static QList<ChatMessage> withCarriedOptimistic(const QList<ChatMessage>& messages,
+                                                    const QList<ChatMessage>& current);
+    void scheduleUnreadAnchor(const QList<ChatMessage>& messages,
+                              const std::optional<LastSeen>& marker, bool serverMarker,
+                              std::optional<int> seed);
+    void logUnreadAnchorDiag(const std::optional<LastSeen>& marker,
+                             const QList<ChatMessage>& messages, const char* phase) const;
+    void startTask(QCoro::Task<void> task);
+
     Dependencies deps_;
     MessageState state_;
     std::function<void(const MessageState&)> stateListener_;
     QMetaObject::Connection directorySubscription_;
+    // Bounds every timer of this notifier: destroyed first, so none fires into a dead one.
+    std::unique_ptr<QObject> timerContext_;
+
+    // loading
+    bool loadRunning_ = false;
+    bool pendingResync_ = false;
+    bool pendingResyncSilent_ = false;
+    bool olderPagingPaused_ = false;
+    bool openingLoad_ = false;
+    bool anchorRequested_ = false;
+    bool anchorPending_ = false;
+    QSet<QString> newWhileJumpedIds_;
+    int tailShifts_ = 0;
+
+    // check and catch-up
+    bool checkInFlight_ = false;
+    TimeSource::TimerId checkFallbackTimer_ = 0;
+    bool deltaRunning_ = false;
+    bool deferredRefresh_ = false;
+    std::optional<LastSeen> checkLastSeen_;
+    int deltaRetryAttempts_ = 0;
+    TimeSource::TimerId deltaRetryTimer_ = 0;
+    int cappedPasses_ = 0;
+    TimeSource::TimerId drainContinuationTimer_ = 0;
+
+    // Last: ends every running operation's token before the members above go.
+    LifetimeGuard guard_;
 };
