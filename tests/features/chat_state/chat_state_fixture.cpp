@@ -168,3 +168,38 @@ void ChatStateTest::postSocketReply(const QString& slug, bool needToSync, int la
         QDateTime::fromString(chatTime(latestMinute), Qt::ISODateWithMs);
     container->read(messageSocketCheckResultProvider).set(post);
 }
+
+QJsonObject newMessageEvent(const QString& id, int minute, const QString& text, bool own) {
+    QJsonObject row = chatRow(id, minute, own);
+    row.insert("message", text);
+    row.insert("reply_to_id", QJsonValue::Null);
+    row.remove("updated_at");
+    return QJsonObject{{"data", row}};
+}
+
+QJsonObject sentReply(const QString& id, int minute, const QString& text) {
+    QJsonObject row = chatRow(id, minute, true);
+    row.insert("message", text);
+    return QJsonObject{{"data", row}};
+}
+
+MessageNotifier& ChatStateTest::openSettled(const QString& slug, const QJsonArray& rows) {
+    seedCache(slug, rows);
+    h.backend.onJson("GET", "/message/check", 200, chatCheckReply(false, 0));
+    MessageNotifier& n = open(slug);
+    if (!until([&] { return !n.state().isLoading && n.state().messages.size() >= rows.size(); })) {
+        throw std::runtime_error("the conversation did not settle");
+    }
+    return n;
+}
+
+void ChatStateTest::restart() {
+    container.reset();
+    db.reset();
+    ConversationProvidersTest::SetUp();
+}
+
+QList<ChatMessage> ChatStateTest::outbox(const QString& slug) {
+    return awaitCall(
+        repository()->getPendingSends({}, QStringLiteral("u1"), QStringLiteral("Aye"), slug));
+}

@@ -44,6 +44,11 @@ protected:
     QStringList cachedIds(const QString& slug);
 
     MessageNotifier& open(const QString& slug);
+    // Opens the conversation with `rows` cached and waits until it has settled.
+    MessageNotifier& openSettled(const QString& slug, const QJsonArray& rows);
+    // A new container over the same database and preference files: a restart.
+    void restart();
+    QList<ChatMessage> outbox(const QString& slug);
     // Runs an operation of the notifier to its end.
     static void finish(QCoro::Task<void> task) {
         if (!runTask(std::move(task), 15000)) {
@@ -76,3 +81,7 @@ private:
 };
 
 QStringList messageIds(const QList<ChatMessage>& messages);
+// A complete NewMessage payload as the server broadcasts it.
+QJsonObject newMessageEvent(const QString& id, int minute, const QString& text, bool own);
+// The reply of POST /message/send.
+QJsonObject sentReply(const QString& id, int minute, const QString& text);

@@ -32,7 +32,8 @@ MessageNotifier::~MessageNotifier() {
 }
 
 bool MessageNotifier::knowsMessage(const QString& id) const {
-    return newWhileJumpedIds_.contains(id) || state_.containsMessage(id);
+    return pendingInsertIds_.contains(id) || newWhileJumpedIds_.contains(id) ||
+           state_.containsMessage(id);
 }
 
 void MessageNotifier::setState(MessageState next) {

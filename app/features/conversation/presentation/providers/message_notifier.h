@@ -1,15 +1,19 @@
 #pragma once
 
 #include "base_repositories/api/transient_fault.h"
+#include "features/attachment/domain/entities/uploaded_file.h"
 #include "features/conversation/domain/entities/message_cursor.h"
+#include "features/conversation/domain/entities/message_expiry.h"
 #include "features/conversation/presentation/providers/message_state.h"
 #include "framework/async/time_source.h"
 #include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
+#include <QJsonValue>
 #include <QMetaObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -119,6 +123,47 @@ public:
     // "Tap to retry".
     QCoro::Task<void> retryMessageSync();
 
+    // ---- sending and editing ----
+
+    struct SendOptions {
+        // Shown while the upload-backed row is sending.
+        std::optional<QList<UploadedFile>> attachmentPreviews;
+        MessageExpiry expiry;
+        std::shared_ptr<const ChatMessage> replyTo;
+        std::optional<QStringList> spotlightUploadIds;
+    };
+    // Shows the message at once as a sending row with a temporary id, then the server's
+    // message in its place; a failure marks the row failed and keeps it in the outbox.
+    // True when the server took it (or its echo already replaced the row).
+    QCoro::Task<bool> sendMessage(QString text, MessageType type,
+                                  std::optional<QStringList> uploadIds = {},
+                                  SendOptions options = {});
+    QCoro::Task<void> retryMessage(QString tempId);
+    void dismissFailedMessage(const QString& tempId);
+    // Not optimistic: the row changes when the server's edited message arrives. A second
+    // edit while one runs is dropped.
+    QCoro::Task<void> editMessage(QString messageId, QString text,
+                                  std::optional<QStringList> uploadIds = {},
+                                  std::optional<QStringList> removeUploadIds = {});
+    void clearError();
+    void applyEditedMessage(const ChatMessageModel& message);
+    // Replaces the loaded row of the message's id in place; nothing when none is loaded.
+    void updateMessageLocally(const ChatMessage& message);
+
+    // The list with the message at its chronological place (binary search, one copy), or
+    // the same list when its id is already there.
+    static QList<ChatMessage> addNewMessageSorted(const QList<ChatMessage>& messages,
+                                                  const ChatMessage& message);
+    static qsizetype sortedInsertIndex(const QList<ChatMessage>& messages,
+                                       const ChatMessage& message);
+
+    // ---- conversation channel ----
+
+    // A NewMessage event of the conversation's channel: the echo of an own send, or a
+    // message of another member to insert (after fetching its detail when slim).
+    void handleNewMessage(const QJsonValue& payload);
+    void addIncomingMessage(const ChatMessageModel& message);
+
 protected:
     void setState(MessageState next);
     void update(const MessageStateChanges& changes) { setState(state_.copyWith(changes)); }
@@ -172,6 +217,22 @@ private:
                              const QList<ChatMessage>& messages, const char* phase) const;
     void startTask(QCoro::Task<void> task);
 
+    // sending
+    QList<ChatMessage>
+    replaceMessageById(const QString& id,
+                       const std::function<ChatMessage(const ChatMessage&)>& transform) const;
+    void cacheWriteThrough(const ChatMessageModel& message);
+    bool markSendFailed(const QString& error, const ChatMessage& optimistic, const QString& tempId);
+    void persistFailedSend(const ChatMessage& row);
+    void markRetryFailed(const QString& tempId, const QString& error);
+
+    // channel
+    bool replaceSendingRowWithEcho(const ChatMessageModel& echo);
+    bool healFailedSendWithEcho(const ChatMessageModel& echo);
+    QCoro::Task<void> insertWhenDetailReady(ChatMessageModel message, bool needsDetail);
+    QCoro::Task<ChatMessageModel> hydrateIncomingSlim(ChatMessageModel message);
+    QCoro::Task<ChatMessageModel> fetchIncomingDetail(ChatMessageModel message);
+
     Dependencies deps_;
     MessageState state_;
     std::function<void(const MessageState&)> stateListener_;
@@ -200,6 +261,14 @@ private:
     TimeSource::TimerId deltaRetryTimer_ = 0;
     int cappedPasses_ = 0;
     TimeSource::TimerId drainContinuationTimer_ = 0;
+
+    // sending: sends and retries waiting for the server; shared with them, so one that
+    // outlives the notifier counts down harmlessly
+    std::shared_ptr<int> sendsInFlight_ = std::make_shared<int>(0);
+
+    // channel
+    QSet<QString> pendingInsertIds_;
+    QSet<QString> deletedMidFetchIds_;
 
     // Last: ends every running operation's token before the members above go.
     LifetimeGuard guard_;
