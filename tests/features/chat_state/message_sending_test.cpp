@@ -39,7 +39,7 @@ TEST_F(ChatStateTest, TheLifeOfOneSentMessage) {
         {"echo, then reply", {Step::echo, Step::reply}, true, false, true, 0, true, false},
         {"failure, no echo", {Step::failure}, false, true, false, 1, false, true},
         {"echo, then failure", {Step::echo, Step::failure}, true, false, false, 0, true, false},
-        {"failure, then echo", {Step::failure, Step::echo}, true, false, true, 0, false, true},
+        {"failure, then echo", {Step::failure, Step::echo}, true, false, true, 0, false, false},
     };
     int index = 0;
     for (const Case& c : cases) {

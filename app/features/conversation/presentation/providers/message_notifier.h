@@ -157,6 +157,21 @@ public:
     static qsizetype sortedInsertIndex(const QList<ChatMessage>& messages,
                                        const ChatMessage& message);
 
+    // ---- reactions, deletion, forwarding, full bodies ----
+
+    // Shown at once and rolled back when the server refuses; the same reaction again
+    // removes it.
+    QCoro::Task<void> reactMessage(QString type, QString messageId, QString userId,
+                                   QString userName);
+    // Not optimistic: the row becomes a tombstone after the server's answer.
+    QCoro::Task<bool> deleteMessage(QString messageId);
+    void markMessageDeletedLocally(const QString& messageId);
+    QCoro::Task<QStringList> deleteMessages(QStringList messageIds);
+    QCoro::Task<bool> forwardMessage(QString messageId, QString targetSlug);
+    QCoro::Task<bool> forwardMessages(QStringList messageIds, QString targetSlug);
+    QCoro::Task<void> seeMoreMessage(QString messageId);
+    void applyOwnPinChange(bool isPinned, const QString& messageId);
+
     // ---- conversation channel ----
 
     // A NewMessage event of the conversation's channel: the echo of an own send, or a
@@ -226,6 +241,12 @@ private:
     void persistFailedSend(const ChatMessage& row);
     void markRetryFailed(const QString& tempId, const QString& error);
 
+    // reactions and refetches
+    QCoro::Task<void> applyReaction(bool isAdd, QString type, QString messageId, QString reactionId,
+                                    QString userId);
+    QCoro::Task<void> hydrateFromDetail(QString messageId);
+    void setReactionsLocally(const ChatMessage& row, QList<MessageReaction> reactions);
+
     // channel
     bool replaceSendingRowWithEcho(const ChatMessageModel& echo);
     bool healFailedSendWithEcho(const ChatMessageModel& echo);
@@ -265,6 +286,10 @@ private:
     // sending: sends and retries waiting for the server; shared with them, so one that
     // outlives the notifier counts down harmlessly
     std::shared_ptr<int> sendsInFlight_ = std::make_shared<int>(0);
+
+    // refetches of one message, coalesced
+    QSet<QString> hydratingIds_;
+    QSet<QString> rehydrateIds_;
 
     // channel
     QSet<QString> pendingInsertIds_;
