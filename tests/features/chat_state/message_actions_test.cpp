@@ -95,9 +95,9 @@ TEST_F(ChatStateTest, DeletionsLeaveTombstonesOnlyForWhatTheServerDeleted) {
 
     const QStringList deleted = awaitCall(n.deleteMessages({"m2", "m3", "m4"}));
     EXPECT_EQ(h.backend.requestsTo("/message/delete-bulk").size(), 1);
-    for (const QString id : {QStringLiteral("m2"), QStringLiteral("m3")}) {
-        EXPECT_EQ(deleted.contains(id), n.state().messageById(id)->isDeleted) << id.toStdString();
-    }
+    EXPECT_EQ(deleted, (QStringList{"m2", "m3"}));
+    EXPECT_TRUE(n.state().messageById("m2")->isDeleted);
+    EXPECT_TRUE(n.state().messageById("m3")->isDeleted);
     EXPECT_FALSE(n.state().messageById("m4")->isDeleted);
     EXPECT_TRUE(awaitCall(n.deleteMessages({})).isEmpty());
 }

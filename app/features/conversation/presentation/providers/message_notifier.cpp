@@ -5,6 +5,7 @@
 #include "features/conversation/presentation/utils/message_merge.h"
 
 #include <QObject>
+#include <QStringList>
 
 MessageNotifier::MessageNotifier(Dependencies dependencies)
     : deps_(std::move(dependencies)), timerContext_(std::make_unique<QObject>()) {
@@ -144,12 +145,26 @@ void MessageNotifier::scheduleUnreadAnchor(const QList<ChatMessage>& messages,
 void MessageNotifier::logUnreadAnchorDiag(const std::optional<LastSeen>& marker,
                                           const QList<ChatMessage>& messages,
                                           const char* phase) const {
-    const QString oldest = messages.isEmpty() ? QStringLiteral("none") : messages.first().id;
-    const QString newest = messages.isEmpty() ? QStringLiteral("none") : messages.last().id;
-    devLog(QStringLiteral("%1 slug=%2 marker=%3 rows=%4 oldest=%5 newest=%6")
-               .arg(QString::fromLatin1(phase), deps_.slug,
-                    marker ? marker->messageId : QStringLiteral("none"))
-               .arg(messages.size())
-               .arg(oldest, newest),
-           QString::fromLatin1(anchorLogName));
+    const auto isoTime = [](const QDateTime& t) { return t.toUTC().toString(Qt::ISODateWithMs); };
+    const auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
+    devLog(
+        [&] {
+            const qsizetype unseen =
+                std::count_if(messages.cbegin(), messages.cend(),
+                              [](const ChatMessage& m) { return !m.isMe && !m.isSeen; });
+            QStringList newest;
+            for (qsizetype i = messages.size() - 1; i >= 0 && newest.size() < 8; --i) {
+                const ChatMessage& m = messages.at(i);
+                newest.append(QStringLiteral("%1 isMe=%2 isSeen=%3 at=%4")
+                                  .arg(m.id, flag(m.isMe), flag(m.isSeen), isoTime(m.createdAt)));
+            }
+            return QStringLiteral("[%1] slug=%2 marker=%3 rows=%4 unseenNonOwn=%5 newest: %6")
+                .arg(QString::fromLatin1(phase), deps_.slug,
+                     marker ? marker->messageId + QStringLiteral("@") + isoTime(marker->messageTime)
+                            : QStringLiteral("null"))
+                .arg(messages.size())
+                .arg(unseen)
+                .arg(newest.join(QStringLiteral(" | ")));
+        }(),
+        QString::fromLatin1(anchorLogName));
 }

@@ -9,6 +9,7 @@
 #include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QJsonValue>
 #include <QMetaObject>
 #include <QSet>
@@ -172,6 +173,27 @@ public:
     QCoro::Task<void> seeMoreMessage(QString messageId);
     void applyOwnPinChange(bool isPinned, const QString& messageId);
 
+    // ---- seen receipts ----
+
+    // After a visible message's dwell: marks it and every older unseen incoming message
+    // seen and sends one receipt, retried after 1, 2 and 4 s.
+    QCoro::Task<void> markSeenIfNeeded(QString messageId);
+    // The jump to the newest message: the newest unseen incoming message and everything
+    // before it; one attempt.
+    QCoro::Task<void> seenMessage();
+    // A MessageSeen event of the conversation's channel.
+    void handleMessageSeen(const QJsonValue& payload);
+    // Whether a receipt for the message was emitted and not given up.
+    bool seenReceiptEmitted(const QString& messageId) const {
+        return emittedSeenIds_.contains(messageId);
+    }
+
+    // ---- unread anchor ----
+
+    // The conversation list's badge before the messages arrive; `arm` opens the list at
+    // the first unread message on the next refresh.
+    void seedUnreadCount(std::optional<int> count, bool arm);
+
     // ---- conversation channel ----
 
     // A NewMessage event of the conversation's channel: the echo of an own send, or a
@@ -241,6 +263,15 @@ private:
     void persistFailedSend(const ChatMessage& row);
     void markRetryFailed(const QString& tempId, const QString& error);
 
+    // seen
+    void cascadeSeenLocally(const SeenBy& receipt, const ChatMessage& target);
+    static ChatMessage graftSelfReceipt(const ChatMessage& message, const SeenBy& receipt);
+    QCoro::Task<void> emitSeenWithRetry(int attempt, ChatMessage message);
+    void scheduleSeenRetry(int attempt, const ChatMessage& message);
+    void addEmitted(const QString& id);
+    SeenBy selfReceipt() const;
+    void cancelSeenRetry(const QString& id);
+
     // reactions and refetches
     QCoro::Task<void> applyReaction(bool isAdd, QString type, QString messageId, QString reactionId,
                                     QString userId);
@@ -286,6 +317,11 @@ private:
     // sending: sends and retries waiting for the server; shared with them, so one that
     // outlives the notifier counts down harmlessly
     std::shared_ptr<int> sendsInFlight_ = std::make_shared<int>(0);
+
+    // seen: receipts emitted, oldest first (at most 500), and their retry timers
+    QStringList emittedSeenIds_;
+    QHash<QString, TimeSource::TimerId> seenRetryTimers_;
+    std::optional<QDateTime> seededAt_;
 
     // refetches of one message, coalesced
     QSet<QString> hydratingIds_;
