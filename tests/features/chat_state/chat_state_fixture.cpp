@@ -13,7 +13,8 @@ QJsonObject chatStateFixture(const QString& name) {
 }
 
 QString chatTime(int minute) {
-    return QDateTime(QDate(2024, 5, 1), QTime(9, 0), Qt::UTC)
+    // Before the virtual clock's start, as messages that exist when a test begins are.
+    return QDateTime(QDate(2023, 5, 1), QTime(9, 0), Qt::UTC)
         .addSecs(qint64(minute) * 60)
         .toString(Qt::ISODateWithMs);
 }
@@ -29,6 +30,8 @@ QJsonObject chatRow(const QString& id, int minute, bool own, bool seen) {
                        {"is_seen", seen},
                        {"created_at", chatTime(minute)},
                        {"updated_at", chatTime(minute)},
+                       {"seen", QJsonArray()},
+                       {"seen_user_ids", QJsonArray()},
                        {"attachments", QJsonArray()}};
 }
 

@@ -17,7 +17,7 @@ class MessageRepository;
 // The JSON of tests/fixtures/chat_state/<name>.
 QJsonObject chatStateFixture(const QString& name);
 
-// A server message row created `minute` minutes after 09:00 on 2024-05-01 (updated then
+// A server message row created `minute` minutes after 09:00 on 2023-05-01 (updated then
 // too), from "peer" unless `own`.
 QJsonObject chatRow(const QString& id, int minute, bool own = false, bool seen = false);
 QString chatTime(int minute);

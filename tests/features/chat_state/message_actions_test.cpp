@@ -70,6 +70,7 @@ TEST_F(ChatStateTest, AReactionOnAnUnsentRowIsSkipped) {
     ASSERT_TRUE(tempId.startsWith("temp_"));
     finish(n.reactMessage("👍", tempId, "u1", "Aye"));
     EXPECT_TRUE(n.state().messages.last().reactions.isEmpty());
+    EXPECT_EQ(requests("/message/" + tempId + "/react"), 0);
     EXPECT_EQ(h.countLog("MessageNotifier: Skipping reaction on optimistic message: " + tempId), 1);
 }
 

@@ -184,6 +184,13 @@ TEST_F(ChatStateTest, AFailingCatchUpRetriesFourTimesWithGrowingDelaysThenWaitsF
     EXPECT_TRUE(n.state().error);
     EXPECT_FALSE(n.state().isLoading);
     ASSERT_EQ(requests("/message/check"), 1);
+    // The next retry is armed once a failure has come back.
+    const auto failuresHandled = [&](int count) {
+        return until([&] {
+            return h.logLines("ExceptionHandler: uri: ").filter("/message/check,").size() == count;
+        });
+    };
+    ASSERT_TRUE(failuresHandled(1));
 
     for (int attempt = 0; attempt < 4; ++attempt) {
         SCOPED_TRACE(attempt);
@@ -192,10 +199,8 @@ TEST_F(ChatStateTest, AFailingCatchUpRetriesFourTimesWithGrowingDelaysThenWaitsF
         drainEvents();
         EXPECT_EQ(requests("/message/check"), attempt + 1);
         h.advance(full / 2 + 1);
-        ASSERT_TRUE(until([&] {
-            return requests("/message/check") == attempt + 2 &&
-                   n.state().syncStatus == MessageSyncStatus::failed;
-        }));
+        ASSERT_TRUE(failuresHandled(attempt + 2));
+        EXPECT_EQ(n.state().syncStatus, MessageSyncStatus::failed);
     }
     h.advance(60000);
     drainEvents();

@@ -66,7 +66,7 @@ TEST_F(ChatStateTest, AConversationWithoutCacheLoadsTheNewestPageWithoutACheck) 
     EXPECT_EQ(n.state().lastSeen->messageId, "m1");
     EXPECT_EQ(n.state().unseenCountFor("u1"), 1);
     // The newest page went to the cache.
-    EXPECT_EQ(cachedIds(kSlug), (QStringList{"m1", "m2"}));
+    EXPECT_TRUE(until([&] { return cachedIds(kSlug) == QStringList{"m1", "m2"}; }));
 }
 
 // While a load runs, refreshes fold into one more load that takes the last silent flag;
@@ -153,11 +153,12 @@ TEST_F(ChatStateTest, OlderRowsServedFromTheCacheNeedNoServerCall) {
     ASSERT_TRUE(until([&] { return !n.state().isLoading && n.state().messages.size() == 200; }));
     h.backend.clearRequests();
 
+    // Fifteen rows at or before the oldest loaded one: that one and 14 older.
     finish(n.loadMoreMessages(true));
-    EXPECT_EQ(n.state().messages.size(), 215);
-    EXPECT_EQ(n.state().messages.first().id, "m16");
+    EXPECT_EQ(n.state().messages.size(), 214);
+    EXPECT_EQ(n.state().messages.first().id, "m17");
     EXPECT_EQ(requests("/message/list"), 0);
-    EXPECT_EQ(h.countLog("MessageNotifier: Served 15 older messages from cache"), 1);
+    EXPECT_EQ(h.countLog("MessageNotifier: Served 14 older messages from cache"), 1);
 }
 
 TEST_F(ChatStateTest, AFailedOlderPagePausesScrollPagingUntilResumed) {
@@ -219,7 +220,8 @@ TEST_F(ChatStateTest, EnsureMessageLoadedPagesUntilFoundOrNothingMoreComes) {
 
     EXPECT_TRUE(awaitCall(n.ensureMessageLoaded("m200")));
     EXPECT_TRUE(awaitCall(n.ensureMessageLoaded("m25")));
-    EXPECT_TRUE(n.state().containsMessage("m20"));
+    EXPECT_TRUE(n.state().containsMessage("m23"));
+    EXPECT_FALSE(n.state().containsMessage("m22"));
     // Below the cache the server has nothing older: the hunt stops without the message.
     h.backend.onJson("GET", "/message/list", 200, chatListReply(QJsonArray{}, 16, 16));
     EXPECT_FALSE(awaitCall(n.ensureMessageLoaded("m3")));

@@ -67,6 +67,7 @@ TEST_F(ChatStateTest, OneReceiptCascadesOverOlderUnseenMessagesAndDrawsDownTheSe
                                          chatRow("m3", 3), chatRow("m4", 4), chatRow("m5", 5),
                                          chatRow("m6", 6), chatRow("m7", 7)});
         n.seedUnreadCount(c.seed, false);
+        h.backend.clearRequests();
         h.backend.onJson("POST", "/message/seen/m6", 200, QJsonObject{{"status", "ok"}});
 
         finish(n.markSeenIfNeeded("m6"));
@@ -93,6 +94,12 @@ TEST_F(ChatStateTest, OneReceiptCascadesOverOlderUnseenMessagesAndDrawsDownTheSe
 TEST_F(ChatStateTest, AFailingReceiptRetriesThreeTimesThenGivesUp) {
     MessageNotifier& n = openSettled("retry", QJsonArray{chatRow("m1", 1), chatRow("m2", 2)});
     h.backend.onJson("POST", "/message/seen/m2", 500, QJsonObject{{"message", "down"}});
+    // The next retry is armed once the failure has come back.
+    const auto failuresHandled = [&](int count) {
+        return until([&] {
+            return h.countLog("MessageRepository: Error marking message as seen - down") == count;
+        });
+    };
     finish(n.markSeenIfNeeded("m2"));
     ASSERT_EQ(requests("/message/seen/m2"), 1);
     EXPECT_TRUE(n.seenReceiptEmitted("m2"));
@@ -104,7 +111,7 @@ TEST_F(ChatStateTest, AFailingReceiptRetriesThreeTimesThenGivesUp) {
         drainEvents();
         EXPECT_EQ(requests("/message/seen/m2"), before);
         h.advance(1);
-        ASSERT_TRUE(until([&] { return requests("/message/seen/m2") == before + 1; }));
+        ASSERT_TRUE(failuresHandled(before + 1));
     }
     ASSERT_TRUE(until([&] {
         return h.countLog("MessageNotifier: markSeenIfNeeded gave up on m2 after 3 attempts") == 1;

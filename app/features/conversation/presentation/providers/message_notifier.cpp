@@ -125,23 +125,6 @@ QList<ChatMessage> MessageNotifier::withCarriedOptimistic(const QList<ChatMessag
     return result;
 }
 
-void MessageNotifier::scheduleUnreadAnchor(const QList<ChatMessage>& messages,
-                                           const std::optional<LastSeen>& marker, bool serverMarker,
-                                           std::optional<int> seed) {
-    if (!anchorPending_) {
-        return;
-    }
-    anchorPending_ = false;
-    // The jump to an unread position beyond the loaded rows is not built yet: the list
-    // stays at the tail, where the newest page already shows the unread rows it holds.
-    devLog(QStringLiteral("anchor not opened for %1 (marker=%2 server=%3 seed=%4 rows=%5)")
-               .arg(deps_.slug, marker ? marker->messageId : QStringLiteral("none"),
-                    serverMarker ? QStringLiteral("true") : QStringLiteral("false"),
-                    seed ? QString::number(*seed) : QStringLiteral("none"))
-               .arg(messages.size()),
-           QString::fromLatin1(anchorLogName));
-}
-
 void MessageNotifier::logUnreadAnchorDiag(const std::optional<LastSeen>& marker,
                                           const QList<ChatMessage>& messages,
                                           const char* phase) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base_repositories/api/transient_fault.h"
+#include "core/types/result.h"
 #include "features/attachment/domain/entities/uploaded_file.h"
 #include "features/conversation/domain/entities/message_cursor.h"
 #include "features/conversation/domain/entities/message_expiry.h"
@@ -19,8 +20,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AttachmentAutoDownloadService;
+struct OneShotGate;
 class ChatMessageModel;
 class CheckMessagesUseCase;
 class EditMessageUseCase;
@@ -193,6 +196,13 @@ public:
     // The conversation list's badge before the messages arrive; `arm` opens the list at
     // the first unread message on the next refresh.
     void seedUnreadCount(std::optional<int> count, bool arm);
+    // Opens a window of server pages around the message. With `anchorMarker` the window is
+    // the unread position and a missing target is no error.
+    QCoro::Task<void> jumpToMessage(QString messageId, std::optional<LastSeen> anchorMarker = {},
+                                    std::optional<int> seed = {});
+    // The next newer or older page of the window.
+    QCoro::Task<void> loadWindowPage(bool newer);
+    QCoro::Task<void> exitJumpToTail();
 
     // ---- conversation channel ----
 
@@ -250,6 +260,13 @@ private:
     void scheduleUnreadAnchor(const QList<ChatMessage>& messages,
                               const std::optional<LastSeen>& marker, bool serverMarker,
                               std::optional<int> seed);
+    QCoro::Task<void> openAtFirstUnreadIfOutOfReach(QList<ChatMessage> messages,
+                                                    std::optional<LastSeen> marker,
+                                                    bool serverMarker, std::optional<int> seed);
+    QCoro::Task<Result<MessageListResponse>> fetchWindowPage(std::optional<int> page,
+                                                             std::optional<QString> around);
+    // Whether it handled the newer page.
+    QCoro::Task<bool> repairNewerWindowPage();
     void logUnreadAnchorDiag(const std::optional<LastSeen>& marker,
                              const QList<ChatMessage>& messages, const char* phase) const;
     void startTask(QCoro::Task<void> task);
@@ -292,8 +309,9 @@ private:
     // Bounds every timer of this notifier: destroyed first, so none fires into a dead one.
     std::unique_ptr<QObject> timerContext_;
 
-    // loading
+    // loading; jumps wait for the running load through loadWaiters_
     bool loadRunning_ = false;
+    std::vector<std::shared_ptr<OneShotGate>> loadWaiters_;
     bool pendingResync_ = false;
     bool pendingResyncSilent_ = false;
     bool olderPagingPaused_ = false;

@@ -4,6 +4,7 @@
 #include "features/conversation/data/services/attachment_auto_download_service.h"
 #include "features/conversation/domain/repositories/message_repository.h"
 #include "features/conversation/domain/usecases/get_messages_use_case.h"
+#include "features/conversation/presentation/providers/one_shot_gate.h"
 #include "features/conversation/presentation/utils/message_merge.h"
 #include "framework/async/coro.h"
 
@@ -22,36 +23,8 @@ QList<ChatMessage> asMessages(const QList<ChatMessageModel>& models) {
     return QList<ChatMessage>(models.cbegin(), models.cend());
 }
 
-// The member-directory warm-up, waited for at most a while: the first of its end or the
-// timer resumes the opening load.
-struct DirectoryWarmWait {
-    bool finished = false;
-    bool timedOut = false;
-    std::coroutine_handle<> waiter;
-
-    void finish(bool byTimer) {
-        if (finished) {
-            return;
-        }
-        finished = true;
-        timedOut = byTimer;
-        if (waiter) {
-            std::coroutine_handle<> resumed = waiter;
-            waiter = {};
-            resumed.resume();
-        }
-    }
-};
-
-struct DirectoryWarmAwaiter {
-    std::shared_ptr<DirectoryWarmWait> wait;
-    bool await_ready() const noexcept { return wait->finished; }
-    void await_suspend(std::coroutine_handle<> handle) { wait->waiter = handle; }
-    bool await_resume() const { return wait->timedOut; }
-};
-
 QCoro::Task<void> warmDirectory(std::shared_ptr<MessageRepository> repository, QString slug,
-                                std::shared_ptr<DirectoryWarmWait> wait) {
+                                std::shared_ptr<OneShotGate> wait) {
     try {
         QCoro::Task<void> warming = repository->warmMemberDirectory(slug);
         co_await warming;
@@ -118,7 +91,7 @@ QCoro::Task<void> MessageNotifier::runLoad(std::optional<int> page, bool refresh
     int target = 1;
     try {
         if (openingPaint) {
-            auto wait = std::make_shared<DirectoryWarmWait>();
+            auto wait = std::make_shared<OneShotGate>();
             startTask(warmDirectory(repository, slug, wait));
 
             QCoro::Task<QList<ChatMessageModel>> reading =
@@ -153,7 +126,7 @@ QCoro::Task<void> MessageNotifier::runLoad(std::optional<int> page, bool refresh
 
             const TimeSource::TimerId budget = time().singleShot(
                 directoryWaitMs, timerContext_.get(), [wait] { wait->finish(true); });
-            DirectoryWarmAwaiter awaiter{wait};
+            OneShotGate::Awaiter awaiter{wait};
             const bool overBudget = co_await awaiter;
             if (!alive) {
                 co_return;
@@ -223,6 +196,11 @@ QCoro::Task<void> MessageNotifier::runLoad(std::optional<int> page, bool refresh
         update({.isSilentRefreshing = false, .error = state_.error});
     }
     loadRunning_ = false;
+    const std::vector<std::shared_ptr<OneShotGate>> waiting = std::move(loadWaiters_);
+    loadWaiters_.clear();
+    for (const std::shared_ptr<OneShotGate>& gate : waiting) {
+        gate->finish(false);
+    }
     if (target != 1) {
         QCoro::Task<void> draining = drainPendingResync();
         co_await draining;
