@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/providers/message_notifier.h"
 
 #include "core/logging/dev_log.h"
+#include "core/socket/channel_subscription_slot.h"
 #include "features/conversation/domain/repositories/message_repository.h"
 #include "features/conversation/presentation/utils/message_merge.h"
 
@@ -8,7 +9,8 @@
 #include <QStringList>
 
 MessageNotifier::MessageNotifier(Dependencies dependencies)
-    : deps_(std::move(dependencies)), timerContext_(std::make_unique<QObject>()) {
+    : deps_(std::move(dependencies)), timerContext_(std::make_unique<QObject>()),
+      channelSlot_(std::make_unique<ChannelSubscriptionSlot>()) {
     Q_ASSERT(deps_.time);
     if (!deps_.randomDraw) {
         deps_.randomDraw = defaultRandomDraw();
@@ -28,6 +30,7 @@ MessageNotifier::MessageNotifier(Dependencies dependencies)
 MessageNotifier::~MessageNotifier() {
     guard_.end();
     QObject::disconnect(directorySubscription_);
+    channelSlot_->release();
     // Cancels every timer of this notifier.
     timerContext_.reset();
 }

@@ -23,6 +23,8 @@
 #include <vector>
 
 class AttachmentAutoDownloadService;
+class ChannelSubscriptionSlot;
+class ReverbService;
 struct OneShotGate;
 class ChatMessageModel;
 class CheckMessagesUseCase;
@@ -58,6 +60,7 @@ public:
     static constexpr int drainPageCap = 20;
     static constexpr int syncPageLimit = 100;
     static constexpr int maxDeltaRetries = 4;
+    static constexpr std::int64_t typingExpiryMs = 6000;
 
     struct Dependencies {
         std::shared_ptr<GetMessagesUseCase> getMessages;
@@ -210,6 +213,20 @@ public:
     // message of another member to insert (after fetching its detail when slim).
     void handleNewMessage(const QJsonValue& payload);
     void addIncomingMessage(const ChatMessageModel& message);
+    void handleMessageModified(const QJsonValue& payload);
+    void handleMessageReacted(const QJsonValue& payload);
+    void handleMessageDeleted(const QJsonValue& payload);
+    void handlePinChanged(const QJsonValue& payload);
+    // A "client-user-typing" whisper. `frameUserId` is the sender the socket server put on
+    // the relayed frame, none when the frame carried none: a whisper that names someone
+    // else in its payload is ignored.
+    void handleUserTyping(const QJsonValue& payload, const std::optional<QString>& frameUserId);
+
+    // Binds the events above on "presence-chat.<slug>"; a second call while subscribed or
+    // subscribing does nothing.
+    QCoro::Task<bool> subscribeToChannel(std::shared_ptr<ReverbService> reverb);
+    // Stops the catch-up timers and releases the channel; an opening under way is dropped.
+    void unsubscribeFromChannel();
 
 protected:
     void setState(MessageState next);
@@ -301,6 +318,9 @@ private:
     QCoro::Task<void> insertWhenDetailReady(ChatMessageModel message, bool needsDetail);
     QCoro::Task<ChatMessageModel> hydrateIncomingSlim(ChatMessageModel message);
     QCoro::Task<ChatMessageModel> fetchIncomingDetail(ChatMessageModel message);
+    QCoro::Task<void> resolveAndUpsertTypingUser(QString userId);
+    void upsertTypingUser(const TypingUser& user);
+    void removeTypingUser(const QString& userId);
 
     Dependencies deps_;
     MessageState state_;
@@ -346,6 +366,8 @@ private:
     QSet<QString> rehydrateIds_;
 
     // channel
+    std::unique_ptr<ChannelSubscriptionSlot> channelSlot_;
+    QHash<QString, TimeSource::TimerId> typingTimers_;
     QSet<QString> pendingInsertIds_;
     QSet<QString> deletedMidFetchIds_;
 

@@ -1,13 +1,19 @@
 #include "features/conversation/presentation/providers/message_notifier.h"
 
 #include "core/logging/dev_log.h"
+#include "core/socket/channel_subscription_slot.h"
+#include "core/socket/reverb_channel_subscription.h"
+#include "core/socket/reverb_service.h"
+#include "core/socket/socket_channels.h"
 #include "core/socket/socket_payload.h"
 #include "features/conversation/domain/repositories/message_repository.h"
 #include "features/conversation/presentation/utils/message_merge.h"
 
+#include <QJsonDocument>
 #include <QSet>
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -198,4 +204,253 @@ void MessageNotifier::addIncomingMessage(const ChatMessageModel& message) {
     notifierChannelLog(QStringLiteral("Socket message added: ") + message.id);
     update({.messages = next});
     cacheWriteThrough(message);
+}
+
+QCoro::Task<bool> MessageNotifier::subscribeToChannel(std::shared_ptr<ReverbService> reverb) {
+    const QString channel = SocketChannels::presenceChat(deps_.slug);
+    const LifetimeToken alive = guard_.token();
+    // Handlers reach the notifier only while it lives; the slot's teardown unbinds them.
+    const auto bound = [this, alive](void (MessageNotifier::*handler)(const QJsonValue&)) {
+        return ReverbEventHandler([this, alive, handler](const QJsonValue& data) {
+            if (alive) {
+                (this->*handler)(data);
+            }
+        });
+    };
+    ReverbHandlerMap handlers{
+        {QStringLiteral("NewMessage"), bound(&MessageNotifier::handleNewMessage)},
+        {QStringLiteral("MessageSeen"), bound(&MessageNotifier::handleMessageSeen)},
+        {QStringLiteral("MessageModified"), bound(&MessageNotifier::handleMessageModified)},
+        {QStringLiteral("MessageReacted"), bound(&MessageNotifier::handleMessageReacted)},
+        {QStringLiteral("MessageDeleted"), bound(&MessageNotifier::handleMessageDeleted)},
+        {QStringLiteral("MessagePinned"), bound(&MessageNotifier::handlePinChanged)},
+        {QStringLiteral("MessageUnpinned"), bound(&MessageNotifier::handlePinChanged)},
+        // The frame's sender is not handed to one-argument handlers yet: a whisper is taken
+        // as a frame without it.
+        {QStringLiteral("client-user-typing"),
+         ReverbEventHandler([this, alive](const QJsonValue& data) {
+             if (alive) {
+                 handleUserTyping(data, std::nullopt);
+             }
+         })},
+    };
+    ChannelSubscriptionSlot::OpenStep open =
+        [reverb, channel, handlers]() -> QCoro::Task<ChannelSubscriptionSlot::Teardown> {
+        QCoro::Task<ReverbChannelSubscription> subscribing =
+            reverb->subscribeWithAutoReconnect(channel, handlers);
+        const ReverbChannelSubscription subscription = co_await subscribing;
+        co_return ChannelSubscriptionSlot::Teardown([subscription] { subscription.dispose(); });
+    };
+    QCoro::Task<bool> acquiring = channelSlot_->acquire(std::move(open));
+    const bool held = co_await acquiring;
+    co_return held;
+}
+
+void MessageNotifier::unsubscribeFromChannel() {
+    time().cancel(drainContinuationTimer_);
+    time().cancel(deltaRetryTimer_);
+    channelSlot_->release();
+}
+
+void MessageNotifier::handleMessageModified(const QJsonValue& payload) {
+    try {
+        const std::optional<QJsonObject> decoded =
+            decodeSocketPayload(payload, QStringLiteral("MessageModified"));
+        if (!decoded) {
+            return;
+        }
+        const QJsonValue data = decoded->value(QLatin1String("data"));
+        if (!data.isUndefined() && !data.isNull() && !data.isObject()) {
+            throw std::runtime_error("data is not a map");
+        }
+        const QJsonObject source = data.isObject() ? data.toObject() : *decoded;
+        const QJsonValue id = source.value(QLatin1String("id"));
+        if (!id.isUndefined() && !id.isNull() && !id.isString()) {
+            throw std::runtime_error("id is not a text");
+        }
+        const QString messageId = id.toString();
+        if (messageId.isEmpty()) {
+            notifierChannelLog(QStringLiteral("MessageModified: missing message id in payload"));
+            return;
+        }
+        notifierChannelLog(QStringLiteral("Socket MessageModified: messageId=%1 — fetching detail")
+                               .arg(messageId));
+        startTask(hydrateFromDetail(messageId));
+    } catch (const std::exception& error) {
+        notifierChannelLog(QStringLiteral("Error handling socket MessageModified: ") +
+                           QString::fromUtf8(error.what()));
+    }
+}
+
+void MessageNotifier::handleMessageReacted(const QJsonValue& payload) {
+    try {
+        const std::optional<QJsonObject> decoded =
+            decodeSocketPayload(payload, QStringLiteral("MessageReacted"));
+        if (!decoded) {
+            return;
+        }
+        const QJsonValue data = decoded->value(QLatin1String("data"));
+        const QJsonObject d = data.isObject() ? data.toObject() : *decoded;
+        const auto text = [&d](const char* key) {
+            const QJsonValue v = d.value(QLatin1String(key));
+            if (v.isString()) {
+                return v.toString();
+            }
+            if (v.isDouble()) {
+                return QString::number(v.toDouble(), 'g', 17);
+            }
+            return QString();
+        };
+        const QString messageId = text("message_id");
+        const QString userId = text("user_id");
+        const QString reactionId = text("id");
+        const QString type = text("type");
+        const QString action = text("action");
+        if (messageId.isEmpty() || userId.isEmpty()) {
+            notifierChannelLog(QStringLiteral("MessageReacted: no message_id/user_id"));
+            return;
+        }
+        const bool isAdd = action == QLatin1String("added") || action == QLatin1String("updated");
+        if (!isAdd && action != QLatin1String("removed")) {
+            notifierChannelLog(QStringLiteral("MessageReacted: unknown action \"%1\"").arg(action));
+            return;
+        }
+        if (isAdd && (reactionId.isEmpty() || type.isEmpty())) {
+            notifierChannelLog(
+                QStringLiteral("MessageReacted: %1 with no id/type — ignored").arg(action));
+            return;
+        }
+        if (state_.containsMessage(messageId)) {
+            startTask(applyReaction(isAdd, type, messageId, reactionId, userId));
+        }
+    } catch (const std::exception&) {
+        notifierChannelLog(QStringLiteral("Error handling socket MessageReacted"));
+    }
+}
+
+void MessageNotifier::handleMessageDeleted(const QJsonValue& payload) {
+    try {
+        const std::optional<QJsonObject> decoded =
+            decodeSocketPayload(payload, QStringLiteral("MessageDeleted"));
+        if (!decoded) {
+            return;
+        }
+        const QJsonValue data = decoded->value(QLatin1String("data"));
+        const QJsonObject d = data.isObject() ? data.toObject() : *decoded;
+        const auto text = [](const QJsonValue& v) {
+            if (v.isString()) {
+                return v.toString();
+            }
+            if (v.isDouble()) {
+                return QString::number(v.toDouble(), 'g', 17);
+            }
+            return QString();
+        };
+        QString messageId = text(d.value(QLatin1String("message_id")));
+        if (messageId.isEmpty()) {
+            messageId = text(d.value(QLatin1String("id")));
+        }
+        if (messageId.isEmpty()) {
+            notifierChannelLog(
+                QStringLiteral("MessageDeleted event missing message_id: ") +
+                QString::fromUtf8(QJsonDocument(*decoded).toJson(QJsonDocument::Compact)));
+            return;
+        }
+        notifierChannelLog(QStringLiteral("Socket MessageDeleted: messageId=") + messageId);
+        if (pendingInsertIds_.contains(messageId)) {
+            deletedMidFetchIds_.insert(messageId);
+        }
+        markMessageDeletedLocally(messageId);
+    } catch (const std::exception& error) {
+        notifierChannelLog(QStringLiteral("Error handling socket MessageDeleted: ") +
+                           QString::fromUtf8(error.what()));
+    }
+}
+
+void MessageNotifier::handlePinChanged(const QJsonValue& payload) {
+    const std::optional<QString> messageId =
+        socketMessageId(payload, QStringLiteral("MessagePinChanged"));
+    if (!messageId) {
+        notifierChannelLog(QStringLiteral("Pin event missing message id — ignored"));
+        return;
+    }
+    startTask(hydrateFromDetail(*messageId));
+}
+
+void MessageNotifier::handleUserTyping(const QJsonValue& payload,
+                                       const std::optional<QString>& frameUserId) {
+    try {
+        const std::optional<QJsonObject> decoded =
+            decodeSocketPayload(payload, QStringLiteral("client-user-typing"));
+        if (!decoded) {
+            return;
+        }
+        const QJsonValue userValue = decoded->value(QLatin1String("user_id"));
+        const QString userId = userValue.isString() ? userValue.toString() : QString();
+        const bool isTyping = decoded->value(QLatin1String("is_typing")).toBool(false);
+        if (userId.isEmpty() || (deps_.currentUserId && userId == *deps_.currentUserId)) {
+            return;
+        }
+        // Anyone on the channel can whisper; only the server vouches for who sent it.
+        if (frameUserId && *frameUserId != userId) {
+            notifierChannelLog(QStringLiteral("Typing whisper for %1 sent by %2 — ignored")
+                                   .arg(userId, *frameUserId));
+            return;
+        }
+        if (isTyping) {
+            startTask(resolveAndUpsertTypingUser(userId));
+        } else {
+            removeTypingUser(userId);
+        }
+    } catch (const std::exception&) {
+        notifierChannelLog(QStringLiteral("Error handling client-user-typing whisper"));
+    }
+}
+
+QCoro::Task<void> MessageNotifier::resolveAndUpsertTypingUser(QString userId) {
+    const LifetimeToken alive = guard_.token();
+    try {
+        const std::shared_ptr<MessageRepository> repository = deps_.repository;
+        QCoro::Task<std::optional<MemberIdentity>> resolving =
+            repository->resolveMember(deps_.slug, userId);
+        const std::optional<MemberIdentity> identity = co_await resolving;
+        if (!alive) {
+            co_return;
+        }
+        upsertTypingUser(
+            TypingUser{.userId = userId,
+                       .name = identity ? identity->name : QString(),
+                       .avatar = identity ? identity->profile.value_or(QString()) : QString()});
+    } catch (const std::exception&) {
+        notifierChannelLog(QStringLiteral("Error resolving typing user identity"));
+    }
+}
+
+void MessageNotifier::upsertTypingUser(const TypingUser& user) {
+    QList<TypingUser> typing = state_.typingUsers;
+    typing.removeIf([&](const TypingUser& t) { return t.userId == user.userId; });
+    typing.append(user);
+    update({.error = state_.error, .typingUsers = typing});
+    if (const auto running = typingTimers_.constFind(user.userId);
+        running != typingTimers_.constEnd()) {
+        time().cancel(*running);
+    }
+    const QString userId = user.userId;
+    typingTimers_.insert(userId, time().singleShot(typingExpiryMs, timerContext_.get(),
+                                                   [this, userId] { removeTypingUser(userId); }));
+}
+
+void MessageNotifier::removeTypingUser(const QString& userId) {
+    if (const auto running = typingTimers_.constFind(userId); running != typingTimers_.constEnd()) {
+        time().cancel(*running);
+        typingTimers_.remove(userId);
+    }
+    const bool shown = std::any_of(state_.typingUsers.cbegin(), state_.typingUsers.cend(),
+                                   [&](const TypingUser& t) { return t.userId == userId; });
+    if (!shown) {
+        return;
+    }
+    QList<TypingUser> typing = state_.typingUsers;
+    typing.removeIf([&](const TypingUser& t) { return t.userId == userId; });
+    update({.error = state_.error, .typingUsers = typing});
 }
