@@ -163,6 +163,9 @@ public:
                                                   const ChatMessage& message);
     static qsizetype sortedInsertIndex(const QList<ChatMessage>& messages,
                                        const ChatMessage& message);
+    // The message before the first unseen incoming one of a chronological list; none when
+    // that is the first or there is none.
+    static std::optional<LastSeen> deriveLastSeenFromCache(const QList<ChatMessage>& messages);
 
     // ---- reactions, deletion, forwarding, full bodies ----
 
@@ -260,7 +263,6 @@ private:
     void setSyncStatus(MessageSyncStatus status);
 
     // unread boundary helpers shared by the newest-page settles
-    static std::optional<LastSeen> deriveLastSeenFromCache(const QList<ChatMessage>& messages);
     static bool unreadBoundaryLoaded(const QList<ChatMessage>& messages,
                                      const std::optional<LastSeen>& marker);
     struct Deepened {

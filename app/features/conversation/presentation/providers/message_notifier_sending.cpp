@@ -66,12 +66,9 @@ QList<ChatMessage> MessageNotifier::addNewMessageSorted(const QList<ChatMessage>
             return messages;
         }
     }
-    QList<ChatMessage> next;
-    next.reserve(messages.size() + 1);
-    const qsizetype at = sortedInsertIndex(messages, message);
-    next.append(messages.mid(0, at));
-    next.append(message);
-    next.append(messages.mid(at));
+    // One copy of the list (the detach), then the tail moves up by one.
+    QList<ChatMessage> next = messages;
+    next.insert(sortedInsertIndex(messages, message), message);
     return next;
 }
 
