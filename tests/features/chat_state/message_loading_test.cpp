@@ -226,3 +226,25 @@ TEST_F(ChatStateTest, EnsureMessageLoadedPagesUntilFoundOrNothingMoreComes) {
     h.backend.onJson("GET", "/message/list", 200, chatListReply(QJsonArray{}, 16, 16));
     EXPECT_FALSE(awaitCall(n.ensureMessageLoaded("m3")));
 }
+
+// A slow member directory holds the opening for at most 2 s: names come later.
+TEST_F(ChatStateTest, TheMemberDirectoryWaitIsCappedAtTwoSeconds) {
+    seedCache(kSlug, rowRange(1, 5));
+    hold("GET", "/conversation/chat/mentionable-users");
+    h.backend.onJson("GET", "/message/check", 200, chatCheckReply(false, 5));
+    MessageNotifier& n = open(kSlug);
+    ASSERT_TRUE(until([&] { return n.state().messages.size() == 5 && heldCount() == 1; }));
+    drainEvents();
+    EXPECT_EQ(requests("/message/check"), 0);
+
+    h.advance(MessageNotifier::directoryWaitMs - 1);
+    drainEvents();
+    EXPECT_EQ(requests("/message/check"), 0);
+    h.advance(1);
+    ASSERT_TRUE(until([&] { return !n.state().isLoading; }));
+    EXPECT_EQ(requests("/message/check"), 1);
+    EXPECT_EQ(h.countLog("MessageNotifier: member directory warm-up over budget for chat — names "
+                         "resolve on the next repaint"),
+              1);
+    release(0, 200, QJsonObject{{"data", QJsonArray()}});
+}
