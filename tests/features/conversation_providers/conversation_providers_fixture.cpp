@@ -12,6 +12,11 @@
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "json_fixture.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
+#include <SQLiteCpp/Database.h>
+
 namespace {
 
 class ProvidersFixedSession final : public SessionNotifier {
@@ -76,5 +81,25 @@ void ConversationProvidersTest::SetUp() {
 }
 
 void ConversationProvidersTest::TearDown() {
+    // A conversation's notifier starts loading as soon as it is read; what it started must
+    // land while the repositories and the database it uses are still there. Cache writes
+    // encode their rows on the thread pool, and the database answers in order, so a no-op
+    // that is back means earlier reads are too. Requests that follow one another (a
+    // refresh after a refresh) are let run out as well.
+    const auto drain = [] {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    };
+    qsizetype seen = -1;
+    for (int round = 0; round < 50 && h.backend.requests().size() != seen; ++round) {
+        seen = h.backend.requests().size();
+        drain();
+        QThreadPool::globalInstance()->waitForDone(10000);
+        for (int pass = 0; pass < 3; ++pass) {
+            runTask(db->run([](SQLite::Database&) { return 0; }), 10000);
+            drain();
+        }
+    }
     container.reset();
 }

@@ -4,10 +4,17 @@
 
 namespace {
 
-// The stand-in notifier logs each request it cannot serve; its lines show what reached it.
-QString standInLine(const QString& what, const QString& slug) {
-    return QStringLiteral("MessageNotifier: ") + what +
-           QStringLiteral(" not served — chat state not available: ") + slug;
+// Without cached messages a notifier asks for the newest page of its conversation, on
+// opening and for every check reply that reaches it.
+int newestPageRequests(const FakeBackend& backend, const QString& slug) {
+    int count = 0;
+    for (const FakeHttpRequest& request : backend.requestsTo("/message/list")) {
+        if (request.query.queryItemValue("slug") == slug &&
+            request.query.queryItemValue("page") == "1") {
+            ++count;
+        }
+    }
+    return count;
 }
 
 MessageCheckPost checkPost(std::uint64_t gen, const QString& slug) {
@@ -31,29 +38,35 @@ TEST_F(ConversationProvidersTest, AConversationKeepsItsOneNotifierForTheSession)
 
     EXPECT_EQ(first, again);
     EXPECT_EQ(first->slug(), "a");
-    EXPECT_EQ(h.countLog(standInLine("Load", "a")), 1);
+    ASSERT_TRUE(SocketHarness::spin([&] { return !first->state().isLoading; }));
+    EXPECT_EQ(newestPageRequests(h.backend, "a"), 1);
     EXPECT_TRUE(container->exists(messageListProvider("a")));
     EXPECT_FALSE(container->exists(messageListProvider("b")));
 }
 
 TEST_F(ConversationProvidersTest, ASocketCheckResultReachesOnlyItsSlugAndEveryPostingApplies) {
-    container->read(messageListProvider("a"));
-    container->read(messageListProvider("b"));
+    MessageNotifier& a = container->read(messageListProvider("a")).notifier();
+    MessageNotifier& b = container->read(messageListProvider("b")).notifier();
+    ASSERT_TRUE(SocketHarness::spin([&] { return !a.state().isLoading && !b.state().isLoading; }));
+    ASSERT_EQ(newestPageRequests(h.backend, "a"), 1);
+    ASSERT_EQ(newestPageRequests(h.backend, "b"), 1);
     auto& posts = container->read(messageSocketCheckResultProvider);
 
     posts.set(checkPost(1, "b"));
-    EXPECT_EQ(h.countLog(standInLine("Socket check result", "b")), 1);
-    EXPECT_EQ(h.countLog(standInLine("Socket check result", "a")), 0);
+    ASSERT_TRUE(SocketHarness::spin([&] { return newestPageRequests(h.backend, "b") == 2; }));
+    EXPECT_EQ(newestPageRequests(h.backend, "a"), 1);
 
     // The same reply again, as the next posting: applied again.
+    ASSERT_TRUE(SocketHarness::spin([&] { return !b.state().isLoading; }));
     posts.set(checkPost(2, "b"));
-    EXPECT_EQ(h.countLog(standInLine("Socket check result", "b")), 2);
+    ASSERT_TRUE(SocketHarness::spin([&] { return newestPageRequests(h.backend, "b") == 3; }));
 
     // A slug without an entry reaches nobody and creates no entry.
     posts.set(checkPost(3, "c"));
     posts.set(std::nullopt);
-    EXPECT_EQ(h.countLog(standInLine("Socket check result", "a")), 0);
-    EXPECT_EQ(h.countLog(standInLine("Socket check result", "b")), 2);
+    SocketHarness::spin([] { return false; }, 200);
+    EXPECT_EQ(newestPageRequests(h.backend, "a"), 1);
+    EXPECT_EQ(newestPageRequests(h.backend, "b"), 3);
     EXPECT_FALSE(container->exists(messageListProvider("c")));
 }
 

@@ -329,6 +329,7 @@ MessageState MessageListEntry::build(Ref& ref) {
     deps.announcePendingCheck = [container](const QString& slug) {
         container->read(pendingMessageCheckSlugProvider).set(slug);
     };
+    deps.time = &ref.timeSource();
 
     building_ = true;
     notifier_ = std::make_unique<MessageNotifier>(std::move(deps));
@@ -344,7 +345,9 @@ MessageState MessageListEntry::build(Ref& ref) {
     ref.listen(messageSocketCheckResultProvider,
                [notifier, slug = slug_](const std::optional<MessageCheckPost>& post) {
                    if (post && post->slug == slug) {
-                       notifier->applySocketCheckResult(post->result);
+                       // Runs on by itself: the notifier guards its own lifetime.
+                       QCoro::Task<void> applying = notifier->applySocketCheckResult(post->result);
+                       Q_UNUSED(applying);
                    }
                });
     return notifier_->state();
