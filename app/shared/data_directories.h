@@ -9,3 +9,9 @@ QString appDataDirectory();
 // The user's documents folder, where earlier versions kept the database and the
 // file cache. Read only to find and move or delete those leftovers.
 QString legacyAppDataDirectory();
+
+// The application's private temporary folder: one per user inside the system's temporary
+// folder, mode 0700, so no other local user can read what the program puts there or plant
+// a file or link under a name it will use. Created when missing; empty (with a log line
+// saying why) when it cannot be made private, and then nothing may be written there.
+QString appTemporaryDirectory();

@@ -10,7 +10,7 @@ TestDirs::TestDirs() {
     // Test mode would send every location to $HOME/.qttest, ignoring the XDG variables.
     QStandardPaths::setTestModeEnabled(false);
 
-    for (const char* name : {"home", "data", "config", "cache", "state"}) {
+    for (const char* name : {"home", "data", "config", "cache", "state", "tmp"}) {
         QDir(root_.path()).mkpath(QLatin1String(name));
     }
     setVariable("HOME", home());
@@ -18,6 +18,8 @@ TestDirs::TestDirs() {
     setVariable("XDG_CONFIG_HOME", config());
     setVariable("XDG_CACHE_HOME", cache());
     setVariable("XDG_STATE_HOME", sub("state"));
+    // QDir::tempPath() reads TMPDIR on every call, so temporary files stay in the root too.
+    setVariable("TMPDIR", sub("tmp"));
     // QSettings reads its user folder once per process, so point it here explicitly.
     for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
         QSettings::setPath(format, QSettings::UserScope, config());

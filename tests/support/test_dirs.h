@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 // A fresh temporary folder per test that holds everything the code under test writes:
-// HOME and the XDG data, config, cache and state folders point into it (so QStandardPaths
+// HOME, TMPDIR and the XDG data, config, cache and state folders point into it (so QStandardPaths
 // and QSettings resolve there) until the object goes, which restores the previous values
 // and removes the folder.
 class TestDirs {
@@ -22,6 +22,7 @@ public:
     QString data() const { return sub("data"); }
     QString config() const { return sub("config"); }
     QString cache() const { return sub("cache"); }
+    QString temp() const { return sub("tmp"); }
     // A path for a file (a SQLite database, a download) inside the root.
     QString filePath(const QString& name) const { return root_.filePath(name); }
 
