@@ -263,6 +263,13 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::i_understand, "I understand"},
     {K::ai_api_decommissioning_warnings, "Third-Party AI API Decommissioning Warnings"},
     {K::no_matches, "No matches"},
+    {K::file_download_failed, "File download failed"},
+    {K::unexpected_error_occurred, "Unexpected error occurred"},
+    {K::could_not_open_folder, "Could not open folder"},
+    {K::open_download_folder, "Open download folder"},
+    {K::resume_download, "Resume download"},
+    {K::pause_download, "Pause download"},
+    {K::saved_in_app_notice, "Saved in the app. It may not appear in your Files app"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

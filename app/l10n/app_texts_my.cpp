@@ -255,6 +255,13 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::i_understand, "နားလည်ပါသည်"},
     {K::ai_api_decommissioning_warnings, "Third-Party AI API Decommissioning Warnings"},
     {K::no_matches, "ကိုက်ညီသည့်အရာ မရှိပါ"},
+    {K::file_download_failed, "ဖိုင် ဒေါင်းလုဒ် မအောင်မြင်ပါ"},
+    {K::unexpected_error_occurred, "မမျှော်လင့်ထားသော အမှား ဖြစ်ပွားခဲ့သည်"},
+    {K::could_not_open_folder, "ဖိုင်တွဲကို ဖွင့်၍ မရပါ"},
+    {K::open_download_folder, "ဒေါင်းလုဒ် ဖိုင်တွဲကို ဖွင့်ရန်"},
+    {K::resume_download, "ဒေါင်းလုဒ်ကို ဆက်လုပ်ရန်"},
+    {K::pause_download, "ဒေါင်းလုဒ်ကို ခဏရပ်ရန်"},
+    {K::saved_in_app_notice, "အက်ပ်အတွင်း သိမ်းထားပါသည်။ Files အက်ပ်တွင် မပေါ်နိုင်ပါ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -270,6 +270,12 @@ void DevChatWorld::fillMessages(Conversation& conversation, const QStringList& l
             m.content.clear();
             m.attachments.append({nextAttachmentId(), QStringLiteral("file"),
                                   QStringLiteral("invoice-%1.pdf").arg(m.id), 48213});
+        } else if (i == count / 2 + 1) {
+            m.messageType = QStringLiteral("file");
+            m.content.clear();
+            m.attachments.append({nextAttachmentId(), QStringLiteral("file"),
+                                  QStringLiteral("site-survey-%1.zip").arg(m.id),
+                                  50LL * 1024 * 1024});
         } else if (i == count * 2 / 3) {
             m.replyToId = conversation.messages[count / 3].id;
             m.content = QStringLiteral("About this photo: the left pallet is the damaged one.");

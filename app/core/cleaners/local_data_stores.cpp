@@ -5,7 +5,9 @@
 #include "features/ai_mention/data/db/cached_mentionable_keywords_dao.h"
 #include "features/ask/data/db/cached_llm_messages_dao.h"
 #include "features/ask/data/db/cached_llm_sessions_dao.h"
-#include "features/attachment/data/db/downloaded_attachments_dao.h"
+#include "features/attachment/domain/repositories/attachment_download_queue.h"
+#include "features/attachment/domain/repositories/downloaded_attachment_repository.h"
+#include "features/attachment/presentation/providers/attachment_providers.h"
 #include "features/collection/data/db/cached_collections_dao.h"
 #include "features/conversation/data/datasources/audio_waveform_repository.h"
 #include "features/conversation/data/datasources/conversation_local_data_source.h"
@@ -81,8 +83,13 @@ const Provider<LocalDataStores> localDataStoresProvider(
         stores.memberCacheClear = deleteAllRows(database, &AppDatabase::cachedCompanyMembersDao);
         stores.mentionableKeywordsCacheClear =
             deleteAllRows(database, &AppDatabase::cachedMentionableKeywordsDao);
-        stores.downloadedAttachmentsClear =
-            deleteAllRows(database, &AppDatabase::downloadedAttachmentsDao);
+        // Forgets the records; the user's saved files stay where they are.
+        auto downloadRecords = ref.watch(downloadedAttachmentRepositoryProvider);
+        stores.downloadedAttachmentsClear = [downloadRecords] {
+            return downloadRecords->clearAll();
+        };
+        auto downloadQueue = ref.watch(attachmentDownloadQueueProvider);
+        stores.downloadQueueAbandon = [downloadQueue] { return downloadQueue->abandonAll(); };
         stores.transcriptDraftsClear = deleteAllRows(database, &AppDatabase::transcriptDraftsDao);
         stores.appDatabaseExecute = [database](QString statement) {
             return database->customStatement(std::move(statement));

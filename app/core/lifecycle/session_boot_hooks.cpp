@@ -1,7 +1,10 @@
 #include "core/lifecycle/session_boot_hooks.h"
 
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "core/push/push_boot.h"
+#include "features/attachment/presentation/providers/attachment_providers.h"
+#include "framework/state/provider_container.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "shared/notifications/notification_desktop_layer.h"
 #include "shared/notifications/notification_utils.h"
@@ -68,6 +71,14 @@ void SessionBootHooks::registerPush(ProviderContainer& container) {
 
 void SessionBootHooks::startFirstContainerSweeps(ProviderContainer& container) {
     startMessageStoreBootSweep(container);
+    // Making the download queue shows the downloads a previous run left paused.
+    try {
+        container.read(attachmentDownloadQueueProvider);
+    } catch (...) {
+        devLog(QStringLiteral("download queue not started: ") +
+                   exceptionText(std::current_exception()),
+               QStringLiteral("AttachmentDownloadQueue"));
+    }
 }
 
 void SessionBootHooks::sweepAgedMessagesIfDue(ProviderContainer& container) {
