@@ -8,6 +8,8 @@
 #include "features/attachment/domain/repositories/attachment_download_queue.h"
 #include "features/attachment/domain/repositories/downloaded_attachment_repository.h"
 #include "features/attachment/presentation/providers/attachment_providers.h"
+#include "features/cache/domain/usecases/file_cache_use_cases.h"
+#include "features/cache/presentation/providers/file_cache_providers.h"
 #include "features/collection/data/db/cached_collections_dao.h"
 #include "features/conversation/data/datasources/audio_waveform_repository.h"
 #include "features/conversation/data/datasources/conversation_local_data_source.h"
@@ -94,8 +96,10 @@ const Provider<LocalDataStores> localDataStoresProvider(
         stores.appDatabaseExecute = [database](QString statement) {
             return database->customStatement(std::move(statement));
         };
-        // The downloaded-file cache keeps files beside its rows: only its own data
-        // source may empty it, so it stays unset until that joins the app.
+        // The downloaded-file cache keeps files beside its rows: only its own use case
+        // empties it.
+        auto clearFileCache = ref.watch(clearCacheUseCaseProvider);
+        stores.fileCacheClear = [clearFileCache] { return clearFileCache->call(); };
         return stores;
     },
     {.name = "localDataStores"});

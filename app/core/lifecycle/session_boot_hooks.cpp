@@ -4,6 +4,7 @@
 #include "core/logging/exception_text.h"
 #include "core/push/push_boot.h"
 #include "features/attachment/presentation/providers/attachment_providers.h"
+#include "features/cache/presentation/providers/file_cache_providers.h"
 #include "framework/state/provider_container.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "shared/notifications/notification_desktop_layer.h"
@@ -71,6 +72,8 @@ void SessionBootHooks::registerPush(ProviderContainer& container) {
 
 void SessionBootHooks::startFirstContainerSweeps(ProviderContainer& container) {
     startMessageStoreBootSweep(container);
+    // The file cache's sweeps run on their own; their failures are logged.
+    container.read(fileCacheBootProvider);
     // Making the download queue shows the downloads a previous run left paused.
     try {
         container.read(attachmentDownloadQueueProvider);
