@@ -181,9 +181,19 @@ void FakeHttpResponder::abort() {
     }
     state_ = State::Done;
     if (socket_) {
-        // What was written goes out first, so the client sees exactly a short body.
-        socket_->flush();
         socket_->abort();
+    }
+}
+
+void FakeHttpResponder::breakOff() {
+    if (state_ == State::Done) {
+        return;
+    }
+    state_ = State::Done;
+    if (socket_) {
+        // Everything written still goes out, then the connection closes: the client sees
+        // exactly a short body.
+        socket_->disconnectFromHost();
     }
 }
 

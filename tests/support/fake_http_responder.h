@@ -35,6 +35,8 @@ public:
 
     // Drops the connection without finishing the reply.
     void abort();
+    // Sends what was written, then closes the connection without finishing the reply.
+    void breakOff();
 
     bool hasStarted() const { return state_ != State::Idle; }
     bool isFinished() const { return state_ == State::Done; }

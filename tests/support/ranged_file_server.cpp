@@ -156,7 +156,7 @@ void RangedFileServer::stream(FakeHttpResponder* responder, const QString& key, 
             *position += piece.size();
         }
         if (dropAt >= 0 && *position >= dropAt) {
-            guard->abort();
+            guard->breakOff();
             *step = nullptr;
             return;
         }

@@ -200,7 +200,7 @@ TEST_F(DownloadQueueFixture, AFailureAfterStoringBytesShowsOneOutcomeAndStaysPau
                                if (++calls == 1) {
                                    responder->beginWithLength(200, 1000, {{"ETag", "\"f\""}});
                                    responder->write(filler(400));
-                                   responder->abort();
+                                   responder->breakOff();
                                } else {
                                    responder->send(FakeHttpReply::json(500, QJsonObject{}));
                                }
@@ -211,7 +211,7 @@ TEST_F(DownloadQueueFixture, AFailureAfterStoringBytesShowsOneOutcomeAndStaysPau
     auto flaky = enqueue("flaky", api.url(QStringLiteral("/files/flaky.bin")), manual);
     auto gone = enqueue("gone", api.url(QStringLiteral("/files/gone.bin")), manual);
     auto automaticGone = enqueue("gone2", api.url(QStringLiteral("/files/gone.bin")), automatic);
-    ASSERT_TRUE(spinUntil([&] { return flaky->isDone() || api.time.pendingTimers() > 0; }));
+    ASSERT_TRUE(spinUntil([&] { return flaky->isDone() || api.time.nextDueInMs() == 2000; }));
     api.time.advance(2000);
     ASSERT_TRUE(spinUntil([&] { return flaky->isDone() && gone->isDone(); }));
     ASSERT_TRUE(spinUntil([&] { return automaticGone->isDone(); }));
@@ -294,9 +294,9 @@ TEST_F(DownloadQueueFixture, AbandonAllEndsEverythingQuietly) {
     files.setContent(QStringLiteral("/files/long.bin"), filler(300'000));
     files.setThrottle(QStringLiteral("/files/long.bin"), 5'000, 10);
     const QString url = api.url(QStringLiteral("/files/long.bin"));
-    QList<std::unique_ptr<TaskResult<bool>>> running;
+    std::vector<std::unique_ptr<TaskResult<bool>>> running;
     for (const char* id : {"r1", "r2", "r3"}) {
-        running.append(enqueue(id, url, manual));
+        running.push_back(enqueue(id, url, manual));
     }
     auto waiting = enqueue("r4", url, manual);
     ASSERT_TRUE(spinUntil([&] { return partialFiles().size() >= 4; }));

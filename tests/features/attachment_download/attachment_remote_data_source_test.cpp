@@ -176,19 +176,25 @@ TEST_F(StreamedDownload, ADroppedTransferResumesFromTheStoredLength) {
     auto result = start();
     // Each break stored new bytes, so no back-off wait runs out of retries.
     for (int i = 0; i < 5 && !result->isDone(); ++i) {
-        ASSERT_TRUE(spinUntil([&] { return result->isDone() || api.time.pendingTimers() > 0; },
+        ASSERT_TRUE(spinUntil([&] { return result->isDone() || api.time.nextDueInMs() == 2000; },
                               10000));
-        api.time.advance(2000);
+        if (!result->isDone()) {
+            api.time.advance(2000);
+        }
     }
     ASSERT_TRUE(spinUntil([&] { return result->isDone(); }, 10000));
     ASSERT_TRUE(result->get().isSuccess());
 
     EXPECT_EQ(readAll(target), content);
-    ASSERT_EQ(files.served().size(), 3);
-    EXPECT_EQ(files.served().at(1).range, "bytes=200000-");
-    EXPECT_EQ(files.served().at(2).range, "bytes=400000-");
-    EXPECT_EQ(files.served().at(2).status, 206);
-    EXPECT_TRUE(log.lines.filter(QStringLiteral("Streamed download broke, retry 1")).size() == 2);
+    // Qt may resend a request on its own when a kept-alive connection closes, so the
+    // attempts are read from the log rather than from the server.
+    const QStringList resumes = log.lines.filter(QStringLiteral("resume: offset="));
+    ASSERT_GE(resumes.size(), 2);
+    EXPECT_TRUE(resumes.first().contains(QStringLiteral("offset=0 status=200")));
+    EXPECT_TRUE(resumes.last().contains(QStringLiteral("status=206")));
+    EXPECT_TRUE(resumes.last().contains(QStringLiteral("append=true")));
+    EXPECT_FALSE(resumes.last().contains(QStringLiteral("offset=0 ")));
+    EXPECT_EQ(files.served().last().status, 206);
 }
 
 TEST_F(StreamedDownload, ThreeBreaksWithoutNewBytesThenAFourthFail) {
@@ -196,7 +202,8 @@ TEST_F(StreamedDownload, ThreeBreaksWithoutNewBytesThenAFourthFail) {
     files.setContent(QStringLiteral("/files/doc.bin"), content);
     writeFile(target, content.left(300));
     writeFile(side, files.etag(QStringLiteral("/files/doc.bin")) + "\n1000");
-    files.dropAfter(QStringLiteral("/files/doc.bin"), 0, 10);
+    files.dropAfter(QStringLiteral("/files/doc.bin"), 0, 100);
+    DevLogCapture log;
 
     auto result = start();
     const std::int64_t waits[] = {2000, 4000, 6000};
@@ -206,7 +213,8 @@ TEST_F(StreamedDownload, ThreeBreaksWithoutNewBytesThenAFourthFail) {
     }
     ASSERT_TRUE(spinUntil([&] { return result->isDone(); }, 10000));
     EXPECT_TRUE(result->get().isFailure());
-    EXPECT_EQ(files.served().size(), 4);
+    EXPECT_EQ(log.lines.filter(QStringLiteral("resume: offset=300 status=206")).size(), 4);
+    EXPECT_EQ(log.lines.filter(QStringLiteral("Streamed download broke, retry")).size(), 3);
     // What was stored stays for a later resume.
     EXPECT_EQ(readAll(target), content.left(300));
 }
@@ -215,8 +223,9 @@ TEST_F(StreamedDownload, ACancelDuringTheSecondBackOffEndsAtOnce) {
     files.setContent(QStringLiteral("/files/doc.bin"), patternBytes(1000));
     writeFile(target, patternBytes(1000).left(300));
     writeFile(side, files.etag(QStringLiteral("/files/doc.bin")) + "\n1000");
-    files.dropAfter(QStringLiteral("/files/doc.bin"), 0, 10);
+    files.dropAfter(QStringLiteral("/files/doc.bin"), 0, 100);
     auto token = std::make_shared<CancelToken>();
+    DevLogCapture log;
 
     auto result = start(token);
     ASSERT_TRUE(spinUntil([&] { return api.time.nextDueInMs() == 2000; }, 10000));
@@ -227,7 +236,7 @@ TEST_F(StreamedDownload, ACancelDuringTheSecondBackOffEndsAtOnce) {
 
     ASSERT_TRUE(result->isDone());
     EXPECT_TRUE(result->get().isFailure());
-    EXPECT_EQ(files.served().size(), 2);
+    EXPECT_EQ(log.lines.filter(QStringLiteral("resume: offset=")).size(), 2);
 }
 
 TEST_F(StreamedDownload, RepliesThatAreNotTheFileAreNotRetried) {
@@ -294,7 +303,7 @@ TEST_F(StreamedDownload, ARangeStartingElsewhereIsDiscardedAndFetchedWhole) {
 
     auto result = std::make_unique<TaskResult<Result<>>>(
         source->downloadFileTo(nullptr, api.url(QStringLiteral("/files/odd.bin")), {}, target));
-    ASSERT_TRUE(spinUntil([&] { return result->isDone() || api.time.pendingTimers() > 0; }));
+    ASSERT_TRUE(spinUntil([&] { return result->isDone() || api.time.nextDueInMs() == 2000; }));
     EXPECT_FALSE(QFile::exists(target));
     api.time.advance(2000);
     ASSERT_TRUE(spinUntil([&] { return result->isDone(); }, 10000));
@@ -336,7 +345,8 @@ TEST_F(StreamedDownload, TheStoredFractionFollowsTheSideFile) {
 
 TEST_F(StreamedDownload, BytesInMemoryAndAddressesWithoutTheirSignatureInTheLog) {
     files.setContent(QStringLiteral("/files/doc.bin"), "picture");
-    api.backend.onJson("GET", QStringLiteral("/files/empty.bin"), 200, QJsonValue());
+    api.backend.on("GET", QStringLiteral("/files/empty.bin"),
+                   [](const FakeHttpRequest&) { return FakeHttpReply::bytes(200, QByteArray()); });
     DevLogCapture log;
 
     auto bytes = runTask(source->downloadFileBytes(url() + QStringLiteral("?signature=s3cr3t")));

@@ -32,10 +32,10 @@ TEST_F(DownloadedAttachmentRecords, TheLastRecordWinsAndAGoneFileDropsItsRow) {
     // The user deletes (or moves) the saved file in the file manager.
     QFile::remove(second);
     EXPECT_EQ(runTask(records->findExistingDownloadPath("att")),
-              std::optional<std::optional<QString>>(std::nullopt));
+              std::optional<std::optional<QString>>(std::in_place, std::nullopt));
     EXPECT_FALSE(recordedPath("att").has_value());
     EXPECT_EQ(runTask(records->findExistingDownloadPath("never")),
-              std::optional<std::optional<QString>>(std::nullopt));
+              std::optional<std::optional<QString>>(std::in_place, std::nullopt));
 }
 
 TEST_F(DownloadedAttachmentRecords, ClearingForgetsRowsAndKeepsTheUsersFiles) {

@@ -53,6 +53,18 @@ void writeSideFile(const QString& path, const QByteArray& etag,
     file.close();
 }
 
+// Reads a body that is not part of the file to its end, so the reply ends cleanly; Qt
+// flags some such replies (416) as failed, which changes nothing here.
+QCoro::Task<void> drainBody(std::shared_ptr<HttpByteStream> stream) {
+    if (!stream) {
+        co_return;
+    }
+    try {
+        co_await stream->readAll();
+    } catch (const HttpRequestError&) {
+    }
+}
+
 // The error's text for a log line, with the query of any address in it dropped.
 QString errorLogText(std::exception_ptr error) {
     return stripUrlQueries(exceptionText(error));
@@ -213,9 +225,7 @@ QCoro::Task<void> AttachmentRemoteDataSourceImpl::downloadOnce(
         std::shared_ptr<HttpByteStream> stream = response.stream;
 
         if (status == 416) {
-            if (stream) {
-                co_await stream->readAll();
-            }
+            co_await drainBody(stream);
             if (range && range->total == offset) {
                 co_return;
             }
@@ -260,7 +270,7 @@ QCoro::Task<void> AttachmentRemoteDataSourceImpl::downloadOnce(
             }
         } else if (stream && status == 206) {
             // A range we did not ask for: what is stored can no longer be trusted.
-            co_await stream->readAll();
+            co_await drainBody(stream);
             discardPartialDownload(targetPath);
         }
         throw IncompleteDownloadError();
