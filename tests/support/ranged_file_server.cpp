@@ -18,7 +18,8 @@ constexpr qint64 rangedChunkBytes = 256 * 1024;
 
 } // namespace
 
-RangedFileServer::RangedFileServer(QObject* parent) : QObject(parent) {}
+RangedFileServer::RangedFileServer(QObject* parent) : QObject(parent) {
+}
 
 void RangedFileServer::route(FakeHttpServer& http, const QString& path) {
     http.onDeferred("GET", path,
@@ -33,12 +34,12 @@ void RangedFileServer::setContent(const QString& key, const QByteArray& bytes) {
     file.diskPath.clear();
     file.length = bytes.size();
     ++generation_;
-    file.etag = '"' +
-                QCryptographicHash::hash(bytes + QByteArray::number(generation_),
-                                         QCryptographicHash::Sha1)
-                    .toHex()
-                    .left(16) +
-                '"';
+    file.etag =
+        '"' +
+        QCryptographicHash::hash(bytes + QByteArray::number(generation_), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16) +
+        '"';
 }
 
 void RangedFileServer::setDiskFile(const QString& key, const QString& path) {
@@ -48,8 +49,8 @@ void RangedFileServer::setDiskFile(const QString& key, const QString& path) {
     const QFileInfo info(path);
     file.length = info.size();
     ++generation_;
-    file.etag = '"' + QByteArray::number(info.size(), 16) + '-' +
-                QByteArray::number(generation_) + '"';
+    file.etag =
+        '"' + QByteArray::number(info.size(), 16) + '-' + QByteArray::number(generation_) + '"';
 }
 
 QByteArray RangedFileServer::etag(const QString& key) const {
@@ -150,8 +151,8 @@ void RangedFileServer::stream(FakeHttpResponder* responder, const QString& key, 
             want = qMin(want, dropAt - *position);
         }
         if (want > 0) {
-            const QByteArray piece = file.diskPath.isEmpty() ? file.bytes.mid(*position, want)
-                                                             : source->read(want);
+            const QByteArray piece =
+                file.diskPath.isEmpty() ? file.bytes.mid(*position, want) : source->read(want);
             guard->write(piece);
             *position += piece.size();
         }
@@ -166,12 +167,11 @@ void RangedFileServer::stream(FakeHttpResponder* responder, const QString& key, 
             return;
         }
         // Let the socket drain before the next piece so memory stays bounded.
-        QTimer::singleShot(file.bytesPerTick > 0 ? file.tickMs : 0, guard.data(),
-                           [step] {
-                               if (*step) {
-                                   (*step)();
-                               }
-                           });
+        QTimer::singleShot(file.bytesPerTick > 0 ? file.tickMs : 0, guard.data(), [step] {
+            if (*step) {
+                (*step)();
+            }
+        });
     };
     (*step)();
 }

@@ -669,3 +669,19 @@ DevChatWorld::fileBytes(const QString& attachmentId) {
     }
     return std::nullopt;
 }
+
+std::optional<std::pair<QByteArray, QByteArray>>
+DevChatWorld::sampleFileBytes(const QString& id) {
+    qint64 size = 0;
+    if (id == QLatin1String("sample-50mb")) {
+        size = 50LL * 1024 * 1024;
+    } else if (id == QLatin1String("sample-invoice")) {
+        size = 48213;
+    } else if (id == QLatin1String("sample-voice")) {
+        size = 200 * 1024;
+    } else {
+        return std::nullopt;
+    }
+    QByteArray bytes = QByteArray("Sample file ").append(id.toUtf8()).append('\n');
+    return std::make_pair(bytes.leftJustified(size, '.'), QByteArray("application/octet-stream"));
+}

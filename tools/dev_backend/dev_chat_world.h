@@ -145,6 +145,9 @@ public:
     static constexpr qint64 throttledFileBytes = 10LL * 1024 * 1024;
     // The bytes behind an attachment address, for GET /dev-files/{id}/{name}.
     std::optional<std::pair<QByteArray, QByteArray>> fileBytes(const QString& attachmentId);
+    // Files outside every conversation that the widget gallery downloads: "sample-50mb",
+    // "sample-invoice" and "sample-voice".
+    static std::optional<std::pair<QByteArray, QByteArray>> sampleFileBytes(const QString& id);
 
     QString nextMessageId() { return QString::number(nextMessageId_++); }
     QString nextReactionId() { return QString::number(nextReactionId_++); }

@@ -351,7 +351,10 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
         if (files->has(id)) {
             return true;
         }
-        const auto file = world.fileBytes(id);
+        auto file = world.fileBytes(id);
+        if (!file) {
+            file = DevChatWorld::sampleFileBytes(id);
+        }
         if (!file) {
             return false;
         }

@@ -5,8 +5,8 @@
 #include "core/push/push_boot.h"
 #include "features/attachment/presentation/providers/attachment_providers.h"
 #include "features/cache/presentation/providers/file_cache_providers.h"
-#include "framework/state/provider_container.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "framework/state/provider_container.h"
 #include "shared/notifications/notification_desktop_layer.h"
 #include "shared/notifications/notification_utils.h"
 

@@ -47,7 +47,9 @@ protected:
     std::unique_ptr<TaskResult<Result<>>> start(std::shared_ptr<CancelToken> token = nullptr) {
         return std::make_unique<TaskResult<Result<>>>(source->downloadFileTo(
             std::move(token), url(),
-            [this](std::int64_t stored, std::int64_t total) { progress.append({stored, total}); },
+            [this](std::int64_t stored, std::int64_t total) {
+                progress.append({stored, total});
+            },
             target));
     }
     Result<> run() {
@@ -119,8 +121,8 @@ TEST_F(StreamedDownload, ResumesOnlyFromAPartialWithAMatchingTag) {
     const QByteArray content = patternBytes(1000);
     struct Case {
         const char* name;
-        int storedBytes;   // a prefix of the content (or longer than it)
-        const char* tag;   // side-file tag: "match", "old", "" or nullptr for no side file
+        int storedBytes; // a prefix of the content (or longer than it)
+        const char* tag; // side-file tag: "match", "old", "" or nullptr for no side file
         QByteArray expectedRange;
         QList<int> statuses;
     };
@@ -144,8 +146,8 @@ TEST_F(StreamedDownload, ResumesOnlyFromAPartialWithAMatchingTag) {
         if (c.tag) {
             const QByteArray tag = QByteArray(c.tag) == "match"
                                        ? files.etag(QStringLiteral("/files/doc.bin"))
-                                       : QByteArray(c.tag) == "old" ? QByteArray("\"old\"")
-                                                                    : QByteArray();
+                                   : QByteArray(c.tag) == "old" ? QByteArray("\"old\"")
+                                                                : QByteArray();
             writeFile(side, tag + "\n1000");
         }
 
@@ -176,8 +178,8 @@ TEST_F(StreamedDownload, ADroppedTransferResumesFromTheStoredLength) {
     auto result = start();
     // Each break stored new bytes, so no back-off wait runs out of retries.
     for (int i = 0; i < 5 && !result->isDone(); ++i) {
-        ASSERT_TRUE(spinUntil([&] { return result->isDone() || api.time.nextDueInMs() == 2000; },
-                              10000));
+        ASSERT_TRUE(
+            spinUntil([&] { return result->isDone() || api.time.nextDueInMs() == 2000; }, 10000));
         if (!result->isDone()) {
             api.time.advance(2000);
         }
@@ -264,7 +266,9 @@ TEST_F(StreamedDownload, UnknownLengthsAcceptAnyFinalLength) {
                            });
     auto chunked = std::make_unique<TaskResult<Result<>>>(source->downloadFileTo(
         nullptr, api.url(QStringLiteral("/files/chunked.bin")),
-        [this](std::int64_t stored, std::int64_t total) { progress.append({stored, total}); },
+        [this](std::int64_t stored, std::int64_t total) {
+            progress.append({stored, total});
+        },
         target));
     ASSERT_TRUE(spinUntil([&] { return chunked->isDone(); }, 10000));
     ASSERT_TRUE(chunked->get().isSuccess());

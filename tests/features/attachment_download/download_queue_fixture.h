@@ -48,9 +48,8 @@ protected:
     void makeQueue() {
         queue = std::make_shared<AttachmentDownloadQueueImpl>(attachments, records, tempFolder,
                                                               api.time);
-        queue->setStateListener([this](const AttachmentDownloadQueueState& state) {
-            states.append(state);
-        });
+        queue->setStateListener(
+            [this](const AttachmentDownloadQueueState& state) { states.append(state); });
     }
 
     static AttachmentDownloadJob job(const QString& id, const QString& url,
@@ -61,9 +60,7 @@ protected:
                                      .extension = QStringLiteral("pdf"),
                                      .kind = kind};
     }
-    QString heldUrl(const QString& name) const {
-        return api.url(QStringLiteral("/held/") + name);
-    }
+    QString heldUrl(const QString& name) const { return api.url(QStringLiteral("/held/") + name); }
     std::unique_ptr<TaskResult<bool>> enqueue(const QString& id, const QString& url,
                                               AttachmentDownloadKind kind) {
         return std::make_unique<TaskResult<bool>>(queue->enqueue(job(id, url, kind)));

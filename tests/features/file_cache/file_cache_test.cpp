@@ -41,8 +41,8 @@ TEST(CacheUrls, KeysDropWhatDoesNotNameTheFile) {
         {"https://cdn.test:443/f", "https://cdn.test/f", ""},
         {"http://cdn.test:80/f.", "http://cdn.test/f.", ""},
         {"https://cdn.test:8443/f.tar.gz", "https://cdn.test:8443/f.tar.gz", ".gz"},
-        {"http://127.0.0.1:5000/dev-files/1/a%20b.pdf", "http://127.0.0.1:5000/dev-files/1/a%20b.pdf",
-         ".pdf"},
+        {"http://127.0.0.1:5000/dev-files/1/a%20b.pdf",
+         "http://127.0.0.1:5000/dev-files/1/a%20b.pdf", ".pdf"},
         {"https://cdn.test/dir.v2/file", "https://cdn.test/dir.v2/file", ""},
     };
     for (const Case& c : cases) {
@@ -73,8 +73,8 @@ protected:
         client = std::make_shared<HttpClient>(settings, api.time);
         local = std::make_shared<CacheLocalDataSource>(database->cacheEntriesDao(), api.time,
                                                        dataDir, legacyDir);
-        remote = std::make_shared<FileCacheRemoteDataSource>(
-            client, [](std::int64_t max) { return max; });
+        remote = std::make_shared<FileCacheRemoteDataSource>(client,
+                                                             [](std::int64_t max) { return max; });
         worker = std::make_shared<CacheDeletionWorker>(local, api.time);
         repository = std::make_shared<FileCacheRepositoryImpl>(local, remote, worker, api.time);
     }
@@ -89,8 +89,8 @@ protected:
     QString cacheDir() const { return dataDir + QStringLiteral("/file_cache"); }
     std::int64_t insert(const QString& key, const QString& path, std::int64_t size,
                         const QDateTime& lastAccessed) {
-        return *runTask(database->cacheEntriesDao().insertRow(key, path, size, lastAccessed,
-                                                              lastAccessed));
+        return *runTask(
+            database->cacheEntriesDao().insertRow(key, path, size, lastAccessed, lastAccessed));
     }
     int rowCount() { return int(runTask(database->cacheEntriesDao().findAll())->size()); }
 
@@ -199,7 +199,8 @@ TEST_F(FileCache, ASeventhTransferWaitsForAPermit) {
         held[i]->send(FakeHttpReply::bytes(200, "rest"));
     }
     ASSERT_TRUE(spinUntil([&] {
-        return std::all_of(lookups.begin(), lookups.end(), [](const auto& l) { return l->isDone(); });
+        return std::all_of(lookups.begin(), lookups.end(),
+                           [](const auto& l) { return l->isDone(); });
     }));
     EXPECT_EQ(remote->gate().freePermits(), 6);
 }
@@ -232,8 +233,8 @@ TEST_F(FileCache, RowsWithoutTheirFileHealAwayAndAMissingFolderFails) {
     writeCacheFile(sibling);
     insert(QStringLiteral("https://x.test/sibling.png"), sibling, 6, api.time.now());
 
-    for (const char* key : {"https://x.test/outside.png", "https://x.test/gone.png",
-                            "https://x.test/sibling.png"}) {
+    for (const char* key :
+         {"https://x.test/outside.png", "https://x.test/gone.png", "https://x.test/sibling.png"}) {
         SCOPED_TRACE(key);
         auto found = runTask(local->findOrHeal(QString::fromLatin1(key)));
         ASSERT_TRUE(found.has_value());
@@ -341,14 +342,17 @@ TEST_F(FileCache, OrphanPartFilesOlderThanAnHourGo) {
         std::int64_t ageSeconds;
         bool kept;
     };
-    const Case cases[] = {{"a.part", 3600, false}, {"b.part", 59 * 60, true}, {"c.part", 86400, false},
+    const Case cases[] = {{"a.part", 3600, false},
+                          {"b.part", 59 * 60, true},
+                          {"c.part", 86400, false},
                           {"d.jpg", 86400, true}};
     for (const Case& c : cases) {
         const QString path = cacheDir() + QLatin1Char('/') + QLatin1String(c.name);
         writeCacheFile(path);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(now.addSecs(-c.ageSeconds), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            file.setFileTime(now.addSecs(-c.ageSeconds), QFileDevice::FileModificationTime));
     }
     runTask(local->sweepOrphanPartFiles());
     for (const Case& c : cases) {

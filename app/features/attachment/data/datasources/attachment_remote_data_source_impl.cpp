@@ -73,7 +73,8 @@ QString errorLogText(std::exception_ptr error) {
 } // namespace
 
 AttachmentRemoteDataSourceImpl::AttachmentRemoteDataSourceImpl(BaseAPIService& service)
-    : BaseAPIRepo(service) {}
+    : BaseAPIRepo(service) {
+}
 
 bool AttachmentRemoteDataSourceImpl::isTransient(std::exception_ptr error) {
     try {
@@ -139,15 +140,16 @@ void AttachmentRemoteDataSourceImpl::discardPartialDownload(const QString& targe
     for (const QString& path : {targetPath, sideFilePath(targetPath)}) {
         QFile file(path);
         if (file.exists() && !file.remove()) {
-            logAttachmentSource(QStringLiteral("partial delete failed: %1 (%2)")
-                                    .arg(path, file.errorString()));
+            logAttachmentSource(
+                QStringLiteral("partial delete failed: %1 (%2)").arg(path, file.errorString()));
         }
     }
 }
 
-QCoro::Task<Result<>> AttachmentRemoteDataSourceImpl::downloadFileTo(
-    std::shared_ptr<CancelToken> cancelToken, QString fileUrl,
-    DownloadProgressCallback onProgress, QString targetPath) {
+QCoro::Task<Result<>>
+AttachmentRemoteDataSourceImpl::downloadFileTo(std::shared_ptr<CancelToken> cancelToken,
+                                               QString fileUrl, DownloadProgressCallback onProgress,
+                                               QString targetPath) {
     logAttachmentSource(QStringLiteral("Streaming attachment to disk"));
     if (!cancelToken) {
         cancelToken = std::make_shared<CancelToken>();
@@ -192,9 +194,10 @@ QCoro::Task<Result<>> AttachmentRemoteDataSourceImpl::downloadFileTo(
     }
 }
 
-QCoro::Task<void> AttachmentRemoteDataSourceImpl::downloadOnce(
-    std::shared_ptr<CancelToken> cancelToken, QString fileUrl,
-    DownloadProgressCallback onProgress, QString targetPath) {
+QCoro::Task<void>
+AttachmentRemoteDataSourceImpl::downloadOnce(std::shared_ptr<CancelToken> cancelToken,
+                                             QString fileUrl, DownloadProgressCallback onProgress,
+                                             QString targetPath) {
     const QString tagPath = sideFilePath(targetPath);
     for (;;) {
         std::int64_t offset = partialLength(targetPath);
@@ -278,8 +281,8 @@ QCoro::Task<void> AttachmentRemoteDataSourceImpl::downloadOnce(
 }
 
 QCoro::Task<Result<QByteArray>> AttachmentRemoteDataSourceImpl::downloadFileBytes(QString fileUrl) {
-    logAttachmentSource(QStringLiteral("Downloading attachment bytes: %1")
-                            .arg(urlForLog(QUrl(fileUrl))));
+    logAttachmentSource(
+        QStringLiteral("Downloading attachment bytes: %1").arg(urlForLog(QUrl(fileUrl))));
     try {
         const HttpResponse response = co_await downloadBytes(fileUrl);
         if (!response.body.isEmpty()) {

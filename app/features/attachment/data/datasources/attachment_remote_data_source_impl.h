@@ -30,8 +30,8 @@ public:
 
     explicit AttachmentRemoteDataSourceImpl(BaseAPIService& service);
 
-    QCoro::Task<Result<>> downloadFileTo(std::shared_ptr<CancelToken> cancelToken,
-                                         QString fileUrl, DownloadProgressCallback onProgress,
+    QCoro::Task<Result<>> downloadFileTo(std::shared_ptr<CancelToken> cancelToken, QString fileUrl,
+                                         DownloadProgressCallback onProgress,
                                          QString targetPath) override;
     std::optional<double> partialDownloadProgress(const QString& targetPath) override;
     void discardPartialDownload(const QString& targetPath) override;

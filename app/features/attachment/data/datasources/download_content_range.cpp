@@ -9,8 +9,7 @@ std::optional<DownloadContentRange> DownloadContentRange::parse(const QByteArray
     }
     static const QRegularExpression pattern(
         QStringLiteral("^bytes\\s+(?:(\\d+)-\\d+|\\*)/(\\d+|\\*)$"));
-    const QRegularExpressionMatch match =
-        pattern.match(QString::fromLatin1(header.trimmed()));
+    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(header.trimmed()));
     if (!match.hasMatch()) {
         return std::nullopt;
     }

@@ -5,19 +5,20 @@
 
 AttachmentRepositoryImpl::AttachmentRepositoryImpl(
     std::shared_ptr<AttachmentRemoteDataSource> remote)
-    : remote_(std::move(remote)) {}
+    : remote_(std::move(remote)) {
+}
 
-QCoro::Task<Result<>> AttachmentRepositoryImpl::downloadFileTo(
-    QString fileUrl, QString targetPath, std::shared_ptr<CancelToken> cancelSignal,
-    ProgressCallback onProgress) {
+QCoro::Task<Result<>>
+AttachmentRepositoryImpl::downloadFileTo(QString fileUrl, QString targetPath,
+                                         std::shared_ptr<CancelToken> cancelSignal,
+                                         ProgressCallback onProgress) {
     // Keep the data source alive for the whole transfer.
     const std::shared_ptr<AttachmentRemoteDataSource> remote = remote_;
     co_return co_await remote->downloadFileTo(std::move(cancelSignal), std::move(fileUrl),
                                               std::move(onProgress), std::move(targetPath));
 }
 
-std::optional<double> AttachmentRepositoryImpl::partialDownloadProgress(
-    const QString& targetPath) {
+std::optional<double> AttachmentRepositoryImpl::partialDownloadProgress(const QString& targetPath) {
     return remote_->partialDownloadProgress(targetPath);
 }
 

@@ -19,7 +19,8 @@ void logDownloadRecords(const QString& line) {
 DownloadedAttachmentRepositoryImpl::DownloadedAttachmentRepositoryImpl(
     DownloadedAttachmentsDao& dao, IsAppPrivatePath isAppPrivatePath, PublicTwinOf publicTwinOf)
     : dao_(dao), isAppPrivatePath_(std::move(isAppPrivatePath)),
-      publicTwinOf_(std::move(publicTwinOf)) {}
+      publicTwinOf_(std::move(publicTwinOf)) {
+}
 
 QCoro::Task<void> DownloadedAttachmentRepositoryImpl::recordDownload(QString attachmentId,
                                                                      QDateTime savedAt,
@@ -55,8 +56,8 @@ DownloadedAttachmentRepositoryImpl::findExistingDownloadPath(QString attachmentI
 }
 
 QCoro::Task<QString> DownloadedAttachmentRepositoryImpl::adoptPublicTwin(QString attachmentId,
-                                                                        QDateTime savedAt,
-                                                                        QString path) {
+                                                                         QDateTime savedAt,
+                                                                         QString path) {
     const std::optional<QString> twin = publicTwinOf_ ? publicTwinOf_(path) : std::nullopt;
     if (!twin || !QFileInfo(*twin).isFile()) {
         co_return path;

@@ -43,7 +43,8 @@ AttachmentDownloadQueueImpl::AttachmentDownloadQueueImpl(
     std::shared_ptr<DownloadedAttachmentRepository> records, QString temporaryFolder,
     TimeSource& time, SaveStreamedFile save)
     : attachments_(std::move(attachments)), records_(std::move(records)),
-      temporaryFolder_(std::move(temporaryFolder)), time_(time), save_(std::move(save)) {}
+      temporaryFolder_(std::move(temporaryFolder)), time_(time), save_(std::move(save)) {
+}
 
 AttachmentDownloadQueueImpl::~AttachmentDownloadQueueImpl() = default;
 
@@ -79,8 +80,8 @@ void AttachmentDownloadQueueImpl::discardPartial(const QString& attachmentId) {
     attachments_->discardPartialDownload(partialPath(attachmentId));
 }
 
-QCoro::Task<bool> AttachmentDownloadQueueImpl::awaitResult(
-    std::shared_ptr<DownloadJobResult> result) {
+QCoro::Task<bool>
+AttachmentDownloadQueueImpl::awaitResult(std::shared_ptr<DownloadJobResult> result) {
     if (result->isDone()) {
         co_return result->value();
     }
@@ -176,8 +177,8 @@ QCoro::Task<void> AttachmentDownloadQueueImpl::runWorker() {
         if (jobs_.value(id) == job) {
             jobs_.remove(id);
         }
-        const bool keep = !saved && !job->abandoned &&
-                          (job->pauseRequested || job->partialFraction.has_value());
+        const bool keep =
+            !saved && !job->abandoned && (job->pauseRequested || job->partialFraction.has_value());
         if (!job->abandoned) {
             if (keep) {
                 markPaused(id, job->partialFraction);
@@ -199,7 +200,8 @@ QCoro::Task<void> AttachmentDownloadQueueImpl::runWorker() {
 QCoro::Task<bool> AttachmentDownloadQueueImpl::process(JobPtr job) {
     const QString id = job->job.attachmentId;
     if (temporaryFolder_.isEmpty() || !QDir().mkpath(temporaryFolder_)) {
-        logDownloadQueue(QStringLiteral("fetch failed for %1: no private temporary folder").arg(id));
+        logDownloadQueue(
+            QStringLiteral("fetch failed for %1: no private temporary folder").arg(id));
         publishOutcome(job, QStringLiteral("Could not prepare the download folder"), std::nullopt,
                        true);
         co_return false;
@@ -207,11 +209,11 @@ QCoro::Task<bool> AttachmentDownloadQueueImpl::process(JobPtr job) {
     const QString target = partialPath(id);
     bool keepPartial = false;
     try {
-        auto downloading = attachments_->downloadFileTo(
-            job->job.fileUrl, target, job->cancelSignal,
-            [this, job](std::int64_t stored, std::int64_t total) {
-                reportProgress(job, stored, total);
-            });
+        auto downloading =
+            attachments_->downloadFileTo(job->job.fileUrl, target, job->cancelSignal,
+                                         [this, job](std::int64_t stored, std::int64_t total) {
+                                             reportProgress(job, stored, total);
+                                         });
         const Result<> result = co_await std::move(downloading);
         if (job->abandoned) {
             discardPartial(id);
@@ -290,8 +292,9 @@ void AttachmentDownloadQueueImpl::acknowledgeOutcomes(
     }
     AttachmentDownloadQueueState next = state_;
     const auto removed = next.pendingOutcomes.removeIf([&](const AttachmentDownloadOutcome& o) {
-        return std::any_of(outcomes.begin(), outcomes.end(),
-                           [&](const AttachmentDownloadOutcome& a) { return a.sequence == o.sequence; });
+        return std::any_of(
+            outcomes.begin(), outcomes.end(),
+            [&](const AttachmentDownloadOutcome& a) { return a.sequence == o.sequence; });
     });
     if (removed > 0) {
         publish(std::move(next));
@@ -431,7 +434,7 @@ void AttachmentDownloadQueueImpl::publishOutcome(const JobPtr& job,
         return;
     }
     AttachmentDownloadQueueState next = state_;
-    next.pendingOutcomes.append(AttachmentDownloadOutcome{
-        nextSequence_++, std::move(downloadError), saveFailure, publishedPublicly});
+    next.pendingOutcomes.append(AttachmentDownloadOutcome{nextSequence_++, std::move(downloadError),
+                                                          saveFailure, publishedPublicly});
     publish(std::move(next));
 }

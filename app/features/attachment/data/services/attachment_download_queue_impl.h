@@ -26,8 +26,9 @@ class TimeSource;
 // The partial file's name is the attachment id with every byte outside A–Z, a–z, 0–9, "-"
 // and "_" percent-encoded, so no id can name a path outside the folder and the restore can
 // decode it back; an empty id, or one too long for a file name, is refused.
-class AttachmentDownloadQueueImpl : public AttachmentDownloadQueue,
-                                    public std::enable_shared_from_this<AttachmentDownloadQueueImpl> {
+class AttachmentDownloadQueueImpl
+    : public AttachmentDownloadQueue,
+      public std::enable_shared_from_this<AttachmentDownloadQueueImpl> {
 public:
     static constexpr char logName[] = "AttachmentDownloadQueue";
     static constexpr int maxWorkers = 3;

@@ -51,9 +51,11 @@ const Provider<std::shared_ptr<AttachmentDownloadQueue>> attachmentDownloadQueue
     [](Ref& ref) -> std::shared_ptr<AttachmentDownloadQueue> {
         const QString privateTemp = appTemporaryDirectory();
         auto queue = std::make_shared<AttachmentDownloadQueueImpl>(
-            ref.watch(attachmentRepositoryProvider), ref.watch(downloadedAttachmentRepositoryProvider),
-            privateTemp.isEmpty() ? QString()
-                                  : QDir(privateTemp).filePath(QStringLiteral("attachment_downloads")),
+            ref.watch(attachmentRepositoryProvider),
+            ref.watch(downloadedAttachmentRepositoryProvider),
+            privateTemp.isEmpty()
+                ? QString()
+                : QDir(privateTemp).filePath(QStringLiteral("attachment_downloads")),
             ref.timeSource());
         // The state lives in its own provider, made before the queue and gone after it.
         AttachmentDownloadStateNotifier& state = ref.read(attachmentDownloadStateProvider);
@@ -65,8 +67,8 @@ const Provider<std::shared_ptr<AttachmentDownloadQueue>> attachmentDownloadQueue
     },
     {.name = "attachmentDownloadQueue"});
 
-const NotifierProvider<AttachmentDownloadStateNotifier> attachmentDownloadStateProvider(
-    {.name = "attachmentDownloadState"});
+const NotifierProvider<AttachmentDownloadStateNotifier>
+    attachmentDownloadStateProvider({.name = "attachmentDownloadState"});
 
 const Provider<std::shared_ptr<DataStorageRepository>> dataStorageRepositoryProvider(
     [](Ref& ref) { return std::make_shared<DataStorageRepository>(nullptr, &ref.timeSource()); },

@@ -36,7 +36,8 @@ void SavedAttachmentPathNotifier::recordSaved(const QString& path) {
         return;
     }
     setState(path);
-    ref().read(downloadedAttachmentRepositoryProvider)
+    ref()
+        .read(downloadedAttachmentRepositoryProvider)
         ->recordDownload(attachmentId_, QDateTime::currentDateTime(), path);
 }
 
@@ -48,8 +49,8 @@ QCoro::Task<void> SavedAttachmentPathNotifier::revalidateSavedPath() {
     co_await std::move(refreshing);
 }
 
-const NotifierProviderFamily<SavedAttachmentPathNotifier, QString> savedAttachmentPathProvider(
-    {.name = "savedAttachmentPath", .autoDispose = true});
+const NotifierProviderFamily<SavedAttachmentPathNotifier, QString>
+    savedAttachmentPathProvider({.name = "savedAttachmentPath", .autoDispose = true});
 
 const ProviderFamily<FileDownloadState, QString> fileDownloadProvider(
     [](Ref& ref, const QString& attachmentId) {

@@ -41,8 +41,9 @@ AttachmentDownloadIndicator::AttachmentDownloadIndicator(ProviderContainer& cont
         spinAngle_ = (spinAngle_ + 12) % 360;
         update();
     });
-    container_.listen(fileDownloadProvider(attachment_.id), this,
-                      [this](const FileDownloadState& state) { apply(state); }, true);
+    container_.listen(
+        fileDownloadProvider(attachment_.id), this,
+        [this](const FileDownloadState& state) { apply(state); }, true);
 }
 
 AttachmentDownloadIndicator::Look AttachmentDownloadIndicator::look() const {
@@ -53,10 +54,11 @@ AttachmentDownloadIndicator::Look AttachmentDownloadIndicator::look() const {
 }
 
 QString AttachmentDownloadIndicator::percentText() const {
-    if (!state_.progress) {
-        return QString();
-    }
-    const double percent = std::clamp(*state_.progress * 100.0, 0.0, 100.0);
+    return state_.progress ? percentLabel(*state_.progress) : QString();
+}
+
+QString AttachmentDownloadIndicator::percentLabel(double fraction) {
+    const double percent = std::clamp(fraction * 100.0, 0.0, 100.0);
     return QString::number(int(percent)) + QLatin1Char('%');
 }
 
@@ -145,8 +147,8 @@ void AttachmentDownloadIndicator::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(color_);
     if (current == Look::paused) {
-        const QPolygonF play({centre + QPointF(-2.5, -4), centre + QPointF(-2.5, 4),
-                              centre + QPointF(4, 0)});
+        const QPolygonF play(
+            {centre + QPointF(-2.5, -4), centre + QPointF(-2.5, 4), centre + QPointF(4, 0)});
         painter.drawPolygon(play);
     } else {
         painter.drawRect(QRectF(centre.x() - 3, centre.y() - 3.5, 2, 7));

@@ -17,12 +17,14 @@ class AttachmentDownloadIndicator : public QWidget {
 public:
     enum class Look { idle, saved, running, paused };
 
-    AttachmentDownloadIndicator(ProviderContainer& container, Attachment attachment,
-                                QColor color, QWidget* parent = nullptr);
+    AttachmentDownloadIndicator(ProviderContainer& container, Attachment attachment, QColor color,
+                                QWidget* parent = nullptr);
 
     Look look() const;
     // "42%" while a ring shows; empty otherwise.
     QString percentText() const;
+    // 100 × fraction clamped to 0–100, its fraction part dropped, then "%".
+    static QString percentLabel(double fraction);
     // The ring spins without a value (unknown length, not paused).
     bool isIndeterminate() const;
     const FileDownloadState& downloadState() const { return state_; }

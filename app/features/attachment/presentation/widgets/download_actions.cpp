@@ -21,8 +21,8 @@ void downloadOrRevealAttachment(QWidget* context, ProviderContainer& container,
         std::shared_ptr<AttachmentDownloadQueue> queue =
             container.read(attachmentDownloadQueueProvider);
         // Not awaited: the control follows the queue's state, the outcome host the result.
-        queue->enqueue(AttachmentDownloadJob::forAttachment(attachment,
-                                                            AttachmentDownloadKind::manual));
+        queue->enqueue(
+            AttachmentDownloadJob::forAttachment(attachment, AttachmentDownloadKind::manual));
         return;
     }
     revealSavedAttachment(context, container, attachment, *state.savedPath);
@@ -44,10 +44,10 @@ QCoro::Task<void> revealSavedAttachment(QWidget* context, ProviderContainer& con
 
 void showAttachmentDownloadFailureToast(QWidget* context, const QString& error) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
-    AppToast::show(texts.file_download_failed(),
-                   AppToast::Options{.isError = true,
-                                     .subtitle = error.isEmpty()
-                                                     ? texts.unexpected_error_occurred()
-                                                     : AppLocalizationsExt::resolve_api_error(
-                                                           texts, error)});
+    AppToast::show(
+        texts.file_download_failed(),
+        AppToast::Options{.isError = true,
+                          .subtitle = error.isEmpty()
+                                          ? texts.unexpected_error_occurred()
+                                          : AppLocalizationsExt::resolve_api_error(texts, error)});
 }

@@ -13,8 +13,8 @@
 #include <QRegularExpression>
 
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -35,8 +35,7 @@ bool liesStrictlyWithin(const QString& path, const QString& folder) {
 }
 
 CacheEntryRecord recordOf(const CacheEntryRow& row) {
-    return CacheEntryRecord{row.id, row.cacheKey, row.cacheValue, row.sizeBytes,
-                            row.lastAccessed};
+    return CacheEntryRecord{row.id, row.cacheKey, row.cacheValue, row.sizeBytes, row.lastAccessed};
 }
 
 QList<CacheEntryRecord> recordsOf(const QList<CacheEntryRow>& rows) {
@@ -53,7 +52,8 @@ QList<CacheEntryRecord> recordsOf(const QList<CacheEntryRow>& rows) {
 CacheLocalDataSource::CacheLocalDataSource(CacheEntriesDao& dao, TimeSource& time,
                                            QString dataDirectory, QString legacyDirectory)
     : dao_(dao), time_(time), dataDirectory_(std::move(dataDirectory)),
-      legacyDirectory_(std::move(legacyDirectory)) {}
+      legacyDirectory_(std::move(legacyDirectory)) {
+}
 
 QString CacheLocalDataSource::hashUrl(const QString& key) {
     return QString::fromLatin1(
@@ -88,14 +88,14 @@ void CacheLocalDataSource::resetLegacyCleanupForTests() {
 }
 
 QCoro::Task<CacheLocalDataSource::Target> CacheLocalDataSource::reserveTarget(QString key,
-                                                                             QString extension) {
+                                                                              QString extension) {
     const QString folder = ensureCacheDir();
     const QString finalPath = QDir(folder).filePath(hashUrl(key) + extension);
     co_return Target{finalPath, finalPath + QLatin1String(partSuffix)};
 }
 
 QCoro::Task<CacheEntry> CacheLocalDataSource::commit(QString finalPath, QString partPath,
-                                                    QString key) {
+                                                     QString key) {
     // POSIX rename replaces an existing target atomically; QFile::rename would refuse it.
     if (std::rename(QFile::encodeName(partPath).constData(),
                     QFile::encodeName(finalPath).constData()) != 0) {
@@ -167,8 +167,8 @@ bool CacheLocalDataSource::deleteIfPresent(const QString& path) {
     if (!info.exists() && !info.isSymLink()) {
         return false;
     }
-    const bool removed = info.isDir() && !info.isSymLink() ? QDir().rmdir(path)
-                                                          : QFile::remove(path);
+    const bool removed =
+        info.isDir() && !info.isSymLink() ? QDir().rmdir(path) : QFile::remove(path);
     if (!removed) {
         if (!QFileInfo::exists(path)) {
             return false;
@@ -261,8 +261,7 @@ void CacheLocalDataSource::deleteLegacyCacheDir(const QString& legacyDirectory,
     if (!QFileInfo(legacy).isDir()) {
         return;
     }
-    static const QRegularExpression pattern(
-        QStringLiteral("^[0-9a-f]{32}(\\.[^.]+)?(\\.part)?$"));
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{32}(\\.[^.]+)?(\\.part)?$"));
     int deleted = 0;
     try {
         const QFileInfoList entries =
@@ -284,6 +283,7 @@ void CacheLocalDataSource::deleteLegacyCacheDir(const QString& legacyDirectory,
         return;
     }
     if (deleted > 0) {
-        logCache(QStringLiteral("deleted %1 legacy cache file(s) from %2").arg(deleted).arg(legacy));
+        logCache(
+            QStringLiteral("deleted %1 legacy cache file(s) from %2").arg(deleted).arg(legacy));
     }
 }

@@ -56,7 +56,8 @@ void CacheDownloadGate::release() {
 
 FileCacheRemoteDataSource::FileCacheRemoteDataSource(std::shared_ptr<HttpClient> client,
                                                      RandomDraw draw)
-    : client_(std::move(client)), draw_(std::move(draw)) {}
+    : client_(std::move(client)), draw_(std::move(draw)) {
+}
 
 QCoro::Task<void> FileCacheRemoteDataSource::downloadTo(QString partPath, QString url) {
     for (int attempt = 0;; ++attempt) {
@@ -71,11 +72,11 @@ QCoro::Task<void> FileCacheRemoteDataSource::downloadTo(QString partPath, QStrin
         if (attempt >= maxRetries || !shouldRetryTransientFault(*failure, maxRetries - attempt)) {
             throw *failure;
         }
-        logCacheRemote(QStringLiteral("download retry %1/%2 (%3): %4 — %5")
-                           .arg(attempt + 1)
-                           .arg(maxRetries)
-                           .arg(httpErrorKindName(failure->kind()), urlForLog(QUrl(url)),
-                                failure->message()));
+        logCacheRemote(
+            QStringLiteral("download retry %1/%2 (%3): %4 — %5")
+                .arg(attempt + 1)
+                .arg(maxRetries)
+                .arg(httpErrorKindName(failure->kind()), urlForLog(QUrl(url)), failure->message()));
         auto waiting = delay(client_->timeSource(), transientRetryBackoff(attempt, draw_),
                              client_->lifetime());
         co_await std::move(waiting);
@@ -108,8 +109,7 @@ QCoro::Task<void> FileCacheRemoteDataSource::downloadOnce(QString partPath, QStr
             throw std::runtime_error("short write to " + partPath.toStdString());
         }
         part.close();
-        logCacheRemote(
-            QStringLiteral("downloaded %1 -> %2").arg(urlForLog(QUrl(url)), partPath));
+        logCacheRemote(QStringLiteral("downloaded %1 -> %2").arg(urlForLog(QUrl(url)), partPath));
     } catch (...) {
         failure = std::current_exception();
     }

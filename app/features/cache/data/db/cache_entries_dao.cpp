@@ -15,12 +15,11 @@ constexpr char kCacheEntryColumns[] =
 QList<CacheEntryRow> readCacheEntryRows(SQLite::Statement& statement) {
     QList<CacheEntryRow> rows;
     while (statement.executeStep()) {
-        rows.append(CacheEntryRow{statement.getColumn(0).getInt64(),
-                                  DbStatements::text(statement.getColumn(1)),
-                                  DbStatements::text(statement.getColumn(2)),
-                                  statement.getColumn(3).getInt64(),
-                                  DbStatements::dateTime(statement.getColumn(4)),
-                                  DbStatements::dateTime(statement.getColumn(5))});
+        rows.append(CacheEntryRow{
+            statement.getColumn(0).getInt64(), DbStatements::text(statement.getColumn(1)),
+            DbStatements::text(statement.getColumn(2)), statement.getColumn(3).getInt64(),
+            DbStatements::dateTime(statement.getColumn(4)),
+            DbStatements::dateTime(statement.getColumn(5))});
     }
     return rows;
 }
@@ -44,8 +43,8 @@ QCoro::Task<std::optional<CacheEntryRow>> CacheEntriesDao::findByKey(QString key
 }
 
 QCoro::Task<int> CacheEntriesDao::bumpLastAccessedByKey(QString key, QDateTime time) {
-    return db_.run([key = std::move(key), seconds = DbValues::fromDateTime(time)](
-                       SQLite::Database& db) {
+    return db_.run([key = std::move(key),
+                    seconds = DbValues::fromDateTime(time)](SQLite::Database& db) {
         return DbStatements::execute(
             db, QStringLiteral("UPDATE cache_entries SET last_accessed = ? WHERE cache_key = ?"),
             {seconds, key});

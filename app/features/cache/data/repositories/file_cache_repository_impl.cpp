@@ -1,8 +1,8 @@
 #include "features/cache/data/repositories/file_cache_repository_impl.h"
 
+#include "base_repositories/api/http_request_options.h"
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
-#include "base_repositories/api/http_request_options.h"
 #include "core/network/exception_handler.h"
 #include "features/cache/data/datasources/cache_local_data_source.h"
 #include "features/cache/data/datasources/file_cache_remote_data_source.h"
@@ -38,7 +38,8 @@ FileCacheRepositoryImpl::FileCacheRepositoryImpl(std::shared_ptr<CacheLocalDataS
                                                  std::shared_ptr<CacheDeletionWorker> worker,
                                                  TimeSource& time)
     : local_(std::move(local)), remote_(std::move(remote)), worker_(std::move(worker)),
-      time_(time) {}
+      time_(time) {
+}
 
 FileCacheRepositoryImpl::~FileCacheRepositoryImpl() = default;
 

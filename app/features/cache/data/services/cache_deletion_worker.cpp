@@ -23,7 +23,8 @@ struct CacheDeletionWorker::Run {
 
 CacheDeletionWorker::CacheDeletionWorker(std::shared_ptr<CacheLocalDataSource> local,
                                          TimeSource& time)
-    : local_(std::move(local)), time_(time), lifetime_(std::make_unique<QObject>()) {}
+    : local_(std::move(local)), time_(time), lifetime_(std::make_unique<QObject>()) {
+}
 
 CacheDeletionWorker::~CacheDeletionWorker() = default;
 
@@ -75,8 +76,7 @@ QCoro::Task<void> CacheDeletionWorker::runCapLoop() {
     if (total <= capBytes) {
         co_return;
     }
-    logCacheWorker(
-        QStringLiteral("cache over cap (%1 > %2) — pruning").arg(total).arg(capBytes));
+    logCacheWorker(QStringLiteral("cache over cap (%1 > %2) — pruning").arg(total).arg(capBytes));
     while (total > capBytes) {
         auto reading = local_->findOldest();
         const QList<CacheEntryRecord> batch = co_await std::move(reading);

@@ -41,7 +41,8 @@ QCoro::Task<void> loadCachedPicture(std::shared_ptr<GetCachedFileUseCase> files,
 } // namespace
 
 FileCacheImageCache::FileCacheImageCache(std::shared_ptr<GetCachedFileUseCase> files)
-    : files_(std::move(files)) {}
+    : files_(std::move(files)) {
+}
 
 FileCacheImageCache::~FileCacheImageCache() = default;
 

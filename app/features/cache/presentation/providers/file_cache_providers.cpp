@@ -26,9 +26,8 @@ const Provider<std::shared_ptr<CacheLocalDataSource>> cacheLocalDataSourceProvid
     [](Ref& ref) {
         // The database lives for the process, so its access object does too.
         std::shared_ptr<AppDatabase> database = ref.watch(appDatabaseProvider);
-        return std::make_shared<CacheLocalDataSource>(database->cacheEntriesDao(),
-                                                      ref.timeSource(), appDataDirectory(),
-                                                      legacyAppDataDirectory());
+        return std::make_shared<CacheLocalDataSource>(database->cacheEntriesDao(), ref.timeSource(),
+                                                      appDataDirectory(), legacyAppDataDirectory());
     },
     {.name = "cacheLocalDataSource"});
 
@@ -96,8 +95,8 @@ QCoro::Task<QString> CachedFileNotifier::build(Ref& ref) {
     co_return *result.data();
 }
 
-const AsyncNotifierProviderFamily<CachedFileNotifier, QString> cachedFileProvider(
-    {.name = "cachedFile", .autoDispose = true});
+const AsyncNotifierProviderFamily<CachedFileNotifier, QString>
+    cachedFileProvider({.name = "cachedFile", .autoDispose = true});
 
 QCoro::Task<bool> FileCacheBootNotifier::build(Ref& ref) {
     std::shared_ptr<CacheLocalDataSource> local = ref.read(cacheLocalDataSourceProvider);
@@ -123,8 +122,7 @@ QCoro::Task<bool> FileCacheBootNotifier::build(Ref& ref) {
     co_return true;
 }
 
-const AsyncNotifierProvider<FileCacheBootNotifier> fileCacheBootProvider(
-    {.name = "fileCacheBoot"});
+const AsyncNotifierProvider<FileCacheBootNotifier> fileCacheBootProvider({.name = "fileCacheBoot"});
 
 // The cached pictures and avatars of the common widgets load through the file cache.
 const Provider<std::shared_ptr<ImageCache>> imageCacheProvider(
