@@ -670,8 +670,7 @@ DevChatWorld::fileBytes(const QString& attachmentId) {
     return std::nullopt;
 }
 
-std::optional<std::pair<QByteArray, QByteArray>>
-DevChatWorld::sampleFileBytes(const QString& id) {
+std::optional<std::pair<QByteArray, QByteArray>> DevChatWorld::sampleFileBytes(const QString& id) {
     qint64 size = 0;
     if (id == QLatin1String("sample-50mb")) {
         size = 50LL * 1024 * 1024;

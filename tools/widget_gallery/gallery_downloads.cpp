@@ -53,8 +53,9 @@ QWidget* downloadsPage() {
         attachment.id = QString::fromLatin1(file.id);
         attachment.type = file.type;
         attachment.fileName = QString::fromLatin1(file.name);
-        attachment.fileUrl = galleryFilesBase() + QStringLiteral("/dev-files/%1/%2")
-                                                      .arg(attachment.id, *attachment.fileName);
+        attachment.fileUrl =
+            galleryFilesBase() +
+            QStringLiteral("/dev-files/%1/%2").arg(attachment.id, *attachment.fileName);
         auto* row = new QHBoxLayout;
         row->addWidget(new QLabel(*attachment.fileName));
         row->addStretch();
