@@ -81,9 +81,9 @@ int main(int argc, char** argv) {
                 QDir(folder).filePath(CacheLocalDataSource::hashUrl(key) + QStringLiteral(".png"));
             insert.bind(1, key.toStdString());
             insert.bind(2, path.toStdString());
-            insert.bind(3, static_cast<long long>(104'857));
-            insert.bind(4, static_cast<long long>(old.toSecsSinceEpoch() + i));
-            insert.bind(5, static_cast<long long>(old.toSecsSinceEpoch() + i));
+            insert.bind(3, std::int64_t(104857));
+            insert.bind(4, std::int64_t(old.toSecsSinceEpoch() + i));
+            insert.bind(5, std::int64_t(old.toSecsSinceEpoch() + i));
             insert.exec();
             insert.reset();
         }

@@ -158,27 +158,30 @@ TEST_F(DownloadControls, TheOutcomeHostShowsEachOutcomeOnceSuccessesFirst) {
     files.route(api.backend.http(), QStringLiteral("/files/a.pdf"));
     files.setContent(QStringLiteral("/files/a.pdf"), "a");
     api.backend.onJson("GET", QStringLiteral("/files/missing.pdf"), 404, QJsonObject{});
-    auto* child = new QWidget;
-    auto* outcomeHost = new DownloadOutcomeHost(container.get(), child, host.get());
-    EXPECT_EQ(outcomeHost->child(), child);
-
-    // The failure ends first, while the host is not yet told: both arrive together.
+    // The failure ends first; both wait until a host shows them.
     auto failed = queue().enqueue(AttachmentDownloadJob::forAttachment(
         attachment("m", "/files/missing.pdf"), AttachmentDownloadKind::manual));
+    ASSERT_TRUE(runTask(std::move(failed)).has_value());
     auto saved = queue().enqueue(AttachmentDownloadJob::forAttachment(
         attachment("a", "/files/a.pdf"), AttachmentDownloadKind::manual));
     auto automatic = queue().enqueue(AttachmentDownloadJob::forAttachment(
         attachment("auto", "/files/missing.pdf"), AttachmentDownloadKind::automatic));
-    ASSERT_TRUE(runTask(std::move(failed)).has_value());
     ASSERT_TRUE(runTask(std::move(saved)).has_value());
     ASSERT_TRUE(runTask(std::move(automatic)).has_value());
+    ASSERT_EQ(queue().state().pendingOutcomes.size(), 2);
+    EXPECT_TRUE(toasts.shown.empty());
+
+    auto* child = new QWidget;
+    auto* outcomeHost = new DownloadOutcomeHost(container.get(), child, host.get());
+    EXPECT_EQ(outcomeHost->child(), child);
 
     EXPECT_TRUE(queue().state().pendingOutcomes.isEmpty());
     const QStringList shown = toasts.texts();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown.first(), QStringLiteral("File saved successfully"));
     EXPECT_EQ(shown.last(), QStringLiteral("File download failed"));
-    EXPECT_FALSE(toasts.shown.back().subtitle.text.isEmpty());
+    ASSERT_TRUE(toasts.shown.back().description.has_value());
+    EXPECT_FALSE(toasts.shown.back().description->text.isEmpty());
 }
 
 TEST_F(DownloadControls, ImageActionsFetchBytesAndTheEditSourceComesFromTheCache) {

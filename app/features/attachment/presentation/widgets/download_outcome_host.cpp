@@ -30,8 +30,12 @@ void DownloadOutcomeHost::setContainer(ProviderContainer* container) {
         return;
     }
     subscription_ = new QObject(this);
-    container_->listen(attachmentDownloadStateProvider, subscription_,
-                       [this](const AttachmentDownloadQueueState& state) { onOutcomes(state); });
+    container_->listen(
+        attachmentDownloadStateProvider, subscription_,
+        [this](const AttachmentDownloadQueueState& state) { onOutcomes(state); },
+        // Outcomes published while no host listened (a new session's
+        // container) are shown as soon as one does.
+        true);
 }
 
 void DownloadOutcomeHost::onOutcomes(const AttachmentDownloadQueueState& state) {
