@@ -102,14 +102,28 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 100; ++i) {
         runTask(local->touch(QStringLiteral("https://cdn.test/f%1.png").arg(i)));
     }
+    constexpr int kHits = 1000;
+    auto lookups = [&repository]() -> QCoro::Task<void> {
+        for (int i = 0; i < kHits; ++i) {
+            auto lookup = repository->getFile(
+                QStringLiteral("https://cdn.test/f%1.png?sig=%2").arg(i % 100).arg(i));
+            co_await std::move(lookup);
+        }
+    };
     QElapsedTimer hits;
     hits.start();
-    constexpr int kHits = 1000;
-    for (int i = 0; i < kHits; ++i) {
-        runTask(repository->getFile(
-            QStringLiteral("https://cdn.test/f%1.png?sig=%2").arg(i % 100).arg(i)));
-    }
+    runTask(lookups(), 120'000);
     const double hitUs = double(hits.nsecsElapsed()) / 1000.0 / kHits;
+    // One hit at a time on an idle database (the previous hit's last-access write done).
+    qint64 isolatedUs = 0;
+    constexpr int kIsolated = 50;
+    for (int i = 0; i < kIsolated; ++i) {
+        runTask(database->run([](SQLite::Database&) { return 0; }));
+        QElapsedTimer one;
+        one.start();
+        runTask(repository->getFile(QStringLiteral("https://cdn.test/f%1.png").arg(i)));
+        isolatedUs += one.nsecsElapsed() / 1000;
+    }
 
     const auto [capMs, capGapUs] = drive(worker->enforceCap(), time);
     const std::int64_t afterCap = *runTask(local->totalBytes());
@@ -117,7 +131,9 @@ int main(int argc, char** argv) {
     const int left = int(runTask(database->cacheEntriesDao().findAll())->size());
 
     std::printf("entries: %d\n", kEntries);
-    std::printf("hit: %.0f us on average over %d lookups\n", hitUs, kHits);
+    std::printf("hit: %.0f us on average over %d lookups in a row (each queues a last-access "
+                "write); %lld us on average alone\n",
+                hitUs, kHits, static_cast<long long>(isolatedUs / kIsolated));
     std::printf("cap loop: %lld ms of work, longest hold of the UI thread %lld us, %lld bytes "
                 "left (cap %lld)\n",
                 static_cast<long long>(capMs), static_cast<long long>(capGapUs),

@@ -32,7 +32,14 @@ public:
 };
 
 void writeChunkOrThrow(QFile& file, const QByteArray& chunk) {
-    if (file.write(chunk) != chunk.size() || !file.flush()) {
+    if (file.write(chunk) != chunk.size()) {
+        throw DownloadWriteError("could not write the downloaded bytes: " +
+                                 file.errorString().toStdString());
+    }
+}
+
+void flushOrThrow(QFile& file) {
+    if (!file.flush()) {
         throw DownloadWriteError("could not write the downloaded bytes: " +
                                  file.errorString().toStdString());
     }
@@ -50,6 +57,7 @@ void writeSideFile(const QString& path, const QByteArray& etag,
         text += QByteArray::number(*expected);
     }
     writeChunkOrThrow(file, text);
+    flushOrThrow(file);
     file.close();
 }
 
@@ -267,6 +275,7 @@ AttachmentRemoteDataSourceImpl::downloadOnce(std::shared_ptr<CancelToken> cancel
                     onProgress(received, expected.value_or(-1));
                 }
             }
+            flushOrThrow(file);
             file.close();
             if (!expected || partialLength(targetPath) == *expected) {
                 co_return;

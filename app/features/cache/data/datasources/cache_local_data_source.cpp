@@ -206,6 +206,26 @@ QCoro::Task<int> CacheLocalDataSource::deleteIfStillStale(std::int64_t id, QDate
     co_return co_await std::move(deleting);
 }
 
+QCoro::Task<QList<int>>
+CacheLocalDataSource::deleteEachIfNotTouchedSince(QList<CacheEntryRecord> records) {
+    QList<std::pair<std::int64_t, QDateTime>> rows;
+    for (const CacheEntryRecord& record : records) {
+        rows.append({record.id, record.lastAccessed});
+    }
+    auto deleting = dao_.deleteEachConditionally(std::move(rows), false);
+    co_return co_await std::move(deleting);
+}
+
+QCoro::Task<QList<int>>
+CacheLocalDataSource::deleteEachIfStillStale(QList<CacheEntryRecord> records, QDateTime cutOff) {
+    QList<std::pair<std::int64_t, QDateTime>> rows;
+    for (const CacheEntryRecord& record : records) {
+        rows.append({record.id, cutOff});
+    }
+    auto deleting = dao_.deleteEachConditionally(std::move(rows), true);
+    co_return co_await std::move(deleting);
+}
+
 QCoro::Task<void> CacheLocalDataSource::clearAll() {
     auto reading = dao_.findAll();
     const QList<CacheEntryRow> rows = co_await std::move(reading);

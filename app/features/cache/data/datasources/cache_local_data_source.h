@@ -52,6 +52,10 @@ public:
     // Delete the row only when it was not used after the loop read it; rows deleted.
     QCoro::Task<int> deleteIfNotTouchedSince(std::int64_t id, QDateTime lastAccessed);
     QCoro::Task<int> deleteIfStillStale(std::int64_t id, QDateTime cutOff);
+    // The same for several rows at once, in one transaction; rows deleted for each.
+    QCoro::Task<QList<int>> deleteEachIfNotTouchedSince(QList<CacheEntryRecord> records);
+    QCoro::Task<QList<int>> deleteEachIfStillStale(QList<CacheEntryRecord> records,
+                                                   QDateTime cutOff);
     QCoro::Task<void> clearAll();
     // Removes ".part" files older than an hour; throws only when the folder cannot be had.
     QCoro::Task<void> sweepOrphanPartFiles();

@@ -102,6 +102,28 @@ QCoro::Task<int> CacheEntriesDao::deleteIfNotTouchedSince(std::int64_t id, QDate
     });
 }
 
+QCoro::Task<QList<int>>
+CacheEntriesDao::deleteEachConditionally(QList<std::pair<std::int64_t, QDateTime>> rows,
+                                         bool stale) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> bound;
+    for (const auto& [id, time] : rows) {
+        bound.emplace_back(id, DbValues::fromDateTime(time));
+    }
+    return db_.transaction([bound = std::move(bound), stale](SQLite::Database& db) {
+        SQLite::Statement statement(
+            db, stale ? "DELETE FROM cache_entries WHERE id = ? AND last_accessed < ?"
+                      : "DELETE FROM cache_entries WHERE id = ? AND last_accessed <= ?");
+        QList<int> deleted;
+        for (const auto& [id, seconds] : bound) {
+            statement.bind(1, id);
+            statement.bind(2, seconds);
+            deleted.append(statement.exec());
+            statement.reset();
+        }
+        return deleted;
+    });
+}
+
 QCoro::Task<std::int64_t> CacheEntriesDao::totalSizeBytes() {
     return db_.run([](SQLite::Database& db) {
         SQLite::Statement statement(db, "SELECT COALESCE(SUM(size_bytes), 0) FROM cache_entries");

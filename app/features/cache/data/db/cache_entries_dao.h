@@ -41,6 +41,11 @@ public:
     QCoro::Task<int> deleteIfStillStale(std::int64_t id, QDateTime cutOff);
     QCoro::Task<QList<CacheEntryRow>> findOldest();
     QCoro::Task<int> deleteIfNotTouchedSince(std::int64_t id, QDateTime time);
+    // The conditional deletes of one pruning batch in one transaction: for each (id, time)
+    // the rows deleted (0 or 1) by deleteIfNotTouchedSince, or by deleteIfStillStale when
+    // `stale` is set.
+    QCoro::Task<QList<int>> deleteEachConditionally(QList<std::pair<std::int64_t, QDateTime>> rows,
+                                                    bool stale);
     QCoro::Task<std::int64_t> totalSizeBytes();
     QCoro::Task<QList<CacheEntryRow>> findAll();
     // Deletes every row; the number of rows deleted.

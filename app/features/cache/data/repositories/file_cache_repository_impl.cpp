@@ -27,6 +27,16 @@ void logCacheRepository(const QString& line) {
     devLog(line, QStringLiteral("Cache"));
 }
 
+QCoro::Task<void> touchQuietly(std::shared_ptr<CacheLocalDataSource> local, QString key) {
+    try {
+        auto touching = local->touch(key);
+        co_await std::move(touching);
+    } catch (...) {
+        logCacheRepository(QStringLiteral("touch failed for %1: %2")
+                               .arg(key, exceptionText(std::current_exception())));
+    }
+}
+
 Failure cacheFailureOf(std::exception_ptr error) {
     return Failure{ExceptionHandler::handleException(error), error};
 }
@@ -78,8 +88,9 @@ QCoro::Task<QString> FileCacheRepositoryImpl::resolve(QString key, QString url) 
     auto finding = local_->findOrHeal(key);
     const std::optional<CacheEntry> entry = co_await std::move(finding);
     if (entry && entry->lastAccessed > cutOff) {
-        auto touching = local_->touch(key);
-        co_await std::move(touching);
+        // Not awaited: the hit does not wait for the write (statements run in order, so a
+        // later read sees it); a failed touch only logs.
+        touchQuietly(local_, key);
         co_return entry->path;
     }
     if (entry) {

@@ -83,11 +83,23 @@ QCoro::Task<void> CacheDeletionWorker::runCapLoop() {
         if (batch.isEmpty()) {
             co_return;
         }
-        bool progress = false;
+        // Only the oldest entries that bring the total to the cap are candidates; their
+        // conditional deletes run in one transaction.
+        QList<CacheEntryRecord> candidates;
+        std::int64_t projected = total;
         for (const CacheEntryRecord& record : batch) {
-            auto deleting = local_->deleteIfNotTouchedSince(record.id, record.lastAccessed);
-            const int deleted = co_await std::move(deleting);
-            if (deleted == 0) {
+            candidates.append(record);
+            projected -= record.sizeBytes;
+            if (projected <= capBytes) {
+                break;
+            }
+        }
+        auto deleting = local_->deleteEachIfNotTouchedSince(candidates);
+        const QList<int> deleted = co_await std::move(deleting);
+        bool progress = false;
+        for (qsizetype i = 0; i < candidates.size(); ++i) {
+            const CacheEntryRecord& record = candidates.at(i);
+            if (deleted.value(i) == 0) {
                 logCacheWorker(QStringLiteral("cap-prune skipped (touched mid-prune): ") +
                                record.key);
                 continue;
@@ -95,9 +107,6 @@ QCoro::Task<void> CacheDeletionWorker::runCapLoop() {
             CacheLocalDataSource::deleteDiskFile(record.path);
             total -= record.sizeBytes;
             progress = true;
-            if (total <= capBytes) {
-                break;
-            }
         }
         if (!progress) {
             logCacheWorker(QStringLiteral("cap-prune giving up: all candidates touched in batch"));
@@ -116,13 +125,13 @@ QCoro::Task<void> CacheDeletionWorker::runStaleLoop() {
         if (batch.isEmpty()) {
             co_return;
         }
-        for (const CacheEntryRecord& record : batch) {
-            auto deleting = local_->deleteIfStillStale(record.id, cutOff);
-            const int deleted = co_await std::move(deleting);
-            if (deleted > 0) {
-                CacheLocalDataSource::deleteDiskFile(record.path);
+        auto deleting = local_->deleteEachIfStillStale(batch, cutOff);
+        const QList<int> deleted = co_await std::move(deleting);
+        for (qsizetype i = 0; i < batch.size(); ++i) {
+            if (deleted.value(i) > 0) {
+                CacheLocalDataSource::deleteDiskFile(batch.at(i).path);
             } else {
-                logCacheWorker(QStringLiteral("skipped (touched mid-drain): ") + record.key);
+                logCacheWorker(QStringLiteral("skipped (touched mid-drain): ") + batch.at(i).key);
             }
         }
         auto pausing = delay(time_, batchPauseMs, lifetime_.get());
