@@ -260,6 +260,23 @@ TEST_F(DownloadQueueFixture, HostileIdsAreRefusedOrStayInsideTheFolder) {
     EXPECT_FALSE(QFile::exists(dirs.filePath("private/x.part")));
 }
 
+TEST_F(DownloadQueueFixture, WithoutAPrivateFolderADownloadFailsClearly) {
+    // The private temporary folder could not be made private: nothing is written anywhere.
+    tempFolder.clear();
+    files.route(api.backend.http(), QStringLiteral("/files/x.bin"));
+    files.setContent(QStringLiteral("/files/x.bin"), "x");
+    makeQueue();
+
+    auto result = enqueue("x", api.url(QStringLiteral("/files/x.bin")), manual);
+    ASSERT_TRUE(spinUntil([&] { return result->isDone(); }));
+    EXPECT_FALSE(result->get());
+    ASSERT_EQ(queue->state().pendingOutcomes.size(), 1);
+    EXPECT_TRUE(queue->state().pendingOutcomes.first().downloadError.has_value());
+    EXPECT_FALSE(queue->state().pendingOutcomes.first().downloadError->isEmpty());
+    EXPECT_TRUE(files.served().isEmpty());
+    EXPECT_TRUE(queue->state().active.isEmpty());
+}
+
 TEST_F(DownloadQueueFixture, ARestartShowsRecentPartialsPausedAndDropsOldOnes) {
     const QDateTime now = api.time.now();
     writeBytes(tempFolder + "/recent.part", filler(600));
