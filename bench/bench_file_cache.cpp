@@ -112,7 +112,10 @@ int main(int argc, char** argv) {
     };
     QElapsedTimer hits;
     hits.start();
-    runTask(lookups(), 120'000);
+    TaskResult<void> inARow(lookups());
+    while (!inARow.isDone()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
     const double hitUs = double(hits.nsecsElapsed()) / 1000.0 / kHits;
     // One hit at a time on an idle database (the previous hit's last-access write done).
     qint64 isolatedUs = 0;
@@ -121,7 +124,12 @@ int main(int argc, char** argv) {
         runTask(database->run([](SQLite::Database&) { return 0; }));
         QElapsedTimer one;
         one.start();
-        runTask(repository->getFile(QStringLiteral("https://cdn.test/f%1.png").arg(i)));
+        // Spun by hand: runTask polls every millisecond, which would be most of a hit.
+        TaskResult<Result<QString>> hit(
+            repository->getFile(QStringLiteral("https://cdn.test/f%1.png").arg(i)));
+        while (!hit.isDone()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
         isolatedUs += one.nsecsElapsed() / 1000;
     }
 
