@@ -277,6 +277,31 @@ TEST_F(DownloadQueueFixture, WithoutAPrivateFolderADownloadFailsClearly) {
     EXPECT_TRUE(queue->state().active.isEmpty());
 }
 
+TEST_F(DownloadQueueFixture, HostileDisplayNamesStayInsideTheDownloadsTree) {
+    files.route(api.backend.http(), QStringLiteral("/files/n.bin"));
+    files.setContent(QStringLiteral("/files/n.bin"), "n");
+    makeQueue();
+    const QString tree =
+        QDir(SaveFileUtil::baseFolder()).filePath(QStringLiteral("myVelmoraDownloads"));
+    const QString names[] = {QStringLiteral("../../x"), QStringLiteral("a/b"),
+                             QStringLiteral("bell\x07\nname"), QStringLiteral(".."), QString()};
+    int n = 0;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString id = QStringLiteral("name%1").arg(++n);
+        AttachmentDownloadJob request = job(id, api.url(QStringLiteral("/files/n.bin")), manual);
+        request.displayName = name;
+        auto result = std::make_unique<TaskResult<bool>>(queue->enqueue(request));
+        ASSERT_TRUE(spinUntil([&] { return result->isDone(); }));
+        ASSERT_TRUE(result->get());
+        const std::optional<QString> saved = recordedPath(id);
+        ASSERT_TRUE(saved.has_value());
+        const QString canonical = QFileInfo(*saved).canonicalFilePath();
+        EXPECT_TRUE(canonical.startsWith(QFileInfo(tree).canonicalFilePath() + QLatin1Char('/')))
+            << canonical.toStdString();
+    }
+}
+
 TEST_F(DownloadQueueFixture, ARestartShowsRecentPartialsPausedAndDropsOldOnes) {
     const QDateTime now = api.time.now();
     writeBytes(tempFolder + "/recent.part", filler(600));
