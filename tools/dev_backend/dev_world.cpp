@@ -11,4 +11,5 @@ void seedWorld(FakeBackend& backend) {
     seedAi(backend);
     seedSocket(backend);
     seedUpdate(backend);
+    seedTemplate(backend);
 }

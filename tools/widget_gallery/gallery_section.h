@@ -30,3 +30,4 @@ QList<GallerySection> pickersGallerySections();
 QList<GallerySection> mentionGallerySections();
 QList<GallerySection> mentionPickerGallerySections();
 QList<GallerySection> downloadsGallerySections();
+QList<GallerySection> richTextGallerySections();
