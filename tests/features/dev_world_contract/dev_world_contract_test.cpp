@@ -186,6 +186,8 @@ TEST(DevWorldContract, AttachmentFilesResumeAndFollowAReplacedContent) {
     ASSERT_TRUE(fresh && fresh->isSuccess());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("Replaced content of sample-invoice"));
+}
+
 TEST(DevWorldContract, TemplatesListByTabAndFilterAndReopenAsWritten) {
     DevWorld world;
     const LoginResponse response =

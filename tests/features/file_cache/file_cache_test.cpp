@@ -6,7 +6,7 @@
 #include "features/cache/data/db/cache_entries_dao.h"
 #include "features/cache/data/repositories/file_cache_repository_impl.h"
 #include "features/cache/data/services/cache_deletion_worker.h"
-#include "utils/files/canonical_cache_url.h"
+#include "features/cache/domain/canonical_cache_url.h"
 
 #include "api_harness.h"
 #include "dev_log_capture.h"

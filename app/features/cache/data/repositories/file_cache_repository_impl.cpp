@@ -9,7 +9,7 @@
 #include "features/cache/data/services/cache_deletion_worker.h"
 #include "framework/async/coro.h"
 #include "framework/async/time_source.h"
-#include "utils/files/canonical_cache_url.h"
+#include "features/cache/domain/canonical_cache_url.h"
 
 #include <QObject>
 
