@@ -7,9 +7,9 @@
 #include "features/cache/data/datasources/cache_local_data_source.h"
 #include "features/cache/data/datasources/file_cache_remote_data_source.h"
 #include "features/cache/data/services/cache_deletion_worker.h"
+#include "features/cache/domain/canonical_cache_url.h"
 #include "framework/async/coro.h"
 #include "framework/async/time_source.h"
-#include "features/cache/domain/canonical_cache_url.h"
 
 #include <QObject>
 

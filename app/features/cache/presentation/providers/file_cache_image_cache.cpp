@@ -1,7 +1,7 @@
 #include "features/cache/presentation/providers/file_cache_image_cache.h"
 
-#include "features/cache/domain/usecases/file_cache_use_cases.h"
 #include "features/cache/domain/canonical_cache_url.h"
+#include "features/cache/domain/usecases/file_cache_use_cases.h"
 
 #include <QFile>
 #include <QPointer>
