@@ -3,6 +3,7 @@
 #include "core/session/app_keys.h"
 #include "core/session/app_route_observer.h"
 #include "core/session/app_session_scope.h"
+#include "features/attachment/presentation/widgets/download_outcome_host.h"
 #include "l10n/app_locale_notifier.h"
 #include "l10n/app_localizations_scope.h"
 #include "root_screen.h"
@@ -28,7 +29,11 @@ MyApp::MyApp(AppSessionScope* scope, QWidget* parent)
     ThemeController::instance().setThemeMode(AppThemeMode::system);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(navigator_);
+    // Once around every screen: outcomes of the user's downloads show wherever they are.
+    auto* outcomes = new DownloadOutcomeHost(scope->container(), navigator_, this);
+    connect(scope, &AppSessionScope::containerChanged, outcomes,
+            &DownloadOutcomeHost::setContainer);
+    layout->addWidget(outcomes);
     navigator_->setObjectName(QStringLiteral("rootNavigator"));
     // Navigation breadcrumbs first, then the app's own route observer.
     navigator_->addObserver(reportObserver_.get());

@@ -11,6 +11,7 @@ add_library(fake_backend STATIC
   ${CMAKE_CURRENT_LIST_DIR}/fake_pusher_server.cpp
   ${CMAKE_CURRENT_LIST_DIR}/json_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pusher_auth.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ranged_file_server.cpp
 )
 target_include_directories(fake_backend PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(fake_backend PUBLIC Qt6::Core Qt6::Network Qt6::WebSockets)

@@ -18,6 +18,8 @@ QByteArray reasonPhrase(int status) {
         return "Accepted";
     case 204:
         return "No Content";
+    case 206:
+        return "Partial Content";
     case 301:
         return "Moved Permanently";
     case 302:
@@ -40,6 +42,8 @@ QByteArray reasonPhrase(int status) {
         return "Conflict";
     case 413:
         return "Payload Too Large";
+    case 416:
+        return "Range Not Satisfiable";
     case 422:
         return "Unprocessable Content";
     case 429:
@@ -80,6 +84,10 @@ bool FakeHttpResponder::isOpen() const {
     return state_ != State::Done && socket_ && socket_->state() == QAbstractSocket::ConnectedState;
 }
 
+qint64 FakeHttpResponder::pendingBytes() const {
+    return socket_ ? socket_->bytesToWrite() : 0;
+}
+
 void FakeHttpResponder::send(const FakeHttpReply& reply) {
     if (state_ != State::Idle) {
         qCWarning(lcFakeHttp) << "reply already started for" << request_.path;
@@ -114,6 +122,17 @@ void FakeHttpResponder::begin(int status, const FakeHttpHeaders& headers) {
     state_ = State::Streaming;
 }
 
+void FakeHttpResponder::beginWithLength(int status, qint64 contentLength,
+                                        const FakeHttpHeaders& headers) {
+    if (state_ != State::Idle) {
+        qCWarning(lcFakeHttp) << "reply already started for" << request_.path;
+        return;
+    }
+    writeHead(status, headers, "Content-Length: " + QByteArray::number(contentLength) + "\r\n");
+    state_ = State::Streaming;
+    sized_ = true;
+}
+
 void FakeHttpResponder::beginEventStream(int status, const FakeHttpHeaders& headers) {
     FakeHttpHeaders all = headers;
     if (!hasHeader(all, "Content-Type")) {
@@ -129,7 +148,12 @@ void FakeHttpResponder::write(const QByteArray& chunk) {
     if (state_ != State::Streaming || chunk.isEmpty() || !socket_) {
         return; // an empty chunk would end the body
     }
-    if (request_.method != "HEAD") {
+    if (request_.method == "HEAD") {
+        return;
+    }
+    if (sized_) {
+        socket_->write(chunk);
+    } else {
         socket_->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
     }
 }
@@ -149,7 +173,7 @@ void FakeHttpResponder::end() {
     if (state_ != State::Streaming) {
         return;
     }
-    if (socket_ && request_.method != "HEAD") {
+    if (socket_ && request_.method != "HEAD" && !sized_) {
         socket_->write("0\r\n\r\n");
     }
     finish();
@@ -162,6 +186,18 @@ void FakeHttpResponder::abort() {
     state_ = State::Done;
     if (socket_) {
         socket_->abort();
+    }
+}
+
+void FakeHttpResponder::breakOff() {
+    if (state_ == State::Done) {
+        return;
+    }
+    state_ = State::Done;
+    if (socket_) {
+        // Everything written still goes out, then the connection closes: the client sees
+        // exactly a short body.
+        socket_->disconnectFromHost();
     }
 }
 

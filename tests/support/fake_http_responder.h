@@ -23,6 +23,9 @@ public:
 
     // A reply written in pieces with chunked transfer encoding: begin, write..., end.
     void begin(int status, const FakeHttpHeaders& headers = {});
+    // A reply of `contentLength` body bytes written in pieces (write..., end); abort()
+    // before all were written leaves the client with a short body.
+    void beginWithLength(int status, qint64 contentLength, const FakeHttpHeaders& headers = {});
     // begin() for a text/event-stream reply.
     void beginEventStream(int status = 200, const FakeHttpHeaders& headers = {});
     void write(const QByteArray& chunk);
@@ -32,11 +35,15 @@ public:
 
     // Drops the connection without finishing the reply.
     void abort();
+    // Sends what was written, then closes the connection without finishing the reply.
+    void breakOff();
 
     bool hasStarted() const { return state_ != State::Idle; }
     bool isFinished() const { return state_ == State::Done; }
     // True while the client is connected and the reply is not finished.
     bool isOpen() const;
+    // Bytes written but not yet handed to the network.
+    qint64 pendingBytes() const;
 
 signals:
     void started(int status);
@@ -54,4 +61,5 @@ private:
     FakeHttpRequest request_;
     bool keepAlive_ = true;
     State state_ = State::Idle;
+    bool sized_ = false;
 };

@@ -346,6 +346,12 @@ void DevChatWorld::fillMessages(Conversation& conversation, const QStringList& l
             m.content.clear();
             m.attachments.append({nextAttachmentId(), QStringLiteral("file"),
                                   QStringLiteral("invoice-%1.pdf").arg(m.id), 48213});
+        } else if (i == count / 2 + 1) {
+            m.messageType = QStringLiteral("file");
+            m.content.clear();
+            m.attachments.append({nextAttachmentId(), QStringLiteral("file"),
+                                  QStringLiteral("site-survey-%1.zip").arg(m.id),
+                                  50LL * 1024 * 1024});
         } else if (i == count * 2 / 3) {
             m.replyToId = conversation.messages[count / 3].id;
             m.content = QStringLiteral("About this photo: the left pallet is the damaged one.");
@@ -783,4 +789,19 @@ DevChatWorld::fileBytes(const QString& attachmentId) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::pair<QByteArray, QByteArray>> DevChatWorld::sampleFileBytes(const QString& id) {
+    qint64 size = 0;
+    if (id == QLatin1String("sample-50mb")) {
+        size = 50LL * 1024 * 1024;
+    } else if (id == QLatin1String("sample-invoice")) {
+        size = 48213;
+    } else if (id == QLatin1String("sample-voice")) {
+        size = 200 * 1024;
+    } else {
+        return std::nullopt;
+    }
+    QByteArray bytes = QByteArray("Sample file ").append(id.toUtf8()).append('\n');
+    return std::make_pair(bytes.leftJustified(size, '.'), QByteArray("application/octet-stream"));
 }

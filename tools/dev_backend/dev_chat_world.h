@@ -158,8 +158,13 @@ public:
     QJsonObject lastSeenJson(Conversation& conversation, const QString& viewerId);
     int unseenCount(const Conversation& conversation, const QString& viewerId) const;
 
+    // Files above this size are served slowly, so a download can be watched and paused.
+    static constexpr qint64 throttledFileBytes = 10LL * 1024 * 1024;
     // The bytes behind an attachment address, for GET /dev-files/{id}/{name}.
     std::optional<std::pair<QByteArray, QByteArray>> fileBytes(const QString& attachmentId);
+    // Files outside every conversation that the widget gallery downloads: "sample-50mb",
+    // "sample-invoice" and "sample-voice".
+    static std::optional<std::pair<QByteArray, QByteArray>> sampleFileBytes(const QString& id);
 
     QString nextMessageId() { return QString::number(nextMessageId_++); }
     QString nextReactionId() { return QString::number(nextReactionId_++); }

@@ -4,6 +4,8 @@
 #include "dev_world.h"
 
 #include "fake_backend.h"
+#include "fake_http_responder.h"
+#include "ranged_file_server.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -512,11 +514,56 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
         }));
 
     // The files behind the seeded attachment addresses; no token, like a storage link.
-    backend.on("GET", QStringLiteral("/dev-files/{id}/{name}"),
-               [&world](const FakeHttpRequest& request) {
-                   const auto file = world.fileBytes(request.param("id"));
-                   return file ? FakeHttpReply::bytes(200, file->first, file->second)
-                               : FakeHttpReply::notFound();
+    // Served as a storage server does (entity tags, ranges), so downloads can resume; big
+    // files are throttled so a person can pause one.
+    auto* files = new RangedFileServer(&backend);
+    auto ensureFile = [files, &world](const QString& id) {
+        if (files->has(id)) {
+            return true;
+        }
+        auto file = world.fileBytes(id);
+        if (!file) {
+            file = DevChatWorld::sampleFileBytes(id);
+        }
+        if (!file) {
+            return false;
+        }
+        files->setContent(id, file->first);
+        if (file->first.size() > DevChatWorld::throttledFileBytes) {
+            files->setThrottle(id, 64 * 1024, 50);
+        }
+        return true;
+    };
+    backend.onDeferred("GET", QStringLiteral("/dev-files/{id}/{name}"),
+                       [files, ensureFile](const FakeHttpRequest& request, FakeHttpResponder* r) {
+                           const QString id = request.param("id");
+                           ensureFile(id);
+                           files->respond(request, r, id);
+                       });
+    // Replaces a file's content (a new entity tag), or makes its next transfer break:
+    //   curl -X POST localhost:8080/debug/files/<id>/replace
+    //   curl -X POST 'localhost:8080/debug/files/<id>/drop?after=1000000'
+    //   curl -X POST 'localhost:8080/debug/files/<id>/throttle?bytes=65536&ms=50'
+    backend.on("POST", QStringLiteral("/debug/files/{id}/{action}"),
+               [files, ensureFile](const FakeHttpRequest& request) {
+                   const QString id = request.param("id");
+                   const QString action = request.param("action");
+                   if (!ensureFile(id)) {
+                       return FakeHttpReply::notFound();
+                   }
+                   if (action == QLatin1String("replace")) {
+                       QByteArray next = "Replaced content of " + id.toUtf8() + '\n';
+                       files->setContent(id, next.leftJustified(4096, '.'));
+                   } else if (action == QLatin1String("drop")) {
+                       files->dropAfter(id, request.query.queryItemValue("after").toLongLong());
+                   } else if (action == QLatin1String("throttle")) {
+                       files->setThrottle(id, request.query.queryItemValue("bytes").toLongLong(),
+                                          qMax(1, request.query.queryItemValue("ms").toInt()));
+                   } else {
+                       return FakeHttpReply::notFound();
+                   }
+                   return FakeHttpReply::json(
+                       200, QJsonObject{{"etag", QString::fromLatin1(files->etag(id))}});
                });
 }
 

@@ -29,7 +29,8 @@ QList<GallerySection> allSections() {
           overlaysGallerySections(), tablesGallerySections(), scaffoldGallerySections(),
           decorGallerySections(), composerGallerySections(), emojiGallerySections(),
           scheduleGallerySections(), pendingListGallerySections(), pickersGallerySections(),
-          mentionGallerySections(), mentionPickerGallerySections(), richTextGallerySections()}) {
+          mentionGallerySections(), mentionPickerGallerySections(), richTextGallerySections(),
+          downloadsGallerySections()}) {
         sections += list;
     }
     return sections;

@@ -1,5 +1,10 @@
 #include "core/cleaners/cleaner_providers.h"
 
+#include "core/cleaners/clear_cache_invalidations.h"
+#include "features/attachment/presentation/providers/download_controls_providers.h"
+#include "features/cache/presentation/providers/file_cache_providers.h"
+#include "framework/state/ref.h"
+
 #include "core/cleaners/database_vacuum_cleaner.h"
 #include "core/cleaners/file_cache_cleaner.h"
 #include "core/cleaners/live_recording_halt_cleaner.h"
@@ -103,3 +108,15 @@ const Provider<LocalDataCleanerList> forcedLogoutCleanersProvider(
 const Provider<LocalDataCleanerList>
     cacheCleanersProvider([](Ref& ref) { return ref.watch(serverCacheCleanersProvider); },
                           {.name = "cacheCleaners"});
+
+const Provider<ClearCacheInvalidations> clearCacheInvalidationsProvider(
+    [](Ref&) {
+        // The features fill in their entries here as they join the app.
+        ClearCacheInvalidations invalidations;
+        invalidations.cachedFiles = [](Ref& ref) { ref.invalidate(cachedFileProvider); };
+        invalidations.savedAttachmentPaths = [](Ref& ref) {
+            ref.invalidate(savedAttachmentPathProvider);
+        };
+        return invalidations;
+    },
+    {.name = "clearCacheInvalidations"});

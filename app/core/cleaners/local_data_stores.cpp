@@ -5,7 +5,11 @@
 #include "features/ai_mention/data/db/cached_mentionable_keywords_dao.h"
 #include "features/ask/data/db/cached_llm_messages_dao.h"
 #include "features/ask/data/db/cached_llm_sessions_dao.h"
-#include "features/attachment/data/db/downloaded_attachments_dao.h"
+#include "features/attachment/domain/repositories/attachment_download_queue.h"
+#include "features/attachment/domain/repositories/downloaded_attachment_repository.h"
+#include "features/attachment/presentation/providers/attachment_providers.h"
+#include "features/cache/domain/usecases/file_cache_use_cases.h"
+#include "features/cache/presentation/providers/file_cache_providers.h"
 #include "features/collection/data/db/cached_collections_dao.h"
 #include "features/conversation/data/datasources/audio_waveform_repository.h"
 #include "features/conversation/data/datasources/conversation_local_data_source.h"
@@ -81,14 +85,21 @@ const Provider<LocalDataStores> localDataStoresProvider(
         stores.memberCacheClear = deleteAllRows(database, &AppDatabase::cachedCompanyMembersDao);
         stores.mentionableKeywordsCacheClear =
             deleteAllRows(database, &AppDatabase::cachedMentionableKeywordsDao);
-        stores.downloadedAttachmentsClear =
-            deleteAllRows(database, &AppDatabase::downloadedAttachmentsDao);
+        // Forgets the records; the user's saved files stay where they are.
+        auto downloadRecords = ref.watch(downloadedAttachmentRepositoryProvider);
+        stores.downloadedAttachmentsClear = [downloadRecords] {
+            return downloadRecords->clearAll();
+        };
+        auto downloadQueue = ref.watch(attachmentDownloadQueueProvider);
+        stores.downloadQueueAbandon = [downloadQueue] { return downloadQueue->abandonAll(); };
         stores.transcriptDraftsClear = deleteAllRows(database, &AppDatabase::transcriptDraftsDao);
         stores.appDatabaseExecute = [database](QString statement) {
             return database->customStatement(std::move(statement));
         };
-        // The downloaded-file cache keeps files beside its rows: only its own data
-        // source may empty it, so it stays unset until that joins the app.
+        // The downloaded-file cache keeps files beside its rows: only its own use case
+        // empties it.
+        auto clearFileCache = ref.watch(clearCacheUseCaseProvider);
+        stores.fileCacheClear = [clearFileCache] { return clearFileCache->call(); };
         return stores;
     },
     {.name = "localDataStores"});

@@ -1,8 +1,12 @@
 #include "core/lifecycle/session_boot_hooks.h"
 
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "core/push/push_boot.h"
+#include "features/attachment/presentation/providers/attachment_providers.h"
+#include "features/cache/presentation/providers/file_cache_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "framework/state/provider_container.h"
 #include "shared/notifications/notification_desktop_layer.h"
 #include "shared/notifications/notification_utils.h"
 
@@ -68,6 +72,16 @@ void SessionBootHooks::registerPush(ProviderContainer& container) {
 
 void SessionBootHooks::startFirstContainerSweeps(ProviderContainer& container) {
     startMessageStoreBootSweep(container);
+    // The file cache's sweeps run on their own; their failures are logged.
+    container.read(fileCacheBootProvider);
+    // Making the download queue shows the downloads a previous run left paused.
+    try {
+        container.read(attachmentDownloadQueueProvider);
+    } catch (...) {
+        devLog(QStringLiteral("download queue not started: ") +
+                   exceptionText(std::current_exception()),
+               QStringLiteral("AttachmentDownloadQueue"));
+    }
 }
 
 void SessionBootHooks::sweepAgedMessagesIfDue(ProviderContainer& container) {

@@ -21,7 +21,8 @@ public:
     virtual void requestNotificationPermission();
     // Registers for push again, not awaited (a known token is reused).
     virtual void registerPush(ProviderContainer& container);
-    // The message store's start-up sweeps, not awaited.
+    // The message store's and the file cache's start-up sweeps, not awaited; makes the
+    // download queue (which shows the downloads left paused).
     virtual void startFirstContainerSweeps(ProviderContainer& container);
     // The message store's age sweep when the last one is a day old, not awaited.
     virtual void sweepAgedMessagesIfDue(ProviderContainer& container);

@@ -177,7 +177,7 @@ TEST_F(CleanerListsTest, ACleanerThatThrowsDoesNotStopTheOnesAfterIt) {
     EXPECT_FALSE(world.keys().contains("user"));
 }
 
-TEST_F(CleanerListsTest, TheAppsOwnStoresEmptyTheDatabaseAndTheFileCacheIsSkipped) {
+TEST_F(CleanerListsTest, TheAppsOwnStoresEmptyTheDatabaseTheFileCacheAndTheDownloadRecords) {
     TestDirs dirs;
     container = std::make_unique<ProviderContainer>(&time);
     const std::shared_ptr<AppDatabase> database = appDatabaseSingleton();
@@ -199,7 +199,9 @@ TEST_F(CleanerListsTest, TheAppsOwnStoresEmptyTheDatabaseAndTheFileCacheIsSkippe
     }));
     EXPECT_EQ(left, std::optional<int>(0));
     EXPECT_TRUE(log.lines.contains("NoteCacheCleaner: cleared"));
-    EXPECT_TRUE(log.lines.contains("FileCacheCleaner: store not available — nothing cleared"));
+    EXPECT_TRUE(log.lines.contains("FileCacheCleaner: cleared"));
+    EXPECT_TRUE(log.lines.contains("DownloadedAttachmentsCleaner: cleared"));
+    EXPECT_TRUE(log.lines.contains("DownloadQueueCleaner: cleared"));
     for (const QString& line : log.lines) {
         EXPECT_FALSE(line.contains("threw")) << line.toStdString();
     }

@@ -16,6 +16,10 @@
 #include "test_dirs.h"
 #include "utils/shared_pref_utils.h"
 
+#include "features/attachment/data/datasources/attachment_remote_data_source_impl.h"
+
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -143,6 +147,45 @@ TEST(DevWorldContract, ThePickersListsReadAsTheAppsRecords) {
     ASSERT_TRUE(types && types->isSuccess());
     ASSERT_EQ(types->data()->size(), 7);
     EXPECT_EQ(types->data()->first().key, QStringLiteral("owner"));
+}
+
+TEST(DevWorldContract, AttachmentFilesResumeAndFollowAReplacedContent) {
+    DevWorld world;
+    const QString url = world.h.url(QStringLiteral("/dev-files/sample-invoice/invoice-march.pdf"));
+    AttachmentRemoteDataSourceImpl files(*world.h.service);
+    const QString target = world.dirs.filePath(QStringLiteral("invoice.part"));
+
+    auto whole = runTask(files.downloadFileTo(nullptr, url, {}, target));
+    ASSERT_TRUE(whole && whole->isSuccess());
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    file.close();
+    EXPECT_EQ(content.size(), 48213);
+
+    // Half of it kept: the rest comes as a range of the same content.
+    ASSERT_TRUE(file.resize(20000));
+    world.h.backend.clearRequests();
+    auto resumed = runTask(files.downloadFileTo(nullptr, url, {}, target));
+    ASSERT_TRUE(resumed && resumed->isSuccess());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), content);
+    file.close();
+    const auto requests =
+        world.h.backend.requestsTo(QStringLiteral("/dev-files/sample-invoice/invoice-march.pdf"));
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first().header("Range"), "bytes=20000-");
+    EXPECT_FALSE(requests.first().header("If-Range").isEmpty());
+
+    // The content is replaced on the server: the stale partial is rewritten from its start.
+    ASSERT_TRUE(file.resize(20000));
+    auto replaced = runTask(
+        world.h.repo->post(world.h.url(QStringLiteral("/debug/files/sample-invoice/replace"))));
+    ASSERT_TRUE(replaced.has_value());
+    auto fresh = runTask(files.downloadFileTo(nullptr, url, {}, target));
+    ASSERT_TRUE(fresh && fresh->isSuccess());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("Replaced content of sample-invoice"));
 }
 
 TEST(DevWorldContract, TemplatesListByTabAndFilterAndReopenAsWritten) {

@@ -38,3 +38,16 @@ QString canonicalCacheUrl(const QString& address) {
     key.setPath(parsed.path(QUrl::FullyEncoded), QUrl::StrictMode);
     return key.toString(QUrl::FullyEncoded);
 }
+
+QString extensionFromUrl(const QString& address) {
+    const QUrl parsed(address, QUrl::StrictMode);
+    if (!parsed.isValid()) {
+        throw CacheUrlFormatError(("not a URL: " + parsed.errorString()).toStdString());
+    }
+    const QString segment = parsed.path().section(QLatin1Char('/'), -1);
+    const qsizetype dot = segment.lastIndexOf(QLatin1Char('.'));
+    if (segment.isEmpty() || dot < 0 || dot == segment.size() - 1) {
+        return QString();
+    }
+    return segment.mid(dot).toLower();
+}

@@ -15,3 +15,8 @@ public:
 // signed link and its re-signed copy share one key. Throws CacheUrlFormatError when the
 // text does not parse.
 QString canonicalCacheUrl(const QString& address);
+
+// The lower-case extension of the address's last path segment, dot included (".jpg"), or
+// empty when it has none (no dot, or a dot at its end). Query and fragment never count.
+// Throws CacheUrlFormatError when the text does not parse.
+QString extensionFromUrl(const QString& address);
