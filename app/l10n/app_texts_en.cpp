@@ -263,6 +263,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::i_understand, "I understand"},
     {K::ai_api_decommissioning_warnings, "Third-Party AI API Decommissioning Warnings"},
     {K::no_matches, "No matches"},
+    {K::tap_to_retry, "Tap to retry"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

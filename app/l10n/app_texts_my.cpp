@@ -255,6 +255,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::i_understand, "နားလည်ပါသည်"},
     {K::ai_api_decommissioning_warnings, "Third-Party AI API Decommissioning Warnings"},
     {K::no_matches, "ကိုက်ညီသည့်အရာ မရှိပါ"},
+    {K::tap_to_retry, "ပြန်ကြိုးစားရန် နှိပ်ပါ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

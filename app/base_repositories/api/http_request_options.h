@@ -46,6 +46,8 @@ struct HttpRequestOptions {
     // Unset: 200-299 are accepted, every other status is a bad response.
     std::function<bool(int)> validateStatus;
     std::shared_ptr<CancelToken> cancelToken;
+    // Told the bytes of the body sent so far and the total, while the body goes out.
+    std::function<void(qint64 sent, qint64 total)> onSendProgress;
     // Stays the same for copies, so it names the request across retries.
     std::uint64_t id = 0;
 
