@@ -44,6 +44,28 @@ QString addressForLog(const std::optional<QString>& url) {
     return url ? urlForLog(QUrl(*url)) : QStringLiteral("null");
 }
 
+// The shared entity of a finished upload: the server's id, the file as passed in.
+UploadedFile toUploadedFile(const UploadResult& result, const QString& filePath,
+                            const QString& fileName, const QDateTime& now) {
+    const QString extension = extensionOfName(fileName);
+    UploadedFile file;
+    file.id = result.uploadId;
+    file.filePath = filePath;
+    file.fileName = fileName;
+    file.mimeType = UploadedFile::getMimeTypeFromExtension(extension);
+    file.type = UploadedFile::getFileTypeFromExtension(extension);
+    file.source = FileSource::file;
+    file.uploadStatus = UploadStatus::completed;
+    file.uploadProgress = 1.0;
+    file.uploadUrl = result.url ? result.url : result.signedUrl;
+    file.signedUrl = result.signedUrl;
+    file.signedUrlExpiresIn = result.signedUrlExpiresIn;
+    file.createdAt = now;
+    file.metadata = QJsonObject{{QStringLiteral("disk"), result.disk},
+                                {QStringLiteral("status"), result.status}};
+    return file;
+}
+
 enum class ReadOutcome { Readable, Unreadable };
 
 // Reads the file once to its end in chunks, on a pool thread.
@@ -178,7 +200,6 @@ FileUploadRepositoryImpl::uploadFile(QString fileName, QString filePath, Progres
                                      std::optional<FileUploadType> type) {
     const QString extension = extensionOfName(fileName);
     const FileType kind = UploadedFile::getFileTypeFromExtension(extension);
-    const QString mimeType = UploadedFile::getMimeTypeFromExtension(extension);
     const QString wireType = uploadTypeWireValue(type, kind);
     const std::shared_ptr<TolvikUploader> uploader = uploader_;
 
@@ -212,22 +233,9 @@ FileUploadRepositoryImpl::uploadFile(QString fileName, QString filePath, Progres
             devLog(QStringLiteral("tolvik_uploader.upload ok: id=%1 status=%2 disk=%3 url=%4 ")
                        .arg(result.uploadId, result.status, result.disk, addressForLog(address)),
                    kRepositoryLog);
-            UploadedFile file;
-            file.id = result.uploadId;
-            file.filePath = filePath;
-            file.fileName = fileName;
-            file.mimeType = mimeType;
-            file.type = kind;
-            file.source = FileSource::file;
-            file.uploadStatus = UploadStatus::completed;
-            file.uploadProgress = 1.0;
-            file.uploadUrl = address;
-            file.signedUrl = result.signedUrl;
-            file.signedUrlExpiresIn = result.signedUrlExpiresIn;
-            file.createdAt = time_.now().toLocalTime();
-            file.metadata = QJsonObject{{QStringLiteral("disk"), result.disk},
-                                        {QStringLiteral("status"), result.status}};
-            co_return Success<UploadedFile>{file};
+            const Result<UploadedFile> uploaded = Success<UploadedFile>{
+                toUploadedFile(result, filePath, fileName, time_.now().toLocalTime())};
+            co_return uploaded;
         } catch (const TolvikUploaderException& error) {
             if (!isTransientUploadFailure(error) || attempt == kMaxAttempts - 1) {
                 devLog(QStringLiteral("tolvik_uploader.upload failed: reason=%1 status=%2 "
