@@ -1,5 +1,7 @@
 #include "dev_world.h"
 
+#include "dev_uploads.h"
+
 void seedWorld(FakeBackend& backend) {
     seedCore(backend);
     seedAuth(backend);
@@ -11,4 +13,6 @@ void seedWorld(FakeBackend& backend) {
     seedAi(backend);
     seedSocket(backend);
     seedUpdate(backend);
+    // The init route on the API host; the upload server itself listens when started.
+    DevUploads::of(backend);
 }

@@ -29,3 +29,4 @@ QList<GallerySection> pendingListGallerySections();
 QList<GallerySection> pickersGallerySections();
 QList<GallerySection> mentionGallerySections();
 QList<GallerySection> mentionPickerGallerySections();
+QList<GallerySection> uploadsGallerySections();

@@ -29,7 +29,7 @@ QList<GallerySection> allSections() {
           overlaysGallerySections(), tablesGallerySections(), scaffoldGallerySections(),
           decorGallerySections(), composerGallerySections(), emojiGallerySections(),
           scheduleGallerySections(), pendingListGallerySections(), pickersGallerySections(),
-          mentionGallerySections(), mentionPickerGallerySections()}) {
+          mentionGallerySections(), mentionPickerGallerySections(), uploadsGallerySections()}) {
         sections += list;
     }
     return sections;

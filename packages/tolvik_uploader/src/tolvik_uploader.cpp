@@ -104,16 +104,16 @@ QCoro::Task<UploadSession> TolvikUploader::initSession(std::int64_t fileSize, QS
     }
     if (!reply.data.isObject()) {
         // A list or a text is no session: the first required key is what is missing.
-        throw TolvikUploaderException(UploadFailedReason::malformedResponse, 0,
-                                      QStringLiteral("init response missing or invalid \"upload_id\""));
+        throw TolvikUploaderException(
+            UploadFailedReason::malformedResponse, 0,
+            QStringLiteral("init response missing or invalid \"upload_id\""));
     }
     co_return UploadSession::fromJson(reply.data.toObject());
 }
 
 QCoro::Task<UploadResult> TolvikUploader::upload(QString filePath, QString name,
                                                  SendProgress onSendProgress,
-                                                 std::optional<QJsonObject> payload,
-                                                 QString type) {
+                                                 std::optional<QJsonObject> payload, QString type) {
     const std::int64_t size = readFileSize(filePath);
     auto init = initSession(size, name, std::move(payload), type);
     const UploadSession session = co_await std::move(init);
@@ -142,6 +142,6 @@ QCoro::Task<UploadResult> TolvikUploader::upload(QString filePath, QString name,
         throw TolvikUploaderException(UploadFailedReason::malformedResponse, reply.statusCode,
                                       QStringLiteral("malformed /upload response"), body);
     }
-    co_return UploadResult{uploadId.toString(), status.toString(),       session.disk,
-                           session.url,         session.signedUrl,       session.signedUrlExpiresIn};
+    co_return UploadResult{uploadId.toString(), status.toString(), session.disk,
+                           session.url,         session.signedUrl, session.signedUrlExpiresIn};
 }

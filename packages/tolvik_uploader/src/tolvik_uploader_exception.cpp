@@ -68,8 +68,7 @@ UploadFailedReason parseFailedReason(const std::optional<QJsonObject>& body) {
 }
 
 TolvikUploaderException::TolvikUploaderException(UploadFailedReason reason, int statusCode,
-                                                 QString message,
-                                                 std::optional<QJsonObject> body)
+                                                 QString message, std::optional<QJsonObject> body)
     : reason_(reason), statusCode_(statusCode), message_(std::move(message)),
       body_(std::move(body)) {
     utf8_ = toString().toUtf8();

@@ -33,11 +33,10 @@ UploadSession UploadSession::fromJson(const QJsonObject& json) {
     for (int i = 0; i < 4; ++i) {
         const QJsonValue value = json.value(QLatin1String(keys[i]));
         if (!value.isString()) {
-            throw TolvikUploaderException(
-                UploadFailedReason::malformedResponse, 0,
-                QStringLiteral("init response missing or invalid \"%1\"")
-                    .arg(QLatin1String(keys[i])),
-                json);
+            throw TolvikUploaderException(UploadFailedReason::malformedResponse, 0,
+                                          QStringLiteral("init response missing or invalid \"%1\"")
+                                              .arg(QLatin1String(keys[i])),
+                                          json);
         }
         required[i] = value.toString();
     }

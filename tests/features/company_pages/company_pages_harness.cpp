@@ -87,11 +87,10 @@ void CompanyPagesTest::start(const QStringList& permissions, bool signedIn) {
     std::shared_ptr<CompanyRepository> repository = std::make_shared<CompanyRepositoryImpl>(remote);
     std::shared_ptr<PickGalleryImagesUseCase> gallery = gallery_;
     std::vector<ProviderOverride> overrides{
-            sessionProvider.overrideWith(
-                [session] { return std::make_unique<FixedSession>(session); }),
-            secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
-            companyRepositoryProvider.overrideWithValue(repository),
-            pickGalleryImagesUseCaseProvider.overrideWithValue(gallery),
+        sessionProvider.overrideWith([session] { return std::make_unique<FixedSession>(session); }),
+        secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+        companyRepositoryProvider.overrideWithValue(repository),
+        pickGalleryImagesUseCaseProvider.overrideWithValue(gallery),
     };
     if (uploader_) {
         overrides.push_back(companyLogoUploaderProvider.overrideWithValue(uploader_));

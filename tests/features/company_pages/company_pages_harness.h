@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api_harness.h"
-#include "upload_harness.h"
 #include "test_dirs.h"
+#include "upload_harness.h"
 
 #include "features/auth/presentation/session_notifier.h"
 #include "features/company/domain/company.h"

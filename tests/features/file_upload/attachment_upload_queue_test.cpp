@@ -28,7 +28,8 @@ public:
     int count() const { return held_.size(); }
     bool holds(const QString& name) const { return held_.contains(name); }
     void accept(const QString& name, const QString& uploadId) {
-        reply(name, FakeHttpReply::json(200, QJsonObject{{"upload_id", uploadId}, {"status", "stored"}}));
+        reply(name,
+              FakeHttpReply::json(200, QJsonObject{{"upload_id", uploadId}, {"status", "stored"}}));
     }
     void reply(const QString& name, const FakeHttpReply& reply) {
         const QPointer<FakeHttpResponder> responder = held_.take(name);
@@ -42,7 +43,9 @@ private:
 
 class AttachmentUploadQueueTest : public ::testing::Test {
 protected:
-    AttachmentUploadNotifier& queue() { return h.container.read(attachmentUploadNotifierProvider(kChatInput)); }
+    AttachmentUploadNotifier& queue() {
+        return h.container.read(attachmentUploadNotifierProvider(kChatInput));
+    }
     const AttachmentUploadState& state() { return queue().state(); }
 
     QString writeFile(const QString& name) {
@@ -53,9 +56,9 @@ protected:
         return path;
     }
     std::unique_ptr<TaskResult<void>> add(const QString& name) {
-        return std::make_unique<TaskResult<void>>(
-            queue().addFileAndUpload(name, writeFile(name), 12, FileSource::file,
-                                     FileUploadType::conversation, QJsonObject{{"conversation_id", 7}}));
+        return std::make_unique<TaskResult<void>>(queue().addFileAndUpload(
+            name, writeFile(name), 12, FileSource::file, FileUploadType::conversation,
+            QJsonObject{{"conversation_id", 7}}));
     }
     QString idOf(const QString& name) {
         for (const UploadedFile& file : state().files) {
@@ -138,9 +141,10 @@ TEST_F(AttachmentUploadQueueTest, FailuresAreSequencedRetriedAndSurviveClear) {
     EXPECT_EQ(statusOf("scan.pdf"), UploadStatus::failed);
     EXPECT_EQ(state().files.first().errorMessage, "upload_file_type_blocked");
     EXPECT_EQ(state().lastFailure, (UploadFailureSignal{"upload_file_type_blocked", 1}));
-    EXPECT_EQ(log.lines.filter("AttachmentUploadNotifier: failed scan.pdf: upload_file_type_blocked")
-                  .size(),
-              1);
+    EXPECT_EQ(
+        log.lines.filter("AttachmentUploadNotifier: failed scan.pdf: upload_file_type_blocked")
+            .size(),
+        1);
 
     // A retry goes out again with the composer's type and payload, and may succeed.
     server.uploadReply = [](int, const FakeHttpRequest&) {
@@ -161,8 +165,8 @@ TEST_F(AttachmentUploadQueueTest, FailuresAreSequencedRetriedAndSurviveClear) {
 
     // The failure counter outlives clear().
     server.uploadReply = [](int, const FakeHttpRequest&) {
-        return FakeHttpReply::json(401, QJsonObject{{"failed_reason", "token_expired"},
-                                                    {"message", "Session ended"}});
+        return FakeHttpReply::json(
+            401, QJsonObject{{"failed_reason", "token_expired"}, {"message", "Session ended"}});
     };
     auto second = add("b.pdf");
     ASSERT_TRUE(spinUntil([&] { return second->isDone(); }));

@@ -9,8 +9,8 @@
 #include "features/file_upload/domain/usecases/upload_file_use_case.h"
 #include "tolvik_uploader.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QRandomGenerator>
 
@@ -72,11 +72,12 @@ protected:
     ScriptedUploadServer server{h.backend};
     std::vector<std::int64_t> draws; // the maxima asked of the random draw
     std::vector<std::int64_t> waits;
-    std::shared_ptr<FileUploadRepositoryImpl> repository = std::make_shared<FileUploadRepositoryImpl>(
-        buildTolvikUploader(h.time), h.time, [this](std::int64_t max) {
-            draws.push_back(max);
-            return max;
-        });
+    std::shared_ptr<FileUploadRepositoryImpl> repository =
+        std::make_shared<FileUploadRepositoryImpl>(buildTolvikUploader(h.time), h.time,
+                                                   [this](std::int64_t max) {
+                                                       draws.push_back(max);
+                                                       return max;
+                                                   });
     std::shared_ptr<UploadFileUseCase> useCase = std::make_shared<UploadFileUseCase>(repository);
 };
 
@@ -91,16 +92,18 @@ TEST_F(FileUploadRepositoryTest, ARefusedConnectionIsTriedFiveTimesWithGrowingWa
     EXPECT_EQ(result.error(), "upload_connection_error");
     EXPECT_EQ(draws, (std::vector<std::int64_t>{250, 500, 1000, 2000}));
     EXPECT_EQ(waits, (std::vector<std::int64_t>{500, 1000, 2000, 4000}));
-    EXPECT_EQ(log.lines.filter("transient failure (status=0 reason=UploadFailedReason.unknown)")
-                  .size(),
-              4);
+    EXPECT_EQ(
+        log.lines.filter("transient failure (status=0 reason=UploadFailedReason.unknown)").size(),
+        4);
     EXPECT_EQ(log.lines.filter("tolvik_uploader.upload retry ").size(), 4);
-    EXPECT_EQ(log.lines.filter("FileUploadRepository: tolvik_uploader.upload retry 4/4: "
-                               "name=report.pdf type=file")
+    EXPECT_EQ(log.lines
+                  .filter("FileUploadRepository: tolvik_uploader.upload retry 4/4: "
+                          "name=report.pdf type=file")
                   .size(),
               1);
-    EXPECT_EQ(log.lines.filter("tolvik_uploader.upload failed: reason=UploadFailedReason.unknown "
-                               "status=0 sentName=report.pdf sentType=file payload=null")
+    EXPECT_EQ(log.lines
+                  .filter("tolvik_uploader.upload failed: reason=UploadFailedReason.unknown "
+                          "status=0 sentName=report.pdf sentType=file payload=null")
                   .size(),
               1);
 
@@ -108,10 +111,10 @@ TEST_F(FileUploadRepositoryTest, ARefusedConnectionIsTriedFiveTimesWithGrowingWa
     for (int attempt = 1; attempt <= 4; ++attempt) {
         const std::int64_t half = (500LL << (attempt - 1)) / 2;
         for (int i = 0; i < 20; ++i) {
-            const std::int64_t drawn = FileUploadRepositoryImpl::retryWaitMs(
-                attempt, [](std::int64_t max) {
-                    return static_cast<std::int64_t>(QRandomGenerator::global()->bounded(
-                        static_cast<quint64>(max) + 1));
+            const std::int64_t drawn =
+                FileUploadRepositoryImpl::retryWaitMs(attempt, [](std::int64_t max) {
+                    return static_cast<std::int64_t>(
+                        QRandomGenerator::global()->bounded(static_cast<quint64>(max) + 1));
                 });
             EXPECT_GE(drawn, half);
             EXPECT_LE(drawn, 2 * half);
@@ -134,8 +137,8 @@ TEST_F(FileUploadRepositoryTest, FailuresThatRetryingCannotMendEndAtOnce) {
     const Case cases[] = {
         {"extension blocked", acceptedInit,
          [](int) {
-             return FakeHttpReply::json(422, QJsonObject{{"failed_reason", "extension_blocked"},
-                                                         {"message", "blocked"}});
+             return FakeHttpReply::json(
+                 422, QJsonObject{{"failed_reason", "extension_blocked"}, {"message", "blocked"}});
          },
          "upload_file_type_blocked"},
         {"mime blocked upstream", acceptedInit,
@@ -184,8 +187,8 @@ TEST_F(FileUploadRepositoryTest, FailuresThatRetryingCannotMendEndAtOnce) {
     int attempts = 0;
     server.uploadReply = [&attempts](int, const FakeHttpRequest&) {
         return ++attempts == 1 ? FakeHttpReply::json(502, QJsonObject{{"error", "bad_gateway"}})
-                      : FakeHttpReply::json(200, QJsonObject{{"upload_id", "up-ok"},
-                                                             {"status", "stored"}});
+                               : FakeHttpReply::json(200, QJsonObject{{"upload_id", "up-ok"},
+                                                                      {"status", "stored"}});
     };
     const Result<UploadedFile> recovered = run(path, "photo.png");
     ASSERT_TRUE(recovered.isSuccess());
@@ -199,7 +202,8 @@ TEST_F(FileUploadRepositoryTest, AFileThatVanishesAfterValidationIsMissingAndNot
     auto validated = finish(repository->validateFile(path));
     ASSERT_TRUE(validated.get().isSuccess());
     ASSERT_TRUE(QFile::remove(path));
-    auto uploaded = finish(repository->uploadFile("notes.txt", path, {}, std::nullopt, std::nullopt));
+    auto uploaded =
+        finish(repository->uploadFile("notes.txt", path, {}, std::nullopt, std::nullopt));
     ASSERT_TRUE(uploaded.isDone());
     EXPECT_EQ(uploaded.get().error(), "upload_file_missing");
     EXPECT_EQ(initRequests(), 0);
@@ -223,7 +227,8 @@ TEST_F(FileUploadRepositoryTest, ValidationChecksExistenceTypeSizeInThatOrder) {
          "File type not allowed. Allowed types: " + allowed},
         {"known kind, not allowed", writeFile("song.aac"),
          "File type not allowed. Allowed types: " + allowed},
-        {"missing", dirs.filePath("absent.pdf"), "File does not exist: " + dirs.filePath("absent.pdf")},
+        {"missing", dirs.filePath("absent.pdf"),
+         "File does not exist: " + dirs.filePath("absent.pdf")},
         {"missing and of a refused type", dirs.filePath("absent.exe"),
          "File does not exist: " + dirs.filePath("absent.exe")},
     };
@@ -251,7 +256,8 @@ TEST_F(FileUploadRepositoryTest, TheUploadTypeAndTheResultFollowTheNameAndTheSes
         {"photo.jpeg", std::nullopt, "image", FileType::image, "image/jpeg"},
         {"sheet.xlsx", std::nullopt, "file", FileType::document,
          "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
-        {"logo.png", FileUploadType::companyProfile, "company_profile", FileType::image, "image/png"},
+        {"logo.png", FileUploadType::companyProfile, "company_profile", FileType::image,
+         "image/png"},
     };
     for (const Case& c : cases) {
         h.backend.clearRequests();
@@ -292,12 +298,14 @@ TEST_F(FileUploadRepositoryTest, LogLinesNeverCarryTheSignedAddressQuery) {
     ASSERT_TRUE(result.isSuccess());
     EXPECT_EQ(result.data()->uploadUrl, signedOnly["signed_url"].toString())
         << "the entity keeps the whole signed address";
-    EXPECT_EQ(log.lines.filter("FileUploadRepository: tolvik_uploader.upload ok: id=up-1 "
-                               "status=stored disk=local url=http://files.test/u/1.bin ")
+    EXPECT_EQ(log.lines
+                  .filter("FileUploadRepository: tolvik_uploader.upload ok: id=up-1 "
+                          "status=stored disk=local url=http://files.test/u/1.bin ")
                   .size(),
               1);
-    EXPECT_EQ(log.lines.filter("TolvikUploadProbe: TolvikUploadProbe: company_profile probe ok - "
-                               "id=up-1 status=completed url=http://files.test/u/1.bin metadata=")
+    EXPECT_EQ(log.lines
+                  .filter("TolvikUploadProbe: TolvikUploadProbe: company_profile probe ok - "
+                          "id=up-1 status=completed url=http://files.test/u/1.bin metadata=")
                   .size(),
               1);
     EXPECT_TRUE(log.lines.filter("signature").isEmpty()) << log.lines.join('\n').toStdString();
@@ -307,15 +315,16 @@ TEST_F(FileUploadRepositoryTest, LogLinesNeverCarryTheSignedAddressQuery) {
     };
     auto failed = finish(probe->run(writeFile("logo2.png"), FileUploadType::companyProfile));
     EXPECT_EQ(failed.get().error(), "checksum_failed");
-    EXPECT_EQ(log.lines.filter("TolvikUploadProbe: TolvikUploadProbe: company_profile probe "
-                               "failed - checksum_failed")
+    EXPECT_EQ(log.lines
+                  .filter("TolvikUploadProbe: TolvikUploadProbe: company_profile probe "
+                          "failed - checksum_failed")
                   .size(),
               1);
 }
 
 TEST_F(FileUploadRepositoryTest, ADisplayNameIsOnlyTheMultipartFileName) {
     for (const QString& name : {QStringLiteral("../../etc/passwd.txt"), QStringLiteral("a/b.txt"),
-                               QStringLiteral("bad\x01name.txt")}) {
+                                QStringLiteral("bad\x01name.txt")}) {
         h.backend.clearRequests();
         const QString path = writeFile("plain.txt", "body");
         const Result<UploadedFile> result = run(path, name);

@@ -21,7 +21,8 @@ namespace {
 // Answers with scripted pictures, nothing (cancelled) or a platform fault.
 class ScriptedImagePicker final : public ImagePicker {
 public:
-    QCoro::Task<QList<PickedImage>> pickMultiImage(int quality, int maxWidth, int maxHeight) override {
+    QCoro::Task<QList<PickedImage>> pickMultiImage(int quality, int maxWidth,
+                                                   int maxHeight) override {
         asked = {quality, maxWidth, maxHeight};
         if (fails) {
             throw std::runtime_error("picker crashed");
@@ -79,10 +80,12 @@ TEST_F(PickMediaTest, CancelledDialogsAreEmptySuccesses) {
     FilePicker::install(files);
     EXPECT_EQ(runTask(PickFilesUseCase().call())->data(), QList<PickedFile>{});
     EXPECT_EQ(runTask(PickGalleryImagesUseCase(picker).call())->data(), QList<PickedFile>{});
-    const Result<std::optional<PickedFile>> single = *runTask(PickSingleGalleryImageUseCase(picker).call());
+    const Result<std::optional<PickedFile>> single =
+        *runTask(PickSingleGalleryImageUseCase(picker).call());
     ASSERT_TRUE(single.isSuccess());
     EXPECT_EQ(single.success()->data, std::nullopt);
-    const Result<std::optional<PickedFile>> camera = *runTask(PickCameraImageUseCase(picker).call());
+    const Result<std::optional<PickedFile>> camera =
+        *runTask(PickCameraImageUseCase(picker).call());
     ASSERT_TRUE(camera.isSuccess());
     EXPECT_EQ(camera.success()->data, std::nullopt);
     EXPECT_EQ(picker->lastSource, ImagePicker::Source::camera);

@@ -77,11 +77,10 @@ TEST_F(TolvikUploaderTest, InitCarriesTheSessionHeadersAndTheUploadOnlyItsToken)
             wiring.signOut();
         }
         std::vector<std::pair<std::int64_t, std::int64_t>> progress;
-        const Outcome outcome =
-            upload(path, QStringLiteral("photo.JPG"), c.payload,
-                   [&progress](std::int64_t sent, std::int64_t total) {
-                       progress.emplace_back(sent, total);
-                   });
+        const Outcome outcome = upload(path, QStringLiteral("photo.JPG"), c.payload,
+                                       [&progress](std::int64_t sent, std::int64_t total) {
+                                           progress.emplace_back(sent, total);
+                                       });
         ASSERT_TRUE(outcome.result) << c.name;
 
         const auto inits = h.backend.requestsTo(UploadWiring::initPath, "POST");
@@ -145,36 +144,110 @@ TEST_F(TolvikUploaderTest, FailuresAreClassifiedWithTheirStatusMessageAndBody) {
     QJsonObject numericId = ScriptedUploadServer::session(1);
     numericId["upload_id"] = 7;
     const Case cases[] = {
-        {"init not JSON", [] { return FakeHttpReply::text(200, "<html>"); }, {},
-         UploadFailedReason::malformedResponse, 0, R"(init response missing or invalid "upload_id")",
-         false, 0},
-        {"init a list", json(200, QJsonArray{1}), {}, UploadFailedReason::malformedResponse, 0,
-         R"(init response missing or invalid "upload_id")", false, 0},
-        {"init empty", [] { return FakeHttpReply::empty(200); }, {},
-         UploadFailedReason::malformedResponse, 200, "empty /api/uploads/init response", false, 0},
-        {"init without jwt", json(200, noJwt), {}, UploadFailedReason::malformedResponse, 0,
-         R"(init response missing or invalid "jwt")", true, 0},
-        {"init jwt a number", json(200, numericJwt), {}, UploadFailedReason::malformedResponse, 0,
-         R"(init response missing or invalid "jwt")", true, 0},
-        {"init upload_id a number", json(200, numericId), {},
-         UploadFailedReason::malformedResponse, 0, R"(init response missing or invalid "upload_id")",
-         true, 0},
-        {"init refused", json(401, QJsonObject{{"failed_reason", "jti_consumed"}}), {},
-         UploadFailedReason::jtiConsumed, 401, "The server answered with status 401", true, 0},
-        {"upload id a number", {}, json(200, QJsonObject{{"upload_id", 9}, {"status", "stored"}}),
-         UploadFailedReason::malformedResponse, 200, "malformed /upload response", true, 1},
-        {"token expired", {},
+        {"init not JSON",
+         [] { return FakeHttpReply::text(200, "<html>"); },
+         {},
+         UploadFailedReason::malformedResponse,
+         0,
+         R"(init response missing or invalid "upload_id")",
+         false,
+         0},
+        {"init a list",
+         json(200, QJsonArray{1}),
+         {},
+         UploadFailedReason::malformedResponse,
+         0,
+         R"(init response missing or invalid "upload_id")",
+         false,
+         0},
+        {"init empty",
+         [] { return FakeHttpReply::empty(200); },
+         {},
+         UploadFailedReason::malformedResponse,
+         200,
+         "empty /api/uploads/init response",
+         false,
+         0},
+        {"init without jwt",
+         json(200, noJwt),
+         {},
+         UploadFailedReason::malformedResponse,
+         0,
+         R"(init response missing or invalid "jwt")",
+         true,
+         0},
+        {"init jwt a number",
+         json(200, numericJwt),
+         {},
+         UploadFailedReason::malformedResponse,
+         0,
+         R"(init response missing or invalid "jwt")",
+         true,
+         0},
+        {"init upload_id a number",
+         json(200, numericId),
+         {},
+         UploadFailedReason::malformedResponse,
+         0,
+         R"(init response missing or invalid "upload_id")",
+         true,
+         0},
+        {"init refused",
+         json(401, QJsonObject{{"failed_reason", "jti_consumed"}}),
+         {},
+         UploadFailedReason::jtiConsumed,
+         401,
+         "The server answered with status 401",
+         true,
+         0},
+        {"upload id a number",
+         {},
+         json(200, QJsonObject{{"upload_id", 9}, {"status", "stored"}}),
+         UploadFailedReason::malformedResponse,
+         200,
+         "malformed /upload response",
+         true,
+         1},
+        {"token expired",
+         {},
          json(401, QJsonObject{{"failed_reason", "token_expired"}, {"message", "expired"}}),
-         UploadFailedReason::tokenExpired, 401, "The server answered with status 401", true, 1},
-        {"error only", {}, json(401, QJsonObject{{"error", "jwt_malformed"}}),
-         UploadFailedReason::jwtMalformed, 401, "The server answered with status 401", true, 1},
-        {"null reason beside error", {},
+         UploadFailedReason::tokenExpired,
+         401,
+         "The server answered with status 401",
+         true,
+         1},
+        {"error only",
+         {},
+         json(401, QJsonObject{{"error", "jwt_malformed"}}),
+         UploadFailedReason::jwtMalformed,
+         401,
+         "The server answered with status 401",
+         true,
+         1},
+        {"null reason beside error",
+         {},
          json(422, QJsonObject{{"failed_reason", QJsonValue::Null}, {"error", "size_mismatch"}}),
-         UploadFailedReason::sizeMismatch, 422, "The server answered with status 422", true, 1},
-        {"codes compare exactly", {}, json(422, QJsonObject{{"failed_reason", "Size_Mismatch"}}),
-         UploadFailedReason::unknown, 422, "The server answered with status 422", true, 1},
-        {"body not an object", {}, [] { return FakeHttpReply::text(500, "oops"); },
-         UploadFailedReason::unknown, 500, "The server answered with status 500", false, 1},
+         UploadFailedReason::sizeMismatch,
+         422,
+         "The server answered with status 422",
+         true,
+         1},
+        {"codes compare exactly",
+         {},
+         json(422, QJsonObject{{"failed_reason", "Size_Mismatch"}}),
+         UploadFailedReason::unknown,
+         422,
+         "The server answered with status 422",
+         true,
+         1},
+        {"body not an object",
+         {},
+         [] { return FakeHttpReply::text(500, "oops"); },
+         UploadFailedReason::unknown,
+         500,
+         "The server answered with status 500",
+         false,
+         1},
     };
     const QString path = writeFile(QStringLiteral("a.png"), "png");
     for (const Case& c : cases) {
@@ -183,9 +256,10 @@ TEST_F(TolvikUploaderTest, FailuresAreClassifiedWithTheirStatusMessageAndBody) {
             return c.init ? c.init() : FakeHttpReply::json(200, ScriptedUploadServer::session(n));
         };
         server.uploadReply = [&c](int n, const FakeHttpRequest&) {
-            return c.upload ? c.upload()
-                            : FakeHttpReply::json(200, QJsonObject{{"upload_id", QString::number(n)},
-                                                                   {"status", "stored"}});
+            return c.upload
+                       ? c.upload()
+                       : FakeHttpReply::json(200, QJsonObject{{"upload_id", QString::number(n)},
+                                                              {"status", "stored"}});
         };
         const Outcome outcome = upload(path, QStringLiteral("a.png"));
         ASSERT_TRUE(outcome.failure) << c.name;
@@ -194,7 +268,8 @@ TEST_F(TolvikUploaderTest, FailuresAreClassifiedWithTheirStatusMessageAndBody) {
         EXPECT_EQ(error.statusCode(), c.status) << c.name;
         EXPECT_EQ(error.message(), c.message) << c.name;
         EXPECT_EQ(error.body().has_value(), c.hasBody) << c.name;
-        EXPECT_EQ(h.backend.requestsTo(UploadWiring::uploadPath).size(), c.uploadRequests) << c.name;
+        EXPECT_EQ(h.backend.requestsTo(UploadWiring::uploadPath).size(), c.uploadRequests)
+            << c.name;
     }
 }
 
@@ -210,10 +285,9 @@ TEST_F(TolvikUploaderTest, LocalFaultsAndDroppedConnections) {
     EXPECT_TRUE(h.backend.requests().isEmpty());
 
     // The upload server drops the connection: no reply, no status.
-    h.backend.onDeferred("POST", UploadWiring::uploadPath,
-                         [](const FakeHttpRequest&, FakeHttpResponder* responder) {
-                             responder->abort();
-                         });
+    h.backend.onDeferred(
+        "POST", UploadWiring::uploadPath,
+        [](const FakeHttpRequest&, FakeHttpResponder* responder) { responder->abort(); });
     const Outcome dropped = upload(writeFile("b.pdf", "%PDF"), QStringLiteral("b.pdf"));
     ASSERT_TRUE(dropped.failure);
     EXPECT_EQ(dropped.failure->reason(), UploadFailedReason::unknown);
@@ -223,8 +297,9 @@ TEST_F(TolvikUploaderTest, LocalFaultsAndDroppedConnections) {
 
 TEST(TolvikUploaderParts, MimeGuessSessionAndTextForms) {
     const std::pair<const char*, std::optional<QByteArray>> mimes[] = {
-        {"/x/photo.JPG", "image/jpeg"}, {"/x/a.jpeg", "image/jpeg"}, {"/x/a.png", "image/png"},
-        {"/x/a.webp", "image/webp"},    {"/x/a.gif", "image/gif"},   {"/x/a.PDF", "application/pdf"},
+        {"/x/photo.JPG", "image/jpeg"}, {"/x/a.jpeg", "image/jpeg"},
+        {"/x/a.png", "image/png"},      {"/x/a.webp", "image/webp"},
+        {"/x/a.gif", "image/gif"},      {"/x/a.PDF", "application/pdf"},
         {"/x/scan.tiff", std::nullopt}, {"/x/README", std::nullopt},
     };
     for (const auto& [path, mime] : mimes) {
@@ -249,8 +324,9 @@ TEST(TolvikUploaderParts, MimeGuessSessionAndTextForms) {
         UploadSession::fromJson(QJsonObject{{"jwt", 1}});
         FAIL() << "parsed";
     } catch (const TolvikUploaderException& error) {
-        EXPECT_EQ(error.toString(),
-                  R"(TolvikUploaderException(malformedResponse, 0): init response missing or invalid "upload_id")");
+        EXPECT_EQ(
+            error.toString(),
+            R"(TolvikUploaderException(malformedResponse, 0): init response missing or invalid "upload_id")");
     }
     EXPECT_EQ(toString(UploadFailedReason::tokenExpired), "UploadFailedReason.tokenExpired");
     EXPECT_EQ(parseFailedReason(std::nullopt), UploadFailedReason::unknown);

@@ -40,22 +40,23 @@ UploadWiring::~UploadWiring() {
 }
 
 QJsonObject ScriptedUploadServer::session(int n) {
-    return QJsonObject{{"upload_id", QStringLiteral("up-%1").arg(n)},
-                       {"jti", QStringLiteral("jti-%1").arg(n)},
-                       {"jwt", QStringLiteral("jwt-%1").arg(n)},
-                       {"disk", "local"},
-                       {"expires_at", "2026-12-17T10:00:00Z"},
-                       {"url", QStringLiteral("http://files.test/u/%1.bin").arg(n)},
-                       {"signed_url",
-                        QStringLiteral("http://files.test/u/%1.bin?expires=1&signature=s3cr3t").arg(n)},
-                       {"signed_url_expires_in", 900}};
+    return QJsonObject{
+        {"upload_id", QStringLiteral("up-%1").arg(n)},
+        {"jti", QStringLiteral("jti-%1").arg(n)},
+        {"jwt", QStringLiteral("jwt-%1").arg(n)},
+        {"disk", "local"},
+        {"expires_at", "2026-12-17T10:00:00Z"},
+        {"url", QStringLiteral("http://files.test/u/%1.bin").arg(n)},
+        {"signed_url",
+         QStringLiteral("http://files.test/u/%1.bin?expires=1&signature=s3cr3t").arg(n)},
+        {"signed_url_expires_in", 900}};
 }
 
 ScriptedUploadServer::ScriptedUploadServer(FakeBackend& backend) {
     initReply = [](int n) { return FakeHttpReply::json(200, session(n)); };
     uploadReply = [](int n, const FakeHttpRequest&) {
-        return FakeHttpReply::json(200, QJsonObject{{"upload_id", QStringLiteral("up-%1").arg(n)},
-                                                    {"status", "stored"}});
+        return FakeHttpReply::json(
+            200, QJsonObject{{"upload_id", QStringLiteral("up-%1").arg(n)}, {"status", "stored"}});
     };
     backend.on("POST", QString::fromLatin1(UploadWiring::initPath),
                [this](const FakeHttpRequest&) { return initReply(++inits); });

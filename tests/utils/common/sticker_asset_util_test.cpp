@@ -55,7 +55,7 @@ TEST(StickerAssetUtil, WritesTheStickerToATemporaryFile) {
     const QString expected =
         QDir(appTemporaryDirectory())
             .filePath(QStringLiteral("sticker_cat_01_%1.png")
-                                  .arg(VirtualTimeSource::defaultStart().toMSecsSinceEpoch()));
+                          .arg(VirtualTimeSource::defaultStart().toMSecsSinceEpoch()));
     EXPECT_EQ(sticker.path, expected);
     // The app's own folder, never the shared temporary folder itself.
     EXPECT_TRUE(sticker.path.startsWith(assets.dirs.temp() + QLatin1Char('/')));

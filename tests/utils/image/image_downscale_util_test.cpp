@@ -1,8 +1,8 @@
 #include "image_test_support.h"
 
 #include "dev_log_capture.h"
-#include "test_dirs.h"
 #include "shared/data_directories.h"
+#include "test_dirs.h"
 #include "utils/image/image_downscale_util.h"
 #include "utils/image/jpeg_exif.h"
 

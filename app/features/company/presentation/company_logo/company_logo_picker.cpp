@@ -8,8 +8,8 @@
 #include "features/company/presentation/company_logo/company_logo_upload_notifier.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "l10n/app_localizations.h"
-#include "shared/assets/svg_pixmap.h"
 #include "l10n/app_localizations_ext.h"
+#include "shared/assets/svg_pixmap.h"
 #include "shared/toast/app_toast.h"
 
 #include "framework/state/provider_container.h"

@@ -105,12 +105,15 @@ FileUploadRepositoryImpl::FileUploadRepositoryImpl(std::shared_ptr<TolvikUploade
 }
 
 const QStringList& FileUploadRepositoryImpl::allowedExtensions() {
-    static const QStringList extensions = QStringLiteral(
-        "pdf xls xlsx doc docx psd ai jpg jpeg png gif webp bmp m4a dmg apk aab msix zip rar 7z "
-        "txt csv json xml ppt pptx mp4 mov avi mkv mp3 wav flac svg eps indd raw heic tiff ico "
-        "ps cdr dwg dxf fbx obj stl blend 3ds html css js dart py java cpp cs go rb swift kt rs "
-        "sql md yml yaml ini log sh bat ps1 cmd vbs wsf")
-                                              .split(QLatin1Char(' '));
+    static const QStringList extensions =
+        QStringLiteral(
+            "pdf xls xlsx doc docx psd ai jpg jpeg png gif webp bmp m4a dmg apk aab msix zip rar "
+            "7z "
+            "txt csv json xml ppt pptx mp4 mov avi mkv mp3 wav flac svg eps indd raw heic tiff ico "
+            "ps cdr dwg dxf fbx obj stl blend 3ds html css js dart py java cpp cs go rb swift kt "
+            "rs "
+            "sql md yml yaml ini log sh bat ps1 cmd vbs wsf")
+            .split(QLatin1Char(' '));
     return extensions;
 }
 

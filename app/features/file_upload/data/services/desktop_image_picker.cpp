@@ -47,11 +47,10 @@ PickedImage DesktopImagePicker::fitIntoBox(const QString& path, int quality, int
     }
     image = image.scaled(QSize(maxWidth, maxHeight), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const QByteArray format = outputFormatFor(path);
-    const QString target =
-        QDir(folder).filePath(QStringLiteral("picked_%1_%2.%3")
-                                  .arg(QDateTime::currentMSecsSinceEpoch())
-                                  .arg(serial)
-                                  .arg(QString::fromLatin1(format)));
+    const QString target = QDir(folder).filePath(QStringLiteral("picked_%1_%2.%3")
+                                                     .arg(QDateTime::currentMSecsSinceEpoch())
+                                                     .arg(serial)
+                                                     .arg(QString::fromLatin1(format)));
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) {
         return original;
@@ -93,8 +92,8 @@ QCoro::Task<QList<PickedImage>> DesktopImagePicker::pickMultiImage(int quality, 
     co_return images;
 }
 
-QCoro::Task<std::optional<PickedImage>>
-DesktopImagePicker::pickImage(Source source, int quality, int maxWidth, int maxHeight) {
+QCoro::Task<std::optional<PickedImage>> DesktopImagePicker::pickImage(Source source, int quality,
+                                                                      int maxWidth, int maxHeight) {
     std::optional<QString> path;
     if (source == Source::gallery) {
         auto pick = ImagePickUtil::pickSingleImage();

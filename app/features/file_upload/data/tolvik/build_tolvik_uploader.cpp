@@ -33,8 +33,8 @@ std::shared_ptr<TolvikUploader> buildTolvikUploader(TimeSource& time) {
     settings.connectTimeoutMs = 0;
     settings.receiveTimeoutMs = 0;
     auto client = std::make_shared<HttpClient>(settings, time);
-    client->addInterceptor(
-        std::make_shared<TolvikInitAuthInterceptor>(Env::apiKey(), sessionBearerToken, stableDeviceId));
+    client->addInterceptor(std::make_shared<TolvikInitAuthInterceptor>(
+        Env::apiKey(), sessionBearerToken, stableDeviceId));
     TolvikUploaderConfig config;
     config.apiBaseUrl = Env::tolvikWebServerUrl();
     config.uploadBaseUrl = Env::tolvikUploadServerUrl();

@@ -89,7 +89,8 @@ PickSingleGalleryImageUseCase::PickSingleGalleryImageUseCase(std::shared_ptr<Ima
 }
 
 QCoro::Task<Result<std::optional<PickedFile>>> PickSingleGalleryImageUseCase::call() {
-    auto pick = pickOne(picker_, ImagePicker::Source::gallery, QStringLiteral("Gallery pick failed"));
+    auto pick =
+        pickOne(picker_, ImagePicker::Source::gallery, QStringLiteral("Gallery pick failed"));
     const Result<std::optional<PickedFile>> result = co_await std::move(pick);
     co_return result;
 }

@@ -28,8 +28,8 @@ QList<UploadedFile> AttachmentUploadState::imageFiles() const {
 }
 
 QList<UploadedFile> AttachmentUploadState::completedFiles() const {
-    return filesWhere(files,
-                      [](const UploadedFile& f) { return f.uploadStatus == UploadStatus::completed; });
+    return filesWhere(
+        files, [](const UploadedFile& f) { return f.uploadStatus == UploadStatus::completed; });
 }
 
 QList<UploadedFile> AttachmentUploadState::failedFiles() const {

@@ -9,8 +9,9 @@
 #include "framework/state/ref.h"
 #include "tolvik_uploader.h"
 
-const Provider<std::shared_ptr<TolvikUploader>> tolvikUploaderProvider(
-    [](Ref& ref) { return buildTolvikUploader(ref.timeSource()); }, {.name = "tolvikUploader"});
+const Provider<std::shared_ptr<TolvikUploader>>
+    tolvikUploaderProvider([](Ref& ref) { return buildTolvikUploader(ref.timeSource()); },
+                           {.name = "tolvikUploader"});
 
 const Provider<std::shared_ptr<FileUploadRepository>> fileUploadRepositoryProvider(
     [](Ref& ref) -> std::shared_ptr<FileUploadRepository> {
@@ -26,7 +27,9 @@ const Provider<std::shared_ptr<UploadFileUseCase>> uploadFileUseCaseProvider(
     {.name = "uploadFileUseCase"});
 
 const Provider<std::shared_ptr<TolvikUploadProbe>> tolvikUploadProbeProvider(
-    [](Ref& ref) { return std::make_shared<TolvikUploadProbe>(ref.read(uploadFileUseCaseProvider)); },
+    [](Ref& ref) {
+        return std::make_shared<TolvikUploadProbe>(ref.read(uploadFileUseCaseProvider));
+    },
     {.name = "tolvikUploadProbe"});
 
 const NotifierProviderFamily<AttachmentUploadNotifier, AttachmentUploadKey>
@@ -36,8 +39,9 @@ const Provider<std::shared_ptr<ImagePicker>> imagePickerProvider(
     [](Ref&) -> std::shared_ptr<ImagePicker> { return std::make_shared<DesktopImagePicker>(); },
     {.name = "imagePicker"});
 
-const Provider<std::shared_ptr<PickFilesUseCase>> pickFilesUseCaseProvider(
-    [](Ref&) { return std::make_shared<PickFilesUseCase>(); }, {.name = "pickFilesUseCase"});
+const Provider<std::shared_ptr<PickFilesUseCase>>
+    pickFilesUseCaseProvider([](Ref&) { return std::make_shared<PickFilesUseCase>(); },
+                             {.name = "pickFilesUseCase"});
 
 const Provider<std::shared_ptr<PickGalleryImagesUseCase>> pickGalleryImagesUseCaseProvider(
     [](Ref& ref) {

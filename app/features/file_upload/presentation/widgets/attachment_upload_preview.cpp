@@ -86,13 +86,14 @@ AttachmentThumb::AttachmentThumb(const UploadedFile& file,
     setFixedSize(kSide, kSide);
     const QString id = file.id;
     if (file.uploadStatus == UploadStatus::failed) {
-        retry_ = iconControl(QStringLiteral("assets/svgs/refresh_icon.svg"), 22, kFailureRed,
-                             [onRetry = callbacks.onRetry, id] {
-                                 if (onRetry) {
-                                     onRetry(id);
-                                 }
-                             },
-                             this);
+        retry_ = iconControl(
+            QStringLiteral("assets/svgs/refresh_icon.svg"), 22, kFailureRed,
+            [onRetry = callbacks.onRetry, id] {
+                if (onRetry) {
+                    onRetry(id);
+                }
+            },
+            this);
         retry_->setToolTip(AppLocalizations::orEnglish(parent).tap_to_retry());
         retry_->adjustSize();
         retry_->move((kSide - retry_->width()) / 2, (kSide - retry_->height()) / 2);
@@ -102,13 +103,14 @@ AttachmentThumb::AttachmentThumb(const UploadedFile& file,
         progress_ = thinBar(44, 3, fraction, this);
         progress_->move((kSide - 44) / 2, (kSide - 3) / 2);
     }
-    remove_ = iconControl(QStringLiteral("assets/svgs/cross_icon.svg"), 10, QColor(Qt::black),
-                          [onRemove = callbacks.onRemove, id] {
-                              if (onRemove) {
-                                  onRemove(id);
-                              }
-                          },
-                          this);
+    remove_ = iconControl(
+        QStringLiteral("assets/svgs/cross_icon.svg"), 10, QColor(Qt::black),
+        [onRemove = callbacks.onRemove, id] {
+            if (onRemove) {
+                onRemove(id);
+            }
+        },
+        this);
     remove_->setObjectName(QStringLiteral("AttachmentThumbRemove"));
     remove_->setFixedSize(18, 18);
     remove_->setStyleSheet(QStringLiteral("background: white; border-radius: 9px;"));
@@ -124,7 +126,8 @@ void AttachmentThumb::paintEvent(QPaintEvent*) {
     painter.setClipPath(clip);
     if (!image_.isNull()) {
         // Cover the square.
-        const QSizeF scaled = QSizeF(image_.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+        const QSizeF scaled =
+            QSizeF(image_.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
         const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2,
                             scaled.width(), scaled.height());
         painter.drawImage(target, image_);
@@ -181,13 +184,14 @@ AttachmentFileCard::AttachmentFileCard(const UploadedFile& file,
     row->addSpacing(15);
 
     if (file.uploadStatus == UploadStatus::failed) {
-        retry_ = iconControl(QStringLiteral("assets/svgs/refresh_icon.svg"), 16, kFailureRed,
-                             [onRetry = callbacks.onRetry, id] {
-                                 if (onRetry) {
-                                     onRetry(id);
-                                 }
-                             },
-                             this);
+        retry_ = iconControl(
+            QStringLiteral("assets/svgs/refresh_icon.svg"), 16, kFailureRed,
+            [onRetry = callbacks.onRetry, id] {
+                if (onRetry) {
+                    onRetry(id);
+                }
+            },
+            this);
         retry_->setToolTip(AppLocalizations::orEnglish(parent).tap_to_retry());
         row->addWidget(retry_, 0, Qt::AlignVCenter);
         row->addSpacing(10);
@@ -198,13 +202,14 @@ AttachmentFileCard::AttachmentFileCard(const UploadedFile& file,
             row->addSpacing(10);
         }
     }
-    remove_ = iconControl(QStringLiteral("assets/svgs/cross_icon.svg"), 10, theme.colorScheme.onSurface,
-                          [onRemove = callbacks.onRemove, id] {
-                              if (onRemove) {
-                                  onRemove(id);
-                              }
-                          },
-                          this);
+    remove_ = iconControl(
+        QStringLiteral("assets/svgs/cross_icon.svg"), 10, theme.colorScheme.onSurface,
+        [onRemove = callbacks.onRemove, id] {
+            if (onRemove) {
+                onRemove(id);
+            }
+        },
+        this);
     remove_->setAccessibleName(AppLocalizations::orEnglish(parent).composer_remove_attachment());
     row->addWidget(remove_, 0, Qt::AlignVCenter);
 }
@@ -225,9 +230,8 @@ void AttachmentFileCard::paintEvent(QPaintEvent*) {
     const AppThemeData& theme = ThemeController::themeOf(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor border = file_.uploadStatus == UploadStatus::failed
-                              ? kFailureRed
-                              : theme.colorScheme.outline();
+    const QColor border =
+        file_.uploadStatus == UploadStatus::failed ? kFailureRed : theme.colorScheme.outline();
     painter.setPen(QPen(border, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
@@ -243,7 +247,8 @@ AttachmentFileGrid::AttachmentFileGrid(QWidget* parent) : QWidget(parent) {
 }
 
 int AttachmentFileGrid::columnsFor(int width, qsizetype fileCount) {
-    const int fit = (width + AttachmentUploadPreview::kGap) / (kCardMinWidth + AttachmentUploadPreview::kGap);
+    const int fit =
+        (width + AttachmentUploadPreview::kGap) / (kCardMinWidth + AttachmentUploadPreview::kGap);
     return static_cast<int>(std::clamp<qsizetype>(fit, 1, std::max<qsizetype>(1, fileCount)));
 }
 
