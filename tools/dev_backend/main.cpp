@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         {"host", "Address to listen on.", "address", "127.0.0.1"},
         {"http-port", "HTTP port (0 picks a free one).", "port", "8080"},
         {"socket-port", "Realtime socket port (0 picks a free one).", "port", "6001"},
-        {"upload-port", "Upload server port (0 picks a free one).", "port", "8090"},
+        {"upload-port", "Upload server port (0, the default, picks a free one).", "port", "0"},
         {"app-key", "Application key of the realtime socket.", "key", "velmora-dev-key"},
         {"app-secret", "Secret that signs channel authorisations.", "secret", "velmora-dev-secret"},
         {"sessions-file",
