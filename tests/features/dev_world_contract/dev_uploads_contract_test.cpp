@@ -16,6 +16,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +120,21 @@ TEST(DevUploadsContract, ALogoUploadedThroughTheAppBecomesTheCompanysLogo) {
         ASSERT_TRUE(fetched.isDone());
         EXPECT_EQ(fetched.get().body, bytes) << url.toStdString();
     }
+    // A message sent with the upload id carries the stored file as its attachment.
+    const auto token = runTask(world.h.tokens->readToken());
+    ASSERT_TRUE(token);
+    auto sent = world.post(world.h.url("/message/send"),
+                           QJsonObject{{"slug", "golden-land-general"},
+                                       {"type", "image"},
+                                       {"upload_ids", QJsonArray{file.id}}},
+                           token->toUtf8());
+    ASSERT_EQ(UploadWorld::statusOf(sent), 201);
+    const QString reply = QString::fromUtf8(sent.get().body);
+    EXPECT_TRUE(reply.contains(
+        QJsonDocument(QJsonArray{stored->url}).toJson(QJsonDocument::Compact).mid(1).chopped(1)))
+        << reply.toStdString();
+    EXPECT_TRUE(reply.contains(R"("file_name":"logo.png")")) << reply.toStdString();
+
     HttpRequestOptions forged;
     forged.path = stored->url + "?expires=1&signature=forged";
     auto refused = finish(world.raw.fetch(forged));
