@@ -216,6 +216,8 @@ TEST_F(AttachmentUploadQueueTest, StickersJoinAsImagesOrAreRefusedWithoutLeftove
         {"no slots", "assets/stickers/wave.png", 1, 0, StickerAttachRejection::noSlots},
     };
     for (const Case& c : cases) {
+        // Each sticker file is named by its id and the millisecond it was made.
+        h.time.advance(1);
         const qint64 maxSize = c.maxSize;
         auto task = finish(queue().addStickerAndUpload(
             c.asset, QStringLiteral("wave"),

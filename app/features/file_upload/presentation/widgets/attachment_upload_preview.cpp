@@ -3,7 +3,9 @@
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/decor/dotted_border_decoration.h"
+#include "common_widget/elided_label.h"
 #include "l10n/app_localizations.h"
+#include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/common/file_extension_icon_util.h"
@@ -75,6 +77,22 @@ protected:
     }
 };
 
+// The thumbnail's remove badge: a white disc around a small cross.
+class RemoveBadgeFace final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QRectF(rect()));
+        const QPixmap cross =
+            SvgPixmap::render(QStringLiteral("assets/svgs/cross_icon.svg"), QSize(10, 10),
+                              devicePixelRatioF(), QColor(Qt::black));
+        painter.drawPixmap(QPointF((width() - 10) / 2.0, (height() - 10) / 2.0), cross);
+    }
+};
+
 } // namespace
 
 // --- thumbnail ---
@@ -103,8 +121,10 @@ AttachmentThumb::AttachmentThumb(const UploadedFile& file,
         progress_ = thinBar(44, 3, fraction, this);
         progress_->move((kSide - 44) / 2, (kSide - 3) / 2);
     }
-    remove_ = iconControl(
-        QStringLiteral("assets/svgs/cross_icon.svg"), 10, QColor(Qt::black),
+    auto* badge = new RemoveBadgeFace;
+    badge->setFixedSize(18, 18);
+    remove_ = new CommonInkWell(
+        badge,
         [onRemove = callbacks.onRemove, id] {
             if (onRemove) {
                 onRemove(id);
@@ -112,8 +132,9 @@ AttachmentThumb::AttachmentThumb(const UploadedFile& file,
         },
         this);
     remove_->setObjectName(QStringLiteral("AttachmentThumbRemove"));
-    remove_->setFixedSize(18, 18);
-    remove_->setStyleSheet(QStringLiteral("background: white; border-radius: 9px;"));
+    remove_->setBorderRadius(9);
+    remove_->setCursor(Qt::PointingHandCursor);
+    remove_->adjustSize();
     remove_->move(kSide - 2 - remove_->width(), 2);
     remove_->setAccessibleName(AppLocalizations::orEnglish(parent).composer_remove_attachment());
 }
@@ -165,12 +186,10 @@ AttachmentFileCard::AttachmentFileCard(const UploadedFile& file,
 
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    name_ = new QLabel(this);
+    name_ = new ElidedLabel(nameText(), this);
     name_->setObjectName(QStringLiteral("AttachmentFileName"));
     name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name_->setFont(AppTheme::font(theme, AppTextStyle{13, 500, 1.2}));
-    name_->setText(nameText());
-    name_->setToolTip(nameText());
     column->addWidget(name_);
     size_ = new QLabel(sizeText(), this);
     size_->setObjectName(QStringLiteral("AttachmentFileSize"));
@@ -178,7 +197,7 @@ AttachmentFileCard::AttachmentFileCard(const UploadedFile& file,
     column->addWidget(size_);
     if (file.uploadStatus == UploadStatus::uploading) {
         progress_ = thinBar(80, 2, file.uploadProgress, this);
-        column->addWidget(progress_);
+        column->addWidget(progress_, 0, Qt::AlignLeft);
     }
     row->addLayout(column, 1);
     row->addSpacing(15);
@@ -342,7 +361,8 @@ AttachmentUploadPreview::AttachmentUploadPreview(AttachmentUploadPreviewCallback
     stripRow->addWidget(stripScroll_, 1);
     if (callbacks_.onClearImages) {
         stripRow->addSpacing(kGap);
-        clear_ = iconControl(QStringLiteral("assets/svgs/cross_icon.svg"), 16, QColor(),
+        clear_ = iconControl(QStringLiteral("assets/svgs/cross_icon.svg"), 16,
+                             ThemeController::themeOf(parent).colorScheme.onSurface,
                              callbacks_.onClearImages, strip_);
         clear_->setObjectName(QStringLiteral("AttachmentClearImages"));
         stripRow->addWidget(clear_, 0, Qt::AlignVCenter);
@@ -389,7 +409,8 @@ void AttachmentUploadPreview::rebuild() {
     if (callbacks_.onAddImages) {
         auto* tile = new DashedAddTile;
         tile->setFixedSize(AttachmentThumb::kSide, AttachmentThumb::kSide);
-        auto* plus = new CommonSvg(QStringLiteral("assets/svgs/add_icon.svg"), 25, 25);
+        auto* plus = new CommonSvg(QStringLiteral("assets/svgs/add_icon.svg"), 25, 25,
+                                   ThemeController::themeOf(this).colorScheme.onSurface);
         auto* center = new QHBoxLayout(tile);
         center->setContentsMargins(0, 0, 0, 0);
         center->addWidget(plus, 0, Qt::AlignCenter);

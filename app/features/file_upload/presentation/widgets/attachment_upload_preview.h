@@ -10,6 +10,7 @@
 
 class CommonInkWell;
 class CommonSvg;
+class ElidedLabel;
 class QHBoxLayout;
 class QLabel;
 class QProgressBar;
@@ -78,7 +79,7 @@ protected:
 
 private:
     UploadedFile file_;
-    QLabel* name_ = nullptr;
+    ElidedLabel* name_ = nullptr;
     QLabel* size_ = nullptr;
     QProgressBar* progress_ = nullptr;
     CommonInkWell* retry_ = nullptr;
