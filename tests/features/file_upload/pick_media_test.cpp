@@ -37,6 +37,9 @@ public:
         if (fails) {
             throw std::runtime_error("no camera");
         }
+        if (source == Source::camera && noCamera) {
+            throw ImageSourceUnavailable("Camera is not available");
+        }
         const std::optional<PickedImage> answer =
             images.isEmpty() ? std::nullopt : std::optional(images.first());
         co_return answer;
@@ -44,6 +47,7 @@ public:
 
     QList<PickedImage> images;
     bool fails = false;
+    bool noCamera = false;
     std::tuple<int, int, int> asked{};
     std::optional<Source> lastSource;
 };
@@ -117,6 +121,12 @@ TEST_F(PickMediaTest, PlatformFaultsBecomeTheGenericMessageAndALogLine) {
               "Something went wrong. Please try again.");
     EXPECT_EQ(log.lines, (QStringList{"PickMediaUseCase: Gallery pick failed",
                                       "PickMediaUseCase: Camera pick failed"}));
+
+    // A machine without a camera says so instead.
+    picker->fails = false;
+    picker->noCamera = true;
+    EXPECT_EQ(runTask(PickCameraImageUseCase(picker).call())->error(), "Camera is not available");
+    EXPECT_TRUE(runTask(PickSingleGalleryImageUseCase(picker).call())->isSuccess());
 }
 
 TEST_F(PickMediaTest, LargePicturesAreScaledIntoThePrivateFolderAndSmallOnesKept) {

@@ -102,7 +102,8 @@ QCoro::Task<std::optional<PickedImage>> DesktopImagePicker::pickImage(Source sou
         auto capture = CameraCaptureLauncher::capture(QApplication::activeWindow());
         const Result<std::optional<PickedFile>> photo = co_await std::move(capture);
         if (const Failure* failure = photo.failure()) {
-            throw std::runtime_error(failure->message.toStdString());
+            // No camera here: the user reads why.
+            throw ImageSourceUnavailable(failure->message.toStdString());
         }
         if (const std::optional<PickedFile> taken = photo.success()->data) {
             path = taken->path;

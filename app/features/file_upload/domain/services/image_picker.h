@@ -5,11 +5,19 @@
 #include <QString>
 
 #include <optional>
+#include <stdexcept>
 
 // One picture as the image picker hands it over; `size` when the picker knows it.
 struct PickedImage {
     QString path;
     std::optional<qint64> size;
+};
+
+// The picker cannot serve the source at all (no camera on this machine); its message is
+// meant for the user.
+class ImageSourceUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // Chooses pictures for the pick use cases. Pictures larger than the given box come back

@@ -35,6 +35,9 @@ pickOne(std::shared_ptr<ImagePicker> picker, ImagePicker::Source source, QString
         }
         co_return Success<std::optional<PickedFile>>{
             PickedFile{image->path, lastSegment(image->path), lengthOnDisk(image->path)}};
+    } catch (const ImageSourceUnavailable& unavailable) {
+        devLog(failureLog, kPickMediaLog);
+        co_return Failure{QString::fromUtf8(unavailable.what()), std::current_exception()};
     } catch (...) {
         devLog(failureLog, kPickMediaLog);
         co_return Failure{ExceptionHandler::handleException(std::current_exception()),
