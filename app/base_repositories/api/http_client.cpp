@@ -252,6 +252,7 @@ QCoro::Task<HttpResponse> HttpClient::send(const HttpRequestOptions& options) {
         auto* watch = new ReplyWatch(reply, time_, options.connectTimeoutMs.value_or(0),
                                      options.receiveTimeoutMs.value_or(0), options.cancelToken,
                                      !options.body.isEmpty());
+        watch->setSendTimeout(options.sendTimeoutMs.value_or(0));
         co_await watch->waitForHeadOrFinish();
         if (!release.reply) {
             throw HttpRequestError(HttpErrorKind::Unknown, options,

@@ -42,6 +42,8 @@ struct HttpRequestOptions {
     // Unset: the client's defaults. 0 disables a time-out.
     std::optional<std::int64_t> connectTimeoutMs;
     std::optional<std::int64_t> receiveTimeoutMs;
+    // Idle limit while the body goes out; unset or 0: none.
+    std::optional<std::int64_t> sendTimeoutMs;
     HttpResponseType responseType = HttpResponseType::Json;
     // Unset: 200-299 are accepted, every other status is a bad response.
     std::function<bool(int)> validateStatus;

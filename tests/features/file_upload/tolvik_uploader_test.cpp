@@ -3,11 +3,15 @@
 #include "upload_harness.h"
 
 #include "features/file_upload/data/tolvik/build_tolvik_uploader.h"
+#include "shared/env.h"
 #include "tolvik_uploader.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +297,55 @@ TEST_F(TolvikUploaderTest, LocalFaultsAndDroppedConnections) {
     EXPECT_EQ(dropped.failure->reason(), UploadFailedReason::unknown);
     EXPECT_EQ(dropped.failure->statusCode(), 0);
     EXPECT_FALSE(dropped.failure->body());
+}
+
+TEST_F(TolvikUploaderTest, AnUploadThatStallsEndsAfterTheUploadTimeout) {
+    // An upload server that takes the connection and never reads the body.
+    QTcpServer stalling;
+    ASSERT_TRUE(stalling.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket*> held;
+    QObject::connect(&stalling, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* socket = stalling.nextPendingConnection()) {
+            socket->setReadBufferSize(1);
+            socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+            held << socket;
+        }
+    });
+    Env::setOverrideForTesting(QStringLiteral("TOLVIK_UPLOAD_SERVER_URL"),
+                               QStringLiteral("http://127.0.0.1:%1").arg(stalling.serverPort()));
+    uploader = buildTolvikUploader(h.time);
+    const QString path = dirs.filePath("big.zip");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(64 * 1024 * 1024));
+    }
+    std::int64_t lastSent = 0;
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    TaskResult<UploadResult> result(uploader->upload(
+        path, QStringLiteral("big.zip"),
+        [&](std::int64_t sent, std::int64_t) {
+            lastSent = sent;
+            sinceProgress.restart();
+        },
+        std::nullopt, QStringLiteral("file")));
+    // Sending stops once the socket buffers are full; then only the idle limit is left.
+    ASSERT_TRUE(spinUntil([&] { return lastSent > 0 && sinceProgress.elapsed() > 300; }, 20000));
+    ASSERT_FALSE(result.isDone());
+    ASSERT_EQ(h.time.nextDueInMs(), 300000) << "the upload's send limit, not the init's 10 s";
+    h.time.advance(300000);
+    ASSERT_TRUE(spinUntil([&] { return result.isDone(); }));
+    try {
+        result.get();
+        FAIL() << "the stalled upload succeeded";
+    } catch (const TolvikUploaderException& error) {
+        EXPECT_EQ(error.reason(), UploadFailedReason::unknown);
+        EXPECT_EQ(error.statusCode(), 0);
+        EXPECT_EQ(error.message(),
+                  "No data could be sent for 300000 ms and the request was aborted");
+    }
+    qDeleteAll(held);
 }
 
 TEST(TolvikUploaderParts, MimeGuessSessionAndTextForms) {

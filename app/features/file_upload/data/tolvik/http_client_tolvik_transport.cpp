@@ -39,6 +39,7 @@ QCoro::Task<TolvikHttpReply> HttpClientTolvikTransport::post(TolvikHttpRequest r
         options.body = HttpBody::fromForm(std::move(form));
     }
     options.connectTimeoutMs = request.connectTimeoutMs;
+    options.sendTimeoutMs = request.sendTimeoutMs;
     options.receiveTimeoutMs = request.receiveTimeoutMs;
     options.onSendProgress = request.onSendProgress;
     const QString filePath = request.file ? request.file->path : QString();
