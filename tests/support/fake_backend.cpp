@@ -121,8 +121,14 @@ FakeHttpReply FakeBackend::authorizeChannel(const FakeHttpRequest& request) cons
     if (!PusherAuth::isPresence(channel)) {
         return FakeHttpReply::json(200, QJsonObject{{"auth", authToken(socketId, channel)}});
     }
+    PresenceMember member{presenceUserId_, presenceUserInfo_};
+    if (presenceMemberOf_) {
+        if (std::optional<PresenceMember> asking = presenceMemberOf_(request)) {
+            member = std::move(*asking);
+        }
+    }
     const QString channelData = QString::fromUtf8(
-        toJsonText(QJsonObject{{"user_id", presenceUserId_}, {"user_info", presenceUserInfo_}}));
+        toJsonText(QJsonObject{{"user_id", member.userId}, {"user_info", member.userInfo}}));
     return FakeHttpReply::json(200, QJsonObject{{"auth", authToken(socketId, channel, channelData)},
                                                 {"channel_data", channelData}});
 }

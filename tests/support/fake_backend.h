@@ -7,6 +7,9 @@
 #include <QHostAddress>
 #include <QObject>
 
+#include <functional>
+#include <optional>
+
 // The backend a test or the dev tool talks to: a REST server and a Pusher-protocol
 // WebSocket server on their own ports, with the health check and the channel
 // authorisation endpoint built in. Tests add routes, inspect requests and push events.
@@ -58,6 +61,14 @@ public:
     void setBroadcastAuthBearer(bool required, const QString& token = {});
     // The member that presence channels are signed for.
     void setPresenceUser(const QJsonValue& userId, const QJsonObject& userInfo);
+    // Who is asking, by the request (its bearer token): presence channels are signed for
+    // that member; none falls back to setPresenceUser's member.
+    struct PresenceMember {
+        QJsonValue userId;
+        QJsonObject userInfo;
+    };
+    using PresenceMemberOf = std::function<std::optional<PresenceMember>(const FakeHttpRequest&)>;
+    void setPresenceMemberOf(PresenceMemberOf memberOf) { presenceMemberOf_ = std::move(memberOf); }
 
     // --- realtime socket ---
     int pushEvent(const QString& channel, const QString& event, const QJsonValue& data) {
@@ -101,4 +112,5 @@ private:
     QString bearerToken_;
     QJsonValue presenceUserId_ = 1;
     QJsonObject presenceUserInfo_{{"name", "Test User"}};
+    PresenceMemberOf presenceMemberOf_;
 };

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -29,6 +30,7 @@ struct FakeHttpRequest {
     FakeHttpHeaders headers;
     QByteArray body;                // raw bytes, after removing any chunked transfer encoding
     QHash<QString, QString> params; // values of the route's {name} segments
+    QHostAddress peerAddress;       // who sent it
 
     // Header lookups ignore case; the first header of that name wins.
     QByteArray header(QByteArrayView name) const;

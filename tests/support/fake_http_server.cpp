@@ -321,6 +321,7 @@ void FakeHttpServer::acceptConnections() {
 
 FakeHttpResponder* FakeHttpServer::dispatch(QTcpSocket* socket, FakeHttpRequest request,
                                             bool keepAlive, QObject* owner) {
+    request.peerAddress = socket->peerAddress();
     // A copy: the handler may register routes, which moves the stored ones.
     const Route* route = match(request);
     const DeferredHandler handler = route ? route->handler : DeferredHandler();

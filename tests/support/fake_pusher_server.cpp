@@ -85,6 +85,17 @@ int FakePusherServer::pushEvent(const QString& channel, const QString& event,
     return int(targets.size());
 }
 
+int FakePusherServer::relayAs(const QString& channel, const QString& event, const QJsonValue& data,
+                              const QJsonValue& senderUserId) {
+    const QList<QWebSocket*> targets = subscribersOf(channel);
+    const QJsonObject frame{
+        {"event", event}, {"channel", channel}, {"data", data}, {"user_id", senderUserId}};
+    for (QWebSocket* socket : targets) {
+        send(socket, frame);
+    }
+    return int(targets.size());
+}
+
 void FakePusherServer::sendRawFrame(const QString& text) {
     for (const Connection& connection : std::as_const(connections_)) {
         connection.socket->sendTextMessage(text);

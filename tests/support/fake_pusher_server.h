@@ -53,6 +53,10 @@ public:
     // Sends the event to every subscriber of the channel, with `data` as a JSON text like a
     // Pusher server does (a string goes as it is). Returns how many connections got it.
     int pushEvent(const QString& channel, const QString& event, const QJsonValue& data);
+    // Sends a client event to every subscriber as if a member with `senderUserId` had
+    // whispered it on a presence channel (the frame names the sender, data as given).
+    int relayAs(const QString& channel, const QString& event, const QJsonValue& data,
+                const QJsonValue& senderUserId);
     // Sends a text frame as it is to every connection (to feed clients malformed frames).
     void sendRawFrame(const QString& text);
     // Sends pusher:ping to every connection.

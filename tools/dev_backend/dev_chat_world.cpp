@@ -79,6 +79,26 @@ const QStringList kFreightLines = {
     QStringLiteral("ပစ္စည်းအားလုံး ကောင်းမွန်စွာ ရောက်ရှိပါတယ်။"),
 };
 
+// Long enough to be cut in lists: a report with its details.
+const QStringList kLongLines = {
+    QStringLiteral(
+        "Weekly summary for the warehouse team. Inbound: 14 containers received, 12 unloaded "
+        "and counted, 2 waiting for customs papers at Thilawa. Outbound: 61 deliveries, 57 on "
+        "time, 3 late because of the road works on Pyay Road and 1 returned because the "
+        "customer was closed. Stock: cement and steel rods are fine for two weeks; tiles and "
+        "PVC pipes need reordering before Friday. Staff: two new drivers start on Monday and "
+        "need the safety briefing. Please read the attached checklist before the Monday "
+        "meeting and add anything I missed below. Questions about the returned delivery go to "
+        "Kyaw Zin Htet, who has the driver's notes and the photos of the closed shop."),
+    QStringLiteral("ယခုအပတ် အစီရင်ခံစာ - ကုန်ပစ္စည်း ကွန်တိန်နာ ၁၄ လုံး လက်ခံရရှိပြီး ၁၂ လုံးကို ချပြီး "
+                   "ရေတွက်ပြီးပါပြီ။ ကျန် ၂ လုံးမှာ အကောက်ခွန် စာရွက်စာတမ်းများ စောင့်ဆိုင်းနေပါသည်။ "
+                   "ပို့ဆောင်မှု ၆၁ ကြိမ်အနက် ၅၇ ကြိမ်မှာ အချိန်မီ ရောက်ရှိခဲ့ပြီး ၃ ကြိမ်မှာ လမ်းပြုပြင်နေ၍ "
+                   "နောက်ကျခဲ့ပါသည်။ ဘိလပ်မြေနှင့် သံချောင်းများ နှစ်ပတ်စာ လုံလောက်ပါသည်။ ကြွေပြားနှင့် "
+                   "ပိုက်များကို သောကြာနေ့မတိုင်မီ ထပ်မှာရန် လိုအပ်ပါသည်။ တနင်္လာနေ့တွင် ယာဉ်မောင်း "
+                   "အသစ် ၂ ဦး စတင်မည်ဖြစ်ပြီး ဘေးကင်းရေး သင်တန်း ပေးရန် လိုပါသည်။ တနင်္လာနေ့ "
+                   "အစည်းအဝေးမတိုင်မီ စစ်ဆေးရန်စာရင်းကို ဖတ်ရှုပြီး လိုအပ်သည်များ ဖြည့်စွက်ပေးပါ။"),
+};
+
 QDateTime utcNowMs() {
     return QDateTime::currentDateTimeUtc();
 }
@@ -123,6 +143,7 @@ void DevChatWorld::seed() {
     seedCompany(QStringLiteral("1"), QStringLiteral("1"), shwePyi, now);
     seedCompany(QStringLiteral("3"), QStringLiteral("2"), goldenLand, now);
     seedClientConversation(now);
+    seedSharedConversations(now);
 
     for (const Conversation& c : conversations_) {
         lastStamp_ = std::max(lastStamp_, c.updatedAt);
@@ -230,6 +251,61 @@ void DevChatWorld::seedClientConversation(const QDateTime& now) {
                  777);
 }
 
+void DevChatWorld::seedSharedConversations(const QDateTime& now) {
+    const QString company = QStringLiteral("3");
+
+    Conversation history;
+    history.slug = QStringLiteral("golden-land-shipment-log");
+    history.name = QStringLiteral("Shipment Log");
+    history.companyId = company;
+    history.creatorId = QStringLiteral("2");
+    history.type = QStringLiteral("group");
+    history.participantIds = {"2", "1", "201", "202"};
+    history.createdAt = now.addDays(-60);
+    fillMessages(addConversation(history), kFreightLines, 2000, now.addDays(-60),
+                 now.addSecs(-3600 * 26), 901);
+
+    // The newest 200 messages are others' and unread for user 1.
+    Conversation backlog;
+    backlog.slug = QStringLiteral("golden-land-muse-border");
+    backlog.name = QStringLiteral("Muse Border Updates");
+    backlog.companyId = company;
+    backlog.creatorId = QStringLiteral("201");
+    backlog.type = QStringLiteral("group");
+    backlog.participantIds = {"201", "1", "2", "203"};
+    backlog.createdAt = now.addDays(-2);
+    Conversation& unread = addConversation(backlog);
+    fillMessages(unread, kFreightLines, 230, now.addDays(-2), now.addSecs(-240), 902);
+    for (qsizetype i = unread.messages.size() - 200; i < unread.messages.size(); ++i) {
+        Message& m = unread.messages[i];
+        if (m.senderId == QLatin1String("1")) {
+            m.senderId = QStringLiteral("201");
+        }
+        m.seenAt.remove(QStringLiteral("1"));
+    }
+
+    Conversation direct;
+    direct.slug = QStringLiteral("golden-land-dm-1-2");
+    direct.companyId = company;
+    direct.creatorId = QStringLiteral("1");
+    direct.type = QStringLiteral("private");
+    direct.participantIds = {"1", "2"};
+    direct.createdAt = now.addDays(-10);
+    fillMessages(addConversation(direct), kWorkLines, 40, now.addDays(-10), now.addSecs(-5400),
+                 903);
+
+    Conversation board;
+    board.slug = QStringLiteral("golden-land-board-room");
+    board.name = QStringLiteral("Board Room");
+    board.companyId = company;
+    board.creatorId = QStringLiteral("2");
+    board.type = QStringLiteral("group");
+    board.confidential = true;
+    board.participantIds = {"2", "1", "201"};
+    board.createdAt = now.addDays(-8);
+    fillMessages(addConversation(board), kWorkLines, 25, now.addDays(-8), now.addSecs(-7000), 904);
+}
+
 DevChatWorld::Conversation& DevChatWorld::addConversation(Conversation conversation) {
     conversation.id = QString::number(nextConversationId_++);
     conversation.updatedAt = conversation.createdAt;
@@ -273,6 +349,10 @@ void DevChatWorld::fillMessages(Conversation& conversation, const QStringList& l
         } else if (i == count * 2 / 3) {
             m.replyToId = conversation.messages[count / 3].id;
             m.content = QStringLiteral("About this photo: the left pallet is the damaged one.");
+        }
+        // Now and then a long text, which lists give cut with "see more".
+        if (i % 23 == 11 && m.messageType == QLatin1String("text") && m.replyToId.isEmpty()) {
+            m.content = kLongLines[(i / 23) % kLongLines.size()];
         }
         if (i > 1 && i % 9 == 0) {
             const QString reactor = who[(i / 9) % who.size()];
@@ -432,6 +512,33 @@ QStringList DevChatWorld::markSeen(Conversation& conversation, const QString& us
     return seen;
 }
 
+// --- presence ---
+
+void DevChatWorld::noteActive(const QString& userId) {
+    lastActive_.insert(userId, utcNowMs());
+}
+
+QJsonObject DevChatWorld::activeNowJson(const QString& userId) {
+    const QDateTime now = utcNowMs();
+    QString presence = QStringLiteral("offline");
+    QDateTime lastActive;
+    if (accounts_.user(userId)) {
+        lastActive = lastActive_.value(userId);
+        if (lastActive.isValid() && lastActive.secsTo(now) < 300) {
+            presence = QStringLiteral("available");
+        }
+    } else if (person(userId)) {
+        // Colleagues with an odd id are around; the others stepped away an hour ago.
+        const bool around = userId.toInt() % 2 == 1;
+        presence = around ? QStringLiteral("available") : QStringLiteral("away");
+        lastActive = now.addSecs(around ? -60 : -3600);
+    }
+    return QJsonObject{
+        {"user_id", userId},
+        {"presence_status", presence},
+        {"last_active_at", lastActive.isValid() ? QJsonValue(isoText(lastActive)) : QJsonValue()}};
+}
+
 // --- cursors ---
 
 QString DevChatWorld::isoText(const QDateTime& time) {
@@ -467,11 +574,25 @@ bool DevChatWorld::idLess(const QString& a, const QString& b) {
 
 // --- wire forms ---
 
+QJsonObject DevChatWorld::slimMessageJson(const Message& m) {
+    const Conversation* c = conversation(m.slug);
+    const Person* sender = person(m.senderId);
+    return QJsonObject{{"id", m.id},
+                       {"conversation_id", c ? c->id : QString()},
+                       {"conversation_slug", m.slug},
+                       {"sender_id", m.senderId},
+                       {"sender", sender ? sender->name : QString()},
+                       {"message_type", m.messageType},
+                       {"has_attachments", !m.attachments.isEmpty()},
+                       {"created_at", isoText(m.createdAt)}};
+}
+
 QJsonObject DevChatWorld::messageJson(const Message& m, const QString& viewerId,
-                                      const QString& host, bool withReply) {
+                                      const QString& host, bool withReply, bool fullBody) {
     const Person* sender = person(m.senderId);
     const QString senderName = sender ? sender->name : QString();
     Conversation* c = conversation(m.slug);
+    const bool cut = !fullBody && !m.deleted && m.content.size() > kSeeMoreChars;
     QJsonArray seen;
     QJsonArray seenIds;
     QJsonArray unseenIds;
@@ -496,7 +617,7 @@ QJsonObject DevChatWorld::messageJson(const Message& m, const QString& viewerId,
                      {"conversation_id", c ? c->id : QString()},
                      {"sender_id", m.senderId},
                      {"sender", senderName},
-                     {"message", m.deleted ? QString() : m.content},
+                     {"message", m.deleted ? QString() : m.content.left(cut ? kSeeMoreChars : -1)},
                      {"message_type", m.messageType},
                      {"type", m.senderId == viewerId ? "send" : "receive"},
                      {"created_at", isoText(m.createdAt)},
@@ -561,8 +682,8 @@ QJsonObject DevChatWorld::messageJson(const Message& m, const QString& viewerId,
     }
     json.insert("mentions", QJsonArray());
     json.insert("is_edited", m.edited);
-    json.insert("is_forwarded", false);
-    json.insert("see_more", false);
+    json.insert("is_forwarded", m.forwarded);
+    json.insert("see_more", cut);
     json.insert("comment_count", 0);
     return json;
 }
@@ -616,7 +737,7 @@ QJsonObject DevChatWorld::conversationJson(Conversation& c, const QString& viewe
                      {"participant_status", "active"},
                      {"is_base_conversation", c.base},
                      {"is_external_enabled", c.external},
-                     {"is_confidential", false},
+                     {"is_confidential", c.confidential},
                      {"is_chat_role_participant", false},
                      {"is_banned", false},
                      {"is_archived", false},

@@ -57,6 +57,7 @@ public:
         QHash<QString, QDateTime> seenAt; // reader id -> when
         bool edited = false;
         bool deleted = false;
+        bool forwarded = false;
         bool pinned = false;
         bool pinHistory = false; // pinned at least once: part of the pinned list's sync
         QDateTime pinnedAt;
@@ -74,6 +75,7 @@ public:
         QString aiAction = QStringLiteral("none"); // "feed" for report conversations
         bool external = false;
         bool base = false;
+        bool confidential = false; // once set, for good
         QStringList participantIds;
         QDateTime createdAt;
         QDateTime updatedAt;
@@ -96,6 +98,10 @@ public:
         QString nextSinceId;
         bool reset = false;
     };
+
+    // A text longer than this is cut there in lists, pages and events, with `see_more`
+    // set; the see-more route gives it whole.
+    static constexpr int kSeeMoreChars = 500;
 
     static DevChatWorld& of(FakeBackend& backend);
 
@@ -136,9 +142,20 @@ public:
     static std::optional<QDateTime> parseTime(const QString& text, bool* ok);
     static bool idLess(const QString& a, const QString& b);
 
+    // --- presence ---
+    // Marks an account user as active now (any signed-in request or whisper does).
+    void noteActive(const QString& userId);
+    // The reply to the active-now check about `userId`: account users are available while
+    // they were active in the last five minutes; colleagues have fixed presences.
+    QJsonObject activeNowJson(const QString& userId);
+
     // --- wire forms, as `viewerId` sees them; `host` makes file addresses ---
+    // `fullBody`: a long text whole, as the see-more route gives it.
     QJsonObject messageJson(const Message& message, const QString& viewerId, const QString& host,
-                            bool withReply = true);
+                            bool withReply = true, bool fullBody = false);
+    // What NewMessage carries for a message with attachments: enough to place it, with
+    // `has_attachments` telling the client to fetch the rest.
+    QJsonObject slimMessageJson(const Message& message);
     QJsonObject conversationJson(Conversation& conversation, const QString& viewerId);
     QJsonObject lastSeenJson(Conversation& conversation, const QString& viewerId);
     int unseenCount(const Conversation& conversation, const QString& viewerId) const;
@@ -156,6 +173,9 @@ private:
     void seedCompany(const QString& companyId, const QString& userId,
                      const QList<Person>& colleagues, const QDateTime& now);
     void seedClientConversation(const QDateTime& now);
+    // Golden Land's conversations that Aung Min Thu (user 1) shares with Su Myat Noe: a long
+    // history, a backlog of unread messages, their direct chat and a confidential group.
+    void seedSharedConversations(const QDateTime& now);
     Conversation& addConversation(Conversation conversation);
     void fillMessages(Conversation& conversation, const QStringList& lines, int count,
                       const QDateTime& from, const QDateTime& to, quint32 seed);
@@ -165,6 +185,7 @@ private:
     QList<Conversation> conversations_;
     QDateTime lastStamp_;
     QHash<QString, QList<Person>> colleagues_;
+    QHash<QString, QDateTime> lastActive_;
     int nextConversationId_ = 1;
     int nextMessageId_ = 1;
     int nextReactionId_ = 1;

@@ -13,6 +13,7 @@ void seedWorld(FakeBackend& backend) {
     seedAi(backend);
     seedSocket(backend);
     seedUpdate(backend);
+    seedTemplate(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

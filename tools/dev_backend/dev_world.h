@@ -14,4 +14,5 @@ void seedHeaders(FakeBackend& backend);
 void seedMember(FakeBackend& backend);
 void seedRole(FakeBackend& backend);
 void seedSocket(FakeBackend& backend);
+void seedTemplate(FakeBackend& backend);
 void seedUpdate(FakeBackend& backend);

@@ -9,8 +9,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTime>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 // Conversations and their messages: lists with check-then-sync, sending, editing, deleting,
 // reactions, pins and seen receipts. Every route wants a signed-in user and acts only on the
@@ -237,6 +240,147 @@ void announceSeen(DevChatWorld& world, FakeBackend& backend, Conversation& c,
         QStringLiteral("CHAT   %1 has seen %2 up to message %3").arg(user.name, c.slug, upTo.id));
 }
 
+// --- changes shared by the routes and the development control ---
+
+// NewMessage on the conversation's channel, for everyone there (the sender's clients too):
+// complete, or slim for a message with attachments, whose clients fetch the rest.
+void announceNewMessage(DevChatWorld& world, FakeBackend& backend, Conversation& c,
+                        const Message& m, const QString& host) {
+    backend.pushEvent(presenceChannel(c.slug), QStringLiteral("NewMessage"),
+                      m.attachments.isEmpty() ? world.messageJson(m, QString(), host)
+                                              : world.slimMessageJson(m));
+    announceConversation(world, backend, c);
+}
+
+QString nameOf(DevChatWorld& world, const QString& personId) {
+    const DevChatWorld::Person* p = world.person(personId);
+    return p ? p->name : personId;
+}
+
+void editMessage(DevChatWorld& world, FakeBackend& backend, Conversation& c, Message& m,
+                 const QString& text, const QList<DevChatWorld::Attachment>& attachments) {
+    m.content = text;
+    m.attachments = attachments;
+    m.edited = true;
+    world.touch(c, m);
+    backend.pushEvent(presenceChannel(c.slug), QStringLiteral("MessageModified"),
+                      QJsonObject{{"id", m.id}, {"conversation_slug", c.slug}});
+    announceConversation(world, backend, c);
+    printLine(QStringLiteral("CHAT   %1 edited message %2 in %3")
+                  .arg(nameOf(world, m.senderId), m.id, c.slug));
+}
+
+// False when it was already deleted.
+bool deleteMessage(DevChatWorld& world, FakeBackend& backend, Conversation& c, Message& m) {
+    if (m.deleted) {
+        return false;
+    }
+    m.deleted = true;
+    m.pinned = false;
+    m.content.clear();
+    m.attachments.clear();
+    m.reactions.clear();
+    world.touch(c, m);
+    backend.pushEvent(presenceChannel(c.slug), QStringLiteral("MessageDeleted"),
+                      QJsonObject{{"message_id", m.id}, {"conversation_slug", c.slug}});
+    announceConversation(world, backend, c);
+    printLine(QStringLiteral("CHAT   %1 deleted message %2 in %3")
+                  .arg(nameOf(world, m.senderId), m.id, c.slug));
+    return true;
+}
+
+// One reaction per member: a new one replaces the old; the same one again changes nothing.
+void reactTo(DevChatWorld& world, FakeBackend& backend, Conversation& c, Message& m,
+             const QString& userId, const QString& type) {
+    auto own = std::find_if(m.reactions.begin(), m.reactions.end(),
+                            [&](const DevChatWorld::Reaction& r) { return r.userId == userId; });
+    QString action = QStringLiteral("added");
+    if (own != m.reactions.end()) {
+        if (own->type == type) {
+            return;
+        }
+        m.reactions.erase(own);
+        action = QStringLiteral("updated");
+    }
+    const DevChatWorld::Reaction reaction{world.nextReactionId(), type, userId};
+    m.reactions.append(reaction);
+    world.touch(c, m);
+    backend.pushEvent(presenceChannel(c.slug), QStringLiteral("MessageReacted"),
+                      QJsonObject{{"message_id", m.id},
+                                  {"conversation_slug", c.slug},
+                                  {"user_id", userId},
+                                  {"user_name", nameOf(world, userId)},
+                                  {"id", reaction.id},
+                                  {"type", type},
+                                  {"action", action}});
+    printLine(QStringLiteral("CHAT   %1 reacted %2 to message %3 in %4")
+                  .arg(nameOf(world, userId), type, m.id, c.slug));
+}
+
+void setPinned(DevChatWorld& world, FakeBackend& backend, Conversation& c, Message& m,
+               const QString& userId, bool pin) {
+    if (m.pinned == pin) {
+        return;
+    }
+    m.pinned = pin;
+    m.pinHistory = true;
+    world.touch(c, m);
+    if (pin) {
+        m.pinnedAt = m.updatedAt;
+    }
+    backend.pushEvent(
+        presenceChannel(c.slug),
+        pin ? QStringLiteral("MessagePinned") : QStringLiteral("MessageUnpinned"),
+        QJsonObject{{"message_id", m.id}, {"conversation_slug", c.slug}, {"user_id", userId}});
+    printLine(QStringLiteral("CHAT   %1 %2 message %3 in %4")
+                  .arg(nameOf(world, userId), pin ? "pinned" : "unpinned", m.id, c.slug));
+}
+
+// A copy of `source` sent by `userId` into `target`, marked forwarded.
+Message& forwardInto(DevChatWorld& world, Conversation& target, const Message& source,
+                     const QString& userId) {
+    Message copy;
+    copy.senderId = userId;
+    copy.content = source.content;
+    copy.messageType = source.messageType;
+    for (const DevChatWorld::Attachment& a : source.attachments) {
+        copy.attachments.append({world.nextAttachmentId(), a.kind, a.fileName, a.size});
+    }
+    copy.forwarded = true;
+    return world.addMessage(target, copy);
+}
+
+// Why a message may not be forwarded, or nothing.
+std::optional<FakeHttpReply> forwardRefusal(const Conversation& c, const Message& m) {
+    if (c.confidential) {
+        return DevAccounts::error(
+            403, QStringLiteral("Forwarding is turned off in confidential conversations."));
+    }
+    if (m.deleted || m.messageType == QLatin1String("system")) {
+        return DevAccounts::error(422, QStringLiteral("This message cannot be forwarded."));
+    }
+    return std::nullopt;
+}
+
+// The ids of a JSON list of texts or numbers; none when it is not a non-empty list.
+std::optional<QStringList> idList(const QJsonValue& value) {
+    if (!value.isArray() || value.toArray().isEmpty()) {
+        return std::nullopt;
+    }
+    QStringList ids;
+    for (const QJsonValue& item : value.toArray()) {
+        const QString id =
+            item.isDouble() ? QString::number(qint64(item.toDouble())) : item.toString().trimmed();
+        if (id.isEmpty()) {
+            return std::nullopt;
+        }
+        if (!ids.contains(id)) {
+            ids.append(id);
+        }
+    }
+    return ids;
+}
+
 // Reads a JSON object whether the client sent the data as an object or as JSON text.
 QJsonObject eventData(const QJsonValue& data) {
     if (data.isObject()) {
@@ -342,6 +486,32 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
             return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
         }));
 
+    // Turning a conversation confidential is for good: "enabled" must be 1.
+    backend.on(
+        "POST", QStringLiteral("/conversation/{slug}/confidential"),
+        signedIn(accounts, [&backend, &world](const FakeHttpRequest& request,
+                                              DevAccounts::User& user) {
+            FakeHttpReply refusal;
+            Conversation* c = conversationFor(world, user, request.param("slug"), &refusal);
+            if (!c) {
+                return refusal;
+            }
+            const QJsonValue enabled = request.jsonObject().value(QLatin1String("enabled"));
+            if (!(enabled == QJsonValue(1) || enabled == QJsonValue(true))) {
+                return DevAccounts::error(422,
+                                          QStringLiteral("Confidentiality cannot be turned off."),
+                                          QStringLiteral("enabled"));
+            }
+            if (!c->confidential) {
+                c->confidential = true;
+                c->updatedAt = world.stamp();
+                announceConversation(world, backend, *c);
+                printLine(QStringLiteral("CHAT   %1 made %2 confidential").arg(user.name, c->slug));
+            }
+            return FakeHttpReply::json(
+                200, QJsonObject{{"message", QStringLiteral("Confidentiality enabled.")}});
+        }));
+
     // The files behind the seeded attachment addresses; no token, like a storage link.
     backend.on("GET", QStringLiteral("/dev-files/{id}/{name}"),
                [&world](const FakeHttpRequest& request) {
@@ -364,6 +534,121 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
                    return FakeHttpReply::json(
                        200, QJsonObject{{"data", world.messageJson(*m, user.id, host(request))}});
                }));
+
+    backend.on(
+        "GET", QStringLiteral("/message/{id}/see-more"),
+        signedIn(accounts, [&world](const FakeHttpRequest& request, DevAccounts::User& user) {
+            FakeHttpReply refusal;
+            auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
+            if (!m) {
+                return refusal;
+            }
+            return FakeHttpReply::json(
+                200,
+                QJsonObject{{"data", world.messageJson(*m, user.id, host(request), true, true)}});
+        }));
+
+    backend.on("POST", QStringLiteral("/message/{id}/forward"),
+               signedIn(accounts, [&backend, &world](const FakeHttpRequest& request,
+                                                     DevAccounts::User& user) {
+                   FakeHttpReply refusal;
+                   auto [from, m] = messageFor(world, user, request.param("id"), &refusal);
+                   if (!m) {
+                       return refusal;
+                   }
+                   if (auto refused = forwardRefusal(*from, *m)) {
+                       return *refused;
+                   }
+                   Conversation* target = conversationFor(
+                       world, user, request.field(QStringLiteral("slug")).trimmed(), &refusal);
+                   if (!target) {
+                       return refusal;
+                   }
+                   const Message& copy = forwardInto(world, *target, *m, user.id);
+                   announceNewMessage(world, backend, *target, copy, host(request));
+                   printLine(QStringLiteral("CHAT   %1 forwarded message %2 into %3")
+                                 .arg(user.name, m->id, target->slug));
+                   return messageReply(201, QStringLiteral("Message forwarded successfully."),
+                                       world.messageJson(copy, user.id, host(request)));
+               }));
+
+    // Several messages into one conversation, oldest first; nothing goes when one may not.
+    backend.on(
+        "POST", QStringLiteral("/message/forward-bulk"),
+        signedIn(accounts, [&backend, &world](const FakeHttpRequest& request,
+                                              DevAccounts::User& user) {
+            const QJsonObject body = request.jsonObject();
+            const std::optional<QStringList> ids = idList(body.value(QLatin1String("message_ids")));
+            if (!ids) {
+                return DevAccounts::error(422, QStringLiteral("The message ids field is required."),
+                                          QStringLiteral("message_ids"));
+            }
+            FakeHttpReply refusal;
+            Conversation* target = conversationFor(
+                world, user, body.value(QLatin1String("slug")).toString().trimmed(), &refusal);
+            if (!target) {
+                return refusal;
+            }
+            QList<Message> sources;
+            for (const QString& id : *ids) {
+                auto [from, m] = messageFor(world, user, id, &refusal);
+                if (!m) {
+                    return refusal;
+                }
+                if (auto refused = forwardRefusal(*from, *m)) {
+                    return *refused;
+                }
+                sources.append(*m);
+            }
+            std::sort(sources.begin(), sources.end(), [](const Message& a, const Message& b) {
+                return a.createdAt != b.createdAt ? a.createdAt < b.createdAt
+                                                  : DevChatWorld::idLess(a.id, b.id);
+            });
+            QJsonArray copies;
+            for (const Message& source : sources) {
+                const Message& copy = forwardInto(world, *target, source, user.id);
+                announceNewMessage(world, backend, *target, copy, host(request));
+                copies.append(world.messageJson(copy, user.id, host(request)));
+            }
+            printLine(QStringLiteral("CHAT   %1 forwarded %2 message(s) into %3")
+                          .arg(user.name)
+                          .arg(sources.size())
+                          .arg(target->slug));
+            return FakeHttpReply::json(
+                201, QJsonObject{{"message", QStringLiteral("Messages forwarded successfully.")},
+                                 {"data", copies}});
+        }));
+
+    // The user's own messages among the ids are deleted; others' are left as they are.
+    backend.on(
+        "POST", QStringLiteral("/message/delete-bulk"),
+        signedIn(accounts, [&backend, &world](const FakeHttpRequest& request,
+                                              DevAccounts::User& user) {
+            const std::optional<QStringList> ids =
+                idList(request.jsonObject().value(QLatin1String("message_ids")));
+            if (!ids) {
+                return DevAccounts::error(422, QStringLiteral("The message ids field is required."),
+                                          QStringLiteral("message_ids"));
+            }
+            FakeHttpReply refusal;
+            for (const QString& id : *ids) {
+                if (!messageFor(world, user, id, &refusal).second) {
+                    return refusal;
+                }
+            }
+            QJsonArray deleted;
+            for (const QString& id : *ids) {
+                auto [c, m] = world.message(id);
+                if (m->senderId != user.id || m->messageType == QLatin1String("system")) {
+                    continue;
+                }
+                deleteMessage(world, backend, *c, *m);
+                deleted.append(m->id);
+            }
+            return FakeHttpReply::json(
+                200, QJsonObject{{"message", QStringLiteral("Messages deleted successfully.")},
+                                 {"deleted_ids", deleted}});
+        }));
 
     backend.on(
         "POST", QStringLiteral("/message/{id}/edit"),
@@ -396,15 +681,7 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
                 return DevAccounts::error(422, QStringLiteral("The message field is required."),
                                           QStringLiteral("message"));
             }
-            m->content = text.toString();
-            m->attachments = attachments;
-            m->edited = true;
-            world.touch(*c, *m);
-            backend.pushEvent(presenceChannel(c->slug), QStringLiteral("MessageModified"),
-                              QJsonObject{{"id", m->id}, {"conversation_slug", c->slug}});
-            announceConversation(world, backend, *c);
-            printLine(
-                QStringLiteral("CHAT   %1 edited message %2 in %3").arg(user.name, m->id, c->slug));
+            editMessage(world, backend, *c, *m, text.toString(), attachments);
             return messageReply(200, QStringLiteral("Message updated successfully."),
                                 world.messageJson(*m, user.id, host(request)));
         }));
@@ -421,20 +698,7 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
                        return DevAccounts::error(
                            403, QStringLiteral("You can only delete your own messages."));
                    }
-                   if (!m->deleted) {
-                       m->deleted = true;
-                       m->pinned = false;
-                       m->content.clear();
-                       m->attachments.clear();
-                       m->reactions.clear();
-                       world.touch(*c, *m);
-                       backend.pushEvent(
-                           presenceChannel(c->slug), QStringLiteral("MessageDeleted"),
-                           QJsonObject{{"message_id", m->id}, {"conversation_slug", c->slug}});
-                       announceConversation(world, backend, *c);
-                       printLine(QStringLiteral("CHAT   %1 deleted message %2 in %3")
-                                     .arg(user.name, m->id, c->slug));
-                   }
+                   deleteMessage(world, backend, *c, *m);
                    return FakeHttpReply::json(
                        200,
                        QJsonObject{{"message", QStringLiteral("Message deleted successfully.")}});
@@ -458,32 +722,7 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
                        return DevAccounts::error(
                            422, QStringLiteral("This message cannot be reacted to."));
                    }
-                   // One reaction per member: a new one replaces the old.
-                   auto own = std::find_if(
-                       m->reactions.begin(), m->reactions.end(),
-                       [&](const DevChatWorld::Reaction& r) { return r.userId == user.id; });
-                   QString action = QStringLiteral("added");
-                   if (own != m->reactions.end()) {
-                       if (own->type == type) {
-                           return messageReply(200, QStringLiteral("Reaction added successfully."),
-                                               world.messageJson(*m, user.id, host(request)));
-                       }
-                       m->reactions.erase(own);
-                       action = QStringLiteral("updated");
-                   }
-                   const DevChatWorld::Reaction reaction{world.nextReactionId(), type, user.id};
-                   m->reactions.append(reaction);
-                   world.touch(*c, *m);
-                   backend.pushEvent(presenceChannel(c->slug), QStringLiteral("MessageReacted"),
-                                     QJsonObject{{"message_id", m->id},
-                                                 {"conversation_slug", c->slug},
-                                                 {"user_id", user.id},
-                                                 {"user_name", user.name},
-                                                 {"id", reaction.id},
-                                                 {"type", type},
-                                                 {"action", action}});
-                   printLine(QStringLiteral("CHAT   %1 reacted %2 to message %3 in %4")
-                                 .arg(user.name, type, m->id, c->slug));
+                   reactTo(world, backend, *c, *m, user.id, type);
                    return messageReply(200, QStringLiteral("Reaction added successfully."),
                                        world.messageJson(*m, user.id, host(request)));
                }));
@@ -526,45 +765,30 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
     for (const bool pin : {true, false}) {
         const QString path =
             pin ? QStringLiteral("/message/{id}/pin") : QStringLiteral("/message/{id}/unpin");
-        backend.on(
-            "POST", path,
-            signedIn(accounts, [&backend, &world, pin](const FakeHttpRequest& request,
-                                                       DevAccounts::User& user) {
-                FakeHttpReply refusal;
-                auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
-                if (!m) {
-                    return refusal;
-                }
-                const QString slug = request.field(QStringLiteral("slug")).trimmed();
-                if (!slug.isEmpty() && slug != c->slug) {
-                    return DevAccounts::error(
-                        422, QStringLiteral("The message is not in this conversation."),
-                        QStringLiteral("slug"));
-                }
-                if (pin && (m->deleted || m->messageType == QLatin1String("system"))) {
-                    return DevAccounts::error(422,
-                                              QStringLiteral("This message cannot be pinned."));
-                }
-                const QString done = pin ? QStringLiteral("Message pinned successfully.")
-                                         : QStringLiteral("Message unpinned successfully.");
-                if (m->pinned != pin) {
-                    m->pinned = pin;
-                    m->pinHistory = true;
-                    world.touch(*c, *m);
-                    if (pin) {
-                        m->pinnedAt = m->updatedAt;
-                    }
-                    backend.pushEvent(presenceChannel(c->slug),
-                                      pin ? QStringLiteral("MessagePinned")
-                                          : QStringLiteral("MessageUnpinned"),
-                                      QJsonObject{{"message_id", m->id},
-                                                  {"conversation_slug", c->slug},
-                                                  {"user_id", user.id}});
-                    printLine(QStringLiteral("CHAT   %1 %2 message %3 in %4")
-                                  .arg(user.name, pin ? "pinned" : "unpinned", m->id, c->slug));
-                }
-                return messageReply(200, done, world.messageJson(*m, user.id, host(request)));
-            }));
+        backend.on("POST", path,
+                   signedIn(accounts, [&backend, &world, pin](const FakeHttpRequest& request,
+                                                              DevAccounts::User& user) {
+                       FakeHttpReply refusal;
+                       auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
+                       if (!m) {
+                           return refusal;
+                       }
+                       const QString slug = request.field(QStringLiteral("slug")).trimmed();
+                       if (!slug.isEmpty() && slug != c->slug) {
+                           return DevAccounts::error(
+                               422, QStringLiteral("The message is not in this conversation."),
+                               QStringLiteral("slug"));
+                       }
+                       if (pin && (m->deleted || m->messageType == QLatin1String("system"))) {
+                           return DevAccounts::error(
+                               422, QStringLiteral("This message cannot be pinned."));
+                       }
+                       const QString done = pin ? QStringLiteral("Message pinned successfully.")
+                                                : QStringLiteral("Message unpinned successfully.");
+                       setPinned(world, backend, *c, *m, user.id, pin);
+                       return messageReply(200, done,
+                                           world.messageJson(*m, user.id, host(request)));
+                   }));
     }
 
     backend.on("POST", QStringLiteral("/message/seen/{id}"),
@@ -816,10 +1040,7 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
                 message.replyToId = replyTo;
             }
             const Message& sent = world.addMessage(*c, message);
-            // Everyone on the conversation's channel hears of it, the sender's clients too.
-            backend.pushEvent(presenceChannel(c->slug), QStringLiteral("NewMessage"),
-                              world.messageJson(sent, QString(), host(request)));
-            announceConversation(world, backend, *c);
+            announceNewMessage(world, backend, *c, sent, host(request));
             printLine(QStringLiteral("CHAT   %1 in %2: %3")
                           .arg(user.name, c->slug,
                                sent.attachments.isEmpty() ? preview(sent.content)
@@ -844,6 +1065,7 @@ void registerClientEvents(FakeBackend& backend, DevChatWorld& world) {
             if (!user) {
                 return;
             }
+            world.noteActive(user->id);
             const QJsonObject data = eventData(raw);
             const auto since = [&](bool* ok) {
                 std::optional<QDateTime> value;
@@ -860,7 +1082,14 @@ void registerClientEvents(FakeBackend& backend, DevChatWorld& world) {
             };
             bool ok = true;
             FakeHttpReply refusal;
-            if (event == QLatin1String("client-message-seen")) {
+            if (event == QLatin1String("client-active-now-check")) {
+                const QString peer = valueText(data.value(QLatin1String("user_id")));
+                if (peer.isEmpty()) {
+                    refused(DevAccounts::error(422, QStringLiteral("The user id is required.")));
+                    return;
+                }
+                backend.pushEvent(channel, event, world.activeNowJson(peer));
+            } else if (event == QLatin1String("client-message-seen")) {
                 auto [c, m] = messageFor(
                     world, *user, valueText(data.value(QLatin1String("message_id"))), &refusal);
                 if (!m) {
@@ -906,6 +1135,137 @@ void registerClientEvents(FakeBackend& backend, DevChatWorld& world) {
         });
 }
 
+// The development control: another member of a conversation acts in it, so one running app
+// sees live events without a second one. Answers only requests that came over loopback.
+//
+//   curl -s -X POST localhost:8080/debug/chat -d '{"slug":"golden-land-dm-1-2","action":"post"}'
+//
+// "action": post, edit, react, delete, pin, unpin or typing. "as": who acts (default: the
+// first member other than user 1); "message": the text to post or edit to; "message_id":
+// the message acted on (default: the actor's newest for edit and delete, the newest
+// message of someone else for react, the newest message for pin and unpin); "type": the
+// reaction (default 👍); "is_typing": for typing (default true).
+void registerDevelopmentControl(FakeBackend& backend, DevChatWorld& world) {
+    backend.on(
+        "POST", QStringLiteral("/debug/chat"), [&backend, &world](const FakeHttpRequest& request) {
+            if (!request.peerAddress.isLoopback()) {
+                return DevAccounts::error(403,
+                                          QStringLiteral("Only over loopback (127.0.0.1 or ::1)."));
+            }
+            const QJsonObject body = request.jsonObject();
+            Conversation* c = world.conversation(body.value(QLatin1String("slug")).toString());
+            if (!c) {
+                return DevAccounts::error(404, QStringLiteral("Conversation not found."),
+                                          QStringLiteral("slug"));
+            }
+            QString actor = valueText(body.value(QLatin1String("as")));
+            if (actor.isEmpty()) {
+                const auto other =
+                    std::find_if(c->participantIds.begin(), c->participantIds.end(),
+                                 [](const QString& id) { return id != QLatin1String("1"); });
+                actor = other != c->participantIds.end() ? *other : QString();
+            }
+            if (!c->participantIds.contains(actor)) {
+                return DevAccounts::error(422, QStringLiteral("The actor is not a member."),
+                                          QStringLiteral("as"));
+            }
+            const QString action = body.value(QLatin1String("action")).toString();
+            const QString text = body.value(QLatin1String("message")).toString().trimmed();
+            // The message acted on: the one named, else the newest that `fits`.
+            const auto target = [&](const std::function<bool(const Message&)>& fits) -> Message* {
+                const QString id = valueText(body.value(QLatin1String("message_id")));
+                for (auto m = c->messages.rbegin(); m != c->messages.rend(); ++m) {
+                    if (id.isEmpty()
+                            ? (!m->deleted && m->messageType != QLatin1String("system") && fits(*m))
+                            : m->id == id) {
+                        return &*m;
+                    }
+                }
+                return nullptr;
+            };
+            const auto own = [&](const Message& m) { return m.senderId == actor; };
+            const auto others = [&](const Message& m) { return m.senderId != actor; };
+            const auto any = [](const Message&) { return true; };
+            const auto done = [&](const Message* m) {
+                QJsonObject reply{{"action", action}, {"as", actor}, {"slug", c->slug}};
+                if (m) {
+                    reply.insert("message_id", m->id);
+                }
+                return FakeHttpReply::json(200, reply);
+            };
+            const auto missing = [] {
+                return DevAccounts::error(404, QStringLiteral("No message to act on."),
+                                          QStringLiteral("message_id"));
+            };
+
+            if (action == QLatin1String("post")) {
+                Message m;
+                m.senderId = actor;
+                m.content = text.isEmpty() ? QStringLiteral("Live message at %1")
+                                                 .arg(QTime::currentTime().toString("HH:mm:ss"))
+                                           : text;
+                const Message& sent = world.addMessage(*c, m);
+                announceNewMessage(world, backend, *c, sent, host(request));
+                printLine(QStringLiteral("CHAT   %1 in %2: %3")
+                              .arg(nameOf(world, actor), c->slug, preview(sent.content)));
+                return done(&sent);
+            }
+            if (action == QLatin1String("edit")) {
+                Message* m = target(own);
+                if (!m || m->senderId != actor || m->deleted) {
+                    return missing();
+                }
+                editMessage(world, backend, *c, *m,
+                            text.isEmpty() ? m->content + QStringLiteral(" (edited)") : text,
+                            m->attachments);
+                return done(m);
+            }
+            if (action == QLatin1String("react")) {
+                Message* m = target(others);
+                if (!m || m->deleted || m->messageType == QLatin1String("system")) {
+                    return missing();
+                }
+                const QString type = body.value(QLatin1String("type")).toString().trimmed();
+                reactTo(world, backend, *c, *m, actor, type.isEmpty() ? QStringLiteral("👍") : type);
+                return done(m);
+            }
+            if (action == QLatin1String("delete")) {
+                Message* m = target(own);
+                if (!m || m->senderId != actor) {
+                    return missing();
+                }
+                deleteMessage(world, backend, *c, *m);
+                return done(m);
+            }
+            if (action == QLatin1String("pin") || action == QLatin1String("unpin")) {
+                Message* m = target(any);
+                if (!m || m->deleted || m->messageType == QLatin1String("system")) {
+                    return missing();
+                }
+                setPinned(world, backend, *c, *m, actor, action == QLatin1String("pin"));
+                return done(m);
+            }
+            if (action == QLatin1String("typing")) {
+                const QJsonValue typing = body.value(QLatin1String("is_typing"));
+                bool numeric = false;
+                const qint64 number = actor.toLongLong(&numeric);
+                // As a presence channel relays a member's whisper: the frame names the sender.
+                backend.pusher().relayAs(
+                    presenceChannel(c->slug), QStringLiteral("client-user-typing"),
+                    QJsonObject{{"user_id", actor},
+                                {"name", nameOf(world, actor)},
+                                {"is_typing", typing.isBool() ? typing.toBool() : true}},
+                    numeric ? QJsonValue(number) : QJsonValue(actor));
+                return done(nullptr);
+            }
+            return DevAccounts::error(
+                422,
+                QStringLiteral(
+                    "The action must be post, edit, react, delete, pin, unpin or typing."),
+                QStringLiteral("action"));
+        });
+}
+
 } // namespace
 
 void seedConversation(FakeBackend& backend) {
@@ -914,4 +1274,12 @@ void seedConversation(FakeBackend& backend) {
     registerConversationRoutes(backend, accounts, world);
     registerMessageRoutes(backend, accounts, world);
     registerClientEvents(backend, world);
+    registerDevelopmentControl(backend, world);
+    // Any signed-in request counts as activity for the active-now check.
+    QObject::connect(&backend, &FakeBackend::requestReceived, &world,
+                     [&accounts, &world](const FakeHttpRequest& request) {
+                         if (const DevAccounts::User* user = accounts.signedInUser(request)) {
+                             world.noteActive(user->id);
+                         }
+                     });
 }

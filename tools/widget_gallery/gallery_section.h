@@ -29,4 +29,5 @@ QList<GallerySection> pendingListGallerySections();
 QList<GallerySection> pickersGallerySections();
 QList<GallerySection> mentionGallerySections();
 QList<GallerySection> mentionPickerGallerySections();
+QList<GallerySection> richTextGallerySections();
 QList<GallerySection> uploadsGallerySections();

@@ -29,7 +29,8 @@ QList<GallerySection> allSections() {
           overlaysGallerySections(), tablesGallerySections(), scaffoldGallerySections(),
           decorGallerySections(), composerGallerySections(), emojiGallerySections(),
           scheduleGallerySections(), pendingListGallerySections(), pickersGallerySections(),
-          mentionGallerySections(), mentionPickerGallerySections(), uploadsGallerySections()}) {
+          mentionGallerySections(), mentionPickerGallerySections(), richTextGallerySections(),
+          uploadsGallerySections()}) {
         sections += list;
     }
     return sections;

@@ -6,32 +6,53 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-// A callback bound to one socket event. It receives the event's data: the decoded JSON
-// value, or the text itself when the data is a text that is not JSON.
+// A callback bound to one socket event, in one of two forms:
+//   (const QJsonValue& data): the event's data, the decoded JSON value, or the text itself
+//       when the data is a text that is not JSON;
+//   (const QJsonValue& data, const std::optional<QString>& senderUserId): the same data and
+//       the frame's `user_id`, which a Pusher server adds to a client event it relays on a
+//       presence channel (a number is given as its decimal text; none when absent). Only
+//       the server writes that field, so it tells who really sent a whisper.
 //
 // Handlers compare by identity: copies of one handler are equal, two handlers made from
 // the same lambda are not. That identity is what unbind() removes.
 class ReverbEventHandler {
 public:
-    using Function = std::function<void(const QJsonValue&)>;
+    using Function = std::function<void(const QJsonValue&, const std::optional<QString>&)>;
 
     ReverbEventHandler() = default;
     template <class F>
     requires(!std::same_as<std::remove_cvref_t<F>, ReverbEventHandler> &&
-             std::is_invocable_v<F&, const QJsonValue&>)
+             (std::is_invocable_v<F&, const QJsonValue&> ||
+              std::is_invocable_v<F&, const QJsonValue&, const std::optional<QString>&>))
         ReverbEventHandler(
             F&& callback) // NOLINT: implicit on purpose, handlers are written as lambdas
-        : function_(std::make_shared<const Function>(std::forward<F>(callback))) {}
+        : function_(std::make_shared<const Function>(wrap(std::forward<F>(callback)))) {}
 
-    void operator()(const QJsonValue& data) const { (*function_)(data); }
+    void operator()(const QJsonValue& data) const { (*function_)(data, std::nullopt); }
+    void operator()(const QJsonValue& data, const std::optional<QString>& senderUserId) const {
+        (*function_)(data, senderUserId);
+    }
     explicit operator bool() const { return function_ != nullptr; }
     bool operator==(const ReverbEventHandler& other) const { return function_ == other.function_; }
 
 private:
+    template <class F> static Function wrap(F&& callback) {
+        if constexpr (std::is_invocable_v<F&, const QJsonValue&, const std::optional<QString>&>) {
+            return Function(std::forward<F>(callback));
+        } else {
+            return [callback = std::forward<F>(callback)](const QJsonValue& data,
+                                                          const std::optional<QString>&) mutable {
+                callback(data);
+            };
+        }
+    }
+
     std::shared_ptr<const Function> function_;
 };
 

@@ -80,6 +80,22 @@ QJsonValue decodeEventData(const QJsonValue& data) {
     return data;
 }
 
+// The `user_id` a server adds to a relayed client event: a text or a whole number; any
+// other value counts as absent.
+std::optional<QString> frameUserId(const QJsonObject& frame) {
+    const QJsonValue value = frame.value(QLatin1String("user_id"));
+    if (value.isString()) {
+        return value.toString();
+    }
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (std::isfinite(number) && number == std::floor(number)) {
+            return QString::number(qint64(number));
+        }
+    }
+    return std::nullopt;
+}
+
 class FrameError : public std::runtime_error {
 public:
     explicit FrameError(const QString& message) : std::runtime_error(message.toStdString()) {}
@@ -419,6 +435,7 @@ QCoro::Task<void> ReverbService::dispose() {
     co_await disconnecting;
     connectedSignalClosed_ = true;
     connectedListeners_.clear();
+    confirmedListeners_.clear();
     onConnectionLost_ = nullptr;
     subscriberCounts_.clear();
     activeOrder_.clear();
@@ -465,6 +482,39 @@ void ReverbService::emitConnected() {
             continue;
         }
         const std::function<void()> listener = it->second;
+        listener();
+    }
+}
+
+ReverbStreamSubscription ReverbService::onChannelConfirmed(const QString& channel,
+                                                           std::function<void()> listener) {
+    if (disposed_) {
+        return {};
+    }
+    const std::uint64_t id = nextListenerId_++;
+    confirmedListeners_.emplace(id, std::make_pair(channel, std::move(listener)));
+    std::weak_ptr<ReverbService> weak = weak_from_this();
+    return ReverbStreamSubscription([weak, id] {
+        if (const auto service = weak.lock()) {
+            service->confirmedListeners_.erase(id);
+        }
+    });
+}
+
+void ReverbService::emitChannelConfirmed(const QString& channel) {
+    std::vector<std::uint64_t> ids;
+    for (const auto& entry : confirmedListeners_) {
+        if (entry.second.first == channel) {
+            ids.push_back(entry.first);
+        }
+    }
+    for (const std::uint64_t id : ids) {
+        // A listener may cancel others (or itself) while we go.
+        const auto it = confirmedListeners_.find(id);
+        if (it == confirmedListeners_.end()) {
+            continue;
+        }
+        const std::function<void()> listener = it->second.second;
         listener();
     }
 }
@@ -525,6 +575,7 @@ void ReverbService::onMessage(const QString& raw) {
             const QString channel = channelValue.toString();
             if (!channel.isEmpty()) {
                 confirmedChannels_.insert(channel);
+                emitChannelConfirmed(channel);
             }
         } else if (event == QLatin1String("pusher:error")) {
             const QJsonValue data = frame.value(QLatin1String("data"));
@@ -929,9 +980,10 @@ void ReverbService::dispatchEvent(const QJsonObject& frame) {
     // A copy: callbacks may bind or unbind while we go.
     const QList<ReverbEventHandler> callbacks = *eventIt;
     const QJsonValue data = decodeEventData(frame.value(QLatin1String("data")));
+    const std::optional<QString> senderUserId = frameUserId(frame);
     for (const ReverbEventHandler& callback : callbacks) {
         try {
-            callback(data);
+            callback(data, senderUserId);
         } catch (const std::exception& error) {
             log(QStringLiteral("Callback error for ") + event + QStringLiteral(": ") +
                 QString::fromUtf8(error.what()));

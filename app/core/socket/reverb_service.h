@@ -129,6 +129,10 @@ public:
     // when refused or not handed to the socket. Never queued.
     bool sendClientEvent(const QString& channel, const QJsonObject& payload, const QString& event);
     bool isChannelConfirmed(const QString& channel) const;
+    // Calls `listener` each time the server confirms a subscription to `channel` (after
+    // every handshake that re-opens it), from then on: client events on it can go out.
+    ReverbStreamSubscription onChannelConfirmed(const QString& channel,
+                                                std::function<void()> listener);
 
     bool isChannelActive(const QString& channel) const { return activeSet_.contains(channel); }
     // Wanted channels in the order they were first subscribed.
@@ -171,6 +175,7 @@ private:
     void scheduleReconnect();
     void cancelTimer(TimeSource::TimerId& id);
     void emitConnected();
+    void emitChannelConfirmed(const QString& channel);
 
     QCoro::Task<void> openChannel(QString channel);
     QCoro::Task<void> reopenChannel(QString channel);
@@ -209,6 +214,7 @@ private:
     QHash<QString, int> channelAuthAttempts_;
 
     std::map<std::uint64_t, std::function<void()>> connectedListeners_;
+    std::map<std::uint64_t, std::pair<QString, std::function<void()>>> confirmedListeners_;
     std::function<void()> onConnectionLost_;
     std::uint64_t nextListenerId_ = 1;
     bool connectedSignalClosed_ = false;

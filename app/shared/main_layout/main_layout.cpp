@@ -20,6 +20,7 @@
 #include "features/call/presentation/call_shell_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/company/presentation/current_company_providers.h"
+#include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/notification/presentation/notification_socket_bootstrap_provider.h"
 #include "l10n/app_localizations.h"
@@ -94,6 +95,9 @@ void MainLayout::keepSessionMachineryAlive() {
     keepWatching(container_, meetingMinuteSocketCheckProvider, this);
     keepWatching(container_, memberSocketCheckProvider, this);
     keepWatching(container_, messageReconnectResyncProvider, this);
+    // Stands in for the screen-capture host: blocks capture while a confidential
+    // conversation is on screen and releases any block when the session ends.
+    keepWatching(container_, screenCaptureShellProvider, this);
     keepWatching(container_, notificationSocketBootstrapProvider, this);
     keepWatching(container_, appIconBadgeProvider, this);
     keepWatching(container_, deepLinkListenerProvider, this);

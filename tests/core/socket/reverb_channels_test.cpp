@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -124,6 +125,54 @@ TEST_F(ReverbChannelsTest, ClientEventsOnAPresenceChannelReachTheOtherDevice) {
                                channel + QStringLiteral("\",\"data\":{\"typing\":true}}\x1B[0m"))});
 }
 
+TEST_F(ReverbChannelsTest, TheSenderFormOfAHandlerGetsTheUserIdTheServerPutOnTheFrame) {
+    h.backend.setPresenceUser(7, QJsonObject{{"name", "Ada"}});
+    const QString channel = SocketChannels::presenceChat(QStringLiteral("team-room"));
+    const std::shared_ptr<ReverbService> other = h.makeService();
+    ASSERT_TRUE(h.connect(other));
+    QList<std::optional<QString>> senders;
+    QList<QJsonValue> dataOnly;
+    h.subscribe(channel, {});
+    h.subscribe(
+        channel,
+        {{QStringLiteral("client-typing"),
+          [&](const QJsonValue&, const std::optional<QString>& sender) { senders << sender; }},
+         {QStringLiteral("client-typing"), [&](const QJsonValue& v) { dataOnly << v; }}},
+        other);
+    ASSERT_TRUE(h.waitConfirmed(channel));
+    ASSERT_TRUE(h.waitConfirmed(channel, other));
+
+    // The payload claims someone else; the frame says who sent it.
+    ASSERT_TRUE(h.service->sendClientEvent(channel, QJsonObject{{"user_id", "99"}},
+                                           QStringLiteral("client-typing")));
+    ASSERT_TRUE(SocketHarness::spin([&] { return senders.size() == 1; }));
+    EXPECT_EQ(senders.first(), std::optional<QString>(QStringLiteral("7")));
+    ASSERT_EQ(dataOnly.size(), 1);
+    EXPECT_EQ(dataOnly.first(), QJsonValue(QJsonObject{{"user_id", "99"}}));
+
+    // Frames the server writes itself, or with odd ids, name no sender.
+    const struct {
+        const char* userIdJson;
+        std::optional<QString> sender;
+    } rows[] = {
+        {nullptr, std::nullopt}, {"\"12\"", QStringLiteral("12")}, {"12", QStringLiteral("12")},
+        {"1.5", std::nullopt},   {"true", std::nullopt},           {"null", std::nullopt},
+        {"{}", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        senders.clear();
+        QString frame = QStringLiteral("{\"event\":\"client-typing\",\"channel\":\"") + channel +
+                        QStringLiteral("\",\"data\":\"{}\"");
+        if (row.userIdJson) {
+            frame += QStringLiteral(",\"user_id\":") + QString::fromLatin1(row.userIdJson);
+        }
+        h.backend.pusher().sendRawFrame(frame + u'}');
+        ASSERT_TRUE(SocketHarness::spin([&] { return senders.size() == 1; }))
+            << (row.userIdJson ? row.userIdJson : "absent");
+        EXPECT_EQ(senders.first(), row.sender) << (row.userIdJson ? row.userIdJson : "absent");
+    }
+}
+
 TEST_F(ReverbChannelsTest, ClientEventsAreRefusedUnlessEveryRuleHolds) {
     const QString confirmed = SocketChannels::privateUser(QStringLiteral("7"));
     h.subscribe(confirmed, {});
@@ -197,6 +246,37 @@ TEST_F(ReverbChannelsTest, AFailingAuthorisationIsRetriedFiveTimesThenGivenUpUnt
     h.time.advance(2000);
     ASSERT_TRUE(h.waitConfirmed(channel));
     EXPECT_EQ(authRequests(), 7);
+}
+
+TEST_F(ReverbChannelsTest, ConfirmationListenersHearTheirChannelAfterEveryHandshake) {
+    const QString channel = SocketChannels::privateUser(QStringLiteral("7"));
+    const QString other = SocketChannels::privateUser(QStringLiteral("8"));
+    int confirmed = 0;
+    bool couldSend = false;
+    ReverbStreamSubscription listener = h.service->onChannelConfirmed(channel, [&] {
+        ++confirmed;
+        couldSend = h.service->sendClientEvent(channel, QJsonObject{{"ping", 1}},
+                                               QStringLiteral("client-probe"));
+    });
+    h.subscribe(other, {});
+    ASSERT_TRUE(h.waitConfirmed(other));
+    h.subscribe(channel, {});
+    ASSERT_TRUE(h.waitConfirmed(channel));
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_TRUE(couldSend) << "a whisper can go out from the listener";
+
+    h.backend.dropAllConnections();
+    ASSERT_TRUE(SocketHarness::spin([&] { return h.service->hasPendingReconnect(); }));
+    h.time.advance(2000);
+    ASSERT_TRUE(h.waitConfirmed(channel));
+    EXPECT_EQ(confirmed, 2);
+
+    listener.cancel();
+    h.backend.dropAllConnections();
+    ASSERT_TRUE(SocketHarness::spin([&] { return h.service->hasPendingReconnect(); }));
+    h.time.advance(2000);
+    ASSERT_TRUE(h.waitConfirmed(channel));
+    EXPECT_EQ(confirmed, 2);
 }
 
 TEST_F(ReverbChannelsTest, AuthorisationRepliesWithoutAValidAuthFailTheAttempt) {

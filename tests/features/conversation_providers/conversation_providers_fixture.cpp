@@ -50,30 +50,29 @@ void ConversationProvidersTest::SetUp() {
     session.token = QStringLiteral("t");
     session.user = User{.id = QStringLiteral("u1"), .name = QStringLiteral("Aye")};
     const auto noDraw = [](std::int64_t max) { return max; };
-    container = std::make_unique<ProviderContainer>(
-        std::vector<ProviderOverride>{
-            sessionProvider.overrideWith(
-                [session] { return std::make_unique<ProvidersFixedSession>(session); }),
-            messageRemoteDataSourceProvider.overrideWithValue(
-                std::make_shared<MessageRemoteDataSourceImpl>(*api, h.time, noDraw)),
-            conversationRemoteDataSourceProvider.overrideWithValue(
-                std::make_shared<ConversationRemoteDataSourceImpl>(*api, h.time, noDraw)),
-            messageDraftRemoteDataSourceProvider.overrideWithValue(
-                std::make_shared<MessageDraftRemoteDataSourceImpl>(*api)),
-            messageLocalDataSourceProvider.overrideWithValue(
-                std::make_shared<MessageLocalDataSource>(db->cachedMessagesDao(),
-                                                         db->pendingMessagesDao(), prefs, &h.time)),
-            mentionableUsersLocalDataSourceProvider.overrideWithValue(
-                std::make_shared<MentionableUsersLocalDataSource>(db->cachedMentionableUsersDao(),
-                                                                  prefs)),
-            pinnedMessagesLocalDataSourceProvider.overrideWithValue(
-                std::make_shared<PinnedMessagesLocalDataSource>(db->cachedPinnedMessagesDao())),
-            conversationLocalDataSourceProvider.overrideWithValue(
-                std::make_shared<ConversationLocalDataSource>(db->cachedConversationsDao(), prefs)),
-            reverbServiceProvider.overrideWithValue(h.service),
-            attachmentAutoDownloadServiceProvider.overrideWithValue(nullptr),
-        },
-        &h.time);
+    std::vector<ProviderOverride> overrides{
+        sessionProvider.overrideWith(
+            [session] { return std::make_unique<ProvidersFixedSession>(session); }),
+        messageRemoteDataSourceProvider.overrideWithValue(
+            std::make_shared<MessageRemoteDataSourceImpl>(*api, h.time, noDraw)),
+        conversationRemoteDataSourceProvider.overrideWithValue(
+            std::make_shared<ConversationRemoteDataSourceImpl>(*api, h.time, noDraw)),
+        messageDraftRemoteDataSourceProvider.overrideWithValue(
+            std::make_shared<MessageDraftRemoteDataSourceImpl>(*api)),
+        messageLocalDataSourceProvider.overrideWithValue(std::make_shared<MessageLocalDataSource>(
+            db->cachedMessagesDao(), db->pendingMessagesDao(), prefs, &h.time)),
+        mentionableUsersLocalDataSourceProvider.overrideWithValue(
+            std::make_shared<MentionableUsersLocalDataSource>(db->cachedMentionableUsersDao(),
+                                                              prefs)),
+        pinnedMessagesLocalDataSourceProvider.overrideWithValue(
+            std::make_shared<PinnedMessagesLocalDataSource>(db->cachedPinnedMessagesDao())),
+        conversationLocalDataSourceProvider.overrideWithValue(
+            std::make_shared<ConversationLocalDataSource>(db->cachedConversationsDao(), prefs)),
+        reverbServiceProvider.overrideWithValue(h.service),
+        attachmentAutoDownloadServiceProvider.overrideWithValue(nullptr),
+    };
+    overrides.insert(overrides.end(), extraOverrides.begin(), extraOverrides.end());
+    container = std::make_unique<ProviderContainer>(std::move(overrides), &h.time);
 }
 
 void ConversationProvidersTest::TearDown() {

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 // The JSON of tests/fixtures/conversation_providers/<name>.
 QJsonValue conversationProvidersFixture(const QString& name);
@@ -36,6 +37,9 @@ protected:
         return std::move(*result);
     }
     int requestCount(const QString& path) const { return int(h.backend.requestsTo(path).size()); }
+
+    // Added to the container's overrides by SetUp.
+    std::vector<ProviderOverride> extraOverrides;
 
     TestDirs dirs;
     SocketHarness h;

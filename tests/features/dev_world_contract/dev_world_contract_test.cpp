@@ -11,6 +11,8 @@
 #include "features/company/data/company_remote_data_source.h"
 #include "features/member/data/datasources/member_remote_data_source.h"
 #include "features/role/data/datasources/role_permission_remote_datasource.h"
+#include "features/ticket_template/data/datasources/ticket_template_remote_datasource.h"
+#include "features/ticket_template/presentation/form/ticket_template_form_state.h"
 #include "test_dirs.h"
 #include "utils/shared_pref_utils.h"
 
@@ -141,4 +143,71 @@ TEST(DevWorldContract, ThePickersListsReadAsTheAppsRecords) {
     ASSERT_TRUE(types && types->isSuccess());
     ASSERT_EQ(types->data()->size(), 7);
     EXPECT_EQ(types->data()->first().key, QStringLiteral("owner"));
+}
+
+TEST(DevWorldContract, TemplatesListByTabAndFilterAndReopenAsWritten) {
+    DevWorld world;
+    const LoginResponse response =
+        world.signIn({QStringLiteral("email"), QStringLiteral("aungminthu@shwepyitrading.com.mm")});
+    ASSERT_TRUE(response.token.has_value());
+    world.h.tokens->setToken(*response.token);
+    TicketTemplateRemoteDatasource templates(*world.h.service);
+
+    const auto names = [&templates](TicketTemplateQuery query) {
+        auto listed = runTask(templates.getTemplates(query));
+        EXPECT_TRUE(listed && listed->isSuccess());
+        QStringList found;
+        for (const TicketTemplate& row : listed->data().value_or(QList<TicketTemplate>())) {
+            found << row.name;
+        }
+        return found;
+    };
+    EXPECT_EQ(names({}).size(), 8);
+    EXPECT_EQ(names({.tab = TicketTemplateTab::archived}),
+              (QStringList{"Old purchase form", "Old helpdesk"}));
+    EXPECT_EQ(names({.tab = TicketTemplateTab::external}),
+              (QStringList{"IT support", "Expense claim", "Client onboarding"}));
+    EXPECT_EQ(names({.search = QStringLiteral("LEAVE")}), QStringList{"Leave request"});
+    EXPECT_EQ(
+        names({.kind = TicketTemplateKind::supportTicket, .tab = TicketTemplateTab::internal}),
+        (QStringList{"Facilities request", "General enquiry"}));
+    EXPECT_EQ(names({.audienceType = TicketTemplateAudience::position}),
+              QStringList{"Leave request"});
+
+    auto listed = runTask(templates.getTemplates({}));
+    ASSERT_TRUE(listed && listed->isSuccess());
+    for (const TicketTemplate& row : *listed->data()) {
+        SCOPED_TRACE(row.name.toStdString());
+        EXPECT_TRUE(row.createdAt.has_value());
+        auto detail = runTask(templates.getTemplate(row.id));
+        ASSERT_TRUE(detail && detail->isSuccess());
+        const SaveTicketTemplateRequest copy =
+            TicketTemplateFormState::fromDetail(*detail->data()).toRequest();
+        auto created = runTask(templates.createTemplate(copy));
+        ASSERT_TRUE(created && created->isSuccess());
+        EXPECT_NE(created->data()->id, row.id);
+        auto reopened = runTask(templates.getTemplate(created->data()->id));
+        ASSERT_TRUE(reopened && reopened->isSuccess());
+        EXPECT_EQ(TicketTemplateFormState::fromDetail(*reopened->data()).toRequest().toFormFields(),
+                  copy.toFormFields());
+    }
+
+    const QString leaveId = listed->data()->first().id;
+    ASSERT_TRUE(runTask(templates.archiveTemplate(leaveId))->isSuccess());
+    EXPECT_TRUE(names({.tab = TicketTemplateTab::archived}).contains("Leave request"));
+    ASSERT_TRUE(runTask(templates.restoreTemplate(leaveId))->isSuccess());
+    EXPECT_FALSE(names({.tab = TicketTemplateTab::archived}).contains("Leave request"));
+
+    QString laptopId;
+    for (const TicketTemplate& row : *listed->data()) {
+        if (row.name == QLatin1String("Laptop purchase")) {
+            laptopId = row.id;
+        }
+    }
+    auto preview = runTask(templates.getActorPreview(laptopId));
+    ASSERT_TRUE(preview && preview->isSuccess());
+    ASSERT_EQ(preview->data()->size(), 3);
+    EXPECT_EQ(preview->data()->at(1).approverMode, TicketTemplateApproverMode::expense);
+    EXPECT_EQ(preview->data()->at(1).tiers.size(), 2);
+    EXPECT_FALSE(preview->data()->at(0).candidates.isEmpty());
 }

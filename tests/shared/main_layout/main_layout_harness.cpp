@@ -9,6 +9,7 @@
 #include "features/auth/data/error_report_scope.h"
 #include "features/auth/domain/login_response.h"
 #include "features/auth/presentation/session_providers.h"
+#include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "shared/env.h"
 #include "shared/main_layout/main_layout.h"
 #include "shared/toast/app_toast.h"
@@ -61,13 +62,13 @@ Company MainLayoutHarness::company(const Account& account) {
 }
 
 ProviderContainer& MainLayoutHarness::signIn(const Account& account) {
-    container = std::make_unique<ProviderContainer>(
-        std::vector<ProviderOverride>{
-            secureStoreProvider.overrideWithValue(secure),
-            reverbServiceProvider.overrideWithValue(socket.service),
-            errorReportScopeProvider.overrideWithValue(std::make_shared<SilentReportScope>()),
-        },
-        &socket.time);
+    std::vector<ProviderOverride> overrides{
+        secureStoreProvider.overrideWithValue(secure),
+        reverbServiceProvider.overrideWithValue(socket.service),
+        errorReportScopeProvider.overrideWithValue(std::make_shared<SilentReportScope>()),
+        screenCaptureGuardProvider.overrideWithValue(&captureGuard),
+    };
+    container = std::make_unique<ProviderContainer>(std::move(overrides), &socket.time);
     LoginResponse reply;
     reply.token = QString::fromLatin1(SocketHarness::token);
     User user;

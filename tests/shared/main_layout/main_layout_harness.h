@@ -6,6 +6,8 @@
 
 #include "features/company/domain/company.h"
 #include "shared/toast/toast_overlay_service.h"
+#include "utils/screen_capture/no_op_screen_capture_facility.h"
+#include "utils/screen_capture/screen_capture_guard.h"
 
 #include "framework/state/provider_container.h"
 
@@ -42,6 +44,8 @@ public:
     static Company company(const Account& account);
 
     SocketHarness socket;
+    // What the shell blocks and releases; it enforces nothing.
+    ScreenCaptureGuard captureGuard{std::make_shared<NoOpScreenCaptureFacility>()};
     TestDirs dirs;
     std::shared_ptr<SharedPrefUtils> prefs;
     std::shared_ptr<InMemorySecureStore> secure;

@@ -10,6 +10,7 @@
 #include "features/conversation/data/services/conversation_sync_queue.h"
 #include "features/conversation/domain/repositories/conversation_repository.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
+#include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 
 #include "framework/async/coro.h"
@@ -107,4 +108,27 @@ TEST(SignedInSession, LogoutAndAHandOverToAnotherUserEmptyTheCatchUpQueue) {
     EXPECT_TRUE(queue->queuedSlugs().isEmpty());
     // Emptied by the clean-up, not by the session's end.
     EXPECT_FALSE(queue->isDisposed());
+}
+
+TEST(SignedInSession, TheShellBlocksScreenCaptureWhileAConfidentialChatIsOnScreen) {
+    MainLayoutHarness h;
+    ProviderContainer& container = h.signIn({.permissions = {}});
+    container.read(conversationConfidentialityProvider).activate(QStringLiteral("secret"));
+    ActiveConversationNotifier& active = container.read(activeConversationProvider);
+    active.setActive(QStringLiteral("secret"));
+    EXPECT_FALSE(h.captureGuard.isBlocked()) << "nothing enforces it before the shell shows";
+
+    h.open(QSize(1280, 800));
+    EXPECT_TRUE(SocketHarness::spin([&] { return h.captureGuard.isBlocked(); }, 2000));
+    active.setActive(QStringLiteral("plain"));
+    EXPECT_TRUE(SocketHarness::spin([&] { return !h.captureGuard.isBlocked(); }, 2000));
+    active.setActive(QStringLiteral("secret"));
+    EXPECT_TRUE(SocketHarness::spin([&] { return h.captureGuard.isBlocked(); }, 2000));
+
+    // Signing out ends the session's container: the block goes with it.
+    h.socket.backend.onJson("POST", QStringLiteral("/logout"), 200,
+                            sessionFixture("logout_ok.json"));
+    ASSERT_TRUE(runTask(container.read(authControllerProvider).logout()));
+    h.container.reset();
+    EXPECT_TRUE(SocketHarness::spin([&] { return !h.captureGuard.isBlocked(); }, 2000));
 }

@@ -1,4 +1,5 @@
 #include "dev_accounts.h"
+#include "dev_chat_world.h"
 #include "dev_world.h"
 #include "fake_backend.h"
 #include "pusher_test_client.h"
@@ -410,6 +411,36 @@ TEST_F(DevConversationRoutes, SendIsAnnouncedAndSeenReceiptsAndChecksAreAnswered
     EXPECT_TRUE(listCheck.contains("latest_updated_at"));
 }
 
+TEST_F(DevConversationRoutes, PresenceIsSignedForTheAskingUserSoWhispersNameTheirSender) {
+    const QString channel = "presence-chat." + kFreight;
+    // Each user's socket subscribes with what /broadcast/auth signed for that user's token.
+    const auto join = [&](const QString& token, const QString& expectedId) {
+        auto socket = std::make_unique<PusherTestClient>();
+        const QString socketId = socket->connectTo(backend_.socketUrl(), backend_.appKey());
+        EXPECT_FALSE(socketId.isEmpty());
+        const ChatReply auth = send("POST", "/broadcast/auth", token,
+                                    {{"socket_id", socketId}, {"channel_name", channel}});
+        EXPECT_EQ(auth.status, 200) << auth.body.toStdString();
+        const QString channelData = auth.json.value("channel_data").toString();
+        const QJsonObject member = QJsonDocument::fromJson(channelData.toUtf8()).object();
+        EXPECT_EQ(QString::number(member.value("user_id").toInteger()), expectedId)
+            << channelData.toStdString();
+        socket->subscribe(channel, auth.json.value("auth").toString(), channelData);
+        EXPECT_FALSE(socket->waitForEvent("pusher_internal:subscription_succeeded").isEmpty());
+        return socket;
+    };
+    auto aungSocket = join(aung_, "1");
+    auto suSocket = join(su_, "2");
+
+    // Su claims to be Aung in the payload; the relayed frame says who sent it.
+    suSocket->send({{"event", "client-user-typing"},
+                    {"channel", channel},
+                    {"data", QJsonObject{{"user_id", "1"}, {"is_typing", true}}}});
+    const QJsonObject relayed = aungSocket->waitForEvent("client-user-typing");
+    ASSERT_FALSE(relayed.isEmpty());
+    EXPECT_EQ(relayed.value("user_id").toInteger(), 2) << text(relayed).toStdString();
+}
+
 TEST_F(DevConversationRoutes, OtherPeoplesConversationsAreRefused) {
     QString aungOwn;
     QString someoneElses;
@@ -479,6 +510,315 @@ TEST_F(DevConversationRoutes, OtherPeoplesConversationsAreRefused) {
     // Path segments are percent-decoded.
     EXPECT_EQ(send("GET", "/conversation/shwe%2Dpyi%2Dgeneral/mentionable-users", aung_).status,
               200);
+}
+
+} // namespace conversation_routes_test
+
+namespace conversation_routes_test {
+
+const QString kBacklog = QStringLiteral("golden-land-muse-border");
+const QString kHistory = QStringLiteral("golden-land-shipment-log");
+const QString kDirect = QStringLiteral("golden-land-dm-1-2");
+const QString kBoard = QStringLiteral("golden-land-board-room");
+
+TEST_F(DevConversationRoutes, SharedSeedsHoldAHistoryABacklogADirectChatAndAConfidentialGroup) {
+    const QUrlQuery chat{{"company_id", "3"}, {"ai_action", "none"}, {"is_external_enabled", "0"}};
+    QHash<QString, QJsonObject> listed;
+    for (const QJsonValue& row :
+         get("/conversation/list", chat, aung_).json.value("data").toArray()) {
+        listed.insert(row.toObject().value("slug").toString(), row.toObject());
+    }
+    EXPECT_EQ(QSet<QString>(listed.keyBegin(), listed.keyEnd()),
+              (QSet<QString>{kHistory, kBacklog, kDirect, kBoard}));
+    EXPECT_EQ(listed[kBacklog].value("unseen_messages_count").toInt(), 200);
+    EXPECT_TRUE(listed[kBoard].value("is_confidential").toBool());
+    EXPECT_FALSE(listed[kDirect].value("is_confidential").toBool());
+    EXPECT_EQ(listed[kDirect].value("type").toString(), "private");
+    EXPECT_EQ(listed[kDirect].value("name").toString(), "Su Myat Noe");
+
+    EXPECT_EQ(get("/message/list", {{"slug", kHistory}}, aung_)
+                  .json.value("meta")
+                  .toObject()
+                  .value("total")
+                  .toInt(),
+              2000);
+    // The backlog's unread run is others' messages, the newest first in the list.
+    const QJsonArray newest = get("/message/list", {{"slug", kBacklog}, {"per_page", "100"}}, aung_)
+                                  .json.value("data")
+                                  .toArray();
+    for (const QJsonValue& row : newest) {
+        EXPECT_NE(row.toObject().value("sender_id").toString(), "1");
+        EXPECT_FALSE(row.toObject().value("is_seen").toBool());
+    }
+    // Su sees the same shared conversations in her company.
+    EXPECT_EQ(get("/message/list", {{"slug", kDirect}}, su_).status, 200);
+}
+
+TEST_F(DevConversationRoutes, LongMessagesComeCutWithSeeMoreAndTheSeeMoreRouteGivesThemWhole) {
+    QJsonObject cut;
+    QJsonObject whole;
+    for (const QJsonValue& row :
+         get("/message/list", {{"slug", kGeneral}, {"per_page", "100"}}, aung_)
+             .json.value("data")
+             .toArray()) {
+        const QJsonObject m = row.toObject();
+        (m.value("see_more").toBool() ? cut : whole) = m;
+    }
+    ASSERT_FALSE(cut.isEmpty());
+    EXPECT_LE(whole.value("message").toString().size(), DevChatWorld::kSeeMoreChars);
+    EXPECT_EQ(cut.value("message").toString().size(), DevChatWorld::kSeeMoreChars);
+
+    const ChatReply full =
+        send("GET", "/message/" + cut.value("id").toString() + "/see-more", aung_);
+    ASSERT_EQ(full.status, 200) << full.body.toStdString();
+    const QJsonObject body = full.json.value("data").toObject();
+    EXPECT_FALSE(body.value("see_more").toBool());
+    EXPECT_GT(body.value("message").toString().size(), DevChatWorld::kSeeMoreChars);
+    EXPECT_TRUE(body.value("message").toString().startsWith(cut.value("message").toString()));
+    // The detail stays cut, like the list.
+    EXPECT_TRUE(send("GET", "/message/" + cut.value("id").toString(), aung_)
+                    .json.value("data")
+                    .toObject()
+                    .value("see_more")
+                    .toBool());
+    EXPECT_EQ(send("GET", "/message/999999/see-more", aung_).status, 404);
+    EXPECT_EQ(send("GET", "/message/" + cut.value("id").toString() + "/see-more", su_).status, 403);
+}
+
+TEST_F(DevConversationRoutes, ForwardsAndBulkDeletesAreAnnouncedAndRefusedAsAWhole) {
+    const QString target = QStringLiteral("shwe-pyi-dm-102");
+    auto channel = listen("presence-chat." + target);
+    QString text;
+    QString image;
+    QString older;
+    for (const QJsonValue& row :
+         get("/message/list", {{"slug", kGeneral}, {"per_page", "100"}}, aung_)
+             .json.value("data")
+             .toArray()) {
+        const QJsonObject m = row.toObject();
+        if (m.value("message_type") == "text" && !m.value("see_more").toBool()) {
+            (text.isEmpty() ? text : older) = m.value("id").toString();
+        } else if (m.value("message_type") == "image") {
+            image = m.value("id").toString();
+        }
+    }
+    ASSERT_FALSE(text.isEmpty());
+    ASSERT_FALSE(image.isEmpty());
+
+    const ChatReply forwarded =
+        send("POST", "/message/" + text + "/forward", aung_, {{"slug", target}});
+    ASSERT_EQ(forwarded.status, 201) << forwarded.body.toStdString();
+    const QJsonObject copy = forwarded.json.value("data").toObject();
+    EXPECT_TRUE(copy.value("is_forwarded").toBool());
+    EXPECT_EQ(copy.value("sender_id").toString(), "1");
+    EXPECT_EQ(frameData(channel->waitForEvent("NewMessage")).value("id"), copy.value("id"));
+
+    // A message with attachments is announced slim: the client fetches the rest.
+    ASSERT_EQ(send("POST", "/message/" + image + "/forward", aung_, {{"slug", target}}).status,
+              201);
+    const QJsonObject slim = frameData(channel->waitForEvent("NewMessage"));
+    EXPECT_TRUE(slim.value("has_attachments").toBool()) << text.toStdString();
+    EXPECT_FALSE(slim.contains("reply_to_id"));
+    EXPECT_FALSE(slim.contains("attachments"));
+    EXPECT_EQ(slim.value("message_type").toString(), "image");
+
+    const auto targetTotal = [&] {
+        return get("/message/list", {{"slug", target}}, aung_)
+            .json.value("meta")
+            .toObject()
+            .value("total")
+            .toInt();
+    };
+    const int before = targetTotal();
+    const ChatReply bulk = send("POST", "/message/forward-bulk", aung_,
+                                {{"slug", target}, {"message_ids", QJsonArray{text, older}}});
+    ASSERT_EQ(bulk.status, 201) << bulk.body.toStdString();
+    const QJsonArray copies = bulk.json.value("data").toArray();
+    ASSERT_EQ(copies.size(), 2);
+    // Oldest first, whatever order they were named in.
+    const auto textOf = [&](const QString& messageId) {
+        return send("GET", "/message/" + messageId, aung_)
+            .json.value("data")
+            .toObject()
+            .value("message")
+            .toString();
+    };
+    EXPECT_EQ(copies[0].toObject().value("message").toString(), textOf(older));
+    EXPECT_EQ(copies[1].toObject().value("message").toString(), textOf(text));
+    EXPECT_EQ(targetTotal(), before + 2);
+
+    const struct {
+        const char* what;
+        QString path;
+        QJsonObject body;
+        int status;
+    } refusals[] = {
+        {"no ids", "/message/forward-bulk", {{"slug", target}, {"message_ids", QJsonArray()}}, 422},
+        {"one unknown id",
+         "/message/forward-bulk",
+         {{"slug", target}, {"message_ids", QJsonArray{text, "999999"}}},
+         404},
+        {"a target of another company",
+         "/message/forward-bulk",
+         {{"slug", "golden-land-general"}, {"message_ids", QJsonArray{text}}},
+         403},
+        {"out of a confidential group",
+         "/message/forward-bulk",
+         {{"slug", target},
+          {"message_ids", QJsonArray{get("/message/list", {{"slug", kBoard}}, aung_)
+                                         .json.value("data")
+                                         .toArray()
+                                         .first()
+                                         .toObject()
+                                         .value("id")}}},
+         403},
+        {"delete without ids", "/message/delete-bulk", {{"message_ids", "1"}}, 422},
+        {"delete of an unknown id",
+         "/message/delete-bulk",
+         {{"message_ids", QJsonArray{"999999"}}},
+         404},
+    };
+    for (const auto& refusal : refusals) {
+        const ChatReply reply = send("POST", refusal.path, aung_, refusal.body);
+        EXPECT_EQ(reply.status, refusal.status) << refusal.what << " " << reply.body.toStdString();
+    }
+    EXPECT_EQ(targetTotal(), before + 2);
+
+    // Bulk delete takes the user's own messages and leaves others' alone.
+    const QString own = copy.value("id").toString();
+    const QString someoneElses = text;
+    const ChatReply deleted = send("POST", "/message/delete-bulk", aung_,
+                                   {{"message_ids", QJsonArray{own, someoneElses}}});
+    ASSERT_EQ(deleted.status, 200) << deleted.body.toStdString();
+    const bool textIsOwn =
+        send("GET", "/message/" + text, aung_).json.value("data").toObject().value("sender_id") ==
+        "1";
+    EXPECT_EQ(deleted.json.value("deleted_ids").toArray(),
+              textIsOwn ? (QJsonArray{own, someoneElses}) : QJsonArray{own});
+    EXPECT_EQ(frameData(channel->waitForEvent("MessageDeleted")).value("message_id").toString(),
+              own);
+    EXPECT_TRUE(send("GET", "/message/" + own, aung_)
+                    .json.value("data")
+                    .toObject()
+                    .value("is_deleted")
+                    .toBool());
+}
+
+TEST_F(DevConversationRoutes, ConfidentialityIsTurnedOnForGoodAndAnnounced) {
+    const QString slug = QStringLiteral("shwe-pyi-operations");
+    auto own = listen("private-App.Models.User.1");
+    const auto confidential = [&] {
+        for (const QJsonValue& row :
+             get("/conversation/list",
+                 {{"company_id", "1"}, {"ai_action", "none"}, {"is_external_enabled", "0"}}, aung_)
+                 .json.value("data")
+                 .toArray()) {
+            if (row.toObject().value("slug") == slug) {
+                return row.toObject().value("is_confidential").toBool();
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(confidential());
+    EXPECT_EQ(
+        send("POST", "/conversation/" + slug + "/confidential", aung_, {{"enabled", 0}}).status,
+        422);
+    EXPECT_EQ(
+        send("POST", "/conversation/shwe-pyi-general/confidential", su_, {{"enabled", 1}}).status,
+        403);
+    ASSERT_EQ(
+        send("POST", "/conversation/" + slug + "/confidential", aung_, {{"enabled", 1}}).status,
+        200);
+    EXPECT_TRUE(confidential());
+    const QJsonObject modified = frameData(own->waitForEvent("ConversationModified"));
+    EXPECT_EQ(modified.value("slug").toString(), slug);
+    EXPECT_TRUE(modified.value("is_confidential").toBool());
+    EXPECT_EQ(
+        send("POST", "/conversation/" + slug + "/confidential", aung_, {{"enabled", true}}).status,
+        200);
+}
+
+TEST_F(DevConversationRoutes, TheActiveNowCheckIsAnsweredOnTheAskersChannel) {
+    auto suChannel = listen("private-App.Models.User.2");
+    ASSERT_EQ(get("/conversation/list", {{"ai_action", "none"}}, aung_).status, 200);
+    const struct {
+        const char* peer;
+        const char* presence;
+        bool lastActive;
+    } rows[] = {
+        {"201", "available", true},
+        {"202", "away", true},
+        {"1", "available", true},
+        {"999", "offline", false},
+    };
+    for (const auto& row : rows) {
+        suChannel->send({{"event", "client-active-now-check"},
+                         {"channel", "private-App.Models.User.2"},
+                         {"data", QJsonObject{{"user_id", row.peer}}}});
+        const QJsonObject reply = frameData(suChannel->waitForEvent("client-active-now-check"));
+        EXPECT_EQ(reply.value("user_id").toString(), row.peer);
+        EXPECT_EQ(reply.value("presence_status").toString(), row.presence) << row.peer;
+        EXPECT_EQ(reply.value("last_active_at").isString(), row.lastActive) << row.peer;
+    }
+}
+
+TEST_F(DevConversationRoutes, TheDevelopmentControlActsAsAnotherMember) {
+    auto chat = listen("presence-chat." + kDirect);
+    const auto act = [&](const QJsonObject& body) {
+        return send("POST", "/debug/chat", QString(), body);
+    };
+    const ChatReply posted =
+        act({{"slug", kDirect}, {"action", "post"}, {"message", "Hello from Su"}});
+    ASSERT_EQ(posted.status, 200) << posted.body.toStdString();
+    EXPECT_EQ(posted.json.value("as").toString(), "2");
+    const QJsonObject arrived = frameData(chat->waitForEvent("NewMessage"));
+    EXPECT_EQ(arrived.value("sender_id").toString(), "2");
+    EXPECT_EQ(arrived.value("message").toString(), "Hello from Su");
+    const QString id = posted.json.value("message_id").toString();
+    EXPECT_EQ(arrived.value("id").toString(), id);
+
+    ASSERT_EQ(act({{"slug", kDirect}, {"action", "edit"}, {"message", "Hello again"}}).status, 200);
+    EXPECT_EQ(frameData(chat->waitForEvent("MessageModified")).value("id").toString(), id);
+    EXPECT_EQ(send("GET", "/message/" + id, aung_).json.value("data").toObject().value("message"),
+              "Hello again");
+
+    const ChatReply reacted = act({{"slug", kDirect}, {"action", "react"}, {"type", "❤️"}});
+    ASSERT_EQ(reacted.status, 200);
+    const QJsonObject reaction = frameData(chat->waitForEvent("MessageReacted"));
+    EXPECT_EQ(reaction.value("user_id").toString(), "2");
+    EXPECT_EQ(reaction.value("type").toString(), "❤️");
+    EXPECT_NE(reacted.json.value("message_id").toString(), id) << "Su reacts to someone else's";
+
+    ASSERT_EQ(act({{"slug", kDirect}, {"action", "pin"}, {"message_id", id}}).status, 200);
+    EXPECT_EQ(frameData(chat->waitForEvent("MessagePinned")).value("message_id").toString(), id);
+
+    ASSERT_EQ(act({{"slug", kDirect}, {"action", "typing"}}).status, 200);
+    const QJsonObject typing = chat->waitForEvent("client-user-typing");
+    EXPECT_EQ(typing.value("user_id").toInteger(), 2);
+    EXPECT_EQ(typing.value("data").toObject().value("user_id").toString(), "2");
+    EXPECT_TRUE(typing.value("data").toObject().value("is_typing").toBool());
+
+    ASSERT_EQ(act({{"slug", kDirect}, {"action", "delete"}}).status, 200);
+    EXPECT_EQ(frameData(chat->waitForEvent("MessageDeleted")).value("message_id").toString(), id);
+
+    // A colleague of a group acts as well.
+    ASSERT_EQ(act({{"slug", kGeneral}, {"action", "post"}, {"as", "103"}}).status, 200);
+
+    const struct {
+        const char* what;
+        QJsonObject body;
+        int status;
+    } refusals[] = {
+        {"unknown conversation", {{"slug", "nope"}, {"action", "post"}}, 404},
+        {"not a member", {{"slug", kDirect}, {"action", "post"}, {"as", "201"}}, 422},
+        {"unknown action", {{"slug", kDirect}, {"action", "dance"}}, 422},
+        {"nothing of the actor's to edit",
+         {{"slug", kDirect}, {"action", "edit"}, {"as", "1"}, {"message_id", id}},
+         404},
+    };
+    for (const auto& refusal : refusals) {
+        EXPECT_EQ(act(refusal.body).status, refusal.status) << refusal.what;
+    }
 }
 
 } // namespace conversation_routes_test

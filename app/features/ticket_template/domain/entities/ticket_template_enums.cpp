@@ -1,0 +1,231 @@
+#include "features/ticket_template/domain/entities/ticket_template_enums.h"
+
+#include "l10n/app_localizations.h"
+
+namespace {
+
+struct TicketTemplateAudienceRow {
+    TicketTemplateAudience audience;
+    const char* written;
+    AppTextKey title;
+    AppTextKey target;
+};
+
+constexpr TicketTemplateAudienceRow kTicketTemplateAudienceRows[] = {
+    {TicketTemplateAudience::members, "user", AppTextKey::ticket_template_persons,
+     AppTextKey::ticket_template_persons},
+    {TicketTemplateAudience::position, "position", AppTextKey::ticket_template_position,
+     AppTextKey::ticket_template_position},
+    {TicketTemplateAudience::department, "department", AppTextKey::ticket_template_department,
+     AppTextKey::ticket_template_department},
+    {TicketTemplateAudience::externalClient, "external",
+     AppTextKey::ticket_template_external_client, AppTextKey::ticket_template_clients},
+};
+
+const TicketTemplateAudienceRow& audienceRow(TicketTemplateAudience audience) {
+    return kTicketTemplateAudienceRows[static_cast<int>(audience)];
+}
+
+struct TicketTemplateAttributeKindRow {
+    TicketTemplateAttributeKind kind;
+    const char* type;
+    const char* writtenLabel;
+    AppTextKey title;
+    AppTextKey addLabel;
+};
+
+constexpr TicketTemplateAttributeKindRow kTicketTemplateAttributeKindRows[] = {
+    {TicketTemplateAttributeKind::multipleChoice, "radio", "Multiple Choice",
+     AppTextKey::ticket_template_multiple_choice, AppTextKey::ticket_template_add_option},
+    {TicketTemplateAttributeKind::inputTextField, "text", "",
+     AppTextKey::ticket_template_input_text_field, AppTextKey::ticket_template_add_field},
+    {TicketTemplateAttributeKind::checkBox, "checkbox", "Checkbox",
+     AppTextKey::ticket_template_check_box, AppTextKey::ticket_template_add_option},
+    {TicketTemplateAttributeKind::dropdown, "select", "Dropdown",
+     AppTextKey::ticket_template_dropdown, AppTextKey::ticket_template_add_option},
+};
+
+const TicketTemplateAttributeKindRow& attributeKindRow(TicketTemplateAttributeKind kind) {
+    return kTicketTemplateAttributeKindRows[static_cast<int>(kind)];
+}
+
+} // namespace
+
+QString TicketTemplateKindDisplay::apiValue(TicketTemplateKind kind) {
+    return kind == TicketTemplateKind::supportTicket ? QStringLiteral("support")
+                                                     : QStringLiteral("internal");
+}
+
+TicketTemplateKind TicketTemplateKindDisplay::fromApiValue(const std::optional<QString>& value) {
+    return value == QStringLiteral("support") ? TicketTemplateKind::supportTicket
+                                              : TicketTemplateKind::requestForm;
+}
+
+QString TicketTemplateKindDisplay::localizedTitle(TicketTemplateKind kind,
+                                                  const AppLocalizations& texts) {
+    return kind == TicketTemplateKind::supportTicket ? texts.ticket_template_support_ticket()
+                                                     : texts.ticket_template_request_form();
+}
+
+QString TicketTemplateKindDisplay::localizedApproverLabel(TicketTemplateKind kind,
+                                                          const AppLocalizations& texts) {
+    return kind == TicketTemplateKind::supportTicket ? texts.ticket_template_acceptable_persons()
+                                                     : texts.ticket_template_approval_persons();
+}
+
+QString TicketTemplateAudienceApi::apiValue(TicketTemplateAudience audience) {
+    return QString::fromLatin1(audienceRow(audience).written);
+}
+
+std::optional<TicketTemplateAudience>
+TicketTemplateAudienceApi::fromApiValue(const QString& value) {
+    if (value == QStringLiteral("everyone")) {
+        return TicketTemplateAudience::externalClient;
+    }
+    for (const TicketTemplateAudienceRow& row : kTicketTemplateAudienceRows) {
+        if (value == QLatin1String(row.written)) {
+            return row.audience;
+        }
+    }
+    return std::nullopt;
+}
+
+QString TicketTemplateAudienceDisplay::localizedTitle(TicketTemplateAudience audience,
+                                                      const AppLocalizations& texts) {
+    return texts.text(audienceRow(audience).title);
+}
+
+QString TicketTemplateAudienceDisplay::localizedTargetLabel(TicketTemplateAudience audience,
+                                                            const AppLocalizations& texts) {
+    return texts.text(audienceRow(audience).target);
+}
+
+QString TicketTemplateAssigneeModeApi::apiValue(TicketTemplateAssigneeMode mode) {
+    switch (mode) {
+    case TicketTemplateAssigneeMode::none:
+        return QStringLiteral("none");
+    case TicketTemplateAssigneeMode::all:
+        return QStringLiteral("all");
+    case TicketTemplateAssigneeMode::selected:
+        break;
+    }
+    return QStringLiteral("selected");
+}
+
+std::optional<TicketTemplateAssigneeMode>
+TicketTemplateAssigneeModeApi::fromApiValue(const QString& value) {
+    for (const TicketTemplateAssigneeMode mode :
+         {TicketTemplateAssigneeMode::none, TicketTemplateAssigneeMode::all,
+          TicketTemplateAssigneeMode::selected}) {
+        if (apiValue(mode) == value) {
+            return mode;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TicketTemplateActorSource>
+TicketTemplateAssigneeSource::actorSource(TicketTemplateAssignee assignee) {
+    switch (assignee) {
+    case TicketTemplateAssignee::all:
+        return std::nullopt;
+    case TicketTemplateAssignee::members:
+        return TicketTemplateActorSource::user;
+    case TicketTemplateAssignee::position:
+        return TicketTemplateActorSource::position;
+    case TicketTemplateAssignee::department:
+        break;
+    }
+    return TicketTemplateActorSource::department;
+}
+
+TicketTemplateAssignee
+TicketTemplateAssigneeSource::assigneeOf(std::optional<TicketTemplateActorSource> source) {
+    if (!source) {
+        return TicketTemplateAssignee::all;
+    }
+    switch (*source) {
+    case TicketTemplateActorSource::user:
+        return TicketTemplateAssignee::members;
+    case TicketTemplateActorSource::position:
+        return TicketTemplateAssignee::position;
+    case TicketTemplateActorSource::department:
+        break;
+    }
+    return TicketTemplateAssignee::department;
+}
+
+QString TicketTemplateActorApi::sourceValue(TicketTemplateActorSource source) {
+    switch (source) {
+    case TicketTemplateActorSource::position:
+        return QStringLiteral("position");
+    case TicketTemplateActorSource::department:
+        return QStringLiteral("department");
+    case TicketTemplateActorSource::user:
+        break;
+    }
+    return QStringLiteral("user");
+}
+
+std::optional<TicketTemplateActorSource>
+TicketTemplateActorApi::sourceFromValue(const QString& value) {
+    for (const TicketTemplateActorSource source :
+         {TicketTemplateActorSource::position, TicketTemplateActorSource::department,
+          TicketTemplateActorSource::user}) {
+        if (sourceValue(source) == value) {
+            return source;
+        }
+    }
+    return std::nullopt;
+}
+
+QString TicketTemplateActorApi::scopeValue(TicketTemplateActorScope scope) {
+    return scope == TicketTemplateActorScope::requesterDepartment
+               ? QStringLiteral("requester_department")
+               : QStringLiteral("company");
+}
+
+TicketTemplateActorScope TicketTemplateActorApi::scopeFromValue(const QString& value) {
+    return value == QStringLiteral("requester_department")
+               ? TicketTemplateActorScope::requesterDepartment
+               : TicketTemplateActorScope::company;
+}
+
+QString TicketTemplateAttributeKindApi::apiType(TicketTemplateAttributeKind kind) {
+    return QString::fromLatin1(attributeKindRow(kind).type);
+}
+
+std::optional<TicketTemplateAttributeKind>
+TicketTemplateAttributeKindApi::fromApiType(const QString& type) {
+    for (const TicketTemplateAttributeKindRow& row : kTicketTemplateAttributeKindRows) {
+        if (type == QLatin1String(row.type)) {
+            return row.kind;
+        }
+    }
+    return std::nullopt;
+}
+
+QString TicketTemplateAttributeKindApi::defaultWrittenLabel(TicketTemplateAttributeKind kind) {
+    return QString::fromLatin1(attributeKindRow(kind).writtenLabel);
+}
+
+QString TicketTemplateAttributeKindDisplay::localizedTitle(TicketTemplateAttributeKind kind,
+                                                           const AppLocalizations& texts) {
+    return texts.text(attributeKindRow(kind).title);
+}
+
+QString TicketTemplateAttributeKindDisplay::localizedAddLabel(TicketTemplateAttributeKind kind,
+                                                              const AppLocalizations& texts) {
+    return texts.text(attributeKindRow(kind).addLabel);
+}
+
+TicketTemplateApproverMode
+TicketTemplateApproverModeApi::fromApiValue(const std::optional<QString>& value) {
+    return value == QStringLiteral("expense") ? TicketTemplateApproverMode::expense
+                                              : TicketTemplateApproverMode::manual;
+}
+
+WorkRequestStepMode WorkRequestStepModeApi::fromApiValue(const std::optional<QString>& value) {
+    return value == QStringLiteral("assign") ? WorkRequestStepMode::assign
+                                             : WorkRequestStepMode::decide;
+}
