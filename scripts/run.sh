@@ -9,9 +9,11 @@ bin="${BUILD_DIR:-$root/build}/bin"
 
 http_port="${DEV_HTTP_PORT:-8080}"
 socket_port="${DEV_SOCKET_PORT:-6001}"
+upload_port="${DEV_UPLOAD_PORT:-8090}"
 app_key="${DEV_APP_KEY:-velmora-dev-key}"
 
-"$bin/dev_backend" --http-port "$http_port" --socket-port "$socket_port" --app-key "$app_key" &
+"$bin/dev_backend" --http-port "$http_port" --socket-port "$socket_port" \
+  --upload-port "$upload_port" --app-key "$app_key" &
 backend=$!
 trap 'kill $backend 2>/dev/null || true' EXIT
 # Wait for the health check before the app starts.
@@ -23,6 +25,8 @@ done
 export DEFAULT_URL="http://127.0.0.1:$http_port"
 export SOCKET_URL="ws://127.0.0.1:$socket_port"
 export SOCKET_APP_KEY="$app_key"
+# The dev backend's upload server; stored files are served there at absolute addresses.
+export TOLVIK_UPLOAD_SERVER_URL="http://127.0.0.1:$upload_port"
 # The update manifest is served by the dev backend too.
 export UPDATE_BACKEND_HOST="${UPDATE_BACKEND_HOST:-http://127.0.0.1:$http_port}"
 # Development values for a local run against the dev backend; a real build

@@ -277,9 +277,9 @@ constexpr ApiErrorEntry kApiErrorsEn[] = {
     {E::subscription_slip_error_invalid_type, "Only PNG or JPG images are supported."},
     {E::subscription_slip_error_too_large, "File too large. Max 5 MB."},
     // Uploads, files and storage
-    {E::upload_connection_error, "Upload failed because of a connection problem. Please try again"},
-    {E::upload_file_type_blocked, "This file type is not allowed"},
-    {E::upload_file_missing, "The file to upload could not be found"},
+    {E::upload_connection_error, "Please check your connection and try again."},
+    {E::upload_file_type_blocked, "This file type isn't allowed."},
+    {E::upload_file_missing, "This file is no longer available. Please select it again."},
     {E::member_import_empty_file, "The file has no members to import"},
     {E::file_read_failed, "Could not read the file"},
     {E::file_download_failed, "Could not download the file"},

@@ -319,6 +319,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::editor_heading_1, "Heading 1"},
     {K::editor_heading_2, "Heading 2"},
     {K::editor_heading_3, "Heading 3"},
+    {K::tap_to_retry, "Tap to retry"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

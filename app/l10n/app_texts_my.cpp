@@ -311,6 +311,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::editor_heading_1, "ခေါင်းစဉ် ၁"},
     {K::editor_heading_2, "ခေါင်းစဉ် ၂"},
     {K::editor_heading_3, "ခေါင်းစဉ် ၃"},
+    {K::tap_to_retry, "ပြန်ကြိုးစားရန် နှိပ်ပါ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -38,20 +38,25 @@ class DevBackend:
         self.log_path = os.path.join(workdir, "dev_backend.log")
         self.http_port = 0
         self.socket_port = 0
+        self.upload_port = 0
         self.proc = None
         self.lines = []
         self._buffer = b""
 
     def start(self):
         args = [self.binary, "--http-port", str(self.http_port), "--socket-port",
-                str(self.socket_port), "--app-key", self.APP_KEY,
+                str(self.socket_port), "--upload-port", str(self.upload_port),
+                "--app-key", self.APP_KEY,
                 "--sessions-file", self.sessions_file]
         self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         http = self.wait_line(r"^HTTP\s+http://127\.0\.0\.1:(\d+)")
         socket = self.wait_line(r"^SOCKET\s+ws://127\.0\.0\.1:(\d+)")
         self.http_port = int(http.group(1))
         self.socket_port = int(socket.group(1))
-        log(f"dev backend on http {self.http_port}, socket {self.socket_port}")
+        upload = self.wait_line(r"^UPLOAD\s+http://127\.0\.0\.1:(\d+)")
+        self.upload_port = int(upload.group(1))
+        log(f"dev backend on http {self.http_port}, socket {self.socket_port}, "
+            f"upload {self.upload_port}")
 
     def stop(self):
         if self.proc and self.proc.poll() is None:
@@ -217,6 +222,7 @@ class World:
             "DEFAULT_URL": self.backend.url(""),
             "SOCKET_URL": f"ws://127.0.0.1:{self.backend.socket_port}",
             "SOCKET_APP_KEY": DevBackend.APP_KEY,
+            "TOLVIK_UPLOAD_SERVER_URL": f"http://127.0.0.1:{self.backend.upload_port}",
             "UPDATE_BACKEND_HOST": self.backend.url(""),
             "X_API_KEY": "velmora-dev-api-key",
             "SH_ENCRYPT_KEY": "velmora-dev-encrypt-key-32bytes!",

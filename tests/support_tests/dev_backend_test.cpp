@@ -56,10 +56,18 @@ private:
 TEST(DevBackendTest, PrintsItsAddressesAndServesHealthAuthAndSocket) {
     DevBackendProcess dev({"--http-port", "0", "--socket-port", "0", "--app-key", "k-test",
                            "--app-secret", "s-test"});
-    ASSERT_TRUE(dev.waitForOutput("(app key k-test)\n")) << dev.output().toStdString();
+    // The third line is the upload server's address.
+    ASSERT_TRUE(QTest::qWaitFor([&dev] {
+        const QString output = dev.output();
+        const qsizetype at = output.indexOf(QStringLiteral("UPLOAD "));
+        return at >= 0 && output.indexOf(QLatin1Char('\n'), at) >= 0;
+    })) << dev.output().toStdString();
 
     const QStringList lines = dev.output().split('\n');
-    ASSERT_GE(lines.size(), 2);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(
+        QRegularExpression(R"(^UPLOAD http://127\.0\.0\.1:\d+$)").match(lines[2]).hasMatch())
+        << lines[2].toStdString();
     const auto http = QRegularExpression(R"(^HTTP\s+(http://127\.0\.0\.1:\d+)$)").match(lines[0]);
     const auto socket = QRegularExpression(R"(^SOCKET (ws://127\.0\.0\.1:\d+) \(app key k-test\)$)")
                             .match(lines[1]);

@@ -650,8 +650,11 @@ QJsonObject DevChatWorld::messageJson(const Message& m, const QString& viewerId,
     if (!m.deleted) {
         for (const Attachment& a : m.attachments) {
             const QString url =
-                QStringLiteral("http://%1/dev-files/%2/%3")
-                    .arg(host, a.id, QString::fromLatin1(QUrl::toPercentEncoding(a.fileName)));
+                !a.url.isEmpty()
+                    ? a.url
+                    : QStringLiteral("http://%1/dev-files/%2/%3")
+                          .arg(host, a.id,
+                               QString::fromLatin1(QUrl::toPercentEncoding(a.fileName)));
             QJsonObject attachment{{"id", a.id},
                                    {"data_type", a.kind},
                                    {"file_url", url},

@@ -33,6 +33,8 @@ public:
         QString kind; // "image" or "file"
         QString fileName;
         qint64 size = 0;
+        // Where the upload server serves it; empty: the seeded stand-in address.
+        QString url = {};
     };
 
     struct Reaction {

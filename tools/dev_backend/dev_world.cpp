@@ -1,5 +1,7 @@
 #include "dev_world.h"
 
+#include "dev_uploads.h"
+
 void seedWorld(FakeBackend& backend) {
     seedCore(backend);
     seedAuth(backend);
@@ -12,4 +14,6 @@ void seedWorld(FakeBackend& backend) {
     seedSocket(backend);
     seedUpdate(backend);
     seedTemplate(backend);
+    // The init route on the API host; the upload server itself listens when started.
+    DevUploads::of(backend);
 }

@@ -1,5 +1,6 @@
 #include "dev_accounts.h"
 #include "dev_console.h"
+#include "dev_uploads.h"
 #include "dev_world.h"
 #include "fake_backend.h"
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
         {"host", "Address to listen on.", "address", "127.0.0.1"},
         {"http-port", "HTTP port (0 picks a free one).", "port", "8080"},
         {"socket-port", "Realtime socket port (0 picks a free one).", "port", "6001"},
+        {"upload-port", "Upload server port (0, the default, picks a free one).", "port", "0"},
         {"app-key", "Application key of the realtime socket.", "key", "velmora-dev-key"},
         {"app-secret", "Secret that signs channel authorisations.", "secret", "velmora-dev-secret"},
         {"sessions-file",
@@ -71,7 +73,9 @@ int main(int argc, char** argv) {
     bool socketOk = false;
     const quint16 httpPort = portOption(parser, "http-port", &httpOk);
     const quint16 socketPort = portOption(parser, "socket-port", &socketOk);
-    if (host.isNull() || !httpOk || !socketOk) {
+    bool uploadOk = false;
+    const quint16 uploadPort = portOption(parser, "upload-port", &uploadOk);
+    if (host.isNull() || !httpOk || !socketOk || !uploadOk) {
         std::fputs("dev_backend: --host needs an IP address and the ports 0 to 65535\n", stderr);
         return 2;
     }
@@ -93,6 +97,13 @@ int main(int argc, char** argv) {
     }
     printLine(QStringLiteral("HTTP   %1").arg(backend.httpBaseUrl()));
     printLine(QStringLiteral("SOCKET %1 (app key %2)").arg(backend.socketUrl(), backend.appKey()));
+    DevUploads& uploads = DevUploads::of(backend);
+    if (!uploads.listen(host, uploadPort)) {
+        std::fprintf(stderr, "dev_backend: the upload server cannot listen on port %u\n",
+                     uploadPort);
+        return 1;
+    }
+    printLine(QStringLiteral("UPLOAD %1").arg(uploads.baseUrl()));
     logTraffic(backend);
     return app.exec();
 }

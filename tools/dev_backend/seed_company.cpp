@@ -1,5 +1,6 @@
 #include "dev_accounts.h"
 #include "dev_console.h"
+#include "dev_uploads.h"
 #include "dev_world.h"
 
 #include "fake_backend.h"
@@ -172,7 +173,12 @@ void seedCompany(FakeBackend& backend) {
                 company->llmConfigMode = mode;
             }
             if (!uploadId.isEmpty()) {
-                company->profile = QStringLiteral("uploads/company-logos/%1").arg(uploadId);
+                // A file the upload server holds is linked by its absolute address; any other
+                // id stands for a stored logo of that name.
+                const DevUploads::Stored* stored =
+                    DevUploads::of(accounts.backend()).stored(uploadId);
+                company->profile =
+                    stored ? stored->url : QStringLiteral("uploads/company-logos/%1").arg(uploadId);
             }
             company->updatedAt = QDateTime::currentDateTimeUtc();
             return FakeHttpReply::json(

@@ -1,6 +1,7 @@
 #include "dev_accounts.h"
 #include "dev_chat_world.h"
 #include "dev_console.h"
+#include "dev_uploads.h"
 #include "dev_world.h"
 
 #include "fake_backend.h"
@@ -1045,10 +1046,20 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
             message.senderId = user.id;
             message.content = textValue.toString();
             message.messageType = type;
-            // No upload server here: an upload id stands for a file of that name.
+            // A file the upload server holds travels as itself; any other upload id stands
+            // for a file of that name.
             for (const QJsonValue& upload : body.value(QLatin1String("upload_ids")).toArray()) {
                 const QString id = valueText(upload);
-                if (!id.isEmpty()) {
+                if (const DevUploads::Stored* stored = DevUploads::of(backend).stored(id)) {
+                    const QString extension =
+                        stored->name.mid(stored->name.lastIndexOf(u'.') + 1).toLower();
+                    const bool picture =
+                        QStringList{"jpg", "jpeg", "png", "gif", "webp", "bmp"}.contains(extension);
+                    message.attachments.append(
+                        {world.nextAttachmentId(),
+                         picture ? QStringLiteral("image") : QStringLiteral("file"), stored->name,
+                         stored->size, stored->url});
+                } else if (!id.isEmpty()) {
                     message.attachments.append(
                         {world.nextAttachmentId(),
                          type == QLatin1String("image") ? QStringLiteral("image")

@@ -31,3 +31,4 @@ QList<GallerySection> mentionGallerySections();
 QList<GallerySection> mentionPickerGallerySections();
 QList<GallerySection> downloadsGallerySections();
 QList<GallerySection> richTextGallerySections();
+QList<GallerySection> uploadsGallerySections();

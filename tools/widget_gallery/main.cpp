@@ -30,7 +30,7 @@ QList<GallerySection> allSections() {
           decorGallerySections(), composerGallerySections(), emojiGallerySections(),
           scheduleGallerySections(), pendingListGallerySections(), pickersGallerySections(),
           mentionGallerySections(), mentionPickerGallerySections(), richTextGallerySections(),
-          downloadsGallerySections()}) {
+          downloadsGallerySections(), uploadsGallerySections()}) {
         sections += list;
     }
     return sections;

@@ -241,9 +241,18 @@ QCoro::Task<HttpResponse> HttpClient::send(const HttpRequestOptions& options) {
         ReplyRelease release{start(options, url, method, headers)};
         QNetworkReply* reply = release.reply.data();
         ++sentCount_;
+        if (options.onSendProgress) {
+            QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                             [progress = options.onSendProgress](qint64 sent, qint64 total) {
+                                 if (total > 0) {
+                                     progress(sent, total);
+                                 }
+                             });
+        }
         auto* watch = new ReplyWatch(reply, time_, options.connectTimeoutMs.value_or(0),
                                      options.receiveTimeoutMs.value_or(0), options.cancelToken,
                                      !options.body.isEmpty());
+        watch->setSendTimeout(options.sendTimeoutMs.value_or(0));
         co_await watch->waitForHeadOrFinish();
         if (!release.reply) {
             throw HttpRequestError(HttpErrorKind::Unknown, options,

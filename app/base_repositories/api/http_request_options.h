@@ -42,10 +42,14 @@ struct HttpRequestOptions {
     // Unset: the client's defaults. 0 disables a time-out.
     std::optional<std::int64_t> connectTimeoutMs;
     std::optional<std::int64_t> receiveTimeoutMs;
+    // Idle limit while the body goes out; unset or 0: none.
+    std::optional<std::int64_t> sendTimeoutMs;
     HttpResponseType responseType = HttpResponseType::Json;
     // Unset: 200-299 are accepted, every other status is a bad response.
     std::function<bool(int)> validateStatus;
     std::shared_ptr<CancelToken> cancelToken;
+    // Told the bytes of the body sent so far and the total, while the body goes out.
+    std::function<void(qint64 sent, qint64 total)> onSendProgress;
     // Stays the same for copies, so it names the request across retries.
     std::uint64_t id = 0;
 

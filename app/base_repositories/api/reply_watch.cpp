@@ -45,6 +45,7 @@ ReplyWatch::ReplyWatch(QNetworkReply* reply, TimeSource& time, std::int64_t conn
             startReceiving();
         } else if (sent > 0) {
             leaveConnecting();
+            armSendTimer();
         }
     });
     connect(reply, &QNetworkReply::encrypted, this, &ReplyWatch::leaveConnecting);
@@ -84,7 +85,24 @@ ReplyWatch::ReplyWatch(QNetworkReply* reply, TimeSource& time, std::int64_t conn
 
 ReplyWatch::~ReplyWatch() {
     time_.cancel(connectTimer_);
+    time_.cancel(sendTimer_);
     time_.cancel(receiveTimer_);
+}
+
+void ReplyWatch::setSendTimeout(std::int64_t ms) {
+    sendTimeoutMs_ = ms;
+    if (phase_ == Phase::Sending) {
+        armSendTimer();
+    }
+}
+
+void ReplyWatch::armSendTimer() {
+    time_.cancel(sendTimer_);
+    sendTimer_ = 0;
+    if (sendTimeoutMs_ > 0 && phase_ == Phase::Sending) {
+        sendTimer_ =
+            time_.singleShot(sendTimeoutMs_, this, [this] { abortWith(Abort::SendTimeout); });
+    }
 }
 
 void ReplyWatch::setReceiveTimeout(std::int64_t ms) {
@@ -105,12 +123,15 @@ void ReplyWatch::leaveConnecting() {
     time_.cancel(connectTimer_);
     connectTimer_ = 0;
     phase_ = Phase::Sending;
+    armSendTimer();
 }
 
 void ReplyWatch::startReceiving() {
     leaveConnecting();
     if (phase_ == Phase::Sending) {
         phase_ = Phase::Receiving;
+        time_.cancel(sendTimer_);
+        sendTimer_ = 0;
         armReceiveTimer();
     }
 }
@@ -136,8 +157,9 @@ void ReplyWatch::onFinished() {
     finished_ = true;
     phase_ = Phase::Done;
     time_.cancel(connectTimer_);
+    time_.cancel(sendTimer_);
     time_.cancel(receiveTimer_);
-    connectTimer_ = receiveTimer_ = 0;
+    connectTimer_ = sendTimer_ = receiveTimer_ = 0;
     resumeHeadWaiter();
 }
 
@@ -191,6 +213,10 @@ HttpRequestError ReplyWatch::transportFailure(const HttpRequestOptions& request)
         return {
             HttpErrorKind::ConnectionTimeout, request,
             QStringLiteral("The connection took longer than %1 ms and was aborted").arg(connectMs)};
+    case Abort::SendTimeout:
+        return {HttpErrorKind::SendTimeout, request,
+                QStringLiteral("No data could be sent for %1 ms and the request was aborted")
+                    .arg(sendTimeoutMs_)};
     case Abort::ReceiveTimeout:
         return {HttpErrorKind::ReceiveTimeout, request,
                 QStringLiteral("No data was received for %1 ms and the request was aborted")

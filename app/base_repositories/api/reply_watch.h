@@ -20,12 +20,13 @@ class QNetworkReply;
 // turns the way the reply ended into a request error. Lives as a child of the reply.
 //
 // The connect time-out runs until the first sign that the request is on its way (bytes
-// uploaded, the request sent, TLS up, or any answer); the upload itself has no time-out;
+// uploaded, the request sent, TLS up, or any answer); the send time-out, when set, is an
+// idle time-out while the body goes out that restarts with every chunk sent;
 // the receive time-out is an idle time-out that starts when the whole request has been
 // sent (or the answer begins) and restarts with every chunk of the answer.
 class ReplyWatch : public QObject {
 public:
-    enum class Abort { None, ConnectTimeout, ReceiveTimeout, Cancelled };
+    enum class Abort { None, ConnectTimeout, SendTimeout, ReceiveTimeout, Cancelled };
 
     // `uploadsBody`: the reply sends a body, whose upload progress tells when the whole
     // request is out (Qt reports "request sent" with the first chunk of a body).
@@ -36,6 +37,8 @@ public:
 
     // Replaces the receive time-out (re-armed at once while receiving).
     void setReceiveTimeout(std::int64_t ms);
+    // 0 (the default): the upload of a body has no time-out.
+    void setSendTimeout(std::int64_t ms);
 
     Abort abortCause() const { return abort_; }
     bool headReceived() const { return headReceived_; }
@@ -60,12 +63,14 @@ private:
     void onFinished();
     void abortWith(Abort cause);
     void armReceiveTimer();
+    void armSendTimer();
     void resumeHeadWaiter();
 
     QPointer<QNetworkReply> reply_;
     TimeSource& time_;
     std::int64_t connectTimeoutMs_;
     std::int64_t receiveTimeoutMs_;
+    std::int64_t sendTimeoutMs_ = 0;
     std::shared_ptr<CancelToken> cancelToken_;
     Phase phase_ = Phase::Connecting;
     Abort abort_ = Abort::None;
@@ -73,6 +78,7 @@ private:
     bool finished_ = false;
     TimeSource::TimerId connectTimer_ = 0;
     TimeSource::TimerId receiveTimer_ = 0;
+    TimeSource::TimerId sendTimer_ = 0;
     QStringList sslErrors_;
     std::coroutine_handle<> headWaiter_;
 };

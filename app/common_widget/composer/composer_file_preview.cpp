@@ -45,7 +45,8 @@ ComposerFileCard::ComposerFileCard(const UploadedFile& file,
     setObjectName(QStringLiteral("ComposerFileCard"));
     setFixedHeight(ComposerFilePreview::kCardHeight);
     const AppThemeData& theme = ThemeController::themeOf(this);
-    const QString id = file.id.value_or(QString());
+    const QString id = file.id;
+    const QString fileName = file.fileName.value_or(QString());
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 18, 8);
@@ -54,16 +55,16 @@ ComposerFileCard::ComposerFileCard(const UploadedFile& file,
     iconTile->setFixedSize(38, 38);
     auto* iconLayout = new QHBoxLayout(iconTile);
     iconLayout->setContentsMargins(5, 5, 5, 5);
-    auto* icon = new CommonSvg(FileExtensionIconUtil::iconFor(file.fileName), iconTile);
+    auto* icon = new CommonSvg(FileExtensionIconUtil::iconFor(fileName), iconTile);
     icon->setSize(28, 28);
     iconLayout->addWidget(icon);
     row->addWidget(iconTile, 0, Qt::AlignVCenter);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    auto* name = new ElidedFileName(file.fileName, this);
+    auto* name = new ElidedFileName(fileName, this);
     name->setObjectName(QStringLiteral("ComposerFileName"));
-    name->setToolTip(file.fileName);
+    name->setToolTip(fileName);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name->setFont(AppTheme::font(theme, AppTextStyle{13, 500, 1.2}));
     column->addWidget(name);
@@ -113,7 +114,7 @@ QString ComposerFileCard::kilobytes(qint64 bytes) {
 }
 
 QString ComposerFileCard::sizeText() const {
-    return kilobytes(file_.fileSize);
+    return kilobytes(file_.fileSize.value_or(0));
 }
 
 QWidget* ComposerFileCard::removeButton() const {
@@ -123,7 +124,7 @@ QWidget* ComposerFileCard::removeButton() const {
 void ComposerFileCard::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const QString removeName =
-        texts.composer_remove_attachment() + QLatin1Char(' ') + file_.fileName;
+        texts.composer_remove_attachment() + QLatin1Char(' ') + file_.fileName.value_or(QString());
     remove_->setAccessibleName(removeName);
     remove_->setToolTip(removeName);
     if (auto* well = qobject_cast<CommonInkWell*>(retry_)) {

@@ -115,7 +115,7 @@ bool ComposerImageTile::showsProgress() const {
 
 void ComposerImageTile::retranslate() {
     setAccessibleName(AppLocalizations::orEnglish(this).composer_remove_attachment() +
-                      QLatin1Char(' ') + image_.fileName);
+                      QLatin1Char(' ') + image_.fileName.value_or(QString()));
 }
 
 void ComposerImageTile::changeEvent(QEvent* event) {
@@ -223,7 +223,7 @@ void ComposerImagePreview::setImages(const QList<UploadedFile>& images) {
     int at = 0;
     for (const UploadedFile& image : images) {
         auto* tile = new ComposerImageTile(container_, image, add_->parentWidget());
-        const QString id = image.id.value_or(QString());
+        const QString id = image.id;
         connect(tile, &QAbstractButton::clicked, this, [this, id] {
             if (callbacks_.onRemove) {
                 callbacks_.onRemove(id);

@@ -3,6 +3,7 @@
 #include "core/logging/dev_log.h"
 #include "framework/async/real_time_source.h"
 #include "shared/assets/asset_resolver.h"
+#include "shared/data_directories.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,13 @@ Result<StickerFile> StickerAssetUtil::materializeToTempFile(const QString& asset
     try {
         const QByteArray bytes = readAsset(assetPath);
         const QString extension = extensionOf(assetPath);
-        const QString path = QDir::temp().filePath(QStringLiteral("sticker_%1_%2.%3")
+        // The private temporary folder: in the shared one another local user could plant
+        // a file or link under the same name, or read the copy.
+        const QString folder = appTemporaryDirectory();
+        if (folder.isEmpty()) {
+            throw std::runtime_error("The private temporary folder is not available");
+        }
+        const QString path = QDir(folder).filePath(QStringLiteral("sticker_%1_%2.%3")
                                                        .arg(safeForFileName(stickerId))
                                                        .arg(timeSource.now().toMSecsSinceEpoch())
                                                        .arg(extension));

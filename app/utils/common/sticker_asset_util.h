@@ -15,7 +15,7 @@ struct StickerFile {
 
 class StickerAssetUtil {
 public:
-    // Copies the sticker asset to "<temp>/sticker_<id>_<ms since epoch>.<extension>".
+    // Copies the sticker asset to "<private temp>/sticker_<id>_<ms since epoch>.<extension>".
     // A Failure carries the error's text.
     static Result<StickerFile> materializeToTempFile(const QString& assetPath,
                                                      const QString& stickerId);

@@ -15,6 +15,8 @@ struct PickedFile {
     QString path;
     QString name;
     std::optional<qint64> size;
+
+    bool operator==(const PickedFile&) const = default;
 };
 
 // The platform's generic open and save dialogs. Process-wide and replaceable,

@@ -1,5 +1,7 @@
 #include "utils/image/image_downscale_util.h"
 
+#include "shared/data_directories.h"
+
 #include "core/logging/dev_log.h"
 #include "utils/background/background_task.h"
 #include "utils/files/private_folder.h"
@@ -87,8 +89,8 @@ ImageDownscaleUtil::ImageDownscaleUtil(QString tempFolder) : tempFolder_(std::mo
 }
 
 QString ImageDownscaleUtil::defaultFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-           QStringLiteral("/resized_images");
+    const QString temporary = appTemporaryDirectory();
+    return temporary.isEmpty() ? QString() : temporary + QStringLiteral("/resized_images");
 }
 
 QString ImageDownscaleUtil::extensionOf(const QString& path) {
@@ -190,6 +192,10 @@ QCoro::Task<DownscaledImage> ImageDownscaleUtil::downscale(QString path, qint64 
         }
 
         const QString folder = tempFolder_.isEmpty() ? defaultFolder() : tempFolder_;
+        if (folder.isEmpty()) {
+            // No private folder to write into: the original goes up instead.
+            co_return original;
+        }
         const bool sweep = !sweptTempFolder_;
         sweptTempFolder_ = true;
         const QString target = QDir(folder).filePath(

@@ -27,8 +27,8 @@ public:
 
     // The process-wide instance, writing into defaultFolder().
     static ImageDownscaleUtil& instance();
-    // "resized_images" in the user's cache folder (kept 0700; refused when it is a symbolic
-    // link or belongs to another user).
+    // "resized_images" in the application's private temporary folder (kept 0700; refused
+    // when it is a symbolic link or belongs to another user); empty when there is none.
     static QString defaultFolder();
     // The picture to upload for `path`; never fails (the original on any problem).
     static QCoro::Task<DownscaledImage> forUpload(QString path, qint64 size);

@@ -118,8 +118,7 @@ TEST(AudioFailures, RecorderFailureTextsCarryTheirDetail) {
     const AudioRecorderFailure upload{"upload_connection_error", AudioRecorderError::uploadFailed,
                                       2};
     EXPECT_EQ(AudioRecorderFailureMessage::localizedMessage(upload, english),
-              "Failed to upload audio: Upload failed because of a connection problem. Please try "
-              "again");
+              "Failed to upload audio: Please check your connection and try again.");
     EXPECT_TRUE(AudioRecorderFailureMessage::localizedMessage(upload, myanmar)
                     .endsWith(AppLocalizationsExt::resolve_api_error(myanmar, upload.detail)));
 }

@@ -4,6 +4,7 @@
 #include "features/company/presentation/company_logo/company_logo_picker.h"
 #include "features/company/presentation/company_logo/company_logo_upload_notifier.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -36,10 +37,14 @@ protected:
     }
 };
 
-TEST_F(CompanyLogoTest, WithoutAnUploadServiceThePickReportsItAndChangesNothing) {
+TEST_F(CompanyLogoTest, ARefusedUploadIsToastedInWordsAndChangesNothing) {
     start();
     h_.backend.onJson("GET", QStringLiteral("/company/list"), 200,
                       QJsonObject{{"data", QJsonArray{}}});
+    ScriptedUploadServer server(h_.backend);
+    server.uploadReply = [](int, const FakeHttpRequest&) {
+        return FakeHttpReply::json(422, QJsonObject{{"failed_reason", "extension_blocked"}});
+    };
     gallery_->files = {PickedFile{writeImage("first.png"), "first.png", 1},
                        PickedFile{writeImage("second.png"), "second.png", 1}};
     CompanyLogoPicker* picker = showPicker();
@@ -50,10 +55,11 @@ TEST_F(CompanyLogoTest, WithoutAnUploadServiceThePickReportsItAndChangesNothing)
     waitFor([this] { return !toasts_.shown.isEmpty(); }, "the outcome toast");
 
     EXPECT_EQ(gallery_->calls, 1);
+    EXPECT_EQ(server.uploads, 1);
     ASSERT_EQ(toasts_.shown.size(), 1);
     EXPECT_EQ(toasts_.shown.first().kind, ToastKind::error);
-    EXPECT_EQ(toasts_.shown.first().title.text,
-              QString::fromLatin1(UnavailableCompanyLogoUploader::kMessage));
+    EXPECT_EQ(toasts_.shown.first().title.text, "This file type isn't allowed.")
+        << "the error key is resolved for the user";
     EXPECT_TRUE(h_.backend.requestsTo(kLogoUpdatePath).isEmpty());
     EXPECT_EQ(sessionProfile(), std::nullopt);
     const CompanyLogoUploadState state = container_->read(companyLogoUploadProvider).state();
@@ -61,6 +67,32 @@ TEST_F(CompanyLogoTest, WithoutAnUploadServiceThePickReportsItAndChangesNothing)
     EXPECT_FALSE(state.localPath);
     EXPECT_FALSE(picker->showsLocalFile()) << "the stored logo is shown again";
     EXPECT_TRUE(picker->badge()->isEnabled());
+}
+
+TEST_F(CompanyLogoTest, TheLogoGoesUpAsACompanyProfileAndItsUploadIsLinked) {
+    start();
+    ScriptedUploadServer server(h_.backend);
+    h_.backend.onJson("POST", kLogoUpdatePath, 200, pagesFixture("company_update_logo.json"));
+    serveList(QStringLiteral("company_list_with_logo.json"));
+    const QString first = writeImage("first.png");
+    gallery_->files = {PickedFile{first, "first.png", 1}};
+    auto subscription = container_->listen(companyLogoUploadProvider, [] {});
+
+    auto task = container_->read(companyLogoUploadProvider).pickAndUpload("x");
+    auto replaced = finish(std::move(task));
+    ASSERT_TRUE(replaced.isDone());
+    EXPECT_TRUE(replaced.get());
+
+    const auto inits = h_.backend.requestsTo(UploadWiring::initPath);
+    ASSERT_EQ(inits.size(), 1);
+    EXPECT_EQ(inits.first().body, R"({"name":"first.png","type":"company_profile","file_size":)" +
+                                      QByteArray::number(QFileInfo(first).size()) + "}");
+    EXPECT_EQ(h_.backend.requestsTo(UploadWiring::uploadPath).size(), 1);
+    const auto updates = h_.backend.requestsTo(kLogoUpdatePath);
+    ASSERT_EQ(updates.size(), 1);
+    EXPECT_EQ(updates.first().jsonObject().value("upload_id").toString(), "up-1");
+    EXPECT_EQ(sessionProfile(), "logos/c-1-new.png");
+    subscription.close();
 }
 
 TEST_F(CompanyLogoTest, PickFailuresAndCancelsToastOnlyWhatFailed) {

@@ -8,6 +8,7 @@
 #include "features/company/data/company_remote_data_source.h"
 #include "features/company/data/company_repository_impl.h"
 #include "features/company/presentation/company_providers.h"
+#include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/shared_pref_utils.h"
@@ -50,7 +51,7 @@ void CompanyPagesTest::SetUp() {
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     AppToast::setOverlayService(&toasts_);
     AppToast::setTimeSource(&h_.time);
-    uploader_ = std::make_shared<UnavailableCompanyLogoUploader>();
+    uploader_.reset();
 }
 
 void CompanyPagesTest::TearDown() {
@@ -85,16 +86,16 @@ void CompanyPagesTest::start(const QStringList& permissions, bool signedIn) {
     auto remote = std::make_shared<CompanyRemoteDataSource>(*h_.service, h_.time);
     std::shared_ptr<CompanyRepository> repository = std::make_shared<CompanyRepositoryImpl>(remote);
     std::shared_ptr<PickGalleryImagesUseCase> gallery = gallery_;
-    container_ = std::make_unique<ProviderContainer>(
-        std::vector<ProviderOverride>{
-            sessionProvider.overrideWith(
-                [session] { return std::make_unique<FixedSession>(session); }),
-            secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
-            companyRepositoryProvider.overrideWithValue(repository),
-            pickGalleryImagesUseCaseProvider.overrideWithValue(gallery),
-            companyLogoUploaderProvider.overrideWithValue(uploader_),
-        },
-        &h_.time);
+    std::vector<ProviderOverride> overrides{
+        sessionProvider.overrideWith([session] { return std::make_unique<FixedSession>(session); }),
+        secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+        companyRepositoryProvider.overrideWithValue(repository),
+        pickGalleryImagesUseCaseProvider.overrideWithValue(gallery),
+    };
+    if (uploader_) {
+        overrides.push_back(companyLogoUploaderProvider.overrideWithValue(uploader_));
+    }
+    container_ = std::make_unique<ProviderContainer>(std::move(overrides), &h_.time);
     navigator_ = std::make_unique<Navigator>();
     navigator_->resize(1280, 800);
     navigator_->setHome(new QLabel(QStringLiteral("home")));

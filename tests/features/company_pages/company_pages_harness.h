@@ -2,11 +2,12 @@
 
 #include "api_harness.h"
 #include "test_dirs.h"
+#include "upload_harness.h"
 
 #include "features/auth/presentation/session_notifier.h"
 #include "features/company/domain/company.h"
 #include "features/company/presentation/company_logo/company_logo_uploader.h"
-#include "features/company/presentation/company_logo/pick_gallery_images_use_case.h"
+#include "features/file_upload/domain/usecases/pick_media_use_cases.h"
 #include "shared/toast/toast_overlay_service.h"
 
 #include "framework/navigation/navigator.h"
@@ -39,6 +40,7 @@ private:
 // Answers every pick with the scripted files or failure.
 class ScriptedGalleryPick final : public PickGalleryImagesUseCase {
 public:
+    ScriptedGalleryPick() : PickGalleryImagesUseCase(nullptr) {}
     QCoro::Task<Result<QList<PickedFile>>> call() override;
 
     QList<PickedFile> files;
@@ -88,8 +90,10 @@ protected:
 
     TestDirs dirs_;
     ApiHarness h_;
+    UploadWiring uploads_{h_.backend};
     RecordingToasts toasts_;
     std::shared_ptr<ScriptedGalleryPick> gallery_ = std::make_shared<ScriptedGalleryPick>();
+    // Null: the app's own uploader, against the fake backend's upload routes.
     std::shared_ptr<CompanyLogoUploader> uploader_;
     std::unique_ptr<ProviderContainer> container_;
     std::unique_ptr<Navigator> navigator_;

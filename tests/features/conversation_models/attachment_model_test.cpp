@@ -87,7 +87,7 @@ TEST(OptimisticAttachments, KindAddressAndLocalFileComeFromTheUploadedFile) {
     photo.thumbnailUrl = QStringLiteral("https://up/t.jpg");
     UploadedFile voice = document;
     voice.type = FileType::audio;
-    voice.id.reset();
+    voice.id.clear();
 
     const QList<Attachment> built = buildOptimisticAttachments({document, video, photo, voice});
     ASSERT_EQ(built.size(), 4);

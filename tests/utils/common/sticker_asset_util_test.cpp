@@ -1,6 +1,7 @@
 #include "../text/qstring_print.h"
 #include "dev_log_capture.h"
 #include "framework/async/virtual_time_source.h"
+#include "shared/data_directories.h"
 #include "test_dirs.h"
 #include "utils/common/sticker_asset_util.h"
 
@@ -52,9 +53,13 @@ TEST(StickerAssetUtil, WritesTheStickerToATemporaryFile) {
     ASSERT_TRUE(result.isSuccess()) << result.error()->toStdString();
     const StickerFile sticker = *result.data();
     const QString expected =
-        QDir::temp().filePath(QStringLiteral("sticker_cat_01_%1.png")
-                                  .arg(VirtualTimeSource::defaultStart().toMSecsSinceEpoch()));
+        QDir(appTemporaryDirectory())
+            .filePath(QStringLiteral("sticker_cat_01_%1.png")
+                          .arg(VirtualTimeSource::defaultStart().toMSecsSinceEpoch()));
     EXPECT_EQ(sticker.path, expected);
+    // The app's own folder, never the shared temporary folder itself.
+    EXPECT_TRUE(sticker.path.startsWith(assets.dirs.temp() + QLatin1Char('/')));
+    EXPECT_NE(QFileInfo(sticker.path).absolutePath(), QDir::temp().absolutePath());
     EXPECT_EQ(sticker.name, "cat_01.png");
     EXPECT_EQ(sticker.size, 10);
     QFile written(sticker.path);
@@ -75,7 +80,7 @@ TEST(StickerAssetUtil, FailuresAreReportedAndNothingEscapesTheTempFolder) {
     const auto odd =
         StickerAssetUtil::materializeToTempFile("assets/stickers/wave", "../x/y", time);
     ASSERT_TRUE(odd.isSuccess());
-    EXPECT_EQ(QFileInfo(odd.data()->path).absolutePath(), QDir::temp().absolutePath());
+    EXPECT_EQ(QFileInfo(odd.data()->path).absolutePath(), appTemporaryDirectory());
     EXPECT_EQ(odd.data()->name, "../x/y.wave");
     QFile::remove(odd.data()->path);
 

@@ -1,6 +1,7 @@
 #include "image_test_support.h"
 
 #include "dev_log_capture.h"
+#include "shared/data_directories.h"
 #include "test_dirs.h"
 #include "utils/image/image_downscale_util.h"
 #include "utils/image/jpeg_exif.h"
@@ -182,7 +183,7 @@ TEST_F(ImageDownscaleTest, NamesStayDistinctAndStaleFilesGoOnTheFirstWrite) {
     EXPECT_TRUE(QFileInfo::exists(other));
 }
 
-TEST_F(ImageDownscaleTest, ByDefaultResizedPicturesStayInTheUsersOwnCacheFolder) {
+TEST_F(ImageDownscaleTest, ByDefaultResizedPicturesStayInTheAppsPrivateTemporaryFolder) {
     TestDirs dirs;
     constexpr QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
@@ -190,7 +191,8 @@ TEST_F(ImageDownscaleTest, ByDefaultResizedPicturesStayInTheUsersOwnCacheFolder)
     const QByteArray bytes = encodeImage(photoLike({3000, 2000}), "JPEG");
     const QString path = source(QStringLiteral("own.jpg"), bytes);
     const QString folder = ImageDownscaleUtil::defaultFolder();
-    ASSERT_TRUE(folder.startsWith(dirs.cache() + QLatin1Char('/')));
+    ASSERT_TRUE(folder.startsWith(dirs.temp() + QLatin1Char('/')));
+    EXPECT_EQ(QFileInfo(folder).absolutePath(), appTemporaryDirectory());
 
     ImageDownscaleUtil byDefault;
     const DownscaledImage out = downscale(byDefault, path);

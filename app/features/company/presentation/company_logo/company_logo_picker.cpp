@@ -8,6 +8,7 @@
 #include "features/company/presentation/company_logo/company_logo_upload_notifier.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_localizations_ext.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/toast/app_toast.h"
 
@@ -40,7 +41,10 @@ QCoro::Task<void> pickAndReport(ProviderContainer& container, QPointer<CompanyLo
     }
     const std::optional<QString> error = container.read(companyLogoUploadProvider).state().error;
     if (error && !error->isEmpty()) {
-        AppToast::show(*error, {.isError = true});
+        // Upload failures arrive as error keys of the server-error table.
+        AppToast::show(
+            AppLocalizationsExt::resolve_api_error(AppLocalizations::orEnglish(picker), *error),
+            {.isError = true});
     }
 }
 

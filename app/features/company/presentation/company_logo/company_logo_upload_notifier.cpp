@@ -6,9 +6,10 @@
 #include "features/company/domain/company.h"
 #include "features/company/presentation/company_list/company_list_page_providers.h"
 #include "features/company/presentation/company_logo/company_logo_uploader.h"
-#include "features/company/presentation/company_logo/pick_gallery_images_use_case.h"
 #include "features/company/presentation/company_providers.h"
 #include "features/company/presentation/current_company_providers.h"
+#include "features/file_upload/domain/usecases/pick_media_use_cases.h"
+#include "features/file_upload/presentation/providers/file_upload_providers.h"
 
 #include "framework/state/provider_container.h"
 #include "framework/state/ref.h"

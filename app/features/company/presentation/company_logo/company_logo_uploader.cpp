@@ -1,13 +1,25 @@
 #include "features/company/presentation/company_logo/company_logo_uploader.h"
 
-#include "core/logging/dev_log.h"
+#include "features/file_upload/domain/usecases/tolvik_upload_probe.h"
+#include "features/file_upload/presentation/providers/file_upload_providers.h"
+#include "framework/state/ref.h"
 
 const Provider<std::shared_ptr<CompanyLogoUploader>> companyLogoUploaderProvider(
-    [](Ref&) { return std::make_shared<UnavailableCompanyLogoUploader>(); },
+    [](Ref& ref) -> std::shared_ptr<CompanyLogoUploader> {
+        return std::make_shared<ProbeCompanyLogoUploader>(ref.read(tolvikUploadProbeProvider));
+    },
     {.name = "companyLogoUploader"});
 
-QCoro::Task<Result<QString>> UnavailableCompanyLogoUploader::upload(QString) {
-    devLog(QStringLiteral("company_profile upload refused - no upload service"),
-           QStringLiteral("CompanyLogoUploader"));
-    co_return Failure{QString::fromLatin1(kMessage)};
+ProbeCompanyLogoUploader::ProbeCompanyLogoUploader(std::shared_ptr<TolvikUploadProbe> probe)
+    : probe_(std::move(probe)) {
+}
+
+QCoro::Task<Result<QString>> ProbeCompanyLogoUploader::upload(QString path) {
+    const std::shared_ptr<TolvikUploadProbe> probe = probe_;
+    auto run = probe->run(path, FileUploadType::companyProfile);
+    const Result<UploadedFile> uploaded = co_await std::move(run);
+    if (const Failure* failure = uploaded.failure()) {
+        co_return *failure;
+    }
+    co_return Success<QString>{uploaded.success()->data.id};
 }

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class TolvikUploadProbe;
+
 // Sends a picture to the upload server as a company logo; success carries the server's
 // upload id, which the company update links to the company.
 class CompanyLogoUploader {
@@ -17,13 +19,15 @@ public:
     virtual QCoro::Task<Result<QString>> upload(QString path) = 0;
 };
 
-// Stand-in until the upload service exists: every upload fails with kMessage and
-// nothing is sent.
-class UnavailableCompanyLogoUploader final : public CompanyLogoUploader {
+// A one-off upload of type "company_profile"; a failure's message is an upload error key
+// or the server's message.
+class ProbeCompanyLogoUploader final : public CompanyLogoUploader {
 public:
+    explicit ProbeCompanyLogoUploader(std::shared_ptr<TolvikUploadProbe> probe);
     QCoro::Task<Result<QString>> upload(QString path) override;
 
-    static constexpr char kMessage[] = "Uploads are not available yet. Please try again later.";
+private:
+    std::shared_ptr<TolvikUploadProbe> probe_;
 };
 
 extern const Provider<std::shared_ptr<CompanyLogoUploader>> companyLogoUploaderProvider;

@@ -7,7 +7,7 @@ QList<Attachment> buildOptimisticAttachments(const QList<UploadedFile>& files) {
     attachments.reserve(files.size());
     for (const UploadedFile& file : files) {
         Attachment attachment;
-        attachment.id = file.id.value_or(QString());
+        attachment.id = file.id;
         switch (file.type) {
         case FileType::image:
             attachment.type = AttachmentType::image;
@@ -21,8 +21,8 @@ QList<Attachment> buildOptimisticAttachments(const QList<UploadedFile>& files) {
         }
         attachment.fileUrl = file.uploadUrl.value_or(QString());
         attachment.fileResizeUrl = file.thumbnailUrl;
-        attachment.fileName = file.fileName;
-        attachment.size = file.fileSize;
+        attachment.fileName = file.fileName.value_or(QString());
+        attachment.size = file.fileSize.value_or(0);
         attachment.localPath = file.filePath;
         attachments.append(std::move(attachment));
     }

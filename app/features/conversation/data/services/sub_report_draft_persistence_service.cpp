@@ -99,13 +99,21 @@ std::optional<UploadedFile> restoreFile(const QJsonValue& value, bool& completed
     UploadedFile file;
     file.id = id.toString();
     file.filePath = filePath;
-    file.fileName = json_fields::strictText(json, QStringLiteral("fileName"), QString());
+    if (const QString name = json_fields::strictText(json, QStringLiteral("fileName"), QString());
+        !name.isEmpty()) {
+        file.fileName = name;
+    }
     const QJsonValue size = json.value(QStringLiteral("fileSize"));
     if (!json_fields::isMissing(size) && !size.isDouble()) {
         throw JsonShapeError("a stored draft file size is not a number");
     }
-    file.fileSize = static_cast<qint64>(size.toDouble());
-    file.mimeType = json_fields::strictText(json, QStringLiteral("mimeType"), QString());
+    if (!json_fields::isMissing(size)) {
+        file.fileSize = static_cast<qint64>(size.toDouble());
+    }
+    if (const QString mime = json_fields::strictText(json, QStringLiteral("mimeType"), QString());
+        !mime.isEmpty()) {
+        file.mimeType = mime;
+    }
     file.source = sourceFrom(json.value(QStringLiteral("source")));
     file.type = typeFrom(json.value(QStringLiteral("type")));
     const QJsonValue status = json.value(QStringLiteral("uploadStatus"));
@@ -165,15 +173,16 @@ void SubReportDraftPersistenceService::saveDraftFiles(const QString& key,
                                                       const UploadIds& uploadedIds) {
     QJsonArray stored;
     for (const UploadedFile& file : files) {
-        if (!file.id || file.id->isEmpty()) {
+        if (file.id.isEmpty()) {
             continue;
         }
         QJsonObject json{
-            {QStringLiteral("id"), *file.id},
+            {QStringLiteral("id"), file.id},
             {QStringLiteral("filePath"), file.filePath},
-            {QStringLiteral("fileName"), file.fileName},
-            {QStringLiteral("fileSize"), file.fileSize},
-            {QStringLiteral("mimeType"), file.mimeType},
+            {QStringLiteral("fileName"), orNull(file.fileName)},
+            {QStringLiteral("fileSize"),
+             file.fileSize ? QJsonValue(static_cast<double>(*file.fileSize)) : QJsonValue()},
+            {QStringLiteral("mimeType"), orNull(file.mimeType)},
             {QStringLiteral("source"), sourceName(file.source)},
             {QStringLiteral("type"), typeName(file.type)},
             {QStringLiteral("uploadStatus"), statusName(file.uploadStatus)},
@@ -184,7 +193,7 @@ void SubReportDraftPersistenceService::saveDraftFiles(const QString& key,
                                               ? json_fields::formatIsoDateTime(file.createdAt)
                                               : QJsonValue()},
         };
-        const auto uploaded = uploadedIds.constFind(*file.id);
+        const auto uploaded = uploadedIds.constFind(file.id);
         if (uploaded != uploadedIds.cend()) {
             json.insert(QStringLiteral("apiFileId"), uploaded.value());
         }
@@ -222,7 +231,7 @@ SubReportDraftPersistenceService::loadDraftFiles(const QString& key) const {
             files.append(*file);
             const QJsonValue apiFileId = entry.toObject().value(QStringLiteral("apiFileId"));
             if (completed && !json_fields::isMissing(apiFileId)) {
-                uploadIds.insert(*file->id, json_fields::textOf(apiFileId));
+                uploadIds.insert(file->id, json_fields::textOf(apiFileId));
             }
         }
         return {files, uploadIds};
