@@ -1,5 +1,6 @@
 #include "framework/async/coro.h"
 #include "framework/async/real_time_source.h"
+#include "framework/async/shared_flight.h"
 #include "framework/async/virtual_time_source.h"
 
 #include <QCoreApplication>
@@ -264,3 +265,25 @@ TEST(RunTaskTest, RunsTheEventLoopUntilDoneAndRethrows) {
 } // namespace
 
 #include "coro_test.moc"
+
+// Callers that wait on one flight all get its result, in the order they came; a late one
+// gets it at once.
+TEST(SharedFlightTest, EveryWaiterGetsTheOneResultInArrivalOrder) {
+    auto flight = std::make_shared<SharedFlight<QString>>();
+    QStringList seen;
+    auto waitAs = [&](QString name) -> QCoro::Task<void> {
+        QCoro::Task<QString> waiting = SharedFlight<QString>::wait(flight);
+        const QString result = co_await waiting;
+        seen.append(name + QLatin1Char('=') + result);
+    };
+    QCoro::Task<void> first = waitAs(QStringLiteral("a"));
+    QCoro::Task<void> second = waitAs(QStringLiteral("b"));
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_FALSE(flight->isDone());
+
+    flight->finish(QStringLiteral("ok"));
+    EXPECT_EQ(seen, (QStringList{"a=ok", "b=ok"}));
+
+    QCoro::Task<void> late = waitAs(QStringLiteral("c"));
+    EXPECT_EQ(seen.last(), QStringLiteral("c=ok"));
+}

@@ -26,7 +26,7 @@ CheckConversationsUseCase::call(QString aiAction, QString companyId, bool isExte
         // Runs on its own and completes the flight for every caller that joined it.
         drive(repository_, flights_, key, flight, aiAction, companyId, isExternalEnabled, since);
     }
-    QCoro::Task<Result<ConversationCheckResult>> joined = join(flight);
+    QCoro::Task<Result<ConversationCheckResult>> joined = Flight::wait(flight);
     Result<ConversationCheckResult> result = co_await joined;
     co_return result;
 }
@@ -38,27 +38,8 @@ QCoro::Task<void> CheckConversationsUseCase::drive(
     QCoro::Task<Result<ConversationCheckResult>> request =
         repository->checkConversations(aiAction, companyId, isExternalEnabled, since);
     Result<ConversationCheckResult> result = co_await request;
-    flight->result = std::move(result);
     if (flights->value(key) == flight) {
         flights->remove(key);
     }
-    const std::vector<std::coroutine_handle<>> waiters = std::move(flight->waiters);
-    for (std::coroutine_handle<> waiter : waiters) {
-        waiter.resume();
-    }
-}
-
-QCoro::Task<Result<ConversationCheckResult>>
-CheckConversationsUseCase::join(std::shared_ptr<Flight> flight) {
-    struct Awaiter {
-        Flight* flight;
-        bool await_ready() const noexcept { return flight->result.has_value(); }
-        void await_suspend(std::coroutine_handle<> handle) { flight->waiters.push_back(handle); }
-        void await_resume() const noexcept {}
-    };
-    // A named awaiter: GCC 12 mishandles temporaries in co_await.
-    Awaiter awaiter{flight.get()};
-    co_await awaiter;
-    Result<ConversationCheckResult> result = *flight->result;
-    co_return result;
+    flight->finish(std::move(result));
 }

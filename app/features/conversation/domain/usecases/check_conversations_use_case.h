@@ -2,15 +2,14 @@
 
 #include "core/types/result.h"
 #include "features/conversation/domain/entities/conversation_check_result.h"
+#include "framework/async/shared_flight.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QString>
 
-#include <coroutine>
 #include <memory>
 #include <optional>
-#include <vector>
 
 class ConversationRepository;
 
@@ -30,10 +29,7 @@ public:
     int inFlightCount() const { return flights_->size(); }
 
 private:
-    struct Flight {
-        std::optional<Result<ConversationCheckResult>> result;
-        std::vector<std::coroutine_handle<>> waiters;
-    };
+    using Flight = SharedFlight<Result<ConversationCheckResult>>;
     using FlightTable = QHash<QString, std::shared_ptr<Flight>>;
 
     static QCoro::Task<void> drive(std::shared_ptr<ConversationRepository> repository,
@@ -41,7 +37,6 @@ private:
                                    std::shared_ptr<Flight> flight, QString aiAction,
                                    QString companyId, bool isExternalEnabled,
                                    std::optional<QString> since);
-    static QCoro::Task<Result<ConversationCheckResult>> join(std::shared_ptr<Flight> flight);
 
     std::shared_ptr<ConversationRepository> repository_;
     // Shared with the running requests, which may outlive the use case.

@@ -48,7 +48,7 @@ QCoro::Task<Result<void>> ConversationConfidentialityNotifier::activateOnServer(
         flights_->insert(slug, flight);
         postActivation(slug, flight);
     }
-    QCoro::Task<Result<void>> joined = join(flight);
+    QCoro::Task<Result<void>> joined = Flight::wait(flight);
     Result<void> result = co_await joined;
     co_return result;
 }
@@ -68,29 +68,10 @@ ConversationConfidentialityNotifier::postActivation(QString slug, std::shared_pt
     } else if (alive) {
         activate(slug);
     }
-    flight->result = std::move(result);
     if (flights->value(slug) == flight) {
         flights->remove(slug);
     }
-    const std::vector<std::coroutine_handle<>> waiters = std::move(flight->waiters);
-    for (std::coroutine_handle<> waiter : waiters) {
-        waiter.resume();
-    }
-}
-
-QCoro::Task<Result<void>>
-ConversationConfidentialityNotifier::join(std::shared_ptr<Flight> flight) {
-    struct Awaiter {
-        Flight* flight;
-        bool await_ready() const noexcept { return flight->result.has_value(); }
-        void await_suspend(std::coroutine_handle<> handle) { flight->waiters.push_back(handle); }
-        void await_resume() const noexcept {}
-    };
-    // A named awaiter: GCC 12 mishandles temporaries in co_await.
-    Awaiter awaiter{flight.get()};
-    co_await awaiter;
-    Result<void> result = *flight->result;
-    co_return result;
+    flight->finish(std::move(result));
 }
 
 void ConversationConfidentialityNotifier::activate(const QString& slug) {

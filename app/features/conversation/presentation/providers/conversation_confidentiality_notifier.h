@@ -3,6 +3,7 @@
 #include "core/types/result.h"
 #include "features/conversation/domain/entities/conversation.h"
 
+#include "framework/async/shared_flight.h"
 #include "framework/state/notifier.h"
 
 #include <QCoroTask>
@@ -11,10 +12,8 @@
 #include <QSet>
 #include <QString>
 
-#include <coroutine>
 #include <memory>
 #include <optional>
-#include <vector>
 
 // The conversations known to be confidential this session. The set only grows: there is
 // no way back from confidential, so a list that reports a known one as ordinary leaves it
@@ -39,15 +38,11 @@ protected:
     QSet<QString> build(Ref&) override { return {}; }
 
 private:
-    struct Flight {
-        std::optional<Result<void>> result;
-        std::vector<std::coroutine_handle<>> waiters;
-    };
+    using Flight = SharedFlight<Result<void>>;
     using FlightTable = QHash<QString, std::shared_ptr<Flight>>;
 
     // Runs the request on its own and completes the flight for every caller that joined.
     QCoro::Task<void> postActivation(QString slug, std::shared_ptr<Flight> flight);
-    static QCoro::Task<Result<void>> join(std::shared_ptr<Flight> flight);
 
     // Shared with running requests, which may outlive the notifier.
     std::shared_ptr<FlightTable> flights_;
