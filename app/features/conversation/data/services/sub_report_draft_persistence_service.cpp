@@ -14,54 +14,10 @@
 
 namespace {
 
-QString sourceName(FileSource source) {
-    switch (source) {
-    case FileSource::camera:
-        return QStringLiteral("camera");
-    case FileSource::gallery:
-        return QStringLiteral("gallery");
-    case FileSource::file:
-        return QStringLiteral("file");
-    case FileSource::document:
-        return QStringLiteral("document");
-    }
-    return QStringLiteral("file");
-}
-
-QString typeName(FileType type) {
-    switch (type) {
-    case FileType::image:
-        return QStringLiteral("image");
-    case FileType::document:
-        return QStringLiteral("document");
-    case FileType::audio:
-        return QStringLiteral("audio");
-    case FileType::video:
-        return QStringLiteral("video");
-    case FileType::other:
-        return QStringLiteral("other");
-    }
-    return QStringLiteral("other");
-}
-
-QString statusName(UploadStatus status) {
-    switch (status) {
-    case UploadStatus::pending:
-        return QStringLiteral("pending");
-    case UploadStatus::uploading:
-        return QStringLiteral("uploading");
-    case UploadStatus::completed:
-        return QStringLiteral("completed");
-    case UploadStatus::failed:
-        return QStringLiteral("failed");
-    }
-    return QStringLiteral("pending");
-}
-
 FileSource sourceFrom(const QJsonValue& value) {
     for (FileSource source :
          {FileSource::camera, FileSource::gallery, FileSource::file, FileSource::document}) {
-        if (value.isString() && value.toString() == sourceName(source)) {
+        if (value.isString() && value.toString() == fileSourceName(source)) {
             return source;
         }
     }
@@ -71,7 +27,7 @@ FileSource sourceFrom(const QJsonValue& value) {
 FileType typeFrom(const QJsonValue& value) {
     for (FileType type :
          {FileType::image, FileType::document, FileType::audio, FileType::video, FileType::other}) {
-        if (value.isString() && value.toString() == typeName(type)) {
+        if (value.isString() && value.toString() == fileTypeName(type)) {
             return type;
         }
     }
@@ -183,9 +139,9 @@ void SubReportDraftPersistenceService::saveDraftFiles(const QString& key,
             {QStringLiteral("fileSize"),
              file.fileSize ? QJsonValue(static_cast<double>(*file.fileSize)) : QJsonValue()},
             {QStringLiteral("mimeType"), orNull(file.mimeType)},
-            {QStringLiteral("source"), sourceName(file.source)},
-            {QStringLiteral("type"), typeName(file.type)},
-            {QStringLiteral("uploadStatus"), statusName(file.uploadStatus)},
+            {QStringLiteral("source"), fileSourceName(file.source)},
+            {QStringLiteral("type"), fileTypeName(file.type)},
+            {QStringLiteral("uploadStatus"), uploadStatusName(file.uploadStatus)},
             {QStringLiteral("uploadProgress"), file.uploadProgress},
             {QStringLiteral("uploadUrl"), orNull(file.uploadUrl)},
             {QStringLiteral("thumbnailUrl"), orNull(file.thumbnailUrl)},
