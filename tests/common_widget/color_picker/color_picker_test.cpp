@@ -1,0 +1,211 @@
+#include "common_widget/color_picker/color_swatch_dot.h"
+#include "common_widget/color_picker/free_color_picker.h"
+#include "common_widget/color_picker/hue_slider.h"
+#include "common_widget/color_picker/quill_color_picker_view.h"
+#include "common_widget/color_picker/saturation_value_area.h"
+#include "common_widget/common_button.h"
+#include "common_widget/common_ink_well.h"
+#include "common_widget/dialogs/common_outlined_button.h"
+#include "l10n/app_localizations_scope.h"
+
+#include "framework/async/coro.h"
+#include "framework/navigation/modal_route.h"
+#include "framework/navigation/navigator.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::optional<QRgb> argbOf(const std::optional<QString>& text) {
+    const std::optional<QColor> color = QuillColorPickerView::colorFromHex(text);
+    return color ? std::optional<QRgb>(color->rgba()) : std::nullopt;
+}
+
+TEST(QuillColorHex, StoredTextsReadAsColoursOrNothing) {
+    struct Case {
+        std::optional<QString> stored;
+        std::optional<QRgb> expected;
+    };
+    const Case cases[] = {
+        {QStringLiteral("#FF1D2AA6"), 0xFF1D2AA6},
+        {QStringLiteral("#1D2AA6"), 0xFF1D2AA6},
+        {QStringLiteral("1D2AA6"), 0xFF1D2AA6},
+        {QStringLiteral("#1d2aa6"), 0xFF1D2AA6},
+        {QStringLiteral("#abc"), 0xFFAABBCC},
+        {QStringLiteral("#80FF0000"), 0x80FF0000},
+        {QStringLiteral("#00000000"), 0x00000000},
+        // Every "#" goes, wherever it stands.
+        {QStringLiteral("##1D2A#A6"), 0xFF1D2AA6},
+        {QStringLiteral("#12345"), std::nullopt},
+        {QStringLiteral("#1234567"), std::nullopt},
+        {QStringLiteral("#123456789"), std::nullopt},
+        {QStringLiteral("#GGGGGG"), std::nullopt},
+        {QStringLiteral(" #1D2AA6"), std::nullopt},
+        {QStringLiteral("0x1D2AA6"), std::nullopt},
+        {QStringLiteral(""), std::nullopt},
+        {QStringLiteral("#"), std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(argbOf(c.stored), c.expected)
+            << c.stored.value_or(QStringLiteral("<none>")).toStdString();
+    }
+}
+
+TEST(QuillColorHex, ColoursAreWrittenAlphaFirstInUpperCaseAndReadBackUnchanged) {
+    struct Case {
+        QColor color;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QColor::fromRgba(0xFF1D2AA6), QStringLiteral("#FF1D2AA6")},
+        {QColor(Qt::white), QStringLiteral("#FFFFFFFF")},
+        {QColor(Qt::black), QStringLiteral("#FF000000")},
+        {QColor(0, 0, 0, 0), QStringLiteral("#00000000")},
+        {QColor::fromRgba(0x80ABCDEF), QStringLiteral("#80ABCDEF")},
+        // Components are scaled to 0-255 and rounded: 0.5 gives 128 (0x80).
+        {QColor::fromRgbF(0.5f, 0.25f, 1.0f, 0.5f), QStringLiteral("#808040FF")},
+    };
+    for (const Case& c : cases) {
+        const QString written = QuillColorPickerView::hexFromColor(c.color);
+        EXPECT_EQ(written, c.expected);
+        EXPECT_EQ(argbOf(written), c.color.rgba()) << written.toStdString();
+    }
+}
+
+class ColorPickerViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Navigator::setAnimationsEnabled(false);
+        navigator_ = std::make_unique<Navigator>();
+        navigator_->resize(1280, 800);
+        navigator_->setHome(new QWidget);
+        new AppLocalizationsScope(navigator_.get());
+        navigator_->show();
+    }
+    void TearDown() override { navigator_.reset(); }
+
+    QCoro::Task<std::optional<ColorPickResult>> open(QColor initial, bool isBackground) {
+        return QuillColorPickerView::show(navigator_->currentRoute()->view(), initial,
+                                          isBackground);
+    }
+    QuillColorPickerView* picker() const {
+        auto* route = qobject_cast<ModalRoute*>(navigator_->currentRoute());
+        return route ? qobject_cast<QuillColorPickerView*>(route->content()) : nullptr;
+    }
+
+    std::unique_ptr<Navigator> navigator_;
+};
+
+TEST_F(ColorPickerViewTest, TheTextPickerMarksTheStoredColoursSwatchAndOkAnswersATappedSwatch) {
+    auto pending = open(QColor::fromRgba(0xFF1D2AA6), false);
+    QuillColorPickerView* view = picker();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->titleLabel()->text(), QStringLiteral("Color"));
+    ASSERT_EQ(view->swatches().size(), 12);
+    EXPECT_EQ(view->checkedSwatch(), 0);
+    EXPECT_EQ(view->freePicker()->hexField()->text(), QStringLiteral("#1D2AA6"));
+
+    // White: the last swatch, whose check is drawn black.
+    ColorSwatchDot* white = view->swatches().last();
+    QTest::mouseClick(white, Qt::LeftButton);
+    EXPECT_EQ(view->checkedSwatch(), 11);
+    EXPECT_EQ(white->checkColor(), QColor(Qt::black));
+    EXPECT_EQ(view->swatches().first()->checkColor(), QColor(Qt::white));
+    EXPECT_EQ(view->freePicker()->hexField()->text(), QStringLiteral("#FFFFFF"));
+
+    QTest::mouseClick(view->okButton(), Qt::LeftButton);
+    const std::optional<ColorPickResult> answer = runTask(std::move(pending)).value();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_FALSE(answer->clear);
+    ASSERT_TRUE(answer->color.has_value());
+    EXPECT_EQ(QuillColorPickerView::hexFromColor(*answer->color), QStringLiteral("#FFFFFFFF"));
+    EXPECT_EQ(picker(), nullptr) << "the dialog closed";
+}
+
+TEST_F(ColorPickerViewTest, ClearAnswersClearAndTheCloseCrossOrEscapeAnswerNothing) {
+    auto cleared = open(QColor::fromRgba(QuillColorPickerView::kDefaultHighlight), true);
+    QuillColorPickerView* view = picker();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->titleLabel()->text(), QStringLiteral("Highlight Color"));
+    EXPECT_EQ(view->swatches().size(), 8);
+    EXPECT_EQ(view->checkedSwatch(), 0);
+    QTest::mouseClick(view->clearButton(), Qt::LeftButton);
+    const std::optional<ColorPickResult> clear = runTask(std::move(cleared)).value();
+    ASSERT_TRUE(clear.has_value());
+    EXPECT_TRUE(clear->clear);
+    EXPECT_FALSE(clear->color.has_value());
+
+    auto crossed = open(QColor::fromRgba(0xFFE8710A), false);
+    view = picker();
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->swatches().at(2), Qt::LeftButton);
+    QTest::mouseClick(view->closeCross(), Qt::LeftButton);
+    EXPECT_EQ(runTask(std::move(crossed)).value(), std::nullopt)
+        << "a swatch tapped before closing is no answer";
+    EXPECT_EQ(picker(), nullptr);
+
+    auto outside = open(QColor::fromRgba(0xFFE8710A), false);
+    ASSERT_NE(picker(), nullptr);
+    QTest::keyClick(picker(), Qt::Key_Escape);
+    EXPECT_EQ(runTask(std::move(outside)).value(), std::nullopt);
+}
+
+TEST_F(ColorPickerViewTest, TheFreePickerChoosesColoursThatNoSwatchHolds) {
+    auto pending = open(QColor::fromRgba(0xFF1D2AA6), false);
+    QuillColorPickerView* view = picker();
+    ASSERT_NE(view, nullptr);
+    FreeColorPicker* free = view->freePicker();
+
+    // Typing a hexadecimal colour picks it; the area and slider follow.
+    free->hexField()->selectAll();
+    QTest::keyClicks(free->hexField(), QStringLiteral("#FF0000"));
+    EXPECT_EQ(view->selected().rgba(), 0xFFFF0000);
+    EXPECT_EQ(view->checkedSwatch(), -1);
+    EXPECT_EQ(free->hueSlider()->value(), 0);
+    EXPECT_DOUBLE_EQ(free->area()->saturation(), 1.0);
+
+    // A press in the area's lower-left corner is black, whatever the hue: a swatch.
+    SaturationValueArea* area = free->area();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(0, area->height() - 1));
+    EXPECT_EQ(view->checkedSwatch(), -1) << "not quite black: one pixel above the bottom";
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(0, area->height() + 5));
+    EXPECT_EQ(view->selected().rgba(), 0xFF000000);
+    EXPECT_EQ(view->checkedSwatch(), 1);
+
+    // Top-right corner at the hue chosen on the slider: a saturated colour.
+    HueSlider* hue = free->hueSlider();
+    QTest::mouseClick(hue, Qt::LeftButton, {}, hue->rect().center());
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width(), 0));
+    const QColor chosen = view->selected().toHsv();
+    EXPECT_NEAR(chosen.hsvHue(), 180, 2);
+    EXPECT_EQ(chosen.hsvSaturation(), 255);
+    EXPECT_EQ(chosen.value(), 255);
+    EXPECT_EQ(view->checkedSwatch(), -1);
+    EXPECT_EQ(free->hexField()->text(), view->selected().name().toUpper());
+
+    QTest::mouseClick(view->okButton(), Qt::LeftButton);
+    const std::optional<ColorPickResult> answer = runTask(std::move(pending)).value();
+    ASSERT_TRUE(answer && answer->color);
+    EXPECT_EQ(answer->color->rgba(), chosen.rgba());
+}
+
+TEST_F(ColorPickerViewTest, ANarrowWindowShowsThePickerAsASheetWithTheSameAnswers) {
+    navigator_->resize(700, 800);
+    auto pending = open(QColor::fromRgba(0xFF188038), false);
+    QuillColorPickerView* view = navigator_->findChild<QuillColorPickerView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->checkedSwatch(), 6);
+    QTest::mouseClick(view->clearButton(), Qt::LeftButton);
+    const std::optional<ColorPickResult> answer = runTask(std::move(pending)).value();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(answer->clear);
+}
+
+} // namespace
