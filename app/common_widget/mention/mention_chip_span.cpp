@@ -1,0 +1,31 @@
+#include "common_widget/mention/mention_chip_span.h"
+
+#include "common_widget/mention/keyword_chip.h"
+#include "common_widget/mention/keyword_mention_embed_builder.h"
+#include "common_widget/mention/mention_chip.h"
+#include "common_widget/mention/mention_embed_builder.h"
+
+InlineEmbedSpan mentionChipSpan(QWidget* chip) {
+    InlineEmbedSpan span;
+    span.widget = std::shared_ptr<QWidget>(chip);
+    span.placement = InlineEmbedSpan::Placement::middle;
+    span.scalesWithText = false;
+    return span;
+}
+
+QList<EmbedBuilder> mentionEmbedBuilders(std::shared_ptr<ImageCache> cache,
+                                         std::optional<QString> currentUserId) {
+    const MentionEmbedBuilder member(std::move(currentUserId));
+    return {
+        EmbedBuilder{MentionEmbedBuilder::key(),
+                     [member, cache](const QString& data) {
+                         InlineEmbedSpan span;
+                         span.widget = std::shared_ptr<QWidget>(member.build(cache, data));
+                         return span;
+                     }},
+        EmbedBuilder{KeywordMentionEmbedBuilder::key(),
+                     [](const QString& data) {
+                         return mentionChipSpan(KeywordMentionEmbedBuilder().build(data));
+                     }},
+    };
+}

@@ -1,0 +1,538 @@
+#include "common_widget/rich_text/rich_text_bridge.h"
+
+#include "common_widget/rich_text/rich_text_embeds.h"
+#include "utils/common/json_text.h"
+
+#include <QJsonDocument>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kInlineProperty = QTextFormat::UserProperty + 241;
+constexpr int kLineProperty = QTextFormat::UserProperty + 242;
+constexpr qreal kDefaultPixelSize = 14;
+constexpr qreal kQuoteIndent = 14;
+
+const QString kHeader = QStringLiteral("header");
+const QString kList = QStringLiteral("list");
+const QString kCodeBlock = QStringLiteral("code-block");
+const QString kBlockquote = QStringLiteral("blockquote");
+const QString kAlign = QStringLiteral("align");
+const QString kIndent = QStringLiteral("indent");
+const QString kDirection = QStringLiteral("direction");
+
+QJsonObject objectFromText(const QString& text) {
+    if (text.isEmpty()) {
+        return {};
+    }
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+qreal pixelSizeOf(const QTextCharFormat& format) {
+    if (format.hasProperty(QTextFormat::FontPixelSize)) {
+        return format.intProperty(QTextFormat::FontPixelSize);
+    }
+    if (format.hasProperty(QTextFormat::FontPointSize)) {
+        return format.doubleProperty(QTextFormat::FontPointSize) * 4 / 3;
+    }
+    return kDefaultPixelSize;
+}
+
+const std::optional<QuillBlockStyle>& blockStyleFor(const QJsonObject& lineAttrs,
+                                                    const RichTextStyles& styles) {
+    static const std::optional<QuillBlockStyle> none;
+    if (lineAttrs.contains(kCodeBlock)) {
+        return styles.blocks.code;
+    }
+    switch (lineAttrs.value(kHeader).toInt()) {
+    case 1:
+        return styles.blocks.h1;
+    case 2:
+        return styles.blocks.h2;
+    case 3:
+        return styles.blocks.h3;
+    default:
+        break;
+    }
+    if (lineAttrs.contains(kList)) {
+        return styles.blocks.lists;
+    }
+    return none;
+}
+
+// A Quill size: "small", "large", "huge" or a pixel size ("18px", 18).
+std::optional<qreal> sizeFor(const QJsonValue& value, qreal base) {
+    if (value.isDouble()) {
+        return value.toDouble() > 0 ? std::optional<qreal>(value.toDouble()) : std::nullopt;
+    }
+    const QString text = value.toString();
+    if (text == u"small") {
+        return base * 0.75;
+    }
+    if (text == u"large") {
+        return base * 1.5;
+    }
+    if (text == u"huge") {
+        return base * 2.5;
+    }
+    bool ok = false;
+    const qreal pixels = QString(text).remove(QStringLiteral("px")).toDouble(&ok);
+    return ok && pixels > 0 ? std::optional<qreal>(pixels) : std::nullopt;
+}
+
+QTextBlockFormat blockFormatFor(const QJsonObject& lineAttrs, const RichTextStyles& styles) {
+    QTextBlockFormat format;
+    if (!lineAttrs.isEmpty()) {
+        format.setProperty(kLineProperty, compactJsonText(lineAttrs));
+    }
+    const int header = lineAttrs.value(kHeader).toInt();
+    if (header >= 1 && header <= 6) {
+        format.setHeadingLevel(header);
+    }
+    const QString align = lineAttrs.value(kAlign).toString();
+    if (align == u"center") {
+        format.setAlignment(Qt::AlignHCenter);
+    } else if (align == u"right") {
+        format.setAlignment(Qt::AlignRight);
+    } else if (align == u"justify") {
+        format.setAlignment(Qt::AlignJustify);
+    }
+    if (lineAttrs.value(kDirection).toString() == u"rtl") {
+        format.setLayoutDirection(Qt::RightToLeft);
+    }
+    const int indent = std::max(0, lineAttrs.value(kIndent).toInt());
+    if (indent > 0 && !lineAttrs.contains(kList)) {
+        format.setIndent(indent);
+    }
+    if (lineAttrs.contains(kBlockquote)) {
+        format.setLeftMargin(kQuoteIndent);
+    }
+    if (const auto& style = blockStyleFor(lineAttrs, styles)) {
+        format.setTopMargin(style->verticalSpacing.before);
+        format.setBottomMargin(style->verticalSpacing.after);
+        format.setLeftMargin(format.leftMargin() + style->horizontalSpacing.before);
+        format.setRightMargin(style->horizontalSpacing.after);
+        if (style->decoration && style->decoration->background.isValid()) {
+            format.setBackground(style->decoration->background);
+        }
+    } else if (const auto& paragraph = styles.blocks.paragraph) {
+        format.setTopMargin(paragraph->verticalSpacing.before);
+        format.setBottomMargin(paragraph->verticalSpacing.after);
+    }
+    return format;
+}
+
+std::optional<QTextListFormat::Style> listStyleFor(const QJsonObject& lineAttrs) {
+    if (!lineAttrs.contains(kList)) {
+        return std::nullopt;
+    }
+    return lineAttrs.value(kList).toString() == u"ordered" ? QTextListFormat::ListDecimal
+                                                           : QTextListFormat::ListDisc;
+}
+
+int listIndentFor(const QJsonObject& lineAttrs) {
+    return 1 + std::max(0, lineAttrs.value(kIndent).toInt());
+}
+
+bool listMatches(const QTextList* list, QTextListFormat::Style style, int indent) {
+    return list && list->format().style() == style && list->format().indent() == indent;
+}
+
+// Puts the block into the list its attributes ask for: the neighbouring
+// block's when it has the same kind and depth, else a new one.
+void placeInList(QTextBlock block, const QJsonObject& lineAttrs) {
+    const auto style = listStyleFor(lineAttrs);
+    if (!style) {
+        return;
+    }
+    const int indent = listIndentFor(lineAttrs);
+    for (const QTextBlock& neighbour : {block.previous(), block.next()}) {
+        if (neighbour.isValid() && listMatches(neighbour.textList(), *style, indent)) {
+            neighbour.textList()->add(block);
+            return;
+        }
+    }
+    QTextListFormat format;
+    format.setStyle(*style);
+    format.setIndent(indent);
+    QTextCursor cursor(block);
+    cursor.createList(format);
+}
+
+QTextBlockFormat blockFormatWithMarker(const QJsonObject& lineAttrs, const RichTextStyles& styles) {
+    QTextBlockFormat format = blockFormatFor(lineAttrs, styles);
+    const QString list = lineAttrs.value(kList).toString();
+    if (list == u"checked") {
+        format.setMarker(QTextBlockFormat::MarkerType::Checked);
+    } else if (list == u"unchecked") {
+        format.setMarker(QTextBlockFormat::MarkerType::Unchecked);
+    }
+    return format;
+}
+
+QTextCharFormat embedFormatFor(const QJsonObject& embed, const QJsonObject& inlineAttrs,
+                               const QJsonObject& lineAttrs, const RichTextStyles& styles,
+                               const QTextDocument* document) {
+    QTextCharFormat format = RichTextBridge::charFormatFor(inlineAttrs, lineAttrs, styles);
+    format.setObjectType(RichTextEmbedFormat::kObjectType);
+    format.setProperty(RichTextEmbedFormat::kEmbedProperty, compactJsonText(embed));
+    if (RichTextEmbedHandler* handler = RichTextEmbedHandler::of(document);
+        handler && handler->placementOf(embed) == InlineEmbedSpan::Placement::middle) {
+        format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+    }
+    return format;
+}
+
+// One line of a delta: its runs and the attributes of the "\n" ending it.
+struct Run {
+    const DeltaOperation* op;
+    QString text;
+};
+struct Line {
+    QList<Run> runs;
+    QJsonObject attributes;
+};
+
+QList<Line> splitLines(const RichTextDocument& source) {
+    QList<Line> lines;
+    Line current;
+    for (const DeltaOperation& op : source.operations()) {
+        if (op.isEmbed()) {
+            current.runs.append(Run{&op, {}});
+            continue;
+        }
+        const QString& text = op.textValue();
+        qsizetype from = 0;
+        while (from <= text.size()) {
+            const qsizetype end = text.indexOf(u'\n', from);
+            const qsizetype stop = end < 0 ? text.size() : end;
+            if (stop > from) {
+                current.runs.append(Run{&op, text.mid(from, stop - from)});
+            }
+            if (end < 0) {
+                break;
+            }
+            current.attributes = op.attributes();
+            lines.append(std::move(current));
+            current = {};
+            from = end + 1;
+        }
+    }
+    if (!current.runs.isEmpty()) {
+        lines.append(std::move(current));
+    }
+    return lines;
+}
+
+} // namespace
+
+bool RichTextBridge::isLineAttribute(const QString& key) {
+    return key == kHeader || key == kList || key == kCodeBlock || key == kBlockquote ||
+           key == kAlign || key == kIndent || key == kDirection;
+}
+
+bool RichTextBridge::isBlockKindAttribute(const QString& key) {
+    return key == kHeader || key == kList || key == kCodeBlock || key == kBlockquote;
+}
+
+QTextCharFormat RichTextBridge::charFormatFor(const QJsonObject& inlineAttrs,
+                                              const QJsonObject& lineAttrs,
+                                              const RichTextStyles& styles) {
+    QTextCharFormat format;
+    if (styles.blocks.paragraph) {
+        format.merge(styles.blocks.paragraph->textStyle);
+    }
+    if (const auto& block = blockStyleFor(lineAttrs, styles)) {
+        format.merge(block->textStyle);
+    }
+    const int header = lineAttrs.value(kHeader).toInt();
+    if (header >= 4) {
+        format.setFontWeight(QFont::Bold);
+    }
+    if (lineAttrs.contains(kBlockquote) && styles.quoteColor.isValid()) {
+        format.setForeground(styles.quoteColor);
+    }
+    if (inlineAttrs.isEmpty()) {
+        return format;
+    }
+    format.setProperty(kInlineProperty, compactJsonText(inlineAttrs));
+    const qreal base = pixelSizeOf(format);
+    for (auto it = inlineAttrs.constBegin(); it != inlineAttrs.constEnd(); ++it) {
+        const QString& key = it.key();
+        const QJsonValue value = it.value();
+        const bool on = value.toBool() || (value.isString() && !value.toString().isEmpty());
+        if (key == u"bold") {
+            if (on) {
+                format.setFontWeight(QFont::Bold);
+            }
+        } else if (key == u"italic") {
+            format.setFontItalic(on);
+        } else if (key == u"underline") {
+            format.setFontUnderline(on);
+        } else if (key == u"strike") {
+            format.setFontStrikeOut(on);
+        } else if (key == u"code" && on) {
+            format.setFontFamilies(
+                {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+            format.setFontFixedPitch(true);
+            if (styles.inlineCodeBackground.isValid()) {
+                format.setBackground(styles.inlineCodeBackground);
+            }
+        } else if (key == u"link" && value.isString()) {
+            format.setAnchor(true);
+            format.setAnchorHref(value.toString());
+            format.setFontUnderline(true);
+            if (styles.linkColor.isValid()) {
+                format.setForeground(styles.linkColor);
+            }
+        } else if (key == u"color") {
+            if (const auto colour = quillColorFromHex(value.toString())) {
+                format.setForeground(*colour);
+            }
+        } else if (key == u"background") {
+            if (const auto colour = quillColorFromHex(value.toString())) {
+                format.setBackground(*colour);
+            }
+        } else if (key == u"size") {
+            if (const auto pixels = sizeFor(value, base)) {
+                format.setProperty(QTextFormat::FontPixelSize, qRound(*pixels));
+            }
+        }
+    }
+    if (styles.attributeStyle) {
+        for (auto it = inlineAttrs.constBegin(); it != inlineAttrs.constEnd(); ++it) {
+            format.merge(styles.attributeStyle(it.key(), it.value()));
+        }
+    }
+    return format;
+}
+
+QJsonObject RichTextBridge::inlineAttributes(const QTextCharFormat& format) {
+    return objectFromText(format.stringProperty(kInlineProperty));
+}
+
+QJsonObject RichTextBridge::lineAttributes(const QTextBlock& block) {
+    QJsonObject attrs = objectFromText(block.blockFormat().stringProperty(kLineProperty));
+    const QTextList* list = block.textList();
+    if (!list) {
+        attrs.remove(kList);
+    } else if (!attrs.contains(kList)) {
+        // A line the editor put into a list itself (Enter inside a list).
+        attrs.insert(kList, list->format().style() == QTextListFormat::ListDecimal
+                                ? QStringLiteral("ordered")
+                                : QStringLiteral("bullet"));
+    }
+    return attrs;
+}
+
+void RichTextBridge::load(QTextDocument* document, const RichTextDocument& source,
+                          const RichTextStyles& styles) {
+    const bool undo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    document->clear();
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    const QList<Line> lines = splitLines(source);
+    QTextList* openList = nullptr;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line& line = lines.at(i);
+        const QTextBlockFormat blockFormat = blockFormatWithMarker(line.attributes, styles);
+        const QTextCharFormat blockChars = charFormatFor({}, line.attributes, styles);
+        if (i == 0) {
+            cursor.setBlockFormat(blockFormat);
+            cursor.setBlockCharFormat(blockChars);
+        } else {
+            cursor.insertBlock(blockFormat, blockChars);
+        }
+        if (const auto style = listStyleFor(line.attributes)) {
+            const int indent = listIndentFor(line.attributes);
+            if (listMatches(openList, *style, indent)) {
+                openList->add(cursor.block());
+            } else {
+                QTextListFormat listFormat;
+                listFormat.setStyle(*style);
+                listFormat.setIndent(indent);
+                openList = cursor.createList(listFormat);
+            }
+        } else {
+            openList = nullptr;
+        }
+        for (const Run& run : line.runs) {
+            if (run.op->isEmbed()) {
+                cursor.insertText(QString(QChar::ObjectReplacementCharacter),
+                                  embedFormatFor(run.op->embedValue(), run.op->attributes(),
+                                                 line.attributes, styles, document));
+            } else {
+                cursor.insertText(run.text,
+                                  charFormatFor(run.op->attributes(), line.attributes, styles));
+            }
+        }
+    }
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(undo);
+}
+
+RichTextDocument RichTextBridge::save(const QTextDocument* document) {
+    QJsonArray ops;
+    const auto push = [&ops](const QJsonValue& insert, const QJsonObject& attrs) {
+        QJsonObject op{{QStringLiteral("insert"), insert}};
+        if (!attrs.isEmpty()) {
+            op.insert(QStringLiteral("attributes"), attrs);
+        }
+        ops.append(op);
+    };
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            const QJsonObject attrs = inlineAttributes(format);
+            if (format.objectType() == RichTextEmbedFormat::kObjectType) {
+                const QJsonObject embed = RichTextEmbedFormat::embedOf(format);
+                for (int k = 0; k < fragment.length(); ++k) {
+                    push(embed, attrs);
+                }
+            } else {
+                push(fragment.text(), attrs);
+            }
+        }
+        push(QStringLiteral("\n"), lineAttributes(block));
+    }
+    return RichTextDocument::fromDelta(ops);
+}
+
+void RichTextBridge::insertText(QTextCursor& cursor, const QString& text,
+                                const QJsonObject& inlineAttributes, const RichTextStyles& styles) {
+    QTextDocument* document = cursor.document();
+    const QStringList pieces = text.split(u'\n');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            const QJsonObject lineAttrs = lineAttributes(cursor.block());
+            cursor.insertBlock(cursor.blockFormat(), charFormatFor({}, lineAttrs, styles));
+        }
+        if (!pieces.at(i).isEmpty()) {
+            cursor.insertText(pieces.at(i), charFormatFor(inlineAttributes,
+                                                          lineAttributes(cursor.block()), styles));
+        }
+    }
+    Q_UNUSED(document);
+}
+
+void RichTextBridge::insertEmbed(QTextCursor& cursor, const QJsonObject& embed,
+                                 const QJsonObject& inlineAttributes,
+                                 const RichTextStyles& styles) {
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter),
+                      embedFormatFor(embed, inlineAttributes, lineAttributes(cursor.block()),
+                                     styles, cursor.document()));
+}
+
+void RichTextBridge::setLineAttributes(QTextBlock block, const QJsonObject& lineAttrs,
+                                       const RichTextStyles& styles) {
+    if (!block.isValid()) {
+        return;
+    }
+    QTextCursor cursor(block);
+    cursor.beginEditBlock();
+    if (QTextList* list = block.textList()) {
+        list->remove(block);
+    }
+    // A fresh block format also drops the list membership.
+    cursor.setBlockFormat(blockFormatWithMarker(lineAttrs, styles));
+    placeInList(cursor.block(), lineAttrs);
+    cursor.endEditBlock();
+    restyleBlock(cursor.block(), styles);
+}
+
+namespace {
+
+struct FormatChange {
+    int start;
+    int end;
+    QTextCharFormat format;
+};
+
+void applyChanges(QTextDocument* document, const QList<FormatChange>& changes) {
+    if (changes.isEmpty()) {
+        return;
+    }
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (const FormatChange& change : changes) {
+        cursor.setPosition(change.start);
+        cursor.setPosition(change.end, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(change.format);
+    }
+    cursor.endEditBlock();
+}
+
+QTextCharFormat restyled(const QTextCharFormat& old, const QJsonObject& inlineAttrs,
+                         const QJsonObject& lineAttrs, const RichTextStyles& styles,
+                         const QTextDocument* document) {
+    if (old.objectType() == RichTextEmbedFormat::kObjectType) {
+        return embedFormatFor(RichTextEmbedFormat::embedOf(old), inlineAttrs, lineAttrs, styles,
+                              document);
+    }
+    return RichTextBridge::charFormatFor(inlineAttrs, lineAttrs, styles);
+}
+
+} // namespace
+
+void RichTextBridge::formatInline(QTextDocument* document, int start, int end, const QString& key,
+                                  const QJsonValue& value, const RichTextStyles& styles) {
+    QList<FormatChange> changes;
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        const QJsonObject lineAttrs = lineAttributes(block);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from >= to) {
+                continue;
+            }
+            QJsonObject attrs = inlineAttributes(fragment.charFormat());
+            if (value.isNull() || value.isUndefined()) {
+                attrs.remove(key);
+            } else {
+                attrs.insert(key, value);
+            }
+            changes.append(
+                {from, to, restyled(fragment.charFormat(), attrs, lineAttrs, styles, document)});
+        }
+    }
+    applyChanges(document, changes);
+}
+
+void RichTextBridge::restyleBlock(QTextBlock block, const RichTextStyles& styles) {
+    QTextDocument* document = const_cast<QTextDocument*>(block.document());
+    const QJsonObject lineAttrs = lineAttributes(block);
+    QList<FormatChange> changes;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        changes.append({fragment.position(), fragment.position() + fragment.length(),
+                        restyled(fragment.charFormat(), inlineAttributes(fragment.charFormat()),
+                                 lineAttrs, styles, document)});
+    }
+    QTextCursor cursor(block);
+    cursor.beginEditBlock();
+    cursor.setBlockCharFormat(charFormatFor({}, lineAttrs, styles));
+    applyChanges(document, changes);
+    cursor.endEditBlock();
+}
+
+void RichTextBridge::restyle(QTextDocument* document, const RichTextStyles& styles) {
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QJsonObject lineAttrs = lineAttributes(block);
+        QTextCursor blockCursor(block);
+        QTextBlockFormat format = blockFormatWithMarker(lineAttrs, styles);
+        format.setObjectIndex(block.blockFormat().objectIndex());
+        blockCursor.setBlockFormat(format);
+        restyleBlock(block, styles);
+    }
+    cursor.endEditBlock();
+}

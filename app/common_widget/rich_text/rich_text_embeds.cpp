@@ -1,0 +1,203 @@
+#include "common_widget/rich_text/rich_text_embeds.h"
+
+#include "shared/delta/mention_embed.h"
+#include "utils/common/json_text.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QJsonDocument>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWidget>
+
+namespace {
+constexpr char kHandlerName[] = "richTextEmbedHandler";
+// The inert box of an embed nobody draws.
+constexpr qreal kPlaceholderSize = 14;
+} // namespace
+
+void EmbedBuilderRegistry::add(EmbedBuilder builder) {
+    builders_.insert(builder.key, std::move(builder.build));
+}
+
+void EmbedBuilderRegistry::addAll(const QList<EmbedBuilder>& builders) {
+    for (const EmbedBuilder& builder : builders) {
+        add(builder);
+    }
+}
+
+const EmbedBuilderFunction* EmbedBuilderRegistry::find(const QString& key) const {
+    const auto found = builders_.constFind(key);
+    return found == builders_.constEnd() ? nullptr : &found.value();
+}
+
+QJsonObject RichTextEmbedFormat::embedOf(const QTextFormat& format) {
+    if (format.objectType() != kObjectType) {
+        return {};
+    }
+    return QJsonDocument::fromJson(format.stringProperty(kEmbedProperty).toUtf8()).object();
+}
+
+QString RichTextEmbedFormat::builderKeyOf(const QJsonObject& embed) {
+    if (const auto custom = CustomBlockEmbed::fromEmbedObject(embed)) {
+        return custom->type();
+    }
+    return embed.isEmpty() ? QString() : embed.constBegin().key();
+}
+
+QString RichTextEmbedFormat::builderDataOf(const QJsonObject& embed) {
+    if (const auto custom = CustomBlockEmbed::fromEmbedObject(embed)) {
+        return custom->data();
+    }
+    if (embed.isEmpty()) {
+        return {};
+    }
+    const QJsonValue value = embed.constBegin().value();
+    if (value.isString()) {
+        return value.toString();
+    }
+    if (value.isObject()) {
+        return compactJsonText(value.toObject());
+    }
+    if (value.isArray()) {
+        return compactJsonText(value.toArray());
+    }
+    return value.isNull() ? QString() : value.toVariant().toString();
+}
+
+RichTextEmbedHandler::RichTextEmbedHandler(QTextDocument* document)
+    : QObject(document), document_(document) {
+    setObjectName(QString::fromLatin1(kHandlerName));
+    registerOnLayout();
+    // An editor may give the document a new layout; the handler goes with it.
+    connect(document, &QTextDocument::documentLayoutChanged, this,
+            &RichTextEmbedHandler::registerOnLayout);
+}
+
+RichTextEmbedHandler* RichTextEmbedHandler::of(const QTextDocument* document) {
+    return document ? document->findChild<RichTextEmbedHandler*>(QString::fromLatin1(kHandlerName),
+                                                                 Qt::FindDirectChildrenOnly)
+                    : nullptr;
+}
+
+RichTextEmbedHandler* RichTextEmbedHandler::install(QTextDocument* document,
+                                                    const QList<EmbedBuilder>& builders) {
+    if (!document) {
+        return nullptr;
+    }
+    RichTextEmbedHandler* handler = of(document);
+    if (!handler) {
+        handler = new RichTextEmbedHandler(document);
+    }
+    handler->registry_.addAll(builders);
+    handler->clearCache();
+    handler->alignEmbeds();
+    return handler;
+}
+
+void RichTextEmbedHandler::registerOnLayout() {
+    if (document_ && document_->documentLayout()) {
+        document_->documentLayout()->registerHandler(RichTextEmbedFormat::kObjectType, this);
+    }
+}
+
+InlineEmbedSpan::Placement RichTextEmbedHandler::placementOf(const QJsonObject& embed) {
+    return spanFor(embed).placement;
+}
+
+void RichTextEmbedHandler::setTextScale(qreal scale) {
+    if (qFuzzyCompare(scale, textScale_)) {
+        return;
+    }
+    textScale_ = scale;
+    clearCache();
+}
+
+void RichTextEmbedHandler::clearCache() {
+    cache_.clear();
+    if (document_ && document_->documentLayout()) {
+        document_->markContentsDirty(0, document_->characterCount());
+    }
+}
+
+const InlineEmbedSpan& RichTextEmbedHandler::spanFor(const QJsonObject& embed) {
+    const QString cacheKey = compactJsonText(embed);
+    auto found = cache_.find(cacheKey);
+    if (found != cache_.end()) {
+        return found.value();
+    }
+    InlineEmbedSpan span;
+    if (const EmbedBuilderFunction* build =
+            registry_.find(RichTextEmbedFormat::builderKeyOf(embed))) {
+        span = (*build)(RichTextEmbedFormat::builderDataOf(embed));
+        if (span.widget) {
+            // Laid out once so that render() paints children in place.
+            span.widget->setAttribute(Qt::WA_DontShowOnScreen);
+            span.widget->ensurePolished();
+            span.widget->resize(span.widget->sizeHint());
+        }
+    }
+    return cache_.insert(cacheKey, std::move(span)).value();
+}
+
+QSizeF RichTextEmbedHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
+    const InlineEmbedSpan& span = spanFor(RichTextEmbedFormat::embedOf(format));
+    if (!span.widget) {
+        return {kPlaceholderSize, kPlaceholderSize};
+    }
+    const qreal scale = span.scalesWithText ? textScale_ : 1.0;
+    return QSizeF(span.widget->size()) * scale;
+}
+
+void RichTextEmbedHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                                      const QTextFormat& format) {
+    const InlineEmbedSpan& span = spanFor(RichTextEmbedFormat::embedOf(format));
+    painter->save();
+    if (!span.widget) {
+        QPen pen(painter->pen().color());
+        pen.setStyle(Qt::DotLine);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(rect.adjusted(1.5, 1.5, -1.5, -1.5), 2, 2);
+        painter->restore();
+        return;
+    }
+    const qreal scale = span.scalesWithText ? textScale_ : 1.0;
+    painter->translate(rect.topLeft());
+    painter->scale(scale, scale);
+    span.widget->render(painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter->restore();
+}
+
+void RichTextEmbedHandler::alignEmbeds() {
+    if (!document_) {
+        return;
+    }
+    const bool wasBlocked = document_->blockSignals(true);
+    const bool undo = document_->isUndoRedoEnabled();
+    document_->setUndoRedoEnabled(false);
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            if (format.objectType() != RichTextEmbedFormat::kObjectType) {
+                continue;
+            }
+            const auto wanted = placementOf(RichTextEmbedFormat::embedOf(format)) ==
+                                        InlineEmbedSpan::Placement::middle
+                                    ? QTextCharFormat::AlignMiddle
+                                    : QTextCharFormat::AlignNormal;
+            if (format.verticalAlignment() == wanted) {
+                continue;
+            }
+            format.setVerticalAlignment(wanted);
+            QTextCursor cursor(document_);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    }
+    document_->setUndoRedoEnabled(undo);
+    document_->blockSignals(wasBlocked);
+}
