@@ -263,14 +263,18 @@ void DeltaContent::rebuild() {
     rendering_.reset();
 
     DeltaRenderLook look;
-    QFont base = options_.style.font().resolve(font());
-    if (options_.style.hasProperty(QTextFormat::FontPixelSize)) {
-        base.setPixelSize(static_cast<int>(
-            std::lround(options_.style.intProperty(QTextFormat::FontPixelSize) * textScale_)));
-    } else if (options_.style.hasProperty(QTextFormat::FontPointSize)) {
-        base.setPointSizeF(options_.style.doubleProperty(QTextFormat::FontPointSize) * textScale_);
+    look.theme = &theme;
+    look.style = options_.style;
+    if (look.style.hasProperty(QTextFormat::FontPixelSize)) {
+        look.style.setProperty(
+            QTextFormat::FontPixelSize,
+            static_cast<int>(
+                std::lround(look.style.intProperty(QTextFormat::FontPixelSize) * textScale_)));
+    } else if (look.style.hasProperty(QTextFormat::FontPointSize)) {
+        look.style.setFontPointSize(look.style.doubleProperty(QTextFormat::FontPointSize) *
+                                    textScale_);
     }
-    look.baseFont = base;
+    look.baseFont = look.style.font().resolve(font());
     look.textColor = options_.style.hasProperty(QTextFormat::ForegroundBrush)
                          ? options_.style.foreground().color()
                          : theme.colorScheme.onSurface;

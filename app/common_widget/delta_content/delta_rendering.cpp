@@ -1,8 +1,17 @@
 #include "common_widget/delta_content/delta_rendering.h"
 
 #include "common_widget/delta_content/delta_content_rules.h"
+#include "common_widget/images/memory_image_cache.h"
+#include "common_widget/mention/keyword_chip.h"
+#include "common_widget/mention/mention_chip.h"
+#include "common_widget/mention/mention_chip_span.h"
+#include "common_widget/rich_text/rich_text_bridge.h"
+#include "common_widget/rich_text/rich_text_styles.h"
+#include "shared/delta/mention_embed.h"
 #include "shared/delta/quill_delta_parser.h"
 #include "shared/delta/quill_styles.h"
+#include "shared/theme/app_theme.h"
+#include "utils/common/json_text.h"
 #include "utils/text/mention_parser.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -11,6 +20,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <stdexcept>
@@ -53,6 +63,51 @@ bool anyMention(const QList<MentionSegment>& segments) {
     return false;
 }
 
+std::shared_ptr<ImageCache> imagesOr(const std::shared_ptr<ImageCache>& images) {
+    if (images) {
+        return images;
+    }
+    // Only for renderers shown without a provider container (the gallery).
+    static const std::shared_ptr<ImageCache> fallback = std::make_shared<MemoryImageCache>();
+    return fallback;
+}
+
+// The chip with `padding` above and below it when that is more than 0.
+QWidget* withChipPadding(QWidget* chip, double padding) {
+    if (padding <= 0) {
+        return chip;
+    }
+    auto* padded = new QWidget;
+    auto* column = new QVBoxLayout(padded);
+    const int room = static_cast<int>(std::lround(padding));
+    column->setContentsMargins(0, room, 0, room);
+    column->setSpacing(0);
+    column->addWidget(chip);
+    return padded;
+}
+
+// The chips of plain-text and span renderings: a member's chip marks the
+// signed-in user (also by a shortened id), both sit centred on the line.
+QList<EmbedBuilder> spanChipBuilders(const DeltaRenderLook& look, double padding) {
+    const std::shared_ptr<ImageCache> images = imagesOr(look.images);
+    const std::optional<QString> userId = look.userId;
+    return {
+        {QString::fromLatin1(MentionEmbed::kType),
+         [images, userId, padding](const QString& data) {
+             const MentionPayload mention = MentionEmbed::parsePayload(data);
+             return mentionChipSpan(
+                 withChipPadding(new MentionChip(images, mention.name, mention.profile,
+                                                 delta_content_rules::isSameId(mention.id, userId)),
+                                 padding));
+         }},
+        {QString::fromLatin1(KeywordMentionEmbed::kType),
+         [padding](const QString& data) {
+             return mentionChipSpan(
+                 withChipPadding(new KeywordChip(MentionEmbed::parsePayload(data).name), padding));
+         }},
+    };
+}
+
 } // namespace
 
 // Appends styled runs, links and mentions to a rendering's document.
@@ -61,7 +116,7 @@ public:
     DeltaSpanWriter(DeltaRendering& rendering, const DeltaContentOptions& options,
                     const DeltaRenderLook& look, bool clickable)
         : rendering_(rendering), options_(options), look_(look), clickable_(clickable),
-          cursor_(rendering.document_.get()) {
+          chips_(!options.maxLines || options.chipsInPreview), cursor_(rendering.document_.get()) {
         base_.setFont(look.baseFont);
         base_.setForeground(look.textColor);
     }
@@ -108,12 +163,33 @@ public:
         }
     }
 
+    // A chip in full renderings (and previews that ask for chips), else the
+    // name alone in the link colour.
     void mention(const MentionSegment& segment, const QTextCharFormat& style) {
-        // Until chips are drawn inline, a mention is its coloured name.
+        const QString name = segment.name.value_or(QString());
+        if (!chips_) {
+            QTextCharFormat format = style;
+            format.setForeground(look_.linkColor);
+            format.setFontWeight(600);
+            text(name, format);
+            return;
+        }
+        if (rendering_.builders_.isEmpty()) {
+            rendering_.builders_ = spanChipBuilders(look_, options_.chipVerticalPadding);
+            RichTextEmbedHandler::install(rendering_.document_.get(), rendering_.builders_);
+        }
+        const QString id = segment.id.value_or(QString());
+        const CustomBlockEmbed embed =
+            segment.kind == MentionKind::keyword
+                ? static_cast<CustomBlockEmbed>(KeywordMentionEmbed::fromKeyword(id, name))
+                : MentionEmbed::fromMention(
+                      id, name, delta_content_rules::profileFor(options_.mentionProfiles, id));
         QTextCharFormat format = style;
-        format.setForeground(look_.linkColor);
-        format.setFontWeight(600);
-        text(segment.name.value_or(segment.text), format);
+        format.setObjectType(RichTextEmbedFormat::kObjectType);
+        format.setProperty(RichTextEmbedFormat::kEmbedProperty,
+                           compactJsonText(embed.toEmbedObject()));
+        format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        cursor_.insertText(QString(QChar::ObjectReplacementCharacter), format);
     }
 
     // Plain text with mention tokens: chips or names, and links.
@@ -196,6 +272,7 @@ private:
     const DeltaContentOptions& options_;
     const DeltaRenderLook& look_;
     bool clickable_;
+    bool chips_;
     QTextCursor cursor_;
     QTextCharFormat base_;
 };
@@ -256,15 +333,19 @@ std::unique_ptr<DeltaRendering> DeltaRendering::render(const DeltaContentOptions
         if (const std::optional<QJsonArray> ops =
                 QuillDeltaParser::tryDecodeDelta(options.content)) {
             try {
-                if (!delta_content_rules::deltaHasBlockAttrs(*ops)) {
-                    rendering->kind_ = Kind::spans;
-                    DeltaSpanWriter(*rendering, options, look, true).deltaOps(*ops, false);
+                if (delta_content_rules::deltaHasBlockAttrs(*ops)) {
+                    rendering->kind_ = Kind::document;
+                    rendering->loadDocument(*ops, options, look);
                     return rendering;
                 }
+                rendering->kind_ = Kind::spans;
+                DeltaSpanWriter(*rendering, options, look, true).deltaOps(*ops, false);
+                return rendering;
             } catch (const std::exception&) {
                 // Falls through to the plain-text path below.
             }
             freshDocument();
+            rendering->builders_.clear();
         }
     }
 
@@ -285,6 +366,53 @@ std::unique_ptr<DeltaRendering> DeltaRendering::render(const DeltaContentOptions
     rendering->kind_ = Kind::spans;
     writer.textWithLinks(plain, writer.base());
     return rendering;
+}
+
+void DeltaRendering::loadDocument(const QJsonArray& ops, const DeltaContentOptions& options,
+                                  const DeltaRenderLook& look) {
+    const AppThemeData& theme = *look.theme;
+    RichTextStyles styles = RichTextStyles::defaultsFor(theme);
+    QuillDefaultStyles blocks = quillBodyStyles(styles.blocks, look.style);
+    QuillBlockStyle code = styles.blocks.code.value_or(QuillBlockStyle());
+    code.textStyle.setForeground(theme.colorScheme.onSurface);
+    code.horizontalSpacing = {};
+    code.decoration = QuillBlockDecoration{theme.colorScheme.surfaceContainer(), 8};
+    blocks.code = code;
+    styles = styles.withBlocks(blocks);
+    styles.linkColor = look.linkColor;
+    styles.attributeStyle = quillHighlightContrastStyle;
+
+    builders_ = mentionEmbedBuilders(imagesOr(look.images), look.userId);
+    RichTextEmbedHandler::install(document_.get(), builders_);
+    const std::optional<MentionProfiles>& profiles = options.mentionProfiles;
+    const QJsonArray embedded = mentionTokensToEmbeds(ops, [&profiles](const QString& id) {
+        return delta_content_rules::profileFor(profiles, id);
+    });
+    RichTextBridge::load(document_.get(), QuillDeltaParser::documentFromOps(embedded), styles);
+
+    // Links of the document open and copy like those of the spans.
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment piece = fragment.fragment();
+            const QJsonValue target =
+                RichTextBridge::inlineAttributes(piece.charFormat()).value(QLatin1String("link"));
+            if (!target.isString() || target.toString().isEmpty()) {
+                continue;
+            }
+            if (!handlers_.empty() && handlers_.back()->end == piece.position() &&
+                handlers_.back()->text == target.toString()) {
+                handlers_.back()->end = piece.position() + piece.length();
+                continue;
+            }
+            auto handler = std::make_shared<DeltaLinkHandler>();
+            handler->start = piece.position();
+            handler->end = piece.position() + piece.length();
+            handler->kind = LinkKind::url;
+            handler->text = target.toString();
+            handler->isDeltaLink = true;
+            handlers_.push_back(std::move(handler));
+        }
+    }
 }
 
 const DeltaLinkHandler* DeltaRendering::linkAt(int position) const {
@@ -363,6 +491,9 @@ QTextDocument* DeltaRendering::documentToDraw(qreal width) {
     }
     elided_.reset(document_->clone());
     elidedWidth_ = width;
+    if (!builders_.isEmpty()) {
+        RichTextEmbedHandler::install(elided_.get(), builders_);
+    }
     elided_->setTextWidth(width);
     QTextCursor cursor(elided_.get());
     cursor.setPosition(*cut);

@@ -2,9 +2,11 @@
 
 #include "common_widget/delta_content/delta_content_options.h"
 #include "common_widget/delta_content/link_segments.h"
+#include "common_widget/rich_text/rich_text_embeds.h"
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QString>
 #include <QTextCharFormat>
 
@@ -12,8 +14,10 @@
 #include <optional>
 #include <vector>
 
+struct AppThemeData;
 class ImageCache;
 class QPainter;
+class QJsonArray;
 class QTextDocument;
 class QWidget;
 
@@ -33,6 +37,9 @@ struct DeltaLinkHandler {
 
 // What the look of a rendering depends on besides the options.
 struct DeltaRenderLook {
+    const AppThemeData* theme = nullptr;
+    // The caller's style with its sizes scaled.
+    QTextCharFormat style;
     // The control's font with the style's font over it, sizes scaled.
     QFont baseFont;
     QColor textColor;
@@ -76,6 +83,9 @@ public:
 private:
     DeltaRendering() = default;
     void setWidth(qreal width);
+    // The rich document of a delta whose lines carry formats.
+    void loadDocument(const QJsonArray& ops, const DeltaContentOptions& options,
+                      const DeltaRenderLook& look);
     // Position just after line `maxLines` and whether more text follows.
     std::optional<int> overflowPosition() const;
 
@@ -85,6 +95,8 @@ private:
     std::optional<int> maxLines_;
     DeltaOverflow overflow_ = DeltaOverflow::ellipsis;
     qreal width_ = -2;
+    // Draw the chips of the document (and of its elided copy).
+    QList<EmbedBuilder> builders_;
     std::unique_ptr<QTextDocument> elided_;
     qreal elidedWidth_ = -1;
 
