@@ -3,15 +3,20 @@
 #include "common_widget/color_picker/hue_slider.h"
 #include "common_widget/color_picker/quill_color_picker_view.h"
 #include "common_widget/color_picker/saturation_value_area.h"
+#include "common_widget/color_picker/show_quill_color_picker.h"
 #include "common_widget/common_button.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_outlined_button.h"
+#include "common_widget/rich_text/rich_text_controller.h"
 #include "l10n/app_localizations_scope.h"
+#include "shared/delta/rich_text_document.h"
 
 #include "framework/async/coro.h"
 #include "framework/navigation/modal_route.h"
 #include "framework/navigation/navigator.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -206,6 +211,92 @@ TEST_F(ColorPickerViewTest, ANarrowWindowShowsThePickerAsASheetWithTheSameAnswer
     const std::optional<ColorPickResult> answer = runTask(std::move(pending)).value();
     ASSERT_TRUE(answer.has_value());
     EXPECT_TRUE(answer->clear);
+}
+
+// A two-word document whose first word carries `attributes` (JSON), first word selected.
+std::unique_ptr<RichTextController> controllerWith(const char* attributes) {
+    const QByteArray json = QByteArray(R"j([{"insert":"Hello","attributes":)j") + attributes +
+                            R"j(},{"insert":" world\n"}])j";
+    auto controller = std::make_unique<RichTextController>(
+        RichTextDocument::fromDelta(QJsonDocument::fromJson(json).array()));
+    controller->setSelection(0, 5);
+    return controller;
+}
+
+QString deltaText(const RichTextController& controller) {
+    return QString::fromUtf8(QJsonDocument(controller.toDelta()).toJson(QJsonDocument::Compact));
+}
+
+class ShowQuillColorPickerTest : public ColorPickerViewTest {
+protected:
+    QCoro::Task<void> pick(RichTextController* controller, bool isBackground) {
+        return showQuillColorPicker(navigator_->currentRoute()->view(), controller, isBackground);
+    }
+};
+
+TEST_F(ShowQuillColorPickerTest, ThePickedColourIsWrittenAlphaFirstOnTheSelection) {
+    auto controller = controllerWith(R"({"color":"#FF1D2AA6"})");
+    auto pending = pick(controller.get(), false);
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_EQ(picker()->checkedSwatch(), 0) << "the stored colour's swatch";
+    QTest::mouseClick(picker()->swatches().last(), Qt::LeftButton);
+    QTest::mouseClick(picker()->okButton(), Qt::LeftButton);
+    runTask(std::move(pending));
+    EXPECT_EQ(deltaText(*controller),
+              R"([{"attributes":{"color":"#FFFFFFFF"},"insert":"Hello"},{"insert":" world\n"}])");
+}
+
+TEST_F(ShowQuillColorPickerTest, StoredColoursAreReadLooselyAndUnreadableOnesGiveTheDefault) {
+    struct Case {
+        const char* attributes;
+        bool isBackground;
+        QRgb shown;
+    };
+    const Case cases[] = {
+        {R"({"background":"#abc"})", true, 0xFFAABBCC},
+        {R"({"background":"1D2AA6"})", true, 0xFF1D2AA6},
+        {R"({"background":"#12345"})", true, QuillColorPickerView::kDefaultHighlight},
+        {R"({"color":"#12345"})", false, QuillColorPickerView::kDefaultText},
+        {R"({"bold":true})", false, QuillColorPickerView::kDefaultText},
+        {R"({"color":"#FFE8710A"})", true, QuillColorPickerView::kDefaultHighlight},
+    };
+    for (const Case& c : cases) {
+        auto controller = controllerWith(c.attributes);
+        const QString before = deltaText(*controller);
+        auto pending = pick(controller.get(), c.isBackground);
+        ASSERT_NE(picker(), nullptr);
+        EXPECT_EQ(picker()->selected().rgba(), c.shown) << c.attributes;
+        QTest::mouseClick(picker()->closeCross(), Qt::LeftButton);
+        runTask(std::move(pending));
+        EXPECT_EQ(deltaText(*controller), before) << "closed without an answer";
+    }
+}
+
+TEST_F(ShowQuillColorPickerTest, ClearRemovesTheColourAndLeavesAnUncolouredSelectionAsItWas) {
+    auto coloured = controllerWith(R"({"background":"#FFC8E6C9","bold":true})");
+    auto clearing = pick(coloured.get(), true);
+    EXPECT_EQ(picker()->checkedSwatch(), 3);
+    QTest::mouseClick(picker()->clearButton(), Qt::LeftButton);
+    runTask(std::move(clearing));
+    EXPECT_EQ(deltaText(*coloured),
+              R"([{"attributes":{"bold":true},"insert":"Hello"},{"insert":" world\n"}])");
+
+    auto plain = controllerWith(R"({"italic":true})");
+    const QString before = deltaText(*plain);
+    auto nothing = pick(plain.get(), false);
+    QTest::mouseClick(picker()->clearButton(), Qt::LeftButton);
+    runTask(std::move(nothing));
+    EXPECT_EQ(deltaText(*plain), before);
+}
+
+TEST_F(ShowQuillColorPickerTest, AnAnswerForAnEditorThatIsGoneIsDropped) {
+    auto controller = controllerWith(R"({"color":"#FF000000"})");
+    auto pending = pick(controller.get(), false);
+    ASSERT_NE(picker(), nullptr);
+    controller.reset();
+    QTest::mouseClick(picker()->okButton(), Qt::LeftButton);
+    runTask(std::move(pending));
+    EXPECT_EQ(picker(), nullptr);
 }
 
 } // namespace
