@@ -286,7 +286,7 @@ void DeltaContent::rebuild() {
     if (container_) {
         look.images = container_->read(imageCacheProvider);
     }
-    rendering_ = DeltaRendering::render(options_, look);
+    rendering_ = DeltaRendering::render(options_, look, width());
     key_ = std::move(key);
     ++renderCount_;
 

@@ -20,7 +20,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <stdexcept>
@@ -72,18 +71,29 @@ std::shared_ptr<ImageCache> imagesOr(const std::shared_ptr<ImageCache>& images) 
     return fallback;
 }
 
+// Room above and below a chip; placed by hand, a layout costs more than the chip.
+class ChipPadding final : public QWidget {
+public:
+    ChipPadding(QWidget* chip, int room) : chip_(chip), room_(room) {
+        chip->setParent(this);
+        chip->move(0, room);
+    }
+    QSize sizeHint() const override { return chip_->sizeHint() + QSize(0, 2 * room_); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { chip_->resize(chip_->sizeHint()); }
+
+private:
+    QWidget* chip_;
+    int room_;
+};
+
 // The chip with `padding` above and below it when that is more than 0.
 QWidget* withChipPadding(QWidget* chip, double padding) {
     if (padding <= 0) {
         return chip;
     }
-    auto* padded = new QWidget;
-    auto* column = new QVBoxLayout(padded);
-    const int room = static_cast<int>(std::lround(padding));
-    column->setContentsMargins(0, room, 0, room);
-    column->setSpacing(0);
-    column->addWidget(chip);
-    return padded;
+    return new ChipPadding(chip, static_cast<int>(std::lround(padding)));
 }
 
 // The chips of plain-text and span renderings: a member's chip marks the
@@ -175,8 +185,9 @@ public:
             return;
         }
         if (rendering_.builders_.isEmpty()) {
+            // Installed once the document is written: a document with a layout
+            // lays itself out again on every insert.
             rendering_.builders_ = spanChipBuilders(look_, options_.chipVerticalPadding);
-            RichTextEmbedHandler::install(rendering_.document_.get(), rendering_.builders_);
         }
         const QString id = segment.id.value_or(QString());
         const CustomBlockEmbed embed =
@@ -280,8 +291,20 @@ private:
 DeltaRendering::~DeltaRendering() = default;
 
 std::unique_ptr<DeltaRendering> DeltaRendering::render(const DeltaContentOptions& options,
-                                                       const DeltaRenderLook& look) {
+                                                       const DeltaRenderLook& look, qreal width) {
     std::unique_ptr<DeltaRendering> rendering(new DeltaRendering);
+    rendering->renderContent(options, look);
+    // Laid out once, at the width it is shown at, when the chips' handler comes.
+    rendering->setWidth(width);
+    if (!rendering->builders_.isEmpty()) {
+        RichTextEmbedHandler::install(rendering->document_.get(), rendering->builders_);
+    }
+    return rendering;
+}
+
+void DeltaRendering::renderContent(const DeltaContentOptions& options,
+                                   const DeltaRenderLook& look) {
+    DeltaRendering* rendering = this;
     rendering->maxLines_ = options.maxLines;
     rendering->overflow_ = options.overflow.value_or(DeltaOverflow::ellipsis);
     const auto freshDocument = [&rendering, &look] {
@@ -310,12 +333,12 @@ std::unique_ptr<DeltaRendering> DeltaRendering::render(const DeltaContentOptions
                         writer.text(*options.prefix, writer.base());
                     }
                     writer.deltaOps(*ops, true);
-                    return rendering;
+                    return;
                 } catch (const std::exception&) {
                     freshDocument();
                     DeltaSpanWriter plain(*rendering, options, look, false);
                     plain.text(withPrefix(options), plain.base());
-                    return rendering;
+                    return;
                 }
             }
         }
@@ -326,7 +349,7 @@ std::unique_ptr<DeltaRendering> DeltaRendering::render(const DeltaContentOptions
         } else {
             writer.text(plainTextOf(segments), writer.base());
         }
-        return rendering;
+        return;
     }
 
     if (startsAsDelta) {
@@ -336,11 +359,11 @@ std::unique_ptr<DeltaRendering> DeltaRendering::render(const DeltaContentOptions
                 if (delta_content_rules::deltaHasBlockAttrs(*ops)) {
                     rendering->kind_ = Kind::document;
                     rendering->loadDocument(*ops, options, look);
-                    return rendering;
+                    return;
                 }
                 rendering->kind_ = Kind::spans;
                 DeltaSpanWriter(*rendering, options, look, true).deltaOps(*ops, false);
-                return rendering;
+                return;
             } catch (const std::exception&) {
                 // Falls through to the plain-text path below.
             }
@@ -354,18 +377,18 @@ std::unique_ptr<DeltaRendering> DeltaRendering::render(const DeltaContentOptions
     if (anyMention(segments)) {
         rendering->kind_ = Kind::spans;
         writer.segments(segments);
-        return rendering;
+        return;
     }
     const QString plain = plainTextOf(segments);
     const QList<LinkSegment> links = splitLinkSegments(plain);
     if (links.size() == 1 && links.first().kind == LinkKind::none) {
         rendering->kind_ = Kind::plainText;
         writer.text(plain, writer.base());
-        return rendering;
+        return;
     }
     rendering->kind_ = Kind::spans;
     writer.textWithLinks(plain, writer.base());
-    return rendering;
+    return;
 }
 
 void DeltaRendering::loadDocument(const QJsonArray& ops, const DeltaContentOptions& options,
@@ -382,8 +405,8 @@ void DeltaRendering::loadDocument(const QJsonArray& ops, const DeltaContentOptio
     styles.linkColor = look.linkColor;
     styles.attributeStyle = quillHighlightContrastStyle;
 
+    // Installed after loading (render()); it aligns the chips then.
     builders_ = mentionEmbedBuilders(imagesOr(look.images), look.userId);
-    RichTextEmbedHandler::install(document_.get(), builders_);
     const std::optional<MentionProfiles>& profiles = options.mentionProfiles;
     const QJsonArray embedded = mentionTokensToEmbeds(ops, [&profiles](const QString& id) {
         return delta_content_rules::profileFor(profiles, id);

@@ -59,9 +59,9 @@ public:
     enum class Kind { document, spans, plainText, preview };
 
     // Renders `options.content` (full rendering without a line limit, a preview
-    // with one). Links are clickable only in a full rendering.
+    // with one) for `width`. Links are clickable only in a full rendering.
     static std::unique_ptr<DeltaRendering> render(const DeltaContentOptions& options,
-                                                  const DeltaRenderLook& look);
+                                                  const DeltaRenderLook& look, qreal width);
     ~DeltaRendering();
 
     Kind kind() const { return kind_; }
@@ -82,6 +82,7 @@ public:
 
 private:
     DeltaRendering() = default;
+    void renderContent(const DeltaContentOptions& options, const DeltaRenderLook& look);
     void setWidth(qreal width);
     // The rich document of a delta whose lines carry formats.
     void loadDocument(const QJsonArray& ops, const DeltaContentOptions& options,
