@@ -29,3 +29,5 @@ QList<GallerySection> pendingListGallerySections();
 QList<GallerySection> pickersGallerySections();
 QList<GallerySection> mentionGallerySections();
 QList<GallerySection> mentionPickerGallerySections();
+QList<GallerySection> colorPickerGallerySections();
+QList<GallerySection> deltaContentGallerySections();

@@ -29,7 +29,8 @@ QList<GallerySection> allSections() {
           overlaysGallerySections(), tablesGallerySections(), scaffoldGallerySections(),
           decorGallerySections(), composerGallerySections(), emojiGallerySections(),
           scheduleGallerySections(), pendingListGallerySections(), pickersGallerySections(),
-          mentionGallerySections(), mentionPickerGallerySections()}) {
+          mentionGallerySections(), mentionPickerGallerySections(), colorPickerGallerySections(),
+          deltaContentGallerySections()}) {
         sections += list;
     }
     return sections;

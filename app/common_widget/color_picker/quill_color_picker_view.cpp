@@ -172,11 +172,9 @@ QuillColorPickerView::QuillColorPickerView(const QColor& initialColor, bool isBa
     // The button's own label is medium weight; "Clear" is semibold.
     clearLabel_ = new QLabel;
     clearLabel_->setAlignment(Qt::AlignCenter);
-    QFont clearFont = AppTheme::font(ThemeController::themeOf(this), AppTextStyle{14, 600, 1.4});
-    clearLabel_->setFont(clearFont);
-    QPalette clearPalette = clearLabel_->palette();
-    clearPalette.setColor(QPalette::WindowText, opaque(kColorPickerClearRed));
-    clearLabel_->setPalette(clearPalette);
+    // The application's style sheet colours labels; this one is red whatever the theme.
+    clearLabel_->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; font-size: 14px;")
+                                   .arg(opaque(kColorPickerClearRed).name()));
     clear_->setChild(clearLabel_);
     clear_->setBorderColor(opaque(kColorPickerClearRed));
     clear_->setBorderWidth(1.5);

@@ -321,8 +321,9 @@ QSize DeltaContent::sizeHint() const {
 }
 
 QSize DeltaContent::minimumSizeHint() const {
-    const int width = std::min(sizeHint().width(), 80);
-    return {width, heightForWidth(width)};
+    // Narrow enough to wrap; the height a layout gives follows heightForWidth.
+    const QSize natural = sizeHint();
+    return {std::min(natural.width(), 80), natural.height()};
 }
 
 void DeltaContent::paintEvent(QPaintEvent* event) {
