@@ -4,8 +4,10 @@
 #include "common_widget/delta_content/delta_rendering.h"
 #include "common_widget/delta_content/link_copy_menu_item_body.h"
 #include "common_widget/images/image_cache_provider.h"
+#include "common_widget/rich_text/rich_text_embeds.h"
 #include "core/logging/dev_log.h"
 #include "l10n/app_localizations.h"
+#include "shared/delta/mention_embed.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -21,6 +23,7 @@
 #include <QClipboard>
 #include <QCoroTask>
 #include <QEvent>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -134,6 +137,17 @@ public:
     LinkCopyMenuItemBody* entry() const { return entry_; }
 
 protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        entry_->setFocus(Qt::PopupFocusReason);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -576,6 +590,24 @@ QString DeltaContent::selectedText() const {
     QString text = selection_.selectedText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    // A chip copies as its sigil and name, as readable message text does.
+    const int start = selection_.selectionStart();
+    QTextCursor at(selection_.document());
+    for (qsizetype index = text.size() - 1; index >= 0; --index) {
+        if (text[index] != QChar::ObjectReplacementCharacter) {
+            continue;
+        }
+        at.setPosition(start + static_cast<int>(index) + 1);
+        const QJsonObject embed = RichTextEmbedFormat::embedOf(at.charFormat());
+        const std::optional<CustomBlockEmbed> chip = CustomBlockEmbed::fromEmbedObject(embed);
+        if (!chip) {
+            continue;
+        }
+        const QChar sigil = chip->type() == QLatin1String(KeywordMentionEmbed::kType)
+                                ? QLatin1Char('#')
+                                : QLatin1Char('@');
+        text.replace(index, 1, sigil + MentionEmbed::parsePayload(chip->data()).name);
+    }
     return text;
 }
 

@@ -479,4 +479,58 @@ TEST_F(DeltaContentTest, APreviewKeepsToItsLinesAndEndsWithAnEllipsis) {
     EXPECT_EQ(content->rendering()->documentToDraw(120)->toPlainText(), "Ann: short");
 }
 
+TEST_F(DeltaContentTest, LinesWithFormatsShowTheFullDocumentWithChipsLinksAndACodeBox) {
+    signIn(QStringLiteral("u-ann-1"));
+    DeltaContentOptions options =
+        plain(R"j([{"insert":"Steps"},{"insert":"\n","attributes":{"header":3}},)j"
+              R"j({"insert":"Tell @[Ann](u-ann-1) about "},)j"
+              R"j({"insert":"the plan","attributes":{"link":"https://plan.example/a"}},)j"
+              R"j({"insert":"\n","attributes":{"list":"bullet"}},)j"
+              R"j({"insert":"git tag v2"},{"insert":"\n","attributes":{"code-block":true}}])j");
+    options.mentionProfiles = MentionProfiles{{"u-ann-1", "https://x.example/ann.png"}};
+    DeltaContent* content = show(options);
+    ASSERT_EQ(content->rendering()->kind(), DeltaRendering::Kind::document);
+    QTextDocument* document = content->rendering()->document();
+    EXPECT_EQ(drawn(content), "Steps\nTell \uFFFC about the plan\ngit tag v2");
+
+    RichTextEmbedHandler* chips = RichTextEmbedHandler::of(document);
+    ASSERT_NE(chips, nullptr);
+    const int chipAt = drawn(content).indexOf(QChar(0xFFFC));
+    const InlineEmbedSpan span =
+        chips->spanFor(RichTextEmbedFormat::embedOf(formatAt(document, chipAt)));
+    auto* chip = qobject_cast<MentionChip*>(span.widget.get());
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(chip->name(), "Ann");
+    EXPECT_TRUE(chip->isMe());
+
+    const QTextBlock code = document->findBlock(drawn(content).indexOf("git"));
+    EXPECT_EQ(code.blockFormat().background().color(),
+              ThemeController::themeOf(content).colorScheme.surfaceContainer());
+    EXPECT_EQ(formatAt(document, code.position()).foreground().color(),
+              ThemeController::themeOf(content).colorScheme.onSurface);
+
+    const DeltaLinkHandler* link = handlerFor(content, "the plan");
+    ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->isDeltaLink);
+    QTest::mouseClick(content, Qt::LeftButton, {}, centreOf(content, *link));
+    EXPECT_EQ(launcher_->launched, QStringList{"https://plan.example/a"});
+    QTest::mouseClick(content, Qt::RightButton, {}, centreOf(content, *link));
+    ASSERT_NE(content->openMenu(), nullptr);
+    EXPECT_EQ(content->openMenu()->findChild<LinkCopyMenuItemBody*>()->label(),
+              "Copy link address");
+
+    QTest::keyClick(content->openMenu(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(content->openMenu(), nullptr) << "Escape closes the copy menu";
+
+    // Chips copy as readable text.
+    content->selectAll();
+    EXPECT_EQ(content->selectedText(), "Steps\nTell @Ann about the plan\ngit tag v2");
+
+    const std::weak_ptr<DeltaLinkHandler> kept = content->rendering()->linkHandlers().front();
+    content->setContent("plain now");
+    EXPECT_TRUE(kept.expired());
+    EXPECT_EQ(content->rendering()->kind(), DeltaRendering::Kind::plainText);
+}
+
 } // namespace
