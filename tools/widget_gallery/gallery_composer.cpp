@@ -3,7 +3,8 @@
 #include "common_widget/composer/attachment_menu_panel.h"
 #include "common_widget/composer/composer_attachment_picker.h"
 #include "common_widget/composer/composer_side_sheet.h"
-#include "common_widget/composer/plain_composer_editor.h"
+#include "common_widget/rich_text/rich_text_controller.h"
+#include "shared/delta/quill_delta_parser.h"
 
 #include "framework/state/provider_container.h"
 
@@ -59,11 +60,13 @@ QWidget* composerSheetPage() {
     auto* page = new QWidget;
     page->setMinimumSize(1060, 720);
     auto* layout = new QHBoxLayout(page);
-    auto* document = new QTextDocument(page);
-    document->setPlainText(QStringLiteral("Quarterly review\nNotes for the team, with the "
-                                          "photos from the site visit attached."));
+    auto* controller = new RichTextController(
+        QuillDeltaParser::plainTextDocument(QStringLiteral("Quarterly review\nNotes for the team, "
+                                                           "with the photos from the site visit "
+                                                           "attached.")),
+        page);
     ComposerSideSheetParams params;
-    params.editor = new PlainComposerEditor(document);
+    params.controller = controller;
     params.header = composerCaption(QStringLiteral("Channel: General"));
     params.editorHeader = new QLabel(QStringLiteral("Tags: review, site"));
     params.hintText = QStringLiteral("Write something...");

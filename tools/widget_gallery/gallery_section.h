@@ -29,5 +29,6 @@ QList<GallerySection> pendingListGallerySections();
 QList<GallerySection> pickersGallerySections();
 QList<GallerySection> mentionGallerySections();
 QList<GallerySection> mentionPickerGallerySections();
+QList<GallerySection> richTextGallerySections();
 QList<GallerySection> colorPickerGallerySections();
 QList<GallerySection> deltaContentGallerySections();

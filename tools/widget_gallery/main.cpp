@@ -29,8 +29,8 @@ QList<GallerySection> allSections() {
           overlaysGallerySections(), tablesGallerySections(), scaffoldGallerySections(),
           decorGallerySections(), composerGallerySections(), emojiGallerySections(),
           scheduleGallerySections(), pendingListGallerySections(), pickersGallerySections(),
-          mentionGallerySections(), mentionPickerGallerySections(), colorPickerGallerySections(),
-          deltaContentGallerySections()}) {
+          mentionGallerySections(), mentionPickerGallerySections(), richTextGallerySections(),
+          colorPickerGallerySections(), deltaContentGallerySections()}) {
         sections += list;
     }
     return sections;

@@ -1,10 +1,14 @@
 #include "common_widget/composer/composer_side_sheet.h"
 
 #include "common_widget/buttons/ink_icon_button.h"
-#include "common_widget/composer/composer_editor.h"
 #include "common_widget/composer/composer_file_preview.h"
 #include "common_widget/composer/composer_image_preview.h"
 #include "common_widget/emoji/composer_emoji_picker.h"
+#include "common_widget/images/image_cache_provider.h"
+#include "common_widget/rich_text/quill_editor_with_toolbar.h"
+#include "common_widget/rich_text/rich_text_controller.h"
+#include "common_widget/rich_text/rich_text_editor.h"
+#include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "utils/layout/screen_size_util.h"
 #include "utils/layout/view_insets.h"
@@ -57,21 +61,29 @@ ComposerSideSheet::ComposerSideSheet(ProviderContainer& container, ComposerSideS
         column->addSpacing(12);
     }
 
-    if (ComposerEditor* editor = params_.editor) {
-        editor->setParent(this);
-        if (params_.editorHeader) {
-            editor->setEditorHeader(params_.editorHeader);
-        }
-        editor->setPlaceholder(params_.hintText);
-        editor->setBottomPadding(24);
+    if (params_.controller) {
         const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-        emojiButton_ =
-            editor->addToolbarButton({QStringLiteral("assets/svgs/laughing_emoji_icon.svg"),
-                                      texts.emoji(), [this] { toggleEmojiPicker(); }});
-        attachButton_ = editor->addToolbarButton(
+        QuillEditorWithToolbar::Params editor;
+        editor.controller = params_.controller;
+        editor.placeholder = params_.hintText;
+        // Headings and both colours; no font sizes, no zoom.
+        editor.showHeaderStyle = true;
+        editor.showColors = true;
+        editor.showFontSize = false;
+        editor.editorHeader = params_.editorHeader;
+        editor.editorPadding = QMargins(0, 0, 0, 24);
+        editor.imageCache = container.read(imageCacheProvider);
+        editor.toolbarButtons = {
+            {QStringLiteral("assets/svgs/laughing_emoji_icon.svg"), texts.emoji(),
+             [this] { toggleEmojiPicker(); }},
             {QStringLiteral("assets/svgs/file_attachment_icon.svg"), texts.composer_attach_file(),
-             [this] { openAttachmentPicker(); }});
-        column->addWidget(editor, 1);
+             [this] { openAttachmentPicker(); }},
+        };
+        editor_ = new QuillEditorWithToolbar(std::move(editor), this);
+        const QList<QWidget*> buttons = editor_->toolbarButtons();
+        emojiButton_ = buttons.at(buttons.size() - 2);
+        attachButton_ = buttons.last();
+        column->addWidget(editor_, 1);
     } else {
         column->addStretch(1);
     }
@@ -153,19 +165,19 @@ void ComposerSideSheet::toggleEmojiPicker() {
 }
 
 void ComposerSideSheet::insertEmoji(const QString& emoji) {
-    ComposerEditor* editor = params_.editor;
-    if (!editor) {
+    RichTextController* controller = params_.controller;
+    if (!controller) {
         return;
     }
-    const int base = editor->selectionBase();
-    if (base < 0) {
-        const int end = int(editor->plainText().size());
-        editor->replaceText(end, end, emoji, end + int(emoji.size()));
+    if (!controller->hasBeenSelected()) {
+        const int end = controller->length() - 1;
+        controller->replaceText(end, 0, emoji, end + int(emoji.size()));
         return;
     }
-    const int extent = editor->selectionExtent();
+    const int base = controller->selectionBase();
+    const int extent = controller->selectionExtent();
     const int end = extent > base ? extent : base;
-    editor->replaceText(base, end, emoji, base + int(emoji.size()));
+    controller->replaceText(base, end - base, emoji, base + int(emoji.size()));
 }
 
 QCoro::Task<void> ComposerSideSheet::openAttachmentPicker() {
@@ -190,8 +202,8 @@ void ComposerSideSheet::resizeEvent(QResizeEvent* event) {
 
 void ComposerSideSheet::applySize() {
     const bool desktop = ScreenSizeUtil::isDesktopSize(this);
-    if (params_.editor) {
-        params_.editor->setDesktopLayout(desktop);
+    if (editor_) {
+        editor_->setDesktopLayout(desktop);
     }
     const int margin = desktop ? 12 : 0;
     for (QWidget* section : {imageSection_, fileSection_}) {

@@ -10,18 +10,20 @@
 
 #include <functional>
 
-class ComposerEditor;
 class ComposerFilePreview;
 class ComposerImagePreview;
 class InkIconButton;
 class ProviderContainer;
+class QuillEditorWithToolbar;
+class RichTextController;
 
 // What the host gives the composer side sheet. The host owns the content: the
-// editor (made on its document), the attachments and their uploads, saving and
-// the close guard; the sheet shows them and reports gestures back.
+// rich-text controller (with its focus and scrolling), the attachments and
+// their uploads, saving and the close guard; the sheet shows them and reports
+// gestures back.
 struct ComposerSideSheetParams {
-    // Taken over into the sheet's layout.
-    ComposerEditor* editor = nullptr;
+    // The document the sheet's editor shows; stays the host's.
+    RichTextController* controller = nullptr;
     QWidget* header = nullptr;
     QWidget* editorHeader = nullptr;
     QString hintText;
@@ -55,7 +57,7 @@ public:
     // never had one; the caret ends right after the emoji.
     void insertEmoji(const QString& emoji);
 
-    ComposerEditor* editor() const { return params_.editor; }
+    QuillEditorWithToolbar* editor() const { return editor_; }
     QWidget* closeButton() const;
     QWidget* emojiButton() const { return emojiButton_; }
     QWidget* attachButton() const { return attachButton_; }
@@ -80,6 +82,7 @@ private:
     void updateFooter();
 
     ComposerSideSheetParams params_;
+    QuillEditorWithToolbar* editor_ = nullptr;
     InkIconButton* close_;
     QWidget* emojiButton_ = nullptr;
     QWidget* attachButton_ = nullptr;

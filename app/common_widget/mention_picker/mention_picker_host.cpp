@@ -1,5 +1,7 @@
 #include "common_widget/mention_picker/mention_picker_host.h"
 
+#include "common_widget/rich_text/rich_text_controller.h"
+
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -42,4 +44,15 @@ MentionPickerHost::replacement(int triggerIndex, int queryLength, int documentLe
     // One position for the embed, one for the space after it.
     out.caretAfter = triggerIndex + 2;
     return out;
+}
+
+bool MentionPickerHost::insertMention(RichTextController& controller, int triggerIndex,
+                                      int queryLength, const QJsonObject& embed) {
+    const auto range = replacement(triggerIndex, queryLength, controller.length());
+    if (!range) {
+        return false;
+    }
+    controller.replaceWithEmbed(range->start, range->length, embed);
+    controller.replaceText(range->start + 1, 0, QStringLiteral(" "), range->caretAfter);
+    return true;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QJsonObject>
+
 #include <optional>
 
 class QKeyEvent;
+class RichTextController;
 
 // The rules every editor that offers mentions follows around MentionPickerOverlay, kept in
 // one place so the editors behave alike: which keys the open picker takes, which candidate
@@ -36,4 +39,11 @@ public:
     // never reaches that line break.
     static std::optional<Replacement> replacement(int triggerIndex, int queryLength,
                                                   int documentLength);
+
+    // Puts a chosen mention's embed (MentionEmbed or KeywordMentionEmbed, as
+    // toEmbedObject() gives it) into the document by that rule. False, with the
+    // document unchanged, when the trigger is out of range. Closing the picker
+    // stays the host's.
+    static bool insertMention(RichTextController& controller, int triggerIndex, int queryLength,
+                              const QJsonObject& embed);
 };

@@ -3,6 +3,7 @@
 #include "common_widget/rich_text/rich_text_embeds.h"
 #include "utils/common/json_text.h"
 
+#include <QHash>
 #include <QJsonDocument>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -333,13 +334,28 @@ void RichTextBridge::load(QTextDocument* document, const RichTextDocument& sourc
                           const RichTextStyles& styles) {
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
+    // clear() gives the root frame its default margin again.
+    const qreal margin = document->documentMargin();
     document->clear();
+    document->setDocumentMargin(margin);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     const QList<Line> lines = splitLines(source);
     QTextList* openList = nullptr;
+    // Long documents repeat a few formats: each pair of attribute sets is styled once.
+    QHash<QString, QTextCharFormat> styled;
+    const auto textFormat = [&](const QJsonObject& inlineAttrs, const QJsonObject& lineAttrs,
+                                const QString& lineKey) {
+        const QString key = compactJsonText(inlineAttrs) + QChar(0x1F) + lineKey;
+        auto found = styled.constFind(key);
+        if (found == styled.constEnd()) {
+            found = styled.insert(key, charFormatFor(inlineAttrs, lineAttrs, styles));
+        }
+        return found.value();
+    };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line& line = lines.at(i);
+        const QString lineKey = compactJsonText(line.attributes);
         const QTextBlockFormat blockFormat = blockFormatWithMarker(line.attributes, styles);
         const QTextCharFormat blockChars = charFormatFor({}, line.attributes, styles);
         if (i == 0) {
@@ -368,7 +384,7 @@ void RichTextBridge::load(QTextDocument* document, const RichTextDocument& sourc
                                                  line.attributes, styles, document));
             } else {
                 cursor.insertText(run.text,
-                                  charFormatFor(run.op->attributes(), line.attributes, styles));
+                                  textFormat(run.op->attributes(), line.attributes, lineKey));
             }
         }
     }
@@ -385,11 +401,21 @@ RichTextDocument RichTextBridge::save(const QTextDocument* document) {
         }
         ops.append(op);
     };
+    // Long documents repeat a few formats: each attribute text is read once.
+    QHash<QString, QJsonObject> readAttrs;
+    const auto attrsOf = [&readAttrs](const QTextCharFormat& format) {
+        const QString text = format.stringProperty(kInlineProperty);
+        auto found = readAttrs.constFind(text);
+        if (found == readAttrs.constEnd()) {
+            found = readAttrs.insert(text, objectFromText(text));
+        }
+        return found.value();
+    };
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
-            const QJsonObject attrs = inlineAttributes(format);
+            const QJsonObject attrs = attrsOf(format);
             if (format.objectType() == RichTextEmbedFormat::kObjectType) {
                 const QJsonObject embed = RichTextEmbedFormat::embedOf(format);
                 for (int k = 0; k < fragment.length(); ++k) {

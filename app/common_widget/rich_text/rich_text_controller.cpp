@@ -37,6 +37,7 @@ void RichTextController::setDocument(const RichTextDocument& document) {
         RichTextBridge::load(document_, document, styles_);
     }
     tracker_ = QTextCursor(document_);
+    selected_ = false;
     pendingTyping_.reset();
     emit documentChanged(0, oldLength, length());
     emit selectionChanged();
@@ -70,6 +71,7 @@ void RichTextController::setSelection(int base, int extent) {
     const int last = std::max(0, length() - 1);
     base = std::clamp(base, 0, last);
     extent = std::clamp(extent, 0, last);
+    selected_ = true;
     if (base == selectionBase() && extent == selectionExtent()) {
         return;
     }
@@ -81,6 +83,7 @@ void RichTextController::setSelection(int base, int extent) {
 }
 
 void RichTextController::forceSelection(int base, int extent) {
+    selected_ = true;
     tracker_.setPosition(base);
     tracker_.setPosition(extent, QTextCursor::KeepAnchor);
     pendingTyping_.reset();

@@ -53,6 +53,10 @@ public:
     // Clamped into the document; a change notifies.
     void setSelection(int base, int extent);
     void setCaret(int offset) { setSelection(offset, offset); }
+    // False until a selection is set, shown by a focused editor or made by an
+    // edit here, and again after setDocument: a document nobody has put a
+    // caret into yet.
+    bool hasBeenSelected() const { return selected_; }
 
     // --- formatting ---
     // Sets one attribute on the selection; a null value clears it. Line
@@ -104,6 +108,7 @@ private:
     RichTextStyles styles_;
     QTextCursor tracker_;
     bool readOnly_ = false;
+    bool selected_ = false;
     // Set by formatSelection with a caret; cleared when the caret moves.
     std::optional<QJsonObject> pendingTyping_;
 };

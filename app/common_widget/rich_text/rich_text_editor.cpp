@@ -15,6 +15,9 @@
 RichTextEditor::RichTextEditor(RichTextController* controller, QWidget* parent)
     : QTextEdit(parent), controller_(controller) {
     setFrameShape(QFrame::NoFrame);
+    // The host draws the box around it; the field's own outline and padding go.
+    setStyleSheet(QStringLiteral("QTextEdit, QTextEdit:focus { border: none; padding: 0px;"
+                                 " background: transparent; }"));
     setAcceptRichText(false);
     setTabChangesFocus(false);
     setLineWrapMode(QTextEdit::WidgetWidth);
@@ -127,6 +130,15 @@ void RichTextEditor::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTextEdit::keyPressEvent(event);
+}
+
+void RichTextEditor::focusInEvent(QFocusEvent* event) {
+    QTextEdit::focusInEvent(event);
+    // A focused editor shows a caret: the document has a selection from now on.
+    if (controller_) {
+        const QTextCursor cursor = textCursor();
+        controller_->updateSelectionFromView(cursor.anchor(), cursor.position());
+    }
 }
 
 bool RichTextEditor::canInsertFromMimeData(const QMimeData* source) const {

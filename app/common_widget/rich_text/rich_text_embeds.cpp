@@ -122,7 +122,21 @@ void RichTextEmbedHandler::clearCache() {
 }
 
 const InlineEmbedSpan& RichTextEmbedHandler::spanFor(const QJsonObject& embed) {
-    const QString cacheKey = compactJsonText(embed);
+    return spanForText(compactJsonText(embed), embed);
+}
+
+const InlineEmbedSpan& RichTextEmbedHandler::spanOf(const QTextFormat& format) {
+    // The embed text of the format is the cache key: layout asks often, parsing is rare.
+    const QString text = format.stringProperty(RichTextEmbedFormat::kEmbedProperty);
+    const auto found = cache_.constFind(text);
+    if (found != cache_.constEnd()) {
+        return found.value();
+    }
+    return spanForText(text, RichTextEmbedFormat::embedOf(format));
+}
+
+const InlineEmbedSpan& RichTextEmbedHandler::spanForText(const QString& cacheKey,
+                                                         const QJsonObject& embed) {
     auto found = cache_.find(cacheKey);
     if (found != cache_.end()) {
         return found.value();
@@ -142,7 +156,7 @@ const InlineEmbedSpan& RichTextEmbedHandler::spanFor(const QJsonObject& embed) {
 }
 
 QSizeF RichTextEmbedHandler::intrinsicSize(QTextDocument*, int, const QTextFormat& format) {
-    const InlineEmbedSpan& span = spanFor(RichTextEmbedFormat::embedOf(format));
+    const InlineEmbedSpan& span = spanOf(format);
     if (!span.widget) {
         return {kPlaceholderSize, kPlaceholderSize};
     }
@@ -152,7 +166,7 @@ QSizeF RichTextEmbedHandler::intrinsicSize(QTextDocument*, int, const QTextForma
 
 void RichTextEmbedHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
                                       const QTextFormat& format) {
-    const InlineEmbedSpan& span = spanFor(RichTextEmbedFormat::embedOf(format));
+    const InlineEmbedSpan& span = spanOf(format);
     painter->save();
     if (!span.widget) {
         QPen pen(painter->pen().color());

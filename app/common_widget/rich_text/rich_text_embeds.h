@@ -107,6 +107,8 @@ public:
 
 private:
     explicit RichTextEmbedHandler(QTextDocument* document);
+    const InlineEmbedSpan& spanOf(const QTextFormat& format);
+    const InlineEmbedSpan& spanForText(const QString& cacheKey, const QJsonObject& embed);
     void registerOnLayout();
     // Sets each embed's vertical alignment from its builder's placement.
     void alignEmbeds();

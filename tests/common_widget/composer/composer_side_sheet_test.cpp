@@ -6,8 +6,11 @@
 #include "common_widget/composer/composer_file_preview.h"
 #include "common_widget/composer/composer_image_preview.h"
 #include "common_widget/composer/composer_side_sheet.h"
-#include "common_widget/composer/plain_composer_editor.h"
+#include "common_widget/rich_text/quill_editor_with_toolbar.h"
+#include "common_widget/rich_text/rich_text_controller.h"
+#include "common_widget/rich_text/rich_text_editor.h"
 #include "l10n/app_localizations_scope.h"
+#include "shared/delta/quill_delta_parser.h"
 #include "utils/layout/view_insets.h"
 
 #include "framework/navigation/navigator.h"
@@ -77,9 +80,8 @@ protected:
     // Opens the sheet on a route of its own; `guarded` routes refuse to pop.
     ComposerSideSheet* open(QList<UploadedFile> images, QList<UploadedFile> files,
                             bool guarded = false) {
-        editor_ = new PlainComposerEditor(&document_);
         ComposerSideSheetParams params;
-        params.editor = editor_;
+        params.controller = &controller_;
         params.header = new QLabel(QStringLiteral("Channel"));
         params.editorHeader = new QLabel(QStringLiteral("Title"));
         params.hintText = QStringLiteral("Write something...");
@@ -94,6 +96,7 @@ protected:
         params.onClearImages = [this] { ++cleared_; };
         params.footer = new QLabel(QStringLiteral("Release"));
         auto* sheet = new ComposerSideSheet(container_, params);
+        editor_ = sheet->editor();
         auto* route = new PageRoute(sheet);
         if (guarded) {
             route->setPopGuard([this] {
@@ -112,11 +115,11 @@ protected:
     void selectInEditor(int base, int extent) {
         editor_->window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(editor_->window()));
-        editor_->textArea()->setFocus(Qt::MouseFocusReason);
-        QTextCursor cursor(&document_);
+        editor_->editor()->setFocus(Qt::MouseFocusReason);
+        QTextCursor cursor(controller_.textDocument());
         cursor.setPosition(base);
         cursor.setPosition(extent, QTextCursor::KeepAnchor);
-        editor_->textArea()->setTextCursor(cursor);
+        editor_->editor()->setTextCursor(cursor);
     }
 
     static int top(const QWidget* w) { return w->mapTo(w->window(), QPoint(0, 0)).y(); }
@@ -126,8 +129,8 @@ protected:
     std::unique_ptr<Navigator> navigator_;
     AppLocalizationsScope* scope_ = nullptr;
     ProviderContainer container_;
-    QTextDocument document_;
-    PlainComposerEditor* editor_ = nullptr;
+    RichTextController controller_;
+    QuillEditorWithToolbar* editor_ = nullptr;
     KeyboardInsets insets_;
     std::shared_ptr<ComposerFakeFilePicker> picker_ = std::make_shared<ComposerFakeFilePicker>();
     UploadRecorder uploads_;
@@ -142,7 +145,17 @@ TEST_F(ComposerSideSheetTest, ToolbarGetsEmojiThenAttachAndEmptyListsLeaveNoGap)
     EXPECT_EQ(sheet->emojiButton()->accessibleName(), QStringLiteral("Emoji"));
     EXPECT_EQ(sheet->attachButton()->accessibleName(), QStringLiteral("Attach File"));
     EXPECT_LT(sheet->emojiButton()->x(), sheet->attachButton()->x());
-    EXPECT_EQ(editor_->textArea()->placeholderText(), QStringLiteral("Write something..."));
+    // The sheet's editor offers headings and both colours but no font sizes.
+    QStringList names;
+    for (const QWidget* button : editor_->toolbarButtons()) {
+        names << button->objectName();
+    }
+    EXPECT_TRUE(names.contains("heading"));
+    EXPECT_TRUE(names.contains("textColor"));
+    EXPECT_TRUE(names.contains("highlightColor"));
+    EXPECT_FALSE(names.contains("fontSize"));
+    EXPECT_EQ(names.indexOf("codeBlock") + 1, names.indexOf(sheet->emojiButton()->objectName()));
+    EXPECT_EQ(editor_->editor()->placeholder(), QStringLiteral("Write something..."));
     EXPECT_FALSE(sheet->imageSection()->isVisible());
     EXPECT_FALSE(sheet->fileSection()->isVisible());
     EXPECT_FALSE(sheet->emojiPicker()->isVisible());
@@ -189,15 +202,15 @@ TEST_F(ComposerSideSheetTest, EmojiGoesAtTheSelectionOrAfterTheTextAndTheCaretFo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        document_.setPlainText(QStringLiteral("Hello"));
+        controller_.setDocument(QuillDeltaParser::plainTextDocument(QStringLiteral("Hello")));
         ComposerSideSheet* sheet = open({}, {});
         if (c.selection) {
             selectInEditor(c.selection->first, c.selection->second);
         }
         sheet->insertEmoji(smile);
-        EXPECT_EQ(document_.toPlainText(), c.text);
-        EXPECT_EQ(editor_->selectionBase(), c.caret);
-        EXPECT_EQ(editor_->selectionExtent(), c.caret);
+        EXPECT_EQ(controller_.plainText(), c.text + u'\n');
+        EXPECT_EQ(controller_.selectionBase(), c.caret);
+        EXPECT_EQ(controller_.selectionExtent(), c.caret);
         navigator_->pop();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -217,7 +230,7 @@ TEST_F(ComposerSideSheetTest, ThePickerStaysOpenSoSeveralEmojiGoInARow) {
     };
     tap(0);
     tap(1);
-    EXPECT_EQ(document_.toPlainText(), grid->emojiAt(0) + grid->emojiAt(1));
+    EXPECT_EQ(controller_.plainText(), grid->emojiAt(0) + grid->emojiAt(1) + u'\n');
     EXPECT_TRUE(sheet->emojiPicker()->isVisible());
 }
 

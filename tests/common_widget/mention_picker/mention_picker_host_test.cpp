@@ -1,4 +1,10 @@
 #include "common_widget/mention_picker/mention_picker_host.h"
+#include "common_widget/rich_text/rich_text_controller.h"
+#include "shared/delta/mention_embed.h"
+#include "shared/delta/quill_delta_parser.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <QKeyEvent>
 
@@ -77,3 +83,44 @@ TEST(MentionPickerHostTest, TheMentionReplacesTriggerAndQueryButNeverTheFinalLin
 }
 
 } // namespace
+
+TEST(MentionPickerHostTest, ChosenMentionReplacesTriggerAndQueryFollowedByASpace) {
+    const QJsonObject ann = MentionEmbed::fromMention("42", "Ann", std::nullopt).toEmbedObject();
+    const QString embed = QString::fromUtf8(
+        QJsonDocument(QJsonArray{QJsonObject{{"insert", ann}}}).toJson(QJsonDocument::Compact));
+    const QString annOp = embed.mid(1).chopped(1);
+    struct Case {
+        const char* name;
+        QString text;
+        int trigger, queryLength;
+        bool inserted;
+        QString expected; // with %1 for the embed operation
+        int caret;
+    };
+    const Case cases[] = {
+        {"query typed after @", "Hi @An", 3, 2, true, R"([{"insert":"Hi "},%1,{"insert":" \n"}])",
+         5},
+        {"text after the query stays", "@An, see", 0, 2, true, R"([%1,{"insert":" , see\n"}])", 2},
+        {"query longer than the line is cut at the final break", "x @A", 2, 9, true,
+         R"([{"insert":"x "},%1,{"insert":" \n"}])", 4},
+        {"trigger on the final line break", "ab", 2, 0, false, R"([{"insert":"ab\n"}])", -1},
+        {"negative trigger", "ab", -1, 0, false, R"([{"insert":"ab\n"}])", -1},
+    };
+    for (const Case& c : cases) {
+        RichTextController controller(QuillDeltaParser::plainTextDocument(c.text));
+        EXPECT_EQ(MentionPickerHost::insertMention(controller, c.trigger, c.queryLength, ann),
+                  c.inserted)
+            << c.name;
+        EXPECT_EQ(
+            QString::fromUtf8(QJsonDocument(controller.toDelta()).toJson(QJsonDocument::Compact))
+                .toStdString(),
+            QString::fromUtf8(QJsonDocument::fromJson(c.expected.arg(annOp).toUtf8())
+                                  .toJson(QJsonDocument::Compact))
+                .toStdString())
+            << c.name;
+        if (c.caret >= 0) {
+            EXPECT_EQ(controller.selectionBase(), c.caret) << c.name;
+            EXPECT_TRUE(controller.isCollapsed()) << c.name;
+        }
+    }
+}
