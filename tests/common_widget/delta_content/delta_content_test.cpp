@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEnterEvent>
 #include <QMenu>
 #include <QTest>
 #include <QTextBlock>
@@ -396,6 +397,13 @@ TEST_F(DeltaContentTest, ARightClickOnEachLinkKindOffersItsCopyEntry) {
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->label(), c.label);
         EXPECT_TRUE(launcher_->launched.isEmpty()) << "a right click opens nothing";
+        EXPECT_EQ(entry->height(), LinkCopyMenuItemBody::kHeight);
+        EXPECT_FALSE(entry->isHovered());
+        EXPECT_EQ(entry->foregroundColor(), ThemeController::themeOf(entry).colorScheme.onSurface);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), entry->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(entry, &enter);
+        EXPECT_TRUE(entry->isHovered());
+        EXPECT_EQ(entry->foregroundColor(), QColor(Qt::white));
         QTest::mouseClick(entry, Qt::LeftButton);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied);
         EXPECT_EQ(toasts_.texts().last(), "Copied");
