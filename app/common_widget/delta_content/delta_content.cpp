@@ -304,6 +304,10 @@ void DeltaContent::rebuild() {
     key_ = std::move(key);
     ++renderCount_;
 
+    // What assistive technology reads: the text as a person would copy it.
+    QTextCursor whole(rendering_->document());
+    whole.select(QTextCursor::Document);
+    setAccessibleName(readableText(whole));
     setMouseTracking(!rendering_->linkHandlers().empty());
     setFocusPolicy(selectable_ ? Qt::ClickFocus : Qt::NoFocus);
     naturalWidth_ = -1;
@@ -587,12 +591,16 @@ void DeltaContent::copyLink(const QString& text) {
 }
 
 QString DeltaContent::selectedText() const {
-    QString text = selection_.selectedText();
+    return readableText(selection_);
+}
+
+QString DeltaContent::readableText(const QTextCursor& range) {
+    QString text = range.selectedText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     // A chip copies as its sigil and name, as readable message text does.
-    const int start = selection_.selectionStart();
-    QTextCursor at(selection_.document());
+    const int start = range.selectionStart();
+    QTextCursor at(range.document());
     for (qsizetype index = text.size() - 1; index >= 0; --index) {
         if (text[index] != QChar::ObjectReplacementCharacter) {
             continue;

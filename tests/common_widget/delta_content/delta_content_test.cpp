@@ -534,6 +534,7 @@ TEST_F(DeltaContentTest, LinesWithFormatsShowTheFullDocumentWithChipsLinksAndACo
     // Chips copy as readable text.
     content->selectAll();
     EXPECT_EQ(content->selectedText(), "Steps\nTell @Ann about the plan\ngit tag v2");
+    EXPECT_EQ(content->accessibleName(), content->selectedText()) << "read as it is copied";
 
     const std::weak_ptr<DeltaLinkHandler> kept = content->rendering()->linkHandlers().front();
     content->setContent("plain now");
