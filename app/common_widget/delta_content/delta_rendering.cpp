@@ -297,7 +297,10 @@ std::unique_ptr<DeltaRendering> DeltaRendering::render(const DeltaContentOptions
     // Laid out once, at the width it is shown at, when the chips' handler comes.
     rendering->setWidth(width);
     if (!rendering->builders_.isEmpty()) {
-        RichTextEmbedHandler::install(rendering->document_.get(), rendering->builders_);
+        RichTextEmbedHandler* chips =
+            RichTextEmbedHandler::install(rendering->document_.get(), rendering->builders_);
+        // Only member chips of the full document follow it; inline chips keep their size.
+        chips->setTextScale(look.textScale);
     }
     return rendering;
 }
@@ -395,8 +398,20 @@ void DeltaRendering::loadDocument(const QJsonArray& ops, const DeltaContentOptio
                                   const DeltaRenderLook& look) {
     const AppThemeData& theme = *look.theme;
     RichTextStyles styles = RichTextStyles::defaultsFor(theme);
-    QuillDefaultStyles blocks = quillBodyStyles(styles.blocks, look.style);
-    QuillBlockStyle code = styles.blocks.code.value_or(QuillBlockStyle());
+    // The view's text scale: every block kind's text at its size times the scale
+    // (the caller's style comes scaled already).
+    QuillDefaultStyles scaled = styles.blocks;
+    for (std::optional<QuillBlockStyle>* kind :
+         {&scaled.h1, &scaled.h2, &scaled.h3, &scaled.paragraph, &scaled.lists, &scaled.code}) {
+        if (*kind && (*kind)->textStyle.hasProperty(QTextFormat::FontPixelSize)) {
+            QTextCharFormat& text = (*kind)->textStyle;
+            text.setProperty(QTextFormat::FontPixelSize,
+                             static_cast<int>(std::lround(
+                                 text.intProperty(QTextFormat::FontPixelSize) * look.textScale)));
+        }
+    }
+    QuillDefaultStyles blocks = quillBodyStyles(scaled, look.style);
+    QuillBlockStyle code = scaled.code.value_or(QuillBlockStyle());
     code.textStyle.setForeground(theme.colorScheme.onSurface);
     code.horizontalSpacing = {};
     code.decoration = QuillBlockDecoration{theme.colorScheme.surfaceContainer(), 8};

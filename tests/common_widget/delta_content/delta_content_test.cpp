@@ -536,6 +536,17 @@ TEST_F(DeltaContentTest, LinesWithFormatsShowTheFullDocumentWithChipsLinksAndACo
     EXPECT_EQ(content->selectedText(), "Steps\nTell @Ann about the plan\ngit tag v2");
     EXPECT_EQ(content->accessibleName(), content->selectedText()) << "read as it is copied";
 
+    // The view's text scale reaches every line kind.
+    const int heading = formatAt(document, 0).font().pixelSize();
+    const int body = formatAt(document, drawn(content).indexOf("Tell")).font().pixelSize();
+    QFont larger = content->font();
+    larger.setPixelSize(21);
+    content->setFont(larger);
+    document = content->rendering()->document();
+    EXPECT_EQ(formatAt(document, 0).font().pixelSize(), qRound(heading * 1.5));
+    EXPECT_EQ(formatAt(document, drawn(content).indexOf("Tell")).font().pixelSize(),
+              qRound(body * 1.5));
+
     const std::weak_ptr<DeltaLinkHandler> kept = content->rendering()->linkHandlers().front();
     content->setContent("plain now");
     EXPECT_TRUE(kept.expired());
