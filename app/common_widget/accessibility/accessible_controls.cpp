@@ -40,6 +40,7 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("MemberPickerTrigger"), QAccessible::ComboBox},
         {QStringLiteral("TypeAheadSuggestionRow"), QAccessible::MenuItem},
         {QStringLiteral("PolicyOptionCard"), QAccessible::RadioButton},
+        {QStringLiteral("QuillBodyPlaceholderTap"), QAccessible::Button},
         {QStringLiteral("LinkCopyMenuItemBody"), QAccessible::MenuItem},
     };
     return roles;

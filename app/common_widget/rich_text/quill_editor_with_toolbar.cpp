@@ -4,7 +4,9 @@
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/fields/myanmar_quill_syllable_guard.h"
 #include "common_widget/mention/mention_chip_span.h"
+#include "common_widget/rich_text/quill_body_placeholder_tap.h"
 #include "common_widget/rich_text/quill_toolbar_flow.h"
+#include "common_widget/rich_text/quill_zoom_view.h"
 #include "common_widget/rich_text/rich_text_backspace_correction.h"
 #include "common_widget/rich_text/rich_text_bridge.h"
 #include "common_widget/rich_text/rich_text_controller.h"
@@ -16,6 +18,7 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -109,7 +112,8 @@ private:
     std::optional<QuillToolbarDecoration> decoration_;
 };
 
-// Keeps the overlays and the editing area the size of the stack.
+// Keeps the overlays and the editing area the size of the stack. An overlay
+// with children takes clicks only on them; elsewhere the text gets them.
 class EditorStack : public QWidget {
 public:
     explicit EditorStack(QWidget* parent) : QWidget(parent) {}
@@ -120,6 +124,20 @@ public:
     }
     QSize minimumSizeHint() const override { return {0, 28}; }
 
+    void addOverlay(QWidget* overlay) {
+        overlay->setParent(this);
+        overlays_.append(overlay);
+        overlay->installEventFilter(this);
+        for (QWidget* part :
+             overlay->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            part->installEventFilter(this);
+        }
+        overlay->setGeometry(rect());
+        overlay->show();
+        overlay->raise();
+        updateMask(overlay);
+    }
+
 protected:
     void resizeEvent(QResizeEvent*) override {
         for (QObject* child : children()) {
@@ -128,6 +146,52 @@ protected:
             }
         }
     }
+
+    // The masks follow the overlays' children wherever their layouts put them.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ChildAdded:
+            if (auto* widget = qobject_cast<QWidget*>(watched)) {
+                if (event->type() == QEvent::ChildAdded) {
+                    if (auto* part =
+                            qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
+                        part->installEventFilter(this);
+                    }
+                }
+                QWidget* overlay = overlays_.contains(widget) ? widget : widget->parentWidget();
+                if (overlays_.contains(overlay)) {
+                    updateMask(overlay);
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    static void updateMask(QWidget* overlay) {
+        // Children count before they are shown, so the mask holds from the start.
+        QRegion region;
+        for (const QWidget* part :
+             overlay->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!part->isHidden() && !part->isWindow()) {
+                region += part->geometry();
+            }
+        }
+        if (region.isEmpty()) {
+            overlay->clearMask();
+        } else {
+            overlay->setMask(region);
+        }
+    }
+
+    QList<QWidget*> overlays_;
 };
 
 // The title mode's two placeholders, drawn over the editing area.
@@ -171,26 +235,6 @@ private:
     QString body_;
     bool showTitle_ = false;
     bool showBody_ = false;
-};
-
-// The region of the body placeholder that starts the body when tapped.
-class BodyTapArea : public QWidget {
-public:
-    BodyTapArea(QWidget* parent, std::function<void()> onTap)
-        : QWidget(parent), onTap_(std::move(onTap)) {
-        setCursor(Qt::IBeamCursor);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        event->accept();
-        if (onTap_) {
-            onTap_();
-        }
-    }
-
-private:
-    std::function<void()> onTap_;
 };
 
 } // namespace
@@ -245,6 +289,9 @@ QuillEditorWithToolbar::QuillEditorWithToolbar(Params params, QWidget* parent)
     stack_ = new EditorStack(box_);
     editor_ = new RichTextEditor(controller_, stack_);
     editor_->setEditorPadding(params_.editorPadding);
+    if (params_.zoomable) {
+        zoomView_ = new QuillZoomView(editor_, stack_);
+    }
     boxColumn_->addWidget(stack_, 1);
     if (params_.editorHeight) {
         box_->setFixedHeight(*params_.editorHeight + 2 * kBoxPadding);
@@ -260,7 +307,7 @@ QuillEditorWithToolbar::QuillEditorWithToolbar(Params params, QWidget* parent)
 
     if (params_.titleMode) {
         titleLayer_ = new TitlePlaceholders(editor_->viewport(), editor_);
-        bodyTapArea_ = new BodyTapArea(editor_->viewport(), [this] {
+        bodyTapArea_ = new QuillBodyPlaceholderTap(editor_->viewport(), [this] {
             if (!controller_ || hasSecondLine_) {
                 return;
             }
@@ -276,9 +323,7 @@ QuillEditorWithToolbar::QuillEditorWithToolbar(Params params, QWidget* parent)
         editor_->setPlaceholder(params_.placeholder);
     }
     for (QWidget* overlay : params_.overlays) {
-        overlay->setParent(stack_);
-        overlay->show();
-        overlay->raise();
+        static_cast<EditorStack*>(stack_)->addOverlay(overlay);
     }
     if (params_.editorHeader) {
         setEditorHeader(params_.editorHeader);
@@ -316,6 +361,7 @@ QuillEditorWithToolbar::QuillEditorWithToolbar(Params params, QWidget* parent)
     // notification, and one syllable guard watches the editing area.
     correction_ = std::make_unique<RichTextBackspaceCorrection>(controller_);
     guard_ = new MyanmarQuillSyllableGuard(editor_);
+    guard_->setParent(this);
     connections_.append(connect(controller_, &RichTextController::changed, this, [this] {
         correction_->onChange();
         refreshToolbar();
@@ -824,6 +870,7 @@ void QuillEditorWithToolbar::updateTitlePlaceholders() {
     auto* layer = static_cast<TitlePlaceholders*>(titleLayer_);
     layer->setGeometry(editor_->viewport()->rect());
     layer->set(params_.placeholder, bodyText, titleEmpty_, bodyEmpty_);
+    bodyTapArea_->setAccessibleName(bodyText);
     layer->raise();
     const bool tappable = bodyEmpty_ && !hasSecondLine_;
     bodyTapArea_->setGeometry(0, kBodyPlaceholderTop - editor_->verticalScrollBar()->value(),

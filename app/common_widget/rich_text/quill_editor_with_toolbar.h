@@ -22,6 +22,7 @@ class MyanmarQuillSyllableGuard;
 class QGraphicsOpacityEffect;
 class QLabel;
 class QVBoxLayout;
+class QuillZoomView;
 class RichTextBackspaceCorrection;
 class RichTextController;
 class RichTextEditor;
@@ -118,6 +119,8 @@ public:
     qreal toolbarOpacity() const;
     const RichTextStyles& effectiveStyles() const { return styles_; }
     QWidget* titlePlaceholderLayer() const { return titleLayer_; }
+    // The zoom and pan view around the editing area; null unless zoomable.
+    QuillZoomView* zoomView() const { return zoomView_; }
     QWidget* bodyPlaceholderTapArea() const { return bodyTapArea_; }
 
     // For hosts that add buttons after building (the composer side sheet).
@@ -157,6 +160,7 @@ private:
     Params params_;
     QPointer<RichTextController> controller_;
     RichTextEditor* editor_ = nullptr;
+    QuillZoomView* zoomView_ = nullptr;
     QWidget* toolbarWrap_ = nullptr;
     QWidget* toolbar_ = nullptr;
     QWidget* boxWrap_ = nullptr;

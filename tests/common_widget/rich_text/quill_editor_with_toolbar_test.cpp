@@ -1,16 +1,26 @@
+#include "common_widget/accessibility/accessible_controls.h"
 #include "common_widget/buttons/common_check_box.h"
+#include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/rich_text/quill_editor_with_toolbar.h"
+#include "common_widget/rich_text/quill_zoom_view.h"
 #include "common_widget/rich_text/rich_text_backspace_correction.h"
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "common_widget/rich_text/rich_text_editor.h"
 #include "framework/async/virtual_time_source.h"
 #include "shared/delta/quill_delta_parser.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +193,7 @@ TEST_F(QuillEditorWithToolbarTest, TitleModeStylesTheTitleAndKeepsTheBodyPlain) 
 }
 
 TEST_F(QuillEditorWithToolbarTest, TitlePlaceholdersAndTheBodyPlaceholderTap) {
+    accessible_controls::install();
     QuillEditorWithToolbar::Params params;
     params.titleMode = true;
     params.placeholder = "Title";
@@ -191,6 +202,10 @@ TEST_F(QuillEditorWithToolbarTest, TitlePlaceholdersAndTheBodyPlaceholderTap) {
     ASSERT_NE(tapArea, nullptr);
     EXPECT_TRUE(tapArea->isVisible());
     EXPECT_TRUE(made.editor()->placeholder().isEmpty()) << "title mode draws its own";
+    QAccessibleInterface* described = QAccessible::queryAccessibleInterface(tapArea);
+    ASSERT_NE(described, nullptr);
+    EXPECT_EQ(described->role(), QAccessible::Button);
+    EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("Write something..."));
     QTest::keyClicks(made.editor(), "T");
     QTest::mouseClick(tapArea, Qt::LeftButton, {}, QPoint(10, 5));
     EXPECT_EQ(controller.plainText(), QStringLiteral("T\n\n"));
@@ -318,4 +333,105 @@ TEST_F(QuillEditorWithToolbarTest, MyanmarMarksTypedOutOfOrderAreReordered) {
     }
     EXPECT_EQ(controller.plainText(), ka + i + u + "\n");
     EXPECT_EQ(controller.selectionBase(), 3);
+}
+
+TEST_F(QuillEditorWithToolbarTest, DropDownsAndTheTouchAlignmentMenuApplyWhatIsChosen) {
+    controller.setDocument(QuillDeltaParser::plainTextDocument("one"));
+    QuillEditorWithToolbar::Params params;
+    params.touchPlatform = true;
+    params.showHeaderStyle = true;
+    params.showFontSize = true;
+    QuillEditorWithToolbar& made = make(params);
+    const auto choose = [&](const char* buttonName, int entry) {
+        QTest::mouseClick(button(made, buttonName), Qt::LeftButton);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << buttonName;
+        ASSERT_GT(menu->actions().size(), entry);
+        menu->actions().at(entry)->trigger();
+        menu->close();
+    };
+    controller.setSelection(0, 3);
+    choose("heading", 1);
+    choose("fontSize", 1);
+    controller.setCaret(1);
+    choose("alignmentMenu", 2);
+    EXPECT_EQ(
+        savedDelta(controller),
+        canonDelta(
+            R"([{"insert":"one","attributes":{"size":"large"}},{"insert":"\n","attributes":{"align":"right","header":2}}])"));
+    EXPECT_EQ(static_cast<InkIconButton*>(button(made, "alignmentMenu"))->iconPath(),
+              QStringLiteral("assets/svgs/editor/align_right.svg"));
+    choose("alignmentMenu", 0);
+    choose("heading", 3);
+    EXPECT_EQ(savedDelta(controller),
+              canonDelta(R"([{"insert":"one","attributes":{"size":"large"}},{"insert":"\n"}])"));
+    // A menu answering after the control is gone applies nothing.
+    QTest::mouseClick(button(made, "alignmentMenu"), Qt::LeftButton);
+    QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QAction* centre = menu->actions().at(1);
+    menu->setParent(nullptr, menu->windowFlags());
+    editor.reset();
+    centre->trigger();
+    EXPECT_EQ(savedDelta(controller),
+              canonDelta(R"([{"insert":"one","attributes":{"size":"large"}},{"insert":"\n"}])"));
+    delete menu.data();
+}
+
+TEST_F(QuillEditorWithToolbarTest, HeaderAndOverlaysSitInTheBoxAroundTheText) {
+    auto* header = new QLabel("Tags");
+    // An overlay as the message composer makes one: a button in a corner.
+    auto* overlay = new QWidget;
+    auto* corner = new QVBoxLayout(overlay);
+    auto* send = new QPushButton("Send");
+    corner->addStretch(1);
+    corner->addWidget(send, 0, Qt::AlignRight);
+    QuillEditorWithToolbar::Params params;
+    params.editorHeader = header;
+    params.overlays = {overlay};
+    QuillEditorWithToolbar& made = make(params);
+    const QRect headerRect(header->mapTo(&made, QPoint()), header->size());
+    const QRect editorRect(made.editor()->mapTo(&made, QPoint()), made.editor()->size());
+    const QRect overlayRect(overlay->mapTo(&made, QPoint()), overlay->size());
+    EXPECT_TRUE(made.box()->geometry().contains(headerRect));
+    EXPECT_EQ(editorRect.top(), headerRect.bottom() + 1 + 8) << "an 8-unit gap under the header";
+    EXPECT_EQ(overlayRect, editorRect) << "overlays are stacked over the editing area";
+    // The button is above the text; elsewhere clicks reach the text.
+    const QPoint onButton = send->mapTo(&made, send->rect().center());
+    EXPECT_EQ(made.childAt(onButton), send);
+    QWidget* elsewhere = made.childAt(editorRect.topLeft() + QPoint(20, 10));
+    EXPECT_TRUE(elsewhere == made.editor()->viewport() || made.editor()->isAncestorOf(elsewhere))
+        << (elsewhere ? elsewhere->metaObject()->className() : "nothing");
+}
+
+TEST_F(QuillEditorWithToolbarTest, ZoomableAreaScalesBetweenItsLimitsAndStillTakesInput) {
+    controller.setDocument(QuillDeltaParser::plainTextDocument("hello world"));
+    EXPECT_EQ(make({}).zoomView(), nullptr);
+    QuillEditorWithToolbar::Params params;
+    params.zoomable = true;
+    QuillEditorWithToolbar& made = make(params);
+    QuillZoomView* view = made.zoomView();
+    ASSERT_NE(view, nullptr);
+    view->setZoom(5);
+    EXPECT_DOUBLE_EQ(view->zoom(), 3.0);
+    view->setZoom(0.1);
+    EXPECT_DOUBLE_EQ(view->zoom(), 0.8);
+    view->setZoom(1);
+    QWheelEvent zoomIn(QPointF(20, 20), view->mapToGlobal(QPointF(20, 20)), QPoint(),
+                       QPoint(0, 240), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &zoomIn);
+    EXPECT_NEAR(view->zoom(), 1.21, 1e-9);
+
+    // At zoom 2 a click on the gap after "hello" puts the caret there.
+    view->setZoom(2);
+    QApplication::processEvents();
+    QTextCursor at(controller.textDocument());
+    at.setPosition(5);
+    const QRect caret = made.editor()->cursorRect(at);
+    const QPointF inEditor = made.editor()->viewport()->mapTo(made.editor(), caret.center());
+    const QPoint inView = view->mapFromScene(inEditor);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, inView);
+    EXPECT_EQ(controller.selectionBase(), 5);
+    QTest::keyClicks(view->viewport(), ",");
+    EXPECT_EQ(controller.plainText(), QStringLiteral("hello, world\n"));
 }
