@@ -312,7 +312,7 @@ void DeltaContent::rebuild() {
     setFocusPolicy(selectable_ ? Qt::ClickFocus : Qt::NoFocus);
     naturalWidth_ = -1;
     cachedWidth_ = -1;
-    unsetCursor();
+    restCursor();
     updateGeometry();
     update();
 }
@@ -479,7 +479,7 @@ void DeltaContent::mouseMoveEvent(QMouseEvent* event) {
     if (linkUnder(event->position())) {
         setCursor(Qt::PointingHandCursor);
     } else {
-        unsetCursor();
+        restCursor();
     }
 }
 
@@ -526,7 +526,15 @@ void DeltaContent::keyPressEvent(QKeyEvent* event) {
 
 void DeltaContent::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
-    unsetCursor();
+    restCursor();
+}
+
+void DeltaContent::restCursor() {
+    if (selectable_ && rendering_ && rendering_->kind() != DeltaRendering::Kind::preview) {
+        setCursor(Qt::IBeamCursor);
+    } else {
+        unsetCursor();
+    }
 }
 
 void DeltaContent::activate(const DeltaLinkHandler& handler) {

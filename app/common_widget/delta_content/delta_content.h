@@ -90,6 +90,8 @@ private:
     void showTextMenu(const QPoint& globalPos);
     void copyLink(const QString& text);
     void clearSelection();
+    // The text cursor over selectable text, else the inherited one.
+    void restCursor();
     // The text of `range` with each chip as its sigil and name.
     static QString readableText(const QTextCursor& range);
     void trackMenu(QWidget* menu);

@@ -129,7 +129,12 @@ public:
           chips_(!options.maxLines || options.chipsInPreview), cursor_(rendering.document_.get()) {
         base_.setFont(look.baseFont);
         base_.setForeground(look.textColor);
+        // One layout when the writing ends, not one per insert.
+        cursor_.beginEditBlock();
     }
+    ~DeltaSpanWriter() { cursor_.endEditBlock(); }
+    DeltaSpanWriter(const DeltaSpanWriter&) = delete;
+    DeltaSpanWriter& operator=(const DeltaSpanWriter&) = delete;
 
     const QTextCharFormat& base() const { return base_; }
 
@@ -185,9 +190,9 @@ public:
             return;
         }
         if (rendering_.builders_.isEmpty()) {
-            // Installed once the document is written: a document with a layout
-            // lays itself out again on every insert.
             rendering_.builders_ = spanChipBuilders(look_, options_.chipVerticalPadding);
+            RichTextEmbedHandler::install(rendering_.document_.get(), rendering_.builders_)
+                ->setTextScale(look_.textScale);
         }
         const QString id = segment.id.value_or(QString());
         const CustomBlockEmbed embed =
@@ -293,26 +298,22 @@ DeltaRendering::~DeltaRendering() = default;
 std::unique_ptr<DeltaRendering> DeltaRendering::render(const DeltaContentOptions& options,
                                                        const DeltaRenderLook& look, qreal width) {
     std::unique_ptr<DeltaRendering> rendering(new DeltaRendering);
-    rendering->renderContent(options, look);
-    // Laid out once, at the width it is shown at, when the chips' handler comes.
-    rendering->setWidth(width);
-    if (!rendering->builders_.isEmpty()) {
-        RichTextEmbedHandler* chips =
-            RichTextEmbedHandler::install(rendering->document_.get(), rendering->builders_);
-        // Only member chips of the full document follow it; inline chips keep their size.
-        chips->setTextScale(look.textScale);
-    }
+    rendering->renderContent(options, look, width);
     return rendering;
 }
 
-void DeltaRendering::renderContent(const DeltaContentOptions& options,
-                                   const DeltaRenderLook& look) {
+void DeltaRendering::renderContent(const DeltaContentOptions& options, const DeltaRenderLook& look,
+                                   qreal width) {
     DeltaRendering* rendering = this;
     rendering->maxLines_ = options.maxLines;
     rendering->overflow_ = options.overflow.value_or(DeltaOverflow::ellipsis);
-    const auto freshDocument = [&rendering, &look] {
+    const auto freshDocument = [&rendering, &look, width] {
         rendering->handlers_.clear();
+        rendering->builders_.clear();
         rendering->document_ = std::make_unique<QTextDocument>();
+        // Laid out at the width it is shown at when a chip handler gives it a layout.
+        rendering->width_ = -2;
+        rendering->setWidth(width);
         QTextDocument& document = *rendering->document_;
         document.setUndoRedoEnabled(false);
         document.setDocumentMargin(0);
@@ -371,7 +372,6 @@ void DeltaRendering::renderContent(const DeltaContentOptions& options,
                 // Falls through to the plain-text path below.
             }
             freshDocument();
-            rendering->builders_.clear();
         }
     }
 
@@ -420,8 +420,9 @@ void DeltaRendering::loadDocument(const QJsonArray& ops, const DeltaContentOptio
     styles.linkColor = look.linkColor;
     styles.attributeStyle = quillHighlightContrastStyle;
 
-    // Installed after loading (render()); it aligns the chips then.
+    // Installed on the empty document: the load, one edit, lays it out once.
     builders_ = mentionEmbedBuilders(imagesOr(look.images), look.userId);
+    RichTextEmbedHandler::install(document_.get(), builders_)->setTextScale(look.textScale);
     const std::optional<MentionProfiles>& profiles = options.mentionProfiles;
     const QJsonArray embedded = mentionTokensToEmbeds(ops, [&profiles](const QString& id) {
         return delta_content_rules::profileFor(profiles, id);

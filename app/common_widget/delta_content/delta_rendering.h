@@ -82,7 +82,8 @@ public:
 
 private:
     DeltaRendering() = default;
-    void renderContent(const DeltaContentOptions& options, const DeltaRenderLook& look);
+    void renderContent(const DeltaContentOptions& options, const DeltaRenderLook& look,
+                       qreal width);
     void setWidth(qreal width);
     // The rich document of a delta whose lines carry formats.
     void loadDocument(const QJsonArray& ops, const DeltaContentOptions& options,
