@@ -1,9 +1,12 @@
 #include "common_widget/mention/mention_chip_span.h"
 
+#include "common_widget/images/image_cache.h"
 #include "common_widget/mention/keyword_chip.h"
 #include "common_widget/mention/keyword_mention_embed_builder.h"
 #include "common_widget/mention/mention_chip.h"
 #include "common_widget/mention/mention_embed_builder.h"
+#include "shared/delta/mention_embed.h"
+#include "utils/common/full_file_url.h"
 
 InlineEmbedSpan mentionChipSpan(QWidget* chip) {
     InlineEmbedSpan span;
@@ -21,6 +24,17 @@ QList<EmbedBuilder> mentionEmbedBuilders(std::shared_ptr<ImageCache> cache,
                      [member, cache](const QString& data) {
                          InlineEmbedSpan span;
                          span.widget = std::shared_ptr<QWidget>(member.build(cache, data));
+                         const auto profile = MentionEmbed::parsePayload(data).profile;
+                         if (cache && profile && !profile->isEmpty()) {
+                             // The avatar's picture arrives later: draw the line again then.
+                             std::shared_ptr<ImageCacheEntry> entry =
+                                 cache->fetch(resolveFullFileUrl(*profile));
+                             span.watchChanges = [entry](QObject* context,
+                                                         std::function<void()> repaint) {
+                                 QObject::connect(entry.get(), &ImageCacheEntry::changed, context,
+                                                  std::move(repaint));
+                             };
+                         }
                          return span;
                      }},
         EmbedBuilder{KeywordMentionEmbedBuilder::key(),

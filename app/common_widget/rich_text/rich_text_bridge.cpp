@@ -430,6 +430,74 @@ RichTextDocument RichTextBridge::save(const QTextDocument* document) {
     return RichTextDocument::fromDelta(ops);
 }
 
+QJsonArray RichTextBridge::saveRange(const QTextDocument* document, int start, int end) {
+    QJsonArray ops;
+    const auto push = [&ops](const QJsonValue& insert, const QJsonObject& attrs) {
+        QJsonObject op{{QStringLiteral("insert"), insert}};
+        if (!attrs.isEmpty()) {
+            op.insert(QStringLiteral("attributes"), attrs);
+        }
+        ops.append(op);
+    };
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from >= to) {
+                continue;
+            }
+            const QTextCharFormat format = fragment.charFormat();
+            const QJsonObject attrs = inlineAttributes(format);
+            if (format.objectType() == RichTextEmbedFormat::kObjectType) {
+                const QJsonObject embed = RichTextEmbedFormat::embedOf(format);
+                for (int k = from; k < to; ++k) {
+                    push(embed, attrs);
+                }
+            } else {
+                push(fragment.text().mid(from - fragment.position(), to - from), attrs);
+            }
+        }
+        // The line break is in the range when the range goes past the line's end.
+        if (block.position() + block.length() - 1 < end) {
+            push(QStringLiteral("\n"), lineAttributes(block));
+        }
+    }
+    return ops;
+}
+
+void RichTextBridge::insertOps(QTextCursor& cursor, const QJsonArray& ops,
+                               const RichTextStyles& styles) {
+    for (const QJsonValue& value : ops) {
+        const QJsonObject op = value.toObject();
+        const QJsonValue insert = op.value(QStringLiteral("insert"));
+        const QJsonObject attrs = op.value(QStringLiteral("attributes")).toObject();
+        if (insert.isObject() && insert.toObject().size() == 1) {
+            insertEmbed(cursor, insert.toObject(), attrs, styles);
+            continue;
+        }
+        if (!insert.isString()) {
+            continue;
+        }
+        const QStringList pieces = insert.toString().split(u'\n');
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0) {
+                // The copied line break ends this line with its own line format.
+                const QTextBlock ended = cursor.block();
+                const QJsonObject previous = lineAttributes(ended);
+                cursor.insertBlock(cursor.blockFormat(), charFormatFor({}, previous, styles));
+                setLineAttributes(ended, attrs, styles);
+                setLineAttributes(cursor.block(), previous, styles);
+            }
+            if (!pieces.at(i).isEmpty()) {
+                cursor.insertText(pieces.at(i),
+                                  charFormatFor(attrs, lineAttributes(cursor.block()), styles));
+            }
+        }
+    }
+}
+
 void RichTextBridge::insertText(QTextCursor& cursor, const QString& text,
                                 const QJsonObject& inlineAttributes, const RichTextStyles& styles) {
     QTextDocument* document = cursor.document();

@@ -39,6 +39,14 @@ void insertText(QTextCursor& cursor, const QString& text, const QJsonObject& inl
 void insertEmbed(QTextCursor& cursor, const QJsonObject& embed, const QJsonObject& inlineAttributes,
                  const RichTextStyles& styles);
 
+// The operations of [start, end) (no line break added at the end): what a
+// copy of that range carries.
+QJsonArray saveRange(const QTextDocument* document, int start, int end);
+// Inserts operations at the cursor: text and embeds with their attributes; a
+// "\n" ends the current line with its line attributes. The text after the last
+// line break joins the line the cursor was in.
+void insertOps(QTextCursor& cursor, const QJsonArray& ops, const RichTextStyles& styles);
+
 // The inline attributes a character format carries.
 QJsonObject inlineAttributes(const QTextCharFormat& format);
 // The line attributes of a block (its list membership included).

@@ -280,6 +280,21 @@ void RichTextController::insertEmbed(const QJsonObject& embed) {
     replaceWithEmbed(selectionStart(), selectionEnd() - selectionStart(), embed);
 }
 
+void RichTextController::insertOps(const QJsonArray& ops) {
+    QTextCursor cursor(document_);
+    cursor.beginEditBlock();
+    cursor.setPosition(selectionStart());
+    cursor.setPosition(selectionEnd(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    RichTextBridge::insertOps(cursor, ops, styles_);
+    cursor.endEditBlock();
+    forceSelection(cursor.position(), cursor.position());
+}
+
+QJsonArray RichTextController::selectedOps() const {
+    return RichTextBridge::saveRange(document_, selectionStart(), selectionEnd());
+}
+
 void RichTextController::setReadOnly(bool readOnly) {
     if (readOnly_ == readOnly) {
         return;

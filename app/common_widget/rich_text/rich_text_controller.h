@@ -80,6 +80,11 @@ public:
     // At the selection: replaces it by the text or the embed.
     void insertText(const QString& text);
     void insertEmbed(const QJsonObject& embed);
+    // Replaces the selection by delta operations (a copied piece of a document);
+    // the caret goes after them.
+    void insertOps(const QJsonArray& ops);
+    // The operations of the selection, as a copy carries them.
+    QJsonArray selectedOps() const;
 
     // --- read-only ---
     bool isReadOnly() const { return readOnly_; }

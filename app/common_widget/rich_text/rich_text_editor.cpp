@@ -2,7 +2,10 @@
 
 #include "common_widget/rich_text/rich_text_bridge.h"
 #include "common_widget/rich_text/rich_text_controller.h"
+#include "shared/delta/quill_delta_parser.h"
 #include "shared/theme/theme_controller.h"
+
+#include <QJsonDocument>
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -142,12 +145,35 @@ void RichTextEditor::focusInEvent(QFocusEvent* event) {
 }
 
 bool RichTextEditor::canInsertFromMimeData(const QMimeData* source) const {
-    return source && source->hasText();
+    return source && (source->hasText() || source->hasFormat(QString::fromLatin1(kDeltaMimeType)));
+}
+
+QMimeData* RichTextEditor::createMimeDataFromSelection() const {
+    auto* mime = new QMimeData;
+    if (!controller_) {
+        return mime;
+    }
+    QString text = controller_->plainText().mid(
+        controller_->selectionStart(), controller_->selectionEnd() - controller_->selectionStart());
+    text.remove(QChar::ObjectReplacementCharacter);
+    mime->setText(text);
+    mime->setData(QString::fromLatin1(kDeltaMimeType),
+                  QJsonDocument(controller_->selectedOps()).toJson(QJsonDocument::Compact));
+    return mime;
 }
 
 void RichTextEditor::insertFromMimeData(const QMimeData* source) {
     if (!controller_ || !source || controller_->isReadOnly()) {
         return;
+    }
+    const QString deltaType = QString::fromLatin1(kDeltaMimeType);
+    if (source->hasFormat(deltaType)) {
+        const QJsonDocument ops = QJsonDocument::fromJson(source->data(deltaType));
+        if (ops.isArray() && QuillDeltaParser::isDeltaOps(ops.array())) {
+            controller_->insertOps(ops.array());
+            ensureCursorVisible();
+            return;
+        }
     }
     QString text = source->text();
     // Pasted text is plain: no stray object characters or soft breaks.

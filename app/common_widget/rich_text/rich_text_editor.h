@@ -21,6 +21,10 @@ public:
 
     RichTextController* controller() const { return controller_; }
 
+    // The clipboard format of a copied piece of a document (delta operations
+    // as JSON), so that mentions and formats survive copy and paste.
+    static constexpr char kDeltaMimeType[] = "application/x-velmora-rich-text-delta";
+
     void setPlaceholder(const QString& text);
     const QString& placeholder() const { return placeholder_; }
     bool isShowingPlaceholder() const;
@@ -41,6 +45,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     void syncFromController();

@@ -151,6 +151,14 @@ const InlineEmbedSpan& RichTextEmbedHandler::spanForText(const QString& cacheKey
             span.widget->ensurePolished();
             span.widget->resize(span.widget->sizeHint());
         }
+        if (span.watchChanges) {
+            QPointer<QTextDocument> document = document_;
+            span.watchChanges(this, [document] {
+                if (document && document->documentLayout()) {
+                    emit document->documentLayout()->update();
+                }
+            });
+        }
     }
     return cache_.insert(cacheKey, std::move(span)).value();
 }

@@ -29,6 +29,10 @@ struct InlineEmbedSpan {
     Placement placement = Placement::bottom;
     // False keeps the widget at its own size whatever the text scale.
     bool scalesWithText = true;
+    // Optional: connects whatever changes the widget's picture later (a
+    // picture arriving) to `repaint`, within `context`'s lifetime, so the text
+    // around it is drawn again.
+    std::function<void(QObject* context, std::function<void()> repaint)> watchChanges;
 };
 
 // Makes the span of one embed from its data: for a "custom" embed the inner

@@ -6,6 +6,7 @@
 #include "shared/delta/mention_embed.h"
 #include "shared/delta/quill_delta_parser.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QJsonDocument>
 #include <QMimeData>
@@ -57,6 +58,7 @@ class PastingEditor : public RichTextEditor {
 public:
     using RichTextEditor::insertFromMimeData;
     using RichTextEditor::RichTextEditor;
+    QMimeData* copiedSelection() const { return createMimeDataFromSelection(); }
 };
 
 class RichTextEditorTest : public ::testing::Test {
@@ -237,4 +239,52 @@ TEST_F(RichTextEditorTest, ChangeStreamReadOnlyAndPaste) {
     editor->insertFromMimeData(&mime);
     EXPECT_EQ(deltaText(controller), canon(R"([{"insert":"abx\ny\n"}])"));
     EXPECT_EQ(controller.selectionExtent(), 5);
+}
+
+TEST_F(RichTextEditorTest, CopyAndPasteKeepMentionsAndFormats) {
+    RichTextController controller(QuillDeltaParser::documentFromOps(parseOps(
+        R"([{"insert":"x"},{"insert":"Hi ","attributes":{"bold":true}},{"insert":{"custom":"{\"mention\":\"{\\\"id\\\":\\\"42\\\",\\\"name\\\":\\\"Ann\\\",\\\"profile\\\":null}\"}"}},{"insert":"one"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"two\n"}])")));
+    show(controller);
+    // From "Hi" through the line break of the list item.
+    controller.setSelection(1, 9);
+    std::unique_ptr<QMimeData> copied(editor->copiedSelection());
+    EXPECT_EQ(copied->text(), QStringLiteral("Hi one\n"));
+    controller.setCaret(controller.length() - 1);
+    editor->insertFromMimeData(copied.get());
+    EXPECT_EQ(
+        deltaText(controller),
+        canon(
+            R"([{"insert":"x"},{"insert":"Hi ","attributes":{"bold":true}},{"insert":{"custom":"{\"mention\":\"{\\\"id\\\":\\\"42\\\",\\\"name\\\":\\\"Ann\\\",\\\"profile\\\":null}\"}"}},{"insert":"one"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"two"},{"insert":"Hi ","attributes":{"bold":true}},{"insert":{"custom":"{\"mention\":\"{\\\"id\\\":\\\"42\\\",\\\"name\\\":\\\"Ann\\\",\\\"profile\\\":null}\"}"}},{"insert":"one"},{"insert":"\n","attributes":{"list":"bullet"}},{"insert":"\n"}])"));
+    EXPECT_EQ(controller.selectionBase(), controller.length() - 1);
+    // Plain text from elsewhere stays plain.
+    QMimeData plain;
+    plain.setText("z");
+    editor->insertFromMimeData(&plain);
+    EXPECT_EQ(controller.plainText().right(3), QStringLiteral("\nz\n"));
+}
+
+TEST_F(RichTextEditorTest, AnEmbedWhosePictureChangesIsDrawnAgain) {
+    QObject picture;
+    int watched = 0;
+    RichTextController controller(QuillDeltaParser::documentFromOps(
+        parseOps(R"([{"insert":{"custom":"{\"stamp\":\"s\"}"}},{"insert":"\n"}])")));
+    show(controller);
+    editor->addEmbedBuilders({{"stamp", [&](const QString&) {
+                                   InlineEmbedSpan span;
+                                   span.widget = std::make_shared<QWidget>();
+                                   span.widget->setFixedSize(10, 10);
+                                   span.watchChanges = [&](QObject* context,
+                                                           std::function<void()> repaint) {
+                                       ++watched;
+                                       QObject::connect(&picture, &QObject::objectNameChanged,
+                                                        context, std::move(repaint));
+                                   };
+                                   return span;
+                               }}});
+    QApplication::processEvents();
+    EXPECT_EQ(watched, 1) << "one span, watched once";
+    QSignalSpy repaints(controller.textDocument()->documentLayout(),
+                        &QAbstractTextDocumentLayout::update);
+    picture.setObjectName("arrived");
+    EXPECT_EQ(repaints.size(), 1);
 }
