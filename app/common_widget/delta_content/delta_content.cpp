@@ -301,6 +301,7 @@ void DeltaContent::rebuild() {
         look.images = container_->read(imageCacheProvider);
     }
     rendering_ = DeltaRendering::render(options_, look, width());
+    rendering_->onRepaint(this, [this] { update(); });
     key_ = std::move(key);
     ++renderCount_;
 

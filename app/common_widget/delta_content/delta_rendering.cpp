@@ -1,6 +1,7 @@
 #include "common_widget/delta_content/delta_rendering.h"
 
 #include "common_widget/delta_content/delta_content_rules.h"
+#include "common_widget/images/image_cache.h"
 #include "common_widget/images/memory_image_cache.h"
 #include "common_widget/mention/keyword_chip.h"
 #include "common_widget/mention/mention_chip.h"
@@ -11,6 +12,7 @@
 #include "shared/delta/quill_delta_parser.h"
 #include "shared/delta/quill_styles.h"
 #include "shared/theme/app_theme.h"
+#include "utils/common/full_file_url.h"
 #include "utils/common/json_text.h"
 #include "utils/text/mention_parser.h"
 
@@ -105,10 +107,20 @@ QList<EmbedBuilder> spanChipBuilders(const DeltaRenderLook& look, double padding
         {QString::fromLatin1(MentionEmbed::kType),
          [images, userId, padding](const QString& data) {
              const MentionPayload mention = MentionEmbed::parsePayload(data);
-             return mentionChipSpan(
+             InlineEmbedSpan span = mentionChipSpan(
                  withChipPadding(new MentionChip(images, mention.name, mention.profile,
                                                  delta_content_rules::isSameId(mention.id, userId)),
                                  padding));
+             if (mention.profile && !mention.profile->isEmpty()) {
+                 // The avatar's picture arrives later: the text is drawn again then.
+                 std::shared_ptr<ImageCacheEntry> entry =
+                     images->fetch(resolveFullFileUrl(*mention.profile));
+                 span.watchChanges = [entry](QObject* context, std::function<void()> repaint) {
+                     QObject::connect(entry.get(), &ImageCacheEntry::changed, context,
+                                      std::move(repaint));
+                 };
+             }
+             return span;
          }},
         {QString::fromLatin1(KeywordMentionEmbed::kType),
          [padding](const QString& data) {
@@ -454,6 +466,25 @@ void DeltaRendering::loadDocument(const QJsonArray& ops, const DeltaContentOptio
     }
 }
 
+void DeltaRendering::onRepaint(QObject* context, std::function<void()> repaint) {
+    repaintContext_ = context;
+    repaint_ = std::move(repaint);
+    connectRepaint(document_.get());
+    if (elided_) {
+        connectRepaint(elided_.get());
+    }
+}
+
+void DeltaRendering::connectRepaint(QTextDocument* document) {
+    // Only documents with chips have a layout before they are drawn; their
+    // chips' pictures may arrive later.
+    if (!repaint_ || !repaintContext_ || builders_.isEmpty() || !document->documentLayout()) {
+        return;
+    }
+    QObject::connect(document->documentLayout(), &QAbstractTextDocumentLayout::update,
+                     repaintContext_, [repaint = repaint_] { repaint(); });
+}
+
 const DeltaLinkHandler* DeltaRendering::linkAt(int position) const {
     for (const auto& handler : handlers_) {
         if (position >= handler->start && position < handler->end) {
@@ -532,6 +563,7 @@ QTextDocument* DeltaRendering::documentToDraw(qreal width) {
     elidedWidth_ = width;
     if (!builders_.isEmpty()) {
         RichTextEmbedHandler::install(elided_.get(), builders_);
+        connectRepaint(elided_.get());
     }
     elided_->setTextWidth(width);
     QTextCursor cursor(elided_.get());

@@ -7,9 +7,11 @@
 #include <QColor>
 #include <QFont>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTextCharFormat>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -70,6 +72,9 @@ public:
     // The handler whose text covers document position `position`, or null.
     const DeltaLinkHandler* linkAt(int position) const;
     std::optional<int> maxLines() const { return maxLines_; }
+    // Calls `repaint` (within `context`'s lifetime) when a chip's look changes
+    // after rendering, such as an avatar picture arriving.
+    void onRepaint(QObject* context, std::function<void()> repaint);
 
     // Lays the content out at `width`; the height it takes (a preview counts
     // its first maxLines lines only).
@@ -88,6 +93,7 @@ private:
     // The rich document of a delta whose lines carry formats.
     void loadDocument(const QJsonArray& ops, const DeltaContentOptions& options,
                       const DeltaRenderLook& look);
+    void connectRepaint(QTextDocument* document);
     // Position just after line `maxLines` and whether more text follows.
     std::optional<int> overflowPosition() const;
 
@@ -99,6 +105,8 @@ private:
     qreal width_ = -2;
     // Draw the chips of the document (and of its elided copy).
     QList<EmbedBuilder> builders_;
+    QPointer<QObject> repaintContext_;
+    std::function<void()> repaint_;
     std::unique_ptr<QTextDocument> elided_;
     qreal elidedWidth_ = -1;
 

@@ -2,6 +2,8 @@
 #include "common_widget/delta_content/delta_content_providers.h"
 #include "common_widget/delta_content/delta_rendering.h"
 #include "common_widget/delta_content/link_copy_menu_item_body.h"
+#include "common_widget/images/image_cache.h"
+#include "common_widget/images/image_cache_provider.h"
 #include "common_widget/mention/keyword_chip.h"
 #include "common_widget/mention/mention_chip.h"
 #include "common_widget/rich_text/rich_text_embeds.h"
@@ -551,6 +553,54 @@ TEST_F(DeltaContentTest, LinesWithFormatsShowTheFullDocumentWithChipsLinksAndACo
     content->setContent("plain now");
     EXPECT_TRUE(kept.expired());
     EXPECT_EQ(content->rendering()->kind(), DeltaRendering::Kind::plainText);
+}
+
+// Pictures that arrive when the test says so.
+class HeldImageCache final : public ImageCache {
+public:
+    std::shared_ptr<ImageCacheEntry> fetch(const QString& url) override {
+        std::shared_ptr<ImageCacheEntry>& entry = entries[url];
+        if (!entry) {
+            entry = std::make_shared<ImageCacheEntry>(url);
+        }
+        return entry;
+    }
+    QHash<QString, std::shared_ptr<ImageCacheEntry>> entries;
+};
+
+class PaintCounter final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(DeltaContentTest, AChipDrawsAgainWhenItsAvatarPictureArrives) {
+    auto images = std::make_shared<HeldImageCache>();
+    ProviderContainer container(
+        {secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+         errorReportScopeProvider.overrideWithValue(std::make_shared<SilentReportScope>()),
+         imageCacheProvider.overrideWithValue(std::shared_ptr<ImageCache>(images))});
+    DeltaContentOptions options = plain("Hi @[Ann](u1)");
+    options.mentionProfiles = MentionProfiles{{"u1", "https://x.example/ann.png"}};
+    auto* content = new DeltaContent(&container, options, window_.get());
+    window_->layout()->addWidget(content);
+    QApplication::processEvents();
+    content->repaint();
+    ASSERT_TRUE(images->entries.contains("https://x.example/ann.png"));
+
+    PaintCounter counter;
+    content->installEventFilter(&counter);
+    for (int turn = 0; turn < 5; ++turn) {
+        QApplication::processEvents();
+    }
+    const int before = counter.paints;
+    images->entries.value("https://x.example/ann.png")
+        ->setState(AsyncValue<QByteArray>::data(QByteArray("not a picture")));
+    QApplication::processEvents();
+    EXPECT_GT(counter.paints, before) << "the line with the chip is drawn again";
 }
 
 } // namespace
