@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr char kDeltaContentLogName[] = "DeltaContent";
 constexpr char kSelectionAreaProperty[] = "velmoraSelectionArea";
 // The application's body text size: a larger control font scales the content.
 constexpr double kDeltaBodyPx = 14.0;
@@ -113,7 +112,7 @@ QCoro::Task<void> launchDetectedLink(QPointer<DeltaContent> self, QString text, 
     } catch (const std::exception& error) {
         devLog(QStringLiteral("Failed to launch %1 link: %2")
                    .arg(kindName(kind), QString::fromUtf8(error.what())),
-               QString::fromLatin1(kDeltaContentLogName));
+               QString::fromLatin1(DeltaContent::logName));
     }
     if (!opened) {
         toastLaunchFailed(self);
@@ -593,7 +592,7 @@ void DeltaContent::copyLink(const QString& text) {
         return;
     }
     devLog(QStringLiteral("Failed to copy link to clipboard: the clipboard did not take the text"),
-           QString::fromLatin1(kDeltaContentLogName));
+           QString::fromLatin1(DeltaContent::logName));
     AppToast::Options options;
     options.isError = true;
     AppToast::show(texts.failed_to_copy(), options);

@@ -29,6 +29,8 @@ class QMenu;
 class DeltaContent : public QWidget {
     Q_OBJECT
 public:
+    static constexpr char logName[] = "DeltaContent";
+
     // `container` gives the signed-in user, the message in selection mode and the
     // picture cache; without one there is no signed-in user.
     explicit DeltaContent(ProviderContainer* container, DeltaContentOptions options = {},
