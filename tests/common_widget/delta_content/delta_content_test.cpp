@@ -265,6 +265,17 @@ TEST_F(DeltaContentTest, MentionsAreChipsInFullRenderingsAndColouredNamesInPrevi
     options.chipsInPreview = true;
     const DeltaContent* chipped = show(options);
     EXPECT_EQ(drawn(chipped), "Hi \uFFFC, \uFFFC \uFFFC");
+    // Cut short, the drawn copy still draws its chips.
+    options.content += QStringLiteral(" and a long tail of words that cannot fit on the line");
+    DeltaContent* cut = show(options, 200);
+    QTextDocument* shown = cut->rendering()->documentToDraw(200);
+    ASSERT_NE(shown, cut->rendering()->document());
+    EXPECT_TRUE(shown->toPlainText().startsWith("Hi \uFFFC"));
+    EXPECT_TRUE(shown->toPlainText().endsWith(QChar(0x2026)));
+    ASSERT_NE(RichTextEmbedHandler::of(shown), nullptr);
+    EXPECT_TRUE(RichTextEmbedHandler::of(shown)
+                    ->spanFor(RichTextEmbedFormat::embedOf(formatAt(shown, 3)))
+                    .widget);
 }
 
 TEST_F(DeltaContentTest, ARebuildWithAnEqualKeyBuildsNothing) {
