@@ -320,6 +320,19 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::editor_heading_2, "Heading 2"},
     {K::editor_heading_3, "Heading 3"},
     {K::tap_to_retry, "Tap to retry"},
+    {K::highlight_color, "Highlight Color"},
+    {K::text_color, "Color"},
+    {K::ok_confirm, "OK"},
+    {K::copy_link_address, "Copy link address"},
+    {K::copy_email_address, "Copy email address"},
+    {K::copy_phone_number, "Copy phone number"},
+    {K::copied, "Copied"},
+    {K::failed_to_copy, "Failed to copy"},
+    {K::no_app_found_to_open_this, "No app found to open this"},
+    {K::saturation_and_brightness, "Saturation and brightness"},
+    {K::hue, "Hue"},
+    {K::hex_color, "Hex color"},
+    {K::copy, "Copy"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

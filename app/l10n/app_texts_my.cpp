@@ -312,6 +312,19 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::editor_heading_2, "ခေါင်းစဉ် ၂"},
     {K::editor_heading_3, "ခေါင်းစဉ် ၃"},
     {K::tap_to_retry, "ပြန်ကြိုးစားရန် နှိပ်ပါ"},
+    {K::highlight_color, "အရောင်ခံ"},
+    {K::text_color, "စာလုံးအရောင်"},
+    {K::ok_confirm, "အိုကေ"},
+    {K::copy_link_address, "လင့်ခ်လိပ်စာ ကူးယူရန်"},
+    {K::copy_email_address, "အီးမေးလ်လိပ်စာ ကူးယူရန်"},
+    {K::copy_phone_number, "ဖုန်းနံပါတ် ကူးယူရန်"},
+    {K::copied, "ကူးယူပြီးပါပြီ"},
+    {K::failed_to_copy, "ကူးယူ၍ မရပါ"},
+    {K::no_app_found_to_open_this, "ဖွင့်ရန် အက်ပ် မတွေ့ပါ"},
+    {K::saturation_and_brightness, "အရောင်ပြင်းအားနှင့် အလင်းအမှောင်"},
+    {K::hue, "အရောင်အမျိုးအစား"},
+    {K::hex_color, "Hex အရောင်ကုဒ်"},
+    {K::copy, "ကူးယူရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

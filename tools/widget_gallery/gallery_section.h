@@ -32,3 +32,5 @@ QList<GallerySection> mentionPickerGallerySections();
 QList<GallerySection> downloadsGallerySections();
 QList<GallerySection> richTextGallerySections();
 QList<GallerySection> uploadsGallerySections();
+QList<GallerySection> colorPickerGallerySections();
+QList<GallerySection> deltaContentGallerySections();

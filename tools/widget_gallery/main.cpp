@@ -30,7 +30,8 @@ QList<GallerySection> allSections() {
           decorGallerySections(), composerGallerySections(), emojiGallerySections(),
           scheduleGallerySections(), pendingListGallerySections(), pickersGallerySections(),
           mentionGallerySections(), mentionPickerGallerySections(), richTextGallerySections(),
-          downloadsGallerySections(), uploadsGallerySections()}) {
+          downloadsGallerySections(), uploadsGallerySections(), colorPickerGallerySections(),
+          deltaContentGallerySections()}) {
         sections += list;
     }
     return sections;

@@ -41,6 +41,7 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("TypeAheadSuggestionRow"), QAccessible::MenuItem},
         {QStringLiteral("PolicyOptionCard"), QAccessible::RadioButton},
         {QStringLiteral("QuillBodyPlaceholderTap"), QAccessible::Button},
+        {QStringLiteral("LinkCopyMenuItemBody"), QAccessible::MenuItem},
     };
     return roles;
 }

@@ -2,6 +2,7 @@
 
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/buttons/ink_icon_button.h"
+#include "common_widget/color_picker/show_quill_color_picker.h"
 #include "common_widget/fields/myanmar_quill_syllable_guard.h"
 #include "common_widget/mention/mention_chip_span.h"
 #include "common_widget/rich_text/quill_body_placeholder_tap.h"
@@ -19,6 +20,7 @@
 #include "shared/theme/theme_controller.h"
 
 #include <QChildEvent>
+#include <QCoroTask>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -257,6 +259,10 @@ QuillDefaultStyles QuillEditorWithToolbar::mergePlaceholderStyle(const QuillDefa
 
 QuillEditorWithToolbar::QuillEditorWithToolbar(Params params, QWidget* parent)
     : QWidget(parent), params_(std::move(params)), controller_(params_.controller) {
+    // The picker's task runs on its own: it applies its answer to the controller itself.
+    colorPickerLauncher = [](QWidget* context, RichTextController* controller, bool isBackground) {
+        showQuillColorPicker(context, controller, isBackground);
+    };
     Q_ASSERT(controller_);
     setObjectName(QStringLiteral("QuillEditorWithToolbar"));
     auto* column = new QVBoxLayout(this);

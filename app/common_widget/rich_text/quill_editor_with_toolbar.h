@@ -101,7 +101,7 @@ public:
                                                     const QTextCharFormat& style);
 
     // Opens the colour picker for the text colour (false) or the highlight
-    // (true). Does nothing until the host sets it.
+    // (true): showQuillColorPicker unless replaced (tests record the calls).
     std::function<void(QWidget* context, RichTextController* controller, bool isBackground)>
         colorPickerLauncher;
 

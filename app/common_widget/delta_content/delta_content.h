@@ -1,0 +1,120 @@
+#pragma once
+
+#include "common_widget/delta_content/delta_cache_key.h"
+#include "common_widget/delta_content/delta_content_options.h"
+#include "common_widget/delta_content/link_segments.h"
+
+#include <QPointer>
+#include <QTextCursor>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class DeltaRendering;
+struct DeltaLinkHandler;
+class ProviderContainer;
+class QMenu;
+
+// The one read-only renderer of stored content (plain text with mention
+// tokens, or a delta): a painted document, not an editor per message. It draws
+// a full rendering without a line limit (styled runs with clickable links,
+// e-mail addresses and phone numbers; the rich document when lines carry
+// formats) and a preview with one. A left click opens a link; a right click
+// offers to copy it.
+//
+// Rebuilding with an unchanged cache key (content, look, signed-in user,
+// selectable decision, text scale) keeps the drawn content and its link
+// handlers; any other rebuild releases them and renders again.
+class DeltaContent : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr char logName[] = "DeltaContent";
+
+    // `container` gives the signed-in user, the message in selection mode and the
+    // picture cache; without one there is no signed-in user.
+    explicit DeltaContent(ProviderContainer* container, DeltaContentOptions options = {},
+                          QWidget* parent = nullptr);
+    ~DeltaContent() override;
+
+    // New inputs: rebuilds (reusing the drawn content when the key is equal).
+    void setOptions(DeltaContentOptions options);
+    void setContent(const QString& content);
+    const DeltaContentOptions& options() const { return options_; }
+
+    // Builds from the current inputs, theme, user and font.
+    void rebuild();
+
+    // Marks `area` as an enclosing selection area: content inside it never
+    // selects on its own.
+    static void setSelectionArea(QWidget* area, bool isArea = true);
+
+    // What the last build produced.
+    const std::optional<DeltaCacheKey>& cacheKey() const { return key_; }
+    DeltaRendering* rendering() const { return rendering_.get(); }
+    // How many times content was rendered (cache misses).
+    int renderCount() const { return renderCount_; }
+    bool isSelectable() const { return selectable_; }
+    double textScale() const { return textScale_; }
+
+    QString selectedText() const;
+    void selectAll();
+    // Where the link handler's text is drawn, in this control's coordinates.
+    QList<QRectF> linkRects(const DeltaLinkHandler& handler) const;
+    // The open link or text menu, if any.
+    QWidget* openMenu() const { return menu_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    bool actionMenuOpen() const;
+    bool decideSelectable() const;
+    bool insideSelectionArea() const;
+    void readTextScale();
+    int positionAt(const QPointF& point) const;
+    int characterAt(const QPointF& point) const;
+    const DeltaLinkHandler* linkUnder(const QPointF& point) const;
+    void activate(const DeltaLinkHandler& handler);
+    void showLinkMenu(const QPoint& globalPos, const QString& text, LinkKind kind);
+    void showTextMenu(const QPoint& globalPos);
+    void copyLink(const QString& text);
+    void clearSelection();
+    // The text cursor over selectable text, else the inherited one.
+    void restCursor();
+    // The text of `range` with each chip as its sigil and name.
+    static QString readableText(const QTextCursor& range);
+    void trackMenu(QWidget* menu);
+
+    ProviderContainer* container_;
+    DeltaContentOptions options_;
+    std::optional<QString> userId_;
+    std::optional<QString> selectingId_;
+    double textScale_ = 1.0;
+
+    std::optional<DeltaCacheKey> key_;
+    std::unique_ptr<DeltaRendering> rendering_;
+    int renderCount_ = 0;
+    bool selectable_ = false;
+
+    QTextCursor selection_;
+    bool selecting_ = false;
+    QPointF pressPoint_;
+    const DeltaLinkHandler* pressedLink_ = nullptr;
+    QPointer<QWidget> menu_;
+    mutable int naturalWidth_ = -1;
+    mutable int cachedWidth_ = -1;
+    mutable int cachedHeight_ = 0;
+};

@@ -1,0 +1,593 @@
+#include "common_widget/delta_content/delta_rendering.h"
+
+#include "common_widget/delta_content/delta_content_rules.h"
+#include "common_widget/images/image_cache.h"
+#include "common_widget/images/memory_image_cache.h"
+#include "common_widget/mention/keyword_chip.h"
+#include "common_widget/mention/mention_chip.h"
+#include "common_widget/mention/mention_chip_span.h"
+#include "common_widget/rich_text/rich_text_bridge.h"
+#include "common_widget/rich_text/rich_text_styles.h"
+#include "shared/delta/mention_embed.h"
+#include "shared/delta/quill_delta_parser.h"
+#include "shared/delta/quill_styles.h"
+#include "shared/theme/app_theme.h"
+#include "utils/common/full_file_url.h"
+#include "utils/common/json_text.h"
+#include "utils/text/mention_parser.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QJsonObject>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kDeltaCodeFontPx = 13;
+
+bool attributeOn(const QJsonObject& attributes, QLatin1String key) {
+    const QJsonValue value = attributes.value(key);
+    return value.isBool() && value.toBool();
+}
+
+std::optional<QColor> attributeColor(const QJsonObject& attributes, QLatin1String key) {
+    const QJsonValue value = attributes.value(key);
+    return value.isString() ? quillColorFromHex(value.toString()) : std::nullopt;
+}
+
+QString withPrefix(const DeltaContentOptions& options) {
+    if (options.prefix && !options.prefix->isEmpty()) {
+        return *options.prefix + options.content;
+    }
+    return options.content;
+}
+
+QString plainTextOf(const QList<MentionSegment>& segments) {
+    QString text;
+    for (const MentionSegment& segment : segments) {
+        text += segment.text;
+    }
+    return text;
+}
+
+bool anyMention(const QList<MentionSegment>& segments) {
+    for (const MentionSegment& segment : segments) {
+        if (segment.isMention()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::shared_ptr<ImageCache> imagesOr(const std::shared_ptr<ImageCache>& images) {
+    if (images) {
+        return images;
+    }
+    // Only for renderers shown without a provider container (the gallery).
+    static const std::shared_ptr<ImageCache> fallback = std::make_shared<MemoryImageCache>();
+    return fallback;
+}
+
+// Room above and below a chip; placed by hand, a layout costs more than the chip.
+class ChipPadding final : public QWidget {
+public:
+    ChipPadding(QWidget* chip, int room) : chip_(chip), room_(room) {
+        chip->setParent(this);
+        chip->move(0, room);
+    }
+    QSize sizeHint() const override { return chip_->sizeHint() + QSize(0, 2 * room_); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { chip_->resize(chip_->sizeHint()); }
+
+private:
+    QWidget* chip_;
+    int room_;
+};
+
+// The chip with `padding` above and below it when that is more than 0.
+QWidget* withChipPadding(QWidget* chip, double padding) {
+    if (padding <= 0) {
+        return chip;
+    }
+    return new ChipPadding(chip, static_cast<int>(std::lround(padding)));
+}
+
+// The chips of plain-text and span renderings: a member's chip marks the
+// signed-in user (also by a shortened id), both sit centred on the line.
+QList<EmbedBuilder> spanChipBuilders(const DeltaRenderLook& look, double padding) {
+    const std::shared_ptr<ImageCache> images = imagesOr(look.images);
+    const std::optional<QString> userId = look.userId;
+    return {
+        {QString::fromLatin1(MentionEmbed::kType),
+         [images, userId, padding](const QString& data) {
+             const MentionPayload mention = MentionEmbed::parsePayload(data);
+             InlineEmbedSpan span = mentionChipSpan(
+                 withChipPadding(new MentionChip(images, mention.name, mention.profile,
+                                                 delta_content_rules::isSameId(mention.id, userId)),
+                                 padding));
+             if (mention.profile && !mention.profile->isEmpty()) {
+                 // The avatar's picture arrives later: the text is drawn again then.
+                 std::shared_ptr<ImageCacheEntry> entry =
+                     images->fetch(resolveFullFileUrl(*mention.profile));
+                 span.watchChanges = [entry](QObject* context, std::function<void()> repaint) {
+                     QObject::connect(entry.get(), &ImageCacheEntry::changed, context,
+                                      std::move(repaint));
+                 };
+             }
+             return span;
+         }},
+        {QString::fromLatin1(KeywordMentionEmbed::kType),
+         [padding](const QString& data) {
+             return mentionChipSpan(
+                 withChipPadding(new KeywordChip(MentionEmbed::parsePayload(data).name), padding));
+         }},
+    };
+}
+
+} // namespace
+
+// Appends styled runs, links and mentions to a rendering's document.
+class DeltaSpanWriter {
+public:
+    DeltaSpanWriter(DeltaRendering& rendering, const DeltaContentOptions& options,
+                    const DeltaRenderLook& look, bool clickable)
+        : rendering_(rendering), options_(options), look_(look), clickable_(clickable),
+          chips_(!options.maxLines || options.chipsInPreview), cursor_(rendering.document_.get()) {
+        base_.setFont(look.baseFont);
+        base_.setForeground(look.textColor);
+        // One layout when the writing ends, not one per insert.
+        cursor_.beginEditBlock();
+    }
+    ~DeltaSpanWriter() { cursor_.endEditBlock(); }
+    DeltaSpanWriter(const DeltaSpanWriter&) = delete;
+    DeltaSpanWriter& operator=(const DeltaSpanWriter&) = delete;
+
+    const QTextCharFormat& base() const { return base_; }
+
+    void text(const QString& text, const QTextCharFormat& format) {
+        if (!text.isEmpty()) {
+            cursor_.insertText(text, format);
+        }
+    }
+
+    // A detected or delta link: link colour and underline over `style`.
+    void link(const QString& text, const QTextCharFormat& style, LinkKind kind,
+              const QString& target, bool isDeltaLink, std::optional<QColor> background = {}) {
+        QTextCharFormat format = style;
+        const QColor colour = background ? quillContrastOn(*background) : look_.linkColor;
+        format.setForeground(colour);
+        format.setFontUnderline(true);
+        format.setUnderlineColor(colour);
+        if (background) {
+            format.setBackground(*background);
+        }
+        const int start = cursor_.position();
+        this->text(text, format);
+        if (clickable_) {
+            auto handler = std::make_shared<DeltaLinkHandler>();
+            handler->start = start;
+            handler->end = cursor_.position();
+            handler->kind = kind;
+            handler->text = target;
+            handler->isDeltaLink = isDeltaLink;
+            rendering_.handlers_.push_back(std::move(handler));
+        }
+    }
+
+    void textWithLinks(const QString& text, const QTextCharFormat& style) {
+        for (const LinkSegment& segment : splitLinkSegments(text)) {
+            if (segment.kind == LinkKind::none) {
+                this->text(segment.text, style);
+            } else {
+                link(segment.text, style, segment.kind, segment.text, false);
+            }
+        }
+    }
+
+    // A chip in full renderings (and previews that ask for chips), else the
+    // name alone in the link colour.
+    void mention(const MentionSegment& segment, const QTextCharFormat& style) {
+        const QString name = segment.name.value_or(QString());
+        if (!chips_) {
+            QTextCharFormat format = style;
+            format.setForeground(look_.linkColor);
+            format.setFontWeight(600);
+            text(name, format);
+            return;
+        }
+        if (rendering_.builders_.isEmpty()) {
+            rendering_.builders_ = spanChipBuilders(look_, options_.chipVerticalPadding);
+            RichTextEmbedHandler::install(rendering_.document_.get(), rendering_.builders_)
+                ->setTextScale(look_.textScale);
+        }
+        const QString id = segment.id.value_or(QString());
+        const CustomBlockEmbed embed =
+            segment.kind == MentionKind::keyword
+                ? static_cast<CustomBlockEmbed>(KeywordMentionEmbed::fromKeyword(id, name))
+                : MentionEmbed::fromMention(
+                      id, name, delta_content_rules::profileFor(options_.mentionProfiles, id));
+        QTextCharFormat format = style;
+        format.setObjectType(RichTextEmbedFormat::kObjectType);
+        format.setProperty(RichTextEmbedFormat::kEmbedProperty,
+                           compactJsonText(embed.toEmbedObject()));
+        format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        cursor_.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    }
+
+    // Plain text with mention tokens: chips or names, and links.
+    void segments(const QList<MentionSegment>& segments) {
+        for (const MentionSegment& segment : segments) {
+            if (segment.isMention()) {
+                mention(segment, base_);
+            } else {
+                textWithLinks(segment.text, base_);
+            }
+        }
+    }
+
+    // The text inserts of a delta as styled runs; embeds are left out.
+    void deltaOps(const QJsonArray& ops, bool preview) {
+        for (qsizetype index = 0; index < ops.size(); ++index) {
+            const QJsonValue op = ops.at(index);
+            if (!op.isObject()) {
+                continue;
+            }
+            const QJsonObject object = op.toObject();
+            const QJsonValue insert = object.value(QLatin1String("insert"));
+            if (!insert.isString()) {
+                continue;
+            }
+            QString text = insert.toString();
+            if (preview) {
+                text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            } else if (index == ops.size() - 1 && text.endsWith(QLatin1Char('\n'))) {
+                // The document's closing line break draws no line of its own.
+                text.chop(1);
+            }
+            if (text.isEmpty()) {
+                continue;
+            }
+            const QJsonObject attributes = object.value(QLatin1String("attributes")).toObject();
+            const std::optional<QColor> colour = attributeColor(attributes, QLatin1String("color"));
+            const std::optional<QColor> background =
+                attributeColor(attributes, QLatin1String("background"));
+            const QJsonValue target = attributes.value(QLatin1String("link"));
+            if (target.isString() && !target.toString().isEmpty()) {
+                link(text, base_, LinkKind::url, target.toString(), true, background);
+                continue;
+            }
+            QTextCharFormat run = base_;
+            run.setFontUnderline(attributeOn(attributes, QLatin1String("underline")));
+            run.setFontStrikeOut(attributeOn(attributes, QLatin1String("strike")));
+            if (background) {
+                run.setBackground(*background);
+                run.setForeground(quillContrastOn(*background));
+            } else if (colour) {
+                run.setForeground(*colour);
+            }
+            if (attributeOn(attributes, QLatin1String("code"))) {
+                QFont code = look_.baseFont;
+                code.setFamilies({QStringLiteral("monospace")});
+                code.setStyleHint(QFont::Monospace);
+                code.setPixelSize(
+                    static_cast<int>(std::lround(kDeltaCodeFontPx * look_.textScale)));
+                run.setFont(code, QTextCharFormat::FontPropertiesSpecifiedOnly);
+                if (!background) {
+                    run.setBackground(look_.codeBackground);
+                }
+            }
+            run.setFontWeight(attributeOn(attributes, QLatin1String("bold")) ? QFont::Bold
+                                                                             : QFont::Normal);
+            run.setFontItalic(attributeOn(attributes, QLatin1String("italic")));
+            for (const MentionSegment& segment : parseMentions(text)) {
+                if (segment.isMention()) {
+                    mention(segment, run);
+                } else {
+                    textWithLinks(segment.text, run);
+                }
+            }
+        }
+    }
+
+private:
+    DeltaRendering& rendering_;
+    const DeltaContentOptions& options_;
+    const DeltaRenderLook& look_;
+    bool clickable_;
+    bool chips_;
+    QTextCursor cursor_;
+    QTextCharFormat base_;
+};
+
+DeltaRendering::~DeltaRendering() = default;
+
+std::unique_ptr<DeltaRendering> DeltaRendering::render(const DeltaContentOptions& options,
+                                                       const DeltaRenderLook& look, qreal width) {
+    std::unique_ptr<DeltaRendering> rendering(new DeltaRendering);
+    rendering->renderContent(options, look, width);
+    return rendering;
+}
+
+void DeltaRendering::renderContent(const DeltaContentOptions& options, const DeltaRenderLook& look,
+                                   qreal width) {
+    DeltaRendering* rendering = this;
+    rendering->maxLines_ = options.maxLines;
+    rendering->overflow_ = options.overflow.value_or(DeltaOverflow::ellipsis);
+    const auto freshDocument = [&rendering, &look, width] {
+        rendering->handlers_.clear();
+        rendering->builders_.clear();
+        rendering->document_ = std::make_unique<QTextDocument>();
+        // Laid out at the width it is shown at when a chip handler gives it a layout.
+        rendering->width_ = -2;
+        rendering->setWidth(width);
+        QTextDocument& document = *rendering->document_;
+        document.setUndoRedoEnabled(false);
+        document.setDocumentMargin(0);
+        document.setDefaultFont(look.baseFont);
+        QTextOption option = document.defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document.setDefaultTextOption(option);
+    };
+    freshDocument();
+    const bool preview = options.maxLines.has_value();
+    const bool startsAsDelta = options.content.startsWith(QLatin1Char('['));
+
+    if (preview) {
+        rendering->kind_ = Kind::preview;
+        if (startsAsDelta) {
+            if (const std::optional<QJsonArray> ops =
+                    QuillDeltaParser::tryDecodeDelta(options.content)) {
+                try {
+                    DeltaSpanWriter writer(*rendering, options, look, false);
+                    if (options.prefix && !options.prefix->isEmpty()) {
+                        writer.text(*options.prefix, writer.base());
+                    }
+                    writer.deltaOps(*ops, true);
+                    return;
+                } catch (const std::exception&) {
+                    freshDocument();
+                    DeltaSpanWriter plain(*rendering, options, look, false);
+                    plain.text(withPrefix(options), plain.base());
+                    return;
+                }
+            }
+        }
+        const QList<MentionSegment> segments = parseMentions(withPrefix(options));
+        DeltaSpanWriter writer(*rendering, options, look, false);
+        if (anyMention(segments)) {
+            writer.segments(segments);
+        } else {
+            writer.text(plainTextOf(segments), writer.base());
+        }
+        return;
+    }
+
+    if (startsAsDelta) {
+        if (const std::optional<QJsonArray> ops =
+                QuillDeltaParser::tryDecodeDelta(options.content)) {
+            try {
+                if (delta_content_rules::deltaHasBlockAttrs(*ops)) {
+                    rendering->kind_ = Kind::document;
+                    rendering->loadDocument(*ops, options, look);
+                    return;
+                }
+                rendering->kind_ = Kind::spans;
+                DeltaSpanWriter(*rendering, options, look, true).deltaOps(*ops, false);
+                return;
+            } catch (const std::exception&) {
+                // Falls through to the plain-text path below.
+            }
+            freshDocument();
+        }
+    }
+
+    const QList<MentionSegment> segments = parseMentions(options.content);
+    DeltaSpanWriter writer(*rendering, options, look, true);
+    if (anyMention(segments)) {
+        rendering->kind_ = Kind::spans;
+        writer.segments(segments);
+        return;
+    }
+    const QString plain = plainTextOf(segments);
+    const QList<LinkSegment> links = splitLinkSegments(plain);
+    if (links.size() == 1 && links.first().kind == LinkKind::none) {
+        rendering->kind_ = Kind::plainText;
+        writer.text(plain, writer.base());
+        return;
+    }
+    rendering->kind_ = Kind::spans;
+    writer.textWithLinks(plain, writer.base());
+    return;
+}
+
+void DeltaRendering::loadDocument(const QJsonArray& ops, const DeltaContentOptions& options,
+                                  const DeltaRenderLook& look) {
+    const AppThemeData& theme = *look.theme;
+    RichTextStyles styles = RichTextStyles::defaultsFor(theme);
+    // The view's text scale: every block kind's text at its size times the scale
+    // (the caller's style comes scaled already).
+    QuillDefaultStyles scaled = styles.blocks;
+    for (std::optional<QuillBlockStyle>* kind :
+         {&scaled.h1, &scaled.h2, &scaled.h3, &scaled.paragraph, &scaled.lists, &scaled.code}) {
+        if (*kind && (*kind)->textStyle.hasProperty(QTextFormat::FontPixelSize)) {
+            QTextCharFormat& text = (*kind)->textStyle;
+            text.setProperty(QTextFormat::FontPixelSize,
+                             static_cast<int>(std::lround(
+                                 text.intProperty(QTextFormat::FontPixelSize) * look.textScale)));
+        }
+    }
+    QuillDefaultStyles blocks = quillBodyStyles(scaled, look.style);
+    QuillBlockStyle code = scaled.code.value_or(QuillBlockStyle());
+    code.textStyle.setForeground(theme.colorScheme.onSurface);
+    code.horizontalSpacing = {};
+    code.decoration = QuillBlockDecoration{theme.colorScheme.surfaceContainer(), 8};
+    blocks.code = code;
+    styles = styles.withBlocks(blocks);
+    styles.linkColor = look.linkColor;
+    styles.attributeStyle = quillHighlightContrastStyle;
+
+    // Installed on the empty document: the load, one edit, lays it out once.
+    builders_ = mentionEmbedBuilders(imagesOr(look.images), look.userId);
+    RichTextEmbedHandler::install(document_.get(), builders_)->setTextScale(look.textScale);
+    const std::optional<MentionProfiles>& profiles = options.mentionProfiles;
+    const QJsonArray embedded = mentionTokensToEmbeds(ops, [&profiles](const QString& id) {
+        return delta_content_rules::profileFor(profiles, id);
+    });
+    RichTextBridge::load(document_.get(), QuillDeltaParser::documentFromOps(embedded), styles);
+
+    // Links of the document open and copy like those of the spans.
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextFragment piece = fragment.fragment();
+            const QJsonValue target =
+                RichTextBridge::inlineAttributes(piece.charFormat()).value(QLatin1String("link"));
+            if (!target.isString() || target.toString().isEmpty()) {
+                continue;
+            }
+            if (!handlers_.empty() && handlers_.back()->end == piece.position() &&
+                handlers_.back()->text == target.toString()) {
+                handlers_.back()->end = piece.position() + piece.length();
+                continue;
+            }
+            auto handler = std::make_shared<DeltaLinkHandler>();
+            handler->start = piece.position();
+            handler->end = piece.position() + piece.length();
+            handler->kind = LinkKind::url;
+            handler->text = target.toString();
+            handler->isDeltaLink = true;
+            handlers_.push_back(std::move(handler));
+        }
+    }
+}
+
+void DeltaRendering::onRepaint(QObject* context, std::function<void()> repaint) {
+    repaintContext_ = context;
+    repaint_ = std::move(repaint);
+    connectRepaint(document_.get());
+    if (elided_) {
+        connectRepaint(elided_.get());
+    }
+}
+
+void DeltaRendering::connectRepaint(QTextDocument* document) {
+    // Only documents with chips have a layout before they are drawn; their
+    // chips' pictures may arrive later.
+    if (!repaint_ || !repaintContext_ || builders_.isEmpty() || !document->documentLayout()) {
+        return;
+    }
+    QObject::connect(document->documentLayout(), &QAbstractTextDocumentLayout::update,
+                     repaintContext_, [repaint = repaint_] { repaint(); });
+}
+
+const DeltaLinkHandler* DeltaRendering::linkAt(int position) const {
+    for (const auto& handler : handlers_) {
+        if (position >= handler->start && position < handler->end) {
+            return handler.get();
+        }
+    }
+    return nullptr;
+}
+
+void DeltaRendering::setWidth(qreal width) {
+    if (width == width_) {
+        return;
+    }
+    width_ = width;
+    document_->setTextWidth(width);
+}
+
+qreal DeltaRendering::naturalWidth() {
+    setWidth(-1);
+    return document_->idealWidth();
+}
+
+std::optional<int> DeltaRendering::overflowPosition() const {
+    if (!maxLines_) {
+        return std::nullopt;
+    }
+    int lines = 0;
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int index = 0; index < layout->lineCount(); ++index) {
+            if (++lines == *maxLines_) {
+                const QTextLine line = layout->lineAt(index);
+                const int end = block.position() + line.textStart() + line.textLength();
+                const bool more = index + 1 < layout->lineCount() || block.next().isValid();
+                return more ? std::optional<int>(end) : std::nullopt;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+qreal DeltaRendering::heightForWidth(qreal width) {
+    setWidth(width);
+    const qreal full = document_->size().height();
+    if (!maxLines_) {
+        return full;
+    }
+    int lines = 0;
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int index = 0; index < layout->lineCount(); ++index) {
+            if (++lines == std::max(1, *maxLines_)) {
+                const QTextLine line = layout->lineAt(index);
+                return layout->position().y() + line.y() + line.height();
+            }
+        }
+    }
+    return full;
+}
+
+QTextDocument* DeltaRendering::documentToDraw(qreal width) {
+    setWidth(width);
+    document_->size();
+    if (!maxLines_ || overflow_ != DeltaOverflow::ellipsis) {
+        return document_.get();
+    }
+    if (elided_ && elidedWidth_ == width) {
+        return elided_.get();
+    }
+    const std::optional<int> cut = overflowPosition();
+    if (!cut) {
+        elided_.reset();
+        return document_.get();
+    }
+    elided_.reset(document_->clone());
+    elidedWidth_ = width;
+    if (!builders_.isEmpty()) {
+        RichTextEmbedHandler::install(elided_.get(), builders_);
+        connectRepaint(elided_.get());
+    }
+    elided_->setTextWidth(width);
+    QTextCursor cursor(elided_.get());
+    cursor.setPosition(*cut);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    while (cursor.position() > 0 && elided_->characterAt(cursor.position() - 1).isSpace()) {
+        cursor.deletePreviousChar();
+    }
+    const QTextCharFormat format = cursor.position() > 0 ? cursor.charFormat() : QTextCharFormat();
+    cursor.insertText(QString(QChar(0x2026)), format);
+    const auto lineCount = [this] {
+        elided_->size();
+        int lines = 0;
+        for (QTextBlock block = elided_->begin(); block.isValid(); block = block.next()) {
+            lines += block.layout()->lineCount();
+        }
+        return lines;
+    };
+    // The ellipsis must fit on the last allowed line: drop characters before it.
+    while (lineCount() > *maxLines_ && cursor.position() > 1) {
+        cursor.movePosition(QTextCursor::PreviousCharacter);
+        cursor.deletePreviousChar();
+        cursor.movePosition(QTextCursor::NextCharacter);
+    }
+    return elided_.get();
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "common_widget/delta_content/delta_content_options.h"
+#include "common_widget/delta_content/link_segments.h"
+#include "common_widget/rich_text/rich_text_embeds.h"
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTextCharFormat>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct AppThemeData;
+class ImageCache;
+class QPainter;
+class QJsonArray;
+class QTextDocument;
+class QWidget;
+
+// The click and copy behaviour of one link in a rendering (the part a touch
+// toolkit calls a tap recognizer). Owned by its rendering and released with it.
+struct DeltaLinkHandler {
+    // Document positions of the link's text, end exclusive.
+    int start = 0;
+    int end = 0;
+    LinkKind kind = LinkKind::none;
+    // What a click opens and the menu copies: the visible text of a detected
+    // link, the target of a delta link.
+    QString text;
+    // A delta's "link" attribute: opened as it stands, through the safe opener.
+    bool isDeltaLink = false;
+};
+
+// What the look of a rendering depends on besides the options.
+struct DeltaRenderLook {
+    const AppThemeData* theme = nullptr;
+    // The caller's style with its sizes scaled.
+    QTextCharFormat style;
+    // The control's font with the style's font over it, sizes scaled.
+    QFont baseFont;
+    QColor textColor;
+    QColor linkColor;
+    // The scheme's surface container: code runs and code blocks.
+    QColor codeBackground;
+    double textScale = 1.0;
+    bool isDark = false;
+    std::optional<QString> userId;
+    std::shared_ptr<ImageCache> images;
+};
+
+// One drawn content: the document of styled runs and chips with its link
+// handlers, laid out at a width. A preview stops after its line limit.
+class DeltaRendering {
+public:
+    enum class Kind { document, spans, plainText, preview };
+
+    // Renders `options.content` (full rendering without a line limit, a preview
+    // with one) for `width`. Links are clickable only in a full rendering.
+    static std::unique_ptr<DeltaRendering> render(const DeltaContentOptions& options,
+                                                  const DeltaRenderLook& look, qreal width);
+    ~DeltaRendering();
+
+    Kind kind() const { return kind_; }
+    QTextDocument* document() const { return document_.get(); }
+    const std::vector<std::shared_ptr<DeltaLinkHandler>>& linkHandlers() const { return handlers_; }
+    // The handler whose text covers document position `position`, or null.
+    const DeltaLinkHandler* linkAt(int position) const;
+    std::optional<int> maxLines() const { return maxLines_; }
+    // Calls `repaint` (within `context`'s lifetime) when a chip's look changes
+    // after rendering, such as an avatar picture arriving.
+    void onRepaint(QObject* context, std::function<void()> repaint);
+
+    // Lays the content out at `width`; the height it takes (a preview counts
+    // its first maxLines lines only).
+    qreal heightForWidth(qreal width);
+    // The width the content takes without wrapping.
+    qreal naturalWidth();
+    // The document to draw at `width`: the preview cut with an ellipsis when it
+    // overflows, else the document itself.
+    QTextDocument* documentToDraw(qreal width);
+
+private:
+    DeltaRendering() = default;
+    void renderContent(const DeltaContentOptions& options, const DeltaRenderLook& look,
+                       qreal width);
+    void setWidth(qreal width);
+    // The rich document of a delta whose lines carry formats.
+    void loadDocument(const QJsonArray& ops, const DeltaContentOptions& options,
+                      const DeltaRenderLook& look);
+    void connectRepaint(QTextDocument* document);
+    // Position just after line `maxLines` and whether more text follows.
+    std::optional<int> overflowPosition() const;
+
+    Kind kind_ = Kind::plainText;
+    std::unique_ptr<QTextDocument> document_;
+    std::vector<std::shared_ptr<DeltaLinkHandler>> handlers_;
+    std::optional<int> maxLines_;
+    DeltaOverflow overflow_ = DeltaOverflow::ellipsis;
+    qreal width_ = -2;
+    // Draw the chips of the document (and of its elided copy).
+    QList<EmbedBuilder> builders_;
+    QPointer<QObject> repaintContext_;
+    std::function<void()> repaint_;
+    std::unique_ptr<QTextDocument> elided_;
+    qreal elidedWidth_ = -1;
+
+    friend class DeltaSpanWriter;
+};
