@@ -111,15 +111,7 @@ QList<EmbedBuilder> spanChipBuilders(const DeltaRenderLook& look, double padding
                  withChipPadding(new MentionChip(images, mention.name, mention.profile,
                                                  delta_content_rules::isSameId(mention.id, userId)),
                                  padding));
-             if (mention.profile && !mention.profile->isEmpty()) {
-                 // The avatar's picture arrives later: the text is drawn again then.
-                 std::shared_ptr<ImageCacheEntry> entry =
-                     images->fetch(resolveFullFileUrl(*mention.profile));
-                 span.watchChanges = [entry](QObject* context, std::function<void()> repaint) {
-                     QObject::connect(entry.get(), &ImageCacheEntry::changed, context,
-                                      std::move(repaint));
-                 };
-             }
+             span.watchChanges = watchAvatarPicture(images, mention.profile);
              return span;
          }},
         {QString::fromLatin1(KeywordMentionEmbed::kType),

@@ -16,6 +16,18 @@ InlineEmbedSpan mentionChipSpan(QWidget* chip) {
     return span;
 }
 
+std::function<void(QObject* context, std::function<void()> repaint)>
+watchAvatarPicture(const std::shared_ptr<ImageCache>& cache,
+                   const std::optional<QString>& profile) {
+    if (!cache || !profile || profile->isEmpty()) {
+        return {};
+    }
+    std::shared_ptr<ImageCacheEntry> entry = cache->fetch(resolveFullFileUrl(*profile));
+    return [entry](QObject* context, std::function<void()> repaint) {
+        QObject::connect(entry.get(), &ImageCacheEntry::changed, context, std::move(repaint));
+    };
+}
+
 QList<EmbedBuilder> mentionEmbedBuilders(std::shared_ptr<ImageCache> cache,
                                          std::optional<QString> currentUserId) {
     const MentionEmbedBuilder member(std::move(currentUserId));
@@ -24,17 +36,8 @@ QList<EmbedBuilder> mentionEmbedBuilders(std::shared_ptr<ImageCache> cache,
                      [member, cache](const QString& data) {
                          InlineEmbedSpan span;
                          span.widget = std::shared_ptr<QWidget>(member.build(cache, data));
-                         const auto profile = MentionEmbed::parsePayload(data).profile;
-                         if (cache && profile && !profile->isEmpty()) {
-                             // The avatar's picture arrives later: draw the line again then.
-                             std::shared_ptr<ImageCacheEntry> entry =
-                                 cache->fetch(resolveFullFileUrl(*profile));
-                             span.watchChanges = [entry](QObject* context,
-                                                         std::function<void()> repaint) {
-                                 QObject::connect(entry.get(), &ImageCacheEntry::changed, context,
-                                                  std::move(repaint));
-                             };
-                         }
+                         span.watchChanges =
+                             watchAvatarPicture(cache, MentionEmbed::parsePayload(data).profile);
                          return span;
                      }},
         EmbedBuilder{KeywordMentionEmbedBuilder::key(),
