@@ -1,4 +1,4 @@
-#include "common_widget/mention_picker/mention_picker_notifier.h"
+#include "common_widget/mention_picker_state/mention_picker_notifier.h"
 #include "core/network/exception_handler.h"
 
 #include "framework/async/coro.h"

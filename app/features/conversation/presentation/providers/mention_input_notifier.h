@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common_widget/mention_picker/mention_picker_notifier.h"
+#include "common_widget/mention_picker_state/mention_picker_notifier.h"
 #include "features/conversation/domain/entities/mentionable_user.h"
 #include "features/conversation/domain/entities/mentionable_users_check_result.h"
 

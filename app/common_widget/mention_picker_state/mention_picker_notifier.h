@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common_widget/mention_picker/mention_picker_state.h"
+#include "common_widget/mention_picker_state/mention_picker_state.h"
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
 #include "core/network/exception_handler.h"
