@@ -234,6 +234,8 @@ TEST_F(MentionPickerNotifierTest, ALoadThatEndsAfterDisposalRunsNoHook) {
         container.read(disposable).onTextChanged(QStringLiteral("@j"), 2);
         ASSERT_TRUE(container.read(disposable).state().isLoading);
     }
+    // Disposal follows on the next turn of the clock.
+    time.advance(0);
     ASSERT_FALSE(container.exists(disposable));
     finishLoad();
     EXPECT_EQ(loader.calls, 1);

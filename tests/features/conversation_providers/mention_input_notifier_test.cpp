@@ -138,7 +138,7 @@ TEST_F(MentionInputTest, AReplyAfterTheFallbackIsStillAppliedToEveryPickerOfTheS
     MentionInputNotifier& composer = picker(QStringLiteral("composer"));
     MentionInputNotifier& comment = picker(QStringLiteral("report_comment"));
     type(composer, QStringLiteral("@"));
-    type(comment, QStringLiteral("@m"));
+    type(comment, QStringLiteral("@ma"));
     ASSERT_TRUE(settledWith(composer, 3));
     ASSERT_TRUE(settledWith(comment, 1));
     h.advance(MentionInputNotifier::fallbackMs);
