@@ -7,6 +7,7 @@
 #include "features/conversation/presentation/providers/composer_image_handoff_notifier.h"
 #include "features/conversation/presentation/providers/link_preview_providers.h"
 #include "features/conversation/presentation/providers/spell_suggestion_notifier.h"
+#include "utils/spell/spell_checker_provider.h"
 
 #include "framework/state/provider_subscription.h"
 
@@ -268,6 +269,16 @@ TEST_F(ComposerStoresTest, SpellingAndImageHandOffEdges) {
     // The word list has only just started loading.
     spell.openFor(0, 5, "helo");
     EXPECT_FALSE(spell.state().visible);
+    ASSERT_TRUE(SocketHarness::spin(
+        [&] { return container->read(spellCheckerProvider).state().hasValue(); }));
+    spell.openFor(6, 10, "helo");
+    ASSERT_TRUE(spell.state().visible);
+    EXPECT_EQ(spell.state().wordStart, 6);
+    EXPECT_EQ(spell.state().wordEnd, 10);
+    EXPECT_TRUE(spell.state().suggestions.contains(QStringLiteral("hello")));
+    EXPECT_EQ(spell.state().selectedIndex, 0);
+    spell.openFor(0, 12, "qqqqqqqqqqqq");
+    EXPECT_EQ(spell.state(), SpellSuggestionState{});
 
     const auto handoffProvider = composerImageHandoffProvider("room");
     ProviderSubscription handoffSub = container->listen(handoffProvider, [] {});
