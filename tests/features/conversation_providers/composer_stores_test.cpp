@@ -275,7 +275,10 @@ TEST_F(ComposerStoresTest, SpellingAndImageHandOffEdges) {
     ASSERT_TRUE(spell.state().visible);
     EXPECT_EQ(spell.state().wordStart, 6);
     EXPECT_EQ(spell.state().wordEnd, 10);
-    EXPECT_TRUE(spell.state().suggestions.contains(QStringLiteral("hello")));
+    const QList<QString> expected =
+        container->read(spellCheckerProvider).state().value()->suggestions(QStringLiteral("helo"));
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(spell.state().suggestions, expected);
     EXPECT_EQ(spell.state().selectedIndex, 0);
     spell.openFor(0, 12, "qqqqqqqqqqqq");
     EXPECT_EQ(spell.state(), SpellSuggestionState{});
