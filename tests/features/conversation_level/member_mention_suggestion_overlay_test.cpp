@@ -1,10 +1,14 @@
 #include "common_widget/images/common_cached_avatar.h"
+#include "common_widget/images/image_cache.h"
+#include "common_widget/images/image_cache_provider.h"
 #include "features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"
 
 #include "framework/async/virtual_time_source.h"
 #include "framework/state/provider_container.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QListView>
 #include <QTest>
 
@@ -46,7 +50,68 @@ protected:
     QStringList picked;
 };
 
+// Hands out entries that stay loading until the test gives them bytes.
+class HeldPictureCache final : public ImageCache {
+public:
+    std::shared_ptr<ImageCacheEntry> fetch(const QString& url) override {
+        std::shared_ptr<ImageCacheEntry>& entry = entries[url];
+        if (!entry) {
+            entry = std::make_shared<ImageCacheEntry>(url);
+        }
+        return entry;
+    }
+    QHash<QString, std::shared_ptr<ImageCacheEntry>> entries;
+};
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
 } // namespace
+
+TEST(MemberSuggestionOverlayPictures, APictureThatArrivesLaterRepaintsTheRows) {
+    VirtualTimeSource time;
+    auto pictures = std::make_shared<HeldPictureCache>();
+    ProviderContainer container({imageCacheProvider.overrideWithValue(pictures)}, &time);
+    QWidget window;
+    window.resize(420, 400);
+    auto* overlay = new MemberMentionSuggestionOverlay(container, {}, &window, &time);
+    const MentionableUser user{"u1", "Aye", "aye@example.test",
+                               QStringLiteral("https://cdn.example.test/aye.png")};
+    overlay->setValues({user}, false, std::nullopt, 0);
+    overlay->setGeometry(QRect(QPoint(10, 10), overlay->sizeHint()));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    overlay->grab();
+    CommonCachedAvatar* avatar = overlay->avatarFor(user);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(avatar->showsFallback());
+    ASSERT_EQ(pictures->entries.size(), 1);
+
+    PaintCounter counter;
+    overlay->listView()->viewport()->installEventFilter(&counter);
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    pictures->entries.begin().value()->setState(AsyncValue<QByteArray>::data(png));
+    for (int i = 0; i < 20 && counter.paints == 0; ++i) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(avatar->showsFallback());
+    EXPECT_GE(counter.paints, 1);
+}
 
 TEST_F(MemberSuggestionOverlayTest, ShowsWhatThePickerStateSays) {
     using Content = MentionPickerOverlayBase::Content;

@@ -1,10 +1,15 @@
 #include "features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"
 
 #include "common_widget/images/common_cached_avatar.h"
+#include "common_widget/images/image_cache.h"
+#include "common_widget/images/image_cache_provider.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
 
+#include "framework/state/provider_container.h"
+
+#include <QListView>
 #include <QPainter>
 
 namespace {
@@ -45,6 +50,15 @@ CommonCachedAvatar* MemberMentionSuggestionOverlay::ensureAvatar(const Mentionab
         avatar = new CommonCachedAvatar(container_, user.profile.value_or(QString()), kAvatarRadius,
                                         user.name, this);
         avatar->hide();
+        // A hidden avatar does not repaint itself when its picture arrives; the rows do.
+        const QString url = avatar->fullUrl();
+        if (!url.isEmpty() && !pictures_.contains(url)) {
+            std::shared_ptr<ImageCacheEntry> picture =
+                container_.read(imageCacheProvider)->fetch(url);
+            connect(picture.get(), &ImageCacheEntry::changed, this,
+                    [this] { listView()->viewport()->update(); });
+            pictures_.insert(url, std::move(picture));
+        }
     }
     return avatar;
 }

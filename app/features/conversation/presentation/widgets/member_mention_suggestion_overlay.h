@@ -6,7 +6,10 @@
 #include <QHash>
 #include <QPointer>
 
+#include <memory>
+
 class CommonCachedAvatar;
+class ImageCacheEntry;
 class ProviderContainer;
 
 // The person suggestions of an "@" picker: a round avatar, the name and, under it, the
@@ -39,4 +42,6 @@ private:
     ProviderContainer& container_;
     // Drawn into the rows, never shown themselves; one per person and picture.
     QHash<QString, QPointer<CommonCachedAvatar>> avatars_;
+    // The pictures those avatars load; a picture that arrives repaints the rows.
+    QHash<QString, std::shared_ptr<ImageCacheEntry>> pictures_;
 };
