@@ -7,6 +7,7 @@
 #include "features/conversation/presentation/providers/composer_image_handoff_notifier.h"
 #include "features/conversation/presentation/providers/link_preview_providers.h"
 #include "features/conversation/presentation/providers/spell_suggestion_notifier.h"
+#include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "utils/spell/spell_checker_provider.h"
 
 #include "framework/state/provider_subscription.h"
@@ -47,7 +48,37 @@ protected:
     QHash<QString, std::shared_ptr<ProviderSubscription>> watching;
 };
 
+// The composers' pending-attachment queues, without an upload path behind them.
+class RetainedQueuesTest : public ComposerStoresTest {
+protected:
+    void SetUp() override {
+        extraOverrides.push_back(uploadFileUseCaseProvider.overrideWithValue(nullptr));
+        ComposerStoresTest::SetUp();
+    }
+};
+
 } // namespace
+
+TEST_F(RetainedQueuesTest, ARetainedQueueOutlivesItsComposerAndOthersGo) {
+    ChatDraftNotifier& drafts = container->read(chatDraftProvider);
+    const AttachmentUploadKey kept{"chat_input", "kept"};
+    const AttachmentUploadKey left{"chat_input", "left"};
+    {
+        ProviderSubscription composerA =
+            container->listen(attachmentUploadNotifierProvider(kept), [] {});
+        ProviderSubscription composerB =
+            container->listen(attachmentUploadNotifierProvider(left), [] {});
+        drafts.retainAttachments({"chat_input", "kept"});
+        // A second retain of the same key holds nothing more.
+        drafts.retainAttachments({"chat_input", "kept"});
+    }
+    h.time.advance(0);
+    EXPECT_TRUE(container->exists(attachmentUploadNotifierProvider(kept)));
+    EXPECT_FALSE(container->exists(attachmentUploadNotifierProvider(left)));
+    EXPECT_TRUE(drafts.retainsAttachments({"chat_input", "kept"}));
+    drafts.releaseAttachments({"chat_input", "kept"});
+    EXPECT_FALSE(drafts.retainsAttachments({"chat_input", "kept"}));
+}
 
 TEST_F(ComposerStoresTest, TheTwentyFirstDraftDropsTheOldestWithItsMarks) {
     ChatDraftNotifier& drafts = container->read(chatDraftProvider);
