@@ -210,6 +210,46 @@ QJsonObject pinnedCheck(const Conversation& c, const std::optional<QDateTime>& s
     return reply;
 }
 
+// The people the signed-in user can mention in a conversation: its other members. The
+// dev world does not track when someone joined, so each row carries the conversation's
+// creation time; the check and sync page over that time.
+struct MentionableRow {
+    QString id;
+    QDateTime updatedAt;
+    QJsonObject json;
+};
+
+QList<MentionableRow> mentionableRows(DevChatWorld& world, const Conversation& c,
+                                      const QString& userId) {
+    QList<MentionableRow> rows;
+    for (const QString& id : c.participantIds) {
+        if (const DevChatWorld::Person* p = world.person(id); p && id != userId) {
+            rows.append({p->id, c.createdAt,
+                         QJsonObject{{"id", p->id},
+                                     {"name", p->name},
+                                     {"email", p->email},
+                                     {"updated_at", DevChatWorld::isoText(c.createdAt)}}});
+        }
+    }
+    return rows;
+}
+
+QJsonObject mentionableCheck(const Conversation& c, const QList<MentionableRow>& rows,
+                             const std::optional<QDateTime>& since) {
+    QDateTime latest;
+    for (const MentionableRow& row : rows) {
+        latest = std::max(latest, row.updatedAt);
+    }
+    QJsonObject reply{{"conversation_slug", c.slug},
+                      {"reset", false},
+                      {"need_to_sync", latest.isValid() && (!since || latest > *since)}};
+    if (latest.isValid()) {
+        reply.insert("latest_updated_at", DevChatWorld::isoText(latest));
+        reply.insert("reset", since && *since > latest);
+    }
+    return reply;
+}
+
 // --- announcements ---
 
 void announceConversation(DevChatWorld& world, FakeBackend& backend, Conversation& c) {
@@ -470,22 +510,63 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
             return FakeHttpReply::json(200, reply);
         }));
 
+    backend.on("GET", QStringLiteral("/conversation/{slug}/mentionable-users"),
+               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                                DevAccounts::User& user) {
+                   FakeHttpReply refusal;
+                   Conversation* c = conversationFor(world, user, request.param("slug"), &refusal);
+                   if (!c) {
+                       return refusal;
+                   }
+                   QJsonArray rows;
+                   for (const MentionableRow& row : mentionableRows(world, *c, user.id)) {
+                       rows.append(row.json);
+                   }
+                   return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
+               }));
+
     backend.on(
-        "GET", QStringLiteral("/conversation/{slug}/mentionable-users"),
-        signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                         DevAccounts::User& user) {
+        "GET", QStringLiteral("/conversation/{slug}/mentionable-users/check"),
+        signedIn(accounts, [&world](const FakeHttpRequest& request, DevAccounts::User& user) {
             FakeHttpReply refusal;
             Conversation* c = conversationFor(world, user, request.param("slug"), &refusal);
             if (!c) {
                 return refusal;
             }
-            QJsonArray rows;
-            for (const QString& id : c->participantIds) {
-                if (const DevChatWorld::Person* p = world.person(id); p && id != user.id) {
-                    rows.append(QJsonObject{{"id", p->id}, {"name", p->name}, {"email", p->email}});
-                }
+            std::optional<QDateTime> since;
+            if (!readSince(queryText(request, "since"), &since)) {
+                return badSince();
             }
-            return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
+            return FakeHttpReply::json(
+                200, mentionableCheck(*c, mentionableRows(world, *c, user.id), since));
+        }));
+
+    backend.on(
+        "GET", QStringLiteral("/conversation/{slug}/mentionable-users/sync"),
+        signedIn(accounts, [&world](const FakeHttpRequest& request, DevAccounts::User& user) {
+            FakeHttpReply refusal;
+            Conversation* c = conversationFor(world, user, request.param("slug"), &refusal);
+            if (!c) {
+                return refusal;
+            }
+            std::optional<QDateTime> since;
+            if (!readSince(queryText(request, "since"), &since)) {
+                return badSince();
+            }
+            const QList<MentionableRow> rows = mentionableRows(world, *c, user.id);
+            const DevChatWorld::SyncPage page = DevChatWorld::syncPage(
+                rows, [](const MentionableRow& row) { return row.updatedAt; }, since,
+                queryText(request, "since_id"), queryNumber(request, "per_page", 30, 1, 100));
+            QJsonArray data;
+            for (int i : page.rows) {
+                data.append(rows[i].json);
+            }
+            QJsonObject reply{{"data", data}, {"has_next", page.hasMore}, {"reset", page.reset}};
+            if (page.nextSince) {
+                reply.insert("next_since", DevChatWorld::isoText(*page.nextSince));
+                reply.insert("next_since_id", page.nextSinceId);
+            }
+            return FakeHttpReply::json(200, reply);
         }));
 
     // Turning a conversation confidential is for good: "enabled" must be 1.
@@ -1157,6 +1238,16 @@ void registerClientEvents(FakeBackend& backend, DevChatWorld& world) {
                                   event == QLatin1String("client-message-check")
                                       ? messageCheck(world, *c, *user, from)
                                       : pinnedCheck(*c, from));
+            } else if (event == QLatin1String("client-mentionable-users-check")) {
+                Conversation* c = conversationFor(
+                    world, *user, valueText(data.value(QLatin1String("slug"))), &refusal);
+                const auto from = since(&ok);
+                if (!c || !ok) {
+                    refused(c ? badSince() : refusal);
+                    return;
+                }
+                backend.pushEvent(channel, event,
+                                  mentionableCheck(*c, mentionableRows(world, *c, user->id), from));
             } else if (event == QLatin1String("client-conversation-check")) {
                 DevChatWorld::ListFilter filter;
                 const auto read = [&](const QString& key) {

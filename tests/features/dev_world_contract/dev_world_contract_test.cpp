@@ -9,6 +9,7 @@
 #include "features/auth/domain/auth_identifier.h"
 #include "features/auth/domain/login_response.h"
 #include "features/company/data/company_remote_data_source.h"
+#include "features/conversation/data/datasources/message_remote_data_source.h"
 #include "features/member/data/datasources/member_remote_data_source.h"
 #include "features/role/data/datasources/role_permission_remote_datasource.h"
 #include "features/ticket_template/data/datasources/ticket_template_remote_datasource.h"
@@ -253,4 +254,41 @@ TEST(DevWorldContract, TemplatesListByTabAndFilterAndReopenAsWritten) {
     EXPECT_EQ(preview->data()->at(1).approverMode, TicketTemplateApproverMode::expense);
     EXPECT_EQ(preview->data()->at(1).tiers.size(), 2);
     EXPECT_FALSE(preview->data()->at(0).candidates.isEmpty());
+}
+
+TEST(DevWorldContract, MentionableUsersCheckAndSyncAgreeWithTheirList) {
+    DevWorld world;
+    const LoginResponse response =
+        world.signIn({QStringLiteral("email"), QStringLiteral("aungminthu@shwepyitrading.com.mm")});
+    ASSERT_TRUE(response.token.has_value());
+    world.h.tokens->setToken(*response.token);
+    MessageRemoteDataSourceImpl remote(*world.h.service, world.h.time);
+    const QString slug = QStringLiteral("golden-land-shipment-log");
+
+    auto listed = runTask(remote.getMentionableUsers(slug));
+    ASSERT_TRUE(listed && listed->isSuccess());
+    const QList<MentionableUserModel> users =
+        listed->data().value_or(QList<MentionableUserModel>());
+    ASSERT_FALSE(users.isEmpty());
+    std::optional<QDateTime> newest;
+    for (const MentionableUserModel& user : users) {
+        ASSERT_TRUE(user.updatedAt.has_value()) << user.id.toStdString();
+        newest = std::max(newest.value_or(*user.updatedAt), *user.updatedAt);
+    }
+
+    // From nothing: changes to fetch, and one sync page gives the same people.
+    auto cold = runTask(remote.checkMentionableUsers(std::nullopt, slug));
+    ASSERT_TRUE(cold && cold->isSuccess());
+    EXPECT_EQ(cold->data()->needToSync, true);
+    EXPECT_FALSE(cold->data()->reset);
+    auto synced = runTask(remote.syncMentionableUsers(std::nullopt, slug, std::nullopt));
+    ASSERT_TRUE(synced && synced->isSuccess());
+    EXPECT_EQ(synced->data()->users.size(), users.size());
+
+    // From the newest update: nothing to do.
+    const QString since = newest->toUTC().toString(Qt::ISODateWithMs);
+    auto current = runTask(remote.checkMentionableUsers(since, slug));
+    ASSERT_TRUE(current && current->isSuccess());
+    EXPECT_EQ(current->data()->needToSync, false);
+    EXPECT_FALSE(current->data()->reset);
 }

@@ -821,4 +821,35 @@ TEST_F(DevConversationRoutes, TheDevelopmentControlActsAsAnotherMember) {
     }
 }
 
+TEST_F(DevConversationRoutes, TheMentionableUsersCheckIsAnsweredByWhisperAndOverHttp) {
+    auto suChannel = listen("private-App.Models.User.2");
+    const auto whisper = [&](const QJsonValue& since) {
+        suChannel->send({{"event", "client-mentionable-users-check"},
+                         {"channel", "private-App.Models.User.2"},
+                         {"data", QJsonObject{{"slug", kFreight}, {"since", since}}}});
+        return frameData(suChannel->waitForEvent("client-mentionable-users-check"));
+    };
+    const QJsonObject cold = whisper(QJsonValue::Null);
+    EXPECT_EQ(cold.value("conversation_slug").toString(), kFreight);
+    EXPECT_TRUE(cold.value("need_to_sync").toBool()) << text(cold).toStdString();
+    EXPECT_FALSE(cold.value("reset").toBool());
+    const QString latest = cold.value("latest_updated_at").toString();
+    ASSERT_FALSE(latest.isEmpty());
+
+    const QJsonObject current = whisper(latest);
+    EXPECT_FALSE(current.value("need_to_sync").toBool()) << text(current).toStdString();
+
+    const QString path = "/conversation/" + kFreight + "/mentionable-users";
+    const ChatReply list = get(path, {}, su_);
+    ASSERT_EQ(list.status, 200) << list.body.toStdString();
+    const ChatReply sync = get(path + "/sync", {{"per_page", "100"}}, su_);
+    ASSERT_EQ(sync.status, 200) << sync.body.toStdString();
+    EXPECT_EQ(sync.json.value("data").toArray().size(), list.json.value("data").toArray().size());
+    EXPECT_FALSE(sync.json.value("has_next").toBool());
+    const ChatReply check = get(path + "/check", {{"since", latest}}, su_);
+    ASSERT_EQ(check.status, 200) << check.body.toStdString();
+    EXPECT_FALSE(check.json.value("need_to_sync").toBool());
+    EXPECT_EQ(get(path + "/check", {{"since", "yesterday"}}, su_).status, 422);
+}
+
 } // namespace conversation_routes_test
