@@ -24,32 +24,32 @@ protected:
 
 TEST_F(BuzzStateTest, ASecondSendOfTheSameMessageAnswersFalseAtOnce) {
     hold("POST", "/message/m1/buzz");
-    QCoro::Task<bool> first = buzz().send(u"m1"_qs, {u"u2"_qs});
+    QCoro::Task<bool> first = buzz().send(QStringLiteral("m1"), {QStringLiteral("u2")});
     ASSERT_TRUE(until([&] { return heldCount() == 1; }));
-    EXPECT_TRUE(buzzState().sendingMessageIds.contains(u"m1"_qs));
+    EXPECT_TRUE(buzzState().sendingMessageIds.contains(QStringLiteral("m1")));
 
     // Refused without a request while the first is out; so is an empty recipient list.
-    EXPECT_FALSE(awaitCall(buzz().send(u"m1"_qs, {u"u3"_qs})));
-    EXPECT_FALSE(awaitCall(buzz().send(u"m2"_qs, {})));
+    EXPECT_FALSE(awaitCall(buzz().send(QStringLiteral("m1"), {QStringLiteral("u3")})));
+    EXPECT_FALSE(awaitCall(buzz().send(QStringLiteral("m2"), {})));
     EXPECT_EQ(requests("/message/m1/buzz"), 1);
     EXPECT_EQ(requests("/message/m2/buzz"), 0);
 
     release(0, 200, QJsonObject{{"data", QJsonObject{{"message_id", "m1"}, {"target_count", 1}}}});
     EXPECT_TRUE(awaitCall(std::move(first)));
-    EXPECT_FALSE(buzzState().sendingMessageIds.contains(u"m1"_qs));
-    EXPECT_TRUE(buzzState().highlightedMessageIds.contains(u"m1"_qs));
-    EXPECT_EQ(h.countLog(u"BuzzNotifier: Buzzed m1 to 1 users"_qs), 1);
+    EXPECT_FALSE(buzzState().sendingMessageIds.contains(QStringLiteral("m1")));
+    EXPECT_TRUE(buzzState().highlightedMessageIds.contains(QStringLiteral("m1")));
+    EXPECT_EQ(h.countLog(QStringLiteral("BuzzNotifier: Buzzed m1 to 1 users")), 1);
 }
 
 TEST_F(BuzzStateTest, AFailedSendSetsTheErrorAndTheNextSendClearsIt) {
     h.backend.onJson("POST", "/message/m1/buzz", 422, QJsonObject{{"message", "Not yours"}});
-    EXPECT_FALSE(awaitCall(buzz().send(u"m1"_qs, {u"u2"_qs})));
+    EXPECT_FALSE(awaitCall(buzz().send(QStringLiteral("m1"), {QStringLiteral("u2")})));
     ASSERT_TRUE(buzzState().error.has_value());
-    EXPECT_FALSE(buzzState().highlightedMessageIds.contains(u"m1"_qs));
-    EXPECT_EQ(h.countLog(u"BuzzNotifier: Buzz failed for m1: "_qs + *buzzState().error), 1);
+    EXPECT_FALSE(buzzState().highlightedMessageIds.contains(QStringLiteral("m1")));
+    EXPECT_EQ(h.countLog(QStringLiteral("BuzzNotifier: Buzz failed for m1: ") + *buzzState().error), 1);
 
     hold("POST", "/message/m2/buzz");
-    QCoro::Task<bool> next = buzz().send(u"m2"_qs, {u"u2"_qs});
+    QCoro::Task<bool> next = buzz().send(QStringLiteral("m2"), {QStringLiteral("u2")});
     EXPECT_FALSE(buzzState().error.has_value());
     ASSERT_TRUE(until([&] { return heldCount() == 1; }));
     release(0, 200, QJsonObject{{"data", QJsonObject{{"target_count", 1}}}});
@@ -73,28 +73,28 @@ TEST_P(BuzzReceivedTest, OutlinesRingsAndKnocksAsTheScreenAllows) {
     }
     std::optional<bool> ringing;
     ProviderSubscription watch = container->listen(
-        isConversationBuzzingProvider(u"chat-a"_qs), [&](const bool& value) { ringing = value; },
+        isConversationBuzzingProvider(QStringLiteral("chat-a")), [&](const bool& value) { ringing = value; },
         true);
-    buzz().onBuzzReceived(c.messageId, u"chat-a"_qs, c.withSound);
+    buzz().onBuzzReceived(c.messageId, QStringLiteral("chat-a"), c.withSound);
     EXPECT_EQ(knocks, c.withSound ? 1 : 0);
-    EXPECT_EQ(buzzState().highlightedMessageIds.contains(u"m7"_qs), !c.messageId.isEmpty());
-    EXPECT_EQ(buzzState().buzzingSlugs.contains(u"chat-a"_qs), c.rings);
+    EXPECT_EQ(buzzState().highlightedMessageIds.contains(QStringLiteral("m7")), !c.messageId.isEmpty());
+    EXPECT_EQ(buzzState().buzzingSlugs.contains(QStringLiteral("chat-a")), c.rings);
     EXPECT_EQ(ringing, c.rings);
 
     // Opening the conversation stops the ring.
-    container->read(activeConversationProvider).setActive(u"chat-a"_qs);
-    EXPECT_FALSE(buzzState().buzzingSlugs.contains(u"chat-a"_qs));
+    container->read(activeConversationProvider).setActive(QStringLiteral("chat-a"));
+    EXPECT_FALSE(buzzState().buzzingSlugs.contains(QStringLiteral("chat-a")));
     EXPECT_EQ(ringing, false);
-    EXPECT_EQ(buzzState().highlightedMessageIds.contains(u"m7"_qs), !c.messageId.isEmpty());
+    EXPECT_EQ(buzzState().highlightedMessageIds.contains(QStringLiteral("m7")), !c.messageId.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuzzReceivedTest,
-    testing::Values(ReceivedCase{"OpenConversationOutlinesWithoutRinging", u"chat-a"_qs, u"m7"_qs,
+    testing::Values(ReceivedCase{"OpenConversationOutlinesWithoutRinging", QStringLiteral("chat-a"), QStringLiteral("m7"),
                                  true, false},
-                    ReceivedCase{"OtherConversationRings", u"chat-b"_qs, u"m7"_qs, true, true},
-                    ReceivedCase{"NothingOnScreenRings", QString(), u"m7"_qs, true, true},
-                    ReceivedCase{"FromTheNotificationCentreWithoutSound", QString(), u"m7"_qs,
+                    ReceivedCase{"OtherConversationRings", QStringLiteral("chat-b"), QStringLiteral("m7"), true, true},
+                    ReceivedCase{"NothingOnScreenRings", QString(), QStringLiteral("m7"), true, true},
+                    ReceivedCase{"FromTheNotificationCentreWithoutSound", QString(), QStringLiteral("m7"),
                                  false, true},
                     ReceivedCase{"WithoutMessageIdOnlyRings", QString(), QString(), true, true}),
     [](const testing::TestParamInfo<ReceivedCase>& info) { return info.param.name; });

@@ -50,73 +50,73 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // "9" > "10" as text: the id is never compared as a number.
         GroupingCase{"NineBeatsTen",
-                     {reaction(u"9"_qs, u"👍"_qs, u"u1"_qs), reaction(u"10"_qs, u"❤"_qs, u"u1"_qs)},
-                     u"u1"_qs,
-                     {{u"👍"_qs, 1}},
-                     {u"👍"_qs}},
+                     {reaction(QStringLiteral("9"), QStringLiteral("👍"), QStringLiteral("u1")), reaction(QStringLiteral("10"), QStringLiteral("❤"), QStringLiteral("u1"))},
+                     QStringLiteral("u1"),
+                     {{QStringLiteral("👍"), 1}},
+                     {QStringLiteral("👍")}},
         GroupingCase{"UnconfirmedReplacesConfirmed",
-                     {reaction(u"5"_qs, u"👍"_qs, u"me"_qs), reaction(std::nullopt, u"😂"_qs, u"me"_qs)},
-                     u"me"_qs,
-                     {{u"😂"_qs, 1}},
-                     {u"😂"_qs}},
+                     {reaction(QStringLiteral("5"), QStringLiteral("👍"), QStringLiteral("me")), reaction(std::nullopt, QStringLiteral("😂"), QStringLiteral("me"))},
+                     QStringLiteral("me"),
+                     {{QStringLiteral("😂"), 1}},
+                     {QStringLiteral("😂")}},
         GroupingCase{"UnconfirmedNeverReplacedByConfirmed",
-                     {reaction(std::nullopt, u"😂"_qs, u"me"_qs), reaction(u"99"_qs, u"👍"_qs, u"me"_qs)},
-                     u"me"_qs,
-                     {{u"😂"_qs, 1}},
-                     {u"😂"_qs}},
+                     {reaction(std::nullopt, QStringLiteral("😂"), QStringLiteral("me")), reaction(QStringLiteral("99"), QStringLiteral("👍"), QStringLiteral("me"))},
+                     QStringLiteral("me"),
+                     {{QStringLiteral("😂"), 1}},
+                     {QStringLiteral("😂")}},
         // The replacement keeps the user's first place, so 👍 stays first.
         GroupingCase{"ReplacementKeepsFirstPosition",
-                     {reaction(u"1"_qs, u"👍"_qs, u"a"_qs), reaction(u"2"_qs, u"❤"_qs, u"b"_qs),
-                      reaction(u"3"_qs, u"🎉"_qs, u"a"_qs), reaction(u"4"_qs, u"❤"_qs, u"c"_qs)},
-                     u""_qs,
-                     {{u"🎉"_qs, 1}, {u"❤"_qs, 2}},
+                     {reaction(QStringLiteral("1"), QStringLiteral("👍"), QStringLiteral("a")), reaction(QStringLiteral("2"), QStringLiteral("❤"), QStringLiteral("b")),
+                      reaction(QStringLiteral("3"), QStringLiteral("🎉"), QStringLiteral("a")), reaction(QStringLiteral("4"), QStringLiteral("❤"), QStringLiteral("c"))},
+                     QStringLiteral(""),
+                     {{QStringLiteral("🎉"), 1}, {QStringLiteral("❤"), 2}},
                      {}},
-        GroupingCase{"NoReactions", {}, u"me"_qs, {}, {}}),
+        GroupingCase{"NoReactions", {}, QStringLiteral("me"), {}, {}}),
     [](const testing::TestParamInfo<GroupingCase>& info) { return info.param.name; });
 
 TEST(ReactionGroupsCacheTest, SameListHitsAndAnotherViewerRecomputes) {
     const ChatMessage message = messageWith(
-        {reaction(u"1"_qs, u"👍"_qs, u"a"_qs), reaction(u"2"_qs, u"❤"_qs, u"b"_qs)});
-    EXPECT_EQ(reactionGroupsFor(u"a"_qs, message).mine, QSet<QString>{u"👍"_qs});
+        {reaction(QStringLiteral("1"), QStringLiteral("👍"), QStringLiteral("a")), reaction(QStringLiteral("2"), QStringLiteral("❤"), QStringLiteral("b"))});
+    EXPECT_EQ(reactionGroupsFor(QStringLiteral("a"), message).mine, QSet<QString>{QStringLiteral("👍")});
     // Another viewer of the same list object replaces the remembered entry.
-    EXPECT_EQ(reactionGroupsFor(u"b"_qs, message).mine, QSet<QString>{u"❤"_qs});
-    EXPECT_EQ(reactionGroupsFor(u"b"_qs, message).viewerId, u"b"_qs);
+    EXPECT_EQ(reactionGroupsFor(QStringLiteral("b"), message).mine, QSet<QString>{QStringLiteral("❤")});
+    EXPECT_EQ(reactionGroupsFor(QStringLiteral("b"), message).viewerId, QStringLiteral("b"));
 
     // A changed copy of the message carries a new list and is computed afresh.
     ChatMessage changed = message;
-    changed.reactions.append(reaction(u"3"_qs, u"❤"_qs, u"c"_qs));
-    EXPECT_EQ(reactionGroupsFor(u"b"_qs, changed).countOf(u"❤"_qs), 2);
-    EXPECT_EQ(reactionGroupsFor(u"b"_qs, message).countOf(u"❤"_qs), 1);
+    changed.reactions.append(reaction(QStringLiteral("3"), QStringLiteral("❤"), QStringLiteral("c")));
+    EXPECT_EQ(reactionGroupsFor(QStringLiteral("b"), changed).countOf(QStringLiteral("❤")), 2);
+    EXPECT_EQ(reactionGroupsFor(QStringLiteral("b"), message).countOf(QStringLiteral("❤")), 1);
 }
 
 TEST(ReactionGroupsCacheTest, ListChangedInPlaceIsNotServedStale) {
-    ChatMessage message = messageWith({reaction(u"1"_qs, u"👍"_qs, u"a"_qs)});
-    EXPECT_EQ(reactionGroupsFor(u"a"_qs, message).countOf(u"👍"_qs), 1);
+    ChatMessage message = messageWith({reaction(QStringLiteral("1"), QStringLiteral("👍"), QStringLiteral("a"))});
+    EXPECT_EQ(reactionGroupsFor(QStringLiteral("a"), message).countOf(QStringLiteral("👍")), 1);
     // Same storage (no detach: the list was never shared), other contents.
-    message.reactions[0].type = u"❤"_qs;
-    const MessageReactionGroups groups = reactionGroupsFor(u"a"_qs, message);
-    EXPECT_EQ(groups.countOf(u"👍"_qs), 0);
-    EXPECT_EQ(groups.countOf(u"❤"_qs), 1);
+    message.reactions[0].type = QStringLiteral("❤");
+    const MessageReactionGroups groups = reactionGroupsFor(QStringLiteral("a"), message);
+    EXPECT_EQ(groups.countOf(QStringLiteral("👍")), 0);
+    EXPECT_EQ(groups.countOf(QStringLiteral("❤")), 1);
 }
 
 TEST(ReactorsTest, ViewerFirstThenNameIgnoringCase) {
-    MessageReaction withAvatar = reaction(u"7"_qs, u"🎉"_qs, u"z"_qs, u"zed"_qs);
-    withAvatar.profile = u"https://host/z.png"_qs;
+    MessageReaction withAvatar = reaction(QStringLiteral("7"), QStringLiteral("🎉"), QStringLiteral("z"), QStringLiteral("zed"));
+    withAvatar.profile = QStringLiteral("https://host/z.png");
     const ChatMessage message = messageWith({
-        reaction(u"1"_qs, u"👍"_qs, u"b"_qs, u"bravo"_qs),
-        reaction(u"2"_qs, u"❤"_qs, u"me"_qs, u"Zulu Me"_qs),
-        reaction(u"3"_qs, u"👍"_qs, u"a"_qs, u"Alpha"_qs),
+        reaction(QStringLiteral("1"), QStringLiteral("👍"), QStringLiteral("b"), QStringLiteral("bravo")),
+        reaction(QStringLiteral("2"), QStringLiteral("❤"), QStringLiteral("me"), QStringLiteral("Zulu Me")),
+        reaction(QStringLiteral("3"), QStringLiteral("👍"), QStringLiteral("a"), QStringLiteral("Alpha")),
         withAvatar,
-        reaction(u"4"_qs, u"👍"_qs, u"n"_qs),
-        reaction(u"10"_qs, u"😂"_qs, u"b"_qs, u"bravo"_qs), // "10" > "1" as text
+        reaction(QStringLiteral("4"), QStringLiteral("👍"), QStringLiteral("n")),
+        reaction(QStringLiteral("10"), QStringLiteral("😂"), QStringLiteral("b"), QStringLiteral("bravo")), // "10" > "1" as text
     });
-    const QList<MessageReactor> reactors = reactorsFor(u"me"_qs, message);
+    const QList<MessageReactor> reactors = reactorsFor(QStringLiteral("me"), message);
     ASSERT_EQ(reactors.size(), 5);
-    EXPECT_EQ(reactors[0], (MessageReactor{u"Zulu Me"_qs, u"❤"_qs, true, std::nullopt}));
-    EXPECT_EQ(reactors[1].name, u""_qs); // no name sorts first among the others
-    EXPECT_EQ(reactors[2].name, u"Alpha"_qs);
-    EXPECT_EQ(reactors[3], (MessageReactor{u"bravo"_qs, u"😂"_qs, false, std::nullopt}));
-    EXPECT_EQ(reactors[4], (MessageReactor{u"zed"_qs, u"🎉"_qs, false, u"https://host/z.png"_qs}));
+    EXPECT_EQ(reactors[0], (MessageReactor{QStringLiteral("Zulu Me"), QStringLiteral("❤"), true, std::nullopt}));
+    EXPECT_EQ(reactors[1].name, QStringLiteral("")); // no name sorts first among the others
+    EXPECT_EQ(reactors[2].name, QStringLiteral("Alpha"));
+    EXPECT_EQ(reactors[3], (MessageReactor{QStringLiteral("bravo"), QStringLiteral("😂"), false, std::nullopt}));
+    EXPECT_EQ(reactors[4], (MessageReactor{QStringLiteral("zed"), QStringLiteral("🎉"), false, QStringLiteral("https://host/z.png")}));
 }
 
 struct PlainTextCase {
@@ -138,38 +138,38 @@ TEST_P(TextFactsPlainTextTest, PlainTextAndReadability) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextFactsPlainTextTest,
     testing::Values(
-        PlainTextCase{"Plain", u"hello  "_qs, u"hello  "_qs, true},
+        PlainTextCase{"Plain", QStringLiteral("hello  "), QStringLiteral("hello  "), true},
         PlainTextCase{"Delta",
-                      uR"([{"insert":"Hi "},{"insert":{"image":"x"}},{"insert":"there\n"}])"_qs,
-                      u"Hi there"_qs, true},
-        PlainTextCase{"NotJson", u"[not json"_qs, u"[not json"_qs, true},
-        PlainTextCase{"NotAList", uR"([1, {"insert":"a"}])"_qs, uR"([1, {"insert":"a"}])"_qs,
+                      QStringLiteral(R"([{"insert":"Hi "},{"insert":{"image":"x"}},{"insert":"there\n"}])"),
+                      QStringLiteral("Hi there"), true},
+        PlainTextCase{"NotJson", QStringLiteral("[not json"), QStringLiteral("[not json"), true},
+        PlainTextCase{"NotAList", QStringLiteral(R"([1, {"insert":"a"}])"), QStringLiteral(R"([1, {"insert":"a"}])"),
                       true},
-        PlainTextCase{"OnlyEmbeds", uR"([{"insert":{"image":"x"}},{"insert":"\n"}])"_qs, u""_qs,
+        PlainTextCase{"OnlyEmbeds", QStringLiteral(R"([{"insert":{"image":"x"}},{"insert":"\n"}])"), QStringLiteral(""),
                       false},
-        PlainTextCase{"Blank", u"   "_qs, u"   "_qs, false}),
+        PlainTextCase{"Blank", QStringLiteral("   "), QStringLiteral("   "), false}),
     [](const testing::TestParamInfo<PlainTextCase>& info) { return info.param.name; });
 
 TEST(TextFactsTest, PreviewUrlSkipsMentionTokensAndIsNullWithoutLink) {
-    EXPECT_EQ(messageTextFactsFor(u"see https://example.com/page, thanks"_qs)->previewUrl(),
-              u"https://example.com/page"_qs);
-    EXPECT_TRUE(messageTextFactsFor(u"no link here"_qs)->previewUrl().isNull());
+    EXPECT_EQ(messageTextFactsFor(QStringLiteral("see https://example.com/page, thanks"))->previewUrl(),
+              QStringLiteral("https://example.com/page"));
+    EXPECT_TRUE(messageTextFactsFor(QStringLiteral("no link here"))->previewUrl().isNull());
 }
 
 TEST(TextFactsTest, SameObjectWhileCachedAndThe513thEvictsTheLeastRecent) {
     // Fill the cache with known contents so earlier entries do not change the order.
     for (int i = 0; i < 512; ++i) {
-        messageTextFactsFor(u"facts-lru-fill-%1"_qs.arg(i));
+        messageTextFactsFor(QStringLiteral("facts-lru-fill-%1").arg(i));
     }
-    const auto first = messageTextFactsFor(u"facts-lru-0"_qs);
-    const auto second = messageTextFactsFor(u"facts-lru-1"_qs);
-    EXPECT_EQ(messageTextFactsFor(u"facts-lru-0"_qs), first);
+    const auto first = messageTextFactsFor(QStringLiteral("facts-lru-0"));
+    const auto second = messageTextFactsFor(QStringLiteral("facts-lru-1"));
+    EXPECT_EQ(messageTextFactsFor(QStringLiteral("facts-lru-0")), first);
     // 0 is now more recent than 1; 511 more distinct contents push 1 out, not 0.
     for (int i = 2; i <= 512; ++i) {
-        messageTextFactsFor(u"facts-lru-%1"_qs.arg(i));
+        messageTextFactsFor(QStringLiteral("facts-lru-%1").arg(i));
     }
-    EXPECT_EQ(messageTextFactsFor(u"facts-lru-0"_qs), first);
-    EXPECT_NE(messageTextFactsFor(u"facts-lru-1"_qs), second);
+    EXPECT_EQ(messageTextFactsFor(QStringLiteral("facts-lru-0")), first);
+    EXPECT_NE(messageTextFactsFor(QStringLiteral("facts-lru-1")), second);
 }
 
 } // namespace

@@ -94,7 +94,7 @@ TEST_F(PinnedMessagesTest, ThirtyCachedOfFortyFivePaintAtOnceAndPageTwoLoadsOnDe
     finish(pins().loadMore());
     EXPECT_EQ(pagesAsked(), QList<int>{2});
     EXPECT_EQ(pins().state().messages.size(), 45);
-    EXPECT_EQ(pins().state().messages.last().id, u"p45"_qs);
+    EXPECT_EQ(pins().state().messages.last().id, QStringLiteral("p45"));
     EXPECT_FALSE(pins().state().canLoadMore());
 }
 
@@ -140,7 +140,7 @@ TEST_P(PinnedCheckSilenceTest, HttpCheckOnlyAfterFiveSecondsWithoutAReply) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PinnedCheckSilenceTest,
     testing::Values(SilenceCase{"NoReply", std::nullopt, 1},
-                    SilenceCase{"ReplyForAnotherConversation", u"other-chat"_qs, 1},
+                    SilenceCase{"ReplyForAnotherConversation", QStringLiteral("other-chat"), 1},
                     SilenceCase{"ReplyForThisConversation", kPinSlug, 0}),
     [](const testing::TestParamInfo<SilenceCase>& info) { return info.param.name; });
 
@@ -166,7 +166,7 @@ TEST_F(PinnedMessagesTest, RemovalBeforeTheNextPageFetchesTheCurrentPageAgainWit
     ASSERT_TRUE(until([&] { return pins().state().messages.size() == 30; }));
     ASSERT_TRUE(settled());
 
-    EXPECT_TRUE(awaitCall(pins().unpin(u"p5"_qs)));
+    EXPECT_TRUE(awaitCall(pins().unpin(QStringLiteral("p5"))));
     EXPECT_EQ(pins().state().messages.size(), 29);
     EXPECT_EQ(pins().state().total, 44);
 
@@ -177,7 +177,7 @@ TEST_F(PinnedMessagesTest, RemovalBeforeTheNextPageFetchesTheCurrentPageAgainWit
     EXPECT_EQ(ids.size(), 44);
     ids.removeDuplicates();
     EXPECT_EQ(ids.size(), 44);
-    EXPECT_FALSE(ids.contains(u"p5"_qs));
+    EXPECT_FALSE(ids.contains(QStringLiteral("p5")));
 }
 
 TEST_F(PinnedMessagesTest, UnpinningTheLastLoadedWhileTheServerCountsMoreReloads) {
@@ -190,7 +190,7 @@ TEST_F(PinnedMessagesTest, UnpinningTheLastLoadedWhileTheServerCountsMoreReloads
     h.backend.onJson("POST", "/message/p1/unpin", 200, QJsonObject{{"data", chatRow("p1", 1)}});
     ASSERT_TRUE(until([&] { return pins().state().messages.size() == 1; }));
 
-    EXPECT_TRUE(awaitCall(pins().unpin(u"p1"_qs)));
+    EXPECT_TRUE(awaitCall(pins().unpin(QStringLiteral("p1"))));
     ASSERT_TRUE(until([&] { return pins().state().messages.size() == 2; }));
     EXPECT_EQ(served, 2);
     EXPECT_EQ(pins().state().total, 2);
@@ -205,19 +205,19 @@ TEST_F(PinnedMessagesTest, PinPutsANewMessageFirstAndLeavesAKnownOneAlone) {
     ASSERT_TRUE(settled());
 
     ChatMessage known;
-    known.id = u"p2"_qs;
+    known.id = QStringLiteral("p2");
     EXPECT_TRUE(awaitCall(pins().pin(known)));
     EXPECT_EQ(messageIds(pins().state().messages), (QStringList{"p1", "p2"}));
     EXPECT_EQ(pins().state().total, 2);
 
     ChatMessage fresh;
-    fresh.id = u"p9"_qs;
+    fresh.id = QStringLiteral("p9");
     EXPECT_TRUE(awaitCall(pins().pin(fresh)));
     EXPECT_EQ(messageIds(pins().state().messages), (QStringList{"p9", "p1", "p2"}));
     EXPECT_EQ(pins().state().total, 3);
 
     ChatMessage refused;
-    refused.id = u"p8"_qs;
+    refused.id = QStringLiteral("p8");
     EXPECT_FALSE(awaitCall(pins().pin(refused)));
     EXPECT_TRUE(pins().state().error.has_value());
     EXPECT_EQ(pins().state().total, 3);
