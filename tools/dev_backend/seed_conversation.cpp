@@ -1202,10 +1202,11 @@ int announceBuzz(FakeBackend& backend, DevChatWorld& world, Conversation& c, con
             continue;
         }
         ++count;
-        backend.pushEvent(kUserChannelPrefix + id, QStringLiteral("MessageBuzzed"),
-                          QJsonObject{{"message_id", m.id},
-                                      {"sender_id", m.senderId},
-                                      {"conversation", QJsonObject{{"id", c.id}, {"slug", c.slug}}}});
+        backend.pushEvent(
+            kUserChannelPrefix + id, QStringLiteral("MessageBuzzed"),
+            QJsonObject{{"message_id", m.id},
+                        {"sender_id", m.senderId},
+                        {"conversation", QJsonObject{{"id", c.id}, {"slug", c.slug}}}});
     }
     printLine(QStringLiteral("CHAT   message %1 in %2 buzzed to %3 member(s)")
                   .arg(m.id, c.slug)
@@ -1216,55 +1217,55 @@ int announceBuzz(FakeBackend& backend, DevChatWorld& world, Conversation& c, con
 
 // Buzzes, self-delete clocks and the forward sheet's targets.
 void registerChatActionRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatWorld& world) {
-    backend.on("POST", QStringLiteral("/message/{id}/buzz"),
-               signedIn(accounts, [&backend, &world](const FakeHttpRequest& request,
-                                                     DevAccounts::User& user) {
-                   FakeHttpReply refusal;
-                   auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
-                   if (!m) {
-                       return refusal;
-                   }
-                   if (m->senderId != user.id) {
-                       return DevAccounts::error(
-                           403, QStringLiteral("You can only buzz your own messages."));
-                   }
-                   QStringList ids;
-                   for (const QJsonValue& id :
-                        request.jsonObject().value(QLatin1String("user_ids")).toArray()) {
-                       ids.append(valueText(id));
-                   }
-                   ids.removeAll(QString());
-                   if (ids.isEmpty()) {
-                       return DevAccounts::error(422,
-                                                 QStringLiteral("The user ids field is required."),
-                                                 QStringLiteral("user_ids"));
-                   }
-                   const int count = announceBuzz(backend, world, *c, *m, ids);
-                   return FakeHttpReply::json(
-                       200, QJsonObject{{"message", QStringLiteral("Message buzzed.")},
-                                        {"data", QJsonObject{{"message_id", m->id},
-                                                             {"target_count", count},
-                                                             {"buzz_time", DevChatWorld::isoText(
-                                                                               world.stamp())}}}});
-               }));
+    backend.on(
+        "POST", QStringLiteral("/message/{id}/buzz"),
+        signedIn(accounts, [&backend, &world](const FakeHttpRequest& request,
+                                              DevAccounts::User& user) {
+            FakeHttpReply refusal;
+            auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
+            if (!m) {
+                return refusal;
+            }
+            if (m->senderId != user.id) {
+                return DevAccounts::error(403,
+                                          QStringLiteral("You can only buzz your own messages."));
+            }
+            QStringList ids;
+            for (const QJsonValue& id :
+                 request.jsonObject().value(QLatin1String("user_ids")).toArray()) {
+                ids.append(valueText(id));
+            }
+            ids.removeAll(QString());
+            if (ids.isEmpty()) {
+                return DevAccounts::error(422, QStringLiteral("The user ids field is required."),
+                                          QStringLiteral("user_ids"));
+            }
+            const int count = announceBuzz(backend, world, *c, *m, ids);
+            return FakeHttpReply::json(
+                200, QJsonObject{{"message", QStringLiteral("Message buzzed.")},
+                                 {"data", QJsonObject{{"message_id", m->id},
+                                                      {"target_count", count},
+                                                      {"buzz_time",
+                                                       DevChatWorld::isoText(world.stamp())}}}});
+        }));
 
-    backend.on("POST", QStringLiteral("/message/{id}/auto-delete/start"),
-               signedIn(accounts, [&world](const FakeHttpRequest& request,
-                                           DevAccounts::User& user) {
-                   FakeHttpReply refusal;
-                   auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
-                   if (!m) {
-                       return refusal;
-                   }
-                   if (m->deleted) {
-                       return DevAccounts::error(422, QStringLiteral("The message is deleted."));
-                   }
-                   printLine(QStringLiteral("CHAT   %1 started the self-delete clock of message %2")
-                                 .arg(user.name, m->id));
-                   return FakeHttpReply::json(
-                       200, QJsonObject{{"success", true},
-                                        {"message", QStringLiteral("Auto-delete started.")}});
-               }));
+    backend.on(
+        "POST", QStringLiteral("/message/{id}/auto-delete/start"),
+        signedIn(accounts, [&world](const FakeHttpRequest& request, DevAccounts::User& user) {
+            FakeHttpReply refusal;
+            auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
+            if (!m) {
+                return refusal;
+            }
+            if (m->deleted) {
+                return DevAccounts::error(422, QStringLiteral("The message is deleted."));
+            }
+            printLine(QStringLiteral("CHAT   %1 started the self-delete clock of message %2")
+                          .arg(user.name, m->id));
+            return FakeHttpReply::json(
+                200, QJsonObject{{"success", true},
+                                 {"message", QStringLiteral("Auto-delete started.")}});
+        }));
 
     backend.on("DELETE", QStringLiteral("/message/{id}/auto-delete"),
                signedIn(accounts, [&backend, &world](const FakeHttpRequest& request,

@@ -46,7 +46,8 @@ TEST_F(BuzzStateTest, AFailedSendSetsTheErrorAndTheNextSendClearsIt) {
     EXPECT_FALSE(awaitCall(buzz().send(QStringLiteral("m1"), {QStringLiteral("u2")})));
     ASSERT_TRUE(buzzState().error.has_value());
     EXPECT_FALSE(buzzState().highlightedMessageIds.contains(QStringLiteral("m1")));
-    EXPECT_EQ(h.countLog(QStringLiteral("BuzzNotifier: Buzz failed for m1: ") + *buzzState().error), 1);
+    EXPECT_EQ(h.countLog(QStringLiteral("BuzzNotifier: Buzz failed for m1: ") + *buzzState().error),
+              1);
 
     hold("POST", "/message/m2/buzz");
     QCoro::Task<bool> next = buzz().send(QStringLiteral("m2"), {QStringLiteral("u2")});
@@ -73,11 +74,12 @@ TEST_P(BuzzReceivedTest, OutlinesRingsAndKnocksAsTheScreenAllows) {
     }
     std::optional<bool> ringing;
     ProviderSubscription watch = container->listen(
-        isConversationBuzzingProvider(QStringLiteral("chat-a")), [&](const bool& value) { ringing = value; },
-        true);
+        isConversationBuzzingProvider(QStringLiteral("chat-a")),
+        [&](const bool& value) { ringing = value; }, true);
     buzz().onBuzzReceived(c.messageId, QStringLiteral("chat-a"), c.withSound);
     EXPECT_EQ(knocks, c.withSound ? 1 : 0);
-    EXPECT_EQ(buzzState().highlightedMessageIds.contains(QStringLiteral("m7")), !c.messageId.isEmpty());
+    EXPECT_EQ(buzzState().highlightedMessageIds.contains(QStringLiteral("m7")),
+              !c.messageId.isEmpty());
     EXPECT_EQ(buzzState().buzzingSlugs.contains(QStringLiteral("chat-a")), c.rings);
     EXPECT_EQ(ringing, c.rings);
 
@@ -85,17 +87,20 @@ TEST_P(BuzzReceivedTest, OutlinesRingsAndKnocksAsTheScreenAllows) {
     container->read(activeConversationProvider).setActive(QStringLiteral("chat-a"));
     EXPECT_FALSE(buzzState().buzzingSlugs.contains(QStringLiteral("chat-a")));
     EXPECT_EQ(ringing, false);
-    EXPECT_EQ(buzzState().highlightedMessageIds.contains(QStringLiteral("m7")), !c.messageId.isEmpty());
+    EXPECT_EQ(buzzState().highlightedMessageIds.contains(QStringLiteral("m7")),
+              !c.messageId.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuzzReceivedTest,
-    testing::Values(ReceivedCase{"OpenConversationOutlinesWithoutRinging", QStringLiteral("chat-a"), QStringLiteral("m7"),
-                                 true, false},
-                    ReceivedCase{"OtherConversationRings", QStringLiteral("chat-b"), QStringLiteral("m7"), true, true},
-                    ReceivedCase{"NothingOnScreenRings", QString(), QStringLiteral("m7"), true, true},
-                    ReceivedCase{"FromTheNotificationCentreWithoutSound", QString(), QStringLiteral("m7"),
-                                 false, true},
+    testing::Values(ReceivedCase{"OpenConversationOutlinesWithoutRinging", QStringLiteral("chat-a"),
+                                 QStringLiteral("m7"), true, false},
+                    ReceivedCase{"OtherConversationRings", QStringLiteral("chat-b"),
+                                 QStringLiteral("m7"), true, true},
+                    ReceivedCase{"NothingOnScreenRings", QString(), QStringLiteral("m7"), true,
+                                 true},
+                    ReceivedCase{"FromTheNotificationCentreWithoutSound", QString(),
+                                 QStringLiteral("m7"), false, true},
                     ReceivedCase{"WithoutMessageIdOnlyRings", QString(), QString(), true, true}),
     [](const testing::TestParamInfo<ReceivedCase>& info) { return info.param.name; });
 

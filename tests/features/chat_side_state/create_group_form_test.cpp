@@ -46,17 +46,16 @@ protected:
     }
 
     CreateConversationCallback recorder() {
-        return [this](QString name, QStringList ids, bool external,
-                      bool owner) -> QCoro::Task<void> {
-            calls.append(CreateCall{name, ids, external, owner});
-            co_return;
-        };
+        return
+            [this](QString name, QStringList ids, bool external, bool owner) -> QCoro::Task<void> {
+                calls.append(CreateCall{name, ids, external, owner});
+                co_return;
+            };
     }
 
     bool settingsLoaded() {
-        return SocketHarness::spin([&] {
-            return container->read(companyTransparencyPolicyProvider).has_value();
-        });
+        return SocketHarness::spin(
+            [&] { return container->read(companyTransparencyPolicyProvider).has_value(); });
     }
 
     void TearDown() override {
@@ -101,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"FiftyOne", QString(51, QLatin1Char('x')), kFormTexts.tooLong},
                     // One emoji is two UTF-16 units: long enough alone.
                     NameCase{"OneEmoji", QStringLiteral("😀"), std::nullopt},
-                    NameCase{"TwentySixEmoji", QStringLiteral("😀").repeated(26), kFormTexts.tooLong}),
+                    NameCase{"TwentySixEmoji", QStringLiteral("😀").repeated(26),
+                             kFormTexts.tooLong}),
     [](const testing::TestParamInfo<NameCase>& info) { return info.param.name; });
 
 TEST_F(CreateGroupFormTest, AnErrorIsClearedByTheNextValidSubmitAndFlagsAreSent) {
@@ -175,12 +175,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OwnerCase>& info) { return info.param.name; });
 
 TEST_F(CreateGroupFormTest, ForwardTargetsInServerOrderOrTheRefusalText) {
-    h.backend.onJson(
-        "GET", "/conversation/forward-targets", 200,
-        QJsonObject{{"data", QJsonArray{QJsonObject{{"slug", "b"}, {"name", "Beta"}},
-                                        QJsonObject{{"slug", "a"}, {"name", "Alpha"},
-                                                    {"profile", "https://host/a.png"}},
-                                        QJsonObject{{"name", "No slug"}}}}});
+    h.backend.onJson("GET", "/conversation/forward-targets", 200,
+                     QJsonObject{{"data", QJsonArray{QJsonObject{{"slug", "b"}, {"name", "Beta"}},
+                                                     QJsonObject{{"slug", "a"},
+                                                                 {"name", "Alpha"},
+                                                                 {"profile", "https://host/a.png"}},
+                                                     QJsonObject{{"name", "No slug"}}}}});
     ProviderSubscription watch = container->listen(forwardTargetsProvider, [] {});
     ASSERT_TRUE(SocketHarness::spin(
         [&] { return !container->read(forwardTargetsProvider).state().isLoading(); }));

@@ -78,8 +78,8 @@ TEST_F(MessageExpiryTest, TwoDueTogetherFireInOneSweepAndTheSingleTimerMovesOn) 
     EXPECT_EQ(h.countLog(QStringLiteral("MessageExpiryNotifier: Auto-deleted c")), 1);
 
     // The fired marks are stored.
-    const QList<ExpiringMessage> stored =
-        awaitCall(container->read(messageExpiryRepositoryProvider)->clocksForConversation(kExpirySlug));
+    const QList<ExpiringMessage> stored = awaitCall(
+        container->read(messageExpiryRepositoryProvider)->clocksForConversation(kExpirySlug));
     int storedFired = 0;
     for (const ExpiringMessage& clock : stored) {
         storedFired += clock.isFired ? 1 : 0;
@@ -109,8 +109,8 @@ TEST_F(MessageExpiryTest, ARejectedDeletionIsNotRetriedHereButFiresAgainInTheNex
     expiry();
     ASSERT_TRUE(until([&] { return deletions("r1") == 1; }));
     ASSERT_TRUE(until([&] {
-        return !h.logLines(QStringLiteral(
-                               "MessageExpiryNotifier: Auto-delete rejected for r1, will retry on reopen: "))
+        return !h.logLines(QStringLiteral("MessageExpiryNotifier: Auto-delete rejected for r1, "
+                                          "will retry on reopen: "))
                     .isEmpty();
     }));
     EXPECT_FALSE(fired("r1"));
@@ -129,7 +129,8 @@ TEST_F(MessageExpiryTest, ARejectedDeletionIsNotRetriedHereButFiresAgainInTheNex
 TEST_F(MessageExpiryTest, StartAsksTheServerOnceAndARefusalKeepsNoClock) {
     h.backend.onJson("POST", "/message/s1/auto-delete/start", 200, QJsonObject{{"success", true}});
     h.backend.onJson("POST", "/message/s2/auto-delete/start", 403, QJsonObject{{"message", "No"}});
-    ASSERT_TRUE(until([&] { return !expiry().isTimerArmed() && expiry().state().clocks.isEmpty(); }));
+    ASSERT_TRUE(
+        until([&] { return !expiry().isTimerArmed() && expiry().state().clocks.isEmpty(); }));
     drainEvents();
 
     finish(expiry().start(QStringLiteral("s1"), 30));
@@ -142,9 +143,10 @@ TEST_F(MessageExpiryTest, StartAsksTheServerOnceAndARefusalKeepsNoClock) {
 
     finish(expiry().start(QStringLiteral("s2"), 30));
     EXPECT_FALSE(expiry().state().clockFor(QStringLiteral("s2")).has_value());
-    EXPECT_EQ(h.logLines(QStringLiteral("MessageExpiryNotifier: Auto-delete start rejected for s2: "))
-                  .size(),
-              1);
+    EXPECT_EQ(
+        h.logLines(QStringLiteral("MessageExpiryNotifier: Auto-delete start rejected for s2: "))
+            .size(),
+        1);
 }
 
 struct LabelCase {
@@ -161,13 +163,11 @@ TEST_P(ExpiryLabelTest, LongAndShortNames) {
     EXPECT_EQ(expiryShortLabel(en, GetParam().seconds), QString::fromUtf8(GetParam().shortEn));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExpiryLabelTest,
-                         testing::Values(LabelCase{60, "1 minute", "1m"},
-                                         LabelCase{119, "1 minute", "1m"},
-                                         LabelCase{300, "5 minutes", "5m"},
-                                         LabelCase{59, "59 seconds", "59s"},
-                                         LabelCase{1, "1 second", "1s"},
-                                         LabelCase{0, "0 seconds", "0s"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExpiryLabelTest,
+    testing::Values(LabelCase{60, "1 minute", "1m"}, LabelCase{119, "1 minute", "1m"},
+                    LabelCase{300, "5 minutes", "5m"}, LabelCase{59, "59 seconds", "59s"},
+                    LabelCase{1, "1 second", "1s"}, LabelCase{0, "0 seconds", "0s"}));
 
 TEST(ExpiryLabelMyanmarTest, NumberBeforeTheUnitWithoutASingular) {
     const AppLocalizationsMy my;

@@ -50,24 +50,29 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // "9" > "10" as text: the id is never compared as a number.
         GroupingCase{"NineBeatsTen",
-                     {reaction(QStringLiteral("9"), QStringLiteral("👍"), QStringLiteral("u1")), reaction(QStringLiteral("10"), QStringLiteral("❤"), QStringLiteral("u1"))},
+                     {reaction(QStringLiteral("9"), QStringLiteral("👍"), QStringLiteral("u1")),
+                      reaction(QStringLiteral("10"), QStringLiteral("❤"), QStringLiteral("u1"))},
                      QStringLiteral("u1"),
                      {{QStringLiteral("👍"), 1}},
                      {QStringLiteral("👍")}},
         GroupingCase{"UnconfirmedReplacesConfirmed",
-                     {reaction(QStringLiteral("5"), QStringLiteral("👍"), QStringLiteral("me")), reaction(std::nullopt, QStringLiteral("😂"), QStringLiteral("me"))},
+                     {reaction(QStringLiteral("5"), QStringLiteral("👍"), QStringLiteral("me")),
+                      reaction(std::nullopt, QStringLiteral("😂"), QStringLiteral("me"))},
                      QStringLiteral("me"),
                      {{QStringLiteral("😂"), 1}},
                      {QStringLiteral("😂")}},
         GroupingCase{"UnconfirmedNeverReplacedByConfirmed",
-                     {reaction(std::nullopt, QStringLiteral("😂"), QStringLiteral("me")), reaction(QStringLiteral("99"), QStringLiteral("👍"), QStringLiteral("me"))},
+                     {reaction(std::nullopt, QStringLiteral("😂"), QStringLiteral("me")),
+                      reaction(QStringLiteral("99"), QStringLiteral("👍"), QStringLiteral("me"))},
                      QStringLiteral("me"),
                      {{QStringLiteral("😂"), 1}},
                      {QStringLiteral("😂")}},
         // The replacement keeps the user's first place, so 👍 stays first.
         GroupingCase{"ReplacementKeepsFirstPosition",
-                     {reaction(QStringLiteral("1"), QStringLiteral("👍"), QStringLiteral("a")), reaction(QStringLiteral("2"), QStringLiteral("❤"), QStringLiteral("b")),
-                      reaction(QStringLiteral("3"), QStringLiteral("🎉"), QStringLiteral("a")), reaction(QStringLiteral("4"), QStringLiteral("❤"), QStringLiteral("c"))},
+                     {reaction(QStringLiteral("1"), QStringLiteral("👍"), QStringLiteral("a")),
+                      reaction(QStringLiteral("2"), QStringLiteral("❤"), QStringLiteral("b")),
+                      reaction(QStringLiteral("3"), QStringLiteral("🎉"), QStringLiteral("a")),
+                      reaction(QStringLiteral("4"), QStringLiteral("❤"), QStringLiteral("c"))},
                      QStringLiteral(""),
                      {{QStringLiteral("🎉"), 1}, {QStringLiteral("❤"), 2}},
                      {}},
@@ -75,22 +80,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<GroupingCase>& info) { return info.param.name; });
 
 TEST(ReactionGroupsCacheTest, SameListHitsAndAnotherViewerRecomputes) {
-    const ChatMessage message = messageWith(
-        {reaction(QStringLiteral("1"), QStringLiteral("👍"), QStringLiteral("a")), reaction(QStringLiteral("2"), QStringLiteral("❤"), QStringLiteral("b"))});
-    EXPECT_EQ(reactionGroupsFor(QStringLiteral("a"), message).mine, QSet<QString>{QStringLiteral("👍")});
+    const ChatMessage message =
+        messageWith({reaction(QStringLiteral("1"), QStringLiteral("👍"), QStringLiteral("a")),
+                     reaction(QStringLiteral("2"), QStringLiteral("❤"), QStringLiteral("b"))});
+    EXPECT_EQ(reactionGroupsFor(QStringLiteral("a"), message).mine,
+              QSet<QString>{QStringLiteral("👍")});
     // Another viewer of the same list object replaces the remembered entry.
-    EXPECT_EQ(reactionGroupsFor(QStringLiteral("b"), message).mine, QSet<QString>{QStringLiteral("❤")});
+    EXPECT_EQ(reactionGroupsFor(QStringLiteral("b"), message).mine,
+              QSet<QString>{QStringLiteral("❤")});
     EXPECT_EQ(reactionGroupsFor(QStringLiteral("b"), message).viewerId, QStringLiteral("b"));
 
     // A changed copy of the message carries a new list and is computed afresh.
     ChatMessage changed = message;
-    changed.reactions.append(reaction(QStringLiteral("3"), QStringLiteral("❤"), QStringLiteral("c")));
+    changed.reactions.append(
+        reaction(QStringLiteral("3"), QStringLiteral("❤"), QStringLiteral("c")));
     EXPECT_EQ(reactionGroupsFor(QStringLiteral("b"), changed).countOf(QStringLiteral("❤")), 2);
     EXPECT_EQ(reactionGroupsFor(QStringLiteral("b"), message).countOf(QStringLiteral("❤")), 1);
 }
 
 TEST(ReactionGroupsCacheTest, ListChangedInPlaceIsNotServedStale) {
-    ChatMessage message = messageWith({reaction(QStringLiteral("1"), QStringLiteral("👍"), QStringLiteral("a"))});
+    ChatMessage message =
+        messageWith({reaction(QStringLiteral("1"), QStringLiteral("👍"), QStringLiteral("a"))});
     EXPECT_EQ(reactionGroupsFor(QStringLiteral("a"), message).countOf(QStringLiteral("👍")), 1);
     // Same storage (no detach: the list was never shared), other contents.
     message.reactions[0].type = QStringLiteral("❤");
@@ -100,23 +110,30 @@ TEST(ReactionGroupsCacheTest, ListChangedInPlaceIsNotServedStale) {
 }
 
 TEST(ReactorsTest, ViewerFirstThenNameIgnoringCase) {
-    MessageReaction withAvatar = reaction(QStringLiteral("7"), QStringLiteral("🎉"), QStringLiteral("z"), QStringLiteral("zed"));
+    MessageReaction withAvatar = reaction(QStringLiteral("7"), QStringLiteral("🎉"),
+                                          QStringLiteral("z"), QStringLiteral("zed"));
     withAvatar.profile = QStringLiteral("https://host/z.png");
     const ChatMessage message = messageWith({
-        reaction(QStringLiteral("1"), QStringLiteral("👍"), QStringLiteral("b"), QStringLiteral("bravo")),
-        reaction(QStringLiteral("2"), QStringLiteral("❤"), QStringLiteral("me"), QStringLiteral("Zulu Me")),
-        reaction(QStringLiteral("3"), QStringLiteral("👍"), QStringLiteral("a"), QStringLiteral("Alpha")),
-        withAvatar,
-        reaction(QStringLiteral("4"), QStringLiteral("👍"), QStringLiteral("n")),
-        reaction(QStringLiteral("10"), QStringLiteral("😂"), QStringLiteral("b"), QStringLiteral("bravo")), // "10" > "1" as text
+        reaction(QStringLiteral("1"), QStringLiteral("👍"), QStringLiteral("b"),
+                 QStringLiteral("bravo")),
+        reaction(QStringLiteral("2"), QStringLiteral("❤"), QStringLiteral("me"),
+                 QStringLiteral("Zulu Me")),
+        reaction(QStringLiteral("3"), QStringLiteral("👍"), QStringLiteral("a"),
+                 QStringLiteral("Alpha")),
+        withAvatar, reaction(QStringLiteral("4"), QStringLiteral("👍"), QStringLiteral("n")),
+        reaction(QStringLiteral("10"), QStringLiteral("😂"), QStringLiteral("b"),
+                 QStringLiteral("bravo")), // "10" > "1" as text
     });
     const QList<MessageReactor> reactors = reactorsFor(QStringLiteral("me"), message);
     ASSERT_EQ(reactors.size(), 5);
-    EXPECT_EQ(reactors[0], (MessageReactor{QStringLiteral("Zulu Me"), QStringLiteral("❤"), true, std::nullopt}));
+    EXPECT_EQ(reactors[0],
+              (MessageReactor{QStringLiteral("Zulu Me"), QStringLiteral("❤"), true, std::nullopt}));
     EXPECT_EQ(reactors[1].name, QStringLiteral("")); // no name sorts first among the others
     EXPECT_EQ(reactors[2].name, QStringLiteral("Alpha"));
-    EXPECT_EQ(reactors[3], (MessageReactor{QStringLiteral("bravo"), QStringLiteral("😂"), false, std::nullopt}));
-    EXPECT_EQ(reactors[4], (MessageReactor{QStringLiteral("zed"), QStringLiteral("🎉"), false, QStringLiteral("https://host/z.png")}));
+    EXPECT_EQ(reactors[3],
+              (MessageReactor{QStringLiteral("bravo"), QStringLiteral("😂"), false, std::nullopt}));
+    EXPECT_EQ(reactors[4], (MessageReactor{QStringLiteral("zed"), QStringLiteral("🎉"), false,
+                                           QStringLiteral("https://host/z.png")}));
 }
 
 struct PlainTextCase {
@@ -139,20 +156,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, TextFactsPlainTextTest,
     testing::Values(
         PlainTextCase{"Plain", QStringLiteral("hello  "), QStringLiteral("hello  "), true},
-        PlainTextCase{"Delta",
-                      QStringLiteral(R"([{"insert":"Hi "},{"insert":{"image":"x"}},{"insert":"there\n"}])"),
-                      QStringLiteral("Hi there"), true},
+        PlainTextCase{
+            "Delta",
+            QStringLiteral(R"([{"insert":"Hi "},{"insert":{"image":"x"}},{"insert":"there\n"}])"),
+            QStringLiteral("Hi there"), true},
         PlainTextCase{"NotJson", QStringLiteral("[not json"), QStringLiteral("[not json"), true},
-        PlainTextCase{"NotAList", QStringLiteral(R"([1, {"insert":"a"}])"), QStringLiteral(R"([1, {"insert":"a"}])"),
-                      true},
-        PlainTextCase{"OnlyEmbeds", QStringLiteral(R"([{"insert":{"image":"x"}},{"insert":"\n"}])"), QStringLiteral(""),
-                      false},
+        PlainTextCase{"NotAList", QStringLiteral(R"([1, {"insert":"a"}])"),
+                      QStringLiteral(R"([1, {"insert":"a"}])"), true},
+        PlainTextCase{"OnlyEmbeds", QStringLiteral(R"([{"insert":{"image":"x"}},{"insert":"\n"}])"),
+                      QStringLiteral(""), false},
         PlainTextCase{"Blank", QStringLiteral("   "), QStringLiteral("   "), false}),
     [](const testing::TestParamInfo<PlainTextCase>& info) { return info.param.name; });
 
 TEST(TextFactsTest, PreviewUrlSkipsMentionTokensAndIsNullWithoutLink) {
-    EXPECT_EQ(messageTextFactsFor(QStringLiteral("see https://example.com/page, thanks"))->previewUrl(),
-              QStringLiteral("https://example.com/page"));
+    EXPECT_EQ(
+        messageTextFactsFor(QStringLiteral("see https://example.com/page, thanks"))->previewUrl(),
+        QStringLiteral("https://example.com/page"));
     EXPECT_TRUE(messageTextFactsFor(QStringLiteral("no link here"))->previewUrl().isNull());
 }
 

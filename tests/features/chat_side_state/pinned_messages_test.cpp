@@ -52,7 +52,8 @@ protected:
 
     QList<int> pagesAsked() const {
         QList<int> pages;
-        for (const FakeHttpRequest& r : h.backend.requestsTo(QStringLiteral("/message/pinned-list"))) {
+        for (const FakeHttpRequest& r :
+             h.backend.requestsTo(QStringLiteral("/message/pinned-list"))) {
             pages.append(r.query.queryItemValue(QStringLiteral("page")).toInt());
         }
         return pages;

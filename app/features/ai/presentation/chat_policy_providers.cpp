@@ -23,6 +23,7 @@ const Provider<std::optional<QString>> companyTransparencyPolicyProvider(
 
 const Provider<bool> canAddOwnerToGroupProvider(
     [](Ref& ref) {
-        return ref.watch(companyTransparencyPolicyProvider) == QString::fromLatin1(kTransparencyOpen);
+        return ref.watch(companyTransparencyPolicyProvider) ==
+               QString::fromLatin1(kTransparencyOpen);
     },
     {.name = "canAddOwnerToGroup"});

@@ -2,9 +2,9 @@
 
 #include "features/notification/domain/notification_model.h"
 
+#include "framework/state/lifetime_guard.h"
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"
-#include "framework/state/lifetime_guard.h"
 #include "framework/state/provider.h"
 #include "framework/state/provider_family.h"
 

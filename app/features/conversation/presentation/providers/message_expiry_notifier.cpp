@@ -36,8 +36,9 @@ MessageExpiryState MessageExpiryNotifier::build(Ref& ref) {
     markDeleted_ = [container, slug = slug_](const QString& messageId) {
         // Only an open conversation has rows to mark; the cache follows its list.
         if (container->exists(messageListProvider(slug))) {
-            container->read(messageListProvider(slug)).notifier().markMessageDeletedLocally(
-                messageId);
+            container->read(messageListProvider(slug))
+                .notifier()
+                .markMessageDeletedLocally(messageId);
         }
     };
     ref.onDispose([this] { cancelTimer(); });
@@ -210,7 +211,8 @@ QString expiryLongLabel(const AppLocalizations& texts, qint64 seconds) {
                                                               : texts.duration_seconds_unit());
     }
     const QString unit = minutes ? QStringLiteral("minute") : QStringLiteral("second");
-    return QStringLiteral("%1 %2%3").arg(count).arg(unit, count == 1 ? QString() : QStringLiteral("s"));
+    return QStringLiteral("%1 %2%3").arg(count).arg(unit,
+                                                    count == 1 ? QString() : QStringLiteral("s"));
 }
 
 QString expiryShortLabel(const AppLocalizations&, qint64 seconds) {

@@ -14,6 +14,8 @@
 #include "features/conversation/presentation/providers/message_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 
+#include "framework/state/provider_container.h"
+
 #include <algorithm>
 
 namespace {
@@ -51,8 +53,9 @@ PinnedMessagesState PinnedMessagesNotifier::build(Ref& ref) {
     ProviderContainer* container = &ref.container();
     onOwnPinChange_ = [container, slug = slug_](const QString& messageId, bool isPinned) {
         if (container->exists(messageListProvider(slug))) {
-            container->read(messageListProvider(slug)).notifier().applyOwnPinChange(isPinned,
-                                                                                     messageId);
+            container->read(messageListProvider(slug))
+                .notifier()
+                .applyOwnPinChange(isPinned, messageId);
         }
     };
     ref.listen(pinnedMessagesSocketCheckResultProvider,
@@ -173,8 +176,7 @@ QCoro::Task<void> PinnedMessagesNotifier::requestCheck(std::optional<QString> cu
     cancelFallback();
     const LifetimeToken alive = guard_.token();
     std::shared_ptr<MessageRepository> repository = repository_;
-    QCoro::Task<Result<bool>> sending =
-        repository->sendPinnedListCheck(cursor, slug_, userId_);
+    QCoro::Task<Result<bool>> sending = repository->sendPinnedListCheck(cursor, slug_, userId_);
     const Result<bool> sent = co_await sending;
     if (!alive) {
         co_return;

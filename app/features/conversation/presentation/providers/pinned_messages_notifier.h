@@ -85,7 +85,7 @@ private:
     std::optional<QString> userId_;
     std::function<void(const QString& messageId, bool isPinned)> onOwnPinChange_;
     TimeSource* time_ = nullptr;
-    TimerId fallback_ = 0;
+    TimeSource::TimerId fallback_ = 0;
     ReverbChannelSubscription channel_;
     std::optional<ReverbStreamSubscription> reconnects_;
     int loadGeneration_ = 0;

@@ -109,8 +109,9 @@ MessageReactionGroups reactionGroupsFor(const QString& viewerId, const ChatMessa
     MessageReactionGroups groups;
     groups.viewerId = viewerId;
     for (const MessageReaction& reaction : reactionPerUser(message.reactions)) {
-        auto counted = std::find_if(groups.emojiCounts.begin(), groups.emojiCounts.end(),
-                                    [&](const auto& entry) { return entry.first == reaction.type; });
+        auto counted =
+            std::find_if(groups.emojiCounts.begin(), groups.emojiCounts.end(),
+                         [&](const auto& entry) { return entry.first == reaction.type; });
         if (counted == groups.emojiCounts.end()) {
             groups.emojiCounts.append({reaction.type, 1});
         } else {
