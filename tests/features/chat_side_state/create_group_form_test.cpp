@@ -192,8 +192,18 @@ TEST_F(CreateGroupFormTest, ForwardTargetsInServerOrderOrTheRefusalText) {
     EXPECT_EQ(targets[2].name, QStringLiteral("No slug"));
 }
 
-TEST_F(CreateGroupFormTest, ForwardTargetsFailWithTheRefusalText) {
-    h.backend.onJson("GET", "/conversation/forward-targets", 500, QJsonObject{{"message", "x"}});
+struct RefusalCase {
+    const char* name;
+    int status;
+    QString text; // what the sheet shows
+};
+
+class ForwardTargetsRefusalTest : public CreateGroupFormTest,
+                                  public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(ForwardTargetsRefusalTest, TheProviderFailsWithTheRefusalText) {
+    h.backend.onJson("GET", "/conversation/forward-targets", GetParam().status,
+                     QJsonObject{{"message", "Forwarding is unavailable"}, {"data", QJsonArray()}});
     ProviderSubscription watch = container->listen(forwardTargetsProvider, [] {});
     ASSERT_TRUE(SocketHarness::spin(
         [&] { return container->read(forwardTargetsProvider).state().hasError(); }));
@@ -202,10 +212,18 @@ TEST_F(CreateGroupFormTest, ForwardTargetsFailWithTheRefusalText) {
     try {
         std::rethrow_exception(error.exception);
     } catch (const ApiMessageException& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Failed to fetch forward targets"));
+        EXPECT_EQ(e.message(), GetParam().text);
     } catch (...) {
         FAIL() << "not an ApiMessageException";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForwardTargetsRefusalTest,
+    testing::Values(RefusalCase{"ServerError", 500, QStringLiteral("Forwarding is unavailable")},
+                    // A success status other than 200 is not a list of targets either.
+                    RefusalCase{"Accepted", 202,
+                                QStringLiteral("Failed to fetch forward targets")}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
 } // namespace

@@ -10,6 +10,14 @@ const QString kExpirySlug = QStringLiteral("expiry-chat");
 
 class MessageExpiryTest : public ChatStateTest {
 protected:
+    void SetUp() override {
+        // The clocks live in the test's own database file.
+        extraOverrides.push_back(messageExpiryRepositoryProvider.overrideWith([this](Ref&) {
+            return std::make_shared<MessageExpiryRepository>(db->messageExpiriesDao());
+        }));
+        ChatStateTest::SetUp();
+    }
+
     void seedClock(const QString& id, qint64 startedSecondsAgo, qint64 window) {
         auto clocks = container->read(messageExpiryRepositoryProvider);
         const auto stored = awaitCall(
@@ -23,9 +31,12 @@ protected:
         }
         return container->read(messageExpiryNotifierProvider(kExpirySlug));
     }
+    // The conversation is left: the auto-disposed notifier goes on the next timer turn.
     void closeExpiry() {
         watch_.reset();
+        h.advance(1);
         drainEvents();
+        ASSERT_FALSE(container->exists(messageExpiryNotifierProvider(kExpirySlug)));
     }
 
     int deletions(const QString& id) {

@@ -132,6 +132,9 @@ TEST_P(PinnedCheckSilenceTest, HttpCheckOnlyAfterFiveSecondsWithoutAReply) {
     drainEvents();
     EXPECT_EQ(requests("/message/pinned-list/check"), 0);
     h.advance(1);
+    if (GetParam().httpChecks > 0) {
+        ASSERT_TRUE(until([&] { return requests("/message/pinned-list/check") > 0; }));
+    }
     h.advance(20000);
     drainEvents();
     EXPECT_EQ(requests("/message/pinned-list/check"), GetParam().httpChecks);
