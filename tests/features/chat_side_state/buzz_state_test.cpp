@@ -3,6 +3,8 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 
+#include <algorithm>
+
 namespace {
 
 class BuzzStateTest : public ChatStateTest {
@@ -103,5 +105,55 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral("m7"), false, true},
                     ReceivedCase{"WithoutMessageIdOnlyRings", QString(), QString(), true, true}),
     [](const testing::TestParamInfo<ReceivedCase>& info) { return info.param.name; });
+
+TEST_F(BuzzStateTest, CandidatesLeaveOutTheSignedInUserAndComeFromTheCacheFirst) {
+    int served = 0;
+    h.backend.on("GET", "/conversation/team/mentionable-users", [&](const FakeHttpRequest&) {
+        ++served;
+        return FakeHttpReply::json(
+            200, QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u2"}, {"name", "Bo"}},
+                                                 QJsonObject{{"id", "u1"}, {"name", "Aye"}},
+                                                 QJsonObject{{"id", "u3"},
+                                                             {"name", "Cy"},
+                                                             {"profile", "https://host/c.png"}}}}});
+    });
+    const auto candidates = [&] {
+        std::optional<ProviderSubscription> watch;
+        watch.emplace(container->listen(buzzCandidatesProvider(QStringLiteral("team")), [] {}));
+        EXPECT_TRUE(until([&] {
+            return !container->read(buzzCandidatesProvider(QStringLiteral("team")))
+                        .state()
+                        .isLoading();
+        }));
+        const QList<CompanyMember> members =
+            container->read(buzzCandidatesProvider(QStringLiteral("team"))).state().value();
+        watch.reset();
+        h.advance(1);
+        return members;
+    };
+    const QList<CompanyMember> first = candidates();
+    ASSERT_EQ(first.size(), 2);
+    EXPECT_EQ(first[0], (CompanyMember{"u2", "Bo", QString()}));
+    EXPECT_EQ(first[1], (CompanyMember{"u3", "Cy", "https://host/c.png"}));
+    EXPECT_EQ(served, 1);
+
+    // The fetch filled the cache: the next picker reads it (in the cache's order) without
+    // a request.
+    QList<CompanyMember> again = candidates();
+    std::sort(again.begin(), again.end(),
+              [](const CompanyMember& a, const CompanyMember& b) { return a.id < b.id; });
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(served, 1);
+}
+
+TEST_F(BuzzStateTest, CandidatesFailWithTheFetchFailure) {
+    h.backend.onJson("GET", "/conversation/team/mentionable-users", 500,
+                     QJsonObject{{"message", "Roster unavailable"}});
+    ProviderSubscription watch =
+        container->listen(buzzCandidatesProvider(QStringLiteral("team")), [] {});
+    ASSERT_TRUE(until([&] {
+        return container->read(buzzCandidatesProvider(QStringLiteral("team"))).state().hasError();
+    }));
+}
 
 } // namespace

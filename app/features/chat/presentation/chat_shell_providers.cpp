@@ -1,7 +1,10 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 
 #include "core/logging/dev_log.h"
+#include "core/types/api_message_exception.h"
+#include "features/auth/presentation/session_providers.h"
 #include "features/conversation/domain/entities/buzz_result.h"
+#include "features/conversation/domain/entities/mentionable_user.h"
 #include "features/conversation/domain/repositories/message_repository.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
@@ -141,3 +144,34 @@ const ProviderFamily<bool, QString> isConversationBuzzingProvider(
 
 const NotifierProviderFamily<BuzzRecipientSelectionNotifier, QString>
     buzzRecipientSelectionProvider({.name = "buzzRecipientSelection", .autoDispose = true});
+
+QCoro::Task<QList<CompanyMember>> BuzzCandidatesNotifier::build(Ref& ref) {
+    std::optional<QString> viewerId;
+    if (const std::optional<User>& user = ref.watch(sessionProvider).state().user) {
+        viewerId = user->id;
+    }
+    const std::shared_ptr<MessageRepository> repository = ref.read(messageRepositoryProvider);
+    const QString slug = slug_;
+    QCoro::Task<QList<MentionableUser>> cachedRead = repository->getCachedMentionableUsers(slug);
+    QList<MentionableUser> users = co_await cachedRead;
+    if (users.isEmpty()) {
+        QCoro::Task<Result<QList<MentionableUser>>> fetching =
+            repository->getMentionableUsers(slug);
+        const Result<QList<MentionableUser>> fetched = co_await fetching;
+        if (const std::optional<QString> failure = fetched.error()) {
+            throw ApiMessageException(*failure);
+        }
+        users = fetched.data().value_or(QList<MentionableUser>());
+    }
+    QList<CompanyMember> members;
+    for (const MentionableUser& user : users) {
+        if (viewerId && user.id == *viewerId) {
+            continue;
+        }
+        members.append(CompanyMember{user.id, user.name, user.profile.value_or(QString())});
+    }
+    co_return members;
+}
+
+const AsyncNotifierProviderFamily<BuzzCandidatesNotifier, QString>
+    buzzCandidatesProvider({.name = "buzzCandidates", .autoDispose = true});

@@ -2,6 +2,9 @@
 
 #include "features/notification/domain/notification_model.h"
 
+#include "features/member/domain/entities/company_member.h"
+#include "framework/state/async_notifier.h"
+#include "framework/state/async_notifier_provider.h"
 #include "framework/state/lifetime_guard.h"
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"
@@ -9,6 +12,7 @@
 #include "framework/state/provider_family.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -127,3 +131,17 @@ protected:
 };
 extern const NotifierProviderFamily<BuzzRecipientSelectionNotifier, QString>
     buzzRecipientSelectionProvider;
+
+// The members of a conversation who can be buzzed, the signed-in user left out: the cached
+// mentionable users, fetched when none are cached. A failed fetch fails with its text.
+class BuzzCandidatesNotifier : public AsyncNotifier<QList<CompanyMember>> {
+public:
+    explicit BuzzCandidatesNotifier(QString slug) : slug_(std::move(slug)) {}
+
+protected:
+    QCoro::Task<QList<CompanyMember>> build(Ref& ref) override;
+
+private:
+    QString slug_;
+};
+extern const AsyncNotifierProviderFamily<BuzzCandidatesNotifier, QString> buzzCandidatesProvider;
