@@ -8,7 +8,6 @@
 #include "features/conversation/domain/repositories/message_repository.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
-#include "shared/notifications/notification_utils.h"
 
 #include "framework/state/provider_container.h"
 
@@ -131,10 +130,6 @@ void BuzzNotifier::stopBuzzing(const QString& slug) {
 }
 
 const NotifierProvider<BuzzNotifier> buzzNotifierProvider({.name = "buzzNotifier"});
-
-const Provider<std::function<QCoro::Task<void>()>> buzzSoundPlayerProvider(
-    [](Ref&) { return std::function<QCoro::Task<void>()>(&NotificationUtils::playBuzzSound); },
-    {.name = "buzzSoundPlayer"});
 
 const ProviderFamily<bool, QString> isConversationBuzzingProvider(
     [](Ref& ref, const QString& slug) {

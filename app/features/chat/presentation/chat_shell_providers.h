@@ -115,7 +115,8 @@ private:
     LifetimeGuard guard_;
 };
 extern const NotifierProvider<BuzzNotifier> buzzNotifierProvider;
-// Starts the knock; tests put a recorder here.
+// Starts the knock. Defined by the notifications, which own the sounds; tests put a
+// recorder here.
 extern const Provider<std::function<QCoro::Task<void>()>> buzzSoundPlayerProvider;
 // True while the conversation rings; changes only when that fact does.
 extern const ProviderFamily<bool, QString> isConversationBuzzingProvider;
