@@ -160,6 +160,19 @@ TEST_F(MessageExpiryTest, StartAsksTheServerOnceAndARefusalKeepsNoClock) {
         1);
 }
 
+TEST_F(MessageExpiryTest, TheTickFollowsTheClockOnceASecond) {
+    std::vector<QDateTime> ticks;
+    ProviderSubscription watch =
+        container->listen(expiryTickProvider, [&](const QDateTime& now) { ticks.push_back(now); });
+    const QDateTime start = h.time.now();
+    h.advance(999);
+    EXPECT_TRUE(ticks.empty());
+    h.advance(1);
+    h.advance(2000);
+    ASSERT_EQ(ticks.size(), 3u);
+    EXPECT_EQ(start.msecsTo(ticks.back()), 3000);
+}
+
 struct LabelCase {
     qint64 seconds;
     const char* longEn;

@@ -251,4 +251,33 @@ TEST_F(PinnedMessagesTest, AFailedFurtherPageBlocksPagingUntilRetried) {
     EXPECT_FALSE(pins().state().loadMoreError.has_value());
 }
 
+TEST_F(PinnedMessagesTest, ChannelEventsRemoveRefreshAndReload) {
+    connectSocket();
+    h.backend.onJson("GET", "/message/pinned-list", 200, pinnedPage(pinnedRows(1, 3), 1, 1, 3));
+    QJsonObject edited = chatRow("p1", 1);
+    edited.insert("message", "Edited p1");
+    h.backend.onJson("GET", "/message/p1", 200, QJsonObject{{"data", edited}});
+    // The conversation's message list owns the channel; the pinned list only binds to it.
+    MessageNotifier& chat = openSettled(kPinSlug, pinnedRows(1, 3));
+    QCoro::Task<bool> subscribing = chat.subscribeToChannel(h.service);
+    ASSERT_TRUE(awaitCall(std::move(subscribing)));
+    ASSERT_TRUE(until([&] { return pins().state().messages.size() == 3; }));
+    ASSERT_TRUE(settled());
+    const QString channel = QStringLiteral("presence-chat.") + kPinSlug;
+
+    h.backend.pushEvent(channel, "MessageDeleted", QJsonObject{{"message_id", "p2"}});
+    ASSERT_TRUE(until([&] { return pins().state().messages.size() == 2; }));
+    EXPECT_EQ(messageIds(pins().state().messages), (QStringList{"p1", "p3"}));
+    EXPECT_EQ(pins().state().total, 2);
+
+    h.backend.pushEvent(channel, "MessageModified",
+                        QJsonObject{{"data", QJsonObject{{"id", "p1"}}}});
+    ASSERT_TRUE(until([&] { return pins().state().messages.value(0).content == "Edited p1"; }));
+
+    const int pagesBefore = int(pagesAsked().size());
+    h.backend.pushEvent(channel, "MessagePinned", QJsonObject{{"message_id", "p3"}});
+    ASSERT_TRUE(until([&] { return pagesAsked().size() == pagesBefore + 1; }));
+    ASSERT_TRUE(until([&] { return pins().state().messages.size() == 3; }));
+}
+
 } // namespace
