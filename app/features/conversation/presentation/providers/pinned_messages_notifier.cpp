@@ -143,11 +143,14 @@ QCoro::Task<void> PinnedMessagesNotifier::start() {
     }
     const qint64 trusted = std::min<qint64>(state().total, perPage);
     if (!cached || state().messages.size() < trusted) {
-        co_await load();
+        QCoro::Task<void> next = load();
+        co_await next;
     } else if (!cached->cursor) {
-        co_await load();
+        QCoro::Task<void> next = load();
+        co_await next;
     } else {
-        co_await requestCheck(cached->cursor);
+        QCoro::Task<void> next = requestCheck(cached->cursor);
+        co_await next;
     }
 }
 
@@ -182,7 +185,8 @@ QCoro::Task<void> PinnedMessagesNotifier::requestCheck(std::optional<QString> cu
         co_return;
     }
     if (sent.isFailure() || !sent.data().value_or(false)) {
-        co_await httpCheck(cursor);
+        QCoro::Task<void> next = httpCheck(cursor);
+        co_await next;
         co_return;
     }
     fallback_ = time_->singleShot(checkReplyWaitMs, nullptr, [this, alive, cursor] {
@@ -204,7 +208,8 @@ QCoro::Task<void> PinnedMessagesNotifier::applySocketCheckResult(PinnedMessagesC
     if (!alive) {
         co_return;
     }
-    co_await applyCheck(result, cursor);
+    QCoro::Task<void> next = applyCheck(result, cursor);
+    co_await next;
 }
 
 QCoro::Task<void> PinnedMessagesNotifier::httpCheck(std::optional<QString> cursor) {
@@ -218,9 +223,11 @@ QCoro::Task<void> PinnedMessagesNotifier::httpCheck(std::optional<QString> curso
         co_return;
     }
     if (const auto result = reply.data()) {
-        co_await applyCheck(*result, cursor);
+        QCoro::Task<void> next = applyCheck(*result, cursor);
+        co_await next;
     } else {
-        co_await load();
+        QCoro::Task<void> next = load();
+        co_await next;
     }
 }
 
@@ -230,9 +237,11 @@ QCoro::Task<void> PinnedMessagesNotifier::applyCheck(PinnedMessagesCheckResult r
         co_return;
     }
     if (!cursor || result.reset) {
-        co_await load(result.latestUpdatedAt);
+        QCoro::Task<void> next = load(result.latestUpdatedAt);
+        co_await next;
     } else {
-        co_await syncPage(result.latestUpdatedAt, cursor);
+        QCoro::Task<void> next = syncPage(result.latestUpdatedAt, cursor);
+        co_await next;
     }
 }
 
@@ -249,7 +258,8 @@ QCoro::Task<void> PinnedMessagesNotifier::syncPage(std::optional<QString> newCur
     }
     const std::optional<std::optional<PinnedMessagesPage>> page = reply.data();
     if (!page || !*page) {
-        co_await load(newCursor);
+        QCoro::Task<void> next = load(newCursor);
+        co_await next;
         co_return;
     }
     const PinnedMessagesPage& synced = **page;
@@ -343,7 +353,8 @@ QCoro::Task<void> PinnedMessagesNotifier::loadMore() {
 
 QCoro::Task<void> PinnedMessagesNotifier::retryLoadMore() {
     update([](PinnedMessagesState& s) { s.loadMoreError.reset(); });
-    co_await loadMore();
+    QCoro::Task<void> next = loadMore();
+    co_await next;
 }
 
 QCoro::Task<bool> PinnedMessagesNotifier::pin(ChatMessage message) {
