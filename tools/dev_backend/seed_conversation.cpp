@@ -1283,6 +1283,112 @@ void registerClientEvents(FakeBackend& backend, DevChatWorld& world) {
 // the message acted on (default: the actor's newest for edit and delete, the newest
 // message of someone else for react, the newest message for pin and unpin); "type": the
 // reaction (default 👍); "is_typing": for typing (default true).
+// Tells each recipient's own channel of a buzz on the message; the members named that
+// take part, other than the sender.
+int announceBuzz(FakeBackend& backend, DevChatWorld& world, Conversation& c, const Message& m,
+                 const QStringList& userIds) {
+    int count = 0;
+    for (const QString& id : userIds) {
+        if (id == m.senderId || !c.participantIds.contains(id)) {
+            continue;
+        }
+        ++count;
+        backend.pushEvent(
+            kUserChannelPrefix + id, QStringLiteral("MessageBuzzed"),
+            QJsonObject{{"message_id", m.id},
+                        {"sender_id", m.senderId},
+                        {"conversation", QJsonObject{{"id", c.id}, {"slug", c.slug}}}});
+    }
+    printLine(QStringLiteral("CHAT   message %1 in %2 buzzed to %3 member(s)")
+                  .arg(m.id, c.slug)
+                  .arg(count));
+    Q_UNUSED(world);
+    return count;
+}
+
+// Buzzes, self-delete clocks and the forward sheet's targets.
+void registerChatActionRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatWorld& world) {
+    backend.on(
+        "POST", QStringLiteral("/message/{id}/buzz"),
+        signedIn(accounts, [&backend, &world](const FakeHttpRequest& request,
+                                              DevAccounts::User& user) {
+            FakeHttpReply refusal;
+            auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
+            if (!m) {
+                return refusal;
+            }
+            if (m->senderId != user.id) {
+                return DevAccounts::error(403,
+                                          QStringLiteral("You can only buzz your own messages."));
+            }
+            QStringList ids;
+            for (const QJsonValue& id :
+                 request.jsonObject().value(QLatin1String("user_ids")).toArray()) {
+                ids.append(valueText(id));
+            }
+            ids.removeAll(QString());
+            if (ids.isEmpty()) {
+                return DevAccounts::error(422, QStringLiteral("The user ids field is required."),
+                                          QStringLiteral("user_ids"));
+            }
+            const int count = announceBuzz(backend, world, *c, *m, ids);
+            return FakeHttpReply::json(
+                200, QJsonObject{{"message", QStringLiteral("Message buzzed.")},
+                                 {"data", QJsonObject{{"message_id", m->id},
+                                                      {"target_count", count},
+                                                      {"buzz_time",
+                                                       DevChatWorld::isoText(world.stamp())}}}});
+        }));
+
+    backend.on(
+        "POST", QStringLiteral("/message/{id}/auto-delete/start"),
+        signedIn(accounts, [&world](const FakeHttpRequest& request, DevAccounts::User& user) {
+            FakeHttpReply refusal;
+            auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
+            if (!m) {
+                return refusal;
+            }
+            if (m->deleted) {
+                return DevAccounts::error(422, QStringLiteral("The message is deleted."));
+            }
+            printLine(QStringLiteral("CHAT   %1 started the self-delete clock of message %2")
+                          .arg(user.name, m->id));
+            return FakeHttpReply::json(
+                200, QJsonObject{{"success", true},
+                                 {"message", QStringLiteral("Auto-delete started.")}});
+        }));
+
+    backend.on("DELETE", QStringLiteral("/message/{id}/auto-delete"),
+               signedIn(accounts, [&backend, &world](const FakeHttpRequest& request,
+                                                     DevAccounts::User& user) {
+                   FakeHttpReply refusal;
+                   auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
+                   if (!m) {
+                       return refusal;
+                   }
+                   if (!m->deleted) {
+                       deleteMessage(world, backend, *c, *m);
+                   }
+                   return FakeHttpReply::json(
+                       200, QJsonObject{{"success", true},
+                                        {"message", QStringLiteral("Message auto-deleted.")}});
+               }));
+
+    backend.on("GET", QStringLiteral("/conversation/forward-targets"),
+               signedIn(accounts, [&world](const FakeHttpRequest&, DevAccounts::User& user) {
+                   QJsonArray rows;
+                   DevChatWorld::ListFilter filter;
+                   filter.companyId = QString();
+                   for (Conversation* c : world.conversationsFor(user.id, filter)) {
+                       const QJsonObject row = world.conversationJson(*c, user.id);
+                       rows.append(QJsonObject{{"slug", c->slug},
+                                               {"name", row.value(QLatin1String("name"))},
+                                               {"profile", row.value(QLatin1String("profile"))}});
+                   }
+                   return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
+               }));
+}
+
 void registerDevelopmentControl(FakeBackend& backend, DevChatWorld& world) {
     backend.on(
         "POST", QStringLiteral("/debug/chat"), [&backend, &world](const FakeHttpRequest& request) {
@@ -1383,6 +1489,14 @@ void registerDevelopmentControl(FakeBackend& backend, DevChatWorld& world) {
                 setPinned(world, backend, *c, *m, actor, action == QLatin1String("pin"));
                 return done(m);
             }
+            if (action == QLatin1String("buzz")) {
+                Message* m = target(own);
+                if (!m) {
+                    return missing();
+                }
+                announceBuzz(backend, world, *c, *m, c->participantIds);
+                return done(m);
+            }
             if (action == QLatin1String("typing")) {
                 const QJsonValue typing = body.value(QLatin1String("is_typing"));
                 bool numeric = false;
@@ -1399,7 +1513,7 @@ void registerDevelopmentControl(FakeBackend& backend, DevChatWorld& world) {
             return DevAccounts::error(
                 422,
                 QStringLiteral(
-                    "The action must be post, edit, react, delete, pin, unpin or typing."),
+                    "The action must be post, edit, react, delete, pin, unpin, buzz or typing."),
                 QStringLiteral("action"));
         });
 }
@@ -1413,6 +1527,7 @@ void seedConversation(FakeBackend& backend) {
     registerMessageRoutes(backend, accounts, world);
     registerClientEvents(backend, world);
     registerDevelopmentControl(backend, world);
+    registerChatActionRoutes(backend, accounts, world);
     // Any signed-in request counts as activity for the active-now check.
     QObject::connect(&backend, &FakeBackend::requestReceived, &world,
                      [&accounts, &world](const FakeHttpRequest& request) {

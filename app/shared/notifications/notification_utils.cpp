@@ -669,3 +669,7 @@ void NotificationUtils::setTapContainerSource(std::function<ProviderContainer*()
     notifyState().tapContainerSource =
         source ? std::move(source) : std::function<ProviderContainer*()>(navigatorSessionContainer);
 }
+
+const Provider<std::function<QCoro::Task<void>()>> buzzSoundPlayerProvider(
+    [](Ref&) { return std::function<QCoro::Task<void>()>(&NotificationUtils::playBuzzSound); },
+    {.name = "buzzSoundPlayer"});

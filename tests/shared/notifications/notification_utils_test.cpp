@@ -254,6 +254,7 @@ TEST_F(NotificationUtilsTest, ATapOpensTheConversationItIsAbout) {
         SCOPED_TRACE(c.name);
         container_->read(selectedTabProvider).select(AppTab::settings);
         container_->read(pendingChatScrollTargetProvider).set(std::nullopt);
+        const BuzzState buzzBefore = container_->read(buzzNotifierProvider).state();
         DevLogCapture log;
         service_->click(QString::fromUtf8(c.payload));
         EXPECT_EQ(container_->read(selectedTabProvider).state(), c.tab);
@@ -270,9 +271,14 @@ TEST_F(NotificationUtilsTest, ATapOpensTheConversationItIsAbout) {
         } else {
             EXPECT_TRUE(opened.isEmpty());
         }
-        EXPECT_EQ(anyLineContains(log.lines, QStringLiteral("[ChatShell] buzz received in s1 "
-                                                            "(message m1)")),
-                  c.buzz);
+        // A buzz opened from the notification centre outlines its message and rings its
+        // conversation (the tap does not make it the active one).
+        const BuzzState& buzz = container_->read(buzzNotifierProvider).state();
+        EXPECT_EQ(buzz != buzzBefore, c.buzz);
+        if (c.buzz) {
+            EXPECT_TRUE(buzz.highlightedMessageIds.contains(QStringLiteral("m1")));
+            EXPECT_TRUE(buzz.buzzingSlugs.contains(QStringLiteral("s1")));
+        }
     }
     DevLogCapture log;
     service_->click(QStringLiteral("{\"event\":"));
