@@ -1,6 +1,6 @@
 #include "conversation_lists_fixture.h"
 #include "features/conversation/presentation/providers/chat_setting_providers.h"
-#include "features/settings/data/settings_repository.h"
+#include "features/settings/data/settings_repository_impl.h"
 #include "features/settings/presentation/settings_providers.h"
 
 #include <QJsonDocument>
@@ -14,8 +14,8 @@ protected:
         // The notifier reads the test's preference file; the repository talks to the backend.
         container = std::make_unique<ProviderContainer>(
             std::vector<ProviderOverride>{
-                settingsRepositoryProvider.overrideWithValue(
-                    std::make_shared<SettingsRepository>(*api)),
+                settingsRepositoryProvider.overrideWithValue(std::shared_ptr<SettingsRepository>(
+                    std::make_shared<SettingsRepositoryImpl>(*api))),
                 chatSettingProvider.overrideWith(
                     [p = prefs] { return std::make_unique<ChatSettingNotifier>(p); }),
             },
@@ -152,7 +152,7 @@ TEST_F(ChatSettingTest, SettingsRepliesAsATable) {
         {QJsonObject{{"data", QJsonObject{}}}, {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SettingsRepository::textSettingsOf(c.body), c.expected);
+        EXPECT_EQ(SettingsRepositoryImpl::textSettingsOf(c.body), c.expected);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "base_repositories/api/base_api_service.h"
 #include "core/logging/dev_log.h"
 #include "features/conversation/presentation/providers/chat_setting_providers.h"
-#include "features/settings/data/settings_repository.h"
+#include "features/settings/data/settings_repository_impl.h"
 #include "shared/env.h"
 
 #include "framework/state/lifetime_guard.h"
@@ -37,7 +37,8 @@ QCoro::Task<void> hydrateSettings(ProviderContainer* container, LifetimeToken al
 const Provider<std::shared_ptr<SettingsRepository>> settingsRepositoryProvider(
     [](Ref&) {
         Env::defaultUrl();
-        return std::make_shared<SettingsRepository>(BaseAPIService::shared());
+        return std::shared_ptr<SettingsRepository>(
+            std::make_shared<SettingsRepositoryImpl>(BaseAPIService::shared()));
     },
     {.name = "settingsRepository"});
 

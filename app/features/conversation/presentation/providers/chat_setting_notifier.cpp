@@ -3,7 +3,7 @@
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
 #include "features/conversation/presentation/providers/chat_setting_providers.h"
-#include "features/settings/data/settings_repository.h"
+#include "features/settings/domain/settings_repository.h"
 #include "features/settings/presentation/settings_providers.h"
 #include "utils/shared_pref_utils.h"
 

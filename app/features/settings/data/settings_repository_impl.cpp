@@ -1,4 +1,4 @@
-#include "features/settings/data/settings_repository.h"
+#include "features/settings/data/settings_repository_impl.h"
 
 #include "core/logging/dev_log.h"
 #include "core/network/exception_handler.h"
@@ -29,7 +29,7 @@ QJsonValue decodedSettingsBody(const QJsonValue& value) {
 
 } // namespace
 
-QMap<QString, QString> SettingsRepository::textSettingsOf(const QJsonValue& body) {
+QMap<QString, QString> SettingsRepositoryImpl::textSettingsOf(const QJsonValue& body) {
     QJsonValue decoded = decodedSettingsBody(body);
     if (decoded.isObject()) {
         decoded = decoded.toObject().value(QStringLiteral("data"));
@@ -53,7 +53,7 @@ QMap<QString, QString> SettingsRepository::textSettingsOf(const QJsonValue& body
     return settings;
 }
 
-QCoro::Task<Result<QMap<QString, QString>>> SettingsRepository::fetchSettings() {
+QCoro::Task<Result<QMap<QString, QString>>> SettingsRepositoryImpl::fetchSettings() {
     try {
         QCoro::Task<HttpResponse> request = get(kSettingsPath);
         const HttpResponse response = co_await request;
@@ -67,7 +67,7 @@ QCoro::Task<Result<QMap<QString, QString>>> SettingsRepository::fetchSettings() 
     }
 }
 
-QCoro::Task<Result<void>> SettingsRepository::updateSetting(QString key, QString value) {
+QCoro::Task<Result<void>> SettingsRepositoryImpl::updateSetting(QString key, QString value) {
     try {
         QCoro::Task<HttpResponse> request =
             post(kSettingsPath,
