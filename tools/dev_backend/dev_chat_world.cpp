@@ -306,6 +306,23 @@ void DevChatWorld::seedSharedConversations(const QDateTime& now) {
     fillMessages(addConversation(board), kWorkLines, 25, now.addDays(-8), now.addSecs(-7000), 904);
 }
 
+DevChatWorld::Conversation* DevChatWorld::conversationById(const QString& id) {
+    for (Conversation& c : conversations_) {
+        if (c.id == id) {
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+DevChatWorld::Conversation& DevChatWorld::createGroup(Conversation conversation) {
+    conversation.type = QStringLiteral("group");
+    conversation.createdAt = stamp();
+    Conversation& added = addConversation(std::move(conversation));
+    added.slug = QStringLiteral("group-") + added.id;
+    return added;
+}
+
 DevChatWorld::Conversation& DevChatWorld::addConversation(Conversation conversation) {
     conversation.id = QString::number(nextConversationId_++);
     conversation.updatedAt = conversation.createdAt;
@@ -740,7 +757,7 @@ QJsonObject DevChatWorld::conversationJson(Conversation& c, const QString& viewe
                      {"unseen_messages_count", unseenCount(c, viewerId)},
                      {"participants", participants},
                      {"participant_count", int(participants.size())},
-                     {"participant_status", "active"},
+                     {"participant_status", c.pendingIds.contains(viewerId) ? "pending" : "active"},
                      {"is_base_conversation", c.base},
                      {"is_external_enabled", c.external},
                      {"is_confidential", c.confidential},

@@ -77,6 +77,7 @@ public:
         bool base = false;
         bool confidential = false; // once set, for good
         QStringList participantIds;
+        QStringList pendingIds; // invited and not yet answered; also in participantIds
         QDateTime createdAt;
         QDateTime updatedAt;
         QList<Message> messages; // oldest first
@@ -114,6 +115,9 @@ public:
         return colleagues_.value(companyId);
     }
     Conversation* conversation(const QString& slug);
+    Conversation* conversationById(const QString& id);
+    // A new group, stamped now; its slug is "group-<id>".
+    Conversation& createGroup(Conversation conversation);
     // The message and its conversation, or nulls.
     std::pair<Conversation*, Message*> message(const QString& id);
     Message* messageIn(Conversation& conversation, const QString& id);

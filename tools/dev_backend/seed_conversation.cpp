@@ -647,6 +647,115 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
                    return FakeHttpReply::json(
                        200, QJsonObject{{"etag", QString::fromLatin1(files->etag(id))}});
                });
+
+    // A group with its creator (and the company owner when asked); members join later.
+    backend.on(
+        "POST", QStringLiteral("/conversation/create"),
+        signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                         DevAccounts::User& user) {
+            const auto flag = [&](const QString& key) {
+                const QString text = request.field(key).trimmed();
+                return text == QLatin1String("1") || text == QLatin1String("true");
+            };
+            if (request.field(QStringLiteral("type")).trimmed() != QLatin1String("group")) {
+                return DevAccounts::error(422, QStringLiteral("The type must be group."),
+                                          QStringLiteral("type"));
+            }
+            const QString companyId = request.field(QStringLiteral("company_id")).trimmed();
+            const DevAccounts::Membership* member = accounts.membership(user.id, companyId);
+            if (!member || member->pending) {
+                return DevAccounts::error(403,
+                                          QStringLiteral("You are not a member of this company."));
+            }
+            const QString name = request.field(QStringLiteral("name")).trimmed();
+            if (name.size() > 50) {
+                return DevAccounts::error(
+                    422, QStringLiteral("The name may not be greater than 50 characters."),
+                    QStringLiteral("name"));
+            }
+            Conversation group;
+            group.name = name.isEmpty() ? QStringLiteral("New group") : name;
+            group.companyId = companyId;
+            group.creatorId = user.id;
+            group.aiAction =
+                request.field(QStringLiteral("ai_action")).trimmed() == QLatin1String("feed")
+                    ? QStringLiteral("feed")
+                    : QStringLiteral("none");
+            group.external = flag(QStringLiteral("is_external_enabled"));
+            group.participantIds = {user.id};
+            if (flag(QStringLiteral("include_company_owner"))) {
+                for (const DevChatWorld::Person& colleague : world.colleaguesOf(companyId)) {
+                    const DevAccounts::Membership* m = accounts.membership(colleague.id, companyId);
+                    if (m && m->role == QLatin1String("owner") &&
+                        !group.participantIds.contains(colleague.id)) {
+                        group.participantIds.append(colleague.id);
+                    }
+                }
+            }
+            Conversation& created = world.createGroup(std::move(group));
+            for (const QString& userId : world.accountParticipants(created)) {
+                backend.pushEvent(kUserChannelPrefix + userId, QStringLiteral("NewConversation"),
+                                  world.conversationJson(created, userId));
+            }
+            printLine(QStringLiteral("CHAT   %1 created group %2 (%3)")
+                          .arg(user.name, created.slug, created.name));
+            return FakeHttpReply::json(
+                201, QJsonObject{{"message", "Conversation created successfully."},
+                                 {"data", world.conversationJson(created, user.id)}});
+        }));
+
+    // Answers to an invitation; the path segment is the conversation's id.
+    for (const bool accept : {true, false}) {
+        const QString path = accept ? QStringLiteral("/conversation/accept-invitation/{id}")
+                                    : QStringLiteral("/conversation/decline-invitation/{id}");
+        backend.on("POST", path,
+                   signedIn(accounts, [&backend, &world, accept](const FakeHttpRequest& request,
+                                                                 DevAccounts::User& user) {
+                       Conversation* c = world.conversationById(request.param("id"));
+                       if (!c || !c->pendingIds.contains(user.id)) {
+                           return DevAccounts::error(404, QStringLiteral("Invitation not found."));
+                       }
+                       c->pendingIds.removeAll(user.id);
+                       if (!accept) {
+                           c->participantIds.removeAll(user.id);
+                       }
+                       c->updatedAt = world.stamp();
+                       announceConversation(world, backend, *c);
+                       printLine(QStringLiteral("CHAT   %1 %2 the invitation to %3")
+                                     .arg(user.name, accept ? "accepted" : "declined", c->slug));
+                       return FakeHttpReply::json(
+                           200, QJsonObject{{"message", accept ? "Invitation accepted."
+                                                               : "Invitation declined."},
+                                            {"data", true}});
+                   }));
+    }
+
+    // The signed-in user's settings: rows of key, value and source ("user" once saved).
+    auto settings = std::make_shared<QHash<QString, QMap<QString, QJsonValue>>>();
+    backend.on("GET", QStringLiteral("/settings"),
+               signedIn(accounts, [settings](const FakeHttpRequest&, DevAccounts::User& user) {
+                   QJsonArray rows;
+                   const QMap<QString, QJsonValue> saved = settings->value(user.id);
+                   for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
+                       rows.append(QJsonObject{
+                           {"key", it.key()}, {"value", it.value()}, {"source", "user"}});
+                   }
+                   return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
+               }));
+    backend.on(
+        "POST", QStringLiteral("/settings"),
+        signedIn(accounts, [settings](const FakeHttpRequest& request, DevAccounts::User& user) {
+            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+            const QString key = body.value(QStringLiteral("key")).toString().trimmed();
+            const QJsonValue value = body.value(QStringLiteral("value"));
+            if (key.isEmpty() || !(value.isString() || value.isArray())) {
+                return DevAccounts::error(422, QStringLiteral("A key and a value are required."),
+                                          QStringLiteral("key"));
+            }
+            (*settings)[user.id].insert(key, value);
+            printLine(QStringLiteral("SETTINGS %1 saved %2").arg(user.name, key));
+            return FakeHttpReply::json(200, QJsonObject{{"message", "Setting saved."}});
+        }));
 }
 
 void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatWorld& world) {

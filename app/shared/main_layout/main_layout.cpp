@@ -23,6 +23,7 @@
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/notification/presentation/notification_socket_bootstrap_provider.h"
+#include "features/settings/presentation/settings_providers.h"
 #include "l10n/app_localizations.h"
 #include "shared/main_layout/live_updates_offline_banner.h"
 #include "shared/main_layout/main_layout_providers.h"
@@ -102,6 +103,7 @@ void MainLayout::keepSessionMachineryAlive() {
     keepWatching(container_, appIconBadgeProvider, this);
     keepWatching(container_, deepLinkListenerProvider, this);
     keepWatching(container_, shareIntentListenerProvider, this);
+    keepWatching(container_, settingsHydrationProvider, this);
     container_.listen(incomingSharePayloadProvider, this, [this] {
         auto& incoming = container_.read(incomingSharePayloadProvider);
         const std::optional<SharePayload> payload = incoming.state();

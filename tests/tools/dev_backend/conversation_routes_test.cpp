@@ -852,4 +852,45 @@ TEST_F(DevConversationRoutes, TheMentionableUsersCheckIsAnsweredByWhisperAndOver
     EXPECT_EQ(get(path + "/check", {{"since", "yesterday"}}, su_).status, 422);
 }
 
+TEST_F(DevConversationRoutes, AGroupIsCreatedInvitationsAreAnsweredAndSettingsKept) {
+    const ChatReply created = send("POST", "/conversation/create", aung_,
+                                   {{"type", "group"},
+                                    {"company_id", "1"},
+                                    {"ai_action", "none"},
+                                    {"is_external_enabled", 0},
+                                    {"include_company_owner", 1},
+                                    {"name", "Night shift"}});
+    ASSERT_EQ(created.status, 201) << created.body.toStdString();
+    const QJsonObject group = created.json.value("data").toObject();
+    EXPECT_EQ(group.value("name").toString(), "Night shift");
+    const QUrlQuery chat{{"company_id", "1"}, {"ai_action", "none"}, {"is_external_enabled", "0"}};
+    const ChatReply listed = get("/conversation/list", chat, aung_);
+    EXPECT_TRUE(
+        slugs(listed.json.value("data").toArray()).contains(group.value("slug").toString()));
+
+    // Nobody was invited, so there is nothing to accept; the segment is the id.
+    EXPECT_EQ(send("POST", "/conversation/accept-invitation/" + group.value("id").toString(), aung_)
+                  .status,
+              404);
+    DevChatWorld::Conversation* stored =
+        DevChatWorld::of(backend_).conversation(group.value("slug").toString());
+    ASSERT_TRUE(stored);
+    stored->participantIds.append("2");
+    stored->pendingIds.append("2");
+    EXPECT_EQ(send("POST", "/conversation/decline-invitation/" + stored->id, su_).status, 200);
+    EXPECT_FALSE(stored->participantIds.contains("2"));
+
+    EXPECT_EQ(send("POST", "/settings", aung_,
+                   {{"key", "conversation_sorting"}, {"value", "sort_by_unread_count"}})
+                  .status,
+              200);
+    EXPECT_EQ(send("POST", "/settings", aung_, {{"value", "x"}}).status, 422);
+    const ChatReply settings = send("GET", "/settings", aung_);
+    EXPECT_EQ(settings.json.value("data").toArray(),
+              (QJsonArray{QJsonObject{{"key", "conversation_sorting"},
+                                      {"value", "sort_by_unread_count"},
+                                      {"source", "user"}}}));
+    EXPECT_TRUE(send("GET", "/settings", su_).json.value("data").toArray().isEmpty());
+}
+
 } // namespace conversation_routes_test

@@ -8,7 +8,7 @@
 #include <optional>
 
 // What the conversation check coordinator needs of the conversation repository
-// (ConversationCheckPortImpl); UnavailableConversationCheckPort sends nothing.
+// (ConversationCheckPortImpl, whose provider the conversation feature defines).
 class ConversationCheckPort {
 public:
     virtual ~ConversationCheckPort() = default;
@@ -20,15 +20,4 @@ public:
     virtual QCoro::Task<Result<bool>> sendConversationCheck(QString filter, QString companyId,
                                                             bool isExternalEnabled, QString since,
                                                             QString userId) = 0;
-};
-
-class UnavailableConversationCheckPort final : public ConversationCheckPort {
-public:
-    QCoro::Task<std::optional<QString>> getCachedConversationCursor(QString, QString) override {
-        co_return std::nullopt;
-    }
-    QCoro::Task<Result<bool>> sendConversationCheck(QString, QString, bool, QString,
-                                                    QString) override {
-        co_return Failure{QStringLiteral("Conversation check not sent — not available")};
-    }
 };

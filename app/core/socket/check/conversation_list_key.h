@@ -3,6 +3,7 @@
 #include "core/socket/check/socket_check_result.h"
 #include "framework/state/notifier.h"
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <cstdint>
@@ -23,6 +24,10 @@ struct ConversationListKey {
 
     bool operator==(const ConversationListKey&) const = default;
 };
+
+inline size_t qHash(const ConversationListKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.companyId, int(key.type));
+}
 
 // A conversation-check reply and the list it answers.
 struct ConversationCheckPost {

@@ -30,13 +30,6 @@ void exitCollectionDrillDown(ProviderContainer& container) {
     container.read(selectedCollectionProvider).set(QString());
 }
 
-const Provider<std::monostate>
-    conversationReconnectResyncProvider([](Ref&) { return std::monostate{}; },
-                                        {.name = "conversationReconnectResync"});
-
-const Provider<std::monostate> appIconBadgeProvider([](Ref&) { return std::monostate{}; },
-                                                    {.name = "appIconBadge"});
-
 QCoro::Task<std::optional<QString>> showForwardConversationSideSheet(QWidget*, QString, QString) {
     devLog(QStringLiteral("[ChatShell] conversation picker is not available; nothing chosen"));
     co_return std::nullopt;

@@ -53,10 +53,11 @@ QString confidentialWatermarkName(const QString& slug);
 extern const NotifierProvider<ChatShellStateNotifier<QString>> selectedCollectionProvider;
 void exitCollectionDrillDown(class ProviderContainer& container);
 
-// After a socket reconnect the chat list resyncs its conversations; kept alive by the
-// main layout. The chat list is not in the app yet, so there is nothing to resync.
+// Both kept alive by the main layout. After each socket reconnect (after the first
+// connection, at most once per 5 s) every conversation list resyncs silently.
 extern const Provider<std::monostate> conversationReconnectResyncProvider;
-// The unread count on the application icon; the desktop has no icon badge yet.
+// Loads the current company's three lists in the background (again on a company switch)
+// and shows their unread total on the application icon where the platform has a badge.
 extern const Provider<std::monostate> appIconBadgeProvider;
 
 // Opens the conversation picker used for forwarding; the chosen slug or nothing. The

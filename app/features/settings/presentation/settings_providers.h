@@ -1,0 +1,15 @@
+#pragma once
+
+#include "framework/state/provider.h"
+
+#include <memory>
+#include <variant>
+
+class SettingsRepository;
+
+extern const Provider<std::shared_ptr<SettingsRepository>> settingsRepositoryProvider;
+
+// Once per signed-in container (the main layout keeps it): reads the user's server settings
+// and applies `conversation_sorting` to the chat setting. The rest of the settings arrive
+// with the profile and settings screens.
+extern const Provider<std::monostate> settingsHydrationProvider;
