@@ -1,10 +1,13 @@
 """End-to-end scenarios of the real program against the dev backend. Each function is one
 scenario: what a person does, checked by what the program shows. See docs/E2E.md."""
 
+import json
+import os
 import re
 import subprocess
 import sys
-import os
+import time
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -147,11 +150,85 @@ def second_start_hands_over(world):
     find(world, "text", "Email address")
 
 
+class LauncherBadgeWatch:
+    """Listens on the session bus for the launcher-entry counts the program sends."""
+
+    def __init__(self, world):
+        self.path = os.path.join(world.artifacts, "launcher-entry.log")
+        self.out = open(self.path, "w", encoding="utf-8")
+        self.monitor = subprocess.Popen(
+            ["dbus-monitor", "--session", "interface='com.canonical.Unity.LauncherEntry'"],
+            stdout=self.out, stderr=subprocess.STDOUT, env=world.env)
+
+    def counts(self):
+        self.out.flush()
+        with open(self.path, encoding="utf-8") as log_file:
+            return [int(n) for n in re.findall(r'string "count"\s+variant\s+int64 (\d+)',
+                                               log_file.read())]
+
+    def settled(self, quiet=1.5):
+        """The last count once no new one has come for `quiet` seconds (the three lists
+        load one after another, each raising the total)."""
+        seen = self.counts()
+        time.sleep(quiet)
+        return seen[-1] if seen and self.counts() == seen else None
+
+    def close(self):
+        self.monitor.terminate()
+        self.monitor.wait(timeout=5)
+        self.out.close()
+
+
+def post_as_member(world, slug):
+    """Another member posts in the conversation through the dev backend's control."""
+    request = urllib.request.Request(
+        world.backend.url("/debug/chat"), method="POST",
+        data=json.dumps({"slug": slug, "action": "post"}).encode("utf-8"))
+    with urllib.request.urlopen(request, timeout=10) as reply:
+        return json.loads(reply.read().decode("utf-8"))
+
+
+def launcher_badge_follows_unread(world):
+    """After sign-in the launcher badge shows the company's unread total, a message another
+    member posts raises it by one, and a company switch shows the other company's total."""
+    world.backend.start()
+    badge = LauncherBadgeWatch(world)
+    try:
+        world.start_app()
+        sign_in(world, FIRST_USER)
+
+        world.step("the lists load in the background: the badge shows the unread total")
+        eventually(lambda: user_channel_subscribed(world, "1"), "subscribing the user channel")
+        eventually(lambda: badge.settled() is not None, "a settled launcher badge count",
+                   timeout=40)
+        before = badge.counts()[-1]
+        if before == 0:
+            raise ScenarioFailure("the badge shows no unread messages for the seeded company")
+
+        world.step("another member posts: the badge counts one more")
+        post_as_member(world, "shwe-pyi-general")
+        eventually(lambda: badge.counts()[-1] == before + 1,
+                   f"the badge going from {before} to {before + 1} (saw {badge.counts()})",
+                   timeout=30)
+
+        world.step("switch company: the badge shows the other company's total")
+        press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
+        press(find(world, None, re.compile(re.escape(SECOND_COMPANY))))
+        shell_shows_company(world, SECOND_COMPANY)
+        # The second company holds a backlog of 200 unread messages for this user.
+        eventually(lambda: (badge.settled() or 0) >= 200,
+                   f"the second company's total on the badge (saw {badge.counts()[-5:]})",
+                   timeout=40)
+    finally:
+        badge.close()
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
     "register_and_log_out": (register_and_log_out, {"keyring": True}),
     "second_start_hands_over": (second_start_hands_over, {}),
+    "launcher_badge_follows_unread": (launcher_badge_follows_unread, {}),
 }
 
 if __name__ == "__main__":
