@@ -116,8 +116,15 @@ void RichTextEmbedHandler::setTextScale(qreal scale) {
 
 void RichTextEmbedHandler::clearCache() {
     cache_.clear();
-    if (document_ && document_->documentLayout()) {
-        document_->markContentsDirty(0, document_->characterCount());
+    if (!document_ || !document_->documentLayout()) {
+        return;
+    }
+    // Only lines holding an embed change size; laying out a long note again whole would
+    // cost more than everything else of opening it.
+    for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+        if (block.text().contains(QChar::ObjectReplacementCharacter)) {
+            document_->markContentsDirty(block.position(), block.length());
+        }
     }
 }
 
