@@ -265,6 +265,16 @@ TEST_F(VoiceRecorderTest, ARecordedClipUploadsAndStoresItsWaveform) {
     EXPECT_EQ(state().uploadId, QStringLiteral("up-1"));
     EXPECT_EQ(storedWaveform("up-1"), (QList<int>{0,  0,  0,  38, 38, 38,  58,  58,  58, 74,
                                                   74, 74, 87, 87, 87, 100, 100, 100, 66, 66}));
+    // The clip's view reads the same points through its provider; other ids have none.
+    for (const auto& [id, points] :
+         {std::pair{QStringLiteral("up-1"), storedWaveform("up-1")},
+          std::pair{QStringLiteral("never-uploaded"), std::optional<QList<int>>()}}) {
+        auto view = container->listen(audioWaveformProvider(id), [] {});
+        ASSERT_TRUE(settled(
+            [&] { return container->read(audioWaveformProvider(id)).state().hasValue(); }, 20000));
+        EXPECT_EQ(container->read(audioWaveformProvider(id)).state().value(), points)
+            << id.toStdString();
+    }
     EXPECT_EQ(log.lines.filter("AudioRecorderNotifier"),
               (QStringList{"AudioRecorderNotifier: recording started → " + path,
                            "AudioRecorderNotifier: recording stopped → " + path,

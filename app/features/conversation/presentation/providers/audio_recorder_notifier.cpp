@@ -438,3 +438,17 @@ const NotifierProviderFamily<AudioRecorderNotifier, ComposerKey>
     audioRecorderNotifierProvider({.name = "audioRecorderNotifier", .autoDispose = true});
 const NotifierProviderFamily<AudioLevelsNotifier, ComposerKey>
     audioLevelsNotifierProvider({.name = "audioLevelsNotifier", .autoDispose = true});
+
+QCoro::Task<std::optional<QList<int>>> AudioWaveformNotifier::build(Ref& ref) {
+    const std::shared_ptr<AudioWaveformRepository> store =
+        ref.watch(audioWaveformRepositoryProvider);
+    if (!store) {
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<QList<int>>> finding = store->findByAttachmentId(attachmentId_);
+    const std::optional<QList<int>> points = co_await finding;
+    co_return points;
+}
+
+const AsyncNotifierProviderFamily<AudioWaveformNotifier, QString>
+    audioWaveformProvider({.name = "audioWaveform", .autoDispose = true});

@@ -5,6 +5,8 @@
 #include "features/file_upload/domain/entities/file_upload_type.h"
 
 #include "framework/async/time_source.h"
+#include "framework/state/async_notifier.h"
+#include "framework/state/async_notifier_provider.h"
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"
 
@@ -118,3 +120,18 @@ private:
 extern const NotifierProviderFamily<AudioRecorderNotifier, ComposerKey>
     audioRecorderNotifierProvider;
 extern const NotifierProviderFamily<AudioLevelsNotifier, ComposerKey> audioLevelsNotifierProvider;
+
+// The stored waveform of one of this device's voice clips, by attachment id: 0 to 100 per
+// point, or nothing. The audio attachment view draws it.
+class AudioWaveformNotifier : public AsyncNotifier<std::optional<QList<int>>> {
+public:
+    explicit AudioWaveformNotifier(QString attachmentId) : attachmentId_(std::move(attachmentId)) {}
+
+protected:
+    QCoro::Task<std::optional<QList<int>>> build(Ref& ref) override;
+
+private:
+    QString attachmentId_;
+};
+
+extern const AsyncNotifierProviderFamily<AudioWaveformNotifier, QString> audioWaveformProvider;
