@@ -110,7 +110,6 @@ AudioRecorderState AudioRecorderNotifier::build(Ref& ref) {
     // Kept alive by this listener; read, not watched, so new levels do not rebuild us.
     ref.listen(audioLevelsNotifierProvider(key_), [] {});
     levels_ = &ref.read(audioLevelsNotifierProvider(key_));
-    upload_ = ref.read(uploadFileUseCaseProvider);
     waveforms_ = ref.watch(audioWaveformRepositoryProvider);
     connectPlayer();
     return {};
@@ -322,6 +321,11 @@ QCoro::Task<void> AudioRecorderNotifier::uploadRecording(std::optional<QJsonObje
         };
         params.typeOverride = type;
         params.payload = std::move(payload);
+        // Read at the first upload: building the uploader needs its server setting, which
+        // a composer that never records should not depend on.
+        if (!upload_) {
+            upload_ = ref().read(uploadFileUseCaseProvider);
+        }
         const std::shared_ptr<UploadFileUseCase> useCase = upload_;
         QCoro::Task<Result<UploadedFile>> call = useCase->call(std::move(params));
         const Result<UploadedFile> result = co_await call;
