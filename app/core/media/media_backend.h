@@ -6,6 +6,8 @@
 #include <memory>
 
 class AudioGateway;
+class AudioPlayerGateway;
+class AudioRecorderGateway;
 
 // What App needs of Qt Multimedia. The implementation lives in the plug-in library
 // velmora_media, loaded the first time a sound or clip plays (loadMediaBackend), so
@@ -16,6 +18,10 @@ public:
 
     // A player for the shared audio player (`audioPlayerProvider`).
     virtual std::unique_ptr<AudioGateway> createAudioGateway() = 0;
+    // A microphone recorder for one composer's voice clips.
+    virtual std::unique_ptr<AudioRecorderGateway> createAudioRecorderGateway() = 0;
+    // A player for a composer's own recorded clip.
+    virtual std::unique_ptr<AudioPlayerGateway> createAudioPlayerGateway() = 0;
     // Plays one local sound file and forgets it; overlapping sounds each play on their
     // own. `onError` gets the reason when the sound cannot be played.
     virtual void playSound(const QString& file, std::function<void(QString)> onError) = 0;

@@ -3,6 +3,7 @@
 #include "core/audio/audio_playback_failure_message.h"
 #include "core/audio/audio_recorder_failure_message.h"
 #include "core/audio/loading_audio_gateway.h"
+#include "core/audio/loading_audio_recorder_gateway.h"
 #include "core/media/media_backend.h"
 #include "core/media/media_backend_loader.h"
 #include "l10n/app_localizations.h"
@@ -11,6 +12,7 @@
 #include "framework/async/coro.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -225,4 +227,60 @@ TEST(LoadingAudioGateway, WithoutThePluginClipsFailAsUnsupportedAndStopIsHarmles
     gateway.dispose();
     EXPECT_EQ(audioErrorOf(gateway.resume()), QStringLiteral("player disposed"));
     EXPECT_EQ(asked, 3);
+}
+
+// Without the plug-in a recording fails as not supported, the level feed reports its end
+// and stopping or playing back loads nothing for it.
+TEST(LoadingAudioRecorderGateway, WithoutThePluginRecordingFailsAsNotSupported) {
+    int asked = 0;
+    const auto noPlugin = [&asked]() -> MediaBackend* {
+        ++asked;
+        return nullptr;
+    };
+    LoadingAudioRecorderGateway recorder(noPlugin);
+    const std::optional<std::optional<QString>> stopped = runTask(recorder.stop());
+    ASSERT_TRUE(stopped.has_value());
+    EXPECT_FALSE(stopped->has_value()) << "nothing was recorded";
+    EXPECT_EQ(asked, 0) << "stopping before any recording loads nothing";
+    const QString startError = audioErrorOf(recorder.start(QStringLiteral("/tmp/audio_1.m4a")));
+    EXPECT_EQ(classifyRecorderStartError(startError), AudioRecorderError::notSupported)
+        << startError.toStdString();
+    QStringList feedErrors;
+    QObject::connect(&recorder, &AudioRecorderGateway::amplitudeFailed,
+                     [&feedErrors](const QString& error) { feedErrors.append(error); });
+    recorder.startAmplitude(100);
+    EXPECT_EQ(feedErrors.size(), 1);
+    recorder.dispose();
+    EXPECT_EQ(audioErrorOf(recorder.start(QStringLiteral("/tmp/audio_2.m4a"))),
+              QStringLiteral("recorder disposed"));
+
+    LoadingAudioPlayerGateway player(noPlugin);
+    EXPECT_NO_THROW(runTask(player.stop()));
+    EXPECT_FALSE(audioErrorOf(player.play(QStringLiteral("/tmp/audio_1.m4a"))).isEmpty());
+}
+
+// The plug-in's recorder on this machine: it records into the given file, or (without an
+// input device or an AAC encoder) fails with a text that reads as that kind.
+TEST(PluginAudioRecorderGateway, RecordsOrFailsWithAClassifiedReason) {
+    MediaBackend* backend = loadMediaBackendFrom(QStringLiteral(VELMORA_MEDIA_PLUGIN_FILE)).backend;
+    ASSERT_NE(backend, nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("audio_1.m4a"));
+    std::unique_ptr<AudioRecorderGateway> recorder = backend->createAudioRecorderGateway();
+    EXPECT_EQ(runTask(recorder->hasPermission()), std::optional<bool>(true));
+    const QString startError = audioErrorOf(recorder->start(path));
+    if (!startError.isEmpty()) {
+        const AudioRecorderError kind = classifyRecorderStartError(startError);
+        EXPECT_TRUE(kind == AudioRecorderError::noMicrophone ||
+                    kind == AudioRecorderError::notSupported)
+            << startError.toStdString();
+    } else {
+        const std::optional<std::optional<QString>> stopped = runTask(recorder->stop(), 10000);
+        ASSERT_TRUE(stopped.has_value());
+        if (stopped->has_value()) {
+            EXPECT_TRUE(QFileInfo::exists(**stopped));
+        }
+    }
+    recorder->dispose();
+    EXPECT_EQ(audioErrorOf(recorder->start(path)), QStringLiteral("recorder disposed"));
 }

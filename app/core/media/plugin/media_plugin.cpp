@@ -1,5 +1,6 @@
 #include "core/media/media_backend.h"
 #include "core/media/plugin/plugin_audio_gateway.h"
+#include "core/media/plugin/plugin_audio_recorder_gateway.h"
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
@@ -11,6 +12,14 @@ class QtMediaBackend final : public MediaBackend {
 public:
     std::unique_ptr<AudioGateway> createAudioGateway() override {
         return std::make_unique<PluginAudioGateway>();
+    }
+
+    std::unique_ptr<AudioRecorderGateway> createAudioRecorderGateway() override {
+        return std::make_unique<PluginAudioRecorderGateway>();
+    }
+
+    std::unique_ptr<AudioPlayerGateway> createAudioPlayerGateway() override {
+        return std::make_unique<PluginAudioPlayerGateway>();
     }
 
     void playSound(const QString& file, std::function<void(QString)> onError) override {

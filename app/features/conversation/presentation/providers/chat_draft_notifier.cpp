@@ -1,5 +1,6 @@
 #include "features/conversation/presentation/providers/chat_draft_notifier.h"
 
+#include "features/conversation/presentation/providers/audio_recorder_notifier.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
 
 #include "framework/state/provider_container.h"
@@ -77,7 +78,13 @@ void ChatDraftNotifier::releaseAttachments(const ComposerKey& key) {
 }
 
 void ChatDraftNotifier::retainAudio(const ComposerKey& key) {
-    retainedAudio_.insert(draftKey(key.scope, key.slug));
+    const QString draft = draftKey(key.scope, key.slug);
+    if (retainedAudio_.contains(draft)) {
+        return;
+    }
+    retainedAudio_.insert(draft);
+    // A clip being recorded or uploaded outlives its composer.
+    holds_.push_back(ref().container().listen(audioRecorderNotifierProvider(key), [] {}));
 }
 
 void ChatDraftNotifier::releaseAudio(const ComposerKey& key) {

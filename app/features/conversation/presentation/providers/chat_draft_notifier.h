@@ -46,8 +46,8 @@ public:
 
     void retainAttachments(const ComposerKey& key);
     void releaseAttachments(const ComposerKey& key);
-    // Marks the composer's voice clip as kept. The recorder's store is held alive once the
-    // recorder exists; until then only the mark is kept.
+    // Keeps the composer's voice recorder (and its level strip) alive after the composer
+    // goes, so a clip being recorded or uploaded is not lost.
     void retainAudio(const ComposerKey& key);
     void releaseAudio(const ComposerKey& key);
 
