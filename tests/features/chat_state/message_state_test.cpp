@@ -267,7 +267,7 @@ TEST(MessageMergeTest, MergeReplacesByIdAndOrdersByTimeThenId) {
     ChatMessage dupLater = msg("m9", 5);
     dupLater.content = QStringLiteral("later");
     const QList<ChatMessage> tied =
-        mergeAndSortMessagesById({msg("m9", 5), msg("m10", 5), dupLater}, {});
+        mergeAndSortMessagesById(QList<ChatMessage>{msg("m9", 5), msg("m10", 5), dupLater}, {});
     EXPECT_EQ(ids(tied), (QStringList{"m10", "m9"}));
     EXPECT_EQ(tied.last().content, "later");
     EXPECT_LT(compareMessagesChronologically(msg("m10", 5), msg("m9", 5)), 0);
