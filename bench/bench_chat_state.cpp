@@ -171,7 +171,7 @@ void BM_ThousandNewMessagesIntoTwoThousand(benchmark::State& state) {
         MessageState current = start;
         for (const QJsonObject& event : events) {
             const SocketNewMessage parsed = ChatMessageModel::parseSocketNewMessage(event);
-            const QList<ChatMessage> next =
+            const MessageList next =
                 MessageNotifier::addNewMessageSorted(current.messages, parsed.message);
             if (next.size() != current.messages.size()) {
                 current = current.copyWith({.messages = next});
@@ -202,7 +202,7 @@ void BM_DeltaPageWrittenAndRepainted(benchmark::State& state) {
         chatBenchFinish(bench.source->upsertMessages(kOpened, page, QDateTime::currentDateTime()));
         const QList<ChatMessageModel> repaint =
             chatBenchFinish(bench.source->getMessages(kOpened, kPaint, QStringLiteral("me")));
-        const QList<ChatMessage> merged = mergeAndSortMessagesById(
+        const MessageList merged = mergeAndSortMessagesById(
             shown.messages, QList<ChatMessage>(repaint.cbegin(), repaint.cend()));
         benchmark::DoNotOptimize(shown.copyWith({.messages = merged}));
     }

@@ -62,7 +62,7 @@ QJsonObject chatCheckReply(bool needToSync, int latestMinute, bool reset) {
                                             {"reset", reset}}}};
 }
 
-QStringList messageIds(const QList<ChatMessage>& messages) {
+QStringList messageIds(const MessageList& messages) {
     QStringList out;
     for (const ChatMessage& m : messages) {
         out.append(m.id);

@@ -80,7 +80,7 @@ private:
     std::uint64_t gen_ = 0;
 };
 
-QStringList messageIds(const QList<ChatMessage>& messages);
+QStringList messageIds(const MessageList& messages);
 // A complete NewMessage payload as the server broadcasts it.
 QJsonObject newMessageEvent(const QString& id, int minute, const QString& text, bool own);
 // The reply of POST /message/send.

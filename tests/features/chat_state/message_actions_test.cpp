@@ -87,7 +87,7 @@ TEST_F(ChatStateTest, DeletionsLeaveTombstonesOnlyForWhatTheServerDeleted) {
     EXPECT_TRUE(n.state().messageById("m1")->isDeleted);
     EXPECT_EQ(n.state().messageById("m1")->content, "Text m1");
     // Not loaded: deleted on the server, the list is untouched.
-    const QList<ChatMessage> list = n.state().messages;
+    const MessageList list = n.state().messages;
     EXPECT_TRUE(awaitCall(n.deleteMessage("elsewhere")));
     EXPECT_EQ(n.state().messages.constData(), list.constData());
     EXPECT_FALSE(awaitCall(n.deleteMessage("m4")));

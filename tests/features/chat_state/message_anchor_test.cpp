@@ -259,7 +259,7 @@ TEST_F(ChatStateTest, JumpsOpenWindowsAndPageThem) {
     EXPECT_EQ(n.state().mode, ChatMode::tail);
     EXPECT_EQ(n.state().windowNewestPage, 0);
     EXPECT_TRUE(n.state().containsMessage("m100"));
-    const QList<ChatMessage> tail = n.state().messages;
+    const MessageList tail = n.state().messages;
     finish(n.exitJumpToTail());
     EXPECT_EQ(n.state().messages.constData(), tail.constData());
 }

@@ -76,7 +76,7 @@ TEST_F(ChatChannelTest, CompleteAndSlimNewMessages) {
     EXPECT_EQ(messageIds(n.state().messages), (QStringList{"m1", "m2", "m3", "m4"}));
 
     // Not a map, not JSON: logged and ignored.
-    const QList<ChatMessage> before = n.state().messages;
+    const MessageList before = n.state().messages;
     push("NewMessage", QJsonValue(QStringLiteral("not json")));
     push("NewMessage", QJsonArray{1, 2});
     drainEvents();

@@ -195,7 +195,7 @@ TEST_F(ChatStateTest, TrimAndReloadAfterCacheClearKeepWhatTheyMust) {
     EXPECT_EQ(n.state().messages.size(), 50);
     EXPECT_EQ(n.state().messages.first().id, "m3");
     EXPECT_EQ(n.state().currentPage, 1);
-    const QList<ChatMessage> before = n.state().messages;
+    const MessageList before = n.state().messages;
     n.trimToRecent();
     EXPECT_EQ(n.state().messages.constData(), before.constData());
 

@@ -245,7 +245,7 @@ TEST(MessageInsertionTest, SortedInsertGoesAfterEqualRowsAndSkipsKnownIds) {
         m.createdAt = QDateTime(QDate(2024, 5, 1), QTime(9, minute), Qt::UTC);
         return m;
     };
-    const QList<ChatMessage> list{row("a", 1), row("b", 2), row("d", 2), row("e", 3)};
+    const MessageList list{row("a", 1), row("b", 2), row("d", 2), row("e", 3)};
     struct Case {
         ChatMessage message;
         qsizetype index;

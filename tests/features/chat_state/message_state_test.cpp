@@ -267,12 +267,114 @@ TEST(MessageMergeTest, MergeReplacesByIdAndOrdersByTimeThenId) {
     ChatMessage dupLater = msg("m9", 5);
     dupLater.content = QStringLiteral("later");
     const QList<ChatMessage> tied =
-        mergeAndSortMessagesById({msg("m9", 5), msg("m10", 5), dupLater}, {});
+        mergeAndSortMessagesById(QList<ChatMessage>{msg("m9", 5), msg("m10", 5), dupLater}, {});
     EXPECT_EQ(ids(tied), (QStringList{"m10", "m9"}));
     EXPECT_EQ(tied.last().content, "later");
     EXPECT_LT(compareMessagesChronologically(msg("m10", 5), msg("m9", 5)), 0);
     EXPECT_GT(compareMessagesChronologically(msg("a", 6), msg("b", 5)), 0);
     EXPECT_EQ(compareMessagesChronologically(msg("a", 6), msg("a", 6)), 0);
+}
+
+TEST(MessageListTest, EditsLeaveTheSourceAndShareTheUntouchedMessages) {
+    const MessageList source(QList<ChatMessage>{msg("a", 1), msg("b", 2), msg("c", 3)});
+    ChatMessage edited = msg("b", 2);
+    edited.content = QStringLiteral("edited");
+    struct Case {
+        const char* name;
+        std::function<void(MessageList&)> edit;
+        QStringList ids;
+        // Positions of the result and of the source holding the very same message.
+        QList<std::pair<qsizetype, qsizetype>> shared;
+    };
+    const Case cases[] = {
+        {"insert",
+         [](MessageList& l) { l.insert(1, msg("x", 1)); },
+         {"a", "x", "b", "c"},
+         {{0, 0}, {2, 1}, {3, 2}}},
+        {"append",
+         [](MessageList& l) { l.append(msg("d", 4)); },
+         {"a", "b", "c", "d"},
+         {{0, 0}, {1, 1}, {2, 2}}},
+        {"replace",
+         [&](MessageList& l) { l.replace(1, edited); },
+         {"a", "b", "c"},
+         {{0, 0}, {2, 2}}},
+        {"removeAt", [](MessageList& l) { l.removeAt(0); }, {"b", "c"}, {{0, 1}, {1, 2}}},
+        {"removeIf",
+         [](MessageList& l) { l.removeIf([](const ChatMessage& m) { return m.id == "c"; }); },
+         {"a", "b"},
+         {{0, 0}, {1, 1}}},
+        {"mid", [](MessageList& l) { l = l.mid(1); }, {"b", "c"}, {{0, 1}, {1, 2}}},
+        {"clear", [](MessageList& l) { l.clear(); }, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageList copy = source;
+        EXPECT_EQ(copy.constData(), source.constData());
+        c.edit(copy);
+        EXPECT_EQ(ids(copy.toList()), c.ids);
+        EXPECT_EQ(ids(source.toList()), (QStringList{"a", "b", "c"}));
+        EXPECT_EQ(source.at(1).content, "text b");
+        for (const auto& [mine, theirs] : c.shared) {
+            EXPECT_EQ(copy.itemAt(mine), source.itemAt(theirs));
+        }
+    }
+}
+
+TEST(MessageListTest, ReadsLikeTheListItWasMadeFrom) {
+    const QList<ChatMessage> plain{msg("a", 1), msg("b", 2, true), msg("a", 3)};
+    const MessageList list(plain);
+    EXPECT_EQ(list.toList(), plain);
+    EXPECT_EQ(list.size(), 3);
+    EXPECT_FALSE(list.isEmpty());
+    EXPECT_TRUE(MessageList().isEmpty());
+    EXPECT_EQ(list.first().createdAt, at(1));
+    EXPECT_EQ(list.last().createdAt, at(3));
+    EXPECT_EQ(list[1].id, "b");
+    EXPECT_EQ(QList<ChatMessage>(list.cbegin(), list.cend()), plain);
+    EXPECT_EQ(QList<ChatMessage>(list.crbegin(), list.crend()),
+              (QList<ChatMessage>{plain[2], plain[1], plain[0]}));
+    EXPECT_EQ(list.cend() - list.cbegin(), 3);
+    EXPECT_EQ((list.cbegin() + 2)->createdAt, at(3));
+
+    // The first of a repeated id; an id replaced away is gone.
+    EXPECT_EQ(list.indexOfId("a"), 0);
+    EXPECT_EQ(list.indexOfId("b"), 1);
+    EXPECT_EQ(list.indexOfId("zz"), -1);
+    MessageList renamed = list;
+    renamed.replace(1, msg("c", 2));
+    EXPECT_FALSE(renamed.containsId("b"));
+    EXPECT_EQ(renamed.indexOfId("c"), 1);
+
+    // Equal by value, not by identity.
+    EXPECT_EQ(MessageList(plain), list);
+    ChatMessage changed = plain[1];
+    changed.content = QStringLiteral("other");
+    MessageList differs = list;
+    differs.replace(1, changed);
+    EXPECT_NE(differs, list);
+    EXPECT_NE(list.mid(0, 2), list);
+}
+
+TEST(MessageListTest, MergeKeepsTheMessagesItDoesNotReplace) {
+    const QList<ChatMessage> existing{msg("m3", 3), msg("m1", 1), msg("m2", 2)};
+    ChatMessage newer = msg("m2", 2);
+    newer.content = QStringLiteral("newer");
+    const QList<ChatMessage> incoming{msg("m4", 0), newer};
+    for (const bool descending : {false, true}) {
+        SCOPED_TRACE(descending);
+        const MessageList shown(existing);
+        const MessageList merged = mergeAndSortMessagesById(shown, incoming, descending);
+        EXPECT_EQ(merged.toList(), mergeAndSortMessagesById(existing, incoming, descending));
+        for (qsizetype i = 0; i < merged.size(); ++i) {
+            const qsizetype before = shown.indexOfId(merged.at(i).id);
+            if (merged.at(i).id == "m2" || before < 0) {
+                continue;
+            }
+            EXPECT_EQ(merged.itemAt(i), shown.itemAt(before));
+        }
+        EXPECT_EQ(merged.at(merged.indexOfId("m2")).content, "newer");
+    }
 }
 
 TEST(MessageListShapeTest, OnlyWhatTheListLaysOutMakesShapesDiffer) {

@@ -52,8 +52,9 @@ void MessageNotifier::startTask(QCoro::Task<void> task) {
     Q_UNUSED(task);
 }
 
-std::optional<LastSeen>
-MessageNotifier::deriveLastSeenFromCache(const QList<ChatMessage>& messages) {
+namespace {
+
+template <class List> std::optional<LastSeen> lastSeenBeforeFirstUnseen(const List& messages) {
     const auto firstUnseen =
         std::find_if(messages.cbegin(), messages.cend(),
                      [](const ChatMessage& m) { return !m.isMe && !m.isSeen; });
@@ -64,7 +65,18 @@ MessageNotifier::deriveLastSeenFromCache(const QList<ChatMessage>& messages) {
     return LastSeen{before.id, before.createdAt};
 }
 
-bool MessageNotifier::unreadBoundaryLoaded(const QList<ChatMessage>& messages,
+} // namespace
+
+std::optional<LastSeen>
+MessageNotifier::deriveLastSeenFromCache(const QList<ChatMessage>& messages) {
+    return lastSeenBeforeFirstUnseen(messages);
+}
+
+std::optional<LastSeen> MessageNotifier::deriveLastSeenFromCache(const MessageList& messages) {
+    return lastSeenBeforeFirstUnseen(messages);
+}
+
+bool MessageNotifier::unreadBoundaryLoaded(const MessageList& messages,
                                            const std::optional<LastSeen>& marker) {
     if (!marker) {
         return true;
@@ -103,11 +115,12 @@ QList<ChatMessage> MessageNotifier::reconcileDeepenGap(const QList<ChatMessage>&
     return kept;
 }
 
-QList<ChatMessage> MessageNotifier::withCarriedOptimistic(const QList<ChatMessage>& messages,
-                                                          const QList<ChatMessage>& current) {
+MessageList MessageNotifier::withCarriedOptimistic(const MessageList& messages,
+                                                   const MessageList& current) {
     QSet<QString> present;
-    QList<ChatMessage> carried;
-    for (const ChatMessage& m : current) {
+    QList<MessageList::Item> carried;
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        const ChatMessage& m = current.at(i);
         if (isTemporaryMessageId(m.id)) {
             if (present.isEmpty()) {
                 for (const ChatMessage& kept : messages) {
@@ -115,22 +128,23 @@ QList<ChatMessage> MessageNotifier::withCarriedOptimistic(const QList<ChatMessag
                 }
             }
             if (!present.contains(m.id)) {
-                carried.append(m);
+                carried.append(current.itemAt(i));
             }
         }
     }
     if (carried.isEmpty()) {
         return messages;
     }
-    QList<ChatMessage> result = messages;
-    result.append(carried);
+    MessageList result = messages;
+    for (MessageList::Item& item : carried) {
+        result.append(std::move(item));
+    }
     sortMessagesChronologically(result);
     return result;
 }
 
 void MessageNotifier::logUnreadAnchorDiag(const std::optional<LastSeen>& marker,
-                                          const QList<ChatMessage>& messages,
-                                          const char* phase) const {
+                                          const MessageList& messages, const char* phase) const {
     const auto isoTime = [](const QDateTime& t) { return t.toUTC().toString(Qt::ISODateWithMs); };
     const auto flag = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
     devLog(

@@ -159,13 +159,12 @@ public:
 
     // The list with the message at its chronological place (binary search, one copy), or
     // the same list when its id is already there.
-    static QList<ChatMessage> addNewMessageSorted(const QList<ChatMessage>& messages,
-                                                  const ChatMessage& message);
-    static qsizetype sortedInsertIndex(const QList<ChatMessage>& messages,
-                                       const ChatMessage& message);
+    static MessageList addNewMessageSorted(const MessageList& messages, const ChatMessage& message);
+    static qsizetype sortedInsertIndex(const MessageList& messages, const ChatMessage& message);
     // The message before the first unseen incoming one of a chronological list; none when
     // that is the first or there is none.
     static std::optional<LastSeen> deriveLastSeenFromCache(const QList<ChatMessage>& messages);
+    static std::optional<LastSeen> deriveLastSeenFromCache(const MessageList& messages);
 
     // ---- reactions, deletion, forwarding, full bodies ----
 
@@ -243,7 +242,7 @@ private:
     void settleOlderPage(const MessageListResponse& reply, bool refresh);
     QCoro::Task<void> drainPendingResync();
     QCoro::Task<void> repaintMessagesFromCache(bool retireSeed = false, bool settleLoading = true);
-    void resetToEmptyTail(QList<ChatMessage> messages);
+    void resetToEmptyTail(MessageList messages);
     QCoro::Task<std::optional<QDateTime>> autoDownloadCatchUpFloor(MessageCursor cursor);
     void autoDownload(const QList<ChatMessage>& messages);
     QCoro::Task<void> rehydrateAfterDirectoryRefresh();
@@ -263,7 +262,7 @@ private:
     void setSyncStatus(MessageSyncStatus status);
 
     // unread boundary helpers shared by the newest-page settles
-    static bool unreadBoundaryLoaded(const QList<ChatMessage>& messages,
+    static bool unreadBoundaryLoaded(const MessageList& messages,
                                      const std::optional<LastSeen>& marker);
     struct Deepened {
         bool hasMore = false;
@@ -274,24 +273,23 @@ private:
                                                  QList<ChatMessage> messages, bool hasMore);
     QList<ChatMessage> reconcileDeepenGap(const QList<ChatMessage>& fetched,
                                           const QSet<QString>& idsBefore) const;
-    static QList<ChatMessage> withCarriedOptimistic(const QList<ChatMessage>& messages,
-                                                    const QList<ChatMessage>& current);
-    void scheduleUnreadAnchor(const QList<ChatMessage>& messages,
-                              const std::optional<LastSeen>& marker, bool serverMarker,
-                              std::optional<int> seed);
-    QCoro::Task<void> openAtFirstUnreadIfOutOfReach(QList<ChatMessage> messages,
+    static MessageList withCarriedOptimistic(const MessageList& messages,
+                                             const MessageList& current);
+    void scheduleUnreadAnchor(const MessageList& messages, const std::optional<LastSeen>& marker,
+                              bool serverMarker, std::optional<int> seed);
+    QCoro::Task<void> openAtFirstUnreadIfOutOfReach(MessageList messages,
                                                     std::optional<LastSeen> marker,
                                                     bool serverMarker, std::optional<int> seed);
     QCoro::Task<Result<MessageListResponse>> fetchWindowPage(std::optional<int> page,
                                                              std::optional<QString> around);
     // Whether it handled the newer page.
     QCoro::Task<bool> repairNewerWindowPage();
-    void logUnreadAnchorDiag(const std::optional<LastSeen>& marker,
-                             const QList<ChatMessage>& messages, const char* phase) const;
+    void logUnreadAnchorDiag(const std::optional<LastSeen>& marker, const MessageList& messages,
+                             const char* phase) const;
     void startTask(QCoro::Task<void> task);
 
     // sending
-    QList<ChatMessage>
+    MessageList
     replaceMessageById(const QString& id,
                        const std::function<ChatMessage(const ChatMessage&)>& transform) const;
     void cacheWriteThrough(const ChatMessageModel& message);

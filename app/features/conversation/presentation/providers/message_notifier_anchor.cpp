@@ -32,7 +32,7 @@ qsizetype indexOfId(const QList<ChatMessage>& rows, const QString& id) {
 
 } // namespace
 
-void MessageNotifier::scheduleUnreadAnchor(const QList<ChatMessage>& messages,
+void MessageNotifier::scheduleUnreadAnchor(const MessageList& messages,
                                            const std::optional<LastSeen>& marker, bool serverMarker,
                                            std::optional<int> seed) {
     if (!anchorPending_) {
@@ -42,7 +42,7 @@ void MessageNotifier::scheduleUnreadAnchor(const QList<ChatMessage>& messages,
     startTask(openAtFirstUnreadIfOutOfReach(messages, marker, serverMarker, seed));
 }
 
-QCoro::Task<void> MessageNotifier::openAtFirstUnreadIfOutOfReach(QList<ChatMessage> messages,
+QCoro::Task<void> MessageNotifier::openAtFirstUnreadIfOutOfReach(MessageList messages,
                                                                  std::optional<LastSeen> marker,
                                                                  bool serverMarker,
                                                                  std::optional<int> seed) {

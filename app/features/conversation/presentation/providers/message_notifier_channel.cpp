@@ -89,7 +89,7 @@ bool MessageNotifier::replaceSendingRowWithEcho(const ChatMessageModel& echo) {
         replacement.attachments = temp.attachments;
         replacement.status = MessageStatus::sending;
     }
-    QList<ChatMessage> remaining = state_.messages;
+    MessageList remaining = state_.messages;
     remaining.removeAt(sending - state_.messages.cbegin());
     remaining.insert(sortedInsertIndex(remaining, replacement), replacement);
     update({.messages = remaining});
@@ -114,7 +114,7 @@ bool MessageNotifier::healFailedSendWithEcho(const ChatMessageModel& echo) {
     healed.senderAvatar =
         echo.senderAvatar && !echo.senderAvatar->isEmpty() ? echo.senderAvatar : temp.senderAvatar;
     healed.replyTo = temp.replyTo ? temp.replyTo : echo.replyTo;
-    QList<ChatMessage> remaining = state_.messages;
+    MessageList remaining = state_.messages;
     remaining.removeAt(failed - state_.messages.cbegin());
     remaining.insert(sortedInsertIndex(remaining, healed), healed);
     update({.messages = remaining});
@@ -197,7 +197,7 @@ void MessageNotifier::addIncomingMessage(const ChatMessageModel& message) {
         }
         return;
     }
-    const QList<ChatMessage> next = addNewMessageSorted(state_.messages, message);
+    const MessageList next = addNewMessageSorted(state_.messages, message);
     if (next.size() == state_.messages.size()) {
         return;
     }

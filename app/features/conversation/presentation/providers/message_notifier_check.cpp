@@ -475,7 +475,7 @@ QCoro::Task<void> MessageNotifier::fullPageOneRefresh(bool replaceCache) {
     startTask(repository->clearMessageSyncCursor(slug));
 
     const std::optional<int> seed = state_.seededUnreadCount;
-    const QList<ChatMessage> next =
+    const MessageList next =
         withCarriedOptimistic(reconcileDeepenGap(fetched, idsBefore), state_.messages);
     update({.messages = next,
             .isLoading = false,

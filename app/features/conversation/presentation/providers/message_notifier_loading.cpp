@@ -218,7 +218,7 @@ void MessageNotifier::settleOlderPage(const MessageListResponse& reply, bool ref
     Q_UNUSED(refresh);
     QList<ChatMessage> page = asMessages(reply.messages);
     sortMessagesChronologically(page);
-    QList<ChatMessage> merged = mergeAndSortMessagesById(state_.messages, page);
+    MessageList merged = mergeAndSortMessagesById(state_.messages, page);
     if (meta.currentPage != 1) {
         update({.messages = std::move(merged),
                 .isLoading = false,
@@ -265,7 +265,7 @@ QCoro::Task<void> MessageNotifier::repaintMessagesFromCache(bool retireSeed, boo
     if (!alive) {
         co_return;
     }
-    QList<ChatMessage> merged = mergeAndSortMessagesById(state_.messages, asMessages(cached));
+    MessageList merged = mergeAndSortMessagesById(state_.messages, asMessages(cached));
     const std::optional<LastSeen> derived = deriveLastSeenFromCache(merged);
     logUnreadAnchorDiag(derived, merged, "cacheRepaint");
     const std::optional<int> seed = state_.seededUnreadCount;
@@ -304,8 +304,7 @@ QCoro::Task<void> MessageNotifier::loadMoreMessages(bool fromScrollEdge) {
         }
         if (!older.isEmpty()) {
             const qsizetype before = state_.messages.size();
-            QList<ChatMessage> merged =
-                mergeAndSortMessagesById(state_.messages, asMessages(older));
+            MessageList merged = mergeAndSortMessagesById(state_.messages, asMessages(older));
             if (merged.size() > before) {
                 const qsizetype added = merged.size() - before;
                 update({.messages = std::move(merged)});
@@ -324,7 +323,7 @@ QCoro::Task<void> MessageNotifier::loadMoreMessages(bool fromScrollEdge) {
     }
 }
 
-void MessageNotifier::resetToEmptyTail(QList<ChatMessage> messages) {
+void MessageNotifier::resetToEmptyTail(MessageList messages) {
     newWhileJumpedIds_.clear();
     tailShifts_ = 0;
     update({.messages = std::move(messages),
@@ -441,9 +440,10 @@ QCoro::Task<void> MessageNotifier::rehydrateAfterDirectoryRefresh() {
         co_return;
     }
     const LifetimeToken alive = guard_.token();
-    const QList<ChatMessage> before = state_.messages;
+    const MessageList before = state_.messages;
     const std::shared_ptr<MessageRepository> repository = deps_.repository;
-    QCoro::Task<QList<ChatMessage>> hydrating = repository->hydrateMessages(before, deps_.slug);
+    QCoro::Task<QList<ChatMessage>> hydrating =
+        repository->hydrateMessages(before.toList(), deps_.slug);
     QList<ChatMessage> hydrated = co_await hydrating;
     if (!alive) {
         co_return;

@@ -76,17 +76,19 @@ ChatMessage MessageNotifier::graftSelfReceipt(const ChatMessage& message, const 
 }
 
 void MessageNotifier::cascadeSeenLocally(const SeenBy& receipt, const ChatMessage& target) {
-    QList<ChatMessage> next = state_.messages;
+    MessageList next = state_.messages;
     int replaced = 0;
     int seededBefore = 0;
-    for (ChatMessage& m : next) {
+    for (qsizetype i = 0; i < next.size(); ++i) {
+        const ChatMessage& m = next.at(i);
         if (m.isMe || m.isSeen || m.timestamp > target.timestamp) {
             continue;
         }
         if (seededAt_ && !(m.timestamp > *seededAt_)) {
             ++seededBefore;
         }
-        m = m.id == target.id ? graftSelfReceipt(m, receipt) : m.copyWith({.isSeen = true});
+        next.replace(i, m.id == target.id ? graftSelfReceipt(m, receipt)
+                                          : m.copyWith({.isSeen = true}));
         ++replaced;
     }
     if (replaced == 0) {
@@ -256,10 +258,11 @@ void MessageNotifier::handleMessageSeen(const QJsonValue& payload) {
             deps_.repository->confirmSeenAck(ids);
         }
         const QSet<QString> wanted(ids.cbegin(), ids.cend());
-        QList<ChatMessage> next = state_.messages;
+        MessageList next = state_.messages;
         bool matched = false;
         QStringList ownMatched;
-        for (ChatMessage& m : next) {
+        for (qsizetype i = 0; i < next.size(); ++i) {
+            const ChatMessage& m = next.at(i);
             if (!wanted.contains(m.id)) {
                 continue;
             }
@@ -276,12 +279,12 @@ void MessageNotifier::handleMessageSeen(const QJsonValue& payload) {
                 seenBy.append(*receipt);
                 QList<SeenBy> unseenBy = m.unseenBy;
                 unseenBy.removeIf([&](const SeenBy& s) { return s.userId == receipt->userId; });
-                m = m.copyWith({.seenBy = seenBy,
-                                .seenCount = m.seenCount + 1,
-                                .seenUserIds = seenIds,
-                                .unseenBy = unseenBy,
-                                .unseenCount = std::max(0, m.unseenCount - 1),
-                                .unseenUserIds = unseenIds});
+                next.replace(i, m.copyWith({.seenBy = seenBy,
+                                            .seenCount = m.seenCount + 1,
+                                            .seenUserIds = seenIds,
+                                            .unseenBy = unseenBy,
+                                            .unseenCount = std::max(0, m.unseenCount - 1),
+                                            .unseenUserIds = unseenIds}));
             }
         }
         if (!matched) {

@@ -41,7 +41,7 @@ private:
 
 } // namespace
 
-qsizetype MessageNotifier::sortedInsertIndex(const QList<ChatMessage>& messages,
+qsizetype MessageNotifier::sortedInsertIndex(const MessageList& messages,
                                              const ChatMessage& message) {
     qsizetype low = 0;
     qsizetype high = messages.size();
@@ -59,25 +59,23 @@ qsizetype MessageNotifier::sortedInsertIndex(const QList<ChatMessage>& messages,
     return low;
 }
 
-QList<ChatMessage> MessageNotifier::addNewMessageSorted(const QList<ChatMessage>& messages,
-                                                        const ChatMessage& message) {
-    for (const ChatMessage& row : messages) {
-        if (row.id == message.id) {
-            return messages;
-        }
+MessageList MessageNotifier::addNewMessageSorted(const MessageList& messages,
+                                                 const ChatMessage& message) {
+    if (messages.containsId(message.id)) {
+        return messages;
     }
-    // One copy of the list (the detach), then the tail moves up by one.
-    QList<ChatMessage> next = messages;
+    // One copy of the list's pointers (the detach), then the tail moves up by one.
+    MessageList next = messages;
     next.insert(sortedInsertIndex(messages, message), message);
     return next;
 }
 
-QList<ChatMessage> MessageNotifier::replaceMessageById(
+MessageList MessageNotifier::replaceMessageById(
     const QString& id, const std::function<ChatMessage(const ChatMessage&)>& transform) const {
     for (qsizetype i = 0; i < state_.messages.size(); ++i) {
         if (state_.messages.at(i).id == id) {
-            QList<ChatMessage> next = state_.messages;
-            next[i] = transform(state_.messages.at(i));
+            MessageList next = state_.messages;
+            next.replace(i, transform(state_.messages.at(i)));
             return next;
         }
     }
@@ -85,7 +83,7 @@ QList<ChatMessage> MessageNotifier::replaceMessageById(
 }
 
 void MessageNotifier::updateMessageLocally(const ChatMessage& message) {
-    const QList<ChatMessage> next =
+    const MessageList next =
         replaceMessageById(message.id, [&message](const ChatMessage&) { return message; });
     if (next.constData() != state_.messages.constData()) {
         update({.messages = next});
@@ -176,18 +174,19 @@ QCoro::Task<bool> MessageNotifier::sendMessage(QString text, MessageType type,
         if (const auto* success = result->success()) {
             const ChatMessageModel& sent = success->data;
             notifierSendingLog(QStringLiteral("Message sent successfully: ") + sent.id);
-            QList<ChatMessage> next;
+            MessageList next;
             next.reserve(state_.messages.size());
             bool replaced = false;
-            for (const ChatMessage& m : state_.messages) {
+            for (qsizetype i = 0; i < state_.messages.size(); ++i) {
+                const ChatMessage& m = state_.messages.at(i);
                 if (m.id == tempId) {
                     continue;
                 }
                 if (m.id == sent.id) {
-                    next.append(sent);
+                    next.append(ChatMessage(sent));
                     replaced = true;
                 } else {
-                    next.append(m);
+                    next.append(state_.messages.itemAt(i));
                 }
             }
             if (!replaced) {
@@ -254,7 +253,7 @@ QCoro::Task<void> MessageNotifier::retryMessage(QString tempId) {
             const ChatMessageModel& sent = success->data;
             notifierSendingLog(QStringLiteral("Retry succeeded: ") + sent.id);
             startTask(deps_.repository->removePendingSend(tempId));
-            QList<ChatMessage> without = state_.messages;
+            MessageList without = state_.messages;
             without.removeIf([&tempId](const ChatMessage& m) { return m.id == tempId; });
             update({.messages = addNewMessageSorted(without, sent)});
             co_return;
@@ -273,7 +272,7 @@ QCoro::Task<void> MessageNotifier::retryMessage(QString tempId) {
 
 void MessageNotifier::dismissFailedMessage(const QString& tempId) {
     startTask(deps_.repository->removePendingSend(tempId));
-    QList<ChatMessage> without = state_.messages;
+    MessageList without = state_.messages;
     without.removeIf([&tempId](const ChatMessage& m) { return m.id == tempId; });
     update({.messages = without});
 }

@@ -29,11 +29,18 @@ bool MessageListShape::operator==(const MessageListShape& other) const {
     if (messages_.size() != other.messages_.size()) {
         return false;
     }
-    return std::equal(messages_.cbegin(), messages_.cend(), other.messages_.cbegin(), sameLayout);
+    for (qsizetype i = 0; i < messages_.size(); ++i) {
+        // A message shared by both lists is the same message.
+        if (messages_.itemAt(i) != other.messages_.itemAt(i) &&
+            !sameLayout(messages_.at(i), other.messages_.at(i))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::size_t qHash(const MessageListShape& shape, std::size_t seed) {
-    const QList<ChatMessage>& list = shape.messages();
+    const MessageList& list = shape.messages();
     const QString first = list.isEmpty() ? QString() : list.first().id;
     const QString last = list.isEmpty() ? QString() : list.last().id;
     return qHashMulti(seed, list.size(), first, last);

@@ -2,6 +2,7 @@
 
 #include "features/conversation/domain/entities/chat_message.h"
 #include "features/conversation/domain/entities/message_check_result.h"
+#include "features/conversation/presentation/utils/message_list.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -32,13 +33,13 @@ struct TypingUser {
 // event (and, for system messages, text). Reactions, seen states and edits do not count.
 class MessageListShape {
 public:
-    explicit MessageListShape(QList<ChatMessage> messages) : messages_(std::move(messages)) {}
+    explicit MessageListShape(MessageList messages) : messages_(std::move(messages)) {}
 
-    const QList<ChatMessage>& messages() const { return messages_; }
+    const MessageList& messages() const { return messages_; }
     bool operator==(const MessageListShape& other) const;
 
 private:
-    QList<ChatMessage> messages_;
+    MessageList messages_;
 };
 std::size_t qHash(const MessageListShape& shape, std::size_t seed = 0);
 
@@ -59,7 +60,7 @@ struct MessageState;
 // What MessageState::copyWith replaces. An unset member keeps the current value, except
 // `error`: a copy made without one has no error.
 struct MessageStateChanges {
-    std::optional<QList<ChatMessage>> messages;
+    std::optional<MessageList> messages;
     std::optional<bool> isLoading;
     std::optional<bool> isSilentRefreshing;
     std::optional<bool> isEditing;
@@ -91,7 +92,7 @@ struct MessageStateChanges {
 // memoised per state and a copy carries a memo only while its inputs are unchanged.
 struct MessageState {
     // Oldest first; optimistic and failed sends ("temp_" ids) included.
-    QList<ChatMessage> messages;
+    MessageList messages;
     bool isLoading = false;
     bool isSilentRefreshing = false;
     bool isEditing = false;

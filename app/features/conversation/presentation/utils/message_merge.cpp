@@ -49,6 +49,49 @@ QList<ChatMessage> mergeAndSortMessagesById(const QList<ChatMessage>& existing,
     return merged;
 }
 
+MessageList mergeAndSortMessagesById(const MessageList& existing,
+                                     const QList<ChatMessage>& incoming, bool descending) {
+    QList<MessageList::Item> merged;
+    merged.reserve(existing.size() + incoming.size());
+    QHash<QString, qsizetype> slotById;
+    slotById.reserve(existing.size() + incoming.size());
+    const auto take = [&](const QString& id, MessageList::Item item) {
+        const auto found = slotById.constFind(id);
+        if (found != slotById.constEnd()) {
+            merged[*found] = std::move(item);
+        } else {
+            slotById.insert(id, merged.size());
+            merged.append(std::move(item));
+        }
+    };
+    for (qsizetype i = 0; i < existing.size(); ++i) {
+        take(existing.at(i).id, existing.itemAt(i));
+    }
+    for (const ChatMessage& message : incoming) {
+        take(message.id, std::make_shared<const ChatMessage>(message));
+    }
+    MessageList out;
+    out.reserve(merged.size());
+    for (MessageList::Item& item : merged) {
+        out.append(std::move(item));
+    }
+    if (descending) {
+        out.stableSort([](const ChatMessage& a, const ChatMessage& b) {
+            return compareMessagesChronologically(a, b) > 0;
+        });
+    } else {
+        sortMessagesChronologically(out);
+    }
+    return out;
+}
+
+void sortMessagesChronologically(MessageList& messages) {
+    if (std::is_sorted(messages.cbegin(), messages.cend(), messageIsChronologicallyBefore)) {
+        return;
+    }
+    messages.stableSort(messageIsChronologicallyBefore);
+}
+
 void sortMessagesChronologically(QList<ChatMessage>& messages) {
     if (std::is_sorted(messages.cbegin(), messages.cend(), messageIsChronologicallyBefore)) {
         return;

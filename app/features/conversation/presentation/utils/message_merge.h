@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/conversation/domain/entities/chat_message.h"
+#include "features/conversation/presentation/utils/message_list.h"
 
 #include <QList>
 
@@ -14,9 +15,13 @@ bool messageIsChronologicallyBefore(const ChatMessage& a, const ChatMessage& b);
 QList<ChatMessage> mergeAndSortMessagesById(const QList<ChatMessage>& existing,
                                             const QList<ChatMessage>& incoming,
                                             bool descending = false);
+// The same for the chat state's list: messages not replaced stay shared.
+MessageList mergeAndSortMessagesById(const MessageList& existing,
+                                     const QList<ChatMessage>& incoming, bool descending = false);
 
 // Oldest first, in place; stable for equal keys.
 void sortMessagesChronologically(QList<ChatMessage>& messages);
+void sortMessagesChronologically(MessageList& messages);
 
 // Whether the id is an optimistic or failed send that the server has not given an id yet.
 bool isTemporaryMessageId(const QString& id);
