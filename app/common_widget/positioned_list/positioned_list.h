@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <QMargins>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+
+// An item the list reports as at least partly visible. Edges are fractions of the
+// viewport measured from the list's leading edge (the bottom edge of a reversed list):
+// 0 is the leading edge, 1 the trailing edge.
+struct ItemPosition {
+    int index = 0;
+    double itemLeadingEdge = 0;
+    double itemTrailingEdge = 0;
+
+    friend bool operator==(const ItemPosition&, const ItemPosition&) = default;
+};
+
+// What the list tells its host about scrolling.
+struct ListScrollNotification {
+    enum class Kind { start, update, end };
+    Kind kind = Kind::update;
+    // A drag, wheel turn, key press or scroll-bar move of the user; false for jumps and
+    // animated scrolls the host asked for.
+    bool userDriven = false;
+    // 0 for the list itself; nested scrollables report more.
+    int depth = 0;
+};
+
+class PositionedList;
+
+// Jumps and animated scrolls to an index; attached while a list uses it.
+class ItemScrollController {
+public:
+    bool isAttached() const { return !list_.isNull(); }
+    // Places the item's leading edge at `alignment` of the viewport (0 leading edge,
+    // 0.5 middle, 1 trailing edge). Nothing when not attached.
+    void jumpTo(int index, double alignment = 0);
+    // Animated over `duration`; completes when the animation ends or is interrupted.
+    QCoro::Task<void> scrollTo(int index, double alignment, std::chrono::milliseconds duration);
+
+private:
+    friend class PositionedList;
+    QPointer<PositionedList> list_;
+};
+
+// The visible items of a list; callbacks run after every layout that changed them.
+class ItemPositionsListener {
+public:
+    QList<ItemPosition> positions() const;
+    // Bound to `context`'s lifetime; returns an id for removeListener.
+    int addListener(QObject* context, std::function<void()> callback);
+    void removeListener(int id);
+
+private:
+    friend class PositionedList;
+    QPointer<PositionedList> list_;
+    struct Listener {
+        int id;
+        QPointer<QObject> context;
+        std::function<void()> callback;
+    };
+    QList<Listener> listeners_;
+    int nextId_ = 1;
+    void notify();
+};
+
+// A scrolling list of widgets that builds widgets only for the items on screen (plus a
+// small margin) and recycles those that leave it. Items have their own heights
+// (heightForWidth, else sizeHint); heights of items never built are estimated and
+// corrected as they are built, keeping the item at the reading position in place.
+class PositionedList : public QWidget {
+    Q_OBJECT
+public:
+    struct Delegate {
+        std::function<int()> itemCount;
+        // Stable identity of an item across reloads (a message id, "date:2026-12-01").
+        std::function<QString(int index)> itemKey;
+        // Widgets are recycled only between items of one kind.
+        std::function<int(int index)> itemKind;
+        // A new widget for the item, or `recycled` (a widget of the same kind that is no
+        // longer shown) refilled for it and returned.
+        std::function<QWidget*(int index, QWidget* recycled)> build;
+    };
+
+    explicit PositionedList(QWidget* parent = nullptr);
+    ~PositionedList() override;
+
+    void setDelegate(Delegate delegate);
+    // Index 0 at the bottom, growing upwards.
+    void setReversed(bool reversed);
+    void setPadding(const QMargins& padding);
+    // The first layout shows this index at this alignment.
+    void setInitialPosition(int index, double alignment = 0);
+    void setScrollController(ItemScrollController* controller);
+    void setPositionsListener(ItemPositionsListener* listener);
+
+    // The items changed (count, order, contents): rebuilds what is on screen and keeps
+    // the item under the reading position where it was, found again by its key.
+    void reload();
+    // One item's contents changed: refills only its widget when it is built.
+    void refreshItem(int index);
+
+    QList<ItemPosition> itemPositions() const;
+    // Widgets alive now (on screen, margin and recycling pool): for tests and benches.
+    int builtWidgetCount() const;
+
+    void jumpTo(int index, double alignment = 0);
+    QCoro::Task<void> scrollTo(int index, double alignment, std::chrono::milliseconds duration);
+
+signals:
+    void scrollNotification(const ListScrollNotification& notification);
+
+private:
+    class Impl;
+    Impl* d_;
+};

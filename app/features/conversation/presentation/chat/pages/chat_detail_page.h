@@ -1,0 +1,38 @@
+#pragma once
+
+#include "features/conversation/domain/entities/conversation.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class ProviderContainer;
+
+// The screen of one conversation: header, pinned banner, message list, typing row, sync
+// pill and the composer. The conversation's MessageNotifier holds the messages.
+class ChatDetailPage : public QWidget {
+    Q_OBJECT
+public:
+    struct Args {
+        QString slug;
+        // The conversation belongs to the client list.
+        bool isExternal = false;
+        // The row the caller holds, used until the conversation list has it.
+        std::optional<Conversation> conversation;
+        std::optional<QString> collectionId;
+        // Shown as its own route: the header gets a back button that pops it.
+        bool pushedAsRoute = false;
+    };
+
+    ChatDetailPage(ProviderContainer& container, Args args, QWidget* parent = nullptr);
+    ~ChatDetailPage() override;
+
+    // Shows another conversation in place (the old one is unsubscribed and trimmed).
+    void setArgs(Args args);
+    const Args& args() const;
+
+private:
+    class State;
+    State* state_;
+};
