@@ -106,7 +106,7 @@ TEST_F(AutoDownloadFixture, EachToggleDecidesItsKindOfFile) {
             AutoDownloadSettings only;
             only.photos = qstrcmp(toggle, "photos") == 0;
             only.videos = qstrcmp(toggle, "videos") == 0;
-            only.documents = qstrcmp(toggle, "documents") == 0;
+            only.documentsAndFiles = qstrcmp(toggle, "documents") == 0;
             only.audio = qstrcmp(toggle, "audio") == 0;
             EXPECT_EQ(AttachmentAutoDownloadService::toggleAllows(testCase.attachment, only),
                       qstrcmp(toggle, testCase.toggle) == 0)

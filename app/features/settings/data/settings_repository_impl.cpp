@@ -27,16 +27,15 @@ QJsonValue decodedSettingsBody(const QJsonValue& value) {
     return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
 }
 
-} // namespace
-
-QMap<QString, QString> SettingsRepositoryImpl::textSettingsOf(const QJsonValue& body) {
+// Calls `take` with the key and value of every row that is not a default and has a text
+// key.
+template <class Take> void forEachSettingRow(const QJsonValue& body, Take take) {
     QJsonValue decoded = decodedSettingsBody(body);
     if (decoded.isObject()) {
         decoded = decoded.toObject().value(QStringLiteral("data"));
     }
-    QMap<QString, QString> settings;
     if (!decoded.isArray()) {
-        return settings;
+        return;
     }
     for (const QJsonValue& item : decoded.toArray()) {
         const QJsonObject row = item.toObject();
@@ -45,22 +44,49 @@ QMap<QString, QString> SettingsRepositoryImpl::textSettingsOf(const QJsonValue& 
             row.value(QStringLiteral("source")).toString() == QLatin1String("default")) {
             continue;
         }
-        const QJsonValue value = row.value(QStringLiteral("value"));
-        if (value.isString()) {
-            settings.insert(key.toString(), value.toString());
-        }
+        take(key.toString(), row.value(QStringLiteral("value")));
     }
+}
+
+} // namespace
+
+QMap<QString, QString> SettingsRepositoryImpl::textSettingsOf(const QJsonValue& body) {
+    QMap<QString, QString> settings;
+    forEachSettingRow(body, [&](const QString& key, const QJsonValue& value) {
+        if (value.isString()) {
+            settings.insert(key, value.toString());
+        }
+    });
     return settings;
 }
 
-QCoro::Task<Result<QMap<QString, QString>>> SettingsRepositoryImpl::fetchSettings() {
+QMap<QString, QStringList> SettingsRepositoryImpl::listSettingsOf(const QJsonValue& body) {
+    QMap<QString, QStringList> settings;
+    forEachSettingRow(body, [&](const QString& key, const QJsonValue& value) {
+        if (!value.isArray()) {
+            return;
+        }
+        QStringList texts;
+        for (const QJsonValue& element : value.toArray()) {
+            if (!element.isString()) {
+                return;
+            }
+            texts.append(element.toString());
+        }
+        settings.insert(key, texts);
+    });
+    return settings;
+}
+
+QCoro::Task<Result<ServerSettings>> SettingsRepositoryImpl::fetchSettings() {
     try {
         QCoro::Task<HttpResponse> request = get(kSettingsPath);
         const HttpResponse response = co_await request;
         if (response.statusCode < 200 || response.statusCode >= 300) {
             co_return Failure{QStringLiteral("Failed to fetch settings")};
         }
-        co_return Success<QMap<QString, QString>>{textSettingsOf(response.data)};
+        co_return Success<ServerSettings>{
+            ServerSettings{textSettingsOf(response.data), listSettingsOf(response.data)}};
     } catch (...) {
         co_return Failure{ExceptionHandler::handleException(std::current_exception()),
                           std::current_exception()};
@@ -82,6 +108,24 @@ QCoro::Task<Result<void>> SettingsRepositoryImpl::updateSetting(QString key, QSt
     } catch (...) {
         devLog(QStringLiteral("failed to save setting %1=%2").arg(key, value),
                QString::fromLatin1(logName));
+        co_return Failure{ExceptionHandler::handleException(std::current_exception()),
+                          std::current_exception()};
+    }
+}
+
+QCoro::Task<Result<void>> SettingsRepositoryImpl::updateListSetting(QString key,
+                                                                    QStringList values) {
+    const QString logLine = QStringLiteral("failed to save setting %1=[%2]")
+                                .arg(key, values.join(QStringLiteral(", ")));
+    try {
+        QCoro::Task<HttpResponse> request =
+            post(kSettingsPath,
+                 QJsonObject{{QStringLiteral("key"), key},
+                             {QStringLiteral("value"), QJsonArray::fromStringList(values)}});
+        co_await request;
+        co_return Success<void>{};
+    } catch (...) {
+        devLog(logLine, QString::fromLatin1(logName));
         co_return Failure{ExceptionHandler::handleException(std::current_exception()),
                           std::current_exception()};
     }

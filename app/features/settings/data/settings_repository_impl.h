@@ -17,9 +17,13 @@ public:
 
     // Rows the server marks "default" and rows without a text key are skipped; a body that
     // is JSON text is decoded first.
-    QCoro::Task<Result<QMap<QString, QString>>> fetchSettings() override;
+    QCoro::Task<Result<ServerSettings>> fetchSettings() override;
     QCoro::Task<Result<void>> updateSetting(QString key, QString value) override;
+    QCoro::Task<Result<void>> updateListSetting(QString key, QStringList values) override;
 
     // The text settings of a GET reply (the rules above); empty when it holds none.
     static QMap<QString, QString> textSettingsOf(const QJsonValue& body);
+    // The list settings of a GET reply whose every element is a text; other lists are
+    // skipped.
+    static QMap<QString, QStringList> listSettingsOf(const QJsonValue& body);
 };

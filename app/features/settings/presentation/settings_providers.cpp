@@ -2,6 +2,7 @@
 
 #include "base_repositories/api/base_api_service.h"
 #include "core/logging/dev_log.h"
+#include "features/attachment/presentation/providers/attachment_providers.h"
 #include "features/conversation/presentation/providers/chat_setting_providers.h"
 #include "features/settings/data/settings_repository_impl.h"
 #include "shared/env.h"
@@ -13,8 +14,8 @@ namespace {
 
 QCoro::Task<void> hydrateSettings(ProviderContainer* container, LifetimeToken alive,
                                   std::shared_ptr<SettingsRepository> repository) {
-    QCoro::Task<Result<QMap<QString, QString>>> fetching = repository->fetchSettings();
-    const Result<QMap<QString, QString>> fetched = co_await fetching;
+    QCoro::Task<Result<ServerSettings>> fetching = repository->fetchSettings();
+    const Result<ServerSettings> fetched = co_await fetching;
     if (!alive) {
         co_return;
     }
@@ -23,9 +24,20 @@ QCoro::Task<void> hydrateSettings(ProviderContainer* container, LifetimeToken al
                QStringLiteral("SettingsHydration"));
         co_return;
     }
-    const QMap<QString, QString>& settings = fetched.success()->data;
-    const auto sorting = settings.constFind(QString::fromLatin1(ChatSettingNotifier::serverKey));
-    if (sorting != settings.constEnd()) {
+    const ServerSettings& settings = fetched.success()->data;
+    const auto autoDownload =
+        settings.lists.constFind(QString::fromLatin1(AutoDownloadSettingsNotifier::serverKey));
+    if (autoDownload != settings.lists.constEnd()) {
+        QCoro::Task<void> applying =
+            container->read(autoDownloadSettingsProvider).applyRemoteAutoDownload(*autoDownload);
+        co_await applying;
+        if (!alive) {
+            co_return;
+        }
+    }
+    const auto sorting =
+        settings.texts.constFind(QString::fromLatin1(ChatSettingNotifier::serverKey));
+    if (sorting != settings.texts.constEnd()) {
         QCoro::Task<void> applying =
             container->read(chatSettingProvider).applyRemoteSorting(*sorting);
         co_await applying;

@@ -4,6 +4,10 @@
 #include "framework/async/real_time_source.h"
 #include "utils/shared_pref_utils.h"
 
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 DataStorageRepository::DataStorageRepository(std::shared_ptr<SharedPrefUtils> prefs,
                                              TimeSource* time)
     : prefs_(std::move(prefs)), time_(time ? time : &RealTimeSource::instance()) {
@@ -16,14 +20,29 @@ SharedPrefUtils& DataStorageRepository::prefs() const {
     return *SharedPrefUtils::instance();
 }
 
-QCoro::Task<AutoDownloadSettings> DataStorageRepository::loadAutoDownloadSettings() {
+AutoDownloadSettings DataStorageRepository::loadAutoDownloadSettings() const {
     const SharedPrefUtils& store = prefs();
     AutoDownloadSettings settings;
     settings.photos = store.getBool(QString::fromLatin1(photosKey), false).value_or(false);
     settings.videos = store.getBool(QString::fromLatin1(videosKey), false).value_or(false);
-    settings.documents = store.getBool(QString::fromLatin1(documentsKey), false).value_or(false);
+    settings.documentsAndFiles =
+        store.getBool(QString::fromLatin1(documentsKey), false).value_or(false);
     settings.audio = store.getBool(QString::fromLatin1(audioKey), false).value_or(false);
-    co_return settings;
+    return settings;
+}
+
+QCoro::Task<void> DataStorageRepository::saveAutoDownloadSettings(AutoDownloadSettings settings) {
+    SharedPrefUtils& store = prefs();
+    const std::pair<const char*, bool> writes[] = {{photosKey, settings.photos},
+                                                   {videosKey, settings.videos},
+                                                   {documentsKey, settings.documentsAndFiles},
+                                                   {audioKey, settings.audio}};
+    for (const auto& [key, value] : writes) {
+        QCoro::Task<bool> saving = store.saveBool(QString::fromLatin1(key), value);
+        if (!co_await saving) {
+            throw std::runtime_error(std::string("the preference store refused ") + key);
+        }
+    }
 }
 
 QCoro::Task<QDateTime> DataStorageRepository::ensureAutoDownloadCatchUpFrom() {

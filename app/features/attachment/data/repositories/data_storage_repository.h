@@ -25,8 +25,12 @@ public:
     explicit DataStorageRepository(std::shared_ptr<SharedPrefUtils> prefs = nullptr,
                                    TimeSource* time = nullptr);
 
-    // Each toggle is off when absent. Throws what the store throws (e.g. not loaded).
-    QCoro::Task<AutoDownloadSettings> loadAutoDownloadSettings();
+    // At once, from the four keys; each toggle is off when absent. Throws what the store
+    // throws (e.g. not loaded).
+    AutoDownloadSettings loadAutoDownloadSettings() const;
+    // Writes the four keys one after another, photos first. Throws what the store throws,
+    // or std::runtime_error when it refuses a write.
+    QCoro::Task<void> saveAutoDownloadSettings(AutoDownloadSettings settings);
     // The stored moment (UTC); when absent or unreadable, now in UTC, stored first.
     // Throws what the store throws.
     QCoro::Task<QDateTime> ensureAutoDownloadCatchUpFrom();

@@ -73,3 +73,6 @@ const NotifierProvider<AttachmentDownloadStateNotifier>
 const Provider<std::shared_ptr<DataStorageRepository>> dataStorageRepositoryProvider(
     [](Ref& ref) { return std::make_shared<DataStorageRepository>(nullptr, &ref.timeSource()); },
     {.name = "dataStorageRepository"});
+
+const NotifierProvider<AutoDownloadSettingsNotifier>
+    autoDownloadSettingsProvider({.name = "autoDownloadSettings"});

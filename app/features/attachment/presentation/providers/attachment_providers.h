@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/attachment/domain/entities/attachment_download_state.h"
+#include "features/attachment/presentation/providers/auto_download_settings_notifier.h"
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"
 #include "framework/state/provider.h"
@@ -41,3 +42,6 @@ extern const NotifierProvider<AttachmentDownloadStateNotifier> attachmentDownloa
 
 // The data-storage settings over the process-wide preferences.
 extern const Provider<std::shared_ptr<DataStorageRepository>> dataStorageRepositoryProvider;
+// The "Data & Storage" choices; kept while the container lives, over
+// dataStorageRepositoryProvider and settingsRepositoryProvider.
+extern const NotifierProvider<AutoDownloadSettingsNotifier> autoDownloadSettingsProvider;

@@ -115,7 +115,7 @@ bool AttachmentAutoDownloadService::toggleAllows(const Attachment& attachment,
         return settings.videos;
     }
     // An image without a photo extension counts as a document.
-    return settings.documents;
+    return settings.documentsAndFiles;
 }
 
 bool AttachmentAutoDownloadService::wasOffered(const QString& attachmentId) const {
@@ -169,8 +169,7 @@ QCoro::Task<void> AttachmentAutoDownloadService::downloadEligible(QList<Attachme
     std::optional<AutoDownloadSettings> settings;
     std::exception_ptr failure;
     try {
-        QCoro::Task<AutoDownloadSettings> loading = settingsRepository->loadAutoDownloadSettings();
-        settings = co_await loading;
+        settings = settingsRepository->loadAutoDownloadSettings();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -205,7 +204,7 @@ QCoro::Task<void> AttachmentAutoDownloadService::downloadEligible(QList<Attachme
             .arg(jobs.size())
             .arg(attachments.size())
             .arg(flagText(settings->photos), flagText(settings->videos),
-                 flagText(settings->documents), flagText(settings->audio)));
+                 flagText(settings->documentsAndFiles), flagText(settings->audio)));
     if (jobs.isEmpty()) {
         co_return;
     }
