@@ -1,13 +1,18 @@
 #include "shared/main_layout/section_placeholder_page.h"
 
+#include "common_widget/common_button.h"
 #include "common_widget/views/disconnected_view.h"
 #include "core/network/connectivity_providers.h"
 #include "core/network/ping_client.h"
+#include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
+#include "features/storage/presentation/pages/storage_management_page.h"
 #include "l10n/app_localizations.h"
+#include "utils/layout/page_pusher.h"
 
 #include "framework/state/provider_container.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -30,6 +35,10 @@ SectionPlaceholderPage::SectionPlaceholderPage(ProviderContainer& container, App
     contentLayout->addStretch();
     contentLayout->addWidget(title_);
     contentLayout->addWidget(subtitle_);
+    if (tab_ == AppTab::settings) {
+        contentLayout->addSpacing(16);
+        contentLayout->addWidget(buildSettingsEntries(), 0, Qt::AlignHCenter);
+    }
     contentLayout->addStretch();
 
     auto* layout = new QVBoxLayout(this);
@@ -39,6 +48,25 @@ SectionPlaceholderPage::SectionPlaceholderPage(ProviderContainer& container, App
     container_.listen(checkHasInternetProvider, this, [this] { refreshConnection(); });
     refreshConnection();
     retranslate();
+}
+
+QWidget* SectionPlaceholderPage::buildSettingsEntries() {
+    // Stand-in entries until the settings hub opens these screens itself.
+    auto* entries = new QWidget(content_);
+    auto* row = new QHBoxLayout(entries);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    dataStorageEntry_ = new CommonButton(QString(), entries);
+    dataStorageEntry_->setObjectName(QStringLiteral("dataStorageEntry"));
+    dataStorageEntry_->setOnPressed([this] { showDataStorageSideSheet(this, container_); });
+    row->addWidget(dataStorageEntry_);
+    dashboardEntry_ = new CommonButton(QString(), entries);
+    dashboardEntry_->setObjectName(QStringLiteral("dataStorageDashboardEntry"));
+    dashboardEntry_->setProperty("entryKey", QStringLiteral("data_storage_dashboard"));
+    dashboardEntry_->setOnPressed(
+        [this] { pagePusher(this, new StorageManagementPage(container_, false)); });
+    row->addWidget(dashboardEntry_);
+    return entries;
 }
 
 bool SectionPlaceholderPage::showsDisconnected() const {
@@ -62,4 +90,8 @@ void SectionPlaceholderPage::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     title_->setText(localizedTitle(tab_, this));
     subtitle_->setText(texts.section_not_available_yet());
+    if (dataStorageEntry_) {
+        dataStorageEntry_->setText(texts.data_storage_title());
+        dashboardEntry_->setText(texts.data_storage_dashboard());
+    }
 }

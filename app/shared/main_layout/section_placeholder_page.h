@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class CommonButton;
 class DisconnectedView;
 class ProviderContainer;
 class QLabel;
@@ -16,6 +17,9 @@ public:
     SectionPlaceholderPage(ProviderContainer& container, AppTab tab, QWidget* parent = nullptr);
     AppTab tab() const { return tab_; }
     bool showsDisconnected() const;
+    // The settings section's entries of the "Data & Storage" sheet and the dashboard.
+    CommonButton* dataStorageEntry() const { return dataStorageEntry_; }
+    CommonButton* dashboardEntry() const { return dashboardEntry_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -23,6 +27,7 @@ protected:
 private:
     void retranslate();
     void refreshConnection();
+    QWidget* buildSettingsEntries();
 
     ProviderContainer& container_;
     AppTab tab_;
@@ -30,4 +35,6 @@ private:
     QLabel* title_;
     QLabel* subtitle_;
     DisconnectedView* disconnected_;
+    CommonButton* dataStorageEntry_ = nullptr;
+    CommonButton* dashboardEntry_ = nullptr;
 };

@@ -1,0 +1,46 @@
+#include "features/storage/presentation/widgets/storage_card.h"
+
+#include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+StorageCard::StorageCard(const QString& title, QWidget* child, QWidget* parent)
+    : QFrame(parent), title_(new QLabel(title, this)), child_(child) {
+    setObjectName(QStringLiteral("storageCard"));
+    QFont font = title_->font();
+    font.setPixelSize(14);
+    font.setWeight(QFont::DemiBold);
+    title_->setFont(font);
+    title_->setObjectName(QStringLiteral("storageCardTitle"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(16);
+    layout->addWidget(title_);
+    if (child_) {
+        layout->addWidget(child_);
+    }
+    restyle();
+}
+
+void StorageCard::setTitle(const QString& title) {
+    title_->setText(title);
+}
+
+void StorageCard::restyle() {
+    const AppThemeData& theme = ThemeController::themeOf(this);
+    setStyleSheet(QStringLiteral("QFrame#storageCard { background: %1; border: 1px solid %2; "
+                                 "border-radius: 8px; }")
+                      .arg(theme.colorScheme.surface.name(QColor::HexArgb),
+                           theme.colors.divider.name(QColor::HexArgb)));
+}
+
+void StorageCard::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        restyle();
+    }
+    QFrame::changeEvent(event);
+}
