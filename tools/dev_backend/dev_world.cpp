@@ -14,6 +14,7 @@ void seedWorld(FakeBackend& backend) {
     seedSocket(backend);
     seedUpdate(backend);
     seedTemplate(backend);
+    seedStorage(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

@@ -14,5 +14,6 @@ void seedHeaders(FakeBackend& backend);
 void seedMember(FakeBackend& backend);
 void seedRole(FakeBackend& backend);
 void seedSocket(FakeBackend& backend);
+void seedStorage(FakeBackend& backend);
 void seedTemplate(FakeBackend& backend);
 void seedUpdate(FakeBackend& backend);

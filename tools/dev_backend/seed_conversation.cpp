@@ -742,20 +742,38 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
                    }
                    return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
                }));
+    // While on, every save answers 500, so the app's revert of a refused save can be seen:
+    //   curl -s -X POST localhost:8080/debug/settings -d '{"fail_saves":true}'
+    auto failSaves = std::make_shared<bool>(false);
     backend.on(
-        "POST", QStringLiteral("/settings"),
-        signedIn(accounts, [settings](const FakeHttpRequest& request, DevAccounts::User& user) {
-            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-            const QString key = body.value(QStringLiteral("key")).toString().trimmed();
-            const QJsonValue value = body.value(QStringLiteral("value"));
-            if (key.isEmpty() || !(value.isString() || value.isArray())) {
-                return DevAccounts::error(422, QStringLiteral("A key and a value are required."),
-                                          QStringLiteral("key"));
+        "POST", QStringLiteral("/debug/settings"), [failSaves](const FakeHttpRequest& request) {
+            if (!request.peerAddress.isLoopback()) {
+                return DevAccounts::error(403,
+                                          QStringLiteral("Only over loopback (127.0.0.1 or ::1)."));
             }
-            (*settings)[user.id].insert(key, value);
-            printLine(QStringLiteral("SETTINGS %1 saved %2").arg(user.name, key));
-            return FakeHttpReply::json(200, QJsonObject{{"message", "Setting saved."}});
-        }));
+            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+            *failSaves = body.value(QStringLiteral("fail_saves")).toBool();
+            printLine(QStringLiteral("SETTINGS saves now %1").arg(*failSaves ? "fail" : "succeed"));
+            return FakeHttpReply::json(200, QJsonObject{{"fail_saves", *failSaves}});
+        });
+    backend.on("POST", QStringLiteral("/settings"),
+               signedIn(accounts, [settings, failSaves](const FakeHttpRequest& request,
+                                                        DevAccounts::User& user) {
+                   if (*failSaves) {
+                       return DevAccounts::error(500, QStringLiteral("Settings are unavailable."));
+                   }
+                   const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+                   const QString key = body.value(QStringLiteral("key")).toString().trimmed();
+                   const QJsonValue value = body.value(QStringLiteral("value"));
+                   if (key.isEmpty() || !(value.isString() || value.isArray())) {
+                       return DevAccounts::error(422,
+                                                 QStringLiteral("A key and a value are required."),
+                                                 QStringLiteral("key"));
+                   }
+                   (*settings)[user.id].insert(key, value);
+                   printLine(QStringLiteral("SETTINGS %1 saved %2").arg(user.name, key));
+                   return FakeHttpReply::json(200, QJsonObject{{"message", "Setting saved."}});
+               }));
 }
 
 void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatWorld& world) {
