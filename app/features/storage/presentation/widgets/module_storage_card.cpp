@@ -36,6 +36,8 @@ ModuleStorageCard::ModuleStorageCard(ProviderContainer& container, ModuleStorage
     box_->setCursor(usage_.clearable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     layout->addWidget(box_);
     layout->addStretch();
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            [this] { rebuild(); });
     container_.listen(moduleSelectionProvider, this, [this] { onSelection(); });
     const ModuleSelection& selection = container_.read(moduleSelectionProvider).state();
     active_ = selection.module == usage_.module;
@@ -147,8 +149,6 @@ bool ModuleStorageCard::eventFilter(QObject* watched, QEvent* event) {
 void ModuleStorageCard::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         title_->setText(storageModuleLabel(AppLocalizations::orEnglish(this), usage_.module));
-        rebuild();
-    } else if (event->type() == QEvent::PaletteChange) {
         rebuild();
     }
     QWidget::changeEvent(event);

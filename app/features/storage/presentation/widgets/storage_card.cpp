@@ -23,6 +23,9 @@ StorageCard::StorageCard(const QString& title, QWidget* child, QWidget* parent)
     if (child_) {
         layout->addWidget(child_);
     }
+    // A style sheet changes the palette itself, so the theme's signal drives the restyle.
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            [this] { restyle(); });
     restyle();
 }
 
@@ -39,8 +42,5 @@ void StorageCard::restyle() {
 }
 
 void StorageCard::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) {
-        restyle();
-    }
     QFrame::changeEvent(event);
 }

@@ -118,6 +118,8 @@ StorageClearSuccessView::StorageClearSuccessView(qint64 freedBytes, std::functio
     column->addWidget(message_);
     column->addStretch();
     retranslate();
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            [this] { retranslate(); });
     // The view owns the timer: once it is destroyed the callback never runs.
     timer_ = time_.singleShot(kShownMs, this, [this] {
         timer_ = 0;
@@ -155,7 +157,7 @@ void StorageClearSuccessView::retranslate() {
 }
 
 void StorageClearSuccessView::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
+    if (event->type() == QEvent::LanguageChange) {
         retranslate();
     }
     QWidget::changeEvent(event);

@@ -122,6 +122,8 @@ StorageDonutChart::StorageDonutChart(QList<StorageTypeUsage> items, qreal size, 
         centerChild_->setParent(this);
         centerChild_->setVisible(holeRatio_ > 0);
     }
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            [this] { rebuild(); });
 }
 
 QSize StorageDonutChart::sizeHint() const {
@@ -175,7 +177,7 @@ void StorageDonutChart::resizeEvent(QResizeEvent* event) {
 }
 
 void StorageDonutChart::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::LanguageChange) {
+    if (event->type() == QEvent::LanguageChange) {
         rebuild();
     }
     QWidget::changeEvent(event);

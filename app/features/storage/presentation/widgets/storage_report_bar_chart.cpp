@@ -142,6 +142,8 @@ StorageReportBarChart::StorageReportBarChart(QList<StorageUsagePoint> points, qr
     setObjectName(QStringLiteral("storageReportBarChart"));
     setFixedHeight(qRound(height_));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            [this] { rebuild(); });
 }
 
 QSize StorageReportBarChart::sizeHint() const {
@@ -198,8 +200,5 @@ void StorageReportBarChart::paintEvent(QPaintEvent*) {
 }
 
 void StorageReportBarChart::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) {
-        rebuild();
-    }
     QWidget::changeEvent(event);
 }

@@ -80,6 +80,8 @@ TopStorageUsersTable::TopStorageUsersTable(ProviderContainer& container,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     desktop_ = ScreenSizeUtil::isDesktopSize(this);
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            [this] { rebuild(); });
     rebuild();
 }
 
@@ -303,7 +305,7 @@ void TopStorageUsersTable::resizeEvent(QResizeEvent* event) {
 }
 
 void TopStorageUsersTable::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
+    if (event->type() == QEvent::LanguageChange) {
         rebuild();
     }
     QWidget::changeEvent(event);
