@@ -8,6 +8,7 @@
 #include "core/network/connectivity_providers.h"
 #include "core/session/app_keys.h"
 #include "core/session/session_scope_controller.h"
+#include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
 #include "features/auth/domain/login_response.h"
 #include "features/auth/presentation/login_screen.h"
 #include "features/auth/presentation/register_screen.h"
@@ -15,6 +16,12 @@
 #include "features/company/presentation/company_list/company_list_settings_page.h"
 #include "features/company/presentation/company_page.h"
 #include "features/company/presentation/current_company_providers.h"
+#include "features/storage/presentation/pages/member_storage_side_sheet.h"
+#include "features/storage/presentation/pages/module_storage_page.h"
+#include "features/storage/presentation/pages/storage_management_page.h"
+#include "features/storage/presentation/providers/storage_management_providers.h"
+#include "features/storage/presentation/widgets/storage_overview_cards.h"
+#include "features/storage/presentation/widgets/top_storage_users_table.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
 #include "my_app.h"
@@ -35,6 +42,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <cstdio>
@@ -94,6 +103,113 @@ void signInSampleUser(ProviderContainer& container) {
     reply.companies = companies;
     reply.currentCompany = companies.first();
     runTask(container.read(sessionProvider).saveSession(reply));
+}
+
+// Spins until `ready` holds or two seconds have passed.
+void settleUntil(const std::function<bool()>& ready) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!ready() && waited.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    settle();
+}
+
+// The storage dashboard, the member side sheet, the module page and the "Data & Storage"
+// sheet, light and dark, English and Myanmar, over the still backend's sample company.
+bool saveStorageShots(MainWindow& window, MyApp& app, ProviderContainer& container,
+                      const QDir& out) {
+    Navigator* navigator = navigatorKey.currentState();
+    if (!navigator) {
+        return false;
+    }
+    enum class StorageScreen { dashboard, memberSheet, modulePage, dataStorageSheet };
+    struct StorageShot {
+        StorageScreen screen;
+        const char* name;
+    };
+    const StorageShot screens[] = {
+        {StorageScreen::dashboard, "storage_dashboard"},
+        {StorageScreen::memberSheet, "storage_member_sheet"},
+        {StorageScreen::modulePage, "storage_module_page"},
+        {StorageScreen::dataStorageSheet, "data_storage_sheet"},
+    };
+    const std::pair<AppThemeMode, bool> looks[] = {{AppThemeMode::light, false},
+                                                   {AppThemeMode::light, true},
+                                                   {AppThemeMode::dark, false},
+                                                   {AppThemeMode::dark, true}};
+    bool ok = true;
+    for (const StorageShot& shot : screens) {
+        for (const auto& [mode, myanmar] : looks) {
+            ThemeController::instance().setThemeMode(mode);
+            app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
+            std::optional<TaskResult<void>> sheet;
+            QWidget* ready = nullptr;
+            switch (shot.screen) {
+            case StorageScreen::dashboard:
+            case StorageScreen::memberSheet: {
+                auto* page = new StorageManagementPage(container, false);
+                navigator->push(new PageRoute(page));
+                settleUntil(
+                    [page] { return page->usersTable() && page->findChild<StorageReportCard*>(); });
+                if (shot.screen == StorageScreen::memberSheet) {
+                    sheet.emplace(MemberStorageSideSheet::open(page, container, QStringLiteral("7"),
+                                                               20480LL * 1024 * 1024));
+                    settleUntil([&window] {
+                        auto* open = window.findChild<MemberStorageSideSheet*>();
+                        return open && open->clearButton();
+                    });
+                }
+                ready = page;
+                break;
+            }
+            case StorageScreen::modulePage: {
+                auto* page = new ModuleStoragePage(container, QStringLiteral("7"));
+                navigator->push(new PageRoute(page));
+                settleUntil([page] { return page->grid() && !page->grid()->cards().isEmpty(); });
+                // One module chosen, with a type ticked for clearing.
+                container.read(moduleSelectionProvider).activate(StorageModule::chat);
+                container.read(moduleSelectionProvider).toggle(StorageFileType::images);
+                ready = page;
+                break;
+            }
+            case StorageScreen::dataStorageSheet:
+                // Over the settings section, whose page offers the sheet.
+                container.read(selectedTabProvider).select(AppTab::settings);
+                settle();
+                sheet.emplace(showDataStorageSideSheet(&window, container));
+                settle();
+                ready = &window;
+                break;
+            }
+            // Pictures and pop-ups finish their first paint.
+            QElapsedTimer painted;
+            painted.start();
+            while (painted.elapsed() < 400) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            const QString name =
+                QString::fromLatin1(shot.name) +
+                (mode == AppThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light")) +
+                (myanmar ? QStringLiteral("_my") : QStringLiteral("_en"));
+            ok = ready && save(window, out, name) && ok;
+            if (shot.screen == StorageScreen::dashboard && mode == AppThemeMode::light &&
+                !myanmar) {
+                // The top users' table, below the charts.
+                if (auto* scroll =
+                        ready->findChild<QScrollArea*>(QStringLiteral("storageDashboardScroll"))) {
+                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                    ok =
+                        save(window, out, QStringLiteral("storage_dashboard_users_light_en")) && ok;
+                }
+            }
+            navigator->popUntilFirst();
+            settle();
+        }
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
+    app.localizations()->setLocale(AppLocale::english());
+    return ok;
 }
 
 // The signed-in shell, collapsed and expanded, light and dark, English and Myanmar, and
@@ -167,6 +283,7 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
     } else {
         ok = false;
     }
+    ok = saveStorageShots(window, app, *container, out) && ok;
     return ok;
 }
 

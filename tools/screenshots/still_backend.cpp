@@ -21,6 +21,91 @@ QString StillBackend::start() {
     return QStringLiteral("http://127.0.0.1:%1").arg(serverPort());
 }
 
+namespace {
+
+constexpr qint64 kStillMiB = 1024 * 1024;
+
+QJsonObject stillBreakdown(qint64 documents, qint64 images, qint64 audio, qint64 video,
+                           qint64 media) {
+    // Two of the figures come as numeric text, as the server may send them.
+    return {{"document", documents},
+            {"image", QString::number(images)},
+            {"audio", audio},
+            {"video", QString::number(video)},
+            {"media", media}};
+}
+
+QJsonObject stillMember(const QString& id, const QString& name, const QJsonValue& department,
+                        const QString& role, qint64 used) {
+    return {{"user", QJsonObject{{"id", id}, {"name", name}, {"profile_url", QJsonValue::Null}}},
+            {"department", department},
+            {"role", role},
+            {"used_bytes", used}};
+}
+
+} // namespace
+
+// The storage dashboard's figures of the sample company.
+std::optional<QJsonObject> StillBackend::stillStorageReply(const QByteArray& path) {
+    if (path.startsWith("/storage/overview")) {
+        return QJsonObject{
+            {"data", QJsonObject{{"used_storage_bytes", 6900 * kStillMiB},
+                                 {"total_storage_bytes", 20480 * kStillMiB},
+                                 {"by_data_type",
+                                  stillBreakdown(900 * kStillMiB, 2600 * kStillMiB, 400 * kStillMiB,
+                                                 2400 * kStillMiB, 600 * kStillMiB)}}}};
+    }
+    if (path.startsWith("/storage/usage-report")) {
+        QJsonArray rows;
+        const char* days[] = {"11 Dec", "12 Dec", "13 Dec", "14 Dec", "15 Dec", "16 Dec"};
+        for (int index = 0; index < 6; ++index) {
+            const qint64 step = (index % 3 + 1) * 60 * kStillMiB;
+            rows.append(QJsonObject{
+                {"label", days[index]},
+                {"by_data_type", stillBreakdown(step / 2, step * 2, step / 3,
+                                                step + index * 20 * kStillMiB, step / 4)}});
+        }
+        return QJsonObject{{"data", rows}};
+    }
+    if (path.startsWith("/storage/members/")) {
+        const auto section = [](const char* key, bool clearable, qint64 images, qint64 video) {
+            return QJsonObject{
+                {"section", key},
+                {"clearable", clearable},
+                {"total_bytes", images + video + 12 * kStillMiB},
+                {"by_data_type", stillBreakdown(12 * kStillMiB, images, 0, video, 0)}};
+        };
+        QJsonObject detail =
+            stillMember("7", "Aye Chan Moe", "Operations", "Manager", 1460 * kStillMiB);
+        detail.insert("by_data_type",
+                      stillBreakdown(180 * kStillMiB, 620 * kStillMiB, 90 * kStillMiB,
+                                     480 * kStillMiB, 90 * kStillMiB));
+        detail.insert("by_attachment_type",
+                      QJsonArray{section("chat", true, 420 * kStillMiB, 300 * kStillMiB),
+                                 section("report", true, 120 * kStillMiB, 80 * kStillMiB),
+                                 section("note", false, 40 * kStillMiB, 0),
+                                 section("ai_assistant", true, 16 * kStillMiB, 0),
+                                 section("announcement", false, 30 * kStillMiB, 60 * kStillMiB),
+                                 section("meeting_minutes", true, 8 * kStillMiB, 40 * kStillMiB)});
+        return QJsonObject{{"data", detail}};
+    }
+    if (path.startsWith("/storage/members")) {
+        return QJsonObject{
+            {"data",
+             QJsonArray{
+                 stillMember("7", "Aye Chan Moe", "Operations", "Manager", 1460 * kStillMiB),
+                 stillMember("8", "Kyaw Zin Htet", "Finance", "Accountant", 980 * kStillMiB),
+                 stillMember("9", "Hnin Wai Phyo", QJsonValue::Null, "Staff", 610 * kStillMiB),
+                 stillMember("10", "Min Thant", "Sales", "Staff", 22 * kStillMiB)}},
+            {"meta",
+             QJsonObject{{"current_page", 1}, {"last_page", 2}, {"per_page", 30}, {"total", 34}}},
+            {"total_storage_bytes", QString::number(20480 * kStillMiB)},
+            {"internal_count", 34},
+            {"external_count", "6"}};
+    }
+    return std::nullopt;
+}
+
 void StillBackend::answer(QTcpSocket* socket) {
     const QByteArray request = socket->readAll();
     // Only the request line matters; bodies of these requests are small and ignored.
@@ -34,6 +119,9 @@ void StillBackend::answer(QTcpSocket* socket) {
     } else if (path.startsWith("/company/list")) {
         status = 200;
         body = QJsonObject{{"data", companies_}};
+    } else if (const std::optional<QJsonObject> storage = stillStorageReply(path)) {
+        status = 200;
+        body = *storage;
     }
     const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
     socket->write(

@@ -94,6 +94,7 @@ DataStoragePage::DataStoragePage(ProviderContainer& container, QWidget* parent)
         title->setObjectName(QStringLiteral("dataStorageSectionTitle"));
         row->addWidget(title);
         auto* info = new CommonSvg(QStringLiteral("assets/svgs/info_icon.svg"), 16, 16);
+        info->setUseThemeColor(true);
         info->setCursor(Qt::PointingHandCursor);
         QLabel* tip = dataStorageText(12, QFont::Normal, nullptr);
         tip->setObjectName(QStringLiteral("dataStorageTooltipText"));
@@ -112,6 +113,7 @@ DataStoragePage::DataStoragePage(ProviderContainer& container, QWidget* parent)
         iconBox->setFixedSize(24, 24);
         auto* icon = new CommonSvg(QString::fromLatin1(spec.icon), 20, 20, QColor(), iconBox);
         icon->setObjectName(QStringLiteral("dataStorageRowIcon"));
+        icon->setUseThemeColor(true);
         icon->move(2, 2);
         line->addWidget(iconBox);
         line->addWidget(dataStorageText(16, QFont::Medium, label));

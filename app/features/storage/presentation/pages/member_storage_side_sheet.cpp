@@ -75,8 +75,8 @@ MemberStorageSideSheet::MemberStorageSideSheet(ProviderContainer& container, QSt
         },
         this);
     close->setObjectName(QStringLiteral("memberStorageClose"));
-    close->move(kWidth - close->sizeHint().width() - 8, 8);
-    close->raise();
+    close->adjustSize();
+    close_ = close;
 
     container_.listen(memberStorageDetailProvider(key), this, [this] { render(); });
     container_.listen(storageClearProvider, this, [this] { refreshClearButton(); });
@@ -242,6 +242,13 @@ QWidget* MemberStorageSideSheet::buildBody(const MemberStorageDetail& detail) {
     }
     layout->addWidget(button, 0, Qt::AlignHCenter);
     return body;
+}
+
+void MemberStorageSideSheet::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Floats over the content, 8 from the top and right edges.
+    close_->move(width() - close_->width() - 8, 8);
+    close_->raise();
 }
 
 void MemberStorageSideSheet::changeEvent(QEvent* event) {

@@ -29,6 +29,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void render();
@@ -40,4 +41,5 @@ private:
     QString memberId_;
     qint64 quotaBytes_;
     AsyncValueWidget* body_;
+    QWidget* close_ = nullptr;
 };

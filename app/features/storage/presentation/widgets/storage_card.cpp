@@ -23,6 +23,7 @@ StorageCard::StorageCard(const QString& title, QWidget* child, QWidget* parent)
     if (child_) {
         layout->addWidget(child_);
     }
+    layout->addStretch();
     // A style sheet changes the palette itself, so the theme's signal drives the restyle.
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
             [this] { restyle(); });

@@ -59,8 +59,10 @@ void StorageDashboardHeader::onSearchChanged(const QString& text) {
 }
 
 void StorageDashboardHeader::showRange() {
+    // The dropdown knows a choice by its label.
     range_->setValue(
-        storageRangeName(container_.read(storageDashboardFilterProvider).state().range));
+        storageRangeLabel(AppLocalizations::orEnglish(this),
+                          container_.read(storageDashboardFilterProvider).state().range));
 }
 
 void StorageDashboardHeader::arrange() {

@@ -5,6 +5,7 @@
 #include "common_widget/images/common_cached_avatar.h"
 #include "common_widget/tables/common_data_table.h"
 #include "common_widget/tables/painted_table_view.h"
+#include "common_widget/tables/table_header_view.h"
 #include "common_widget/tables/table_rows_model.h"
 #include "common_widget/views/no_data_widget.h"
 #include "features/storage/presentation/utils/storage_labels.h"
@@ -23,6 +24,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -127,8 +129,8 @@ QWidget* TopStorageUsersTable::buildTable() {
                 cell.textColor = text;
                 return cell;
             };
-            TableCell name = TableCell::ofText(member.name);
-            name.textColor = text;
+            // Painted cells carry no text: the table would draw it over the painting.
+            TableCell name;
             name.paint = [member, text](QPainter& painter, const QRectF& rect) {
                 const QRectF avatar(rect.left(), rect.center().y() - 16, 32, 32);
                 paintTopUserAvatar(painter, avatar, member.name);
@@ -141,10 +143,8 @@ QWidget* TopStorageUsersTable::buildTable() {
                                  painter.fontMetrics().elidedText(member.name, Qt::ElideRight,
                                                                   int(label.width())));
             };
-            TableCell usage = TableCell::ofText(UtilFileSizeFormatter::format(member.usedBytes) +
-                                                QStringLiteral(" / ") +
-                                                UtilFileSizeFormatter::format(member.quotaBytes));
-            usage.paint = [member, track](QPainter& painter, const QRectF& rect) {
+            TableCell usage;
+            usage.paint = [member, track, text](QPainter& painter, const QRectF& rect) {
                 QFont font = painter.font();
                 font.setPixelSize(11);
                 painter.setFont(font);
@@ -165,6 +165,7 @@ QWidget* TopStorageUsersTable::buildTable() {
                     painter.drawRoundedRect(QRectF(bar.left(), bar.top(), fill, 6), 3, 3);
                 }
                 painter.restore();
+                painter.setPen(text);
                 painter.drawText(QRectF(bar.right() + 8, rect.top(), textWidth + 1, rect.height()),
                                  Qt::AlignLeft | Qt::AlignVCenter, sizes);
             };
@@ -207,6 +208,11 @@ QWidget* TopStorageUsersTable::buildTable() {
     const QColor tint = theme.isDark() ? theme.colorScheme.surfaceContainerLow()
                                        : QColor::fromRgba(kStorageTintedRow);
     table->setRowColorBuilder([tint](int row) { return row % 2 == 1 ? tint : QColor(); });
+    // The panel scrolls with the page; the table shows every row of the page.
+    table->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setFixedHeight(table->header()->minimumHeight() +
+                          table->view()->verticalHeader()->defaultSectionSize() * members.size() +
+                          2);
     table_ = table;
     return table;
 }
@@ -283,15 +289,20 @@ QWidget* TopStorageUsersTable::rowActions(const MemberStorageUsage& member, QWid
 }
 
 QStringList TopStorageUsersTable::rowTexts(int row) const {
-    QStringList texts;
-    if (!table_) {
-        return texts;
+    if (!table_ || row < 0 || row >= members_.size()) {
+        return {};
     }
+    const MemberStorageUsage& member = members_.at(row);
     TableRowsModel* rows = table_->view()->rows();
+    QStringList texts;
     for (int column = 0; column < rows->columnCount(); ++column) {
         const TableCell* cell = rows->cell(row, column);
         texts << (cell ? cell->text : QString());
     }
+    // The painted cells: the name beside the avatar, the sizes beside the bar.
+    texts[1] = member.name;
+    texts[4] = UtilFileSizeFormatter::format(member.usedBytes) + QStringLiteral(" / ") +
+               UtilFileSizeFormatter::format(member.quotaBytes);
     return texts;
 }
 
