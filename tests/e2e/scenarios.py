@@ -223,12 +223,38 @@ def launcher_badge_follows_unread(world):
         badge.close()
 
 
+def storage_screens(world):
+    """The settings section opens the "Data & Storage" sheet and the storage dashboard of
+    the seeded company."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the settings through the company menu")
+    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
+    press(find(world, None, "Company Settings"))
+
+    world.step("the Data & Storage sheet lists the auto-download choices")
+    press(find(world, "push button", "Data & Storage"))
+    find(world, None, "Media Auto-Download")
+    find(world, None, "Documents & files")
+    press(find(world, "push button", "Back"))
+    wait_gone(world, None, "Media Auto-Download")
+
+    world.step("the dashboard shows the company's storage and its top users")
+    press(find(world, "push button", "Data Storage Dashboard"))
+    find(world, None, "Users using the most storage", timeout=20)
+    find(world, None, re.compile(r"^\d+% Used$|^<1% Used$"), timeout=20)
+    find(world, "page tab", re.compile(r"^External"), timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
     "register_and_log_out": (register_and_log_out, {"keyring": True}),
     "second_start_hands_over": (second_start_hands_over, {}),
     "launcher_badge_follows_unread": (launcher_badge_follows_unread, {}),
+    "storage_screens": (storage_screens, {}),
 }
 
 if __name__ == "__main__":

@@ -38,6 +38,8 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("ComposerAddTile"), QAccessible::Button},
         {QStringLiteral("EmojiCategoryTab"), QAccessible::PageTab},
         {QStringLiteral("MemberPickerTrigger"), QAccessible::ComboBox},
+        {QStringLiteral("StorageActionButton"), QAccessible::Button},
+        {QStringLiteral("StorageMemberTypeTab"), QAccessible::PageTab},
         {QStringLiteral("TypeAheadSuggestionRow"), QAccessible::MenuItem},
         {QStringLiteral("PolicyOptionCard"), QAccessible::RadioButton},
         {QStringLiteral("QuillBodyPlaceholderTap"), QAccessible::Button},
