@@ -102,8 +102,9 @@ TEST(DevStorageContract, TheDashboardReadsAndAClearLowersTheFigures) {
     EXPECT_GT(freed, 0);
     const StorageOverview after = *world.done(world.storage.getOverview()).data();
     EXPECT_EQ(after.usedBytes, before.usedBytes - freed);
-    for (const ModuleStorageUsage& m :
-         *world.done(world.storage.getModuleBreakdown(top.memberId)).data()) {
+    const QList<ModuleStorageUsage> cleared =
+        *world.done(world.storage.getModuleBreakdown(top.memberId)).data();
+    for (const ModuleStorageUsage& m : cleared) {
         EXPECT_TRUE(!m.clearable || m.totalBytes == 0) << storageModuleKey(m.module).toStdString();
     }
 }
