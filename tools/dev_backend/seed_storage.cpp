@@ -82,7 +82,7 @@ QList<DevStorageMember> devSeedStorageMembers(const QString& companyId) {
         const qint64 scale = (60 - i) * (int((seed >> (i % 16)) % 7) + 3);
         for (int s = 0; s < int(kDevStorageSections.size()); ++s) {
             for (int t = 0; t < int(kDevStorageTypes.size()); ++t) {
-                const qint64 mib = (scale * ((s + 2) * (t + 1) % 9)) / 4;
+                const qint64 mib = (scale * ((s + 2) * (t + 1) % 9)) / 20;
                 if (mib > 0 && (i + s + t) % 4 != 0) {
                     m.files[QString::fromLatin1(kDevStorageSections[s])]
                            [QString::fromLatin1(kDevStorageTypes[t])] = mib * kDevStorageMiB;

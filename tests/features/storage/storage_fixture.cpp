@@ -23,6 +23,23 @@ const NotifierProvider<TestCompanyNotifier> testCompanyProvider({.name = "testCo
 
 } // namespace
 
+void PrintTo(const AutoDownloadSettings& settings, std::ostream* out) {
+    *out << "{" << settings.wireValues().join(QStringLiteral(", ")).toStdString() << "}";
+}
+
+void PrintTo(const StorageDashboardFilter& filter, std::ostream* out) {
+    *out << "{" << storageRangeName(filter.range).toStdString() << ", \""
+         << filter.search.toStdString() << "\", "
+         << storageMemberTypeName(filter.memberType).toStdString() << ", page " << filter.page
+         << "}";
+}
+
+void PrintTo(const StorageClearState& state, std::ostream* out) {
+    *out << "{phase " << static_cast<int>(state.phase) << ", scope "
+         << static_cast<int>(state.scope) << ", freed " << state.freedBytes << ", "
+         << state.message.value_or(QStringLiteral("no message")).toStdString() << "}";
+}
+
 std::optional<Company> TestCompanyNotifier::build(Ref&) {
     return storageTestCompany(QStringLiteral("co1"));
 }

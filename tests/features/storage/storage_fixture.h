@@ -1,7 +1,10 @@
 #pragma once
 
 #include "api_harness.h"
+#include "features/attachment/domain/entities/auto_download_settings.h"
 #include "features/company/domain/company.h"
+#include "features/storage/presentation/providers/storage_clear_state.h"
+#include "features/storage/presentation/providers/storage_dashboard_filter.h"
 #include "test_dirs.h"
 
 #include "framework/state/notifier.h"
@@ -17,7 +20,14 @@
 #include <memory>
 #include <optional>
 
+#include <ostream>
+
 class FakeHttpResponder;
+
+// Readable values in failure messages.
+void PrintTo(const AutoDownloadSettings& settings, std::ostream* out);
+void PrintTo(const StorageDashboardFilter& filter, std::ostream* out);
+void PrintTo(const StorageClearState& state, std::ostream* out);
 class SharedPrefUtils;
 
 // The current company as the tests set it.

@@ -21,6 +21,8 @@ AutoDownloadState AutoDownloadSettingsNotifier::build(Ref& ref) {
                QString::fromLatin1(logName));
     }
     confirmed_ = loaded;
+    // A rebuild starts over from the preferences: replies to earlier writes no longer count.
+    ++writeCounter_;
     return AutoDownloadState{loaded, std::nullopt};
 }
 
