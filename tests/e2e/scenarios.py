@@ -232,7 +232,7 @@ def storage_screens(world):
 
     world.step("open the settings through the company menu")
     press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
-    press(find(world, None, "Company Settings"))
+    press(find(world, "push button", "Company Settings"))
 
     world.step("the Data & Storage sheet lists the auto-download choices")
     press(find(world, "push button", "Data & Storage"))
