@@ -24,6 +24,7 @@
 #include "features/storage/presentation/widgets/storage_dashboard_header.h"
 #include "features/storage/presentation/widgets/storage_legend_chips.h"
 #include "features/storage/presentation/widgets/storage_member_type_tabs.h"
+#include "features/storage/presentation/widgets/storage_segmented_bar.h"
 #include "features/storage/presentation/widgets/storage_type_row.h"
 #include "features/storage/presentation/widgets/top_storage_users_table.h"
 #include "shared/theme/theme_controller.h"
@@ -127,7 +128,18 @@ protected:
             QJsonObject{{"data", QJsonArray{QJsonObject{
                                      {"label", "01 Jan"},
                                      {"by_data_type", breakdownJson(kMiB, 2 * kMiB, 0, 0, 0)}}}}});
-        h.backend.onJson("GET", "/storage/members/{id}", 200, sectionsReply());
+        h.backend.on("GET", "/storage/members/{id}", [](const FakeHttpRequest& request) {
+            // Member 9 has stored nothing.
+            if (request.params.value("id") == "9") {
+                return FakeHttpReply::json(
+                    200,
+                    QJsonObject{
+                        {"data", QJsonObject{{"user", QJsonObject{{"id", "9"}, {"name", "Zaw"}}},
+                                             {"role", "Staff"},
+                                             {"used_bytes", "0"}}}});
+            }
+            return FakeHttpReply::json(200, sectionsReply());
+        });
         h.backend.onJson("POST", "/storage/members/{id}/clear", 200, QJsonObject{});
         navigator = std::make_unique<Navigator>();
         navigator->resize(1280, 800);
@@ -435,6 +447,19 @@ TEST_F(StorageScreensTest, MemberSheetShowsTheDetailAndItsClearButton) {
     }
     EXPECT_EQ(sizes, (QStringList{"0 B", "2.0 MB", "1.0 MB", "0 B", "0 B"}));
     EXPECT_TRUE(sheet->clearButton()->hasAction()) << "bytes used: enabled";
+    const QList<StorageBarSegment> segments = sheet->findChild<StorageSegmentedBar*>()->segments();
+    ASSERT_EQ(segments.size(), 2) << "a quota of 0: the types fill the bar, no free part";
+    EXPECT_FALSE(segments.at(0).isFree || segments.at(1).isFree);
+
+    navigator->setHome(new QLabel(QStringLiteral("home")));
+    auto* idle = new MemberStorageSideSheet(*container, QStringLiteral("9"), 1024 * kMiB);
+    navigator->setHome(idle);
+    ASSERT_TRUE(until([idle] { return idle->clearButton() != nullptr; }));
+    EXPECT_FALSE(idle->clearButton()->hasAction()) << "nothing stored: disabled";
+    EXPECT_TRUE(visibleTexts(idle).contains("0% Used"));
+    const QList<StorageBarSegment> track = idle->findChild<StorageSegmentedBar*>()->segments();
+    ASSERT_EQ(track.size(), 1);
+    EXPECT_TRUE(track.first().isFree) << "all track colour";
 }
 
 TEST(MemberStorageBar, FillShowsANubAndTakesTheUsageColour) {
@@ -497,4 +522,19 @@ TEST_F(StorageScreensTest, DataStorageSheetRowsToggleThroughTheServer) {
         << "a refused save springs back";
     EXPECT_TRUE(page->checkBox(Row::photos)->value());
     EXPECT_EQ(toasts.texts(ToastKind::error).size(), 1);
+}
+
+TEST_F(StorageScreensTest, AnEmptyListSaysWhetherASearchFoundNothing) {
+    const struct {
+        bool searching;
+        const char* message;
+    } cases[] = {{false, "No members found"}, {true, "No results found"}};
+    for (const auto& c : cases) {
+        TopStorageUsersTable table(*container, {}, c.searching, {}, {}, {});
+        auto* empty = table.findChild<NoDataWidget*>();
+        ASSERT_TRUE(empty);
+        EXPECT_EQ(empty->message(), c.message);
+        EXPECT_FALSE(table.table());
+        EXPECT_TRUE(table.cards().isEmpty());
+    }
 }
