@@ -10,6 +10,7 @@
 #include "common_widget/tables/common_pagination_bar.h"
 #include "common_widget/views/async_value_widget.h"
 #include "common_widget/views/no_data_widget.h"
+#include "core/session/app_keys.h"
 #include "features/attachment/data/repositories/data_storage_repository.h"
 #include "features/attachment/presentation/providers/attachment_providers.h"
 #include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
@@ -33,6 +34,7 @@
 
 #include "recording_toasts.h"
 
+#include "framework/async/coro.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 
@@ -145,8 +147,10 @@ protected:
         navigator->resize(1280, 800);
         navigator->setHome(new QLabel(QStringLiteral("home")));
         navigator->show();
+        navigatorKey.attach(navigator.get());
     }
     void TearDown() override {
+        navigatorKey.attach(nullptr);
         navigator.reset();
         AppToast::setOverlayService(nullptr);
         AppToast::setTimeSource(nullptr);
@@ -537,4 +541,44 @@ TEST_F(StorageScreensTest, AnEmptyListSaysWhetherASearchFoundNothing) {
         EXPECT_FALSE(table.table());
         EXPECT_TRUE(table.cards().isEmpty());
     }
+}
+
+TEST_F(StorageScreensTest, SheetsOpenFromTheRightAtTheirWidths) {
+    h.backend.onJson("GET", "/settings", 200, QJsonObject{{"data", QJsonArray{}}});
+    // On a narrow window the sheet asks for all of it; the sheet frame's shadow strip
+    // takes a few pixels of that.
+    const struct {
+        int window;
+        int minWidth;
+        int maxWidth;
+    } cases[] = {{1280, 384, 384}, {800, 760, 800}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        navigator->resize(c.window, 800);
+        auto* home = new QLabel(QStringLiteral("home"));
+        navigator->setHome(home);
+        settle();
+        TaskResult<void> dataStorage(showDataStorageSideSheet(home, *container));
+        ASSERT_TRUE(until([this] {
+            auto* sheet = navigator->window()->findChild<DataStorageSideSheet*>();
+            return sheet && sheet->isVisible();
+        }));
+        settle();
+        const int width = navigator->window()->findChild<DataStorageSideSheet*>()->width();
+        EXPECT_GE(width, c.minWidth) << "30 % of a desktop window, else all of it";
+        EXPECT_LE(width, c.maxWidth);
+        navigator->popUntilFirst();
+        ASSERT_TRUE(until([&dataStorage] { return dataStorage.isDone(); }));
+    }
+    navigator->resize(1280, 800);
+    auto* home = new QLabel(QStringLiteral("home"));
+    navigator->setHome(home);
+    settle();
+    TaskResult<void> member(
+        MemberStorageSideSheet::open(home, *container, QStringLiteral("7"), 1024 * kMiB));
+    ASSERT_TRUE(until([this] {
+        auto* sheet = navigator->window()->findChild<MemberStorageSideSheet*>();
+        return sheet && sheet->clearButton();
+    }));
+    EXPECT_EQ(navigator->window()->findChild<MemberStorageSideSheet*>()->width(), 520);
 }
