@@ -1,5 +1,6 @@
 #include "features/storage/presentation/widgets/storage_card.h"
 
+#include "common_widget/elided_label.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -9,7 +10,7 @@
 #include <QVBoxLayout>
 
 StorageCard::StorageCard(const QString& title, QWidget* child, QWidget* parent)
-    : QFrame(parent), title_(new QLabel(title, this)), child_(child) {
+    : QFrame(parent), title_(new ElidedLabel(title, this)), child_(child) {
     setObjectName(QStringLiteral("storageCard"));
     QFont font = title_->font();
     font.setPixelSize(14);
@@ -31,7 +32,7 @@ StorageCard::StorageCard(const QString& title, QWidget* child, QWidget* parent)
 }
 
 void StorageCard::setTitle(const QString& title) {
-    title_->setText(title);
+    static_cast<ElidedLabel*>(title_)->setFullText(title);
 }
 
 void StorageCard::restyle() {

@@ -1,5 +1,6 @@
 #include "features/storage/presentation/widgets/storage_legend_chips.h"
 
+#include "common_widget/elided_label.h"
 #include "features/storage/presentation/utils/storage_labels.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
@@ -65,7 +66,7 @@ void StorageLegendChips::rebuild() {
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         row->addWidget(new StorageTypeDot(color, squareDots_, entry));
-        auto* label = new QLabel(text, entry);
+        auto* label = new ElidedLabel(text, entry);
         label->setObjectName(QStringLiteral("storageLegendLabel"));
         QFont font = label->font();
         font.setPixelSize(12);
@@ -102,7 +103,7 @@ void StorageLegendChips::rebuild() {
 QStringList StorageLegendChips::entryLabels() const {
     QStringList labels;
     for (const QWidget* entry : entries_) {
-        labels << entry->findChild<QLabel*>()->text();
+        labels << entry->findChild<ElidedLabel*>()->fullText();
     }
     return labels;
 }
