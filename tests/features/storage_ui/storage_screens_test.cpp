@@ -142,7 +142,12 @@ protected:
             }
             return FakeHttpReply::json(200, sectionsReply());
         });
-        h.backend.onJson("POST", "/storage/members/{id}/clear", 200, QJsonObject{});
+        h.backend.on("POST", "/storage/members/{id}/clear", [this](const FakeHttpRequest&) {
+            return clearStatus == 200
+                       ? FakeHttpReply::json(200, QJsonObject{})
+                       : FakeHttpReply::json(clearStatus,
+                                             QJsonObject{{"message", "Storage is locked"}});
+        });
         navigator = std::make_unique<Navigator>();
         navigator->resize(1280, 800);
         navigator->setHome(new QLabel(QStringLiteral("home")));
@@ -187,6 +192,7 @@ protected:
 
     RecordingToasts toasts;
     std::unique_ptr<Navigator> navigator;
+    int clearStatus = 200;
 };
 
 TEST(StorageModuleGrid, ColumnsFollowTheAvailableWidth) {
@@ -581,4 +587,32 @@ TEST_F(StorageScreensTest, SheetsOpenFromTheRightAtTheirWidths) {
         return sheet && sheet->clearButton();
     }));
     EXPECT_EQ(navigator->window()->findChild<MemberStorageSideSheet*>()->width(), 520);
+}
+
+TEST_F(StorageScreensTest, RefusedClearsShowOneErrorWhereTheirScopeIsShown) {
+    serveMembers(membersReply(1, 1, 2));
+    clearStatus = 422;
+    StorageManagementPage* dashboard = openDashboard();
+    ASSERT_TRUE(dashboard);
+    finish(container->read(storageClearProvider).clearMember(QStringLiteral("7")));
+    settle();
+    ASSERT_EQ(toasts.texts(ToastKind::error).size(), 1);
+    EXPECT_TRUE(toasts.texts(ToastKind::success).isEmpty());
+    EXPECT_EQ(container->read(storageClearProvider).state().phase, StorageClearPhase::idle);
+
+    // The same text within 2 s would be dropped as a repeat.
+    h.time.advance(2500);
+    auto* page = new ModuleStoragePage(*container, QStringLiteral("7"), &h.time);
+    navigator->setHome(page);
+    ASSERT_TRUE(until([page] { return page->grid() && page->grid()->cards().size() == 3; }));
+    StorageClearRequest request;
+    request.module = StorageModule::chat;
+    request.memberId = QStringLiteral("7");
+    request.addType(StorageFileType::audio);
+    finish(container->read(storageClearProvider).clear(request, kMiB));
+    settle();
+    EXPECT_EQ(toasts.texts(ToastKind::error).size(), 2) << "the module page reports its own";
+    EXPECT_EQ(container->read(storageClearProvider).state().phase, StorageClearPhase::idle);
+    ASSERT_TRUE(until([page] { return page->grid() && page->grid()->cards().size() == 3; }))
+        << "the grid is back";
 }
