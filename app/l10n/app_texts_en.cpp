@@ -333,6 +333,21 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::hue, "Hue"},
     {K::hex_color, "Hex color"},
     {K::copy, "Copy"},
+    {K::no_messages_yet, "No messages yet"},
+    {K::send_message_to_start_conversation, "Send a message to start the conversation"},
+    {K::conversation_no_longer_active, "This conversation is no longer active."},
+    {K::drop_files_here_to_upload, "Drop files here to upload"},
+    {K::scroll_to_latest_messages, "Scroll to latest messages"},
+    {K::chat_error_dismiss, "Dismiss"},
+    {K::chat_active_now, "Active Now"},
+    {K::chat_last_seen, "Last seen {name}"},
+    {K::chat_member_count, "{name} Members"},
+    {K::chat_people_typing, "{name} people are typing"},
+    {K::chat_attachments_not_available, "Attachments are not available yet."},
+    {K::chat_send, "Send"},
+    {K::chat_type_a_message, "Type a message..."},
+    {K::chat_replying_to, "Replying to {name}"},
+    {K::chat_editing_message, "Editing message"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

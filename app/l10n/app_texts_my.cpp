@@ -325,6 +325,21 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::hue, "အရောင်အမျိုးအစား"},
     {K::hex_color, "Hex အရောင်ကုဒ်"},
     {K::copy, "ကူးယူရန်"},
+    {K::no_messages_yet, "မက်ဆေ့ချ် မရှိသေးပါ"},
+    {K::send_message_to_start_conversation, "စကားဝိုင်း စတင်ရန် မက်ဆေ့ချ်တစ်စောင် ပို့ပါ"},
+    {K::conversation_no_longer_active, "ဤစကားဝိုင်းကို အသုံးမပြုနိုင်တော့ပါ။"},
+    {K::drop_files_here_to_upload, "အပ်လုဒ်လုပ်ရန် ဖိုင်များကို ဤနေရာတွင် ချပါ"},
+    {K::scroll_to_latest_messages, "နောက်ဆုံး မက်ဆေ့ချ်များဆီ သွားရန်"},
+    {K::chat_error_dismiss, "ပယ်ရန်"},
+    {K::chat_active_now, "ယခု အွန်လိုင်းရှိသည်"},
+    {K::chat_last_seen, "နောက်ဆုံး အွန်လိုင်းရှိခဲ့ချိန် {name}"},
+    {K::chat_member_count, "အဖွဲ့ဝင် {name} ဦး"},
+    {K::chat_people_typing, "လူ {name} ဦး စာရိုက်နေသည်"},
+    {K::chat_attachments_not_available, "ပူးတွဲဖိုင်များကို မပို့နိုင်သေးပါ။"},
+    {K::chat_send, "ပို့ရန်"},
+    {K::chat_type_a_message, "မက်ဆေ့ချ် ရိုက်ပါ..."},
+    {K::chat_replying_to, "{name} ကို ပြန်စာရေးနေသည်"},
+    {K::chat_editing_message, "မက်ဆေ့ချ်ကို ပြင်ဆင်နေသည်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
