@@ -333,6 +333,15 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::hue, "Hue"},
     {K::hex_color, "Hex color"},
     {K::copy, "Copy"},
+    {K::see_more, "See More"},
+    {K::see_less, "See Less"},
+    {K::message_copied, "Message copied"},
+    {K::attachment_cleaned_up, "This file has been cleaned up"},
+    {K::image_cleaned_up, "This image has been cleaned up"},
+    {K::tap_to_view, "Tap to view"},
+    {K::play_video, "Play video"},
+    {K::open_file, "Open file"},
+    {K::file_not_opened, "Could not open the file"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

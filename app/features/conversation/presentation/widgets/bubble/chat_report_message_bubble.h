@@ -83,8 +83,7 @@ public:
         std::optional<MessageSelectionSlot> selection;
     };
 
-    ChatReportMessageBubble(ProviderContainer& container, Params params,
-                            QWidget* parent = nullptr);
+    ChatReportMessageBubble(ProviderContainer& container, Params params, QWidget* parent = nullptr);
     ~ChatReportMessageBubble() override;
 
     // A new message or new flags for this bubble (a recycled row, or the row's message
