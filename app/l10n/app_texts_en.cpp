@@ -359,6 +359,15 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::translate_to_language, "Translate to"},
     {K::language_english, "English"},
     {K::language_myanmar, "Myanmar"},
+    {K::see_more, "See More"},
+    {K::see_less, "See Less"},
+    {K::message_copied, "Message copied"},
+    {K::attachment_cleaned_up, "This file has been cleaned up"},
+    {K::image_cleaned_up, "This image has been cleaned up"},
+    {K::tap_to_view, "Tap to view"},
+    {K::play_video, "Play video"},
+    {K::open_file, "Open file"},
+    {K::file_not_opened, "Could not open the file"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -351,6 +351,15 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::translate_to_language, "ဘာသာပြန်မည့် ဘာသာစကား"},
     {K::language_english, "အင်္ဂလိပ်"},
     {K::language_myanmar, "မြန်မာ"},
+    {K::see_more, "ပိုမိုကြည့်ရန်"},
+    {K::see_less, "လျှော့ကြည့်ရန်"},
+    {K::message_copied, "မက်ဆေ့ချ်ကို ကူးယူပြီးပါပြီ"},
+    {K::attachment_cleaned_up, "ဤဖိုင်ကို ရှင်းလင်းဖယ်ရှားပြီးပါပြီ"},
+    {K::image_cleaned_up, "ဤပုံကို ရှင်းလင်းဖယ်ရှားပြီးပါပြီ"},
+    {K::tap_to_view, "ကြည့်ရန် နှိပ်ပါ"},
+    {K::play_video, "ဗီဒီယို ဖွင့်ရန်"},
+    {K::open_file, "ဖိုင်ဖွင့်ရန်"},
+    {K::file_not_opened, "ဖိုင်ကို ဖွင့်၍မရပါ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

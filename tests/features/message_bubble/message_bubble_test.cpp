@@ -10,11 +10,14 @@
 #include "features/translate/presentation/translate_providers.h"
 #include "framework/async/coro.h"
 #include "framework/state/provider_container.h"
+#include "recording_toasts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/toast/app_toast.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -54,6 +57,7 @@ ChatMessage bubbleMessage(const QString& id, bool isMe,
 class MessageBubbleTest : public ::testing::Test {
 protected:
     MessageBubbleTest() {
+        AppToast::setOverlayService(&toasts);
         window.resize(1280, 800);
         new QVBoxLayout(&window);
         window.show();
@@ -91,6 +95,19 @@ protected:
         return labels;
     }
 
+    ~MessageBubbleTest() override {
+        delete bubble;
+        AppToast::setOverlayService(nullptr);
+    }
+
+    // What Copy puts on the clipboard now.
+    QString copied() {
+        QGuiApplication::clipboard()->clear();
+        bubble->copyMessage();
+        return QGuiApplication::clipboard()->text();
+    }
+
+    RecordingToasts toasts;
     std::shared_ptr<EchoTranslation> translation = std::make_shared<EchoTranslation>();
     ProviderContainer container{{translateTextUseCaseProvider.overrideWith(
         [this](Ref&) -> std::shared_ptr<TranslateTextUseCase> { return translation; })}};
@@ -446,14 +463,17 @@ TEST_F(MessageBubbleTest, TranslationFooterStaysWhileTheOriginalIsShown) {
     auto* footer = bubble->findChild<TranslatedMessageFooter*>();
     ASSERT_TRUE(footer);
     EXPECT_EQ(footer->toggleText(), "Show Original Text");
-    EXPECT_EQ(bubble->content()->findChild<QLabel*>("contentText")->text(), "HELLO THERE");
+    ASSERT_TRUE(bubble->content()->translatedText());
+    EXPECT_EQ(bubble->content()->translatedText()->text(), "HELLO THERE");
+    EXPECT_EQ(copied(), "HELLO THERE");
 
     footer->findChild<QPushButton*>("translationToggle")->click();
     QApplication::processEvents();
     footer = bubble->findChild<TranslatedMessageFooter*>();
     ASSERT_TRUE(footer);
     EXPECT_EQ(footer->toggleText(), "Show Translated Text");
-    EXPECT_EQ(bubble->content()->findChild<QLabel*>("contentText")->text(), "Hello there");
+    EXPECT_FALSE(bubble->content()->translatedText());
+    EXPECT_EQ(copied(), "Hello there");
 
     // The message was edited: the old translation is not shown for the new text.
     params.message.content = QStringLiteral("Changed");
@@ -493,8 +513,8 @@ TEST_F(MessageBubbleTest, ContentKeepsItsStateAcrossUpdatesOfTheSameMessage) {
     EXPECT_EQ(bubble->content(), content);
     EXPECT_TRUE(bubble->findChild<QLabel*>("editedMark"));
     EXPECT_EQ(bubble->findChild<QLabel*>("clockTime")->text(), "9:05 AM");
-    bubble->copyMessage();
-    EXPECT_EQ(content->property("copies").toInt(), 1);
+    EXPECT_EQ(copied(), "Hello there");
+    EXPECT_EQ(toasts.texts(), QStringList{"Message copied"});
 }
 
 TEST(ChatSystemEventWidget, InviteOrJoinEvents) {
