@@ -31,7 +31,7 @@ QList<GallerySection> allSections() {
           scheduleGallerySections(), pendingListGallerySections(), pickersGallerySections(),
           mentionGallerySections(), mentionPickerGallerySections(), richTextGallerySections(),
           downloadsGallerySections(), uploadsGallerySections(), colorPickerGallerySections(),
-          deltaContentGallerySections()}) {
+          deltaContentGallerySections(), messageBubbleGallerySections()}) {
         sections += list;
     }
     return sections;
