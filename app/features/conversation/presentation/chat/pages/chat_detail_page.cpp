@@ -1,6 +1,13 @@
 #include "features/conversation/presentation/chat/pages/chat_detail_page.h"
 
 #include "common_widget/app_loading_indicator.h"
+// The bubble's header (through the actions header) needs the full types behind its inline
+// accessors.
+#include "common_widget/buttons/copy_action_button.h"
+#include "common_widget/delta_content/delta_content.h"
+#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "common_widget/views/empty_state_view.h"
 #include "common_widget/watermark/tiled_watermark.h"
 #include "core/socket/families/active_now_socket_provider.h"
@@ -28,6 +35,7 @@
 #include "features/conversation/presentation/providers/seen_dwell_tracker.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/widgets/confidential_header_subtitle.h"
+#include "features/conversation/presentation/widgets/rendering_helpers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "shared/toast/app_toast.h"
@@ -375,8 +383,14 @@ void ChatDetailPage::State::switchTo(Args args) {
     writeActiveChatSlug();
     // The list is keyed by the slug: the new conversation gets a new list.
     if (list_) {
+        list_->setScrollController(nullptr);
+        list_->setPositionsListener(nullptr);
+        list_->setDelegate({[] { return 0; }, [](int) { return QString(); }, [](int) { return 0; },
+                            [](int, QWidget* recycled) { return recycled; }});
+        list_->hide();
         list_->deleteLater();
         list_ = nullptr;
+        rowsById_.clear();
     }
     listenToSources();
     refreshPage();
@@ -601,10 +615,10 @@ void ChatDetailPage::State::listenToSources() {
         container_.listen(chatScrollProvider(slug), [this] { refreshScrollButton(); }));
     slugListeners_.push_back(
         container_.listen(replyToMessageProvider(slug), [this] { refreshBottomArea(); }));
-    slugListeners_.push_back(container_.listen(isConversationConfidentialProvider(slug), [this] {
-        refreshWatermark();
-        refreshAllRows();
-    }));
+    slugListeners_.push_back(container_.listen(isConversationConfidentialProvider(slug),
+                                               [this] { refreshAllRows(); }));
+    slugListeners_.push_back(container_.listen(confidentialWatermarkNameProvider(slug),
+                                               [this] { refreshWatermark(); }));
     slugListeners_.push_back(container_.listen(buzzNotifierProvider, [this](const BuzzState& now) {
         if (now.highlightedMessageIds != buzzHighlightedIds_) {
             buzzHighlightedIds_ = now.highlightedMessageIds;
@@ -845,7 +859,8 @@ void ChatDetailPage::State::refreshBottomArea() {
 }
 
 void ChatDetailPage::State::refreshWatermark() {
-    const QString name = confidentialWatermarkName(args_.slug);
+    const std::optional<QString> watermarkName = confidentialWatermarkName(container_, args_.slug);
+    const QString name = watermarkName.value_or(QString());
     if (name.isEmpty()) {
         delete watermark_;
         watermark_ = nullptr;

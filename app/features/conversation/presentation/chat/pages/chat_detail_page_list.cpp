@@ -1,4 +1,11 @@
 #include "common_widget/app_loading_indicator.h"
+// The bubble's header (through the actions header) needs the full types behind its inline
+// accessors.
+#include "common_widget/buttons/copy_action_button.h"
+#include "common_widget/delta_content/delta_content.h"
+#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "core/logging/dev_log.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
@@ -17,6 +24,8 @@
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/utils/decide_unread_anchor.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 
 #include "framework/state/provider_container.h"
 
@@ -55,7 +64,7 @@ void ChatDetailPage::State::rebuildList(const MessageState& state, bool) {
     showOlderLoader_ = state.isLoading && !state.messages.isEmpty() && !state.isSilentRefreshing &&
                        state.mode != ChatMode::jumped && state.hasMore;
     if (!list_) {
-        list_ = new PositionedList(listHost_);
+        list_ = new PositionedList(listHost_, &time_);
         list_->setObjectName(QStringLiteral("chat-list-") + args_.slug);
         list_->setReversed(true);
         list_->setPadding(QMargins(10, 10, 10, 10));
@@ -169,7 +178,7 @@ QWidget* ChatDetailPage::State::buildRow(int index, QWidget* recycled) {
         ++rowFills_;
         ChatReportMessageBubble::Params params =
             actions_->bubbleParamsFor(*message, shown.showAvatar, rowContext());
-        if (ChatReportMessageBubble* bubble = row->bubble()) {
+        if (auto* bubble = static_cast<ChatReportMessageBubble*>(row->bubble())) {
             bubble->setParams(std::move(params));
         } else {
             auto* created = new ChatReportMessageBubble(container_, std::move(params), row);

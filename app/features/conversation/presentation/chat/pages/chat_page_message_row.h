@@ -6,7 +6,6 @@
 
 #include <QWidget>
 
-class ChatReportMessageBubble;
 class ProviderContainer;
 
 // One message row of the chat page: the bubble, and behind it the flash of a message that
@@ -29,8 +28,8 @@ public:
     };
     const Shown& shown() const { return shown_; }
     bool needsFill(const Shown& next) const { return !bubble_ || !(next == shown_); }
-    void setBubble(ChatReportMessageBubble* bubble) { bubble_ = bubble; }
-    ChatReportMessageBubble* bubble() const { return bubble_; }
+    void setBubble(QWidget* bubble) { bubble_ = bubble; }
+    QWidget* bubble() const { return bubble_; }
     void markShown(Shown shown) { shown_ = std::move(shown); }
 
     void setHighlighted(bool highlighted);
@@ -52,7 +51,7 @@ private:
     void stopFlash();
 
     ProviderContainer& container_;
-    ChatReportMessageBubble* bubble_ = nullptr;
+    QWidget* bubble_ = nullptr;
     Shown shown_;
     bool highlighted_ = false;
     std::int64_t flashStartMs_ = 0;

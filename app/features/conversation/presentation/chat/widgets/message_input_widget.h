@@ -2,7 +2,6 @@
 
 #include "features/conversation/domain/entities/chat_message.h"
 #include "features/conversation/domain/entities/conversation.h"
-#include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
 
 #include <QList>
 #include <QString>
@@ -13,6 +12,7 @@
 #include <optional>
 
 class ProviderContainer;
+struct MessageInputSend;
 class QPlainTextEdit;
 class QPushButton;
 
