@@ -58,6 +58,7 @@ BEGIN {
   face["features/attachment/data/repositories/data_storage_repository.h"] = 1  # auto-download
   face["features/auth/presentation/auth_controller.h"] = 1  # sign-out offered by other pages
   face["features/auth/presentation/logout_confirm.h"] = 1
+  face["features/member/presentation/widgets/company_member_type_ahead.h"] = 1  # the member picker other features place
   problems = 0
 }
 
