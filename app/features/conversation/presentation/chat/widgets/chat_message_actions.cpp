@@ -21,6 +21,7 @@
 #include "features/conversation/presentation/providers/pinned_messages_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/utils/message_reaction_groups.h"
+#include "features/conversation/presentation/utils/message_text_facts.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "shared/toast/app_toast.h"
@@ -35,6 +36,7 @@
 
 namespace {
 constexpr QRgb kChatActionDestructive = 0xFFEF4444;
+const QString kChatVoicePlaceholder = QStringLiteral("🎤 Voice message");
 const QString kForwardToastIcon = QStringLiteral("assets/icons/lucide/tag.svg");
 
 bool isTemporaryMessage(const ChatMessage& message) {
@@ -53,8 +55,9 @@ bool ChatMessageActions::isCaptionEditable(const ChatMessage& message) {
 }
 
 bool ChatMessageActions::isTranslatable(const ChatMessage& message) {
-    return !isTemporaryMessage(message) &&
-           ChatReportMessageBubble::hasTranslatableText(message.content);
+    // Readable text that is not the voice-message placeholder, as the bubble tests it.
+    return !isTemporaryMessage(message) && message.content != kChatVoicePlaceholder &&
+           messageTextFactsFor(message.content)->hasReadableText();
 }
 
 bool ChatMessageActions::isFailedUnsent(const ChatMessage& message) {
