@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLayoutItem>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -18,7 +19,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -87,6 +90,7 @@ public:
     std::map<int, Entry> built;
     std::map<int, Placed> placed;
     QHash<int, QList<QPointer<QWidget>>> pool;
+    std::unordered_map<QWidget*, std::unique_ptr<QWidgetItemV2>> layoutItems;
     QList<ItemPosition> positions;
 
     bool inLayout = false;
@@ -144,14 +148,19 @@ public:
         }
     }
 
-    int measure(QWidget* widget) const {
-        widget->ensurePolished();
-        const int width = itemWidth();
-        int h = widget->hasHeightForWidth() ? widget->heightForWidth(width) : -1;
-        if (h < 0) {
-            h = widget->sizeHint().height();
+    // Measures through the widget's layout item, which caches its answers until the widget
+    // calls updateGeometry(): measuring again after a layout request costs nothing for the
+    // widgets that did not change. The widget must be shown (a hidden one measures empty).
+    int measure(QWidget* widget) {
+        auto it = layoutItems.find(widget);
+        if (it == layoutItems.end()) {
+            it = layoutItems.emplace(widget, std::make_unique<QWidgetItemV2>(widget)).first;
+            QObject::connect(widget, &QObject::destroyed, q,
+                             [this, widget] { layoutItems.erase(widget); });
         }
-        return std::max({h, widget->minimumHeight(), 0});
+        const QWidgetItemV2& item = *it->second;
+        const int h = item.hasHeightForWidth() ? item.heightForWidth(itemWidth()) : -1;
+        return std::max(h >= 0 ? h : item.sizeHint().height(), 0);
     }
 
     void toPool(const Entry& entry) {
@@ -159,11 +168,17 @@ public:
             return;
         }
         entry.widget->hide();
-        auto& list = pool[entry.kind];
-        if (list.size() < kPositionedListPoolPerKind) {
-            list.append(entry.widget);
-        } else {
-            entry.widget->deleteLater();
+        pool[entry.kind].append(entry.widget);
+    }
+
+    // Run after a layout took what it needed: what a step freed is reused by the same
+    // step, and only the surplus is deleted.
+    void trimPool() {
+        for (auto& list : pool) {
+            list.removeIf([](const QPointer<QWidget>& widget) { return widget.isNull(); });
+            while (list.size() > kPositionedListPoolPerKind) {
+                list.takeLast()->deleteLater();
+            }
         }
     }
 
@@ -184,7 +199,7 @@ public:
         auto it = built.find(index);
         if (it != built.end() && it->second.widget) {
             if (heights[size_t(index)] < 0) {
-                remember(index, measure(it->second.widget));
+                measureBuilt(index);
             }
             return heights[size_t(index)];
         }
@@ -202,8 +217,24 @@ public:
         }
         adopt(widget);
         built[index] = {widget, kind};
-        remember(index, measure(widget));
+        measureBuilt(index);
         return heights[size_t(index)];
+    }
+
+    // A widget refilled in place measures afresh even when its new contents did not call
+    // updateGeometry().
+    void refilled(int index) {
+        built[index].widget->updateGeometry();
+        measureBuilt(index);
+    }
+
+    void measureBuilt(int index) {
+        QWidget* widget = built[index].widget;
+        if (widget->isHidden()) {
+            // Placed (and so painted) in the same turn, before any paint.
+            widget->show();
+        }
+        remember(index, measure(widget));
     }
 
     void adopt(QWidget* widget) {
@@ -245,6 +276,7 @@ public:
             }
         }
         inLayout = false;
+        trimPool();
         updateScrollBar();
         QList<ItemPosition> now = visiblePositions();
         if (now != positions) {
@@ -275,6 +307,7 @@ public:
             return;
         }
         anchorIndex = std::clamp(anchorIndex, 0, count - 1);
+        nearAnchor(extent);
         recycleOutside(tentativeRange(extent));
 
         placed[anchorIndex] = {anchorLead, ensureBuilt(anchorIndex)};
@@ -302,6 +335,18 @@ public:
         }
         place(extent);
         reanchor(extent);
+    }
+
+    // Moves the anchor to an item at the viewport, so a long scroll builds nothing on its way.
+    void nearAnchor(int extent) {
+        while (anchorIndex + 1 < count && anchorLead + heightOf(anchorIndex) < 0) {
+            anchorLead += heightOf(anchorIndex);
+            ++anchorIndex;
+        }
+        while (anchorIndex > 0 && anchorLead > extent) {
+            --anchorIndex;
+            anchorLead -= heightOf(anchorIndex);
+        }
     }
 
     // The indices the layout will cover, from known heights and estimates, so widgets
@@ -711,7 +756,7 @@ public:
                 adopt(widget);
             }
             built[index] = {widget, kindOf(index)};
-            remember(index, measure(widget));
+            refilled(index);
         }
 
         if (stickToLeading) {
@@ -749,26 +794,24 @@ public:
             adopt(widget);
             built[index] = {widget, kindOf(index)};
         }
-        remember(index, measure(widget));
+        refilled(index);
         layout();
     }
 
-    // A built widget asked for a new size: measure them all again and lay out when any
-    // height changed.
+    // Some built widget asked for a new size (showing one asks too): all are measured again,
+    // which the layout items' caches make cheap, and a changed height lays the list out.
     void remeasure() {
         if (inLayout) {
             return;
         }
         bool changed = false;
-        for (const auto& [index, entry] : built) {
+        for (auto& [index, entry] : built) {
             if (!entry.widget || index >= count) {
                 continue;
             }
-            const int h = measure(entry.widget);
-            if (h != heights[size_t(index)]) {
-                remember(index, h);
-                changed = true;
-            }
+            const int before = heights[size_t(index)];
+            measureBuilt(index);
+            changed = changed || heights[size_t(index)] != before;
         }
         if (changed) {
             layout();
@@ -813,6 +856,8 @@ PositionedList::~PositionedList() {
     if (d_->animation) {
         d_->time().cancel(d_->animation->timer);
     }
+    // The rows go first: their layout items are dropped as each is destroyed.
+    delete d_->viewport;
     delete d_;
     d_ = nullptr;
 }

@@ -87,7 +87,8 @@ private:
 // A scrolling list of widgets that builds widgets only for the items on screen (plus a
 // small margin) and recycles those that leave it. Items have their own heights
 // (heightForWidth, else sizeHint); heights of items never built are estimated and
-// corrected as they are built, keeping the item at the reading position in place.
+// corrected as they are built, keeping the item at the reading position in place. A shown
+// widget whose height changes calls updateGeometry(), as Qt's own widgets do.
 class PositionedList : public QWidget {
     Q_OBJECT
 public:

@@ -352,6 +352,16 @@ TEST(PositionedListTest, ARowThatGrowsAfterLayoutIsMeasuredAgain) {
     p = reading.position(21);
     ASSERT_TRUE(p);
     EXPECT_DOUBLE_EQ(p->itemTrailingEdge - p->itemLeadingEdge, 100.0 / kListHeight);
+
+    // A refreshed item is built again alone and measured with its new contents.
+    const int builds = reading.builds;
+    reading.items[22].height = 75;
+    reading.list->refreshItem(22);
+    EXPECT_EQ(reading.builds, builds + 1);
+    p = reading.position(22);
+    ASSERT_TRUE(p);
+    EXPECT_DOUBLE_EQ(p->itemTrailingEdge - p->itemLeadingEdge, 75.0 / kListHeight);
+    EXPECT_EQ(reading.screenTop(top), topBefore);
 }
 
 } // namespace
