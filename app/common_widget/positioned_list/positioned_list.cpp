@@ -296,7 +296,10 @@ public:
         if (pendingJump) {
             anchorIndex = std::clamp(pendingJump->first, 0, std::max(0, count - 1));
             anchorLead = int(std::lround(targetLead(anchorIndex, pendingJump->second)));
-            pendingJump.reset();
+            // Until the list is on screen its size is not final: the position stays asked.
+            if (q->isVisible() && count > 0) {
+                pendingJump.reset();
+            }
         }
         placed.clear();
         if (count == 0) {
@@ -591,9 +594,15 @@ public:
         emitScroll(ListScrollNotification::Kind::end, userDriven);
     }
 
+    // Laid out on screen: jumps and scrolls act now rather than on the first layout.
+    bool ready() const {
+        return q->isVisible() && count > 0 && viewportExtent() > 0 && !placed.empty() &&
+               !pendingJump;
+    }
+
     void jump(int index, double alignment) {
         stopAnimation();
-        if (viewportExtent() <= 0 || placed.empty()) {
+        if (!ready()) {
             pendingJump = {index, alignment};
             layout();
             return;
@@ -628,9 +637,10 @@ public:
 
     void startAnimation(int index, double alignment, std::int64_t durationMs) {
         stopAnimation();
-        if (count == 0 || viewportExtent() <= 0 || placed.empty()) {
+        if (!ready()) {
             pendingJump = {index, alignment};
             layout();
+            emit q->scrollAnimationEnded();
             return;
         }
         index = std::clamp(index, 0, count - 1);
@@ -896,7 +906,7 @@ void PositionedList::setPadding(const QMargins& padding) {
 }
 
 void PositionedList::setInitialPosition(int index, double alignment) {
-    if (d_->placed.empty()) {
+    if (!d_->ready()) {
         d_->pendingJump = {index, alignment};
         d_->layout();
     }
@@ -973,6 +983,11 @@ QCoro::Task<void> PositionedList::scrollTo(int index, double alignment,
 
 void PositionedList::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    d_->layout();
+}
+
+void PositionedList::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
     d_->layout();
 }
 

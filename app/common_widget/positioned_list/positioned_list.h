@@ -111,7 +111,7 @@ public:
     // Index 0 at the bottom, growing upwards.
     void setReversed(bool reversed);
     void setPadding(const QMargins& padding);
-    // The first layout shows this index at this alignment.
+    // The first layout on screen shows this index at this alignment (later calls do nothing).
     void setInitialPosition(int index, double alignment = 0);
     void setScrollController(ItemScrollController* controller);
     void setPositionsListener(ItemPositionsListener* listener);
@@ -136,6 +136,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

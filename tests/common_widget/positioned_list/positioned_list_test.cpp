@@ -179,6 +179,37 @@ TEST(PositionedListTest, OpensAndJumpsToAnIndexAtItsAlignmentWithinTheEnds) {
     }
 }
 
+TEST(PositionedListTest, APositionAskedBeforeTheListIsOnScreenHoldsWhenItIsShown) {
+    // As a page builds it: items first, at the default size of a hidden child.
+    VirtualTimeSource time;
+    QWidget host;
+    auto* list = new PositionedList(&host, &time);
+    list->setReversed(true);
+    list->setDelegate({[] { return 100; },
+                       [](int i) { return QString::number(i); },
+                       {},
+                       [](int, QWidget* recycled) -> QWidget* {
+                           auto* row = recycled ? static_cast<TestRow*>(recycled) : new TestRow;
+                           row->rowHeight = 50;
+                           return row;
+                       }});
+    list->setInitialPosition(30, 0.5);
+    ItemScrollController controller;
+    list->setScrollController(&controller);
+    // A scroll asked while nothing is on screen ends at once and is kept as the position.
+    auto task = controller.scrollTo(40, 0.5, std::chrono::milliseconds(400));
+    TaskResult<void> done(std::move(task));
+    EXPECT_TRUE(done.isDone());
+    host.resize(400, kListHeight);
+    list->setGeometry(0, 0, 400, kListHeight);
+    host.show();
+    const QList<ItemPosition> shown = list->itemPositions();
+    const auto it = std::find_if(shown.begin(), shown.end(),
+                                 [](const ItemPosition& p) { return p.index == 40; });
+    ASSERT_NE(it, shown.end());
+    EXPECT_DOUBLE_EQ(it->itemLeadingEdge, 0.5);
+}
+
 TEST(PositionedListTest, ReportsExactlyThePartlyVisibleItemsWithTheirFractions) {
     ListFixture f(rows(60, {30, 70, 120, 45}), 20, 0.1);
     const QList<ItemPosition> expected = expectedAround(f.items, 20, 50);
