@@ -53,6 +53,7 @@ public:
     };
     struct Animation {
         int index = 0;
+        QString key;
         double alignment = 0;
         std::int64_t startMs = 0;
         std::int64_t durationMs = 0;
@@ -665,7 +666,12 @@ public:
             emit q->scrollAnimationEnded();
             return;
         }
-        animation = Animation{index, alignment, time().elapsedMs(), durationMs, distance, 0, 0};
+        animation = Animation{.index = index,
+                              .key = keys[index],
+                              .alignment = alignment,
+                              .startMs = time().elapsedMs(),
+                              .durationMs = durationMs,
+                              .distance = distance};
         scheduleTick();
     }
 
@@ -769,6 +775,15 @@ public:
             refilled(index);
         }
 
+        // A running scroll follows its target to the target's new index.
+        if (animation) {
+            const int index = indexOfKey.value(animation->key, -1);
+            if (index < 0) {
+                stopAnimation();
+            } else {
+                animation->index = index;
+            }
+        }
         if (stickToLeading) {
             anchorIndex = 0;
             anchorLead = leadingLead;

@@ -254,6 +254,21 @@ TEST(PositionedListTest, AnimatedScrollsEndOnVirtualTimeAndOnlyTheUsersScrollsAr
         })) << target;
     }
 
+    // Items added below a running scroll move its target; the scroll lands on the same item.
+    {
+        auto moving = f.controller.scrollTo(30, 0.5, std::chrono::milliseconds(400));
+        TaskResult<void> landed(std::move(moving));
+        f.time.advance(200);
+        for (int i = 0; i < 3; ++i) {
+            f.items.insert(f.items.begin(), {QStringLiteral("n%1").arg(i), 40, 0});
+        }
+        f.list->reload();
+        f.time.advance(200);
+        ASSERT_TRUE(landed.isDone());
+        ASSERT_TRUE(f.position(33));
+        EXPECT_DOUBLE_EQ(f.position(33)->itemLeadingEdge, 0.5);
+    }
+
     // A jump interrupts a running animation, which then completes at once.
     auto task = f.controller.scrollTo(40, 0, std::chrono::milliseconds(400));
     TaskResult<void> interrupted(std::move(task));
