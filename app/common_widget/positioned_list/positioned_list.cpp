@@ -583,16 +583,21 @@ public:
             return;
         }
         emitScroll(ListScrollNotification::Kind::start, userDriven);
+        placeAtEnd(trailing);
+        layout();
+        emitScroll(ListScrollNotification::Kind::update, userDriven);
+        emitScroll(ListScrollNotification::Kind::end, userDriven);
+    }
+
+    // The last item measured, so its trailing edge lands exactly on the inset.
+    void placeAtEnd(bool trailing) {
         if (trailing) {
             anchorIndex = count - 1;
-            anchorLead = viewportExtent() - padTrail() - heightOf(count - 1);
+            anchorLead = viewportExtent() - padTrail() - ensureBuilt(count - 1);
         } else {
             anchorIndex = 0;
             anchorLead = padLead();
         }
-        layout();
-        emitScroll(ListScrollNotification::Kind::update, userDriven);
-        emitScroll(ListScrollNotification::Kind::end, userDriven);
     }
 
     // Laid out on screen: jumps and scrolls act now rather than on the first layout.
@@ -868,7 +873,13 @@ PositionedList::PositionedList(QWidget* parent, TimeSource* timeSource)
         if (!dragging) {
             d_->emitScroll(ListScrollNotification::Kind::start, true);
         }
-        d_->anchorAtOffset(d_->reversed ? max - value : value);
+        const int offset = d_->reversed ? max - value : value;
+        if (d_->count > 0 && (offset <= 0 || offset >= max)) {
+            // The ends are exact whatever the estimates of the rows between.
+            d_->placeAtEnd(offset > 0);
+        } else {
+            d_->anchorAtOffset(offset);
+        }
         d_->layout();
         d_->emitScroll(ListScrollNotification::Kind::update, true);
         if (!dragging) {

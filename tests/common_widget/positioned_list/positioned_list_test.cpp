@@ -318,6 +318,51 @@ TEST(PositionedListTest, AnimatedScrollsEndOnVirtualTimeAndOnlyTheUsersScrollsAr
     }
 }
 
+TEST(PositionedListTest, KeysAndTheScrollBarReachBothEndsExactlyWhateverTheEstimates) {
+    // Rows never built are estimated from the short ones near the bottom; the oldest are tall.
+    std::vector<Item> items = rows(300, {30});
+    for (int i = 250; i < 300; ++i) {
+        items[size_t(i)].height = 400;
+    }
+    const double top = double(kListHeight - kInset) / kListHeight;
+    const double bottom = double(kInset) / kListHeight;
+    struct Case {
+        const char* what;
+        std::function<void(ListFixture&)> act;
+        int index;
+        bool trailingEdge;
+        double expected;
+    };
+    const auto key = [](Qt::Key k) {
+        return [k](ListFixture& l) {
+            QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+            QApplication::sendEvent(l.list.get(), &e);
+        };
+    };
+    const Case cases[] = {
+        {"Home shows the oldest at the top", key(Qt::Key_Home), 299, true, top},
+        {"End shows the newest at the bottom", key(Qt::Key_End), 0, false, bottom},
+        {"the bar at its top",
+         [](ListFixture& l) { l.list->findChild<QScrollBar*>()->setValue(0); }, 299, true, top},
+        {"the bar at its bottom",
+         [](ListFixture& l) {
+             auto* bar = l.list->findChild<QScrollBar*>();
+             bar->setValue(bar->maximum());
+         },
+         0, false, bottom},
+    };
+    for (const Case& c : cases) {
+        ListFixture f(items, 100, 0.5);
+        f.notifications.clear();
+        c.act(f);
+        const auto p = f.position(c.index);
+        ASSERT_TRUE(p) << c.what;
+        EXPECT_DOUBLE_EQ(c.trailingEdge ? p->itemTrailingEdge : p->itemLeadingEdge, c.expected)
+            << c.what;
+        EXPECT_TRUE(!f.notifications.isEmpty() && f.notifications.front().userDriven) << c.what;
+    }
+}
+
 TEST(PositionedListTest, ReloadKeepsTheRowTheUserReadsInPlace) {
     struct Case {
         const char* what;
