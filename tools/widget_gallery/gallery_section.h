@@ -35,3 +35,4 @@ QList<GallerySection> uploadsGallerySections();
 QList<GallerySection> colorPickerGallerySections();
 QList<GallerySection> deltaContentGallerySections();
 QList<GallerySection> chatActionsGallerySections();
+QList<GallerySection> messageBubbleGallerySections();

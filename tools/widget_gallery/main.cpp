@@ -33,7 +33,8 @@ QList<GallerySection> allSections() {
                              mentionGallerySections(),      mentionPickerGallerySections(),
                              richTextGallerySections(),     downloadsGallerySections(),
                              uploadsGallerySections(),      colorPickerGallerySections(),
-                             deltaContentGallerySections(), chatActionsGallerySections()}) {
+                             deltaContentGallerySections(), messageBubbleGallerySections(),
+                             chatActionsGallerySections()}) {
         sections += list;
     }
     return sections;

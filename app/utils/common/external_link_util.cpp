@@ -37,6 +37,10 @@ QString loggable(const QUrl& url) {
 
 } // namespace
 
+QString ExternalLinkUtil::loggable(const QString& link) {
+    return ::loggable(QUrl(link));
+}
+
 void ExternalLinkUtil::setLauncher(std::shared_ptr<ExternalLinkLauncher> launcher) {
     launcherSlot() = launcher ? std::move(launcher) : std::make_shared<DesktopLinkLauncher>();
 }
