@@ -4,7 +4,6 @@
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/emoji/common_emoji_picker.h"
 #include "common_widget/permission/permission_gate.h"
-#include "core/logging/dev_log.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/call/presentation/direct_chat_peer_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
@@ -21,9 +20,11 @@
 #include "features/conversation/presentation/providers/pinned_messages_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/utils/message_reaction_groups.h"
-#include "features/conversation/presentation/utils/message_text_facts.h"
+#include "features/translate/presentation/text_translation_notifier.h"
+#include "features/translate/presentation/translate_language_side_sheet.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "shared/delta/delta_text.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -36,11 +37,20 @@
 
 namespace {
 constexpr QRgb kChatActionDestructive = 0xFFEF4444;
-const QString kChatVoicePlaceholder = QStringLiteral("🎤 Voice message");
 const QString kForwardToastIcon = QStringLiteral("assets/icons/lucide/tag.svg");
 
 bool isTemporaryMessage(const ChatMessage& message) {
     return message.id.startsWith(QLatin1String("temp_"));
+}
+
+// The request carries the readable text; the stored source stays the raw content, which
+// is what the bubble looks the translation up by.
+void translateChatMessageInto(ProviderContainer& container, const ChatMessage& message,
+                   const QString& languageCode) {
+    QCoro::Task<bool> translating = container.read(textTranslationProvider)
+                                        .translate(message.id, languageCode, message.content,
+                                                   deltaToReadableText(message.content));
+    Q_UNUSED(translating);
 }
 } // namespace
 
@@ -55,9 +65,8 @@ bool ChatMessageActions::isCaptionEditable(const ChatMessage& message) {
 }
 
 bool ChatMessageActions::isTranslatable(const ChatMessage& message) {
-    // Readable text that is not the voice-message placeholder, as the bubble tests it.
-    return !isTemporaryMessage(message) && message.content != kChatVoicePlaceholder &&
-           messageTextFactsFor(message.content)->hasReadableText();
+    return !isTemporaryMessage(message) &&
+           ChatReportMessageBubble::hasTranslatableText(message.content);
 }
 
 bool ChatMessageActions::isFailedUnsent(const ChatMessage& message) {
@@ -269,11 +278,21 @@ QCoro::Task<void> ChatMessageActions::Impl::forwardMessage(QString messageId) {
 }
 
 void ChatMessageActions::Impl::translateMessage(const ChatMessage& message) {
-    devLog(QStringLiteral("translation not available for %1").arg(message.id), logName);
+    translateChatMessageInto(container_, message, QStringLiteral("en"));
 }
 
 void ChatMessageActions::Impl::changeTranslationLanguage(const ChatMessage& message) {
-    devLog(QStringLiteral("translation not available for %1").arg(message.id), logName);
+    const LifetimeToken alive = guard_.token();
+    ProviderContainer* container = &container_;
+    QCoro::Task<void> choosing = showTranslateLanguageSideSheet(
+        page(),
+        [alive, container, message](const QString& code) {
+            if (alive) {
+                translateChatMessageInto(*container, message, code);
+            }
+        },
+        texts().translate_message_title());
+    Q_UNUSED(choosing);
 }
 
 QCoro::Task<void> ChatMessageActions::Impl::showPinnedSideSheet() {

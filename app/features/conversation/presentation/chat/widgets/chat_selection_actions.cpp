@@ -11,6 +11,7 @@
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/message_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/translate/presentation/text_translation_notifier.h"
 #include "l10n/app_localizations.h"
 #include "shared/delta/delta_text.h"
 #include "shared/toast/app_toast.h"
@@ -80,6 +81,11 @@ bool ChatSelectionActions::hasCopyableText(const ChatMessage& message) {
 }
 
 QString ChatSelectionActions::displayedContentOf(const ChatMessage& message) {
+    const TextTranslationView view =
+        container_.read(textTranslationProvider).state().viewFor(message.content, message.id);
+    if (view.translation && !view.showingOriginal) {
+        return *view.translation;
+    }
     return message.content;
 }
 
