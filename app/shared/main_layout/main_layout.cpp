@@ -287,8 +287,9 @@ QCoro::Task<void> MainLayout::askToOpenSettings(CommonConfirmDialogOptions optio
 QCoro::Task<void> MainLayout::routeShare(SharePayload payload) {
     QPointer<MainLayout> self(this);
     const QString title = AppLocalizations::orEnglish(this).share();
-    const std::optional<QString> slug =
-        co_await showForwardConversationSideSheet(this, QString(), title);
+    QCoro::Task<std::optional<QString>> picking =
+        showForwardConversationSideSheet(container_, this, QString(), title);
+    const std::optional<QString> slug = co_await picking;
     if (!self || !slug || slug->isEmpty()) {
         co_return;
     }

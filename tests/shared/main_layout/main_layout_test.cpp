@@ -231,7 +231,7 @@ TEST(MainLayoutShell, OnlyTheOwnerSeesTheCoreMemoryPinAndItOpensTheCreateForm) {
         click(pin);
         EXPECT_EQ(container.read(selectedTabProvider).state(), AppTab::chat);
         EXPECT_TRUE(container.read(chatReportCoreMemorySelectedProvider).state());
-        EXPECT_EQ(container.read(chatReportJumpToTabProvider).state(), 3);
+        EXPECT_EQ(container.read(chatReportJumpToTabProvider).state(), std::optional<int>(3));
         EXPECT_TRUE(container.read(chatReportTriggerCreateMemoryProvider).state());
         EXPECT_TRUE(pin->isHighlighted());
     }

@@ -13,8 +13,10 @@
 
 const NotifierProvider<ChatShellStateNotifier<bool>>
     chatReportCoreMemorySelectedProvider({.name = "chatReportCoreMemorySelected"});
-const NotifierProvider<ChatShellStateNotifier<int>>
+const NotifierProvider<ChatShellStateNotifier<std::optional<int>>>
     chatReportJumpToTabProvider({.name = "chatReportJumpToTab"});
+const NotifierProvider<ChatShellStateNotifier<std::optional<Collection>>>
+    chatReportPendingCollectionProvider({.name = "chatReportPendingCollection"});
 const NotifierProvider<ChatShellStateNotifier<bool>>
     chatReportTriggerCreateMemoryProvider({.name = "chatReportTriggerCreateMemory"});
 const NotifierProvider<ChatShellStateNotifier<QString>>
@@ -28,11 +30,6 @@ QString confidentialWatermarkName(const QString&) {
 
 void exitCollectionDrillDown(ProviderContainer& container) {
     container.read(selectedCollectionProvider).set(QString());
-}
-
-QCoro::Task<std::optional<QString>> showForwardConversationSideSheet(QWidget*, QString, QString) {
-    devLog(QStringLiteral("[ChatShell] conversation picker is not available; nothing chosen"));
-    co_return std::nullopt;
 }
 
 void openConversationBySlug(ProviderContainer& container, const QString& slug, std::optional<bool>,
