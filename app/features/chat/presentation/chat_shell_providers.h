@@ -72,13 +72,13 @@ extern const Provider<std::monostate> appIconBadgeProvider;
 // current conversation is not offered. Without a container the session's is used.
 QCoro::Task<std::optional<QString>>
 showForwardConversationSideSheet(QWidget* context, QString currentSlug, QString title);
-QCoro::Task<std::optional<QString>>
-showForwardConversationSideSheet(ProviderContainer& container, QWidget* context,
-                                 QString currentSlug, QString title);
-// Opens a conversation from anywhere: counts a request in chatOpenRequestsProvider (the
-// shell shows the chat section on each). The chat page that would show the conversation
-// comes later; the request is logged. Without `isExternal` the chat page
-// looks the conversation up; a hint opens it inside its collection.
+QCoro::Task<std::optional<QString>> showForwardConversationSideSheet(ProviderContainer& container,
+                                                                     QWidget* context,
+                                                                     QString currentSlug,
+                                                                     QString title);
+// Opens a conversation from anywhere: selects it in the chat section's chat list (the
+// client list when `isExternal`, or when unknown and the client list holds it) and counts
+// a request in chatOpenRequestsProvider, on which the shell shows the chat section.
 void openConversationBySlug(
     class ProviderContainer& container, const QString& slug,
     std::optional<bool> isExternal = std::nullopt,

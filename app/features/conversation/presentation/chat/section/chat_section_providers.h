@@ -19,8 +19,7 @@ template <class T> class ChatPageValueNotifier;
 enum class ChatSectionTab { chats = 0, clients = 1, collections = 2, reports = 3 };
 
 // The client list's open conversation, as selectedChatProvider is the chat list's.
-extern const NotifierProvider<ChatPageValueNotifier<std::optional<QString>>>
-    selectedClientProvider;
+extern const NotifierProvider<ChatPageValueNotifier<std::optional<QString>>> selectedClientProvider;
 // The row the opener held for the open conversation, used until the list has it.
 extern const NotifierProvider<ChatPageValueNotifier<std::optional<Conversation>>>
     selectedConversationProvider;

@@ -5,6 +5,7 @@
 
 class ProviderContainer;
 class QLabel;
+struct MessageState;
 
 // The conversation's catch-up pill: nothing while idle or in a jumped window, "Syncing..."
 // while syncing, "Tap to retry" after a failed sync (a tap retries it).
@@ -14,6 +15,9 @@ public:
     enum class Shown { nothing, syncing, failed };
 
     ChatSyncIndicator(ProviderContainer& container, QString slug, QWidget* parent = nullptr);
+
+    // Nothing while idle or in a jumped window; otherwise the sync status.
+    static Shown shownFor(const MessageState& state);
 
     Shown shown() const { return shown_; }
     QString text() const;
@@ -32,6 +36,7 @@ private:
     ProviderContainer& container_;
     QString slug_;
     Shown shown_ = Shown::nothing;
+    bool shownOnce_ = false;
     QWidget* spinner_ = nullptr;
     QLabel* icon_ = nullptr;
     QLabel* label_ = nullptr;

@@ -45,6 +45,5 @@ private:
 
 // Opens the sheet at the right (35 % of the width on desktop sizes, else from the bottom);
 // the id of the message to jump to, or none.
-QCoro::Task<std::optional<QString>> showPinnedMessagesSideSheet(QWidget* context,
-                                                                ProviderContainer& container,
-                                                                QString slug);
+QCoro::Task<std::optional<QString>>
+showPinnedMessagesSideSheet(QWidget* context, ProviderContainer& container, QString slug);
