@@ -10,6 +10,8 @@
 #include <chrono>
 #include <functional>
 
+class TimeSource;
+
 // An item the list reports as at least partly visible. Edges are fractions of the
 // viewport measured from the list's leading edge (the bottom edge of a reversed list):
 // 0 is the leading edge, 1 the trailing edge.
@@ -37,6 +39,12 @@ class PositionedList;
 // Jumps and animated scrolls to an index; attached while a list uses it.
 class ItemScrollController {
 public:
+    ItemScrollController() = default;
+    // Detaches from the list, which may outlive it.
+    ~ItemScrollController();
+    ItemScrollController(const ItemScrollController&) = delete;
+    ItemScrollController& operator=(const ItemScrollController&) = delete;
+
     bool isAttached() const { return !list_.isNull(); }
     // Places the item's leading edge at `alignment` of the viewport (0 leading edge,
     // 0.5 middle, 1 trailing edge). Nothing when not attached.
@@ -52,6 +60,12 @@ private:
 // The visible items of a list; callbacks run after every layout that changed them.
 class ItemPositionsListener {
 public:
+    ItemPositionsListener() = default;
+    // Detaches from the list, which may outlive it.
+    ~ItemPositionsListener();
+    ItemPositionsListener(const ItemPositionsListener&) = delete;
+    ItemPositionsListener& operator=(const ItemPositionsListener&) = delete;
+
     QList<ItemPosition> positions() const;
     // Bound to `context`'s lifetime; returns an id for removeListener.
     int addListener(QObject* context, std::function<void()> callback);
@@ -73,7 +87,8 @@ private:
 // A scrolling list of widgets that builds widgets only for the items on screen (plus a
 // small margin) and recycles those that leave it. Items have their own heights
 // (heightForWidth, else sizeHint); heights of items never built are estimated and
-// corrected as they are built, keeping the item at the reading position in place.
+// corrected as they are built, keeping the item at the reading position in place. A shown
+// widget whose height changes calls updateGeometry(), as Qt's own widgets do.
 class PositionedList : public QWidget {
     Q_OBJECT
 public:
@@ -88,7 +103,8 @@ public:
         std::function<QWidget*(int index, QWidget* recycled)> build;
     };
 
-    explicit PositionedList(QWidget* parent = nullptr);
+    // Animations step on `timeSource` (the real clock when none is given).
+    explicit PositionedList(QWidget* parent = nullptr, TimeSource* timeSource = nullptr);
     ~PositionedList() override;
 
     void setDelegate(Delegate delegate);
@@ -115,6 +131,14 @@ public:
 
 signals:
     void scrollNotification(const ListScrollNotification& notification);
+    // An animated scroll reached its target or was interrupted.
+    void scrollAnimationEnded();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Impl;
