@@ -10,6 +10,9 @@
 #include "features/conversation/presentation/chat/pages/chat_page_host.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/chat/providers/message_selection_notifier.h"
+#include "features/conversation/presentation/chat/sheets/confirm_unpin_message.h"
+#include "features/conversation/presentation/chat/sheets/message_search_side_sheet.h"
+#include "features/conversation/presentation/chat/sheets/pinned_messages_side_sheet.h"
 #include "features/conversation/presentation/chat/widgets/buzz_recipient_picker.h"
 #include "features/conversation/presentation/chat/widgets/chat_selection_actions.h"
 #include "features/conversation/presentation/chat/widgets/group_info_side_sheet.h"
@@ -26,6 +29,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "shared/delta/delta_text.h"
 #include "shared/toast/app_toast.h"
+#include "utils/common/sender_avatar_color.h"
 #include "utils/layout/screen_size_util.h"
 
 #include "framework/state/lifetime_guard.h"
@@ -46,7 +50,7 @@ bool isTemporaryMessage(const ChatMessage& message) {
 // The request carries the readable text; the stored source stays the raw content, which
 // is what the bubble looks the translation up by.
 void translateChatMessageInto(ProviderContainer& container, const ChatMessage& message,
-                   const QString& languageCode) {
+                              const QString& languageCode) {
     QCoro::Task<bool> translating = container.read(textTranslationProvider)
                                         .translate(message.id, languageCode, message.content,
                                                    deltaToReadableText(message.content));
@@ -159,26 +163,9 @@ QCoro::Task<void> ChatMessageActions::Impl::togglePin(ChatMessage message) {
     const QPointer<QWidget> pageRef(page());
     const QString conversation = slug();
     if (message.isPinned) {
-        CommonConfirmDialogOptions options;
-        options.title = texts().unpin_message_confirm();
-        options.confirmText = texts().confirm();
-        options.cancelText = texts().cancel();
-        QCoro::Task<bool> asking = showCommonConfirmDialog(page(), options);
-        const bool confirmed = co_await asking;
-        if (!confirmed || !mounted(alive, pageRef)) {
-            co_return;
-        }
-        PinnedMessagesNotifier& pins = container_.read(pinnedMessagesProvider(conversation));
-        QCoro::Task<bool> unpinning = pins.unpin(message.id);
-        const bool unpinned = co_await unpinning;
-        if (!mounted(alive, pageRef)) {
-            co_return;
-        }
-        const std::optional<QString> error =
-            container_.read(pinnedMessagesProvider(conversation)).state().error;
-        AppToast::show(unpinned ? texts().message_unpinned()
-                                : error.value_or(texts().failed_to_unpin_message()),
-                       {.isError = !unpinned, .isSuccess = unpinned});
+        QCoro::Task<bool> unpinning =
+            confirmUnpinMessage(page(), conversation, message.id, container_);
+        co_await unpinning;
         co_return;
     }
     PinnedMessagesNotifier& pins = container_.read(pinnedMessagesProvider(conversation));
@@ -258,7 +245,7 @@ QCoro::Task<void> ChatMessageActions::Impl::forwardMessage(QString messageId) {
     const LifetimeToken alive = guard_.token();
     const QPointer<QWidget> pageRef(page());
     QCoro::Task<std::optional<QString>> picking =
-        showForwardConversationSideSheet(page(), slug(), QString());
+        showForwardConversationSideSheet(container_, page(), slug(), QString());
     const std::optional<QString> target = co_await picking;
     if (!target || !mounted(alive, pageRef)) {
         co_return;
@@ -296,11 +283,25 @@ void ChatMessageActions::Impl::changeTranslationLanguage(const ChatMessage& mess
 }
 
 QCoro::Task<void> ChatMessageActions::Impl::showPinnedSideSheet() {
-    co_return;
+    const LifetimeToken alive = guard_.token();
+    const QPointer<QWidget> pageRef(page());
+    QCoro::Task<std::optional<QString>> showing =
+        showPinnedMessagesSideSheet(page(), container_, slug());
+    const std::optional<QString> target = co_await showing;
+    if (target && mounted(alive, pageRef)) {
+        host_.scrollToMessageById(*target);
+    }
 }
 
 QCoro::Task<void> ChatMessageActions::Impl::showSearchSideSheet() {
-    co_return;
+    const LifetimeToken alive = guard_.token();
+    const QPointer<QWidget> pageRef(page());
+    QCoro::Task<std::optional<QString>> showing =
+        showMessageSearchSideSheet(page(), slug(), senderAvatarColor);
+    const std::optional<QString> target = co_await showing;
+    if (target && mounted(alive, pageRef)) {
+        host_.scrollToMessageById(*target);
+    }
 }
 
 void ChatMessageActions::Impl::openActionSheet(const ChatMessage& message,

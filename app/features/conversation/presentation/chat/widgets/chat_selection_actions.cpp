@@ -116,7 +116,7 @@ QCoro::Task<void> ChatSelectionActions::forwardSelectedMessages() {
     const QPointer<QWidget> page(host_.hostWidget());
     const QString conversation = slug();
     QCoro::Task<std::optional<QString>> picking =
-        showForwardConversationSideSheet(page, conversation, QString());
+        showForwardConversationSideSheet(container_, page, conversation, QString());
     const std::optional<QString> target = co_await picking;
     if (!target || !alive || !page) {
         co_return;
