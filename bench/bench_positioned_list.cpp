@@ -1,6 +1,6 @@
 // The chat page's list with 2,000 rows of wrapped text of mixed lengths (and a day line
 // every 25 rows) in a 1280 x 800 window: opening at the newest row up to the first
-// painted frame, and scrolling a screen at a time with a paint per step. The counters give
+// painted frame, and scrolling a screen at a time. The counters give
 // the row widgets alive. Run with QT_QPA_PLATFORM=offscreen.
 #include "common_widget/positioned_list/positioned_list.h"
 
@@ -77,25 +77,32 @@ struct ListWindow {
 
 void BM_OpenAtNewestToFirstPaintedFrame(benchmark::State& state) {
     rowTexts();
+    std::unique_ptr<ListWindow> w;
     int alive = 0;
     for (auto _ : state) {
-        ListWindow w;
-        w.window.show();
-        const QPixmap frame = w.window.grab();
+        w = std::make_unique<ListWindow>();
+        w->window.show();
+        const QPixmap frame = w->window.grab();
         benchmark::DoNotOptimize(frame.cacheKey());
-        alive = w.list->builtWidgetCount();
-        if (w.list->itemPositions().isEmpty() || w.list->itemPositions().front().index != 0) {
+        state.PauseTiming();
+        alive = w->list->builtWidgetCount();
+        const QList<ItemPosition> shown = w->list->itemPositions();
+        if (shown.isEmpty() || shown.front().index != 0) {
             state.SkipWithError("the newest row is not shown");
         }
-        state.PauseTiming();
-        w.window.hide();
+        w.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     state.counters["alive_widgets"] = alive;
     state.counters["rows"] = kRows;
 }
 
+// Argument 0: the scroll alone (rows moved, built and measured); 1: the whole frame, with
+// the posted events the event loop delivers next: the layout request of newly shown rows
+// and the window's repaint into its backing store.
 void BM_ScrollAScreenAndPaint(benchmark::State& state) {
+    const int stage = int(state.range(0));
     ListWindow w;
     w.window.show();
     QApplication::processEvents();
@@ -104,12 +111,14 @@ void BM_ScrollAScreenAndPaint(benchmark::State& state) {
         if (w.list->itemPositions().back().index == kRows - 1) {
             state.PauseTiming();
             w.list->jumpTo(0, 0);
+            QApplication::sendPostedEvents();
             state.ResumeTiming();
         }
         QKeyEvent pageUp(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
         QApplication::sendEvent(w.list, &pageUp);
-        const QPixmap frame = w.window.grab();
-        benchmark::DoNotOptimize(frame.cacheKey());
+        if (stage == 1) {
+            QApplication::sendPostedEvents();
+        }
         most = std::max(most, w.list->builtWidgetCount());
     }
     state.counters["max_alive_widgets"] = most;
@@ -119,7 +128,7 @@ void BM_ScrollAScreenAndPaint(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_OpenAtNewestToFirstPaintedFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScrollAScreenAndPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollAScreenAndPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

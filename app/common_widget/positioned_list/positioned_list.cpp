@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLayoutItem>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -18,7 +19,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -50,6 +53,7 @@ public:
     };
     struct Animation {
         int index = 0;
+        QString key;
         double alignment = 0;
         std::int64_t startMs = 0;
         std::int64_t durationMs = 0;
@@ -87,6 +91,7 @@ public:
     std::map<int, Entry> built;
     std::map<int, Placed> placed;
     QHash<int, QList<QPointer<QWidget>>> pool;
+    std::unordered_map<QWidget*, std::unique_ptr<QWidgetItemV2>> layoutItems;
     QList<ItemPosition> positions;
 
     bool inLayout = false;
@@ -144,14 +149,19 @@ public:
         }
     }
 
-    int measure(QWidget* widget) const {
-        widget->ensurePolished();
-        const int width = itemWidth();
-        int h = widget->hasHeightForWidth() ? widget->heightForWidth(width) : -1;
-        if (h < 0) {
-            h = widget->sizeHint().height();
+    // Measures through the widget's layout item, which caches its answers until the widget
+    // calls updateGeometry(): measuring again after a layout request costs nothing for the
+    // widgets that did not change. The widget must be shown (a hidden one measures empty).
+    int measure(QWidget* widget) {
+        auto it = layoutItems.find(widget);
+        if (it == layoutItems.end()) {
+            it = layoutItems.emplace(widget, std::make_unique<QWidgetItemV2>(widget)).first;
+            QObject::connect(widget, &QObject::destroyed, q,
+                             [this, widget] { layoutItems.erase(widget); });
         }
-        return std::max({h, widget->minimumHeight(), 0});
+        const QWidgetItemV2& item = *it->second;
+        const int h = item.hasHeightForWidth() ? item.heightForWidth(itemWidth()) : -1;
+        return std::max(h >= 0 ? h : item.sizeHint().height(), 0);
     }
 
     void toPool(const Entry& entry) {
@@ -159,11 +169,17 @@ public:
             return;
         }
         entry.widget->hide();
-        auto& list = pool[entry.kind];
-        if (list.size() < kPositionedListPoolPerKind) {
-            list.append(entry.widget);
-        } else {
-            entry.widget->deleteLater();
+        pool[entry.kind].append(entry.widget);
+    }
+
+    // Run after a layout took what it needed: what a step freed is reused by the same
+    // step, and only the surplus is deleted.
+    void trimPool() {
+        for (auto& list : pool) {
+            list.removeIf([](const QPointer<QWidget>& widget) { return widget.isNull(); });
+            while (list.size() > kPositionedListPoolPerKind) {
+                list.takeLast()->deleteLater();
+            }
         }
     }
 
@@ -184,7 +200,7 @@ public:
         auto it = built.find(index);
         if (it != built.end() && it->second.widget) {
             if (heights[size_t(index)] < 0) {
-                remember(index, measure(it->second.widget));
+                measureBuilt(index);
             }
             return heights[size_t(index)];
         }
@@ -202,8 +218,24 @@ public:
         }
         adopt(widget);
         built[index] = {widget, kind};
-        remember(index, measure(widget));
+        measureBuilt(index);
         return heights[size_t(index)];
+    }
+
+    // A widget refilled in place measures afresh even when its new contents did not call
+    // updateGeometry().
+    void refilled(int index) {
+        built[index].widget->updateGeometry();
+        measureBuilt(index);
+    }
+
+    void measureBuilt(int index) {
+        QWidget* widget = built[index].widget;
+        if (widget->isHidden()) {
+            // Placed (and so painted) in the same turn, before any paint.
+            widget->show();
+        }
+        remember(index, measure(widget));
     }
 
     void adopt(QWidget* widget) {
@@ -245,6 +277,7 @@ public:
             }
         }
         inLayout = false;
+        trimPool();
         updateScrollBar();
         QList<ItemPosition> now = visiblePositions();
         if (now != positions) {
@@ -264,7 +297,10 @@ public:
         if (pendingJump) {
             anchorIndex = std::clamp(pendingJump->first, 0, std::max(0, count - 1));
             anchorLead = int(std::lround(targetLead(anchorIndex, pendingJump->second)));
-            pendingJump.reset();
+            // Until the list is on screen its size is not final: the position stays asked.
+            if (q->isVisible() && count > 0) {
+                pendingJump.reset();
+            }
         }
         placed.clear();
         if (count == 0) {
@@ -275,6 +311,7 @@ public:
             return;
         }
         anchorIndex = std::clamp(anchorIndex, 0, count - 1);
+        nearAnchor(extent);
         recycleOutside(tentativeRange(extent));
 
         placed[anchorIndex] = {anchorLead, ensureBuilt(anchorIndex)};
@@ -302,6 +339,18 @@ public:
         }
         place(extent);
         reanchor(extent);
+    }
+
+    // Moves the anchor to an item at the viewport, so a long scroll builds nothing on its way.
+    void nearAnchor(int extent) {
+        while (anchorIndex + 1 < count && anchorLead + heightOf(anchorIndex) < 0) {
+            anchorLead += heightOf(anchorIndex);
+            ++anchorIndex;
+        }
+        while (anchorIndex > 0 && anchorLead > extent) {
+            --anchorIndex;
+            anchorLead -= heightOf(anchorIndex);
+        }
     }
 
     // The indices the layout will cover, from known heights and estimates, so widgets
@@ -534,21 +583,32 @@ public:
             return;
         }
         emitScroll(ListScrollNotification::Kind::start, userDriven);
-        if (trailing) {
-            anchorIndex = count - 1;
-            anchorLead = viewportExtent() - padTrail() - heightOf(count - 1);
-        } else {
-            anchorIndex = 0;
-            anchorLead = padLead();
-        }
+        placeAtEnd(trailing);
         layout();
         emitScroll(ListScrollNotification::Kind::update, userDriven);
         emitScroll(ListScrollNotification::Kind::end, userDriven);
     }
 
+    // The last item measured, so its trailing edge lands exactly on the inset.
+    void placeAtEnd(bool trailing) {
+        if (trailing) {
+            anchorIndex = count - 1;
+            anchorLead = viewportExtent() - padTrail() - ensureBuilt(count - 1);
+        } else {
+            anchorIndex = 0;
+            anchorLead = padLead();
+        }
+    }
+
+    // Laid out on screen: jumps and scrolls act now rather than on the first layout.
+    bool ready() const {
+        return q->isVisible() && count > 0 && viewportExtent() > 0 && !placed.empty() &&
+               !pendingJump;
+    }
+
     void jump(int index, double alignment) {
         stopAnimation();
-        if (viewportExtent() <= 0 || placed.empty()) {
+        if (!ready()) {
             pendingJump = {index, alignment};
             layout();
             return;
@@ -583,9 +643,10 @@ public:
 
     void startAnimation(int index, double alignment, std::int64_t durationMs) {
         stopAnimation();
-        if (count == 0 || viewportExtent() <= 0 || placed.empty()) {
+        if (!ready()) {
             pendingJump = {index, alignment};
             layout();
+            emit q->scrollAnimationEnded();
             return;
         }
         index = std::clamp(index, 0, count - 1);
@@ -610,7 +671,12 @@ public:
             emit q->scrollAnimationEnded();
             return;
         }
-        animation = Animation{index, alignment, time().elapsedMs(), durationMs, distance, 0, 0};
+        animation = Animation{.index = index,
+                              .key = keys[index],
+                              .alignment = alignment,
+                              .startMs = time().elapsedMs(),
+                              .durationMs = durationMs,
+                              .distance = distance};
         scheduleTick();
     }
 
@@ -711,9 +777,18 @@ public:
                 adopt(widget);
             }
             built[index] = {widget, kindOf(index)};
-            remember(index, measure(widget));
+            refilled(index);
         }
 
+        // A running scroll follows its target to the target's new index.
+        if (animation) {
+            const int index = indexOfKey.value(animation->key, -1);
+            if (index < 0) {
+                stopAnimation();
+            } else {
+                animation->index = index;
+            }
+        }
         if (stickToLeading) {
             anchorIndex = 0;
             anchorLead = leadingLead;
@@ -749,26 +824,24 @@ public:
             adopt(widget);
             built[index] = {widget, kindOf(index)};
         }
-        remember(index, measure(widget));
+        refilled(index);
         layout();
     }
 
-    // A built widget asked for a new size: measure them all again and lay out when any
-    // height changed.
+    // Some built widget asked for a new size (showing one asks too): all are measured again,
+    // which the layout items' caches make cheap, and a changed height lays the list out.
     void remeasure() {
         if (inLayout) {
             return;
         }
         bool changed = false;
-        for (const auto& [index, entry] : built) {
+        for (auto& [index, entry] : built) {
             if (!entry.widget || index >= count) {
                 continue;
             }
-            const int h = measure(entry.widget);
-            if (h != heights[size_t(index)]) {
-                remember(index, h);
-                changed = true;
-            }
+            const int before = heights[size_t(index)];
+            measureBuilt(index);
+            changed = changed || heights[size_t(index)] != before;
         }
         if (changed) {
             layout();
@@ -800,7 +873,13 @@ PositionedList::PositionedList(QWidget* parent, TimeSource* timeSource)
         if (!dragging) {
             d_->emitScroll(ListScrollNotification::Kind::start, true);
         }
-        d_->anchorAtOffset(d_->reversed ? max - value : value);
+        const int offset = d_->reversed ? max - value : value;
+        if (d_->count > 0 && (offset <= 0 || offset >= max)) {
+            // The ends are exact whatever the estimates of the rows between.
+            d_->placeAtEnd(offset > 0);
+        } else {
+            d_->anchorAtOffset(offset);
+        }
         d_->layout();
         d_->emitScroll(ListScrollNotification::Kind::update, true);
         if (!dragging) {
@@ -813,6 +892,8 @@ PositionedList::~PositionedList() {
     if (d_->animation) {
         d_->time().cancel(d_->animation->timer);
     }
+    // The rows go first: their layout items are dropped as each is destroyed.
+    delete d_->viewport;
     delete d_;
     d_ = nullptr;
 }
@@ -851,7 +932,7 @@ void PositionedList::setPadding(const QMargins& padding) {
 }
 
 void PositionedList::setInitialPosition(int index, double alignment) {
-    if (d_->placed.empty()) {
+    if (!d_->ready()) {
         d_->pendingJump = {index, alignment};
         d_->layout();
     }
@@ -928,6 +1009,11 @@ QCoro::Task<void> PositionedList::scrollTo(int index, double alignment,
 
 void PositionedList::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    d_->layout();
+}
+
+void PositionedList::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
     d_->layout();
 }
 
