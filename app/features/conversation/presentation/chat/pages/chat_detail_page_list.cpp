@@ -9,6 +9,7 @@
 #include "features/conversation/presentation/chat/pages/chat_detail_page_state.h"
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
+#include "features/conversation/presentation/chat/providers/message_selection_notifier.h"
 #include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
@@ -126,6 +127,10 @@ ChatBubbleRowContext ChatDetailPage::State::rowContext() const {
     context.allowsCopy = policy.allowsCopy;
     context.allowsForward = policy.allowsForward;
     context.highlightedIds = container_.read(buzzNotifierProvider).state().highlightedMessageIds;
+    const MessageSelectionState& selection =
+        container_.read(messageSelectionProvider(args_.slug)).state();
+    context.selectionActive = selection.isActive;
+    context.selectedIds = QSet<QString>(selection.ids.begin(), selection.ids.end());
     return context;
 }
 
