@@ -56,6 +56,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -253,7 +254,7 @@ ChatDetailPage::State::~State() {
     }
     // Provider writes wait for a later turn: the screen is being torn down now.
     const bool trim = messageNotifier_ != nullptr;
-    time_.singleShot(0, nullptr, [container, slug, trim] {
+    QTimer::singleShot(0, [container, slug, trim] {
         if (container->isDisposed()) {
             return;
         }
@@ -329,7 +330,8 @@ std::optional<int> ChatDetailPage::State::fallbackUnreadCount() const {
 }
 
 void ChatDetailPage::State::afterFrame(std::function<void()> step) {
-    time_.singleShot(0, &page_, std::move(step));
+    // After the frame: a zero-delay call of the event loop, bound to the page.
+    QTimer::singleShot(0, &page_, std::move(step));
 }
 
 void ChatDetailPage::State::startOpening() {
