@@ -329,7 +329,13 @@ public:
         trimPlaced(extent);
         std::vector<int> gone;
         for (const auto& [index, entry] : built) {
-            if (!placed.contains(index)) {
+            if (placed.contains(index)) {
+                continue;
+            }
+            if (holdsFocus(entry)) {
+                // Kept alive out of sight, so what the user types there survives a scroll.
+                entry.widget->move(padding.left(), -entry.widget->height() - extent);
+            } else {
                 gone.push_back(index);
             }
         }
@@ -371,9 +377,16 @@ public:
         return {lo, hi};
     }
 
+    // The row holding the window's focus widget (an inline editor, say) is not recycled.
+    bool holdsFocus(const Entry& entry) const {
+        const QWidget* focus = viewport->window()->focusWidget();
+        return entry.widget && focus &&
+               (entry.widget == focus || entry.widget->isAncestorOf(focus));
+    }
+
     void recycleOutside(std::pair<int, int> range) {
         for (auto it = built.begin(); it != built.end();) {
-            if (it->first < range.first || it->first > range.second) {
+            if ((it->first < range.first || it->first > range.second) && !holdsFocus(it->second)) {
                 toPool(it->second);
                 it = built.erase(it);
             } else {

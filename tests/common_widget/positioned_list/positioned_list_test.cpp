@@ -429,6 +429,38 @@ TEST(PositionedListTest, BuildsOnlyAroundTheScreenAndRecyclesWithinAKind) {
     EXPECT_LT(f.builds, 2 * 2000);
 }
 
+TEST(PositionedListTest, TheRowHoldingTheFocusSurvivesScrollingAwayAndComesBackItself) {
+    ListFixture f(rows(500, {40}));
+    QPointer<TestRow> editing = f.rowOf("m2");
+    ASSERT_TRUE(editing);
+    editing->setFocusPolicy(Qt::StrongFocus);
+    editing->setFocus();
+    ASSERT_EQ(f.list->window()->focusWidget(), editing);
+    for (int i = 0; i < 20; ++i) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+        QApplication::sendEvent(f.list.get(), &e);
+    }
+    EXPECT_FALSE(f.position(2));
+    ASSERT_TRUE(editing);
+    EXPECT_TRUE(editing->isVisible());
+    EXPECT_EQ(editing->key, "m2");
+    EXPECT_EQ(f.list->window()->focusWidget(), editing);
+    EXPECT_LE(f.list->builtWidgetCount(), 34 + 12 + 1);
+
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(f.list.get(), &end);
+    EXPECT_EQ(f.rowOf("m2"), editing);
+    EXPECT_EQ(f.screenTop("m2"), kListHeight - kInset - 3 * 40);
+
+    // Once the focus has moved on, the row is recycled like any other.
+    editing->clearFocus();
+    for (int i = 0; i < 20; ++i) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+        QApplication::sendEvent(f.list.get(), &e);
+    }
+    EXPECT_FALSE(editing && editing->isVisible() && editing->key == "m2");
+}
+
 TEST(PositionedListTest, ARowThatGrowsAfterLayoutIsMeasuredAgain) {
     // At the bottom the newest row grows upwards and stays on the inset.
     ListFixture bottom(rows(50, {40}));
