@@ -185,8 +185,12 @@ TEST(PositionedListTest, APositionAskedBeforeTheListIsOnScreenHoldsWhenItIsShown
     QWidget host;
     auto* list = new PositionedList(&host, &time);
     list->setReversed(true);
-    list->setDelegate({[] { return 100; },
-                       [](int i) { return QString::number(i); },
+    QStringList keys;
+    for (int i = 0; i < 100; ++i) {
+        keys.append(QStringLiteral("k%1").arg(i));
+    }
+    list->setDelegate({[&keys] { return int(keys.size()); },
+                       [&keys](int i) { return keys[i]; },
                        {},
                        [](int, QWidget* recycled) -> QWidget* {
                            auto* row = recycled ? static_cast<TestRow*>(recycled) : new TestRow;
@@ -200,12 +204,15 @@ TEST(PositionedListTest, APositionAskedBeforeTheListIsOnScreenHoldsWhenItIsShown
     auto task = controller.scrollTo(40, 0.5, std::chrono::milliseconds(400));
     TaskResult<void> done(std::move(task));
     EXPECT_TRUE(done.isDone());
+    // The asked item keeps its place when items come before it meanwhile.
+    keys.prepend(QStringLiteral("new"));
+    list->reload();
     host.resize(400, kListHeight);
     list->setGeometry(0, 0, 400, kListHeight);
     host.show();
     const QList<ItemPosition> shown = list->itemPositions();
     const auto it = std::find_if(shown.begin(), shown.end(),
-                                 [](const ItemPosition& p) { return p.index == 40; });
+                                 [](const ItemPosition& p) { return p.index == 41; });
     ASSERT_NE(it, shown.end());
     EXPECT_DOUBLE_EQ(it->itemLeadingEdge, 0.5);
 }
