@@ -34,3 +34,4 @@ QList<GallerySection> richTextGallerySections();
 QList<GallerySection> uploadsGallerySections();
 QList<GallerySection> colorPickerGallerySections();
 QList<GallerySection> deltaContentGallerySections();
+QList<GallerySection> bubbleContentGallerySections();
