@@ -35,3 +35,5 @@ QList<GallerySection> uploadsGallerySections();
 QList<GallerySection> colorPickerGallerySections();
 QList<GallerySection> deltaContentGallerySections();
 QList<GallerySection> bubbleContentGallerySections();
+QList<GallerySection> chatActionsGallerySections();
+QList<GallerySection> messageBubbleGallerySections();

@@ -34,7 +34,8 @@ QList<GallerySection> allSections() {
                              mentionGallerySections(),      mentionPickerGallerySections(),
                              richTextGallerySections(),     downloadsGallerySections(),
                              uploadsGallerySections(),      colorPickerGallerySections(),
-                             deltaContentGallerySections(), bubbleContentGallerySections()}) {
+                             deltaContentGallerySections(), messageBubbleGallerySections(),
+                             chatActionsGallerySections(),  bubbleContentGallerySections()}) {
         sections += list;
     }
     return sections;
