@@ -13,6 +13,7 @@
 #include "silent_report_scope.h"
 
 #include <QApplication>
+#include <QHostAddress>
 #include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QTest>
@@ -40,7 +41,9 @@ const NotifierProvider<ChatPageValueNotifier<QSet<QString>>>
     savedCopyIdsForTest({.name = "savedCopyIdsForTest"});
 
 void BubbleContentTest::SetUp() {
-    ASSERT_TRUE(backend.start());
+    // Link cards skip 127.0.0.1 and private hosts, so the pages are served on another
+    // loopback address.
+    ASSERT_TRUE(backend.start(QHostAddress(QStringLiteral("127.0.0.2"))));
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     container = std::make_unique<ProviderContainer>(
         std::vector<ProviderOverride>{
@@ -59,8 +62,7 @@ void BubbleContentTest::SetUp() {
     setUserName(QStringLiteral("Aye"));
     ExternalLinkUtil::setLauncher(launcher);
     AppToast::setOverlayService(&toasts);
-    // Toasts of earlier tests are past the repeat window.
-    bubbleToastClock().advance(10'000);
+    passToastRepeatWindow();
     AppToast::setTimeSource(&bubbleToastClock());
     window = std::make_unique<QWidget>();
     window->resize(900, 700);
@@ -68,6 +70,10 @@ void BubbleContentTest::SetUp() {
     auto* column = new QVBoxLayout(window.get());
     column->setAlignment(Qt::AlignTop);
     window->show();
+}
+
+void BubbleContentTest::passToastRepeatWindow() {
+    bubbleToastClock().advance(10'000);
 }
 
 void BubbleContentTest::TearDown() {

@@ -57,6 +57,8 @@ protected:
     // Processes events until `done` (real sockets), at most 10 s.
     static bool spinUntil(const std::function<bool()>& done);
     static void click(QWidget* widget);
+    // The same toast text shows again only after its repeat window.
+    static void passToastRepeatWindow();
 
     VirtualTimeSource time;
     FakeBackend backend;

@@ -204,6 +204,7 @@ TEST_F(BubbleTextTest, CopyTakesTheShownTextAsPlainTextAndSkipsEmptyText) {
         SCOPED_TRACE(c.name);
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
         toasts.shown.clear();
+        passToastRepeatWindow();
         auto* content = show(paramsFor(textMessage(c.content)), false, c.translation);
         content->copyMessage(c.translation);
         if (c.copied.isEmpty()) {

@@ -52,6 +52,7 @@ TEST_F(LinkPreviewOpenTest, CardLinksOpenOnlyThroughTheSafeOpener) {
         launcher->launched.clear();
         launcher->answer = c.launcherAnswer;
         toasts.shown.clear();
+        passToastRepeatWindow();
         content->openLinkPreview(c.url);
         EXPECT_EQ(launcher->launched.size(), c.launched ? 1 : 0);
         EXPECT_EQ(toasts.texts(), c.toast ? QStringList{QStringLiteral("No app found to open this")}
