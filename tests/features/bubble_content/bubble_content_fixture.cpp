@@ -13,8 +13,8 @@
 #include "silent_report_scope.h"
 
 #include <QApplication>
-#include <QHostAddress>
 #include <QDeadlineTimer>
+#include <QHostAddress>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimeZone>
@@ -61,7 +61,6 @@ void BubbleContentTest::SetUp() {
         &time);
     setUserName(QStringLiteral("Aye"));
     ExternalLinkUtil::setLauncher(launcher);
-    AppToast::setOverlayService(&toasts);
     passToastRepeatWindow();
     AppToast::setTimeSource(&bubbleToastClock());
     window = std::make_unique<QWidget>();
@@ -73,6 +72,7 @@ void BubbleContentTest::SetUp() {
 }
 
 void BubbleContentTest::passToastRepeatWindow() {
+    AppToast::setOverlayService(&toasts);
     bubbleToastClock().advance(10'000);
 }
 

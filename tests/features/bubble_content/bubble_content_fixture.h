@@ -4,6 +4,7 @@
 #include "fake_backend.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "recording_toasts.h"
 #include "utils/common/external_link_util.h"
 
@@ -57,8 +58,9 @@ protected:
     // Processes events until `done` (real sockets), at most 10 s.
     static bool spinUntil(const std::function<bool()>& done);
     static void click(QWidget* widget);
-    // The same toast text shows again only after its repeat window.
-    static void passToastRepeatWindow();
+    // Clears the toast on screen and passes the repeat window, so the same text can show
+    // again.
+    void passToastRepeatWindow();
 
     VirtualTimeSource time;
     FakeBackend backend;
