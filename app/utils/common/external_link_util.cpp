@@ -74,7 +74,7 @@ QCoro::Task<bool> ExternalLinkUtil::open(QString link) {
         opened = co_await launcher->launch(url);
     } catch (const std::exception& error) {
         devLog(QStringLiteral("Failed to launch external link: %1 (%2)")
-                   .arg(loggable(url), QString::fromUtf8(error.what())),
+                   .arg(::loggable(url), QString::fromUtf8(error.what())),
                QStringLiteral("ExternalLinkUtil"));
     }
     inFlight().remove(link);

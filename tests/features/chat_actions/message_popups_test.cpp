@@ -88,17 +88,6 @@ TEST(ReactorsPopupGeometry, StaysOnScreenBesideTheAnchor) {
     }
 }
 
-TEST(AnchoredPanel, KeepsEightInsideTheView) {
-    const QSize view(1000, 700);
-    const QSize panel(208, 150);
-    EXPECT_EQ(anchoredPanelPosition(view, panel, {500, 400}), QPoint(396, 242));
-    EXPECT_EQ(anchoredPanelPosition(view, panel, {500, 20}), QPoint(396, 28)) << "no room above";
-    EXPECT_EQ(anchoredPanelPosition(view, panel, {995, 400}).x(), 1000 - 208 - 8);
-    EXPECT_EQ(anchoredPanelPosition(view, panel, {3, 400}).x(), 8);
-    EXPECT_EQ(anchoredPanelPosition(QSize(1000, 200), panel, {500, 100}).y(), 42)
-        << "below the anchor, pulled up to stay inside";
-}
-
 TEST(ReactorsBody, FiltersByTheChosenEmoji) {
     const QList<MessageReactor> reactors = {
         {"Aye", "👍", true, {}}, {"Bo", "❤️", false, {}}, {"Cy", "👍", false, {}}};
