@@ -90,7 +90,7 @@ void ChatReportMessageBubble::setParams(Params params) {
 }
 
 bool ChatReportMessageBubble::hasTranslatableText(const QString& content) {
-    if (content == QLatin1String(kBubbleVoicePlaceholder)) {
+    if (content == QString::fromUtf8(kBubbleVoicePlaceholder)) {
         return false;
     }
     return messageTextFactsFor(content)->hasReadableText();
