@@ -1,11 +1,15 @@
 #include "chat_actions_fixture.h"
 
+#include "common_widget/buttons/ink_icon_button.h"
+#include "common_widget/permission/current_permissions_provider.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/chat/widgets/buzz_recipient_picker.h"
+#include "features/conversation/presentation/chat/widgets/group_info_side_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_action_bottom_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_reactors_view.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -146,4 +150,61 @@ TEST_F(ChatActionsTest, TheReactorsOfAMessageOpenBesideTheAnchorOnAWideWindow) {
     EXPECT_EQ(placed.width(), 320);
     EXPECT_EQ(placed.bottom() + 1, 592) << "above the anchor in the lower half";
     EXPECT_EQ(surface->body()->shownNames(), QStringList{"Bo"});
+}
+
+class HeaderActionsTest : public ChatActionsTest {
+protected:
+    void SetUp() override {
+        extraOverrides.push_back(currentPermissionsProvider.overrideWith(
+            [](Ref&) { return QSet<QString>{QStringLiteral("invite_user")}; }));
+        ChatActionsTest::SetUp();
+    }
+    // The names of the header's buttons that show, left to right.
+    QStringList buttonsFor(const Conversation& conversation) {
+        QWidget* row = actions->buildHeaderActions(conversation, host.page);
+        row->show();
+        QStringList names;
+        QList<InkIconButton*> buttons = row->findChildren<InkIconButton*>();
+        std::sort(buttons.begin(), buttons.end(), [row](QWidget* a, QWidget* b) {
+            return a->mapTo(row, QPoint()).x() < b->mapTo(row, QPoint()).x();
+        });
+        for (InkIconButton* button : buttons) {
+            if (button->isVisibleTo(row)) {
+                names << button->objectName();
+            }
+        }
+        delete row;
+        return names;
+    }
+};
+
+TEST_F(HeaderActionsTest, OffersSearchInviteAndMoreAsTheConversationAllows) {
+    Conversation group;
+    group.slug = QStringLiteral("team");
+    group.name = QStringLiteral("Team");
+    group.isBaseConversation = true;
+    EXPECT_EQ(buttonsFor(group), (QStringList{"headerSearch", "headerInvite", "headerMore"}));
+
+    group.isBaseConversation = false;
+    EXPECT_EQ(buttonsFor(group), (QStringList{"headerSearch", "headerMore"}));
+
+    // A direct chat has neither group information nor call buttons yet.
+    Conversation direct = group;
+    direct.type = QStringLiteral("private");
+    EXPECT_EQ(buttonsFor(direct), QStringList{"headerSearch"});
+}
+
+TEST_F(HeaderActionsTest, MoreOpensTheGroupInformation) {
+    h.backend.onJson("GET", "/conversation/team/mentionable-users", 200,
+                     QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u1"}, {"name", "Aye"}},
+                                                     QJsonObject{{"id", "u2"}, {"name", "Bo"}}}}});
+    Conversation group;
+    group.slug = QStringLiteral("team");
+    group.name = QStringLiteral("Team");
+    QWidget* row = actions->buildHeaderActions(group, host.page);
+    row->findChild<InkIconButton*>(QStringLiteral("headerMore"))->click();
+    GroupInfoSideSheet* sheet = waitForShown<GroupInfoSideSheet>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(until([&] { return !sheet->memberCountText().isEmpty(); }));
+    EXPECT_EQ(sheet->memberCountText(), "2 members");
 }
