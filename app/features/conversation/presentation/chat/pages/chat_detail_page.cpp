@@ -5,9 +5,6 @@
 // accessors.
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
-#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
-#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
-#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "common_widget/views/empty_state_view.h"
 #include "common_widget/watermark/tiled_watermark.h"
 #include "core/socket/families/active_now_socket_provider.h"
@@ -19,14 +16,7 @@
 #include "features/conversation/presentation/chat/pages/chat_detail_page_state.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
-#include "features/conversation/presentation/chat/widgets/chat_jump_skeleton.h"
 #include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
-#include "features/conversation/presentation/chat/widgets/chat_typing_indicator.h"
-#include "features/conversation/presentation/chat/widgets/editing_preview_widget.h"
-#include "features/conversation/presentation/chat/widgets/floating_date_pill.h"
-#include "features/conversation/presentation/chat/widgets/message_input_widget.h"
-#include "features/conversation/presentation/chat/widgets/reply_preview_widget.h"
-#include "features/conversation/presentation/chat/widgets/scroll_to_latest_button.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/conversation_confidentiality_notifier.h"
@@ -34,6 +24,16 @@
 #include "features/conversation/presentation/providers/message_notifier.h"
 #include "features/conversation/presentation/providers/seen_dwell_tracker.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/conversation/presentation/widgets/chat_page/chat_jump_skeleton.h"
+#include "features/conversation/presentation/widgets/chat_page/chat_typing_indicator.h"
+#include "features/conversation/presentation/widgets/chat_page/editing_preview_widget.h"
+#include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
+#include "features/conversation/presentation/widgets/chat_page/message_input_widget.h"
+#include "features/conversation/presentation/widgets/chat_page/reply_preview_widget.h"
+#include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 #include "features/conversation/presentation/widgets/confidential_header_subtitle.h"
 #include "features/conversation/presentation/widgets/rendering_helpers.h"
 #include "l10n/app_localizations.h"
@@ -615,10 +615,10 @@ void ChatDetailPage::State::listenToSources() {
         container_.listen(chatScrollProvider(slug), [this] { refreshScrollButton(); }));
     slugListeners_.push_back(
         container_.listen(replyToMessageProvider(slug), [this] { refreshBottomArea(); }));
-    slugListeners_.push_back(container_.listen(isConversationConfidentialProvider(slug),
-                                               [this] { refreshAllRows(); }));
-    slugListeners_.push_back(container_.listen(confidentialWatermarkNameProvider(slug),
-                                               [this] { refreshWatermark(); }));
+    slugListeners_.push_back(
+        container_.listen(isConversationConfidentialProvider(slug), [this] { refreshAllRows(); }));
+    slugListeners_.push_back(
+        container_.listen(confidentialWatermarkNameProvider(slug), [this] { refreshWatermark(); }));
     slugListeners_.push_back(container_.listen(buzzNotifierProvider, [this](const BuzzState& now) {
         if (now.highlightedMessageIds != buzzHighlightedIds_) {
             buzzHighlightedIds_ = now.highlightedMessageIds;

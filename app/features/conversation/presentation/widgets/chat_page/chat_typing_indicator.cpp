@@ -1,4 +1,4 @@
-#include "features/conversation/presentation/chat/widgets/chat_typing_indicator.h"
+#include "features/conversation/presentation/widgets/chat_page/chat_typing_indicator.h"
 
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "l10n/app_localizations.h"
