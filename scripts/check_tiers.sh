@@ -58,6 +58,10 @@ BEGIN {
   face["features/attachment/data/repositories/data_storage_repository.h"] = 1  # auto-download
   face["features/auth/presentation/auth_controller.h"] = 1  # sign-out offered by other pages
   face["features/auth/presentation/logout_confirm.h"] = 1
+  face["features/member/presentation/widgets/company_member_type_ahead.h"] = 1  # the member picker other features place
+  face["features/translate/presentation/text_translation_view.h"] = 1  # a message translated
+  face["features/translate/presentation/text_translation_notifier.h"] = 1
+  face["features/translate/presentation/translate_language_side_sheet.h"] = 1  # the language choice
   problems = 0
 }
 

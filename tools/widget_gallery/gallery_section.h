@@ -34,3 +34,5 @@ QList<GallerySection> richTextGallerySections();
 QList<GallerySection> uploadsGallerySections();
 QList<GallerySection> colorPickerGallerySections();
 QList<GallerySection> deltaContentGallerySections();
+QList<GallerySection> chatActionsGallerySections();
+QList<GallerySection> messageBubbleGallerySections();

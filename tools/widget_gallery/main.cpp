@@ -24,14 +24,17 @@ namespace {
 
 QList<GallerySection> allSections() {
     QList<GallerySection> sections;
-    for (const auto& list :
-         {baseGallerySections(), buttonsGallerySections(), fieldsGallerySections(),
-          overlaysGallerySections(), tablesGallerySections(), scaffoldGallerySections(),
-          decorGallerySections(), composerGallerySections(), emojiGallerySections(),
-          scheduleGallerySections(), pendingListGallerySections(), pickersGallerySections(),
-          mentionGallerySections(), mentionPickerGallerySections(), richTextGallerySections(),
-          downloadsGallerySections(), uploadsGallerySections(), colorPickerGallerySections(),
-          deltaContentGallerySections()}) {
+    for (const auto& list : {baseGallerySections(),         buttonsGallerySections(),
+                             fieldsGallerySections(),       overlaysGallerySections(),
+                             tablesGallerySections(),       scaffoldGallerySections(),
+                             decorGallerySections(),        composerGallerySections(),
+                             emojiGallerySections(),        scheduleGallerySections(),
+                             pendingListGallerySections(),  pickersGallerySections(),
+                             mentionGallerySections(),      mentionPickerGallerySections(),
+                             richTextGallerySections(),     downloadsGallerySections(),
+                             uploadsGallerySections(),      colorPickerGallerySections(),
+                             deltaContentGallerySections(), messageBubbleGallerySections(),
+                             chatActionsGallerySections()}) {
         sections += list;
     }
     return sections;

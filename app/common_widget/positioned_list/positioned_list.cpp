@@ -53,6 +53,7 @@ public:
     };
     struct Animation {
         int index = 0;
+        QString key;
         double alignment = 0;
         std::int64_t startMs = 0;
         std::int64_t durationMs = 0;
@@ -296,7 +297,10 @@ public:
         if (pendingJump) {
             anchorIndex = std::clamp(pendingJump->first, 0, std::max(0, count - 1));
             anchorLead = int(std::lround(targetLead(anchorIndex, pendingJump->second)));
-            pendingJump.reset();
+            // Until the list is on screen its size is not final: the position stays asked.
+            if (q->isVisible() && count > 0) {
+                pendingJump.reset();
+            }
         }
         placed.clear();
         if (count == 0) {
@@ -579,21 +583,32 @@ public:
             return;
         }
         emitScroll(ListScrollNotification::Kind::start, userDriven);
-        if (trailing) {
-            anchorIndex = count - 1;
-            anchorLead = viewportExtent() - padTrail() - heightOf(count - 1);
-        } else {
-            anchorIndex = 0;
-            anchorLead = padLead();
-        }
+        placeAtEnd(trailing);
         layout();
         emitScroll(ListScrollNotification::Kind::update, userDriven);
         emitScroll(ListScrollNotification::Kind::end, userDriven);
     }
 
+    // The last item measured, so its trailing edge lands exactly on the inset.
+    void placeAtEnd(bool trailing) {
+        if (trailing) {
+            anchorIndex = count - 1;
+            anchorLead = viewportExtent() - padTrail() - ensureBuilt(count - 1);
+        } else {
+            anchorIndex = 0;
+            anchorLead = padLead();
+        }
+    }
+
+    // Laid out on screen: jumps and scrolls act now rather than on the first layout.
+    bool ready() const {
+        return q->isVisible() && count > 0 && viewportExtent() > 0 && !placed.empty() &&
+               !pendingJump;
+    }
+
     void jump(int index, double alignment) {
         stopAnimation();
-        if (viewportExtent() <= 0 || placed.empty()) {
+        if (!ready()) {
             pendingJump = {index, alignment};
             layout();
             return;
@@ -628,9 +643,10 @@ public:
 
     void startAnimation(int index, double alignment, std::int64_t durationMs) {
         stopAnimation();
-        if (count == 0 || viewportExtent() <= 0 || placed.empty()) {
+        if (!ready()) {
             pendingJump = {index, alignment};
             layout();
+            emit q->scrollAnimationEnded();
             return;
         }
         index = std::clamp(index, 0, count - 1);
@@ -655,7 +671,12 @@ public:
             emit q->scrollAnimationEnded();
             return;
         }
-        animation = Animation{index, alignment, time().elapsedMs(), durationMs, distance, 0, 0};
+        animation = Animation{.index = index,
+                              .key = keys[index],
+                              .alignment = alignment,
+                              .startMs = time().elapsedMs(),
+                              .durationMs = durationMs,
+                              .distance = distance};
         scheduleTick();
     }
 
@@ -759,6 +780,15 @@ public:
             refilled(index);
         }
 
+        // A running scroll follows its target to the target's new index.
+        if (animation) {
+            const int index = indexOfKey.value(animation->key, -1);
+            if (index < 0) {
+                stopAnimation();
+            } else {
+                animation->index = index;
+            }
+        }
         if (stickToLeading) {
             anchorIndex = 0;
             anchorLead = leadingLead;
@@ -843,7 +873,13 @@ PositionedList::PositionedList(QWidget* parent, TimeSource* timeSource)
         if (!dragging) {
             d_->emitScroll(ListScrollNotification::Kind::start, true);
         }
-        d_->anchorAtOffset(d_->reversed ? max - value : value);
+        const int offset = d_->reversed ? max - value : value;
+        if (d_->count > 0 && (offset <= 0 || offset >= max)) {
+            // The ends are exact whatever the estimates of the rows between.
+            d_->placeAtEnd(offset > 0);
+        } else {
+            d_->anchorAtOffset(offset);
+        }
         d_->layout();
         d_->emitScroll(ListScrollNotification::Kind::update, true);
         if (!dragging) {
@@ -896,7 +932,7 @@ void PositionedList::setPadding(const QMargins& padding) {
 }
 
 void PositionedList::setInitialPosition(int index, double alignment) {
-    if (d_->placed.empty()) {
+    if (!d_->ready()) {
         d_->pendingJump = {index, alignment};
         d_->layout();
     }
@@ -973,6 +1009,11 @@ QCoro::Task<void> PositionedList::scrollTo(int index, double alignment,
 
 void PositionedList::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    d_->layout();
+}
+
+void PositionedList::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
     d_->layout();
 }
 

@@ -47,7 +47,8 @@ public:
 
     bool isAttached() const { return !list_.isNull(); }
     // Places the item's leading edge at `alignment` of the viewport (0 leading edge,
-    // 0.5 middle, 1 trailing edge). Nothing when not attached.
+    // 0.5 middle, 1 trailing edge); item 0 keeps the leading inset before it, and the ends
+    // never leave a gap. Nothing when not attached.
     void jumpTo(int index, double alignment = 0);
     // Animated over `duration`; completes when the animation ends or is interrupted.
     QCoro::Task<void> scrollTo(int index, double alignment, std::chrono::milliseconds duration);
@@ -111,13 +112,15 @@ public:
     // Index 0 at the bottom, growing upwards.
     void setReversed(bool reversed);
     void setPadding(const QMargins& padding);
-    // The first layout shows this index at this alignment.
+    // The first layout on screen shows this index at this alignment (later calls do nothing).
     void setInitialPosition(int index, double alignment = 0);
     void setScrollController(ItemScrollController* controller);
     void setPositionsListener(ItemPositionsListener* listener);
 
     // The items changed (count, order, contents): rebuilds what is on screen and keeps
-    // the item under the reading position where it was, found again by its key.
+    // the item under the reading position (the top row of a reversed list) where it was,
+    // found again by its key. A list resting at its leading end stays there, so a new
+    // item 0 shows at once.
     void reload();
     // One item's contents changed: refills only its widget when it is built.
     void refreshItem(int index);
@@ -136,6 +139,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -179,6 +179,37 @@ TEST(PositionedListTest, OpensAndJumpsToAnIndexAtItsAlignmentWithinTheEnds) {
     }
 }
 
+TEST(PositionedListTest, APositionAskedBeforeTheListIsOnScreenHoldsWhenItIsShown) {
+    // As a page builds it: items first, at the default size of a hidden child.
+    VirtualTimeSource time;
+    QWidget host;
+    auto* list = new PositionedList(&host, &time);
+    list->setReversed(true);
+    list->setDelegate({[] { return 100; },
+                       [](int i) { return QString::number(i); },
+                       {},
+                       [](int, QWidget* recycled) -> QWidget* {
+                           auto* row = recycled ? static_cast<TestRow*>(recycled) : new TestRow;
+                           row->rowHeight = 50;
+                           return row;
+                       }});
+    list->setInitialPosition(30, 0.5);
+    ItemScrollController controller;
+    list->setScrollController(&controller);
+    // A scroll asked while nothing is on screen ends at once and is kept as the position.
+    auto task = controller.scrollTo(40, 0.5, std::chrono::milliseconds(400));
+    TaskResult<void> done(std::move(task));
+    EXPECT_TRUE(done.isDone());
+    host.resize(400, kListHeight);
+    list->setGeometry(0, 0, 400, kListHeight);
+    host.show();
+    const QList<ItemPosition> shown = list->itemPositions();
+    const auto it = std::find_if(shown.begin(), shown.end(),
+                                 [](const ItemPosition& p) { return p.index == 40; });
+    ASSERT_NE(it, shown.end());
+    EXPECT_DOUBLE_EQ(it->itemLeadingEdge, 0.5);
+}
+
 TEST(PositionedListTest, ReportsExactlyThePartlyVisibleItemsWithTheirFractions) {
     ListFixture f(rows(60, {30, 70, 120, 45}), 20, 0.1);
     const QList<ItemPosition> expected = expectedAround(f.items, 20, 50);
@@ -221,6 +252,21 @@ TEST(PositionedListTest, AnimatedScrollsEndOnVirtualTimeAndOnlyTheUsersScrollsAr
         EXPECT_TRUE(std::none_of(f.notifications.begin(), f.notifications.end(), [](const auto& n) {
             return n.userDriven;
         })) << target;
+    }
+
+    // Items added below a running scroll move its target; the scroll lands on the same item.
+    {
+        auto moving = f.controller.scrollTo(30, 0.5, std::chrono::milliseconds(400));
+        TaskResult<void> landed(std::move(moving));
+        f.time.advance(200);
+        for (int i = 0; i < 3; ++i) {
+            f.items.insert(f.items.begin(), {QStringLiteral("n%1").arg(i), 40, 0});
+        }
+        f.list->reload();
+        f.time.advance(200);
+        ASSERT_TRUE(landed.isDone());
+        ASSERT_TRUE(f.position(33));
+        EXPECT_DOUBLE_EQ(f.position(33)->itemLeadingEdge, 0.5);
     }
 
     // A jump interrupts a running animation, which then completes at once.
@@ -269,6 +315,51 @@ TEST(PositionedListTest, AnimatedScrollsEndOnVirtualTimeAndOnlyTheUsersScrollsAr
                 return n.kind == ListScrollNotification::Kind::update && n.userDriven;
             });
         EXPECT_TRUE(userUpdate) << input.what;
+    }
+}
+
+TEST(PositionedListTest, KeysAndTheScrollBarReachBothEndsExactlyWhateverTheEstimates) {
+    // Rows never built are estimated from the short ones near the bottom; the oldest are tall.
+    std::vector<Item> items = rows(300, {30});
+    for (int i = 250; i < 300; ++i) {
+        items[size_t(i)].height = 400;
+    }
+    const double top = double(kListHeight - kInset) / kListHeight;
+    const double bottom = double(kInset) / kListHeight;
+    struct Case {
+        const char* what;
+        std::function<void(ListFixture&)> act;
+        int index;
+        bool trailingEdge;
+        double expected;
+    };
+    const auto key = [](Qt::Key k) {
+        return [k](ListFixture& l) {
+            QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+            QApplication::sendEvent(l.list.get(), &e);
+        };
+    };
+    const Case cases[] = {
+        {"Home shows the oldest at the top", key(Qt::Key_Home), 299, true, top},
+        {"End shows the newest at the bottom", key(Qt::Key_End), 0, false, bottom},
+        {"the bar at its top",
+         [](ListFixture& l) { l.list->findChild<QScrollBar*>()->setValue(0); }, 299, true, top},
+        {"the bar at its bottom",
+         [](ListFixture& l) {
+             auto* bar = l.list->findChild<QScrollBar*>();
+             bar->setValue(bar->maximum());
+         },
+         0, false, bottom},
+    };
+    for (const Case& c : cases) {
+        ListFixture f(items, 100, 0.5);
+        f.notifications.clear();
+        c.act(f);
+        const auto p = f.position(c.index);
+        ASSERT_TRUE(p) << c.what;
+        EXPECT_DOUBLE_EQ(c.trailingEdge ? p->itemTrailingEdge : p->itemLeadingEdge, c.expected)
+            << c.what;
+        EXPECT_TRUE(!f.notifications.isEmpty() && f.notifications.front().userDriven) << c.what;
     }
 }
 

@@ -27,10 +27,6 @@ const NotifierProvider<ChatShellStateNotifier<QString>>
 const NotifierProvider<ChatShellStateNotifier<QString>>
     selectedCollectionProvider({.name = "selectedCollection"});
 
-QString confidentialWatermarkName(const QString&) {
-    return {};
-}
-
 void exitCollectionDrillDown(ProviderContainer& container) {
     container.read(selectedCollectionProvider).set(QString());
 }

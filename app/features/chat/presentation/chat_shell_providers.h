@@ -52,9 +52,6 @@ extern const NotifierProvider<ChatShellStateNotifier<bool>> chatReportTriggerCre
 // until it exists no conversation is open.
 extern const NotifierProvider<ChatShellStateNotifier<QString>>
     openConfidentialConversationSlugProvider;
-// The name stamped over a confidential conversation; empty until message rendering
-// knows the viewer's name for it.
-QString confidentialWatermarkName(const QString& slug);
 
 // The collection opened for drill-down in the chat list, empty when none.
 extern const NotifierProvider<ChatShellStateNotifier<QString>> selectedCollectionProvider;
