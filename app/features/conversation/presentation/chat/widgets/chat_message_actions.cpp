@@ -342,6 +342,8 @@ void ChatMessageActions::Impl::openActionSheet(const ChatMessage& message,
                 reactToMessage(message, emoji);
             }
         };
+    }
+    if (!message.isMe) {
         actions.onEmojiPickerTap = [this, alive, message](QPoint point) {
             if (alive) {
                 showFullEmojiPicker(message, point);
