@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -34,7 +35,7 @@ QList<GallerySection> allSections() {
                              richTextGallerySections(),     downloadsGallerySections(),
                              uploadsGallerySections(),      colorPickerGallerySections(),
                              deltaContentGallerySections(), messageBubbleGallerySections(),
-                             chatActionsGallerySections()}) {
+                             chatActionsGallerySections(),  bubbleContentGallerySections()}) {
         sections += list;
     }
     return sections;
@@ -43,6 +44,14 @@ QList<GallerySection> allSections() {
 void settle() {
     for (int i = 0; i < 8; ++i) {
         QCoreApplication::processEvents();
+    }
+    // Pictures are read and then decoded on the thread pool; each result arrives as an
+    // event that may start the next step.
+    for (int round = 0; round < 3; ++round) {
+        QThreadPool::globalInstance()->waitForDone(3000);
+        for (int i = 0; i < 8; ++i) {
+            QCoreApplication::processEvents();
+        }
     }
 }
 

@@ -37,8 +37,8 @@ QString loggable(const QUrl& url) {
 
 } // namespace
 
-QString ExternalLinkUtil::loggable(const QString& link) {
-    return ::loggable(QUrl(link));
+QString ExternalLinkUtil::loggableLink(const QString& link) {
+    return loggable(QUrl(link));
 }
 
 void ExternalLinkUtil::setLauncher(std::shared_ptr<ExternalLinkLauncher> launcher) {

@@ -28,7 +28,7 @@ public:
 
     // The link as log lines show it: a web address without user information, query and
     // fragment, anything else as its scheme alone.
-    static QString loggable(const QString& link);
+    static QString loggableLink(const QString& link);
 
     // Replaces the launcher for the whole process; null restores the desktop's.
     static void setLauncher(std::shared_ptr<ExternalLinkLauncher> launcher);

@@ -66,8 +66,9 @@ QCoro::Task<void> openPreviewLink(QPointer<QWidget> context, QString url) {
     if (opened) {
         co_return;
     }
-    devLog(QStringLiteral("Failed to open link preview: %1").arg(ExternalLinkUtil::loggable(url)),
-           QString::fromLatin1(ChatReportMessageBubbleContent::logName));
+    devLog(
+        QStringLiteral("Failed to open link preview: %1").arg(ExternalLinkUtil::loggableLink(url)),
+        QString::fromLatin1(ChatReportMessageBubbleContent::logName));
     if (context) {
         AppToast::Options options;
         options.isError = true;
@@ -302,7 +303,7 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
         options.content = body;
         options.messageId = message.id;
         QTextCharFormat style;
-        style.setFontPointSize(14);
+        style.setProperty(QTextFormat::FontPixelSize, 14);
         style.setForeground(palette().color(QPalette::WindowText));
         options.style = style;
         MentionProfiles profiles;
