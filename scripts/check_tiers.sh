@@ -64,8 +64,6 @@ BEGIN {
   face["features/translate/presentation/text_translation_view.h"] = 1  # a message translated
   face["features/translate/presentation/text_translation_notifier.h"] = 1
   face["features/translate/presentation/translate_language_side_sheet.h"] = 1  # the language choice
-  face["features/attachment/presentation/widgets/attachment_download_indicator.h"] = 1  # download state of a file
-  face["features/attachment/presentation/widgets/download_actions.h"] = 1
   problems = 0
 }
 

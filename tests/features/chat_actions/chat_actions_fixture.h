@@ -2,19 +2,6 @@
 
 #include "chat_state_fixture.h"
 
-// The bubble's header hands out its parts through guarded pointers: they must be whole here.
-#include "common_widget/buttons/copy_action_button.h"
-#include "common_widget/delta_content/delta_content.h"
-#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
-#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
-#include "features/conversation/presentation/widgets/bubble/inline_message_editor.h"
-#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
-
-#include "features/conversation/presentation/chat/pages/chat_page_host.h"
-#include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
-#include "recording_toasts.h"
-#include <QLabel>
-
 #include "framework/navigation/navigator.h"
 
 #include <QPointer>

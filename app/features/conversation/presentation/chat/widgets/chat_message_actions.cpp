@@ -1,15 +1,5 @@
 #include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
 
-// The bubble's header hands out its parts through guarded pointers: they must be whole here.
-#include "common_widget/buttons/copy_action_button.h"
-#include "common_widget/delta_content/delta_content.h"
-#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
-#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
-#include "features/conversation/presentation/widgets/bubble/inline_message_editor.h"
-#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
-
-#include <QLabel>
-
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/emoji/common_emoji_picker.h"
