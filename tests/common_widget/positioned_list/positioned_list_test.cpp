@@ -303,6 +303,13 @@ TEST(PositionedListTest, AnimatedScrollsEndOnVirtualTimeAndOnlyTheUsersScrollsAr
          [](ListFixture& l) {
              l.list->findChild<QScrollBar*>()->triggerAction(QScrollBar::SliderPageStepSub);
          }},
+        {"scroll bar drag",
+         [](ListFixture& l) {
+             auto* bar = l.list->findChild<QScrollBar*>();
+             bar->setSliderDown(true);
+             bar->setValue(bar->value() - 150);
+             bar->setSliderDown(false);
+         }},
     };
     for (const Input& input : inputs) {
         f.controller.jumpTo(7, 0);

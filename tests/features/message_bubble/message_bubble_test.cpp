@@ -1,3 +1,7 @@
+// The content's header hands out pointers to these, so it needs them whole.
+#include "common_widget/buttons/copy_action_button.h"
+#include "common_widget/delta_content/delta_content.h"
+#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
@@ -8,12 +12,15 @@
 #include "features/translate/domain/translate_text_use_case.h"
 #include "features/translate/presentation/text_translation_notifier.h"
 #include "features/translate/presentation/translate_providers.h"
+#include "core/secure_store/in_memory_secure_store.h"
+#include "core/secure_store/secure_store.h"
 #include "framework/async/coro.h"
 #include "framework/state/provider_container.h"
 #include "recording_toasts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/toast/app_toast.h"
+#include "test_dirs.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -107,10 +114,13 @@ protected:
         return QGuiApplication::clipboard()->text();
     }
 
+    TestDirs dirs;
     RecordingToasts toasts;
     std::shared_ptr<EchoTranslation> translation = std::make_shared<EchoTranslation>();
-    ProviderContainer container{{translateTextUseCaseProvider.overrideWith(
-        [this](Ref&) -> std::shared_ptr<TranslateTextUseCase> { return translation; })}};
+    ProviderContainer container{
+        {translateTextUseCaseProvider.overrideWith(
+             [this](Ref&) -> std::shared_ptr<TranslateTextUseCase> { return translation; }),
+         secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>())}};
     QWidget window;
     ChatReportMessageBubble* bubble = nullptr;
 };

@@ -67,9 +67,9 @@ void TextTranslationNotifier::clearError() {
     if (!state().error) {
         return;
     }
-    TextTranslationState next = state();
-    next.error.reset();
-    setState(std::move(next));
+    const TextTranslationState& current = state();
+    setState(TextTranslationState{current.translations, current.pendingKeys,
+                                  current.showingOriginalKeys, std::nullopt});
 }
 
 const NotifierProvider<TextTranslationNotifier>

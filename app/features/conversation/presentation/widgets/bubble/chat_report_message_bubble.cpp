@@ -89,8 +89,16 @@ void ChatReportMessageBubble::setParams(Params params) {
     rebuild();
 }
 
+MessageBubbleShell* ChatReportMessageBubble::shell() const {
+    return shell_;
+}
+
+ChatReportMessageBubbleContent* ChatReportMessageBubble::content() const {
+    return content_;
+}
+
 bool ChatReportMessageBubble::hasTranslatableText(const QString& content) {
-    if (content == QLatin1String(kBubbleVoicePlaceholder)) {
+    if (content == QString::fromUtf8(kBubbleVoicePlaceholder)) {
         return false;
     }
     return messageTextFactsFor(content)->hasReadableText();
@@ -206,9 +214,12 @@ void ChatReportMessageBubble::rebuild() {
     tickBadgeKey_.clear();
     hoverSlot_.clear();
     if (body_) {
-        body_->hide();
-        body_->deleteLater();
+        // Deleted later: the rebuild may run from a click inside the old tree. Out of the
+        // bubble at once, so nothing finds the old controls meanwhile.
         root_->removeWidget(body_);
+        body_->hide();
+        body_->setParent(nullptr);
+        body_->deleteLater();
     }
     QWidget* next = nullptr;
     if (params_.message.messageType == MessageType::system) {

@@ -121,8 +121,8 @@ public:
     QWidget* menuButton() const { return menuButtonKey_; }
     QWidget* reactButton() const { return reactButtonKey_; }
     QWidget* tickBadge() const { return tickBadgeKey_; }
-    MessageBubbleShell* shell() const { return shell_; }
-    ChatReportMessageBubbleContent* content() const { return content_; }
+    MessageBubbleShell* shell() const;
+    ChatReportMessageBubbleContent* content() const;
 
     // Where the popup menu of `itemCount` items opens for the More button at `anchor`
     // (its top-left) in a view of `screen` size: left of the button for own messages,
