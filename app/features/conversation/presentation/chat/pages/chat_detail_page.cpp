@@ -5,9 +5,6 @@
 // accessors.
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
-#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
-#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
-#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "common_widget/views/empty_state_view.h"
 #include "common_widget/watermark/tiled_watermark.h"
 #include "core/socket/families/active_now_socket_provider.h"
@@ -19,14 +16,10 @@
 #include "features/conversation/presentation/chat/pages/chat_detail_page_state.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
-#include "features/conversation/presentation/chat/widgets/chat_jump_skeleton.h"
+#include "features/conversation/presentation/chat/providers/message_selection_notifier.h"
+#include "features/conversation/presentation/chat/sheets/chat_sync_indicator.h"
+#include "features/conversation/presentation/chat/sheets/pinned_message_banner.h"
 #include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
-#include "features/conversation/presentation/chat/widgets/chat_typing_indicator.h"
-#include "features/conversation/presentation/chat/widgets/editing_preview_widget.h"
-#include "features/conversation/presentation/chat/widgets/floating_date_pill.h"
-#include "features/conversation/presentation/chat/widgets/message_input_widget.h"
-#include "features/conversation/presentation/chat/widgets/reply_preview_widget.h"
-#include "features/conversation/presentation/chat/widgets/scroll_to_latest_button.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/conversation_confidentiality_notifier.h"
@@ -34,6 +27,16 @@
 #include "features/conversation/presentation/providers/message_notifier.h"
 #include "features/conversation/presentation/providers/seen_dwell_tracker.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/conversation/presentation/widgets/chat_page/chat_jump_skeleton.h"
+#include "features/conversation/presentation/widgets/chat_page/chat_typing_indicator.h"
+#include "features/conversation/presentation/widgets/chat_page/editing_preview_widget.h"
+#include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
+#include "features/conversation/presentation/widgets/chat_page/message_input_widget.h"
+#include "features/conversation/presentation/widgets/chat_page/reply_preview_widget.h"
+#include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 #include "features/conversation/presentation/widgets/confidential_header_subtitle.h"
 #include "features/conversation/presentation/widgets/rendering_helpers.h"
 #include "l10n/app_localizations.h"
@@ -615,16 +618,25 @@ void ChatDetailPage::State::listenToSources() {
         container_.listen(chatScrollProvider(slug), [this] { refreshScrollButton(); }));
     slugListeners_.push_back(
         container_.listen(replyToMessageProvider(slug), [this] { refreshBottomArea(); }));
-    slugListeners_.push_back(container_.listen(isConversationConfidentialProvider(slug),
-                                               [this] { refreshAllRows(); }));
-    slugListeners_.push_back(container_.listen(confidentialWatermarkNameProvider(slug),
-                                               [this] { refreshWatermark(); }));
+    slugListeners_.push_back(
+        container_.listen(isConversationConfidentialProvider(slug), [this] { refreshAllRows(); }));
+    slugListeners_.push_back(
+        container_.listen(confidentialWatermarkNameProvider(slug), [this] { refreshWatermark(); }));
     slugListeners_.push_back(container_.listen(buzzNotifierProvider, [this](const BuzzState& now) {
         if (now.highlightedMessageIds != buzzHighlightedIds_) {
             buzzHighlightedIds_ = now.highlightedMessageIds;
             refreshAllRows();
         }
     }));
+    slugListeners_.push_back(container_.listen(messageSelectionProvider(slug),
+                                               [this](const MessageSelectionState& selection) {
+                                                   const bool wasActive = selectionActive_;
+                                                   selectionActive_ = selection.isActive;
+                                                   if (wasActive != selectionActive_) {
+                                                       refreshBottomArea();
+                                                   }
+                                                   refreshAllRows();
+                                               }));
     slugListeners_.push_back(
         container_.listen(highlightedMessageIdProvider(slug),
                           [this](const std::optional<QString>& id) { applyHighlight(id); }));
@@ -647,7 +659,16 @@ void ChatDetailPage::State::listenToSources() {
     registerListBadgeSync(userId);
     registerMessageListRefreshSync(slug);
 
+    selectionActive_ = container_.read(messageSelectionProvider(slug)).state().isActive;
+
     // Layers that watch the conversation themselves.
+    delete pinnedBanner_;
+    pinnedBanner_ = new PinnedMessageBanner(
+        container_, slug, [this] { actions_->showPinnedSideSheet(); }, body_);
+    static_cast<QVBoxLayout*>(body_->layout())->insertWidget(1, pinnedBanner_);
+    delete syncPill_;
+    syncPill_ = new ChatSyncIndicator(container_, slug, messageArea_);
+    syncPill_->setObjectName(QStringLiteral("chat-sync-indicator-layer"));
     delete datePill_;
     datePill_ = new FloatingDatePill(container_, slug, listHost_);
     delete typing_;
@@ -817,17 +838,25 @@ void ChatDetailPage::State::refreshHeader() {
 
 void ChatDetailPage::State::refreshBottomArea() {
     const bool banned = conversation_ && conversation_->isBanned;
+    const bool selecting = !banned && selectionActive_;
     bannedNotice_->setVisible(banned);
-    composer_->setVisible(!banned);
-    if (typing_) {
-        typing_->setEnabled(!banned);
-        if (banned) {
-            typing_->hide();
+    composer_->setVisible(!banned && !selecting);
+    if (selecting && !selectionBar_) {
+        selectionBar_ = actions_->buildSelectionBar(composer_->parentWidget());
+        if (selectionBar_) {
+            bottomArea_->addWidget(selectionBar_);
         }
+    } else if (!selecting && selectionBar_) {
+        selectionBar_->deleteLater();
+        selectionBar_ = nullptr;
+    }
+    if (typing_) {
+        // No typing row for a banned conversation or while selecting.
+        typing_->setSuppressed(banned || selecting);
     }
     const std::optional<ChatMessage>& reply =
         container_.read(replyToMessageProvider(args_.slug)).state();
-    if (reply && !banned) {
+    if (reply && !banned && !selecting) {
         if (!replyPreview_) {
             const QString slug = args_.slug;
             replyPreview_ = new ReplyPreviewWidget(
@@ -842,7 +871,7 @@ void ChatDetailPage::State::refreshBottomArea() {
         replyPreview_->deleteLater();
         replyPreview_ = nullptr;
     }
-    if (editing_ && !banned) {
+    if (editing_ && !banned && !selecting) {
         if (!editPreview_) {
             editPreview_ = new EditingPreviewWidget(
                 editing_->content,

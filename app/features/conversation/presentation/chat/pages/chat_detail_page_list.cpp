@@ -3,29 +3,28 @@
 // accessors.
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
-#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
-#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
-#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "core/logging/dev_log.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/pages/chat_detail_page_state.h"
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
+#include "features/conversation/presentation/chat/providers/message_selection_notifier.h"
 #include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
-#include "features/conversation/presentation/chat/widgets/date_separator.h"
-#include "features/conversation/presentation/chat/widgets/floating_date_pill.h"
-#include "features/conversation/presentation/chat/widgets/group_joined_card_widget.h"
-#include "features/conversation/presentation/chat/widgets/scroll_to_latest_button.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/message_notifier.h"
 #include "features/conversation/presentation/providers/seen_dwell_tracker.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/utils/decide_unread_anchor.h"
+#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/conversation/presentation/widgets/chat_page/date_separator.h"
+#include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
+#include "features/conversation/presentation/widgets/chat_page/group_joined_card_widget.h"
+#include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 
 #include "framework/state/provider_container.h"
 
@@ -128,6 +127,10 @@ ChatBubbleRowContext ChatDetailPage::State::rowContext() const {
     context.allowsCopy = policy.allowsCopy;
     context.allowsForward = policy.allowsForward;
     context.highlightedIds = container_.read(buzzNotifierProvider).state().highlightedMessageIds;
+    const MessageSelectionState& selection =
+        container_.read(messageSelectionProvider(args_.slug)).state();
+    context.selectionActive = selection.isActive;
+    context.selectedIds = QSet<QString>(selection.ids.begin(), selection.ids.end());
     return context;
 }
 

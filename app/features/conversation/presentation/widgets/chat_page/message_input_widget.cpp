@@ -1,14 +1,14 @@
-#include "features/conversation/presentation/chat/widgets/message_input_widget.h"
+#include "features/conversation/presentation/widgets/chat_page/message_input_widget.h"
 
 // The bubble's header (through the actions header) needs the full types behind its inline
 // accessors.
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
+#include "features/conversation/presentation/chat/providers/chat_page_providers.h"
+#include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
-#include "features/conversation/presentation/chat/providers/chat_page_providers.h"
-#include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
 #include "l10n/app_localizations.h"
 #include "shared/toast/app_toast.h"
 

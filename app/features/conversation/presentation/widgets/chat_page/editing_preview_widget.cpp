@@ -1,4 +1,4 @@
-#include "features/conversation/presentation/chat/widgets/editing_preview_widget.h"
+#include "features/conversation/presentation/widgets/chat_page/editing_preview_widget.h"
 
 #include "l10n/app_localizations.h"
 

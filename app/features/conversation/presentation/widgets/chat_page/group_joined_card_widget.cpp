@@ -1,4 +1,4 @@
-#include "features/conversation/presentation/chat/widgets/group_joined_card_widget.h"
+#include "features/conversation/presentation/widgets/chat_page/group_joined_card_widget.h"
 
 #include <QFrame>
 #include <QLabel>

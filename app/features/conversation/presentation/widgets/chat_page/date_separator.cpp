@@ -1,4 +1,4 @@
-#include "features/conversation/presentation/chat/widgets/date_separator.h"
+#include "features/conversation/presentation/widgets/chat_page/date_separator.h"
 
 #include <QLocale>
 #include <QPainter>

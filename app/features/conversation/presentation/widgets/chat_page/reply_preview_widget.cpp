@@ -1,6 +1,6 @@
-#include "features/conversation/presentation/chat/widgets/reply_preview_widget.h"
+#include "features/conversation/presentation/widgets/chat_page/reply_preview_widget.h"
 
-#include "features/conversation/presentation/chat/widgets/editing_preview_widget.h"
+#include "features/conversation/presentation/widgets/chat_page/editing_preview_widget.h"
 #include "l10n/app_localizations.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "features/conversation/presentation/chat/widgets/floating_date_pill.h"
+#include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
 
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
-#include "features/conversation/presentation/chat/widgets/date_separator.h"
+#include "features/conversation/presentation/widgets/chat_page/date_separator.h"
 
 #include "framework/state/provider_container.h"
 

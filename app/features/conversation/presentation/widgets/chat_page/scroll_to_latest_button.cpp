@@ -1,4 +1,4 @@
-#include "features/conversation/presentation/chat/widgets/scroll_to_latest_button.h"
+#include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "features/conversation/presentation/chat/widgets/chat_jump_skeleton.h"
+#include "features/conversation/presentation/widgets/chat_page/chat_jump_skeleton.h"
 
 #include <QPainter>
 #include <QPainterPath>
