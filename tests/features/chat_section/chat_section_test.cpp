@@ -3,6 +3,7 @@
 #include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/dialogs/common_outlined_button.h"
+#include "core/network/connectivity_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/chat/section/chat_section_page.h"
@@ -82,6 +83,14 @@ TEST_F(ChatSectionPageTest, ListsTheCompanysRowsNewestFirstWithTheirBadgesAndThe
               (QStringList{"C", "C", "C", "C"}));
     EXPECT_EQ(page.tabBar()->tabText(0), QStringLiteral("Chats"));
     EXPECT_EQ(page.detailPane(), nullptr);
+
+    // Offline the rows stay and the no-connection view shows above them.
+    EXPECT_FALSE(page.showsDisconnected());
+    container->read(checkHasInternetProvider).set(false);
+    EXPECT_TRUE(page.showsDisconnected());
+    EXPECT_EQ(page.model()->rowCount(), 4);
+    container->read(checkHasInternetProvider).set(true);
+    EXPECT_FALSE(page.showsDisconnected());
 
     QTest::mouseClick(page.tabBar(), Qt::LeftButton, {}, page.tabBar()->tabRect(1).center());
     ASSERT_TRUE(until([&] { return page.model()->rowCount() == 1; }));

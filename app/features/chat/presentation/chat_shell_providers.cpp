@@ -50,6 +50,8 @@ void openConversationBySlug(ProviderContainer& container, const QString& slug,
         }
         isExternal = listed;
     }
+    devLog(QStringLiteral("[ChatShell] opening conversation %1: %2 list")
+               .arg(slug, *isExternal ? QStringLiteral("client") : QStringLiteral("chat")));
     if (*isExternal) {
         selectClientConversation(container, slug);
     } else {

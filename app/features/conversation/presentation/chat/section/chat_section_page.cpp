@@ -1,7 +1,10 @@
 #include "features/conversation/presentation/chat/section/chat_section_page.h"
 
 #include "common_widget/dialogs/common_confirm_dialog.h"
+#include "common_widget/views/disconnected_view.h"
 #include "core/logging/dev_log.h"
+#include "core/network/connectivity_providers.h"
+#include "core/network/ping_client.h"
 #include "core/socket/check/socket_check_providers.h"
 #include "core/socket/families/new_conversation_route.h"
 #include "features/chat/presentation/chat_shell_providers.h"
@@ -54,6 +57,11 @@ ChatSectionPage::ChatSectionPage(ProviderContainer& container, QWidget* parent)
     tabs_->setExpanding(true);
     tabs_->setDrawBase(false);
     columnLayout->addWidget(tabs_);
+    // Offline the cached rows stay; the view above them says why nothing new arrives.
+    disconnected_ = new DisconnectedView(
+        [this] { container_.read(pingClientProvider)->probeNow(); }, false, column);
+    disconnected_->setVisible(false);
+    columnLayout->addWidget(disconnected_);
     model_ = new ConversationRowsModel(this);
     list_ = new QListView(column);
     list_->setObjectName(QStringLiteral("chatSectionRows"));
@@ -97,6 +105,10 @@ ChatSectionPage::ChatSectionPage(ProviderContainer& container, QWidget* parent)
     container_.listen(
         socketCheckCompanyIdProvider, this,
         [this](const QString& companyId) { followCompany(companyId); }, true);
+    container_.listen(
+        checkHasInternetProvider, this,
+        [this](const std::optional<bool>& online) { disconnected_->setVisible(online == false); },
+        true);
     container_.listen(conversationSortStrategyProvider, this,
                       [this](const ConversationSortStrategy&) { refreshRows(); });
     container_.listen(chatSectionTabProvider, this, [this](const ChatSectionTab&) {
@@ -114,6 +126,10 @@ ChatSectionPage::ChatSectionPage(ProviderContainer& container, QWidget* parent)
 }
 
 ChatSectionPage::~ChatSectionPage() = default;
+
+bool ChatSectionPage::showsDisconnected() const {
+    return !disconnected_->isHidden();
+}
 
 ChatSectionTab ChatSectionPage::currentTab() const {
     return container_.read(chatSectionTabProvider).state();

@@ -12,6 +12,7 @@
 #include <optional>
 
 class ConversationRowsModel;
+class DisconnectedView;
 class ProviderContainer;
 class QLabel;
 class QListView;
@@ -30,6 +31,8 @@ public:
     ~ChatSectionPage() override;
 
     ChatSectionTab currentTab() const;
+    // Offline: the no-connection view shows above the cached rows.
+    bool showsDisconnected() const;
     QTabBar* tabBar() const { return tabs_; }
     QListView* list() const { return list_; }
     ConversationRowsModel* model() const { return model_; }
@@ -64,6 +67,7 @@ private:
     QObject* listSubscriptions_ = nullptr;
     QWidget* lists_ = nullptr;
     QTabBar* tabs_ = nullptr;
+    DisconnectedView* disconnected_ = nullptr;
     QListView* list_ = nullptr;
     ConversationRowsModel* model_ = nullptr;
     QLabel* emptyList_ = nullptr;
