@@ -134,7 +134,7 @@ void DevChatWorld::seedShowcase(const QDateTime& now) {
     crew.participantIds = {"1", "101", "102", "103", "104"};
     crew.createdAt = now.addDays(-2);
     Conversation& team = addConversation(crew);
-    const QDateTime morning = QDateTime(now.addDays(-2).date(), QTime(2, 30), QTimeZone::UTC);
+    const QDateTime morning = QDateTime(now.addDays(-2).date(), QTime(2, 30), QTimeZone::utc());
     int minute = 0;
     for (const QString& who : team.participantIds) {
         post(team, who, morning.addSecs(60 * (minute += 4)), joined);

@@ -1,6 +1,7 @@
 #include "chat_section_fixture.h"
 
 #include "common_widget/dialogs/common_confirm_dialog.h"
+#include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
