@@ -534,6 +534,12 @@ TEST_F(MessageBubbleTest, ContentKeepsItsStateAcrossUpdatesOfTheSameMessage) {
     EXPECT_EQ(copied(), "Hello there");
 }
 
+TEST(ChatReportMessageBubbleLabels, VoiceClipsAndBlankTextsAreNotTranslatable) {
+    EXPECT_FALSE(ChatReportMessageBubble::hasTranslatableText(QStringLiteral("🎤 Voice message")));
+    EXPECT_FALSE(ChatReportMessageBubble::hasTranslatableText(QStringLiteral("   ")));
+    EXPECT_TRUE(ChatReportMessageBubble::hasTranslatableText(QStringLiteral("🎤 Voice message!")));
+}
+
 TEST(ChatSystemEventWidget, InviteOrJoinEvents) {
     const struct {
         std::optional<QString> type;

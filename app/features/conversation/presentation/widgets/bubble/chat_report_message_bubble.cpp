@@ -98,7 +98,7 @@ ChatReportMessageBubbleContent* ChatReportMessageBubble::content() const {
 }
 
 bool ChatReportMessageBubble::hasTranslatableText(const QString& content) {
-    if (content == QLatin1String(kBubbleVoicePlaceholder)) {
+    if (content == QString::fromUtf8(kBubbleVoicePlaceholder)) {
         return false;
     }
     return messageTextFactsFor(content)->hasReadableText();
