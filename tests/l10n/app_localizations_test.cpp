@@ -21,10 +21,10 @@ bool hasMyanmarLetters(const QString& text) {
 // Texts that read the same in both languages (names of things, and the disconnect
 // warning, which is English in both).
 bool sameInBothLanguages(std::string_view key) {
-    // "Buzz" is the product's name for the action and reads the same in Myanmar.
     return key == "app_title" || key.starts_with("notification_sound_") ||
-           key == "action_buzz" || key == "bubble_menu_buzz" ||
-           key == "ai_api_decommissioning_warnings";
+           key == "ai_api_decommissioning_warnings" ||
+           // "Buzz" is the feature's name in both languages.
+           key == "action_buzz" || key == "bubble_menu_buzz";
 }
 
 TEST(AppTextTablesTest, EveryLabelHasATextInEachLanguageAndMyanmarIsWrittenInMyanmar) {

@@ -86,7 +86,14 @@ public:
     // viewport's leading edge.
     int anchorIndex = 0;
     int anchorLead = 0;
-    std::optional<std::pair<int, double>> pendingJump;
+    // A position asked before the list was on screen; it follows its item by key
+    // across reloads until then.
+    struct PendingJump {
+        int index = 0;
+        QString key;
+        double alignment = 0;
+    };
+    std::optional<PendingJump> pendingJump;
 
     std::map<int, Entry> built;
     std::map<int, Placed> placed;
@@ -295,8 +302,15 @@ public:
             forgetHeights();
         }
         if (pendingJump) {
-            anchorIndex = std::clamp(pendingJump->first, 0, std::max(0, count - 1));
-            anchorLead = int(std::lround(targetLead(anchorIndex, pendingJump->second)));
+            PendingJump& jump = *pendingJump;
+            const int found = jump.key.isEmpty() ? -1 : int(keys.indexOf(jump.key));
+            if (found >= 0) {
+                jump.index = found;
+            } else if (jump.index >= 0 && jump.index < count) {
+                jump.key = keys[jump.index];
+            }
+            anchorIndex = std::clamp(jump.index, 0, std::max(0, count - 1));
+            anchorLead = int(std::lround(targetLead(anchorIndex, jump.alignment)));
             // Until the list is on screen its size is not final: the position stays asked.
             if (q->isVisible() && count > 0) {
                 pendingJump.reset();
@@ -329,7 +343,13 @@ public:
         trimPlaced(extent);
         std::vector<int> gone;
         for (const auto& [index, entry] : built) {
-            if (!placed.contains(index)) {
+            if (placed.contains(index)) {
+                continue;
+            }
+            if (holdsFocus(entry)) {
+                // Kept alive out of sight, so what the user types there survives a scroll.
+                entry.widget->move(padding.left(), -entry.widget->height() - extent);
+            } else {
                 gone.push_back(index);
             }
         }
@@ -371,9 +391,16 @@ public:
         return {lo, hi};
     }
 
+    // The row holding the window's focus widget (an inline editor, say) is not recycled.
+    bool holdsFocus(const Entry& entry) const {
+        const QWidget* focus = viewport->window()->focusWidget();
+        return entry.widget && focus &&
+               (entry.widget == focus || entry.widget->isAncestorOf(focus));
+    }
+
     void recycleOutside(std::pair<int, int> range) {
         for (auto it = built.begin(); it != built.end();) {
-            if (it->first < range.first || it->first > range.second) {
+            if ((it->first < range.first || it->first > range.second) && !holdsFocus(it->second)) {
                 toPool(it->second);
                 it = built.erase(it);
             } else {
@@ -600,6 +627,11 @@ public:
         }
     }
 
+    void askPosition(int index, double alignment) {
+        pendingJump =
+            PendingJump{index, index >= 0 && index < count ? keys[index] : QString(), alignment};
+    }
+
     // Laid out on screen: jumps and scrolls act now rather than on the first layout.
     bool ready() const {
         return q->isVisible() && count > 0 && viewportExtent() > 0 && !placed.empty() &&
@@ -609,7 +641,7 @@ public:
     void jump(int index, double alignment) {
         stopAnimation();
         if (!ready()) {
-            pendingJump = {index, alignment};
+            askPosition(index, alignment);
             layout();
             return;
         }
@@ -644,7 +676,7 @@ public:
     void startAnimation(int index, double alignment, std::int64_t durationMs) {
         stopAnimation();
         if (!ready()) {
-            pendingJump = {index, alignment};
+            askPosition(index, alignment);
             layout();
             emit q->scrollAnimationEnded();
             return;
@@ -933,7 +965,7 @@ void PositionedList::setPadding(const QMargins& padding) {
 
 void PositionedList::setInitialPosition(int index, double alignment) {
     if (!d_->ready()) {
-        d_->pendingJump = {index, alignment};
+        d_->askPosition(index, alignment);
         d_->layout();
     }
 }

@@ -185,8 +185,12 @@ TEST(PositionedListTest, APositionAskedBeforeTheListIsOnScreenHoldsWhenItIsShown
     QWidget host;
     auto* list = new PositionedList(&host, &time);
     list->setReversed(true);
-    list->setDelegate({[] { return 100; },
-                       [](int i) { return QString::number(i); },
+    QStringList keys;
+    for (int i = 0; i < 100; ++i) {
+        keys.append(QStringLiteral("k%1").arg(i));
+    }
+    list->setDelegate({[&keys] { return int(keys.size()); },
+                       [&keys](int i) { return keys[i]; },
                        {},
                        [](int, QWidget* recycled) -> QWidget* {
                            auto* row = recycled ? static_cast<TestRow*>(recycled) : new TestRow;
@@ -200,12 +204,15 @@ TEST(PositionedListTest, APositionAskedBeforeTheListIsOnScreenHoldsWhenItIsShown
     auto task = controller.scrollTo(40, 0.5, std::chrono::milliseconds(400));
     TaskResult<void> done(std::move(task));
     EXPECT_TRUE(done.isDone());
+    // The asked item keeps its place when items come before it meanwhile.
+    keys.prepend(QStringLiteral("new"));
+    list->reload();
     host.resize(400, kListHeight);
     list->setGeometry(0, 0, 400, kListHeight);
     host.show();
     const QList<ItemPosition> shown = list->itemPositions();
     const auto it = std::find_if(shown.begin(), shown.end(),
-                                 [](const ItemPosition& p) { return p.index == 40; });
+                                 [](const ItemPosition& p) { return p.index == 41; });
     ASSERT_NE(it, shown.end());
     EXPECT_DOUBLE_EQ(it->itemLeadingEdge, 0.5);
 }
@@ -302,6 +309,13 @@ TEST(PositionedListTest, AnimatedScrollsEndOnVirtualTimeAndOnlyTheUsersScrollsAr
         {"scroll bar step",
          [](ListFixture& l) {
              l.list->findChild<QScrollBar*>()->triggerAction(QScrollBar::SliderPageStepSub);
+         }},
+        {"scroll bar drag",
+         [](ListFixture& l) {
+             auto* bar = l.list->findChild<QScrollBar*>();
+             bar->setSliderDown(true);
+             bar->setValue(bar->value() - 150);
+             bar->setSliderDown(false);
          }},
     };
     for (const Input& input : inputs) {
@@ -420,6 +434,38 @@ TEST(PositionedListTest, BuildsOnlyAroundTheScreenAndRecyclesWithinAKind) {
     EXPECT_EQ(f.wrongKindReuses, 0);
     // Rows built along the way are about one per item passed, not many per step.
     EXPECT_LT(f.builds, 2 * 2000);
+}
+
+TEST(PositionedListTest, TheRowHoldingTheFocusSurvivesScrollingAwayAndComesBackItself) {
+    ListFixture f(rows(500, {40}));
+    QPointer<TestRow> editing = f.rowOf("m2");
+    ASSERT_TRUE(editing);
+    editing->setFocusPolicy(Qt::StrongFocus);
+    editing->setFocus();
+    ASSERT_EQ(f.list->window()->focusWidget(), editing);
+    for (int i = 0; i < 20; ++i) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+        QApplication::sendEvent(f.list.get(), &e);
+    }
+    EXPECT_FALSE(f.position(2));
+    ASSERT_TRUE(editing);
+    EXPECT_TRUE(editing->isVisible());
+    EXPECT_EQ(editing->key, "m2");
+    EXPECT_EQ(f.list->window()->focusWidget(), editing);
+    EXPECT_LE(f.list->builtWidgetCount(), 34 + 12 + 1);
+
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QApplication::sendEvent(f.list.get(), &end);
+    EXPECT_EQ(f.rowOf("m2"), editing);
+    EXPECT_EQ(f.screenTop("m2"), kListHeight - kInset - 3 * 40);
+
+    // Once the focus has moved on, the row is recycled like any other.
+    editing->clearFocus();
+    for (int i = 0; i < 20; ++i) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier);
+        QApplication::sendEvent(f.list.get(), &e);
+    }
+    EXPECT_FALSE(editing && editing->isVisible() && editing->key == "m2");
 }
 
 TEST(PositionedListTest, ARowThatGrowsAfterLayoutIsMeasuredAgain) {

@@ -5,11 +5,16 @@
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "shared/toast/app_toast.h"
 
+#include <QCoreApplication>
+
 void ChatActionsTest::SetUp() {
     ChatStateTest::SetUp();
     Navigator::setAnimationsEnabled(false);
     AppToast::setOverlayService(&toasts);
     AppToast::setTimeSource(&h.time);
+    // Every test's clock starts at the same moment: forget the texts earlier tests showed,
+    // or their repeat here would count as a duplicate.
+    AppToast::reserveDedupSlot(QString(), QDateTime::currentDateTimeUtc().addYears(100));
     navigator = std::make_unique<Navigator>();
     auto* page = new QWidget();
     navigator->setHome(page);
@@ -41,6 +46,8 @@ bool ChatActionsTest::answerConfirm(bool confirm) {
     } else {
         dialog->cancelButton()->click();
     }
+    // The closed dialog goes now, so the next question finds only its own.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     drainEvents();
     return true;
 }

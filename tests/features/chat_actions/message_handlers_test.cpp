@@ -152,7 +152,7 @@ TEST_F(ChatActionsTest, EachMessageKindGetsTheHandlersItsConditionsAllow) {
         c.context(context);
         const ChatReportMessageBubble::Params params =
             actions->bubbleParamsFor(c.message(), true, context);
-        EXPECT_EQ(handlerNames(params).join(' '), c.expected);
+        EXPECT_EQ(handlerNames(params).join(' ').toStdString(), c.expected.toStdString());
         EXPECT_EQ(params.showForward, context.allowsForward);
         EXPECT_EQ(params.allowCopy, context.allowsCopy);
         if (params.selection) {
@@ -225,7 +225,7 @@ TEST_F(ChatActionsTest, AnAttachmentWhileEditingGoesOutAsANewReplyAndKeepsTheEdi
 
 TEST_F(ChatActionsTest, DeleteAsksFirstAndClosesTheEditOfThatMessage) {
     openSettled("team", QJsonArray{chatRow("m1", 1, true), chatRow("m2", 2)});
-    h.backend.onJson("DELETE", "/message/m1", 200, QJsonObject{{"data", QJsonObject()}});
+    h.backend.onJson("DELETE", "/message/m1", 200, QJsonObject{{"status", "ok"}});
     container->read(editingMessageProvider).set(msg("m1", true, MessageStatus::sent));
     const ChatReportMessageBubble::Params params =
         actions->bubbleParamsFor(msg("m1", true, MessageStatus::sent), true, rowContext());

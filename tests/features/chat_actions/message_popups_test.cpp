@@ -1,11 +1,15 @@
 #include "chat_actions_fixture.h"
 
+#include "common_widget/buttons/ink_icon_button.h"
+#include "common_widget/permission/current_permissions_provider.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/chat/widgets/buzz_recipient_picker.h"
+#include "features/conversation/presentation/chat/widgets/group_info_side_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_action_bottom_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_reactors_view.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -88,17 +92,6 @@ TEST(ReactorsPopupGeometry, StaysOnScreenBesideTheAnchor) {
     }
 }
 
-TEST(AnchoredPanel, KeepsEightInsideTheView) {
-    const QSize view(1000, 700);
-    const QSize panel(208, 150);
-    EXPECT_EQ(anchoredPanelPosition(view, panel, {500, 400}), QPoint(396, 242));
-    EXPECT_EQ(anchoredPanelPosition(view, panel, {500, 20}), QPoint(396, 28)) << "no room above";
-    EXPECT_EQ(anchoredPanelPosition(view, panel, {995, 400}).x(), 1000 - 208 - 8);
-    EXPECT_EQ(anchoredPanelPosition(view, panel, {3, 400}).x(), 8);
-    EXPECT_EQ(anchoredPanelPosition(QSize(1000, 200), panel, {500, 100}).y(), 42)
-        << "below the anchor, pulled up to stay inside";
-}
-
 TEST(ReactorsBody, FiltersByTheChosenEmoji) {
     const QList<MessageReactor> reactors = {
         {"Aye", "👍", true, {}}, {"Bo", "❤️", false, {}}, {"Cy", "👍", false, {}}};
@@ -157,4 +150,61 @@ TEST_F(ChatActionsTest, TheReactorsOfAMessageOpenBesideTheAnchorOnAWideWindow) {
     EXPECT_EQ(placed.width(), 320);
     EXPECT_EQ(placed.bottom() + 1, 592) << "above the anchor in the lower half";
     EXPECT_EQ(surface->body()->shownNames(), QStringList{"Bo"});
+}
+
+class HeaderActionsTest : public ChatActionsTest {
+protected:
+    void SetUp() override {
+        extraOverrides.push_back(currentPermissionsProvider.overrideWith(
+            [](Ref&) { return QSet<QString>{QStringLiteral("invite_user")}; }));
+        ChatActionsTest::SetUp();
+    }
+    // The names of the header's buttons that show, left to right.
+    QStringList buttonsFor(const Conversation& conversation) {
+        QWidget* row = actions->buildHeaderActions(conversation, host.page);
+        row->show();
+        QStringList names;
+        QList<InkIconButton*> buttons = row->findChildren<InkIconButton*>();
+        std::sort(buttons.begin(), buttons.end(), [row](QWidget* a, QWidget* b) {
+            return a->mapTo(row, QPoint()).x() < b->mapTo(row, QPoint()).x();
+        });
+        for (InkIconButton* button : buttons) {
+            if (button->isVisibleTo(row)) {
+                names << button->objectName();
+            }
+        }
+        delete row;
+        return names;
+    }
+};
+
+TEST_F(HeaderActionsTest, OffersSearchInviteAndMoreAsTheConversationAllows) {
+    Conversation group;
+    group.slug = QStringLiteral("team");
+    group.name = QStringLiteral("Team");
+    group.isBaseConversation = true;
+    EXPECT_EQ(buttonsFor(group), (QStringList{"headerSearch", "headerInvite", "headerMore"}));
+
+    group.isBaseConversation = false;
+    EXPECT_EQ(buttonsFor(group), (QStringList{"headerSearch", "headerMore"}));
+
+    // A direct chat has neither group information nor call buttons yet.
+    Conversation direct = group;
+    direct.type = QStringLiteral("private");
+    EXPECT_EQ(buttonsFor(direct), QStringList{"headerSearch"});
+}
+
+TEST_F(HeaderActionsTest, MoreOpensTheGroupInformation) {
+    h.backend.onJson("GET", "/conversation/team/mentionable-users", 200,
+                     QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u1"}, {"name", "Aye"}},
+                                                     QJsonObject{{"id", "u2"}, {"name", "Bo"}}}}});
+    Conversation group;
+    group.slug = QStringLiteral("team");
+    group.name = QStringLiteral("Team");
+    QWidget* row = actions->buildHeaderActions(group, host.page);
+    row->findChild<InkIconButton*>(QStringLiteral("headerMore"))->click();
+    GroupInfoSideSheet* sheet = waitForShown<GroupInfoSideSheet>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(until([&] { return !sheet->memberCountText().isEmpty(); }));
+    EXPECT_EQ(sheet->memberCountText(), "2 members");
 }

@@ -5,6 +5,9 @@
 #include "features/conversation/presentation/chat/widgets/chat_selection_actions.h"
 #include "features/conversation/presentation/chat/widgets/message_selection_action_bar.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
+#include "features/translate/domain/translate_text_use_case.h"
+#include "features/translate/presentation/text_translation_notifier.h"
+#include "features/translate/presentation/translate_providers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -144,7 +147,7 @@ TEST_F(ChatSelectionTest, DeleteKeepsOnlyOwnMessagesAndTheSelectionAfterAPartial
     shown->closeButton()->click();
     EXPECT_TRUE(state().state().isActive);
 
-    release(0, 200, QJsonObject{{"data", QJsonObject{{"deleted_ids", QJsonArray{"m1"}}}}});
+    release(0, 200, QJsonObject{{"deleted_ids", QJsonArray{"m1"}}});
     ASSERT_TRUE(until([&] { return !state().state().isBusy; }));
     EXPECT_TRUE(state().state().isActive) << "m4 was not deleted: the user may try again";
     EXPECT_FALSE(container->read(editingMessageProvider).state().has_value());
@@ -154,7 +157,7 @@ TEST_F(ChatSelectionTest, DeleteKeepsOnlyOwnMessagesAndTheSelectionAfterAPartial
 TEST_F(ChatSelectionTest, AFullDeleteEndsTheSelection) {
     openFour();
     h.backend.onJson("POST", "/message/delete-bulk", 200,
-                     QJsonObject{{"data", QJsonObject{{"deleted_ids", QJsonArray{"m1"}}}}});
+                     QJsonObject{{"deleted_ids", QJsonArray{"m1"}}});
     state().start("m1");
     QCoro::Task<void> deleting = selection->deleteSelectedMessages();
     ASSERT_TRUE(answerConfirm(true));
@@ -178,4 +181,46 @@ TEST_F(ConfidentialSelectionTest, TheBarOffersNeitherCopyNorForward) {
     EXPECT_TRUE(shown->deleteButton()->isEnabled());
     EXPECT_FALSE(shown->copyButton()->isEnabled());
     EXPECT_FALSE(shown->forwardButton()->isEnabled());
+}
+
+namespace {
+// Answers at once with the text in capitals and remembers what it was asked.
+class ShoutingTranslation : public TranslateTextUseCase {
+public:
+    mutable QStringList asked;
+    QCoro::Task<Result<QString>> call(QString text, QString languageCode) const override {
+        asked << text + QLatin1Char('>') + languageCode;
+        co_return Success<QString>{text.toUpper()};
+    }
+};
+} // namespace
+
+class TranslatedSelectionTest : public ChatSelectionTest {
+protected:
+    void SetUp() override {
+        extraOverrides.push_back(translateTextUseCaseProvider.overrideWith(
+            [this](Ref&) -> std::shared_ptr<TranslateTextUseCase> { return service; }));
+        ChatSelectionTest::SetUp();
+    }
+    std::shared_ptr<ShoutingTranslation> service = std::make_shared<ShoutingTranslation>();
+};
+
+TEST_F(TranslatedSelectionTest, CopyTakesTheTranslationTheBubbleShows) {
+    openFour();
+    TextTranslationNotifier& translations = container->read(textTranslationProvider);
+    const ChatMessage m1 = *container->read(messageListProvider("team")).state().messageById("m1");
+    actions->bubbleParamsFor(m1, true, rowContext()).onTranslate();
+    ASSERT_TRUE(until([&] { return translations.state().translations.contains("m1"); }));
+    EXPECT_EQ(service->asked, QStringList{"Text m1>en"}) << "the first translation is English";
+
+    state().start("m4");
+    state().toggle("m1");
+    selection->copySelectedMessages();
+    EXPECT_EQ(QApplication::clipboard()->text(), "TEXT M1\nText m4");
+
+    // Back to the source text: that is what shows, so that is what is copied.
+    translations.toggleOriginal("m1");
+    state().start("m1");
+    selection->copySelectedMessages();
+    EXPECT_EQ(QApplication::clipboard()->text(), "Text m1");
 }

@@ -1,5 +1,6 @@
 #include "chat_section_fixture.h"
 
+#include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_outlined_button.h"
@@ -28,7 +29,7 @@ QJsonObject sectionRow(int n, int minute, int unread, const QJsonObject& more = 
                     {"ai_action", "none"},
                     {"is_external_enabled", false},
                     {"unseen_messages_count", unread},
-                    {"created_at", chatTime(0)},
+                    {"created_at", chatTime(minute)},
                     {"updated_at", chatTime(minute)}};
     for (auto it = more.begin(); it != more.end(); ++it) {
         row.insert(it.key(), it.value());
@@ -211,12 +212,11 @@ TEST_F(ChatSectionPageTest, AJumpRequestSwitchesTheListOnceAndZeroIsARealRequest
         // Lists the section does not show yet keep their request for the page that will.
         std::optional<int> left;
     };
-    for (const Step& step : {Step{1, ChatSectionTab::clients, std::nullopt},
-                             Step{0, ChatSectionTab::chats, std::nullopt},
-                             Step{3, ChatSectionTab::chats, 3},
-                             Step{1, ChatSectionTab::clients, std::nullopt},
-                             Step{1, ChatSectionTab::clients, std::nullopt},
-                             Step{2, ChatSectionTab::clients, 2}}) {
+    for (const Step& step :
+         {Step{1, ChatSectionTab::clients, std::nullopt},
+          Step{0, ChatSectionTab::chats, std::nullopt}, Step{3, ChatSectionTab::chats, 3},
+          Step{1, ChatSectionTab::clients, std::nullopt},
+          Step{1, ChatSectionTab::clients, std::nullopt}, Step{2, ChatSectionTab::clients, 2}}) {
         SCOPED_TRACE(step.asked);
         jump.set(step.asked);
         EXPECT_EQ(page.currentTab(), step.shown);
@@ -236,8 +236,7 @@ TEST_F(ChatSectionPageTest, OpeningFromAnywhereSelectsTheConversationInTheListTh
     ChatSectionPage& page = openLoaded(kWide);
     const ConversationListKey clients{QString(), ConversationListType::client};
     ASSERT_TRUE(until([&] {
-        return container->read(conversationListProvider(clients)).state().conversations.size() ==
-               1;
+        return container->read(conversationListProvider(clients)).state().conversations.size() == 1;
     }));
     struct Case {
         QString slug;
@@ -245,10 +244,10 @@ TEST_F(ChatSectionPageTest, OpeningFromAnywhereSelectsTheConversationInTheListTh
         ChatSectionTab tab;
     };
     int requests = 0;
-    for (const Case& c : {Case{"s9", std::nullopt, ChatSectionTab::clients},
-                          Case{"s3", std::nullopt, ChatSectionTab::chats},
-                          Case{"s77", true, ChatSectionTab::clients},
-                          Case{"s1", false, ChatSectionTab::chats}}) {
+    for (const Case& c :
+         {Case{"s9", std::nullopt, ChatSectionTab::clients},
+          Case{"s3", std::nullopt, ChatSectionTab::chats},
+          Case{"s77", true, ChatSectionTab::clients}, Case{"s1", false, ChatSectionTab::chats}}) {
         SCOPED_TRACE(c.slug.toStdString());
         openConversationBySlug(*container, c.slug, c.isExternal);
         EXPECT_EQ(container->read(chatOpenRequestsProvider).state(), ++requests);

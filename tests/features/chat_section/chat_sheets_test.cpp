@@ -65,9 +65,11 @@ TEST(ChatSyncIndicatorShown, FollowsTheSyncStatusAndHidesInAJumpedWindow) {
 
 TEST_F(ChatSectionTest, TheSyncPillShowsSyncingThenRetryAndATapSyncsAgain) {
     seedCache(kSheetSlug, rowRange(1, 5));
-    hold("GET", "/message/check");
-    auto* pill = new ChatSyncIndicator(*container, kSheetSlug);
-    openWindow(kSheetWindow, pill);
+    h.backend.onJson("GET", "/message/check", 200, chatCheckReply(true, 10));
+    hold("GET", "/message/sync");
+    openWindow(kSheetWindow);
+    auto* pill = new ChatSyncIndicator(*container, kSheetSlug, host());
+    EXPECT_FALSE(pill->isVisible());
 
     ASSERT_TRUE(until([&] { return pill->shown() == ChatSyncIndicator::Shown::syncing; }));
     EXPECT_TRUE(pill->isVisible());
@@ -76,6 +78,7 @@ TEST_F(ChatSectionTest, TheSyncPillShowsSyncingThenRetryAndATapSyncsAgain) {
 
     release(0, 500, QJsonObject{{"message", "down"}});
     ASSERT_TRUE(until([&] { return pill->shown() == ChatSyncIndicator::Shown::failed; }));
+    EXPECT_TRUE(pill->isVisible());
     EXPECT_EQ(pill->text(), QStringLiteral("Tap to retry"));
     EXPECT_EQ(pill->accessibleName(), QStringLiteral("Tap to retry"));
     EXPECT_EQ(pill->cursor().shape(), Qt::PointingHandCursor);
@@ -83,8 +86,10 @@ TEST_F(ChatSectionTest, TheSyncPillShowsSyncingThenRetryAndATapSyncsAgain) {
     h.backend.onJson("GET", "/message/check", 200, chatCheckReply(false, 5));
     const int before = requests("/message/check");
     click(pill);
-    ASSERT_TRUE(until([&] { return pill->shown() == ChatSyncIndicator::Shown::nothing; }));
-    EXPECT_EQ(requests("/message/check"), before + 1);
+    ASSERT_TRUE(until([&] {
+        return requests("/message/check") == before + 1 &&
+               pill->shown() == ChatSyncIndicator::Shown::nothing;
+    }));
     EXPECT_FALSE(pill->isVisible());
     EXPECT_TRUE(pill->text().isEmpty());
 }
@@ -148,8 +153,10 @@ TEST_F(ChatSectionTest, ThePinnedBannerAndSheetListThePinsAndTheSheetClosesWithT
     h.backend.onJson("GET", "/message/pinned-list", 200,
                      pinnedListPage(QJsonArray{chatRow("p2", 2), chatRow("p1", 1)}));
     int taps = 0;
-    auto* banner = new PinnedMessageBanner(*container, kSheetSlug, [&] { ++taps; });
-    openWindow(kSheetWindow, banner);
+    openWindow(kSheetWindow);
+    auto* banner = new PinnedMessageBanner(
+        *container, kSheetSlug, [&] { ++taps; }, host());
+    EXPECT_FALSE(banner->isVisible()) << "nothing pinned yet";
     ASSERT_TRUE(until([&] { return banner->isVisible(); }));
     EXPECT_EQ(banner->titleText(), QStringLiteral("Pinned Messages (2)"));
     EXPECT_TRUE(banner->previewText().endsWith(QStringLiteral("Text p2")))
@@ -210,7 +217,10 @@ TEST_F(ChatSectionTest, TheForwardPickerOffersTheOtherTargetsAndReturnsTheChosen
         if (c.rightSheet) {
             EXPECT_NEAR(picker->width(), c.window.width() * 0.35, 2);
         } else {
-            EXPECT_NEAR(picker->height(), c.window.height() * 0.85, 2);
+            // From the bottom, across the window, its frame (handle included) 85 % high.
+            EXPECT_GT(picker->width(), c.window.width() * 0.9);
+            EXPECT_GT(picker->height(), c.window.height() * 0.75);
+            EXPECT_LE(picker->height(), c.window.height() * 0.85);
         }
         picker->filter()->setText(QStringLiteral("alp"));
         EXPECT_EQ(picker->shownSlugs(), QStringList{"a"});

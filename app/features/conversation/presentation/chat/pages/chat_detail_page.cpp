@@ -16,6 +16,9 @@
 #include "features/conversation/presentation/chat/pages/chat_detail_page_state.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
+#include "features/conversation/presentation/chat/providers/message_selection_notifier.h"
+#include "features/conversation/presentation/chat/sheets/chat_sync_indicator.h"
+#include "features/conversation/presentation/chat/sheets/pinned_message_banner.h"
 #include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
@@ -42,6 +45,7 @@
 #include "utils/format/date_time_parser.h"
 #include "utils/format/util_date_time_parser.h"
 
+#include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 
 #include <QDragEnterEvent>
@@ -53,6 +57,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -250,7 +255,7 @@ ChatDetailPage::State::~State() {
     }
     // Provider writes wait for a later turn: the screen is being torn down now.
     const bool trim = messageNotifier_ != nullptr;
-    time_.singleShot(0, nullptr, [container, slug, trim] {
+    QTimer::singleShot(0, [container, slug, trim] {
         if (container->isDisposed()) {
             return;
         }
@@ -326,7 +331,8 @@ std::optional<int> ChatDetailPage::State::fallbackUnreadCount() const {
 }
 
 void ChatDetailPage::State::afterFrame(std::function<void()> step) {
-    time_.singleShot(0, &page_, std::move(step));
+    // After the frame: a zero-delay call of the event loop, bound to the page.
+    QTimer::singleShot(0, &page_, std::move(step));
 }
 
 void ChatDetailPage::State::startOpening() {
@@ -448,7 +454,11 @@ void ChatDetailPage::State::buildUi() {
     back->setText(QStringLiteral("‹"));
     back->setAutoRaise(true);
     back->setAccessibleName(l10n.cancel());
-    QObject::connect(back, &QToolButton::clicked, &page_, [this] { page_.close(); });
+    QObject::connect(back, &QToolButton::clicked, &page_, [this] {
+        if (Navigator* navigator = Navigator::of(&page_); navigator && navigator->canPop()) {
+            QCoro::Task<bool> popping = navigator->maybePop();
+        }
+    });
     backButton_ = back;
     avatar_ = new QLabel(header_);
     avatar_->setFixedSize(36, 36);
@@ -625,6 +635,15 @@ void ChatDetailPage::State::listenToSources() {
             refreshAllRows();
         }
     }));
+    slugListeners_.push_back(container_.listen(messageSelectionProvider(slug),
+                                               [this](const MessageSelectionState& selection) {
+                                                   const bool wasActive = selectionActive_;
+                                                   selectionActive_ = selection.isActive;
+                                                   if (wasActive != selectionActive_) {
+                                                       refreshBottomArea();
+                                                   }
+                                                   refreshAllRows();
+                                               }));
     slugListeners_.push_back(
         container_.listen(highlightedMessageIdProvider(slug),
                           [this](const std::optional<QString>& id) { applyHighlight(id); }));
@@ -647,7 +666,16 @@ void ChatDetailPage::State::listenToSources() {
     registerListBadgeSync(userId);
     registerMessageListRefreshSync(slug);
 
+    selectionActive_ = container_.read(messageSelectionProvider(slug)).state().isActive;
+
     // Layers that watch the conversation themselves.
+    delete pinnedBanner_;
+    pinnedBanner_ = new PinnedMessageBanner(
+        container_, slug, [this] { actions_->showPinnedSideSheet(); }, body_);
+    static_cast<QVBoxLayout*>(body_->layout())->insertWidget(1, pinnedBanner_);
+    delete syncPill_;
+    syncPill_ = new ChatSyncIndicator(container_, slug, messageArea_);
+    syncPill_->setObjectName(QStringLiteral("chat-sync-indicator-layer"));
     delete datePill_;
     datePill_ = new FloatingDatePill(container_, slug, listHost_);
     delete typing_;
@@ -817,17 +845,25 @@ void ChatDetailPage::State::refreshHeader() {
 
 void ChatDetailPage::State::refreshBottomArea() {
     const bool banned = conversation_ && conversation_->isBanned;
+    const bool selecting = !banned && selectionActive_;
     bannedNotice_->setVisible(banned);
-    composer_->setVisible(!banned);
-    if (typing_) {
-        typing_->setEnabled(!banned);
-        if (banned) {
-            typing_->hide();
+    composer_->setVisible(!banned && !selecting);
+    if (selecting && !selectionBar_) {
+        selectionBar_ = actions_->buildSelectionBar(composer_->parentWidget());
+        if (selectionBar_) {
+            bottomArea_->addWidget(selectionBar_);
         }
+    } else if (!selecting && selectionBar_) {
+        selectionBar_->deleteLater();
+        selectionBar_ = nullptr;
+    }
+    if (typing_) {
+        // No typing row for a banned conversation or while selecting.
+        typing_->setSuppressed(banned || selecting);
     }
     const std::optional<ChatMessage>& reply =
         container_.read(replyToMessageProvider(args_.slug)).state();
-    if (reply && !banned) {
+    if (reply && !banned && !selecting) {
         if (!replyPreview_) {
             const QString slug = args_.slug;
             replyPreview_ = new ReplyPreviewWidget(
@@ -842,7 +878,7 @@ void ChatDetailPage::State::refreshBottomArea() {
         replyPreview_->deleteLater();
         replyPreview_ = nullptr;
     }
-    if (editing_ && !banned) {
+    if (editing_ && !banned && !selecting) {
         if (!editPreview_) {
             editPreview_ = new EditingPreviewWidget(
                 editing_->content,

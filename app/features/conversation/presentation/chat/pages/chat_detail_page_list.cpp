@@ -9,6 +9,7 @@
 #include "features/conversation/presentation/chat/pages/chat_detail_page_state.h"
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
+#include "features/conversation/presentation/chat/providers/message_selection_notifier.h"
 #include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
@@ -126,6 +127,10 @@ ChatBubbleRowContext ChatDetailPage::State::rowContext() const {
     context.allowsCopy = policy.allowsCopy;
     context.allowsForward = policy.allowsForward;
     context.highlightedIds = container_.read(buzzNotifierProvider).state().highlightedMessageIds;
+    const MessageSelectionState& selection =
+        container_.read(messageSelectionProvider(args_.slug)).state();
+    context.selectionActive = selection.isActive;
+    context.selectedIds = QSet<QString>(selection.ids.begin(), selection.ids.end());
     return context;
 }
 
@@ -360,8 +365,22 @@ void ChatDetailPage::State::scrollToNewest() {
     if (!isListAttached()) {
         return;
     }
-    QCoro::Task<void> scrolling =
-        scrollController_.scrollTo(0, 0, std::chrono::milliseconds(newestScrollMs));
+    QCoro::Task<void> scrolling = [](State* self,
+                                     QPointer<ChatDetailPage> page) -> QCoro::Task<void> {
+        QCoro::Task<void> animating =
+            self->scrollController_.scrollTo(0, 0, std::chrono::milliseconds(newestScrollMs));
+        co_await animating;
+        // The row it aimed at may have been replaced meanwhile (a sent message taking its
+        // server id ends the animation): land on the newest row all the same.
+        if (!page || !self->isListAttached()) {
+            co_return;
+        }
+        const QList<ItemPosition> positions = self->positionsListener_.positions();
+        if (std::none_of(positions.begin(), positions.end(),
+                         [](const ItemPosition& p) { return p.index == 0; })) {
+            self->scrollController_.jumpTo(0, 0);
+        }
+    }(this, QPointer<ChatDetailPage>(&page_));
 }
 
 // ---- new rows at the tail, the unread anchor ----
@@ -377,7 +396,24 @@ void ChatDetailPage::State::handleNewTailMessage(const MessageState& next,
     if (enteredUnreadWindow || next.lastSeen != previous->lastSeen) {
         return;
     }
-    if (next.messages.isEmpty() || next.messages.last().id == previous->messages.last().id ||
+    if (next.messages.isEmpty()) {
+        return;
+    }
+    // A sent message took its server id: the row at the bottom changed its key, so the list
+    // cannot find it again; a list that was at the newest row stays there.
+    const ChatMessage& lastBefore = previous->messages.last();
+    if (next.messages.size() == previous->messages.size() &&
+        lastBefore.id.startsWith(QLatin1String("temp_")) && next.messages.last().isMe &&
+        next.messages.last().id != lastBefore.id &&
+        container_.read(chatScrollProvider(args_.slug)).state().isAtBottom) {
+        afterFrame([this] {
+            if (isListAttached()) {
+                scrollController_.jumpTo(0, 0);
+            }
+        });
+        return;
+    }
+    if (next.messages.last().id == lastBefore.id ||
         next.messages.size() <= previous->messages.size()) {
         return;
     }

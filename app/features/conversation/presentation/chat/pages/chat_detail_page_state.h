@@ -172,6 +172,7 @@ public:
     ChatTypingIndicator* typing_ = nullptr;
     QWidget* watermark_ = nullptr;
     QWidget* syncPill_ = nullptr;
+    QWidget* pinnedBanner_ = nullptr;
     QWidget* dragOverlay_ = nullptr;
     QVBoxLayout* bottomArea_ = nullptr;
     QWidget* bannedNotice_ = nullptr;
@@ -199,6 +200,7 @@ public:
     std::optional<Conversation> conversation_;
     std::optional<ChatMessage> editing_;
     bool disposing_ = false;
+    bool selectionActive_ = false;
     // Rows refilled since the page started: for tests and benches.
     int rowFills_ = 0;
     // Raised when something every bubble shows changes (policy, buzz, selection).

@@ -273,6 +273,7 @@ void ChatSectionPage::placeDetail(bool reopenPushed) {
         } else {
             pane_ = factory.create(container_, args, paneHolder_);
             paneHolder_->layout()->addWidget(pane_);
+            pane_->show();
         }
         paneHint_->setVisible(false);
         return;
@@ -297,13 +298,37 @@ void ChatSectionPage::placeDetail(bool reopenPushed) {
     route_ = navigator->push(new PageRoute(page, QStringLiteral("chat-detail")));
 }
 
-void ChatSectionPage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+void ChatSectionPage::followWidth() {
     const bool wide = isWide();
     if (wide != wasWide_) {
         wasWide_ = wide;
         placeDetail(wide);
     }
+}
+
+void ChatSectionPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    followWidth();
+}
+
+void ChatSectionPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Hidden under a pushed conversation the page gets no resize: the window tells.
+    if (window() != watchedWindow_) {
+        if (watchedWindow_) {
+            watchedWindow_->removeEventFilter(this);
+        }
+        watchedWindow_ = window();
+        watchedWindow_->installEventFilter(this);
+    }
+    followWidth();
+}
+
+bool ChatSectionPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_ && event->type() == QEvent::Resize) {
+        followWidth();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChatSectionPage::changeEvent(QEvent* event) {

@@ -43,6 +43,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -52,6 +54,7 @@ private:
     void consumeJumpRequest(const std::optional<int>& tab);
     void showSelection();
     void placeDetail(bool reopenPushed);
+    void followWidth();
     std::optional<ConversationListKey> keyOf(ChatSectionTab tab) const;
     ChatDetailPage::Args argsFor(const QString& slug, ChatSectionTab tab, bool pushed) const;
     bool isWide() const;
@@ -73,4 +76,5 @@ private:
     QString openSlug_;
     ChatSectionTab openTab_ = ChatSectionTab::chats;
     bool wasWide_ = false;
+    QPointer<QWidget> watchedWindow_;
 };

@@ -2,6 +2,7 @@
 
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/widgets/placed_popup_route.h"
+#include "features/conversation/presentation/widgets/bubble/anchored_panel_layout.h"
 #include "features/member/presentation/widgets/company_member_type_ahead.h"
 #include "l10n/app_localizations.h"
 #include "shared/side_sheet/app_side_sheet.h"
@@ -17,10 +18,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-constexpr int kAnchoredPanelInset = 8;
-} // namespace
 
 BuzzRecipientPanel::BuzzRecipientPanel(ProviderContainer& container, QString slug,
                                        QString messageId, std::optional<int> width,
@@ -106,18 +103,6 @@ void BuzzRecipientPanel::send() {
     Q_UNUSED(task);
 }
 
-QPoint anchoredPanelPosition(QSize view, QSize child, QPoint anchor) {
-    const int inset = kAnchoredPanelInset;
-    const int left = std::clamp(anchor.x() - child.width() / 2, inset,
-                                std::max(inset, view.width() - child.width() - inset));
-    int top = anchor.y() - inset - child.height();
-    if (top < inset) {
-        top = anchor.y() + inset;
-    }
-    top = std::clamp(top, inset, std::max(inset, view.height() - child.height() - inset));
-    return QPoint(left, top);
-}
-
 QCoro::Task<std::optional<bool>> showBuzzRecipientPicker(std::optional<QPoint> anchor,
                                                          QWidget* context,
                                                          ProviderContainer& container, QString slug,
@@ -170,10 +155,9 @@ QCoro::Task<std::optional<bool>> showBuzzRecipientPicker(std::optional<QPoint> a
     auto* route = new PlacedPopupRoute(
         panel,
         [local](const QRect& area, QSize preferred) {
-            const QSize bounded(std::min(preferred.width(), area.width() - 16),
-                                std::min(preferred.height(), area.height() - 16));
-            return QRect(anchoredPanelPosition(area.size(), bounded, local) + area.topLeft(),
-                         bounded);
+            const AnchoredPanelLayout layout(local);
+            const QSize bounded = preferred.boundedTo(layout.constraintsForChild(area.size()));
+            return QRect(layout.positionForChild(area.size(), bounded) + area.topLeft(), bounded);
         },
         QStringLiteral("buzzRecipients"));
     route->setBarrierColor(QColor(Qt::transparent));

@@ -42,10 +42,6 @@ private:
     QPushButton* button_ = nullptr;
 };
 
-// Top-left of a floating panel of `child` size beside `anchor` in a view of `view` size:
-// centred on the anchor's x, above it when there is room, else below, 8 inside the view.
-QPoint anchoredPanelPosition(QSize view, QSize child, QPoint anchor);
-
 // Opens the buzz picker next to `anchor` (global) when given, else as a bottom sheet.
 // True when the buzz was sent, false when sending failed, none when dismissed.
 QCoro::Task<std::optional<bool>> showBuzzRecipientPicker(std::optional<QPoint> anchor,

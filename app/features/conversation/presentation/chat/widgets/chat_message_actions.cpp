@@ -1,8 +1,6 @@
 #include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
 
-#include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/buttons/ink_icon_button.h"
-#include "common_widget/delta_content/delta_content.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/emoji/common_emoji_picker.h"
 #include "common_widget/permission/permission_gate.h"
@@ -25,9 +23,6 @@
 #include "features/conversation/presentation/providers/pinned_messages_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/utils/message_reaction_groups.h"
-#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
-#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
-#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/translate/presentation/text_translation_notifier.h"
 #include "features/translate/presentation/translate_language_side_sheet.h"
 #include "l10n/app_localizations.h"
@@ -337,6 +332,8 @@ void ChatMessageActions::Impl::openActionSheet(const ChatMessage& message,
                 reactToMessage(message, emoji);
             }
         };
+    }
+    if (!message.isMe) {
         actions.onEmojiPickerTap = [this, alive, message](QPoint point) {
             if (alive) {
                 showFullEmojiPicker(message, point);

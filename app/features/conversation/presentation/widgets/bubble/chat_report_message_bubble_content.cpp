@@ -232,6 +232,26 @@ QPlainTextEdit* ChatReportMessageBubbleContent::editField() const {
     return editor_ ? editor_->field() : nullptr;
 }
 
+CopyActionButton* ChatReportMessageBubbleContent::copyButton() const {
+    return copyButton_;
+}
+
+DeltaContent* ChatReportMessageBubbleContent::textContent() const {
+    return textContent_;
+}
+
+QLabel* ChatReportMessageBubbleContent::translatedText() const {
+    return translatedText_;
+}
+
+QLabel* ChatReportMessageBubbleContent::seeMoreLabel() const {
+    return seeMoreLabel_;
+}
+
+LinkPreviewCard* ChatReportMessageBubbleContent::linkPreviewCard() const {
+    return previewCard_;
+}
+
 QWidget* ChatReportMessageBubbleContent::updateButton() const {
     return editor_ ? editor_->updateButton() : nullptr;
 }

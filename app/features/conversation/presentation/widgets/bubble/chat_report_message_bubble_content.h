@@ -71,12 +71,12 @@ public:
     // The inline editor's Update and Cancel buttons (null while not editing).
     QWidget* updateButton() const;
     QWidget* cancelButton() const;
-    CopyActionButton* copyButton() const { return copyButton_; }
-    DeltaContent* textContent() const { return textContent_; }
-    QLabel* translatedText() const { return translatedText_; }
-    QLabel* seeMoreLabel() const { return seeMoreLabel_; }
+    CopyActionButton* copyButton() const;
+    DeltaContent* textContent() const;
+    QLabel* translatedText() const;
+    QLabel* seeMoreLabel() const;
     QWidget* collapsibleBody() const { return collapsible_; }
-    LinkPreviewCard* linkPreviewCard() const { return previewCard_; }
+    LinkPreviewCard* linkPreviewCard() const;
     QWidget* attachmentSection() const { return attachmentSection_; }
 
 protected:

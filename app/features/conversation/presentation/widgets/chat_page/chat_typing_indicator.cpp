@@ -50,12 +50,14 @@ QString ChatTypingIndicator::summaryText() const {
 }
 
 void ChatTypingIndicator::apply(const QList<TypingUser>& users) {
-    if (users == users_ && !users_.isEmpty() == isVisible()) {
-        return;
-    }
     users_ = users;
     label_->setText(summaryText());
-    setVisible(!users_.isEmpty());
+    setVisible(!users_.isEmpty() && !suppressed_);
+}
+
+void ChatTypingIndicator::setSuppressed(bool suppressed) {
+    suppressed_ = suppressed;
+    setVisible(!users_.isEmpty() && !suppressed_);
 }
 
 TypingDotsSequence::TypingDotsSequence(ProviderContainer& container, const QColor& dotColor,

@@ -19,12 +19,15 @@ public:
                         QWidget* parent = nullptr);
 
     QString summaryText() const;
+    // Hidden whatever the typing users (a banned conversation, a selection).
+    void setSuppressed(bool suppressed);
 
 private:
     void apply(const QList<TypingUser>& users);
 
     ProviderContainer& container_;
     QList<TypingUser> users_;
+    bool suppressed_ = false;
     QLabel* label_ = nullptr;
     TypingDotsSequence* dots_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "framework/state/provider_container.h"
 
 #include <QPointer>
+#include <QTimer>
 
 AnchoredWindowScroll::AnchoredWindowScroll(ProviderContainer& container)
     : windowContainer_(container) {
@@ -63,7 +64,7 @@ void AnchoredWindowScroll::handleAnchoredWindowOpened(const MessageState& next,
     }
     resetWindowPaging();
     const std::optional<LastSeen> marker = next.anchorMarker;
-    windowContainer_.timeSource().singleShot(0, windowContext(), [this, marker] {
+    QTimer::singleShot(0, windowContext(), [this, marker] {
         ItemScrollController& controller = windowScrollController();
         if (!controller.isAttached() || windowDisplayItemCount() == 0 || !marker) {
             return;

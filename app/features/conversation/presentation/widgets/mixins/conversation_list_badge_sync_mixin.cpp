@@ -14,6 +14,7 @@
 #include "framework/state/provider_container.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -61,8 +62,7 @@ void ConversationListBadgeSync::writeActiveChatSlug() {
     }
     ActiveConversationNotifier* owner = activeSlugOwner_;
     // After the current frame, so the marker never changes while the screen is built.
-    container_.timeSource().singleShot(0, badgeSyncContext(),
-                                       [owner, slug] { owner->setActive(slug); });
+    QTimer::singleShot(0, badgeSyncContext(), [owner, slug] { owner->setActive(slug); });
 }
 
 void ConversationListBadgeSync::clearActiveChatSlug() {
@@ -75,7 +75,7 @@ void ConversationListBadgeSync::clearActiveChatSlug() {
         // Unbound on purpose: it runs after the page is gone, and clearIfActive leaves a
         // marker that already names the page that replaced this one.
         ProviderContainer* container = &container_;
-        container_.timeSource().singleShot(0, nullptr, [container, slug] {
+        QTimer::singleShot(0, [container, slug] {
             if (!container->isDisposed()) {
                 container->read(activeConversationProvider).clearIfActive(slug);
             }
