@@ -1,13 +1,17 @@
 // The middle of a chat bubble on the message list's hot path: building the content of a
 // text message (mention, link, Copy, collapsible body) at a bubble's width, and handing a
 // row the same inputs again, which must rebuild nothing. Runs on the offscreen platform.
+// The content's header hands out pointers to these, so this program needs them whole.
+#include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
+#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 
 #include "framework/state/provider_container.h"
 
 #include <QApplication>
+#include <QLabel>
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,10 @@
 #include "gallery_section.h"
 
+// The content's header hands out pointers to these, so this page needs them whole.
+#include "common_widget/buttons/copy_action_button.h"
+#include "common_widget/delta_content/delta_content.h"
+#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
+
 #include "features/conversation/presentation/widgets/attachments/file_message_widget.h"
 #include "features/conversation/presentation/widgets/attachments/image_attachment_mosaic.h"
 #include "features/conversation/presentation/widgets/attachments/image_message_widget.h"

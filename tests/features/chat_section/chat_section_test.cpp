@@ -2,6 +2,7 @@
 
 #include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
+#include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "core/network/connectivity_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"

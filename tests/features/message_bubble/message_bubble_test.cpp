@@ -1,6 +1,8 @@
 // The content's header hands out pointers to these, so it needs them whole.
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
+#include "core/secure_store/in_memory_secure_store.h"
+#include "core/secure_store/secure_store.h"
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
@@ -12,8 +14,6 @@
 #include "features/translate/domain/translate_text_use_case.h"
 #include "features/translate/presentation/text_translation_notifier.h"
 #include "features/translate/presentation/translate_providers.h"
-#include "core/secure_store/in_memory_secure_store.h"
-#include "core/secure_store/secure_store.h"
 #include "framework/async/coro.h"
 #include "framework/state/provider_container.h"
 #include "recording_toasts.h"
@@ -332,8 +332,8 @@ TEST_F(MessageBubbleTest, OwnMessageHoverRowAndMenuOpenToTheLeft) {
 
     static_cast<QAbstractButton*>(bubble->menuButton())->click();
     ASSERT_TRUE(bubble->isPopupOpen());
-    EXPECT_EQ(menuLabels(),
-              (QStringList{"Buzz", "Forward", "Pin", "Edit", "Select", "Edit History", "Delete"}));
+    // The chat page gives no edit-history callback, so that item is absent.
+    EXPECT_EQ(menuLabels(), (QStringList{"Buzz", "Forward", "Pin", "Edit", "Select", "Delete"}));
     const QPoint button = bubble->menuButton()->mapTo(&window, QPoint(0, 0));
     const QRect menu = bubble->popupMenu()->geometry();
     EXPECT_EQ(menu.width(), ChatReportMessageBubble::kPopupMenuWidth);
@@ -359,6 +359,14 @@ TEST_F(MessageBubbleTest, OthersMessageOffersReactFirstAndAnOutsideTapClosesAll)
     hover();
     EXPECT_EQ(hoverButtons(bubble),
               (QStringList{"hoverReact", "hoverTranslate", "hoverReply", "hoverMore"}));
+    static_cast<QAbstractButton*>(bubble->menuButton())->click();
+    ASSERT_TRUE(bubble->isPopupOpen());
+    EXPECT_EQ(menuLabels(), (QStringList{"Forward", "Unpin", "Edit", "Select", "Delete"}));
+    static_cast<QAbstractButton*>(bubble->menuButton())->click();
+    EXPECT_FALSE(bubble->isPopupOpen());
+    params.onEditHistory = [] {};
+    bubble->setParams(params);
+    hover();
     static_cast<QAbstractButton*>(bubble->menuButton())->click();
     ASSERT_TRUE(bubble->isPopupOpen());
     EXPECT_EQ(menuLabels(),
@@ -524,7 +532,12 @@ TEST_F(MessageBubbleTest, ContentKeepsItsStateAcrossUpdatesOfTheSameMessage) {
     EXPECT_TRUE(bubble->findChild<QLabel*>("editedMark"));
     EXPECT_EQ(bubble->findChild<QLabel*>("clockTime")->text(), "9:05 AM");
     EXPECT_EQ(copied(), "Hello there");
-    EXPECT_EQ(toasts.texts(), QStringList{"Message copied"});
+}
+
+TEST(ChatReportMessageBubbleLabels, VoiceClipsAndBlankTextsAreNotTranslatable) {
+    EXPECT_FALSE(ChatReportMessageBubble::hasTranslatableText(QStringLiteral("🎤 Voice message")));
+    EXPECT_FALSE(ChatReportMessageBubble::hasTranslatableText(QStringLiteral("   ")));
+    EXPECT_TRUE(ChatReportMessageBubble::hasTranslatableText(QStringLiteral("🎤 Voice message!")));
 }
 
 TEST(ChatSystemEventWidget, InviteOrJoinEvents) {

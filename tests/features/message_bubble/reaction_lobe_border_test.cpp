@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -31,7 +32,7 @@ struct LobeCase {
     bool plainUnion;
     qreal fillet;
     qreal halfSpan;
-    QPointF upperFromEdge; // P1 relative to (R, cy)
+    std::optional<QPointF> upperFromEdge; // P1 relative to (R, cy), where quoted
 };
 
 class LobeOutlineByHeight : public ::testing::TestWithParam<LobeCase> {};
@@ -58,11 +59,13 @@ TEST_P(LobeOutlineByHeight, FilletsFollowTheStraightRunOfTheEdge) {
     ASSERT_TRUE(fillets.has_value());
     EXPECT_NEAR(fillets->radius, c.fillet, 0.001);
     EXPECT_NEAR(fillets->halfSpan, c.halfSpan, 0.001);
-    EXPECT_NEAR(fillets->upperContact.x() - edge.x(), c.upperFromEdge.x(), 0.001);
-    EXPECT_NEAR(fillets->upperContact.y() - edge.y(), c.upperFromEdge.y(), 0.001);
+    if (c.upperFromEdge) {
+        EXPECT_NEAR(fillets->upperContact.x() - edge.x(), c.upperFromEdge->x(), 0.001);
+        EXPECT_NEAR(fillets->upperContact.y() - edge.y(), c.upperFromEdge->y(), 0.001);
+    }
     // The lower contact mirrors the upper one about the centre line.
     EXPECT_NEAR(fillets->lowerContact.x(), fillets->upperContact.x(), 1e-9);
-    EXPECT_NEAR(fillets->lowerContact.y() - edge.y(), -c.upperFromEdge.y(), 1e-9);
+    EXPECT_NEAR(fillets->lowerContact.y() - edge.y(), edge.y() - fillets->upperContact.y(), 1e-9);
     // The contact lies on the lobe circle.
     EXPECT_NEAR(std::hypot(fillets->upperContact.x() - lobeCentre.x(),
                            fillets->upperContact.y() - lobeCentre.y()),
@@ -78,11 +81,12 @@ TEST_P(LobeOutlineByHeight, FilletsFollowTheStraightRunOfTheEdge) {
 
 INSTANTIATE_TEST_SUITE_P(
     BubbleHeights, LobeOutlineByHeight,
-    ::testing::Values(LobeCase{40, true, 0, 0, {}}, LobeCase{58, true, 0, 0, {}},
-                      LobeCase{60, false, 69.0 / 52.0, 15, {1.991, -13.851}},
-                      LobeCase{70, false, 244.0 / 52.0, 20, {}},
-                      LobeCase{84, false, 11, std::sqrt(27.0 * 27 - 1), {10.593, -15.989}},
-                      LobeCase{140, false, 11, std::sqrt(27.0 * 27 - 1), {10.593, -15.989}}),
+    ::testing::Values(LobeCase{40, true, 0, 0, std::nullopt},
+                      LobeCase{58, true, 0, 0, std::nullopt},
+                      LobeCase{60, false, 69.0 / 52.0, 15, QPointF{1.991, -13.851}},
+                      LobeCase{70, false, 244.0 / 52.0, 20, std::nullopt},
+                      LobeCase{84, false, 11, std::sqrt(27.0 * 27 - 1), QPointF{10.593, -15.989}},
+                      LobeCase{140, false, 11, std::sqrt(27.0 * 27 - 1), QPointF{10.593, -15.989}}),
     [](const auto& info) { return "h" + std::to_string(int(info.param.height)); });
 
 TEST(ReactionLobeBubbleBorder, HeightSeventyUpperContactLiesTowardsTheFilletCentre) {

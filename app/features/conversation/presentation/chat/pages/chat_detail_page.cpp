@@ -45,6 +45,7 @@
 #include "utils/format/date_time_parser.h"
 #include "utils/format/util_date_time_parser.h"
 
+#include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 
 #include <QDragEnterEvent>
@@ -453,7 +454,11 @@ void ChatDetailPage::State::buildUi() {
     back->setText(QStringLiteral("‹"));
     back->setAutoRaise(true);
     back->setAccessibleName(l10n.cancel());
-    QObject::connect(back, &QToolButton::clicked, &page_, [this] { page_.close(); });
+    QObject::connect(back, &QToolButton::clicked, &page_, [this] {
+        if (Navigator* navigator = Navigator::of(&page_); navigator && navigator->canPop()) {
+            QCoro::Task<bool> popping = navigator->maybePop();
+        }
+    });
     backButton_ = back;
     avatar_ = new QLabel(header_);
     avatar_->setFixedSize(36, 36);

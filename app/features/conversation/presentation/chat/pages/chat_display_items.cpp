@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/chat/pages/chat_display_items.h"
 
 #include "core/socket/families/check_reply_reader.h"
+#include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
 
 namespace {
 
@@ -23,23 +24,14 @@ std::optional<QDateTime> chatDisplayItemTime(const ChatDisplayItem& item) {
 }
 
 bool isFoldableJoinEvent(const ChatMessage& message) {
-    return message.messageType == MessageType::system && isInviteOrJoinEvent(message);
+    return message.messageType == MessageType::system &&
+           ChatSystemEventWidget::isInviteOrJoinEvent(message);
 }
 
 } // namespace
 
 QDate localDayOf(const QDateTime& moment) {
     return moment.toLocalTime().date();
-}
-
-bool isInviteOrJoinEvent(const ChatMessage& message) {
-    if (message.systemEventType) {
-        return *message.systemEventType == QLatin1String("member_invited") ||
-               *message.systemEventType == QLatin1String("member_joined");
-    }
-    const QString text = message.content.toLower();
-    return text.contains(QLatin1String("invited")) || text.contains(QLatin1String("joined")) ||
-           text.contains(QLatin1String("accepted"));
 }
 
 QList<ChatDisplayItem> buildChatDisplayItems(const MessageList& messages) {

@@ -28,10 +28,6 @@ using ChatDisplayItem = std::variant<ChatDateItem, ChatMessageItem, ChatGroupJoi
 // The local calendar day of a moment.
 QDate localDayOf(const QDateTime& moment);
 
-// A system message that announces a member invited or joined: the system type when there
-// is one, else the words of the text.
-bool isInviteOrJoinEvent(const ChatMessage& message);
-
 // Messages (oldest first) to rows (oldest first).
 QList<ChatDisplayItem> buildChatDisplayItems(const MessageList& messages);
 

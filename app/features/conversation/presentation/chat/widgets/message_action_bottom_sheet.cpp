@@ -57,9 +57,10 @@ MessageActionSheetBody::MessageActionSheetBody(QPoint anchor, bool isPinned,
             cell->setObjectName(QStringLiteral("quickReaction"));
             cell->setFlat(true);
             cell->setFixedHeight(44);
-            QFont font = cell->font();
-            font.setPixelSize(24);
-            cell->setFont(font);
+            cell->setCursor(Qt::PointingHandCursor);
+            // The application's button look would shrink and box the emoji.
+            cell->setStyleSheet(QStringLiteral("QPushButton { font-size: 24px; border: none; "
+                                               "background: transparent; padding: 0; }"));
             connect(cell, &QPushButton::clicked, this,
                     [this, emoji] { activateQuickReaction(emoji); });
             strip->addWidget(cell);
@@ -140,7 +141,8 @@ void MessageActionSheetBody::addRow(MessageSheetRow row, const QString& icon, co
     font.setWeight(QFont::Medium);
     button->setFont(font);
     button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 22px; "
-                                         "color: %1; border: none; }")
+                                         "color: %1; border: none; background: transparent; "
+                                         "font-size: 14px; font-weight: 500; }")
                               .arg(color.name()));
     connect(button, &QPushButton::clicked, this, [this, action] { run(action); });
     layout->addWidget(button);

@@ -75,6 +75,12 @@ ReactorsBody::ReactorsBody(QList<MessageReactor> reactors, QWidget* parent)
             auto* chip = new QPushButton(label, this);
             chip->setObjectName(QStringLiteral("reactorChip"));
             chip->setCheckable(true);
+            // Compact pills: the application's button padding would cut the counts off.
+            chip->setStyleSheet(
+                QStringLiteral("QPushButton { padding: 4px 10px; border: 1px solid palette(mid); "
+                               "border-radius: 13px; background: transparent; } "
+                               "QPushButton:checked { background: palette(midlight); }"));
+            chip->setMinimumWidth(chip->fontMetrics().horizontalAdvance(label) + 24);
             chip->setChecked(filter_ == emoji);
             chip->setCursor(Qt::PointingHandCursor);
             connect(chip, &QPushButton::clicked, this, [this, emoji] { setFilter(emoji); });

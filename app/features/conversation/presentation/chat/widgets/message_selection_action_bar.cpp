@@ -33,6 +33,7 @@ MessageSelectionActionBar::MessageSelectionActionBar(Config config, QWidget* par
     };
     for (const auto& entry : actions) {
         entry.button->setFlat(true);
+        entry.button->setProperty("variant", QStringLiteral("text"));
         entry.button->setCursor(Qt::PointingHandCursor);
         entry.button->setIcon(QIcon(SvgPixmap::render(
             QStringLiteral("assets/icons/lucide/%1.svg").arg(QLatin1String(entry.icon)),
@@ -50,6 +51,7 @@ MessageSelectionActionBar::MessageSelectionActionBar(Config config, QWidget* par
     busy_->setFixedSize(18, 18);
     layout->addWidget(busy_);
     close_->setFlat(true);
+    close_->setProperty("variant", QStringLiteral("text"));
     close_->setObjectName(QStringLiteral("selectionClose"));
     close_->setIcon(
         QIcon(SvgPixmap::render(QStringLiteral("assets/icons/lucide/x.svg"), QSize(18, 18),
@@ -90,4 +92,8 @@ void MessageSelectionActionBar::apply() {
     copy_->setEnabled(static_cast<bool>(config_.onCopy));
     forward_->setEnabled(static_cast<bool>(config_.onForward));
     close_->setEnabled(!busy);
+    for (QPushButton* button : {delete_, copy_, forward_}) {
+        // Room for the label in either language.
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 56);
+    }
 }

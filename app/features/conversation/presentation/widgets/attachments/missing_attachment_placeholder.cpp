@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QStackedLayout>
 
+#include <algorithm>
+
 MissingAttachmentPlaceholder::MissingAttachmentPlaceholder(ProviderContainer& container,
                                                            ChatMessage message, bool withGrace,
                                                            bool imageBox, QWidget* parent)
@@ -63,15 +65,20 @@ void MissingAttachmentPlaceholder::apply() {
         setFixedSize(200, 60);
         break;
     case Look::imageBox:
+        label_->setWordWrap(true);
         label_->setText(texts.image_cleaned_up());
         stack_->setCurrentWidget(label_);
         setFixedSize(200, 150);
         break;
-    case Look::fileChip:
+    case Look::fileChip: {
+        // A chip is one line as wide as its text.
+        label_->setWordWrap(false);
         label_->setText(texts.attachment_cleaned_up());
         stack_->setCurrentWidget(label_);
-        setFixedSize(220, 44);
+        const int textWidth = label_->fontMetrics().horizontalAdvance(label_->text());
+        setFixedSize(std::max(180, textWidth + 2 * label_->margin() + 8), 44);
         break;
+    }
     }
 }
 

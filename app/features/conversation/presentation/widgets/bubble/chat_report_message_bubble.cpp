@@ -62,6 +62,8 @@ ChatReportMessageBubble::ChatReportMessageBubble(ProviderContainer& container, P
       subscriptions_(std::make_unique<ChatReportMessageBubbleSubscriptions>()) {
     setObjectName(QStringLiteral("chatReportMessageBubble"));
     setAttribute(Qt::WA_Hover);
+    // A row never gets less height than its message needs.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     root_ = new QVBoxLayout(this);
     root_->setContentsMargins(0, 0, 0, 0);
     root_->setSpacing(0);
