@@ -6,10 +6,21 @@
 #include "features/conversation/presentation/chat/section/chat_section_providers.h"
 #include "shared/toast/app_toast.h"
 
+#include "framework/async/virtual_time_source.h"
 #include "framework/navigation/navigator.h"
 
 #include <QListView>
 #include <QTest>
+
+namespace {
+
+// Toasts repeat-filter the same text for 2 s: each test starts past the last one's window.
+VirtualTimeSource& sectionToastClock() {
+    static VirtualTimeSource clock;
+    return clock;
+}
+
+} // namespace
 
 void ChatSectionTest::SetUp() {
     extraOverrides.push_back(socketCheckCompanyIdProvider.overrideWithValue(QStringLiteral("co1")));
@@ -25,12 +36,15 @@ void ChatSectionTest::SetUp() {
     extraOverrides.push_back(chatDetailPaneFactoryProvider.overrideWithValue(standIn));
     ChatStateTest::SetUp();
     AppToast::setOverlayService(&toasts);
+    sectionToastClock().advance(10'000);
+    AppToast::setTimeSource(&sectionToastClock());
     Navigator::setAnimationsEnabled(false);
 }
 
 void ChatSectionTest::TearDown() {
     navigator.reset();
     AppToast::setOverlayService(nullptr);
+    AppToast::setTimeSource(nullptr);
     ChatStateTest::TearDown();
 }
 
