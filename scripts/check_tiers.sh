@@ -56,8 +56,14 @@ BEGIN {
   # What a feature offers other features besides its domain/ and *_providers.h.
   face["features/attachment/data/models/attachment_model.h"] = 1  # the one attachment JSON
   face["features/attachment/data/repositories/data_storage_repository.h"] = 1  # auto-download
+  face["features/attachment/presentation/widgets/attachment_download_indicator.h"] = 1  # the download control other features place
+  face["features/attachment/presentation/widgets/download_actions.h"] = 1  # download or reveal on request
   face["features/auth/presentation/auth_controller.h"] = 1  # sign-out offered by other pages
   face["features/auth/presentation/logout_confirm.h"] = 1
+  face["features/member/presentation/widgets/company_member_type_ahead.h"] = 1  # the member picker other features place
+  face["features/translate/presentation/text_translation_view.h"] = 1  # a message translated
+  face["features/translate/presentation/text_translation_notifier.h"] = 1
+  face["features/translate/presentation/translate_language_side_sheet.h"] = 1  # the language choice
   problems = 0
 }
 

@@ -22,7 +22,9 @@ bool hasMyanmarLetters(const QString& text) {
 // warning, which is English in both).
 bool sameInBothLanguages(std::string_view key) {
     return key == "app_title" || key.starts_with("notification_sound_") ||
-           key == "ai_api_decommissioning_warnings";
+           key == "ai_api_decommissioning_warnings" ||
+           // "Buzz" is the feature's name in both languages.
+           key == "action_buzz" || key == "bubble_menu_buzz";
 }
 
 TEST(AppTextTablesTest, EveryLabelHasATextInEachLanguageAndMyanmarIsWrittenInMyanmar) {

@@ -144,6 +144,8 @@ void DevChatWorld::seed() {
     seedCompany(QStringLiteral("3"), QStringLiteral("2"), goldenLand, now);
     seedClientConversation(now);
     seedSharedConversations(now);
+    // Last, so the ids of everything seeded before stay as they were.
+    seedShowcase(now);
 
     for (const Conversation& c : conversations_) {
         lastStamp_ = std::max(lastStamp_, c.updatedAt);
@@ -500,6 +502,23 @@ QDateTime DevChatWorld::stamp() {
     return lastStamp_;
 }
 
+void DevChatWorld::failNextSends(const QString& slug, int count) {
+    if (count <= 0) {
+        failingSends_.remove(slug);
+    } else {
+        failingSends_.insert(slug, count);
+    }
+}
+
+bool DevChatWorld::takeSendFailure(const QString& slug) {
+    const int left = failingSends_.value(slug);
+    if (left <= 0) {
+        return false;
+    }
+    failNextSends(slug, left - 1);
+    return true;
+}
+
 DevChatWorld::Message& DevChatWorld::addMessage(Conversation& conversation, Message message) {
     message.id = nextMessageId();
     message.slug = conversation.slug;
@@ -791,6 +810,10 @@ QJsonObject DevChatWorld::conversationJson(Conversation& c, const QString& viewe
 
 std::optional<std::pair<QByteArray, QByteArray>>
 DevChatWorld::fileBytes(const QString& attachmentId) {
+    if (const auto generated = generatedFiles_.constFind(attachmentId);
+        generated != generatedFiles_.cend()) {
+        return *generated;
+    }
     for (const Conversation& c : conversations_) {
         for (const Message& m : c.messages) {
             for (const Attachment& a : m.attachments) {

@@ -172,6 +172,13 @@ public:
     // "sample-invoice" and "sample-voice".
     static std::optional<std::pair<QByteArray, QByteArray>> sampleFileBytes(const QString& id);
 
+    // --- refused sends (the /debug/chat control) ---
+    // The next `count` sends into the conversation are refused.
+    void failNextSends(const QString& slug, int count);
+    // True (and counted down) when this send is to be refused.
+    bool takeSendFailure(const QString& slug);
+    int failingSends(const QString& slug) const { return failingSends_.value(slug); }
+
     QString nextMessageId() { return QString::number(nextMessageId_++); }
     QString nextReactionId() { return QString::number(nextReactionId_++); }
     QString nextAttachmentId() { return QString::number(nextAttachmentId_++); }
@@ -185,6 +192,10 @@ private:
     // Golden Land's conversations that Aung Min Thu (user 1) shares with Su Myat Noe: a long
     // history, a backlog of unread messages, their direct chat and a confidential group.
     void seedSharedConversations(const QDateTime& now);
+    // Shwe Pyi's conversations that show every kind of row the chat page draws: a run of
+    // joins on one day, generated pictures and a PDF, a forwarded reply, a delta with a
+    // list, a link, reactions, a long text, and a confidential group.
+    void seedShowcase(const QDateTime& now);
     Conversation& addConversation(Conversation conversation);
     void fillMessages(Conversation& conversation, const QStringList& lines, int count,
                       const QDateTime& from, const QDateTime& to, quint32 seed);
@@ -195,6 +206,9 @@ private:
     QDateTime lastStamp_;
     QHash<QString, QList<Person>> colleagues_;
     QHash<QString, QDateTime> lastActive_;
+    QHash<QString, int> failingSends_;
+    // Attachment id -> (bytes, content type) of the files generated at start.
+    QHash<QString, std::pair<QByteArray, QByteArray>> generatedFiles_;
     int nextConversationId_ = 1;
     int nextMessageId_ = 1;
     int nextReactionId_ = 1;

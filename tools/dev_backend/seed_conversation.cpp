@@ -1236,6 +1236,11 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
             if (!c) {
                 return refusal;
             }
+            if (world.takeSendFailure(c->slug)) {
+                return DevAccounts::error(
+                    500, QStringLiteral("The message could not be delivered (refused on purpose "
+                                        "by /debug/chat)."));
+            }
             const QJsonValue textValue = body.value(QLatin1String("message"));
             if (!textValue.isUndefined() && !textValue.isNull() && !textValue.isString()) {
                 return DevAccounts::error(422, QStringLiteral("The message must be a string."),
@@ -1409,7 +1414,8 @@ void registerClientEvents(FakeBackend& backend, DevChatWorld& world) {
 // first member other than user 1); "message": the text to post or edit to; "message_id":
 // the message acted on (default: the actor's newest for edit and delete, the newest
 // message of someone else for react, the newest message for pin and unpin); "type": the
-// reaction (default 👍); "is_typing": for typing (default true).
+// reaction (default 👍); "is_typing": for typing (default true). "fail_sends" refuses the
+// conversation's next "count" sends (default 1), so a client can show a failed message.
 // Tells each recipient's own channel of a buzz on the message; the members named that
 // take part, other than the sender.
 int announceBuzz(FakeBackend& backend, DevChatWorld& world, Conversation& c, const Message& m,
@@ -1529,6 +1535,20 @@ void registerDevelopmentControl(FakeBackend& backend, DevChatWorld& world) {
                 return DevAccounts::error(404, QStringLiteral("Conversation not found."),
                                           QStringLiteral("slug"));
             }
+            if (body.value(QLatin1String("action")).toString() == QLatin1String("fail_sends")) {
+                const int count = body.contains(QLatin1String("count"))
+                                      ? body.value(QLatin1String("count")).toInt(-1)
+                                      : 1;
+                if (count < 0) {
+                    return DevAccounts::error(
+                        422, QStringLiteral("The count must be a whole number, 0 or more."),
+                        QStringLiteral("count"));
+                }
+                world.failNextSends(c->slug, count);
+                return FakeHttpReply::json(200, QJsonObject{{"action", "fail_sends"},
+                                                            {"slug", c->slug},
+                                                            {"failing_sends", count}});
+            }
             QString actor = valueText(body.value(QLatin1String("as")));
             if (actor.isEmpty()) {
                 const auto other =
@@ -1640,7 +1660,8 @@ void registerDevelopmentControl(FakeBackend& backend, DevChatWorld& world) {
             return DevAccounts::error(
                 422,
                 QStringLiteral(
-                    "The action must be post, edit, react, delete, pin, unpin, buzz or typing."),
+                    "The action must be post, edit, react, delete, pin, unpin, buzz, typing or "
+                    "fail_sends."),
                 QStringLiteral("action"));
         });
 }

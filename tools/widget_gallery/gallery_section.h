@@ -34,3 +34,6 @@ QList<GallerySection> richTextGallerySections();
 QList<GallerySection> uploadsGallerySections();
 QList<GallerySection> colorPickerGallerySections();
 QList<GallerySection> deltaContentGallerySections();
+QList<GallerySection> bubbleContentGallerySections();
+QList<GallerySection> chatActionsGallerySections();
+QList<GallerySection> messageBubbleGallerySections();

@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -24,14 +25,17 @@ namespace {
 
 QList<GallerySection> allSections() {
     QList<GallerySection> sections;
-    for (const auto& list :
-         {baseGallerySections(), buttonsGallerySections(), fieldsGallerySections(),
-          overlaysGallerySections(), tablesGallerySections(), scaffoldGallerySections(),
-          decorGallerySections(), composerGallerySections(), emojiGallerySections(),
-          scheduleGallerySections(), pendingListGallerySections(), pickersGallerySections(),
-          mentionGallerySections(), mentionPickerGallerySections(), richTextGallerySections(),
-          downloadsGallerySections(), uploadsGallerySections(), colorPickerGallerySections(),
-          deltaContentGallerySections()}) {
+    for (const auto& list : {baseGallerySections(),         buttonsGallerySections(),
+                             fieldsGallerySections(),       overlaysGallerySections(),
+                             tablesGallerySections(),       scaffoldGallerySections(),
+                             decorGallerySections(),        composerGallerySections(),
+                             emojiGallerySections(),        scheduleGallerySections(),
+                             pendingListGallerySections(),  pickersGallerySections(),
+                             mentionGallerySections(),      mentionPickerGallerySections(),
+                             richTextGallerySections(),     downloadsGallerySections(),
+                             uploadsGallerySections(),      colorPickerGallerySections(),
+                             deltaContentGallerySections(), messageBubbleGallerySections(),
+                             chatActionsGallerySections(),  bubbleContentGallerySections()}) {
         sections += list;
     }
     return sections;
@@ -40,6 +44,14 @@ QList<GallerySection> allSections() {
 void settle() {
     for (int i = 0; i < 8; ++i) {
         QCoreApplication::processEvents();
+    }
+    // Pictures are read and then decoded on the thread pool; each result arrives as an
+    // event that may start the next step.
+    for (int round = 0; round < 3; ++round) {
+        QThreadPool::globalInstance()->waitForDone(3000);
+        for (int i = 0; i < 8; ++i) {
+            QCoreApplication::processEvents();
+        }
     }
 }
 

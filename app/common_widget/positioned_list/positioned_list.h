@@ -10,6 +10,8 @@
 #include <chrono>
 #include <functional>
 
+class TimeSource;
+
 // An item the list reports as at least partly visible. Edges are fractions of the
 // viewport measured from the list's leading edge (the bottom edge of a reversed list):
 // 0 is the leading edge, 1 the trailing edge.
@@ -37,9 +39,16 @@ class PositionedList;
 // Jumps and animated scrolls to an index; attached while a list uses it.
 class ItemScrollController {
 public:
+    ItemScrollController() = default;
+    // Detaches from the list, which may outlive it.
+    ~ItemScrollController();
+    ItemScrollController(const ItemScrollController&) = delete;
+    ItemScrollController& operator=(const ItemScrollController&) = delete;
+
     bool isAttached() const { return !list_.isNull(); }
     // Places the item's leading edge at `alignment` of the viewport (0 leading edge,
-    // 0.5 middle, 1 trailing edge). Nothing when not attached.
+    // 0.5 middle, 1 trailing edge); item 0 keeps the leading inset before it, and the ends
+    // never leave a gap. Nothing when not attached.
     void jumpTo(int index, double alignment = 0);
     // Animated over `duration`; completes when the animation ends or is interrupted.
     QCoro::Task<void> scrollTo(int index, double alignment, std::chrono::milliseconds duration);
@@ -52,6 +61,12 @@ private:
 // The visible items of a list; callbacks run after every layout that changed them.
 class ItemPositionsListener {
 public:
+    ItemPositionsListener() = default;
+    // Detaches from the list, which may outlive it.
+    ~ItemPositionsListener();
+    ItemPositionsListener(const ItemPositionsListener&) = delete;
+    ItemPositionsListener& operator=(const ItemPositionsListener&) = delete;
+
     QList<ItemPosition> positions() const;
     // Bound to `context`'s lifetime; returns an id for removeListener.
     int addListener(QObject* context, std::function<void()> callback);
@@ -73,7 +88,8 @@ private:
 // A scrolling list of widgets that builds widgets only for the items on screen (plus a
 // small margin) and recycles those that leave it. Items have their own heights
 // (heightForWidth, else sizeHint); heights of items never built are estimated and
-// corrected as they are built, keeping the item at the reading position in place.
+// corrected as they are built, keeping the item at the reading position in place. A shown
+// widget whose height changes calls updateGeometry(), as Qt's own widgets do.
 class PositionedList : public QWidget {
     Q_OBJECT
 public:
@@ -88,20 +104,23 @@ public:
         std::function<QWidget*(int index, QWidget* recycled)> build;
     };
 
-    explicit PositionedList(QWidget* parent = nullptr);
+    // Animations step on `timeSource` (the real clock when none is given).
+    explicit PositionedList(QWidget* parent = nullptr, TimeSource* timeSource = nullptr);
     ~PositionedList() override;
 
     void setDelegate(Delegate delegate);
     // Index 0 at the bottom, growing upwards.
     void setReversed(bool reversed);
     void setPadding(const QMargins& padding);
-    // The first layout shows this index at this alignment.
+    // The first layout on screen shows this index at this alignment (later calls do nothing).
     void setInitialPosition(int index, double alignment = 0);
     void setScrollController(ItemScrollController* controller);
     void setPositionsListener(ItemPositionsListener* listener);
 
     // The items changed (count, order, contents): rebuilds what is on screen and keeps
-    // the item under the reading position where it was, found again by its key.
+    // the item under the reading position (the top row of a reversed list) where it was,
+    // found again by its key. A list resting at its leading end stays there, so a new
+    // item 0 shows at once.
     void reload();
     // One item's contents changed: refills only its widget when it is built.
     void refreshItem(int index);
@@ -115,6 +134,15 @@ public:
 
 signals:
     void scrollNotification(const ListScrollNotification& notification);
+    // An animated scroll reached its target or was interrupted.
+    void scrollAnimationEnded();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Impl;

@@ -1,5 +1,7 @@
 #include "shared/main_layout/main_layout.h"
 
+#include "features/conversation/presentation/chat/section/chat_section_providers.h"
+
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/scaffold/app_zoom_drawer.h"
 #include "common_widget/scaffold/common_app_bar.h"
@@ -216,7 +218,11 @@ void MainLayout::buildLayout() {
 QWidget* MainLayout::pageFor(AppTab tab) {
     QPointer<QWidget>& page = pageByTab_[int(tab)];
     if (!page) {
-        page = new SectionPlaceholderPage(container_, tab);
+        if (tab == AppTab::chat) {
+            page = container_.read(chatSectionPageFactoryProvider)(container_, nullptr);
+        } else {
+            page = new SectionPlaceholderPage(container_, tab);
+        }
         pages_->addWidget(page);
     }
     return page;
@@ -287,8 +293,9 @@ QCoro::Task<void> MainLayout::askToOpenSettings(CommonConfirmDialogOptions optio
 QCoro::Task<void> MainLayout::routeShare(SharePayload payload) {
     QPointer<MainLayout> self(this);
     const QString title = AppLocalizations::orEnglish(this).share();
-    const std::optional<QString> slug =
-        co_await showForwardConversationSideSheet(this, QString(), title);
+    QCoro::Task<std::optional<QString>> picking =
+        showForwardConversationSideSheet(container_, this, QString(), title);
+    const std::optional<QString> slug = co_await picking;
     if (!self || !slug || slug->isEmpty()) {
         co_return;
     }

@@ -37,6 +37,10 @@ QString loggable(const QUrl& url) {
 
 } // namespace
 
+QString ExternalLinkUtil::loggableLink(const QString& link) {
+    return loggable(QUrl(link));
+}
+
 void ExternalLinkUtil::setLauncher(std::shared_ptr<ExternalLinkLauncher> launcher) {
     launcherSlot() = launcher ? std::move(launcher) : std::make_shared<DesktopLinkLauncher>();
 }
@@ -70,7 +74,7 @@ QCoro::Task<bool> ExternalLinkUtil::open(QString link) {
         opened = co_await launcher->launch(url);
     } catch (const std::exception& error) {
         devLog(QStringLiteral("Failed to launch external link: %1 (%2)")
-                   .arg(loggable(url), QString::fromUtf8(error.what())),
+                   .arg(::loggable(url), QString::fromUtf8(error.what())),
                QStringLiteral("ExternalLinkUtil"));
     }
     inFlight().remove(link);

@@ -26,6 +26,10 @@ public:
     // double click opens it once. False when it cannot be parsed or opened.
     static QCoro::Task<bool> open(QString link);
 
+    // The link as log lines show it: a web address without user information, query and
+    // fragment, anything else as its scheme alone.
+    static QString loggableLink(const QString& link);
+
     // Replaces the launcher for the whole process; null restores the desktop's.
     static void setLauncher(std::shared_ptr<ExternalLinkLauncher> launcher);
 };

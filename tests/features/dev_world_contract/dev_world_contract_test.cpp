@@ -292,3 +292,65 @@ TEST(DevWorldContract, MentionableUsersCheckAndSyncAgreeWithTheirList) {
     EXPECT_EQ(current->data()->needToSync, false);
     EXPECT_FALSE(current->data()->reset);
 }
+
+TEST(DevWorldContract, TheSiteUpdatesServeRealFilesAndRefusedSendsComeBackAfterTheirCount) {
+    DevWorld world;
+    const LoginResponse response =
+        world.signIn({QStringLiteral("email"), QStringLiteral("aungminthu@shwepyitrading.com.mm")});
+    ASSERT_TRUE(response.token.has_value());
+    world.h.tokens->setToken(*response.token);
+    MessageRemoteDataSourceImpl remote(*world.h.service, world.h.time);
+    const QString slug = QStringLiteral("shwe-pyi-site-updates");
+
+    MessageListQuery query;
+    query.slug = slug;
+    auto listed = runTask(remote.getMessageList(query));
+    ASSERT_TRUE(listed && listed->isSuccess());
+    const QList<ChatMessageModel> messages = listed->data()->messages;
+    // Each generated file starts as its format does.
+    const QList<std::pair<QString, QByteArray>> expected = {
+        {QStringLiteral(".jpg"), QByteArray::fromHex("ffd8ff")},
+        {QStringLiteral(".png"), QByteArray::fromHex("89504e47")},
+        {QStringLiteral(".pdf"), QByteArray("%PDF-")},
+    };
+    AttachmentRemoteDataSourceImpl files(*world.h.service);
+    for (const auto& [suffix, magic] : expected) {
+        QString url;
+        for (const ChatMessageModel& message : messages) {
+            for (const Attachment& attachment : message.attachments) {
+                if (attachment.fileName.value_or(QString()).endsWith(suffix)) {
+                    url = attachment.fileUrl;
+                }
+            }
+        }
+        ASSERT_FALSE(url.isEmpty()) << suffix.toStdString();
+        auto bytes = runTask(files.downloadFileBytes(url));
+        ASSERT_TRUE(bytes && bytes->isSuccess()) << suffix.toStdString();
+        EXPECT_TRUE(bytes->data()->startsWith(magic)) << suffix.toStdString();
+    }
+    bool forwardedReply = false;
+    bool bulletList = false;
+    for (const ChatMessageModel& message : messages) {
+        forwardedReply |= message.wasForwarded && message.replyTo != nullptr;
+        bulletList |= message.content.contains(QStringLiteral("\"list\":\"bullet\""));
+    }
+    EXPECT_TRUE(forwardedReply);
+    EXPECT_TRUE(bulletList);
+
+    // Two sends refused on purpose, then sending works again.
+    auto armed = runTask(
+        world.h.repo->post(world.h.url(QStringLiteral("/debug/chat")),
+                           QJsonObject{{"slug", slug}, {"action", "fail_sends"}, {"count", 2}}));
+    ASSERT_TRUE(armed.has_value());
+    SendMessageRequest send;
+    send.slug = slug;
+    send.type = QStringLiteral("text");
+    QList<bool> outcomes;
+    for (int i = 0; i < 3; ++i) {
+        send.message = QStringLiteral("Attempt %1").arg(i);
+        auto sent = runTask(remote.sendMessage(send));
+        ASSERT_TRUE(sent.has_value());
+        outcomes << sent->isSuccess();
+    }
+    EXPECT_EQ(outcomes, (QList<bool>{false, false, true}));
+}

@@ -206,6 +206,8 @@ TEST(MainLayoutShell, SectionPagesShowTheNoConnectionViewWhileOffline) {
     MainLayoutHarness h;
     ProviderContainer& container = h.signIn({.permissions = {}});
     MainLayout& layout = h.open(QSize(1280, 800));
+    // Chat has its own page; the other sections are still placeholders.
+    container.read(selectedTabProvider).select(AppTab::notifications);
     auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(page->showsDisconnected());
@@ -231,7 +233,7 @@ TEST(MainLayoutShell, OnlyTheOwnerSeesTheCoreMemoryPinAndItOpensTheCreateForm) {
         click(pin);
         EXPECT_EQ(container.read(selectedTabProvider).state(), AppTab::chat);
         EXPECT_TRUE(container.read(chatReportCoreMemorySelectedProvider).state());
-        EXPECT_EQ(container.read(chatReportJumpToTabProvider).state(), 3);
+        EXPECT_EQ(container.read(chatReportJumpToTabProvider).state(), std::optional<int>(3));
         EXPECT_TRUE(container.read(chatReportTriggerCreateMemoryProvider).state());
         EXPECT_TRUE(pin->isHighlighted());
     }
@@ -253,6 +255,7 @@ TEST(MainLayoutShell, TheShellShowsOfflineAndBackOnlineWhenTheBackendStopsAndSta
         return container.read(checkHasInternetProvider).state() == true &&
                h.socket.service->isChannelConfirmed(userChannel);
     }));
+    container.read(selectedTabProvider).select(AppTab::notifications);
     auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
     ASSERT_NE(page, nullptr);
 

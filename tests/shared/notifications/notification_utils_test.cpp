@@ -3,6 +3,8 @@
 #include "dev_log_capture.h"
 
 #include "features/chat/presentation/chat_shell_providers.h"
+#include "features/conversation/presentation/chat/providers/chat_page_providers.h"
+#include "features/conversation/presentation/chat/section/chat_section_providers.h"
 #include "features/notification/domain/push_navigation_decision.h"
 #include "l10n/app_localizations.h"
 #include "shared/assets/asset_resolver.h"
@@ -268,6 +270,12 @@ TEST_F(NotificationUtilsTest, ATapOpensTheConversationItIsAbout) {
             EXPECT_TRUE(opened.front().contains(QStringLiteral("conversation ") +
                                                 QString::fromUtf8(c.openedSlug) +
                                                 QLatin1Char(':')));
+            // The chat section opens it: a client conversation in the client list.
+            const std::optional<QString> selected =
+                container_->read(selectedChatProvider)
+                    .state()
+                    .value_or(container_->read(selectedClientProvider).state().value_or(QString()));
+            EXPECT_EQ(selected, QString::fromUtf8(c.openedSlug));
         } else {
             EXPECT_TRUE(opened.isEmpty());
         }

@@ -139,8 +139,10 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     ASSERT_EQ(list.status, 200) << list.body.toStdString();
     const QJsonArray rows = list.json.value("data").toArray();
     const QStringList listed = slugs(rows);
-    EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()),
-              (QSet<QString>{kGeneral, "shwe-pyi-operations", "shwe-pyi-dm-102"}));
+    EXPECT_EQ(
+        QSet<QString>(listed.begin(), listed.end()),
+        (QSet<QString>{kGeneral, "shwe-pyi-operations", "shwe-pyi-dm-102", "shwe-pyi-site-updates",
+                       "shwe-pyi-pricing-committee", "shwe-pyi-new-warehouse-crew"}));
     for (const QJsonValue& row : rows) {
         const QJsonObject c = row.toObject();
         EXPECT_TRUE(c.value("id").isString());
@@ -159,8 +161,8 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     paged.addQueryItem("per_page", "2");
     paged.addQueryItem("page", "2");
     const ChatReply second = get("/conversation/list", paged, aung_);
-    EXPECT_EQ(slugs(second.json.value("data").toArray()), QStringList{slugs(rows).last()});
-    EXPECT_EQ(second.json.value("meta").toObject().value("last_page").toInt(), 2);
+    EXPECT_EQ(slugs(second.json.value("data").toArray()), listed.mid(2, 2));
+    EXPECT_EQ(second.json.value("meta").toObject().value("last_page").toInt(), 3);
 
     const QUrlQuery reports{
         {"company_id", "1"}, {"ai_action", "feed"}, {"is_external_enabled", "0"}};
@@ -184,7 +186,7 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     std::pair<QString, QString> cursor;
     const QList<QJsonObject> synced =
         drain("/conversation/sync", syncQuery, aung_, cursor, "has_next", false);
-    EXPECT_EQ(synced.size(), 3);
+    EXPECT_EQ(synced.size(), 6);
     QUrlQuery check = chat;
     check.addQueryItem("since", cursor.first);
     const ChatReply current = get("/conversation/check", check, aung_);

@@ -1,20 +1,25 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 
 #include "core/logging/dev_log.h"
+#include "core/socket/families/new_conversation_route.h"
 #include "core/types/api_message_exception.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/conversation/domain/entities/buzz_result.h"
 #include "features/conversation/domain/entities/mentionable_user.h"
 #include "features/conversation/domain/repositories/message_repository.h"
+#include "features/conversation/presentation/chat/section/chat_section_providers.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
+#include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 
 #include "framework/state/provider_container.h"
 
 const NotifierProvider<ChatShellStateNotifier<bool>>
     chatReportCoreMemorySelectedProvider({.name = "chatReportCoreMemorySelected"});
-const NotifierProvider<ChatShellStateNotifier<int>>
+const NotifierProvider<ChatShellStateNotifier<std::optional<int>>>
     chatReportJumpToTabProvider({.name = "chatReportJumpToTab"});
+const NotifierProvider<ChatShellStateNotifier<std::optional<Collection>>>
+    chatReportPendingCollectionProvider({.name = "chatReportPendingCollection"});
 const NotifierProvider<ChatShellStateNotifier<bool>>
     chatReportTriggerCreateMemoryProvider({.name = "chatReportTriggerCreateMemory"});
 const NotifierProvider<ChatShellStateNotifier<QString>>
@@ -22,28 +27,38 @@ const NotifierProvider<ChatShellStateNotifier<QString>>
 const NotifierProvider<ChatShellStateNotifier<QString>>
     selectedCollectionProvider({.name = "selectedCollection"});
 
-QString confidentialWatermarkName(const QString&) {
-    return {};
-}
-
 void exitCollectionDrillDown(ProviderContainer& container) {
     container.read(selectedCollectionProvider).set(QString());
 }
 
-QCoro::Task<std::optional<QString>> showForwardConversationSideSheet(QWidget*, QString, QString) {
-    devLog(QStringLiteral("[ChatShell] conversation picker is not available; nothing chosen"));
-    co_return std::nullopt;
-}
-
-void openConversationBySlug(ProviderContainer& container, const QString& slug, std::optional<bool>,
-                            std::optional<QString>, std::optional<ConversationCollectionHint>) {
+void openConversationBySlug(ProviderContainer& container, const QString& slug,
+                            std::optional<bool> isExternal, std::optional<QString>,
+                            std::optional<ConversationCollectionHint>) {
     if (slug.isEmpty()) {
         return;
     }
+    if (!isExternal) {
+        // Unknown: a client conversation is one the client list holds.
+        const std::optional<ConversationListKey> clientKey =
+            conversationListKeyOrNull(std::nullopt, ConversationListType::client);
+        bool listed = false;
+        if (clientKey && container.exists(conversationListProvider(*clientKey))) {
+            for (const Conversation& row :
+                 container.read(conversationListProvider(*clientKey)).state().conversations) {
+                listed |= row.slug == slug;
+            }
+        }
+        isExternal = listed;
+    }
+    devLog(QStringLiteral("[ChatShell] opening conversation %1: %2 list")
+               .arg(slug, *isExternal ? QStringLiteral("client") : QStringLiteral("chat")));
+    if (*isExternal) {
+        selectClientConversation(container, slug);
+    } else {
+        selectChatConversation(container, slug);
+    }
     ChatShellStateNotifier<int>& requests = container.read(chatOpenRequestsProvider);
     requests.set(requests.state() + 1);
-    devLog(QStringLiteral("[ChatShell] opening conversation ") + slug +
-           QStringLiteral(": the chat page is not available"));
 }
 
 const NotifierProvider<ChatShellStateNotifier<int>>

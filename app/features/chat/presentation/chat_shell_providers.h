@@ -2,6 +2,8 @@
 
 #include "features/notification/domain/notification_model.h"
 
+#include "features/collection/domain/entities/collection.h"
+
 #include "features/member/domain/entities/company_member.h"
 #include "framework/state/async_notifier.h"
 #include "framework/state/async_notifier_provider.h"
@@ -36,8 +38,13 @@ protected:
 
 // The chat page shows the core-memory view.
 extern const NotifierProvider<ChatShellStateNotifier<bool>> chatReportCoreMemorySelectedProvider;
-// The chat page's inner tab to jump to (0 when none is asked).
-extern const NotifierProvider<ChatShellStateNotifier<int>> chatReportJumpToTabProvider;
+// The chat section's list to switch to (0 chats, 1 clients, 2 collections, 3 reports), none
+// when nothing is asked; the section clears it once it has switched.
+extern const NotifierProvider<ChatShellStateNotifier<std::optional<int>>>
+    chatReportJumpToTabProvider;
+// The collection the chat section opens next; cleared once consumed.
+extern const NotifierProvider<ChatShellStateNotifier<std::optional<Collection>>>
+    chatReportPendingCollectionProvider;
 // The chat page opens the create-memory form once it is shown.
 extern const NotifierProvider<ChatShellStateNotifier<bool>> chatReportTriggerCreateMemoryProvider;
 
@@ -45,9 +52,6 @@ extern const NotifierProvider<ChatShellStateNotifier<bool>> chatReportTriggerCre
 // until it exists no conversation is open.
 extern const NotifierProvider<ChatShellStateNotifier<QString>>
     openConfidentialConversationSlugProvider;
-// The name stamped over a confidential conversation; empty until message rendering
-// knows the viewer's name for it.
-QString confidentialWatermarkName(const QString& slug);
 
 // The collection opened for drill-down in the chat list, empty when none.
 extern const NotifierProvider<ChatShellStateNotifier<QString>> selectedCollectionProvider;
@@ -60,14 +64,18 @@ extern const Provider<std::monostate> conversationReconnectResyncProvider;
 // and shows their unread total on the application icon where the platform has a badge.
 extern const Provider<std::monostate> appIconBadgeProvider;
 
-// Opens the conversation picker used for forwarding; the chosen slug or nothing. The
-// picker comes with the chat list: until then it chooses nothing (and logs it).
+// Opens the forward-target picker (a right side sheet 35 % of the width on desktop sizes,
+// a bottom sheet 85 % high otherwise); the chosen conversation's slug or nothing. The
+// current conversation is not offered. Without a container the session's is used.
 QCoro::Task<std::optional<QString>>
 showForwardConversationSideSheet(QWidget* context, QString currentSlug, QString title);
-// Opens a conversation from anywhere: counts a request in chatOpenRequestsProvider (the
-// shell shows the chat section on each). The chat page that would show the conversation
-// comes later; the request is logged. Without `isExternal` the chat page
-// looks the conversation up; a hint opens it inside its collection.
+QCoro::Task<std::optional<QString>> showForwardConversationSideSheet(ProviderContainer& container,
+                                                                     QWidget* context,
+                                                                     QString currentSlug,
+                                                                     QString title);
+// Opens a conversation from anywhere: selects it in the chat section's chat list (the
+// client list when `isExternal`, or when unknown and the client list holds it) and counts
+// a request in chatOpenRequestsProvider, on which the shell shows the chat section.
 void openConversationBySlug(
     class ProviderContainer& container, const QString& slug,
     std::optional<bool> isExternal = std::nullopt,

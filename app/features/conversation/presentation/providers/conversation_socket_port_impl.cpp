@@ -8,6 +8,7 @@
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/member/presentation/conversation_member_providers.h"
 
 #include "framework/state/provider_container.h"
 
@@ -65,8 +66,9 @@ public:
     void onBuzzReceived(const QString& messageId, const QString& slug, bool withSound) override {
         container_.read(buzzNotifierProvider).onBuzzReceived(messageId, slug, withSound);
     }
-    // No member list of a conversation is kept yet.
-    void invalidateConversationRoster(const QString&) override {}
+    void invalidateConversationRoster(const QString& slug) override {
+        invalidateConversationMembers(container_, slug);
+    }
     void markCachedConversationInCollection(const QString& collectionId, const QString& companyId,
                                             const QString& conversationId) override {
         QCoro::Task<void> marking = repository()->markCachedConversationInCollection(

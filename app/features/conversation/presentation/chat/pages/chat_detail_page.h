@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class MessageInputWidget;
+class PositionedList;
 class ProviderContainer;
 
 // The screen of one conversation: header, pinned banner, message list, typing row, sync
@@ -31,6 +33,12 @@ public:
     // Shows another conversation in place (the old one is unsubscribed and trimmed).
     void setArgs(Args args);
     const Args& args() const;
+
+    // For tests and benches: the message list (none before the first rows), how many rows
+    // were filled with a message since the page started, and the composer.
+    PositionedList* messageList() const;
+    int rowFillCount() const;
+    MessageInputWidget* composer() const;
 
 private:
     class State;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/attachment/domain/entities/uploaded_file.h"
+#include "features/conversation/domain/entities/conversation.h"
 #include "features/conversation/domain/entities/message_expiry.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 
@@ -60,6 +61,15 @@ public:
 
     void showPinnedSideSheet();
     void showSearchSideSheet();
+
+    // Not temporary, not deleted, not a system event.
+    static bool isSelectableMessage(const ChatMessage& message);
+    // A text, or an image with a caption.
+    static bool isCaptionEditable(const ChatMessage& message);
+    // Confirmed by the server and holding readable text.
+    static bool isTranslatable(const ChatMessage& message);
+    // An optimistic send that failed: only retry and discard apply.
+    static bool isFailedUnsent(const ChatMessage& message);
 
 private:
     class Impl;

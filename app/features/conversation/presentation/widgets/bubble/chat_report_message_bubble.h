@@ -2,19 +2,26 @@
 
 #include "features/conversation/domain/entities/chat_message.h"
 #include "features/conversation/presentation/widgets/bubble/message_selection_slot.h"
+#include "features/translate/presentation/text_translation_view.h"
 
+#include <QHash>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QSet>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
+class ChatReportMessageBubbleContent;
+class MessageBubbleShell;
 class ProviderContainer;
+class QVBoxLayout;
 
 // One message of a conversation: a chat message, a report, or a message of an archived
 // conversation. Hosts switch features through the parameters; an absent callback hides
@@ -83,8 +90,7 @@ public:
         std::optional<MessageSelectionSlot> selection;
     };
 
-    ChatReportMessageBubble(ProviderContainer& container, Params params,
-                            QWidget* parent = nullptr);
+    ChatReportMessageBubble(ProviderContainer& container, Params params, QWidget* parent = nullptr);
     ~ChatReportMessageBubble() override;
 
     // A new message or new flags for this bubble (a recycled row, or the row's message
@@ -95,7 +101,103 @@ public:
     // Readable text that is not the voice-message placeholder.
     static bool hasTranslatableText(const QString& content);
 
+    // The reactions the chips show: all of them, except the viewer's lone "✅", which the
+    // ticked badge already shows.
+    static QList<std::pair<QString, int>>
+    chipReactions(const QList<std::pair<QString, int>>& reactionCounts,
+                  const QSet<QString>& myReactions);
+    // The tombstone's text for a message's auto-delete window.
+    static QString tombstoneLabel(std::optional<int> autoDeleteSeconds, const QWidget* context);
+    // Whether an own message shows a receipt at all (read mark or seen-by avatars).
+    static bool showsReadReceipt(const ChatMessage& message);
+
+    // Copies what the bubble shows (the translation when shown) through the content.
+    void copyMessage();
+
+    // Hover state and the popup menu (hover layouts only).
+    bool isHovered() const { return hovered_; }
+    bool isPopupOpen() const { return popupOpen_; }
+    QWidget* popupMenu() const { return popupEntry_; }
+    QWidget* menuButton() const { return menuButtonKey_; }
+    QWidget* reactButton() const { return reactButtonKey_; }
+    QWidget* tickBadge() const { return tickBadgeKey_; }
+    MessageBubbleShell* shell() const;
+    ChatReportMessageBubbleContent* content() const;
+
+    // Where the popup menu of `itemCount` items opens for the More button at `anchor`
+    // (its top-left) in a view of `screen` size: left of the button for own messages,
+    // right of it for others', lifted when it would pass the bottom.
+    static QPoint popupMenuPosition(bool isMe, QPoint anchor, QSize screen, int itemCount);
+    static constexpr int kPopupMenuWidth = 210;
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    struct PopupItem {
+        QString label;
+        QString asset;
+        bool destructive = false;
+        std::function<void()> action;
+    };
+
+    void rebuild();
+    void listenToProviders();
+    void applyTranslationView(const TextTranslationView& view);
+    QWidget* buildSystemEvent();
+    QWidget* buildDeletedTombstone();
+    QWidget* buildBubble();
+    QWidget* buildBubbleColumn();
+    QWidget* buildFooterRow();
+    QWidget* buildSenderFooter(bool elide, int width);
+    QWidget* buildAvatar();
+    QWidget* buildTickBadge();
+    QWidget* buildSelectionSlot();
+    QWidget* buildSideSlot();
+    QWidget* buildHoverColumnWrapper(bool pendingUnsent);
+    QWidget* buildHoverActionColumn();
+    QWidget* buildFailedActionRow();
+    QWidget* buildReceipt();
+    QHash<QString, QStringList> buildReactionUsers() const;
+    QList<PopupItem> popupItems();
+    bool hasPopupMenuItems();
+    bool canReact() const;
+    bool bubbleIsPendingUnsentForHover() const;
+    bool showQuickReact() const;
+    bool showsFooter() const;
+    bool hoverLayout() const;
+    int maximumWidth() const;
+    void togglePopupMenu();
+    void showPopupOverlay();
+    void removePopupOverlay();
+    void closePopupMenu();
+    void dismissHover();
+    void setHovered(bool hovered);
+    // The centre of `target` on screen; none when it is not laid out.
+    static std::optional<QPoint> centerOf(const QWidget* target);
+
     ProviderContainer& container_;
     Params params_;
+    bool hovered_ = false;
+    bool popupOpen_ = false;
+    QPointer<QWidget> popupEntry_;
+    QPointer<QWidget> menuButtonKey_;
+    QPointer<QWidget> reactButtonKey_;
+    QPointer<QWidget> tickBadgeKey_;
+    QPointer<QWidget> hoverSlot_;
+    QPointer<MessageBubbleShell> shell_;
+    QPointer<QWidget> body_;
+    QVBoxLayout* root_ = nullptr;
+    // Kept across rebuilds: it holds the content half of the bubble's state.
+    QPointer<ChatReportMessageBubbleContent> content_;
+    std::optional<TextTranslationView> translation_;
+    QString translationSelection_;
+    QString expirySelection_;
+    class ChatReportMessageBubbleSubscriptions;
+    std::unique_ptr<ChatReportMessageBubbleSubscriptions> subscriptions_;
+    int builtForWidth_ = -1;
 };

@@ -1,13 +1,27 @@
 #pragma once
 
+#include "features/conversation/domain/entities/link_preview.h"
+#include "features/conversation/presentation/report/utils/report_date_line.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 #include "features/translate/presentation/text_translation_view.h"
 
+#include "framework/async/time_source.h"
+#include "framework/state/provider_subscription.h"
+
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
+class CopyActionButton;
+class DeltaContent;
+class InlineMessageEditor;
+class LinkPreviewCard;
 class ProviderContainer;
+class QLabel;
+class QPlainTextEdit;
+class QVBoxLayout;
 
 // The middle of a bubble: the text (with a report's From/To range), Copy, See More, the
 // inline editor, the link preview and the attachments. It keeps the content half of the
@@ -16,6 +30,10 @@ class ProviderContainer;
 class ChatReportMessageBubbleContent : public QWidget {
     Q_OBJECT
 public:
+    static constexpr char logName[] = "ChatReportMessageBubble";
+    static constexpr std::int64_t previewDelayMs = 300;
+    static constexpr int attachmentGapPx = 8;
+
     ChatReportMessageBubbleContent(ProviderContainer& container, QWidget* parent = nullptr);
     ~ChatReportMessageBubbleContent() override;
 
@@ -29,4 +47,85 @@ public:
     // Copies the shown text (the translation when shown, else the report body, else the
     // text) as plain text and toasts "Message copied"; nothing when it is empty.
     void copyMessage(const TextTranslationView& translation);
+
+    // Opens a link card's address in an external application through the safe opener
+    // (web, mail and phone links only); "No app found to open this" when it is refused or
+    // fails. An address that does not parse does nothing.
+    void openLinkPreview(const QString& url);
+
+    // The editable form of stored text: mention tokens shown as "@Name" ("#Keyword"), with
+    // the display form of each token mapped to the raw token in `tokens`.
+    static QString editableText(const QString& content, QHash<QString, QString>& tokens);
+    // Display tokens back to raw tokens, longest display token first, so "@Ann" never
+    // breaks "@Anna".
+    static QString restoreMentionTokens(const QString& text, const QHash<QString, QString>& tokens);
+
+    // The state and the parts shown, for the bubble and its tests.
+    bool awaitingFullText() const { return awaitingFullText_; }
+    const std::optional<QString>& previewUrl() const { return previewUrl_; }
+    bool previewReady() const { return previewReady_; }
+    bool rangeOnly() const { return rangeOnly_; }
+    const ReportSplitSource& reportBody() const { return reportBody_; }
+    const QHash<QString, QString>& mentionTokens() const { return mentionTokens_; }
+    QPlainTextEdit* editField() const;
+    // The inline editor's Update and Cancel buttons (null while not editing).
+    QWidget* updateButton() const;
+    QWidget* cancelButton() const;
+    CopyActionButton* copyButton() const;
+    DeltaContent* textContent() const;
+    QLabel* translatedText() const;
+    QLabel* seeMoreLabel() const;
+    QWidget* collapsibleBody() const { return collapsible_; }
+    LinkPreviewCard* linkPreviewCard() const;
+    QWidget* attachmentSection() const { return attachmentSection_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void recomputePreview();
+    void recomputeReportBody();
+    void seedEditor();
+    void followPreview();
+    void rebuildText();
+    void rebuildPreview();
+    void rebuildAttachments();
+    void buildTextPart(QVBoxLayout* column);
+    QWidget* withCollapsibleBody(QWidget* body, const QString& measureText);
+    void handleServerSeeMore();
+    void buildAttachmentColumn(QVBoxLayout* column);
+    QWidget* attachmentWidget(const Attachment& attachment);
+    void buildSendingPreview(QVBoxLayout* column);
+    void submitEdit();
+    bool editingText() const;
+
+    ProviderContainer& container_;
+    ChatReportMessageBubble::Params params_;
+    bool hasInputs_ = false;
+    bool isOwn_ = false;
+    TextTranslationView translation_;
+
+    QString editText_;
+    bool awaitingFullText_ = false;
+    std::optional<QString> previewUrl_;
+    bool previewReady_ = false;
+    TimeSource::TimerId previewTimer_ = 0;
+    ReportSplitSource reportBody_;
+    bool rangeOnly_ = false;
+    QHash<QString, QString> mentionTokens_;
+
+    ProviderSubscription previewSubscription_;
+    std::optional<LinkPreview> shownPreview_;
+
+    QVBoxLayout* column_;
+    QWidget* textSection_;
+    QWidget* previewSection_;
+    QWidget* attachmentSection_;
+    QPointer<InlineMessageEditor> editor_;
+    QPointer<CopyActionButton> copyButton_;
+    QPointer<DeltaContent> textContent_;
+    QPointer<QLabel> translatedText_;
+    QPointer<QLabel> seeMoreLabel_;
+    QPointer<QWidget> collapsible_;
+    QPointer<LinkPreviewCard> previewCard_;
 };

@@ -1,0 +1,217 @@
+#pragma once
+
+// The chat page's state, shared by the files that implement it; nothing else includes it.
+
+#include "common_widget/positioned_list/positioned_list.h"
+#include "features/conversation/presentation/chat/pages/chat_detail_page.h"
+#include "features/conversation/presentation/chat/pages/chat_display_items.h"
+#include "features/conversation/presentation/chat/pages/chat_page_host.h"
+#include "features/conversation/presentation/providers/message_state.h"
+#include "features/conversation/presentation/widgets/mixins/anchored_window_scroll_mixin.h"
+#include "features/conversation/presentation/widgets/mixins/conversation_list_badge_sync_mixin.h"
+#include "features/conversation/presentation/widgets/mixins/message_list_refresh_sync_mixin.h"
+
+#include "framework/async/time_source.h"
+#include "framework/state/provider_subscription.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+
+#include <memory>
+#include <optional>
+
+class ChatMessageActions;
+class ChatReportMessageBubble;
+class ChatTypingIndicator;
+class EditingPreviewWidget;
+class FloatingDatePill;
+class MessageInputWidget;
+class MessageNotifier;
+class ProviderContainer;
+class QLabel;
+class QStackedLayout;
+class QVBoxLayout;
+class ReplyPreviewWidget;
+class ScrollToLatestButton;
+class SeenDwellTracker;
+class ChatMessageArea;
+class ChatPageMessageRow;
+struct ChatBubbleRowContext;
+
+// The facts of the message state that rebuild the page; the typing users and the sync
+// status are left out, so typing and syncing never rebuild it.
+struct ChatPageListFacts {
+    MessageListShape listShape{MessageList()};
+    bool isLoading = false;
+    bool isSilentRefreshing = false;
+    bool hasMore = true;
+    std::optional<QString> error;
+    std::optional<LastSeen> lastSeen;
+    bool jumped = false;
+    MountOnly<std::optional<LastSeen>> effectiveLastSeen;
+
+    static ChatPageListFacts of(const MessageState& state);
+    bool operator==(const ChatPageListFacts&) const = default;
+};
+
+class ChatDetailPage::State final : public ConversationListBadgeSync,
+                                    public AnchoredWindowScroll,
+                                    public MessageListRefreshSync,
+                                    public ChatPageHost {
+public:
+    // The jump loader's delay and the flash's life.
+    static constexpr std::int64_t jumpLoaderDelayMs = 350;
+    static constexpr std::int64_t highlightClearMs = 1200;
+    static constexpr std::int64_t flashMs = 1100;
+    static constexpr std::int64_t jumpScrollMs = 600;
+    static constexpr std::int64_t newestScrollMs = 400;
+
+    State(ChatDetailPage& page, ProviderContainer& container, Args args);
+    ~State() override;
+
+    // ChatPageHost
+    QWidget* hostWidget() override;
+    QString hostSlug() const override { return args_.slug; }
+    std::optional<Conversation> hostConversation() const override;
+    void scrollToMessageById(const QString& messageId) override;
+
+    // ConversationListBadgeSync
+    QString badgeSyncSlug() const override { return args_.slug; }
+    ConversationListType badgeSyncListType() const override;
+    QObject* badgeSyncContext() const override;
+
+    // AnchoredWindowScroll
+    int windowDisplayItemCount() const override { return int(displayItems_.size()); }
+    ItemScrollController& windowScrollController() override { return scrollController_; }
+    int windowAnchorIndex(const LastSeen& marker) const override;
+    MessageNotifier* windowNotifier() const override { return messageNotifier_; }
+    void windowScrollToNewest() override { scrollToNewest(); }
+    QObject* windowContext() const override;
+
+    void switchTo(Args args);
+
+    Args args_;
+
+    // ---- lifecycle and layout (chat_detail_page.cpp) ----
+    void buildUi();
+    void listenToSources();
+    void startOpening();
+    QCoro::Task<void> runOpening();
+    QCoro::Task<void> runSwitch(QString oldSlug);
+    void onMessageState(const MessageState& next);
+    void onEditingMessage(const std::optional<ChatMessage>& next);
+    void refreshPage();
+    void refreshHeader();
+    void refreshBottomArea();
+    void refreshWatermark();
+    void refreshOverlays();
+    std::optional<int> fallbackUnreadCount() const;
+    bool hasPendingDeepLinkTarget() const;
+    const MessageState& messageState() const;
+    QString viewerId() const;
+    void showDragging(bool dragging);
+    void dropFiles(const QList<QUrl>& files);
+
+    // ---- the list (chat_detail_page_list.cpp) ----
+    void rebuildList(const MessageState& state, bool contentChanged);
+    void refreshChangedRows(const MessageState& previous, const MessageState& next);
+    QWidget* buildRow(int index, QWidget* recycled);
+    ChatBubbleRowContext rowContext() const;
+    void onItemPositionsChanged();
+    void syncTopVisibleDay(const QList<ItemPosition>& positions);
+    void onListScrollNotification(const ListScrollNotification& notification);
+    void jumpToLatest();
+    void scrollToNewest();
+    void handleNewTailMessage(const MessageState& next, const MessageState* previous);
+    void handleAnchorMarkerArrival(const MessageState& next, const MessageState* previous);
+    void consumePendingScrollTarget();
+    QCoro::Task<void> scrollToMessageByIdTask(QString messageId);
+    void armJumpLoader();
+    void disarmJumpLoader();
+    void centreLandedMessage(int displayIndex);
+    void flashHighlight(const QString& messageId);
+    void applyHighlight(const std::optional<QString>& id);
+    // Something every bubble shows changed: every built row is filled again.
+    void refreshAllRows();
+    void onSeenDwellEnded(const QString& messageId);
+    bool isListAttached() const { return scrollController_.isAttached(); }
+    void afterFrame(std::function<void()> step);
+    void refreshScrollButton();
+
+    ChatDetailPage& page_;
+    ProviderContainer& container_;
+    TimeSource& time_;
+    std::unique_ptr<ChatMessageActions> actions_;
+
+    // Widgets.
+    QStackedLayout* pageStack_ = nullptr;
+    QWidget* loadingView_ = nullptr;
+    QWidget* body_ = nullptr;
+    QWidget* header_ = nullptr;
+    QWidget* backButton_ = nullptr;
+    QLabel* avatar_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* subtitle_ = nullptr;
+    QWidget* subtitleHost_ = nullptr;
+    QWidget* headerActions_ = nullptr;
+    QWidget* errorStrip_ = nullptr;
+    QLabel* errorText_ = nullptr;
+    ChatMessageArea* messageArea_ = nullptr;
+    QStackedLayout* messageLayer_ = nullptr;
+    QWidget* messageLayerHost_ = nullptr;
+    QWidget* listLoading_ = nullptr;
+    QWidget* emptyState_ = nullptr;
+    QWidget* listHost_ = nullptr;
+    PositionedList* list_ = nullptr;
+    FloatingDatePill* datePill_ = nullptr;
+    QWidget* jumpSkeleton_ = nullptr;
+    ScrollToLatestButton* scrollButton_ = nullptr;
+    ChatTypingIndicator* typing_ = nullptr;
+    QWidget* watermark_ = nullptr;
+    QWidget* syncPill_ = nullptr;
+    QWidget* pinnedBanner_ = nullptr;
+    QWidget* dragOverlay_ = nullptr;
+    QVBoxLayout* bottomArea_ = nullptr;
+    QWidget* bannedNotice_ = nullptr;
+    QWidget* selectionBar_ = nullptr;
+    ReplyPreviewWidget* replyPreview_ = nullptr;
+    EditingPreviewWidget* editPreview_ = nullptr;
+    MessageInputWidget* composer_ = nullptr;
+
+    ItemScrollController scrollController_;
+    ItemPositionsListener positionsListener_;
+    QList<ChatDisplayItem> displayItems_;
+    bool showOlderLoader_ = false;
+    MessageNotifier* messageNotifier_ = nullptr;
+    std::unique_ptr<SeenDwellTracker> seenDwell_;
+    std::optional<LastSeen> anchorLastSeen_;
+    bool listBuiltOnce_ = false;
+    bool initialAnchorSettled_ = false;
+    bool deepLinkConsumed_ = false;
+    bool isDraggingFiles_ = false;
+    bool jumpLanding_ = false;
+    TimeSource::TimerId highlightTimer_ = 0;
+    TimeSource::TimerId jumpLoaderTimer_ = 0;
+    std::optional<ChatPageListFacts> facts_;
+    std::optional<MessageState> previousState_;
+    std::optional<Conversation> conversation_;
+    std::optional<ChatMessage> editing_;
+    bool disposing_ = false;
+    bool selectionActive_ = false;
+    // Rows refilled since the page started: for tests and benches.
+    int rowFills_ = 0;
+    // Raised when something every bubble shows changes (policy, buzz, selection).
+    int rowContextGeneration_ = 0;
+    int rowBuilds_ = 0;
+
+    QHash<QString, QPointer<ChatPageMessageRow>> rowsById_;
+    std::optional<QString> highlightedId_;
+    QSet<QString> buzzHighlightedIds_;
+    QString presencePeer_;
+    ProviderSubscription presenceDriver_;
+    // Listeners of the current slug; replaced on a switch.
+    std::vector<ProviderSubscription> slugListeners_;
+};

@@ -1,0 +1,266 @@
+#include "features/conversation/presentation/widgets/attachments/attachment_image_view.h"
+
+#include "common_widget/images/image_cache.h"
+#include "common_widget/images/image_cache_provider.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "utils/background/background_task.h"
+#include "utils/common/full_file_url.h"
+
+#include "framework/state/provider_container.h"
+
+#include <QCache>
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+
+namespace {
+
+// Scaled pictures by address and pixel size; bounded by pixel area (about 64 MB).
+QCache<QString, QPixmap>& scaledPictureCache() {
+    static QCache<QString, QPixmap> cache(16 * 1024 * 1024);
+    return cache;
+}
+
+QHash<QString, QSize>& naturalPictureSizes() {
+    static QHash<QString, QSize> sizes;
+    return sizes;
+}
+
+struct DecodedPicture {
+    QImage image;
+    QSize natural;
+};
+
+// Decodes and scales to cover `target`, cropped to it.
+DecodedPicture decodeCovering(const QByteArray& bytes, const QSize& target) {
+    DecodedPicture result;
+    QImage image = QImage::fromData(bytes);
+    if (image.isNull()) {
+        return result;
+    }
+    result.natural = image.size();
+    if (target.isEmpty()) {
+        result.image = std::move(image);
+        return result;
+    }
+    const QImage scaled =
+        image.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QPoint offset((scaled.width() - target.width()) / 2,
+                        (scaled.height() - target.height()) / 2);
+    result.image = scaled.copy(QRect(offset, target));
+    return result;
+}
+
+QCoro::Task<void> decodeInto(QPointer<AttachmentImageView> view, QByteArray bytes, QSize target,
+                             std::function<void(AttachmentImageView*, DecodedPicture)> done) {
+    std::function<DecodedPicture()> work = [bytes, target] {
+        return decodeCovering(bytes, target);
+    };
+    DecodedPicture picture;
+    try {
+        auto decoding = runInBackground(std::move(work));
+        picture = co_await decoding;
+    } catch (...) {
+    }
+    if (view) {
+        done(view, std::move(picture));
+    }
+}
+
+QCoro::Task<void> readLocalInto(QPointer<AttachmentImageView> view, QString path,
+                                std::function<void(AttachmentImageView*, QByteArray)> done) {
+    std::function<QByteArray()> work = [path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QByteArray bytes;
+    try {
+        auto reading = runInBackground(std::move(work));
+        bytes = co_await reading;
+    } catch (...) {
+    }
+    if (view) {
+        done(view, std::move(bytes));
+    }
+}
+
+} // namespace
+
+AttachmentImageView::AttachmentImageView(ProviderContainer& container, QString source,
+                                         QWidget* parent)
+    : QWidget(parent), container_(container) {
+    local_ = !source.startsWith(QLatin1String("http")) && QFile::exists(source);
+    address_ = local_ ? source : resolveFullFileUrl(source);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+AttachmentImageView::~AttachmentImageView() = default;
+
+void AttachmentImageView::setCornerRadius(qreal radius) {
+    radius_ = radius;
+    update();
+}
+
+void AttachmentImageView::setVeil(std::optional<QString> text) {
+    if (veil_ != text) {
+        veil_ = std::move(text);
+        update();
+    }
+}
+
+std::optional<QSize> AttachmentImageView::naturalSize() const {
+    const auto it = naturalPictureSizes().constFind(address_);
+    if (it == naturalPictureSizes().cend()) {
+        return std::nullopt;
+    }
+    return *it;
+}
+
+int AttachmentImageView::cachedPictureCount() {
+    return scaledPictureCache().count();
+}
+
+void AttachmentImageView::clearCachedPictures() {
+    scaledPictureCache().clear();
+}
+
+QSize AttachmentImageView::targetPixels() const {
+    return size() * devicePixelRatioF();
+}
+
+QString AttachmentImageView::cacheKey(const QSize& pixels) const {
+    return address_ + u'@' + QString::number(pixels.width()) + u'x' +
+           QString::number(pixels.height());
+}
+
+void AttachmentImageView::setPhase(Phase phase) {
+    if (phase_ != phase) {
+        phase_ = phase;
+        emit phaseChanged();
+    }
+    update();
+}
+
+void AttachmentImageView::showEvent(QShowEvent*) {
+    request();
+}
+
+void AttachmentImageView::resizeEvent(QResizeEvent*) {
+    if (isVisible()) {
+        request();
+    }
+}
+
+void AttachmentImageView::request() {
+    const QSize target = targetPixels();
+    if (target.isEmpty() || address_.isEmpty() || target == pixmapTarget_ ||
+        target == decodingTarget_) {
+        if (address_.isEmpty()) {
+            setPhase(Phase::failed);
+        }
+        return;
+    }
+    if (const QPixmap* cached = scaledPictureCache().object(cacheKey(target))) {
+        pixmap_ = *cached;
+        pixmapTarget_ = target;
+        setPhase(Phase::loaded);
+        return;
+    }
+    decodingTarget_ = target;
+    if (local_) {
+        readLocalInto(QPointer<AttachmentImageView>(this), address_,
+                      [](AttachmentImageView* view, QByteArray bytes) {
+                          view->startDecode(std::move(bytes));
+                      });
+        return;
+    }
+    if (!entry_) {
+        entry_ = container_.read(imageCacheProvider)->fetch(address_);
+        entryConnection_ = connect(entry_.get(), &ImageCacheEntry::changed, this,
+                                   &AttachmentImageView::onEntryChanged);
+    }
+    onEntryChanged();
+}
+
+void AttachmentImageView::onEntryChanged() {
+    if (!entry_ || decodingTarget_.isEmpty()) {
+        return;
+    }
+    const auto& state = entry_->state();
+    if (state.hasError()) {
+        decodingTarget_ = {};
+        setPhase(Phase::failed);
+    } else if (!state.isLoading() && state.hasValue()) {
+        startDecode(state.value());
+    }
+}
+
+void AttachmentImageView::startDecode(QByteArray bytes) {
+    if (bytes.isEmpty()) {
+        decodingTarget_ = {};
+        setPhase(Phase::failed);
+        return;
+    }
+    const QSize target = decodingTarget_;
+    decodeInto(QPointer<AttachmentImageView>(this), std::move(bytes), target,
+               [target](AttachmentImageView* view, DecodedPicture picture) {
+                   if (view->decodingTarget_ != target) {
+                       return; // a newer size is being decoded
+                   }
+                   view->decodingTarget_ = {};
+                   if (picture.image.isNull()) {
+                       view->setPhase(Phase::failed);
+                       return;
+                   }
+                   naturalPictureSizes().insert(view->address_, picture.natural);
+                   QPixmap pixmap = QPixmap::fromImage(std::move(picture.image));
+                   pixmap.setDevicePixelRatio(view->devicePixelRatioF());
+                   scaledPictureCache().insert(view->cacheKey(target), new QPixmap(pixmap),
+                                               std::max(1, target.width() * target.height()));
+                   view->pixmap_ = std::move(pixmap);
+                   view->pixmapTarget_ = target;
+                   view->setPhase(Phase::loaded);
+                   if (view->targetPixels() != target) {
+                       view->request();
+                   }
+               });
+}
+
+void AttachmentImageView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), radius_, radius_);
+    painter.setClipPath(clip);
+    const AppSemanticColors& colors = appColors(this);
+    if (phase_ == Phase::loaded && !pixmap_.isNull()) {
+        painter.drawPixmap(rect(), pixmap_);
+    } else {
+        painter.fillRect(rect(), colors.placeholderBg);
+    }
+    if (veil_) {
+        painter.fillRect(rect(), QColor(0, 0, 0, 200));
+        painter.setPen(QPen(Qt::white, 1.8));
+        const QPointF centre(width() / 2.0, height() / 2.0 - 10);
+        // A closed eye: a lid arc with lashes.
+        painter.drawArc(QRectF(centre.x() - 12, centre.y() - 10, 24, 16), 200 * 16, 140 * 16);
+        for (int i = -1; i <= 1; ++i) {
+            painter.drawLine(centre + QPointF(i * 7, 4), centre + QPointF(i * 9, 9));
+        }
+        QFont font = painter.font();
+        font.setPixelSize(12);
+        painter.setFont(font);
+        painter.drawText(QRectF(0, centre.y() + 12, width(), 20), Qt::AlignHCenter, *veil_);
+        return;
+    }
+    if (phase_ == Phase::failed) {
+        // A broken-picture glyph: a framed box with a diagonal.
+        const QRectF glyph(width() / 2.0 - 14, height() / 2.0 - 11, 28, 22);
+        painter.setPen(QPen(colors.mutedText, 1.6));
+        painter.drawRoundedRect(glyph, 3, 3);
+        painter.drawLine(glyph.bottomLeft() + QPointF(4, -4), glyph.topRight() + QPointF(-4, 4));
+    }
+}

@@ -1,0 +1,78 @@
+#include "features/conversation/presentation/widgets/attachments/image_message_widget.h"
+
+#include "features/conversation/presentation/providers/message_expiry_notifier.h"
+#include "features/conversation/presentation/widgets/attachments/attachment_image_view.h"
+#include "l10n/app_localizations.h"
+
+#include "framework/state/provider_container.h"
+
+#include <QEvent>
+
+#include <algorithm>
+
+ImageMessageWidget::ImageMessageWidget(ProviderContainer& container, Inputs inputs, QWidget* parent)
+    : QWidget(parent), container_(container), inputs_(std::move(inputs)),
+      view_(new AttachmentImageView(
+          container,
+          inputs_.attachment.localPath.value_or(
+              inputs_.attachment.fileResizeUrl.value_or(inputs_.attachment.fileUrl)),
+          this)) {
+    setAttribute(Qt::WA_Hover);
+    connect(view_, &AttachmentImageView::phaseChanged, this, [this] { updateGeometry(); });
+    // The veil lifts as soon as the clock of this message starts; the conversation's
+    // clocks are followed only where the page already keeps them.
+    if (inputs_.slug && !inputs_.isOwn && inputs_.autoDeleteSeconds &&
+        container_.exists(messageExpiryNotifierProvider(*inputs_.slug))) {
+        container_.listen(messageExpiryNotifierProvider(*inputs_.slug), this,
+                          [this] { refreshVeil(); });
+    }
+    refreshVeil();
+    setSizePolicy(inputs_.isTile ? QSizePolicy::Ignored : QSizePolicy::Preferred,
+                  inputs_.isTile ? QSizePolicy::Ignored : QSizePolicy::Preferred);
+}
+
+bool ImageMessageWidget::isVeiled() const {
+    if (inputs_.isOwn || !inputs_.autoDeleteSeconds || !inputs_.slug || !inputs_.messageId) {
+        return false;
+    }
+    const auto& provider = messageExpiryNotifierProvider(*inputs_.slug);
+    if (!container_.exists(provider)) {
+        return true;
+    }
+    return !container_.read(provider).state().clockFor(*inputs_.messageId).has_value();
+}
+
+int ImageMessageWidget::heightForWidth(int width) const {
+    const int w = std::min(width, int(maxWidthPx));
+    const std::optional<QSize> natural = view_->naturalSize();
+    if (!natural || natural->isEmpty()) {
+        return defaultHeightPx;
+    }
+    return std::clamp(w * natural->height() / natural->width(), 48, int(maxHeightPx));
+}
+
+QSize ImageMessageWidget::sizeHint() const {
+    return {maxWidthPx, heightForWidth(maxWidthPx)};
+}
+
+void ImageMessageWidget::resizeEvent(QResizeEvent*) {
+    if (inputs_.isTile) {
+        view_->setGeometry(rect());
+        return;
+    }
+    const int w = std::min(width(), int(maxWidthPx));
+    view_->setGeometry(0, 0, w, std::min(height(), heightForWidth(w)));
+}
+
+void ImageMessageWidget::refreshVeil() {
+    view_->setVeil(isVeiled()
+                       ? std::optional<QString>(AppLocalizations::orEnglish(this).tap_to_view())
+                       : std::nullopt);
+}
+
+void ImageMessageWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        refreshVeil();
+    }
+    QWidget::changeEvent(event);
+}

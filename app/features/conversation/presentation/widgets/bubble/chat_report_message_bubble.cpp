@@ -1,0 +1,655 @@
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+
+#include "common_widget/buttons/common_check_box.h"
+#include "common_widget/common_svg.h"
+#include "common_widget/images/common_cached_avatar.h"
+#include "features/conversation/presentation/providers/message_expiry_notifier.h"
+#include "features/conversation/presentation/utils/message_text_facts.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/conversation/presentation/widgets/bubble/message_expiry_chip.h"
+#include "features/conversation/presentation/widgets/bubble/message_reaction_chips.h"
+#include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
+#include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
+#include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
+#include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
+#include "features/translate/presentation/text_translation_notifier.h"
+#include "framework/state/provider_container.h"
+#include "l10n/app_localizations.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/theme_controller.h"
+#include "utils/common/sender_avatar_color.h"
+#include "utils/format/util_date_time_parser.h"
+#include "utils/layout/screen_size_util.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char kBubbleVoicePlaceholder[] = "🎤 Voice message";
+constexpr char kBubbleTickEmoji[] = "✅";
+
+bool bubbleIsFailedUnsent(const ChatMessage& message) {
+    return message.id.startsWith(QLatin1String("temp_")) && message.status == MessageStatus::failed;
+}
+
+QLabel* bubbleLabel(const QString& text, const QString& objectName, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    return label;
+}
+
+} // namespace
+
+// The bubble's narrowed provider reads; closed and reopened when the message id changes.
+class ChatReportMessageBubble::ChatReportMessageBubbleSubscriptions {
+public:
+    ProviderSubscription translation;
+    ProviderSubscription expiry;
+};
+
+ChatReportMessageBubble::ChatReportMessageBubble(ProviderContainer& container, Params params,
+                                                 QWidget* parent)
+    : QWidget(parent), container_(container), params_(std::move(params)),
+      subscriptions_(std::make_unique<ChatReportMessageBubbleSubscriptions>()) {
+    setObjectName(QStringLiteral("chatReportMessageBubble"));
+    setAttribute(Qt::WA_Hover);
+    // A row never gets less height than its message needs.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    root_ = new QVBoxLayout(this);
+    root_->setContentsMargins(0, 0, 0, 0);
+    root_->setSpacing(0);
+    listenToProviders();
+    rebuild();
+}
+
+ChatReportMessageBubble::~ChatReportMessageBubble() {
+    // A menu never outlives its bubble.
+    removePopupOverlay();
+}
+
+void ChatReportMessageBubble::setParams(Params params) {
+    const bool keyChanged = params.message.id != params_.message.id ||
+                            params.message.content != params_.message.content ||
+                            params.slug != params_.slug ||
+                            params.message.autoDeleteSeconds != params_.message.autoDeleteSeconds;
+    params_ = std::move(params);
+    if (keyChanged) {
+        listenToProviders();
+    }
+    if (popupEntry_ && !hoverLayout()) {
+        dismissHover();
+    }
+    rebuild();
+}
+
+MessageBubbleShell* ChatReportMessageBubble::shell() const {
+    return shell_;
+}
+
+ChatReportMessageBubbleContent* ChatReportMessageBubble::content() const {
+    return content_;
+}
+
+bool ChatReportMessageBubble::hasTranslatableText(const QString& content) {
+    if (content == QString::fromUtf8(kBubbleVoicePlaceholder)) {
+        return false;
+    }
+    return messageTextFactsFor(content)->hasReadableText();
+}
+
+QList<std::pair<QString, int>>
+ChatReportMessageBubble::chipReactions(const QList<std::pair<QString, int>>& reactionCounts,
+                                       const QSet<QString>& myReactions) {
+    const QString tick = QString::fromUtf8(kBubbleTickEmoji);
+    if (!myReactions.contains(tick)) {
+        return reactionCounts;
+    }
+    QList<std::pair<QString, int>> chips;
+    for (const auto& entry : reactionCounts) {
+        if (entry.first == tick && entry.second == 1) {
+            continue;
+        }
+        chips << entry;
+    }
+    return chips;
+}
+
+QString ChatReportMessageBubble::tombstoneLabel(std::optional<int> autoDeleteSeconds,
+                                                const QWidget* context) {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(context);
+    if (!autoDeleteSeconds) {
+        return texts.bubble_message_deleted();
+    }
+    if (*autoDeleteSeconds == 1) {
+        return texts.bubble_message_deleted_after_seen();
+    }
+    return texts.bubble_message_deleted_after() + expiryLongLabel(texts, *autoDeleteSeconds);
+}
+
+bool ChatReportMessageBubble::showsReadReceipt(const ChatMessage& message) {
+    if (message.seenCount >= 1) {
+        return true;
+    }
+    return message.status != MessageStatus::sending && message.status != MessageStatus::failed;
+}
+
+void ChatReportMessageBubble::copyMessage() {
+    if (content_) {
+        content_->copyMessage(translation_.value_or(TextTranslationView{}));
+    }
+}
+
+void ChatReportMessageBubble::listenToProviders() {
+    const QString id = params_.message.id;
+    const QString text = params_.message.content;
+    subscriptions_->translation = container_.listen(
+        textTranslationProvider, [this, id, text](const TextTranslationState& state) {
+            // Only this message's view matters; other messages' translations leave it alone.
+            const TextTranslationView view = state.viewFor(text, id);
+            if (translation_ && *translation_ == view) {
+                return;
+            }
+            applyTranslationView(view);
+        });
+    translation_ = container_.read(textTranslationProvider).state().viewFor(text, id);
+
+    subscriptions_->expiry = ProviderSubscription();
+    if (params_.message.autoDeleteSeconds && !params_.slug.isEmpty()) {
+        subscriptions_->expiry =
+            container_.listen(messageExpiryNotifierProvider(params_.slug),
+                              [this, id](const MessageExpiryState& state) {
+                                  const std::optional<ExpiringMessage> clock = state.clockFor(id);
+                                  if (auto* chip = findChild<MessageExpiryChip*>()) {
+                                      chip->setClock(clock);
+                                  }
+                              });
+    }
+}
+
+void ChatReportMessageBubble::applyTranslationView(const TextTranslationView& view) {
+    translation_ = view;
+    rebuild();
+}
+
+bool ChatReportMessageBubble::hoverLayout() const {
+    return ScreenSizeUtil::hasHoverActions(this);
+}
+
+int ChatReportMessageBubble::maximumWidth() const {
+    const double width = ScreenSizeUtil::getScreenWidth(this);
+    if (ScreenSizeUtil::isDesktopSize(this)) {
+        return int(width * (params_.isEditing ? 0.5 : 0.3));
+    }
+    return int(width * (params_.isEditing ? 0.85 : 0.7));
+}
+
+bool ChatReportMessageBubble::showQuickReact() const {
+    return params_.onQuickTick && !params_.message.isMe && !params_.selection;
+}
+
+bool ChatReportMessageBubble::showsFooter() const {
+    return params_.showAvatar && !params_.message.senderName.isEmpty();
+}
+
+bool ChatReportMessageBubble::canReact() const {
+    return !params_.message.isMe;
+}
+
+void ChatReportMessageBubble::rebuild() {
+    builtForWidth_ = int(ScreenSizeUtil::getScreenWidth(this));
+    if (content_) {
+        // Out of the old tree before it goes.
+        content_->setParent(this);
+        content_->hide();
+    }
+    menuButtonKey_.clear();
+    reactButtonKey_.clear();
+    tickBadgeKey_.clear();
+    hoverSlot_.clear();
+    if (body_) {
+        // Deleted later: the rebuild may run from a click inside the old tree. Out of the
+        // bubble at once, so nothing finds the old controls meanwhile.
+        root_->removeWidget(body_);
+        body_->hide();
+        body_->setParent(nullptr);
+        body_->deleteLater();
+    }
+    QWidget* next = nullptr;
+    if (params_.message.messageType == MessageType::system) {
+        next = buildSystemEvent();
+    } else if (params_.message.isDeleted) {
+        next = buildDeletedTombstone();
+    } else {
+        next = buildBubble();
+    }
+    body_ = next;
+    root_->addWidget(next);
+    if (params_.message.status == MessageStatus::sending &&
+        params_.message.messageType != MessageType::system && !params_.message.isDeleted) {
+        auto* opacity = new QGraphicsOpacityEffect(next);
+        opacity->setOpacity(0.5);
+        next->setGraphicsEffect(opacity);
+    }
+}
+
+QWidget* ChatReportMessageBubble::buildSystemEvent() {
+    return new ChatSystemEventWidget(params_.message, this);
+}
+
+QWidget* ChatReportMessageBubble::buildDeletedTombstone() {
+    const ChatMessage& message = params_.message;
+    const bool isMe = message.isMe;
+    auto* column = new QWidget;
+    auto* row = new QHBoxLayout(column);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    const QColor muted = ThemeController::themeOf(this).colorScheme.onSurfaceVariant();
+    row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/trash_icon.svg"), 14, 14, muted));
+    auto* label = bubbleLabel(tombstoneLabel(message.autoDeleteSeconds, this),
+                              QStringLiteral("tombstoneLabel"), column);
+    label->setStyleSheet(QStringLiteral("font-style:italic;color:%1;").arg(muted.name()));
+    row->addWidget(label);
+
+    MessageBubbleShell::Inputs inputs;
+    inputs.child = column;
+    inputs.isMe = isMe;
+    const double screen = ScreenSizeUtil::getScreenWidth(this);
+    inputs.constraints = int(screen * (ScreenSizeUtil::isDesktopSize(this) ? 0.3 : 0.7));
+    inputs.outerPadding = QMargins(0, 0, 0, showsFooter() ? 16 : 2);
+    inputs.margin = isMe ? QMargins(0, 0, 30, 0) : QMargins(40, 0, 0, 0);
+    if (isMe) {
+        auto* gap = new QWidget;
+        gap->setFixedWidth(8);
+        inputs.trailing = gap;
+    }
+    if (showsFooter()) {
+        inputs.footer = buildSenderFooter(false, 0);
+    }
+    auto* shell = new MessageBubbleShell(std::move(inputs), this);
+    shell->setObjectName(QStringLiteral("tombstoneShell"));
+    shell_ = shell;
+    return shell;
+}
+
+QWidget* ChatReportMessageBubble::buildBubble() {
+    const ChatMessage& message = params_.message;
+    const bool isMe = message.isMe;
+    const bool selecting = params_.selection.has_value();
+    const bool editing = params_.isEditing;
+    const bool tick = showQuickReact() && !editing;
+    const int width = maximumWidth();
+    const QColor error = ThemeController::themeOf(this).colorScheme.error;
+
+    MessageBubbleShell::Inputs inputs;
+    inputs.isMe = isMe;
+    if (editing) {
+        inputs.color = QColor(Qt::transparent);
+    } else if (selecting && params_.selection->isSelected) {
+        const AppThemeData& theme = ThemeController::themeOf(this);
+        inputs.color = theme.isDark() ? theme.colorScheme.surfaceContainerHighest()
+                                      : QColor::fromRgba(0xFFBCC3FF);
+    }
+    inputs.constraints = width;
+    inputs.outerPadding = QMargins(0, 0, 0, params_.showAvatar ? 20 : 2);
+    if (!selecting) {
+        inputs.margin = isMe ? QMargins(0, 0, 30, 0) : QMargins(40, 0, 0, 0);
+    }
+    QWidget* sideSlot = buildSideSlot();
+    QWidget* selectionSlot = buildSelectionSlot();
+    if (isMe) {
+        inputs.leading = sideSlot;
+        if (selectionSlot) {
+            inputs.trailing = selectionSlot;
+        } else {
+            auto* gap = new QWidget;
+            gap->setFixedWidth(8);
+            inputs.trailing = gap;
+        }
+    } else {
+        inputs.leading = selectionSlot;
+        inputs.trailing = sideSlot;
+    }
+    if (showsFooter()) {
+        inputs.footer = buildSenderFooter(true, width + 40);
+    }
+    if (tick) {
+        ReactionLobeBubbleBorder shape;
+        shape.borderRadius = MessageBubbleShell::cornersFor(isMe);
+        shape.lobeRadius = 16;
+        shape.lobeInset = 10;
+        shape.lobeOnLeft = isMe;
+        shape.filletRadius = 11;
+        inputs.shape = shape;
+        inputs.badge = buildTickBadge();
+        inputs.badgeGutter = 32;
+    } else if (bubbleIsFailedUnsent(message)) {
+        inputs.border = BubbleOutline{error, 1.5};
+    } else if (params_.isHighlighted) {
+        inputs.border = BubbleOutline{appColors(this).highlight, 1};
+    }
+    if (!selecting) {
+        inputs.onLongPress = params_.onLongPress;
+    } else {
+        inputs.onTap = params_.selection->onToggle;
+    }
+    QWidget* column = buildBubbleColumn();
+    if (selecting) {
+        // Links, images and files inside do nothing while selecting: the tap toggles.
+        column->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    inputs.child = column;
+    auto* shell = new MessageBubbleShell(std::move(inputs), this);
+    shell_ = shell;
+    return shell;
+}
+
+QWidget* ChatReportMessageBubble::buildBubbleColumn() {
+    const ChatMessage& message = params_.message;
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("bubbleColumn"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    const TextTranslationView view = translation_.value_or(TextTranslationView{});
+
+    if (!params_.isEditing && message.wasForwarded) {
+        auto* forwarded = new QWidget(column);
+        forwarded->setObjectName(QStringLiteral("forwardedLabel"));
+        auto* row = new QHBoxLayout(forwarded);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        auto* arrow = bubbleLabel(QStringLiteral("↪"), QStringLiteral("forwardedArrow"), forwarded);
+        auto* label =
+            bubbleLabel(texts.bubble_forwarded(), QStringLiteral("forwardedText"), forwarded);
+        const QString grey = appColors(this).mutedText.name();
+        arrow->setStyleSheet(QStringLiteral("color:%1;").arg(grey));
+        label->setStyleSheet(
+            QStringLiteral("color:%1;font-style:italic;font-size:11px;").arg(grey));
+        row->addWidget(arrow);
+        row->addWidget(label);
+        row->addStretch(1);
+        layout->addWidget(forwarded);
+    }
+    if (!params_.isEditing && message.replyTo) {
+        const ChatMessage& quoted = *message.replyTo;
+        QHash<QString, QString> profiles;
+        for (const MessageMention& mention : quoted.mentions) {
+            if (mention.profile) {
+                profiles.insert(mention.userId, *mention.profile);
+            }
+        }
+        layout->addWidget(new ReplyMessageWidget(quoted.senderName, quoted.content,
+                                                 quoted.attachments, params_.onReplyQuoteTap,
+                                                 profiles, column));
+    }
+    if (!content_) {
+        content_ = new ChatReportMessageBubbleContent(container_, this);
+        content_->setObjectName(QStringLiteral("bubbleContent"));
+    }
+    content_->setInputs(params_, message.isMe, view);
+    content_->setParent(column);
+    content_->show();
+    layout->addWidget(content_);
+    if (params_.isEditing) {
+        return column;
+    }
+    layout->addWidget(buildFooterRow());
+    if (message.status == MessageStatus::failed) {
+        auto* failed = new QWidget(column);
+        failed->setObjectName(QStringLiteral("messageFailedRow"));
+        auto* row = new QHBoxLayout(failed);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        const QColor red = ThemeController::themeOf(this).colorScheme.error;
+        row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/warning_icon.svg"), 14, 14, red));
+        auto* label =
+            bubbleLabel(texts.bubble_message_failed(), QStringLiteral("messageFailed"), failed);
+        label->setStyleSheet(QStringLiteral("color:%1;font-size:11px;").arg(red.name()));
+        row->addWidget(label);
+        row->addStretch(1);
+        layout->addWidget(failed);
+    }
+    if (view.translation || view.pending) {
+        const QString id = message.id;
+        layout->addWidget(new TranslatedMessageFooter(
+            view.showingOriginal,
+            [this, id] { container_.read(textTranslationProvider).toggleOriginal(id); },
+            params_.onChangeTranslationLanguage, view.pending, column));
+    }
+    if (params_.commentTotal > 0) {
+        auto* comments = new QPushButton(column);
+        comments->setObjectName(QStringLiteral("commentsLink"));
+        comments->setText(params_.commentTotal == 1
+                              ? texts.bubble_show_one_reply()
+                              : texts.bubble_show_replies().arg(params_.commentTotal));
+        comments->setStyleSheet(
+            QStringLiteral("QPushButton{color:%1;background:%2;border:none;"
+                           "border-radius:6px;padding:6px;}")
+                .arg(appColors(this).accent.name(), appColors(this).panelBg.name()));
+        const Callback open = params_.onOpenComments;
+        connect(comments, &QPushButton::clicked, comments, [open] {
+            if (open) {
+                open();
+            }
+        });
+        layout->addWidget(comments);
+    }
+    return column;
+}
+
+QWidget* ChatReportMessageBubble::buildFooterRow() {
+    const ChatMessage& message = params_.message;
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    auto* footer = new QWidget;
+    footer->setObjectName(QStringLiteral("bubbleFooterRow"));
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    const QList<std::pair<QString, int>> chips =
+        chipReactions(params_.reactionCounts, params_.myReactions);
+    if (!chips.isEmpty()) {
+        row->addWidget(new MessageReactionChips(chips, params_.onReact, message.isMe,
+                                                buildReactionUsers(), footer));
+    }
+    row->addStretch(1);
+    const QString muted = appColors(this).mutedText.name();
+    if (message.wasEdited) {
+        auto* edited = bubbleLabel(texts.bubble_edited(), QStringLiteral("editedMark"), footer);
+        edited->setStyleSheet(QStringLiteral("color:%1;font-size:10px;").arg(muted));
+        row->addWidget(edited);
+    }
+    if (message.autoDeleteSeconds) {
+        std::optional<ExpiringMessage> clock;
+        if (!params_.slug.isEmpty()) {
+            clock = container_.read(messageExpiryNotifierProvider(params_.slug))
+                        .state()
+                        .clockFor(message.id);
+        }
+        row->addWidget(
+            new MessageExpiryChip(container_, *message.autoDeleteSeconds, clock, footer));
+    }
+    auto* time = bubbleLabel(UtilDateTimeParser::formatClockTimeAmPm(message.createdAt),
+                             QStringLiteral("clockTime"), footer);
+    time->setStyleSheet(QStringLiteral("color:%1;font-size:10px;").arg(muted));
+    row->addWidget(time);
+    if (message.isMe && showsReadReceipt(message)) {
+        row->addWidget(buildReceipt());
+    }
+    return footer;
+}
+
+QWidget* ChatReportMessageBubble::buildReceipt() {
+    const ChatMessage& message = params_.message;
+    if (message.seenCount < 1) {
+        if (message.status == MessageStatus::sending) {
+            auto* empty = new QWidget;
+            empty->setObjectName(QStringLiteral("readMarkPending"));
+            empty->setFixedSize(14, 14);
+            return empty;
+        }
+        auto* mark = new CommonSvg(QStringLiteral("assets/svgs/message_read_icon.svg"), 14, 14,
+                                   appColors(this).accent);
+        mark->setObjectName(QStringLiteral("readMark"));
+        return mark;
+    }
+    auto* avatars = new QWidget;
+    avatars->setObjectName(QStringLiteral("seenByAvatars"));
+    avatars->setFixedHeight(18);
+    auto* row = new QHBoxLayout(avatars);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    if (!message.seenBy.isEmpty()) {
+        const SeenBy& first = message.seenBy.first();
+        auto* avatar =
+            new CommonCachedAvatar(container_, first.profile.value_or(QString()), 9, first.name);
+        avatar->setObjectName(QStringLiteral("seenByAvatar"));
+        avatar->setBackgroundColor(senderAvatarColor(first.name));
+        row->addWidget(avatar);
+        if (message.seenCount - 1 > 0) {
+            auto* more = bubbleLabel(QStringLiteral("+ %1").arg(message.seenCount - 1),
+                                     QStringLiteral("seenByMore"), avatars);
+            more->setStyleSheet(QStringLiteral("font-size:10px;"));
+            row->addWidget(more);
+        }
+    }
+    SeenByTooltip::Facts facts{message.seenBy,    message.unseenBy,    message.reactions,
+                               message.seenCount, message.unseenCount, message.reactsCount};
+    return new SeenByTooltip(std::move(facts), avatars);
+}
+
+QHash<QString, QStringList> ChatReportMessageBubble::buildReactionUsers() const {
+    QHash<QString, QStringList> users;
+    for (const MessageReaction& reaction : params_.message.reactions) {
+        users[reaction.type] << reaction.name.value_or(reaction.userId);
+    }
+    return users;
+}
+
+QWidget* ChatReportMessageBubble::buildSenderFooter(bool elide, int width) {
+    const ChatMessage& message = params_.message;
+    auto* footer = new QWidget;
+    footer->setObjectName(QStringLiteral("senderFooter"));
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(0, 4, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(buildAvatar());
+    if (!message.isMe) {
+        auto* name = new QLabel(footer);
+        name->setObjectName(QStringLiteral("senderName"));
+        name->setStyleSheet(QStringLiteral("font-size:11pt;font-weight:600;color:%1;")
+                                .arg(senderAvatarColor(message.senderName).name()));
+        if (elide && width > 40) {
+            footer->setMaximumWidth(width);
+            name->setText(
+                name->fontMetrics().elidedText(message.senderName, Qt::ElideRight, width - 40));
+        } else {
+            name->setText(message.senderName);
+        }
+        row->addWidget(name);
+    }
+    row->addStretch(1);
+    return footer;
+}
+
+QWidget* ChatReportMessageBubble::buildAvatar() {
+    const ChatMessage& message = params_.message;
+    auto* avatar = new CommonCachedAvatar(container_, message.senderAvatar.value_or(QString()), 16,
+                                          message.senderName);
+    avatar->setObjectName(QStringLiteral("senderAvatar"));
+    // The profile quick view on hover comes with the conversation side sheets; until then
+    // the avatar is a plain one everywhere.
+    return avatar;
+}
+
+QWidget* ChatReportMessageBubble::buildTickBadge() {
+    const bool ticked = params_.myReactions.contains(QString::fromUtf8(kBubbleTickEmoji));
+    const Callback onTick = params_.onQuickTick;
+    const PointCallback onReactors = params_.onShowReactors;
+    auto* badge = new MessageTickBadge(
+        ticked, [onTick] { onTick(); },
+        onReactors ? std::function<void(QPoint)>([this, onReactors](QPoint) {
+            if (const std::optional<QPoint> centre = centerOf(tickBadgeKey_)) {
+                onReactors(*centre);
+            }
+        })
+                   : std::function<void(QPoint)>());
+    tickBadgeKey_ = badge;
+    return badge;
+}
+
+QWidget* ChatReportMessageBubble::buildSelectionSlot() {
+    if (!params_.selection) {
+        return nullptr;
+    }
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("selectionSlot"));
+    box->setFixedWidth(params_.message.isMe ? 38 : 40);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* check = new CommonCheckBox(params_.selection->isSelected, params_.selection->onToggle);
+    check->setObjectName(QStringLiteral("selectionCheckBox"));
+    row->addWidget(check);
+    row->addStretch(1);
+    return box;
+}
+
+std::optional<QPoint> ChatReportMessageBubble::centerOf(const QWidget* target) {
+    if (!target || !target->isVisible() || target->width() <= 0) {
+        return std::nullopt;
+    }
+    return target->mapToGlobal(QPoint(0, 0)) + QPoint(target->width() / 2, target->height() / 2);
+}
+
+void ChatReportMessageBubble::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    if (hoverLayout() && !params_.isEditing && !params_.selection) {
+        setHovered(true);
+    }
+}
+
+void ChatReportMessageBubble::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    // While the menu is open the pointer may travel to it.
+    if (!popupOpen_) {
+        setHovered(false);
+    }
+}
+
+void ChatReportMessageBubble::setHovered(bool hovered) {
+    hovered_ = hovered;
+    if (hoverSlot_) {
+        hoverSlot_->setVisible(hovered_);
+    }
+}
+
+void ChatReportMessageBubble::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Widths follow the window; rebuild only when the window's width changed.
+    if (int(ScreenSizeUtil::getScreenWidth(this)) != builtForWidth_) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (int(ScreenSizeUtil::getScreenWidth(this)) != builtForWidth_) {
+                    rebuild();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void ChatReportMessageBubble::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        rebuild();
+    }
+}

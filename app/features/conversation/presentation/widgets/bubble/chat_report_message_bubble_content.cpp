@@ -1,0 +1,553 @@
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+
+#include "common_widget/buttons/copy_action_button.h"
+#include "common_widget/delta_content/delta_content.h"
+#include "core/logging/dev_log.h"
+#include "features/conversation/presentation/chat/providers/chat_page_providers.h"
+#include "features/conversation/presentation/providers/link_preview_providers.h"
+#include "features/conversation/presentation/utils/message_text_facts.h"
+#include "features/conversation/presentation/widgets/attachments/audio_attachment_widget.h"
+#include "features/conversation/presentation/widgets/attachments/file_message_widget.h"
+#include "features/conversation/presentation/widgets/attachments/image_attachment_mosaic.h"
+#include "features/conversation/presentation/widgets/attachments/image_message_widget.h"
+#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
+#include "features/conversation/presentation/widgets/attachments/missing_attachment_placeholder.h"
+#include "features/conversation/presentation/widgets/attachments/sending_attachment_stack.h"
+#include "features/conversation/presentation/widgets/attachments/video_message_widget.h"
+#include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
+#include "features/conversation/presentation/widgets/bubble/inline_message_editor.h"
+#include "features/document/domain/document_kind.h"
+#include "l10n/app_localizations.h"
+#include "shared/delta/delta_text.h"
+#include "shared/toast/app_toast.h"
+#include "utils/common/external_link_util.h"
+#include "utils/text/mention_parser.h"
+
+#include "framework/state/provider_container.h"
+
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString& voiceMessageText() {
+    static const QString text = QStringLiteral("\U0001F3A4 Voice message");
+    return text;
+}
+
+// Removes every item of `layout` and deletes its widgets, except `keep`.
+void clearSection(QWidget* section, QWidget* keep = nullptr) {
+    QLayout* layout = section->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget(); widget && widget != keep) {
+            delete widget;
+        }
+        delete item;
+    }
+}
+
+QVBoxLayout* sectionLayout(QWidget* section, int spacing) {
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QCoro::Task<void> openPreviewLink(QPointer<QWidget> context, QString url) {
+    auto opening = ExternalLinkUtil::openSafe(url);
+    const bool opened = co_await opening;
+    if (opened) {
+        co_return;
+    }
+    devLog(
+        QStringLiteral("Failed to open link preview: %1").arg(ExternalLinkUtil::loggableLink(url)),
+        QString::fromLatin1(ChatReportMessageBubbleContent::logName));
+    if (context) {
+        AppToast::Options options;
+        options.isError = true;
+        AppToast::show(AppLocalizations::orEnglish(context).no_app_found_to_open_this(), options);
+    }
+}
+
+} // namespace
+
+ChatReportMessageBubbleContent::ChatReportMessageBubbleContent(ProviderContainer& container,
+                                                               QWidget* parent)
+    : QWidget(parent), container_(container), column_(new QVBoxLayout(this)),
+      textSection_(new QWidget(this)), previewSection_(new QWidget(this)),
+      attachmentSection_(new QWidget(this)) {
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    sectionLayout(textSection_, 2);
+    sectionLayout(previewSection_, 0)->setContentsMargins(0, 6, 0, 0);
+    sectionLayout(attachmentSection_, attachmentGapPx);
+    column_->addWidget(textSection_);
+    column_->addWidget(previewSection_);
+    column_->addWidget(attachmentSection_);
+    previewSection_->hide();
+    attachmentSection_->hide();
+}
+
+ChatReportMessageBubbleContent::~ChatReportMessageBubbleContent() {
+    container_.timeSource().cancel(previewTimer_);
+}
+
+bool ChatReportMessageBubbleContent::hasCaption(const ChatMessage& message) {
+    return !message.content.isEmpty() && message.content != voiceMessageText();
+}
+
+bool ChatReportMessageBubbleContent::editingText() const {
+    return params_.isEditing && params_.message.messageType == MessageType::text;
+}
+
+void ChatReportMessageBubbleContent::setInputs(const ChatReportMessageBubble::Params& params,
+                                               bool isOwn, const TextTranslationView& translation) {
+    const bool first = !hasInputs_;
+    const ChatReportMessageBubble::Params old = params_;
+    const bool oldOwn = isOwn_;
+    const TextTranslationView oldTranslation = translation_;
+    params_ = params;
+    isOwn_ = isOwn;
+    translation_ = translation;
+    hasInputs_ = true;
+
+    bool textChanged = first || old.message.content != params_.message.content;
+    if (first) {
+        recomputePreview();
+        recomputeReportBody();
+    } else if (textChanged) {
+        recomputePreview();
+        recomputeReportBody();
+    } else if (old.isReport != params_.isReport) {
+        recomputeReportBody();
+    }
+
+    const bool editingOn = params_.isEditing && (first || !old.isEditing);
+    if (editingOn) {
+        if (params_.message.seeMore) {
+            awaitingFullText_ = true;
+            if (params_.onSeeMore) {
+                params_.onSeeMore();
+            }
+        } else {
+            seedEditor();
+        }
+    } else if (awaitingFullText_ && old.message.seeMore && !params_.message.seeMore) {
+        seedEditor();
+        awaitingFullText_ = false;
+    }
+    if (!params_.isEditing) {
+        awaitingFullText_ = false;
+    }
+
+    const bool contentChanged =
+        first || !(old.message == params_.message) || old.isEditing != params_.isEditing ||
+        old.allowCopy != params_.allowCopy || old.allowImageEditing != params_.allowImageEditing ||
+        old.isReport != params_.isReport || old.slug != params_.slug ||
+        old.conversationId != params_.conversationId || oldOwn != isOwn_ ||
+        !(oldTranslation == translation_) || editingOn;
+    if (contentChanged) {
+        rebuildText();
+        rebuildAttachments();
+        if (!textChanged && old.isEditing != params_.isEditing) {
+            followPreview();
+        }
+    } else if (editor_) {
+        editor_->setState(awaitingFullText_, params_.isSavingEdit);
+    }
+}
+
+void ChatReportMessageBubbleContent::recomputePreview() {
+    container_.timeSource().cancel(previewTimer_);
+    previewTimer_ = 0;
+    previewReady_ = false;
+    const QString& url = messageTextFactsFor(params_.message.content)->previewUrl();
+    previewUrl_ = url.isEmpty() ? std::nullopt : std::optional<QString>(url);
+    if (previewUrl_) {
+        previewTimer_ = container_.timeSource().singleShot(previewDelayMs, this, [this] {
+            previewTimer_ = 0;
+            previewReady_ = true;
+            followPreview();
+        });
+    }
+    followPreview();
+}
+
+void ChatReportMessageBubbleContent::recomputeReportBody() {
+    reportBody_ = params_.isReport
+                      ? ReportDateLine::splitSource(params_.message.content)
+                      : ReportSplitSource{std::nullopt, params_.message.content, std::nullopt};
+    const bool hasMoment = reportBody_.from.has_value() || reportBody_.to.has_value();
+    const QString body = reportBody_.source.value_or(params_.message.content);
+    rangeOnly_ = hasMoment && messageTextFactsFor(body)->plainText().trimmed().isEmpty();
+}
+
+QString ChatReportMessageBubbleContent::editableText(const QString& content,
+                                                     QHash<QString, QString>& tokens) {
+    const QString plain = deltaToPlainText(content);
+    QString display;
+    MentionTokenScanner scanner(plain);
+    qsizetype at = 0;
+    while (const std::optional<MentionTokenMatch> match = scanner.next(at)) {
+        display += QStringView(plain).mid(at, match->start - at);
+        const QString shown = match->sigil(plain) + match->name(plain).toString();
+        tokens.insert(shown, plain.mid(match->start, match->end - match->start));
+        display += shown;
+        at = match->end;
+    }
+    display += QStringView(plain).mid(at);
+    return display;
+}
+
+QString
+ChatReportMessageBubbleContent::restoreMentionTokens(const QString& text,
+                                                     const QHash<QString, QString>& tokens) {
+    QStringList shown = tokens.keys();
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    QString restored = text;
+    for (const QString& display : shown) {
+        restored.replace(display, tokens.value(display));
+    }
+    return restored;
+}
+
+void ChatReportMessageBubbleContent::seedEditor() {
+    mentionTokens_.clear();
+    editText_ = editableText(params_.message.content, mentionTokens_);
+    if (editor_) {
+        editor_->field()->setPlainText(editText_);
+        editor_->field()->moveCursor(QTextCursor::End);
+    }
+}
+
+QPlainTextEdit* ChatReportMessageBubbleContent::editField() const {
+    return editor_ ? editor_->field() : nullptr;
+}
+
+CopyActionButton* ChatReportMessageBubbleContent::copyButton() const {
+    return copyButton_;
+}
+
+DeltaContent* ChatReportMessageBubbleContent::textContent() const {
+    return textContent_;
+}
+
+QLabel* ChatReportMessageBubbleContent::translatedText() const {
+    return translatedText_;
+}
+
+QLabel* ChatReportMessageBubbleContent::seeMoreLabel() const {
+    return seeMoreLabel_;
+}
+
+LinkPreviewCard* ChatReportMessageBubbleContent::linkPreviewCard() const {
+    return previewCard_;
+}
+
+QWidget* ChatReportMessageBubbleContent::updateButton() const {
+    return editor_ ? editor_->updateButton() : nullptr;
+}
+
+QWidget* ChatReportMessageBubbleContent::cancelButton() const {
+    return editor_ ? editor_->cancelButton() : nullptr;
+}
+
+void ChatReportMessageBubbleContent::submitEdit() {
+    if (!editor_ || params_.isSavingEdit || awaitingFullText_ || !params_.onSubmitEdit) {
+        return;
+    }
+    params_.onSubmitEdit(restoreMentionTokens(editor_->field()->toPlainText(), mentionTokens_));
+}
+
+void ChatReportMessageBubbleContent::rebuildText() {
+    clearSection(textSection_, editor_);
+    copyButton_ = nullptr;
+    auto* column = static_cast<QVBoxLayout*>(textSection_->layout());
+    if (editingText()) {
+        if (!editor_) {
+            editor_ = new InlineMessageEditor(
+                [this] {
+                    if (params_.onCancelEdit) {
+                        params_.onCancelEdit();
+                    }
+                },
+                [this] { submitEdit(); }, textSection_);
+            editor_->field()->setPlainText(editText_);
+            editor_->field()->moveCursor(QTextCursor::End);
+        }
+        editor_->setState(awaitingFullText_, params_.isSavingEdit);
+        column->addWidget(editor_);
+        textSection_->show();
+        return;
+    }
+    delete editor_;
+    if (!hasCaption(params_.message)) {
+        textSection_->hide();
+        return;
+    }
+    if (params_.allowCopy) {
+        copyButton_ = new CopyActionButton([this] { copyMessage(translation_); },
+                                           AppLocalizations::orEnglish(this).copy(), textSection_);
+        column->addWidget(copyButton_);
+    }
+    buildTextPart(column);
+    textSection_->show();
+}
+
+void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
+    const ChatMessage& message = params_.message;
+    if (translation_.translation && !translation_.showingOriginal) {
+        auto* label = new QLabel(*translation_.translation, textSection_);
+        label->setWordWrap(true);
+        QFont font = label->font();
+        font.setPixelSize(14);
+        label->setFont(font);
+        if (params_.allowCopy) {
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        }
+        translatedText_ = label;
+        column->addWidget(withCollapsibleBody(label, *translation_.translation));
+        return;
+    }
+    const QString body = reportBody_.source.value_or(message.content);
+    if (!rangeOnly_) {
+        DeltaContentOptions options;
+        options.content = body;
+        options.messageId = message.id;
+        QTextCharFormat style;
+        style.setProperty(QTextFormat::FontPixelSize, 14);
+        style.setForeground(palette().color(QPalette::WindowText));
+        options.style = style;
+        MentionProfiles profiles;
+        for (const MessageMention& mention : message.mentions) {
+            profiles.insert(mention.userId, mention.profile);
+        }
+        options.mentionProfiles = profiles;
+        options.chipsInPreview = false;
+        options.chipVerticalPadding = 2.0;
+        options.selectable = params_.allowCopy;
+        options.alwaysSelectable = false;
+        textContent_ = new DeltaContent(&container_, std::move(options), textSection_);
+        column->addWidget(
+            withCollapsibleBody(textContent_, messageTextFactsFor(body)->plainText()));
+    }
+    if (message.seeMore) {
+        std::function<void()> onClick;
+        if (params_.onSeeMore) {
+            onClick = [this] { handleServerSeeMore(); };
+        }
+        seeMoreLabel_ = makeMessageMoreLabel(textSection_, std::move(onClick));
+        seeMoreLabel_->setText(AppLocalizations::orEnglish(this).see_more());
+        column->addWidget(seeMoreLabel_, 0, Qt::AlignLeft);
+    }
+}
+
+QWidget* ChatReportMessageBubbleContent::withCollapsibleBody(QWidget* body,
+                                                             const QString& measureText) {
+    if (params_.message.seeMore) {
+        collapsible_ = nullptr;
+        return body;
+    }
+    collapsible_ =
+        new CollapsibleMessageBody(container_, params_.message.id, measureText, body, textSection_);
+    return collapsible_;
+}
+
+void ChatReportMessageBubbleContent::handleServerSeeMore() {
+    if (!params_.onSeeMore) {
+        return;
+    }
+    auto& expanded = container_.read(expandedMessageIdsProvider);
+    QSet<QString> ids = expanded.state();
+    ids.insert(params_.message.id);
+    expanded.set(std::move(ids));
+    params_.onSeeMore();
+}
+
+void ChatReportMessageBubbleContent::copyMessage(const TextTranslationView& translation) {
+    const QString source = translation.translation && !translation.showingOriginal
+                               ? *translation.translation
+                               : reportBody_.source.value_or(params_.message.content);
+    const QString text =
+        stripMentionTokens(messageTextFactsFor(source.trimmed())->plainText()).trimmed();
+    if (text.isEmpty()) {
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+    AppToast::Options options;
+    options.isSuccess = true;
+    AppToast::show(AppLocalizations::orEnglish(this).message_copied(), options);
+}
+
+void ChatReportMessageBubbleContent::openLinkPreview(const QString& url) {
+    const QString trimmed = url.trimmed();
+    const QUrl parsed(trimmed, QUrl::StrictMode);
+    if (trimmed.isEmpty() || !parsed.isValid() || parsed.scheme().isEmpty()) {
+        return;
+    }
+    QCoro::Task<void> opening = openPreviewLink(QPointer<QWidget>(this), trimmed);
+}
+
+void ChatReportMessageBubbleContent::followPreview() {
+    previewSubscription_.close();
+    if (previewUrl_ && !params_.isEditing &&
+        (previewReady_ || container_.exists(linkPreviewProvider(*previewUrl_)))) {
+        // Before the delay only a card fetched earlier shows; following it then starts no
+        // fetch, since it exists already.
+        previewSubscription_ =
+            container_.listen(linkPreviewProvider(*previewUrl_), [this] { rebuildPreview(); });
+    }
+    rebuildPreview();
+}
+
+void ChatReportMessageBubbleContent::rebuildPreview() {
+    std::optional<LinkPreview> preview;
+    if (previewSubscription_.isActive() && previewUrl_) {
+        const auto& value = container_.read(linkPreviewProvider(*previewUrl_)).state();
+        if (const auto* fetched = value.valueOrNull();
+            fetched && *fetched && (*fetched)->hasContent()) {
+            preview = **fetched;
+        }
+    }
+    if (preview == shownPreview_ && (previewCard_ || !preview)) {
+        return;
+    }
+    shownPreview_ = preview;
+    clearSection(previewSection_);
+    previewCard_ = nullptr;
+    if (preview) {
+        const QString target = preview->url;
+        previewCard_ = new LinkPreviewCard(
+            container_, *preview, [this, target] { openLinkPreview(target); }, previewSection_);
+        previewSection_->layout()->addWidget(previewCard_);
+    }
+    previewSection_->setVisible(preview.has_value());
+}
+
+void ChatReportMessageBubbleContent::rebuildAttachments() {
+    clearSection(attachmentSection_);
+    auto* column = static_cast<QVBoxLayout*>(attachmentSection_->layout());
+    const ChatMessage& message = params_.message;
+    if (!message.attachments.isEmpty()) {
+        if (hasCaption(message) && !editingText()) {
+            column->addSpacing(attachmentGapPx);
+        }
+        if (message.status == MessageStatus::sending) {
+            buildSendingPreview(column);
+        } else {
+            buildAttachmentColumn(column);
+        }
+    } else if (message.status != MessageStatus::failed &&
+               (message.messageType == MessageType::image ||
+                message.messageType == MessageType::file ||
+                message.messageType == MessageType::audio)) {
+        column->addWidget(
+            new MissingAttachmentPlaceholder(container_, message, true, true, attachmentSection_),
+            0, Qt::AlignLeft);
+    }
+    attachmentSection_->setVisible(column->count() > 0);
+}
+
+void ChatReportMessageBubbleContent::buildAttachmentColumn(QVBoxLayout* column) {
+    const ChatMessage& message = params_.message;
+    QList<Attachment> mosaicImages;
+    if (message.autoDeleteSeconds) {
+        for (const Attachment& attachment : message.attachments) {
+            if (attachment.type == AttachmentType::image) {
+                mosaicImages << attachment;
+            }
+        }
+    }
+    if (mosaicImages.size() < 2) {
+        for (const Attachment& attachment : message.attachments) {
+            column->addWidget(attachmentWidget(attachment), 0, Qt::AlignLeft);
+        }
+        return;
+    }
+    ImageAttachmentMosaic::Inputs inputs;
+    inputs.images = mosaicImages;
+    inputs.isOwn = isOwn_;
+    inputs.slug = params_.slug;
+    inputs.messageId = message.id;
+    inputs.autoDeleteSeconds = message.autoDeleteSeconds;
+    inputs.allowImageEditing = params_.allowImageEditing;
+    column->addWidget(new ImageAttachmentMosaic(container_, std::move(inputs), attachmentSection_),
+                      0, Qt::AlignLeft);
+    for (const Attachment& attachment : message.attachments) {
+        if (attachment.type != AttachmentType::image) {
+            column->addWidget(attachmentWidget(attachment), 0, Qt::AlignLeft);
+        }
+    }
+}
+
+QWidget* ChatReportMessageBubbleContent::attachmentWidget(const Attachment& attachment) {
+    const ChatMessage& message = params_.message;
+    const std::optional<QString> slug =
+        params_.slug.isEmpty() ? std::nullopt : std::optional<QString>(params_.slug);
+    switch (attachment.type) {
+    case AttachmentType::image: {
+        ImageMessageWidget::Inputs inputs;
+        inputs.attachment = attachment;
+        inputs.isOwn = isOwn_;
+        inputs.slug = slug;
+        inputs.allowImageEditing = params_.allowImageEditing;
+        inputs.autoDeleteSeconds = message.autoDeleteSeconds;
+        inputs.messageId = message.id;
+        for (const Attachment& other : message.attachments) {
+            if (other.type == AttachmentType::image) {
+                inputs.gallery << other;
+            }
+        }
+        return new ImageMessageWidget(container_, std::move(inputs), attachmentSection_);
+    }
+    case AttachmentType::audio:
+        return new AudioAttachmentWidget(container_, attachment, isOwn_, slug, attachmentSection_);
+    default:
+        break;
+    }
+    if (resolveDocumentKind(attachment.fileName.value_or(QString()), attachment.fileUrl) ==
+        DocumentKind::video) {
+        return new VideoMessageWidget(container_, attachment, slug, attachmentSection_);
+    }
+    FileMessageWidget::Inputs inputs;
+    inputs.attachment = attachment;
+    inputs.isOwn = isOwn_;
+    inputs.message = message;
+    inputs.conversationId = params_.conversationId;
+    inputs.slug = slug;
+    return new FileMessageWidget(container_, std::move(inputs), attachmentSection_);
+}
+
+void ChatReportMessageBubbleContent::buildSendingPreview(QVBoxLayout* column) {
+    QList<Attachment> images;
+    QList<Attachment> others;
+    for (const Attachment& attachment : params_.message.attachments) {
+        (attachment.type == AttachmentType::image ? images : others) << attachment;
+    }
+    for (const QList<Attachment>& group : {images, others}) {
+        if (!group.isEmpty()) {
+            column->addWidget(new SendingAttachmentStack(container_, group, attachmentSection_), 0,
+                              Qt::AlignLeft);
+        }
+    }
+}
+
+void ChatReportMessageBubbleContent::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && hasInputs_) {
+        if (copyButton_) {
+            copyButton_->setTooltip(AppLocalizations::orEnglish(this).copy());
+        }
+        if (seeMoreLabel_) {
+            seeMoreLabel_->setText(AppLocalizations::orEnglish(this).see_more());
+        }
+    }
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,409 @@
+// The hover slot of the bubble: the action row, the failed-send row and the popup menu.
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+
+#include "common_widget/app_loading_indicator.h"
+#include "common_widget/common_svg.h"
+#include "framework/navigation/overlay.h"
+#include "l10n/app_localizations.h"
+#include "shared/assets/svg_pixmap.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/theme_controller.h"
+#include "utils/layout/screen_size_util.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kHoverButtonSize = 30;
+constexpr int kPopupItemHeight = 44;
+constexpr int kPopupEdge = 8;
+
+void addHoverShadow(QWidget* widget, qreal alpha, int down, int blur) {
+    auto* shadow = new QGraphicsDropShadowEffect(widget);
+    shadow->setColor(QColor(0, 0, 0, int(255 * alpha)));
+    shadow->setOffset(0, down);
+    shadow->setBlurRadius(blur);
+    widget->setGraphicsEffect(shadow);
+}
+
+// A round 30 px button holding a tinted icon (at `glyph` px, else filling it inside 5 px),
+// or a spinner while loading.
+class BubbleRoundButton : public QAbstractButton {
+public:
+    BubbleRoundButton(QString asset, QColor background, QColor tint, int glyph, bool loading)
+        : asset_(std::move(asset)), background_(background), tint_(tint), glyph_(glyph) {
+        setFixedSize(kHoverButtonSize, kHoverButtonSize);
+        setCursor(Qt::PointingHandCursor);
+        addHoverShadow(this, 0.10, 2, 8);
+        if (loading) {
+            auto* spinner = new AppLoadingIndicator(16, 2, tint_, this);
+            spinner->setGeometry(7, 7, 16, 16);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(background_);
+        painter.drawEllipse(rect());
+        if (findChild<AppLoadingIndicator*>()) {
+            return;
+        }
+        const QRectF icon =
+            glyph_ > 0 ? QRectF((width() - glyph_) / 2.0, (height() - glyph_) / 2.0, glyph_, glyph_)
+                       : QRectF(rect()).adjusted(5, 5, -5, -5);
+        CommonSvg::paint(painter, icon, asset_, tint_);
+    }
+
+private:
+    QString asset_;
+    QColor background_;
+    QColor tint_;
+    int glyph_;
+};
+
+QPushButton* bubbleMenuRow(const QString& label, const QString& asset, bool destructive,
+                           QWidget* parent) {
+    const AppThemeData& theme = ThemeController::themeOf(parent);
+    const QColor text = destructive ? theme.colorScheme.error : theme.colorScheme.onSurface;
+    const QColor icon =
+        destructive ? theme.colorScheme.error : theme.colorScheme.onSurfaceVariant();
+    auto* row = new QPushButton(label, parent);
+    row->setObjectName(QStringLiteral("popupMenuItem"));
+    row->setFlat(true);
+    row->setCursor(Qt::PointingHandCursor);
+    row->setIcon(QIcon(SvgPixmap::render(asset, QSize(18, 18), parent->devicePixelRatioF(), icon)));
+    row->setIconSize(QSize(18, 18));
+    row->setFixedHeight(kPopupItemHeight);
+    row->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:0 16px;border:none;"
+                                      "font-size:14px;color:%1;}"
+                                      "QPushButton:hover{background:%2;}")
+                           .arg(text.name(), theme.colorScheme.surfaceContainerHigh().name()));
+    return row;
+}
+
+} // namespace
+
+QPoint ChatReportMessageBubble::popupMenuPosition(bool isMe, QPoint anchor, QSize screen,
+                                                  int itemCount) {
+    const int height = itemCount * kPopupItemHeight + 16;
+    int left = 0;
+    if (isMe) {
+        left = std::max(kPopupEdge, anchor.x() - kPopupMenuWidth - kPopupEdge);
+    } else {
+        left = anchor.x() + 32 + kPopupEdge;
+        if (left + kPopupMenuWidth > screen.width() - kPopupEdge) {
+            left = screen.width() - kPopupMenuWidth - kPopupEdge;
+        }
+    }
+    int top = anchor.y();
+    if (top + height > screen.height() - kPopupEdge) {
+        // Lifted so the menu's estimated bottom meets the button's bottom.
+        top = std::max(kPopupEdge, anchor.y() + kHoverButtonSize - height);
+    }
+    return {left, top};
+}
+
+QWidget* ChatReportMessageBubble::buildSideSlot() {
+    if (!hoverLayout() || params_.isEditing || params_.selection) {
+        return nullptr;
+    }
+    QWidget* wrapper = buildHoverColumnWrapper(bubbleIsPendingUnsentForHover());
+    if (showQuickReact() && !params_.message.isMe) {
+        // Keeps clear of the tick badge.
+        wrapper->setContentsMargins(wrapper->contentsMargins() + QMargins(8, 0, 0, 0));
+    }
+    hoverSlot_ = wrapper;
+    wrapper->setVisible(hovered_);
+    return wrapper;
+}
+
+bool ChatReportMessageBubble::bubbleIsPendingUnsentForHover() const {
+    const ChatMessage& message = params_.message;
+    return message.id.startsWith(QLatin1String("temp_")) &&
+           (message.status == MessageStatus::failed || message.status == MessageStatus::sending);
+}
+
+QWidget* ChatReportMessageBubble::buildHoverColumnWrapper(bool pendingUnsent) {
+    auto* wrapper = new QWidget;
+    wrapper->setObjectName(QStringLiteral("hoverSlot"));
+    auto* row = new QHBoxLayout(wrapper);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(0);
+    row->addWidget(pendingUnsent ? buildFailedActionRow() : buildHoverActionColumn());
+    return wrapper;
+}
+
+QWidget* ChatReportMessageBubble::buildHoverActionColumn() {
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("hoverActions"));
+    auto* row = new QHBoxLayout(column);
+    row->setContentsMargins(0, 4, 0, 8);
+    row->setSpacing(8);
+    const QColor surface = ThemeController::themeOf(this).colorScheme.surface;
+    const QColor tint = appColors(this).fieldBorder;
+    const auto add = [&](const QString& name, const QString& asset, int glyph,
+                         std::function<void()> onTap) {
+        auto* button = new BubbleRoundButton(asset, surface, tint, glyph, false);
+        button->setObjectName(name);
+        connect(button, &QAbstractButton::clicked, this, std::move(onTap));
+        row->addWidget(button);
+        return button;
+    };
+    if (params_.onPickReaction && canReact()) {
+        reactButtonKey_ = add(QStringLiteral("hoverReact"),
+                              QStringLiteral("assets/svgs/laughing_emoji_icon.svg"), 16, [this] {
+                                  // Measured while the row still shows, used only when found.
+                                  const std::optional<QPoint> centre = centerOf(reactButtonKey_);
+                                  const PointCallback pick = params_.onPickReaction;
+                                  dismissHover();
+                                  if (centre && pick) {
+                                      pick(*centre);
+                                  }
+                              });
+    }
+    const auto plain = [this](Callback Params::*member) {
+        return [this, member] {
+            const Callback action = params_.*member;
+            dismissHover();
+            if (action) {
+                action();
+            }
+        };
+    };
+    if (params_.onComment) {
+        add(QStringLiteral("hoverComment"), QStringLiteral("assets/svgs/comment_line_icon.svg"), 16,
+            plain(&Params::onComment));
+    }
+    if (params_.onTranslate) {
+        add(QStringLiteral("hoverTranslate"), QStringLiteral("assets/svgs/translate_icon.svg"), 0,
+            plain(&Params::onTranslate));
+    }
+    if (params_.showReplyAction) {
+        add(QStringLiteral("hoverReply"), QStringLiteral("assets/svgs/reply_icon.svg"), 0,
+            plain(&Params::onReply));
+    }
+    if (hasPopupMenuItems()) {
+        menuButtonKey_ =
+            add(QStringLiteral("hoverMore"), QStringLiteral("assets/svgs/three_dots_icon.svg"), 0,
+                [this] { togglePopupMenu(); });
+    }
+    return column;
+}
+
+QWidget* ChatReportMessageBubble::buildFailedActionRow() {
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("failedActions"));
+    auto* row = new QHBoxLayout(column);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    const QColor background = QColor::fromRgba(0xFFFFEBEE);
+    const QColor red = ThemeController::themeOf(this).colorScheme.error;
+    if (params_.message.status == MessageStatus::sending) {
+        // A retry in flight: only the spinning, inactive retry button.
+        auto* retry = new BubbleRoundButton(QStringLiteral("assets/svgs/refresh_icon.svg"),
+                                            background, red, 0, true);
+        retry->setObjectName(QStringLiteral("failedRetry"));
+        retry->setEnabled(false);
+        row->addWidget(retry);
+        return column;
+    }
+    auto* trash = new BubbleRoundButton(QStringLiteral("assets/svgs/trash_icon.svg"), background,
+                                        red, 0, false);
+    trash->setObjectName(QStringLiteral("failedDelete"));
+    connect(trash, &QAbstractButton::clicked, this, [this] {
+        const Callback action = params_.onDelete;
+        dismissHover();
+        if (action) {
+            action();
+        }
+    });
+    auto* retry = new BubbleRoundButton(QStringLiteral("assets/svgs/refresh_icon.svg"), background,
+                                        red, 0, false);
+    retry->setObjectName(QStringLiteral("failedRetry"));
+    connect(retry, &QAbstractButton::clicked, this, [this] {
+        const Callback action = params_.onRetry;
+        dismissHover();
+        if (action) {
+            action();
+        }
+    });
+    row->addWidget(trash);
+    row->addWidget(retry);
+    return column;
+}
+
+QList<ChatReportMessageBubble::PopupItem> ChatReportMessageBubble::popupItems() {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    QList<PopupItem> items;
+    const auto plain = [this](Callback Params::*member) {
+        return [this, member] {
+            const Callback action = params_.*member;
+            dismissHover();
+            if (action) {
+                action();
+            }
+        };
+    };
+    if (params_.onBuzz) {
+        items.append({texts.bubble_menu_buzz(), QStringLiteral("assets/svgs/buzz_menu_icon.svg"),
+                      false, [this] {
+                          // Measured before the menu closes.
+                          const std::optional<QPoint> centre = centerOf(menuButtonKey_);
+                          const PointCallback buzz = params_.onBuzz;
+                          dismissHover();
+                          if (centre && buzz) {
+                              buzz(*centre);
+                          }
+                      }});
+    }
+    if (params_.showForward && params_.onForward) {
+        items.append({texts.bubble_menu_forward(), QStringLiteral("assets/svgs/forward_icon.svg"),
+                      false, plain(&Params::onForward)});
+    }
+    if (params_.showPin && params_.onTogglePin) {
+        items.append({params_.isPinned ? texts.bubble_menu_unpin() : texts.bubble_menu_pin(),
+                      QStringLiteral("assets/svgs/pin_action_icon.svg"), false,
+                      plain(&Params::onTogglePin)});
+    }
+    if (params_.showShareInfo && params_.onShareInfo) {
+        items.append({texts.bubble_menu_share_information(),
+                      QStringLiteral("assets/svgs/share_information.svg"), false,
+                      plain(&Params::onShareInfo)});
+    }
+    if (params_.showEdit && params_.onEdit) {
+        items.append({texts.edit_item(), QStringLiteral("assets/svgs/edit.svg"), false,
+                      plain(&Params::onEdit)});
+    }
+    if (params_.onSelect) {
+        items.append({texts.bubble_menu_select(),
+                      QStringLiteral("assets/svgs/check_circle_icon.svg"), false,
+                      plain(&Params::onSelect)});
+    }
+    if (params_.showEditHistory && params_.onEditHistory) {
+        items.append({texts.bubble_menu_edit_history(),
+                      QStringLiteral("assets/svgs/edit_history_icon.svg"), false,
+                      plain(&Params::onEditHistory)});
+    }
+    if (params_.showExportMarkdown && params_.onExportMarkdown) {
+        items.append({texts.bubble_menu_export_markdown(),
+                      QStringLiteral("assets/svgs/file_download_icon.svg"), false,
+                      plain(&Params::onExportMarkdown)});
+    }
+    if (params_.showDelete && params_.onDelete) {
+        items.append({texts.delete_item(), QStringLiteral("assets/svgs/trash_icon.svg"), true,
+                      plain(&Params::onDelete)});
+    }
+    return items;
+}
+
+bool ChatReportMessageBubble::hasPopupMenuItems() {
+    return !popupItems().isEmpty();
+}
+
+void ChatReportMessageBubble::togglePopupMenu() {
+    if (popupOpen_) {
+        closePopupMenu();
+    } else {
+        showPopupOverlay();
+    }
+}
+
+void ChatReportMessageBubble::showPopupOverlay() {
+    removePopupOverlay();
+    QWidget* button = menuButtonKey_;
+    if (!button || !button->isVisible()) {
+        return;
+    }
+    Overlay* overlay = Overlay::of(this);
+    QWidget* host = overlay ? static_cast<QWidget*>(overlay) : window();
+    const QPoint anchor = button->mapTo(button->window(), QPoint(0, 0));
+    const QPoint anchorInHost =
+        host == button->window() ? anchor : host->mapFrom(button->window(), anchor);
+    const QList<PopupItem> items = popupItems();
+    const QPoint topLeft =
+        popupMenuPosition(params_.message.isMe, anchorInHost, host->size(), int(items.size()));
+
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("bubblePopupMenu"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#bubblePopupMenu{background:%1;border-radius:12px;}")
+                            .arg(ThemeController::themeOf(this).colorScheme.surface.name()));
+    addHoverShadow(card, 0.12, 4, 12);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 8, 0, 8);
+    column->setSpacing(0);
+    for (const PopupItem& item : items) {
+        QPushButton* row = bubbleMenuRow(item.label, item.asset, item.destructive, card);
+        connect(row, &QPushButton::clicked, this, item.action);
+        column->addWidget(row);
+    }
+    card->setFixedWidth(kPopupMenuWidth);
+    card->adjustSize();
+    if (overlay) {
+        overlay->insert(card);
+    } else {
+        card->setParent(host);
+    }
+    card->move(topLeft);
+    card->show();
+    card->raise();
+    popupEntry_ = card;
+    // Taps anywhere outside the menu close it; they still reach what lies below.
+    qApp->installEventFilter(this);
+    popupOpen_ = true;
+}
+
+void ChatReportMessageBubble::removePopupOverlay() {
+    if (!popupEntry_) {
+        return;
+    }
+    qApp->removeEventFilter(this);
+    QWidget* card = popupEntry_;
+    popupEntry_.clear();
+    if (Overlay* overlay = Overlay::of(card); overlay && overlay->contains(card)) {
+        overlay->remove(card);
+    } else {
+        card->hide();
+        card->deleteLater();
+    }
+}
+
+void ChatReportMessageBubble::closePopupMenu() {
+    removePopupOverlay();
+    popupOpen_ = false;
+}
+
+void ChatReportMessageBubble::dismissHover() {
+    removePopupOverlay();
+    popupOpen_ = false;
+    setHovered(false);
+}
+
+bool ChatReportMessageBubble::eventFilter(QObject* watched, QEvent* event) {
+    if (popupEntry_ && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        const auto inside = [&global](const QWidget* widget) {
+            return widget && widget->isVisible() &&
+                   QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).contains(global);
+        };
+        if (!inside(popupEntry_) && !inside(menuButtonKey_)) {
+            // Deferred: the press still goes on to what lies below the menu.
+            QMetaObject::invokeMethod(
+                this, [this] { dismissHover(); }, Qt::QueuedConnection);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

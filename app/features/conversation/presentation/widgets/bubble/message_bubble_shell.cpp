@@ -1,0 +1,186 @@
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "utils/layout/screen_size_util.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+// The painted box of the bubble: the shell paints it so the shape and outline follow the
+// shell's inputs.
+class MessageBubbleShellBox : public QWidget {
+public:
+    MessageBubbleShellBox(MessageBubbleShell* shell) : QWidget(shell), shell_(shell) {
+        setAttribute(Qt::WA_Hover);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { shell_->paintBubble(this); }
+    void resizeEvent(QResizeEvent*) override { shell_->placeBadge(); }
+
+private:
+    MessageBubbleShell* shell_;
+};
+
+MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
+    : QWidget(parent), isMe_(inputs.isMe), color_(inputs.color), constraints_(inputs.constraints),
+      shape_(inputs.shape), border_(inputs.border), gutter_(inputs.badge ? inputs.badgeGutter : 0),
+      onLongPress_(std::move(inputs.onLongPress)), onTap_(std::move(inputs.onTap)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(inputs.outerPadding);
+    column->setSpacing(0);
+    const Qt::Alignment side = isMe_ ? Qt::AlignRight : Qt::AlignLeft;
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(inputs.margin);
+    row->setSpacing(0);
+    if (isMe_) {
+        row->addStretch(1);
+    }
+    if (inputs.leading) {
+        row->addWidget(inputs.leading, 0, Qt::AlignVCenter);
+    }
+    bubble_ = new MessageBubbleShellBox(this);
+    bubble_->setObjectName(QStringLiteral("messageBubbleBox"));
+    auto* inner = new QVBoxLayout(bubble_);
+    QMargins padding = inputs.padding;
+    // The gutter sits on the outer side: right of others' bubbles, left of own.
+    if (isMe_) {
+        padding.setLeft(padding.left() + int(gutter_));
+    } else {
+        padding.setRight(padding.right() + int(gutter_));
+    }
+    inner->setContentsMargins(padding);
+    inner->setSpacing(0);
+    if (inputs.child) {
+        inner->addWidget(inputs.child);
+    }
+    row->addWidget(bubble_, 0, Qt::AlignVCenter);
+    if (inputs.trailing) {
+        row->addWidget(inputs.trailing, 0, Qt::AlignVCenter);
+    }
+    if (!isMe_) {
+        row->addStretch(1);
+    }
+    column->addLayout(row);
+    if (inputs.footer) {
+        column->addWidget(inputs.footer, 0, side);
+    }
+    if (inputs.badge) {
+        badge_ = inputs.badge;
+        badge_->setParent(bubble_);
+        badge_->show();
+    }
+    if (onTap_ || onLongPress_) {
+        bubble_->installEventFilter(this);
+        if (badge_) {
+            badge_->installEventFilter(this);
+        }
+    }
+    applyWidth();
+}
+
+MessageBubbleShell::~MessageBubbleShell() = default;
+
+BubbleCornerRadii MessageBubbleShell::cornersFor(bool isMe) {
+    return isMe ? BubbleCornerRadii::circular(15, 15, 4, 15)
+                : BubbleCornerRadii::circular(15, 15, 15, 4);
+}
+
+int MessageBubbleShell::maximumBubbleWidth() const {
+    if (constraints_) {
+        return *constraints_;
+    }
+    const double width = ScreenSizeUtil::getScreenWidth(this);
+    return int(width * (ScreenSizeUtil::isDesktopSize(this) ? 0.4 : 0.85));
+}
+
+void MessageBubbleShell::applyWidth() {
+    bubble_->setMaximumWidth(std::max(1, maximumBubbleWidth() + int(gutter_)));
+}
+
+QColor MessageBubbleShell::fill() const {
+    return color_.value_or(appColors(this).brandTintBg);
+}
+
+QRectF MessageBubbleShell::bubbleRect() const {
+    QRectF rect = bubble_->rect();
+    if (isMe_) {
+        rect.setLeft(rect.left() + gutter_);
+    } else {
+        rect.setRight(rect.right() - gutter_);
+    }
+    return rect;
+}
+
+void MessageBubbleShell::paintBubble(QWidget* target) {
+    QPainter painter(target);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF rect = bubbleRect();
+    if (shape_) {
+        // The lobe shape carries no outline of its own.
+        painter.fillPath(shape_->outerPath(rect), fill());
+        shape_->paint(painter, rect);
+        return;
+    }
+    const QPainterPath path = cornersFor(isMe_).roundedRect(
+        border_ ? rect.adjusted(border_->width / 2, border_->width / 2, -border_->width / 2,
+                                -border_->width / 2)
+                : rect);
+    painter.fillPath(path, fill());
+    if (border_) {
+        painter.strokePath(path, QPen(border_->color, border_->width));
+    }
+}
+
+void MessageBubbleShell::placeBadge() {
+    if (!badge_) {
+        return;
+    }
+    const QSize size = badge_->sizeHint().isValid() ? badge_->sizeHint() : QSize(44, 44);
+    badge_->resize(size);
+    const int x = isMe_ ? 0 : bubble_->width() - size.width();
+    badge_->move(x, (bubble_->height() - size.height()) / 2);
+    badge_->raise();
+}
+
+void MessageBubbleShell::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyWidth();
+}
+
+bool MessageBubbleShell::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != bubble_ && watched != badge_.data()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            pressed_ = true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (pressed_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            pressed_ = false;
+            if (onTap_ && watched == bubble_) {
+                onTap_();
+                return true;
+            }
+        }
+        break;
+    case QEvent::ContextMenu:
+        // A secondary click stands for the long press of touch layouts.
+        if (onLongPress_) {
+            onLongPress_(bubble_->mapToGlobal(QPoint(0, 0)), bubble_->size());
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

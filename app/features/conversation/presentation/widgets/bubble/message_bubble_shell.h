@@ -1,0 +1,90 @@
+#pragma once
+
+#include "features/conversation/presentation/widgets/bubble/reaction_lobe_bubble_border.h"
+
+#include <QColor>
+#include <QMargins>
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+// A plain outline of the rounded bubble (failed sends, highlights).
+struct BubbleOutline {
+    QColor color;
+    qreal width = 1;
+
+    friend bool operator==(const BubbleOutline&, const BubbleOutline&) = default;
+};
+
+// Lays out one bubble row: [leading, the bubble, trailing] aligned to the sender's side,
+// then the footer. The bubble is filled with the bubble colour in the lobe shape when one
+// is given, else in the rounded shape (15 px corners, 4 px at the bottom corner on the
+// sender's side) with the outline. The tick badge sits in the badge gutter on the outer
+// side, vertically centred, so its centre is the lobe's centre.
+class MessageBubbleShell : public QWidget {
+    Q_OBJECT
+public:
+    struct Inputs {
+        QWidget* child = nullptr; // taken over
+        bool isMe = false;
+        std::optional<QColor> color;    // unset: the semantic bubble colour
+        std::optional<int> constraints; // maximum bubble width; unset: 0.4 / 0.85 of the window
+        QMargins outerPadding;
+        QMargins margin; // side indents of the bubble
+        QMargins padding{12, 8, 12, 8};
+        QWidget* footer = nullptr;   // taken over
+        QWidget* leading = nullptr;  // taken over
+        QWidget* trailing = nullptr; // taken over
+        std::optional<ReactionLobeBubbleBorder> shape;
+        std::optional<BubbleOutline> border;
+        QWidget* badge = nullptr; // taken over
+        qreal badgeGutter = 0;
+        std::function<void(QPoint topLeft, QSize size)> onLongPress;
+        std::function<void()> onTap;
+    };
+
+    explicit MessageBubbleShell(Inputs inputs, QWidget* parent = nullptr);
+    ~MessageBubbleShell() override;
+
+    // The painted bubble (with its gutter when a badge is given).
+    QWidget* bubble() const { return bubble_; }
+    // The bubble proper, without the gutter, in the bubble widget's coordinates.
+    QRectF bubbleRect() const;
+    const std::optional<ReactionLobeBubbleBorder>& shape() const { return shape_; }
+    const std::optional<BubbleOutline>& border() const { return border_; }
+    QColor fill() const;
+    QWidget* badge() const { return badge_; }
+    qreal badgeGutter() const { return gutter_; }
+    int maximumBubbleWidth() const;
+    // The rounded shape's corners for the sender's side.
+    static BubbleCornerRadii cornersFor(bool isMe);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class MessageBubbleShellBox;
+    void paintBubble(QWidget* target);
+    void placeBadge();
+    void applyWidth();
+
+    bool isMe_;
+    std::optional<QColor> color_;
+    std::optional<int> constraints_;
+    std::optional<ReactionLobeBubbleBorder> shape_;
+    std::optional<BubbleOutline> border_;
+    qreal gutter_;
+    std::function<void(QPoint, QSize)> onLongPress_;
+    std::function<void()> onTap_;
+    QWidget* bubble_ = nullptr;
+    QPointer<QWidget> badge_;
+    bool pressed_ = false;
+};

@@ -1,0 +1,77 @@
+#include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
+
+#include "common_widget/common_svg.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/theme_controller.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+MessageTickBadge::MessageTickBadge(bool ticked, std::function<void()> onTap,
+                                   std::function<void(QPoint centre)> onLongPress, QWidget* parent)
+    : QWidget(parent), ticked_(ticked), onTap_(std::move(onTap)),
+      onLongPress_(std::move(onLongPress)) {
+    setObjectName(QStringLiteral("tickBadge"));
+    setFixedSize(kTargetSize, kTargetSize);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QPoint MessageTickBadge::centreOnScreen() const {
+    return mapToGlobal(QPoint(0, 0)) + QPoint(width() / 2, height() / 2);
+}
+
+void MessageTickBadge::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const AppThemeData& theme = ThemeController::themeOf(this);
+    const QRectF circle((width() - kCircleSize) / 2.0, (height() - kCircleSize) / 2.0, kCircleSize,
+                        kCircleSize);
+    QColor fill = ticked_ ? appColors(this).brandTintStrongBg : theme.colorScheme.surface;
+    if (theme.isDark()) {
+        fill = theme.colorScheme.surfaceContainerHighest();
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(circle);
+    if (theme.isDark()) {
+        QColor ring = theme.colorScheme.onSurfaceVariant();
+        ring.setAlphaF(0.28);
+        painter.setPen(QPen(ring, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    if (ticked_) {
+        QFont font = painter.font();
+        font.setPixelSize(16);
+        painter.setFont(font);
+        painter.setPen(theme.colorScheme.onSurface);
+        // Nudged so the emoji sits optically centred.
+        painter.drawText(circle.translated(2, -1), Qt::AlignCenter, QStringLiteral("✅"));
+    } else {
+        const QRectF icon(circle.center().x() - 8, circle.center().y() - 8, 16, 16);
+        CommonSvg::paint(painter, icon, QStringLiteral("assets/svgs/quick_react_check_icon.svg"));
+    }
+}
+
+void MessageTickBadge::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void MessageTickBadge::mouseReleaseEvent(QMouseEvent* event) {
+    const bool tap = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
+    pressed_ = false;
+    event->accept();
+    if (tap && onTap_) {
+        onTap_();
+    }
+}
+
+void MessageTickBadge::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (onLongPress_) {
+        onLongPress_(centreOnScreen());
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common_widget/positioned_list/positioned_list.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class ProviderContainer;
+
+// The day of the top row, shown over the list while the user scrolls (chatScrollProvider).
+class FloatingDatePill : public QWidget {
+    Q_OBJECT
+public:
+    FloatingDatePill(ProviderContainer& container, const QString& slug, QWidget* parent = nullptr);
+
+    // The highest index at least partly inside the viewport and below `count`: the topmost
+    // row of the reversed list.
+    static std::optional<int> topVisibleIndex(const QList<ItemPosition>& positions, int count);
+    // A scroll of the list itself made by the user (not a jump the page asked for).
+    static bool isUserDriven(const ListScrollNotification& notification);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void apply(const std::optional<QDate>& day, bool visible);
+
+    QString text_;
+};

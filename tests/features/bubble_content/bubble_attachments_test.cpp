@@ -1,0 +1,145 @@
+#include "bubble_content_fixture.h"
+
+#include "features/conversation/presentation/widgets/attachments/audio_attachment_widget.h"
+#include "features/conversation/presentation/widgets/attachments/file_message_widget.h"
+#include "features/conversation/presentation/widgets/attachments/image_attachment_mosaic.h"
+#include "features/conversation/presentation/widgets/attachments/image_message_widget.h"
+#include "features/conversation/presentation/widgets/attachments/missing_attachment_placeholder.h"
+#include "features/conversation/presentation/widgets/attachments/sending_attachment_stack.h"
+#include "features/conversation/presentation/widgets/attachments/video_message_widget.h"
+
+#include <QApplication>
+
+namespace {
+
+class BubbleAttachmentsTest : public BubbleContentTest {
+protected:
+    // The controls placed directly in the attachment column, in order.
+    static QList<QWidget*> placed(const ChatReportMessageBubbleContent* content) {
+        return content->attachmentSection()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    }
+    ChatMessage twoImages(std::optional<int> autoDelete) const {
+        ChatMessage message = textMessage(QString());
+        message.messageType = MessageType::image;
+        message.autoDeleteSeconds = autoDelete;
+        message.attachments << attachment(QStringLiteral("a1"), AttachmentType::image,
+                                          QStringLiteral("one.png"))
+                            << attachment(QStringLiteral("a2"), AttachmentType::image,
+                                          QStringLiteral("two.png"));
+        return message;
+    }
+};
+
+TEST_F(BubbleAttachmentsTest, OnlyAMessageWithAnAutoDeleteWindowGroupsItsImages) {
+    auto* listed = show(paramsFor(twoImages(std::nullopt)));
+    const QList<QWidget*> rows = placed(listed);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_NE(qobject_cast<ImageMessageWidget*>(rows[0]), nullptr);
+    EXPECT_NE(qobject_cast<ImageMessageWidget*>(rows[1]), nullptr);
+    EXPECT_GT(rows[1]->y(), rows[0]->y());
+    EXPECT_FALSE(static_cast<ImageMessageWidget*>(rows[0])->inputs().isTile);
+    delete listed;
+
+    ChatMessage windowed = twoImages(60);
+    windowed.attachments << attachment(QStringLiteral("f1"), AttachmentType::file,
+                                       QStringLiteral("notes.pdf"));
+    auto* grouped = show(paramsFor(windowed));
+    const QList<QWidget*> groupedRows = placed(grouped);
+    ASSERT_EQ(groupedRows.size(), 2);
+    auto* mosaic = qobject_cast<ImageAttachmentMosaic*>(groupedRows[0]);
+    ASSERT_NE(mosaic, nullptr);
+    EXPECT_EQ(mosaic->tiles().size(), 2);
+    EXPECT_TRUE(mosaic->tiles()[0]->inputs().isTile);
+    EXPECT_NE(qobject_cast<FileMessageWidget*>(groupedRows[1]), nullptr);
+    // Another member's expiring picture stays veiled while its clock has not started.
+    EXPECT_TRUE(mosaic->tiles()[0]->isVeiled());
+}
+
+TEST_F(BubbleAttachmentsTest, EachAttachmentKindGetsItsControl) {
+    ChatMessage message = textMessage(QStringLiteral("files"));
+    message.messageType = MessageType::file;
+    message.attachments
+        << attachment(QStringLiteral("v1"), AttachmentType::file, QStringLiteral("Clip.MOV"))
+        << attachment(QStringLiteral("f1"), AttachmentType::file, QStringLiteral("sheet.xlsx"))
+        << attachment(QStringLiteral("s1"), AttachmentType::audio, QStringLiteral("voice.m4a"));
+    auto* content = show(paramsFor(message));
+    const QList<QWidget*> rows = placed(content);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_NE(qobject_cast<VideoMessageWidget*>(rows[0]), nullptr);
+    auto* file = qobject_cast<FileMessageWidget*>(rows[1]);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->nameText(), QStringLiteral("sheet.xlsx"));
+    EXPECT_EQ(file->sizeText(), QStringLiteral("2.0 KB"));
+    EXPECT_NE(file->downloadControl(), nullptr);
+    EXPECT_NE(qobject_cast<AudioAttachmentWidget*>(rows[2]), nullptr);
+}
+
+TEST_F(BubbleAttachmentsTest, MessageBeingSentShowsImageStackThenFileStack) {
+    ChatMessage sending = textMessage(QString());
+    sending.status = MessageStatus::sending;
+    sending.messageType = MessageType::image;
+    for (int i = 0; i < 5; ++i) {
+        sending.attachments << attachment(QStringLiteral("i%1").arg(i), AttachmentType::image,
+                                          QStringLiteral("p%1.png").arg(i));
+    }
+    sending.attachments << attachment(QStringLiteral("d1"), AttachmentType::file,
+                                      QStringLiteral("doc.pdf"));
+    auto* content = show(paramsFor(sending), true);
+    const QList<QWidget*> rows = placed(content);
+    ASSERT_EQ(rows.size(), 2);
+    auto* images = qobject_cast<SendingAttachmentStack*>(rows[0]);
+    auto* files = qobject_cast<SendingAttachmentStack*>(rows[1]);
+    ASSERT_NE(images, nullptr);
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(images->tileCount(), 3);
+    EXPECT_EQ(images->badgeText(), QStringLiteral("5"));
+    EXPECT_EQ(images->size(), QSize(166, 166));
+    EXPECT_EQ(files->tileCount(), 1);
+    EXPECT_TRUE(files->badgeText().isEmpty());
+    EXPECT_EQ(files->size(), QSize(150, 150));
+}
+
+TEST_F(BubbleAttachmentsTest, MissingFilesLoadDuringGraceThenShowCleanedUp) {
+    struct Case {
+        const char* name;
+        MessageType type;
+        MessageStatus status;
+        MissingAttachmentPlaceholder::Look after;
+    };
+    const Case cases[] = {
+        {"image", MessageType::image, MessageStatus::delivered,
+         MissingAttachmentPlaceholder::Look::imageBox},
+        {"file", MessageType::file, MessageStatus::delivered,
+         MissingAttachmentPlaceholder::Look::fileChip},
+        {"audio", MessageType::audio, MessageStatus::sent,
+         MissingAttachmentPlaceholder::Look::fileChip},
+        {"sending", MessageType::image, MessageStatus::sending,
+         MissingAttachmentPlaceholder::Look::loading},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatMessage message = textMessage(QString());
+        message.messageType = c.type;
+        message.status = c.status;
+        message.createdAt = time.now().addMSecs(-9'000);
+        auto* content = show(paramsFor(message));
+        const QList<QWidget*> rows = placed(content);
+        ASSERT_EQ(rows.size(), 1);
+        auto* placeholder = qobject_cast<MissingAttachmentPlaceholder*>(rows[0]);
+        ASSERT_NE(placeholder, nullptr);
+        EXPECT_EQ(placeholder->look(), MissingAttachmentPlaceholder::Look::loading);
+        time.advance(999);
+        EXPECT_EQ(placeholder->look(), MissingAttachmentPlaceholder::Look::loading);
+        time.advance(2);
+        EXPECT_EQ(placeholder->look(), c.after);
+        delete content;
+    }
+
+    // A failed send shows nothing in place of its files.
+    ChatMessage failed = textMessage(QString());
+    failed.messageType = MessageType::file;
+    failed.status = MessageStatus::failed;
+    EXPECT_TRUE(placed(show(paramsFor(failed))).isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+#include "chat_actions_fixture.h"
+
+#include "common_widget/buttons/ink_icon_button.h"
+#include "common_widget/permission/current_permissions_provider.h"
+#include "features/conversation/presentation/chat/providers/chat_page_providers.h"
+#include "features/conversation/presentation/chat/widgets/buzz_recipient_picker.h"
+#include "features/conversation/presentation/chat/widgets/group_info_side_sheet.h"
+#include "features/conversation/presentation/chat/widgets/message_action_bottom_sheet.h"
+#include "features/conversation/presentation/chat/widgets/message_reactors_view.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+TEST(MessageActionSheet, ShowsOneRowPerGivenActionInTheFixedOrder) {
+    QWidget host;
+    QStringList ran;
+    auto note = [&](const char* name) { return [&ran, name] { ran << QLatin1String(name); }; };
+
+    MessageActionSheetActions few;
+    few.onPin = note("pin");
+    few.onReply = note("reply");
+    MessageActionSheetBody replyAndPin(QPoint(), false, {}, few, note("close"), &host);
+    EXPECT_EQ(replyAndPin.rowLabels(), (QStringList{"Reply", "Pin"}));
+    EXPECT_FALSE(replyAndPin.hasQuickReactions());
+
+    MessageActionSheetActions all;
+    all.onQuickReact = [&](const QString& emoji) { ran << emoji; };
+    all.onRetry = note("retry");
+    all.onEmojiPickerTap = [&](QPoint at) { ran << QStringLiteral("react@%1").arg(at.x()); };
+    for (auto member :
+         {&MessageActionSheetActions::onReply, &MessageActionSheetActions::onBuzz,
+          &MessageActionSheetActions::onComment, &MessageActionSheetActions::onForward,
+          &MessageActionSheetActions::onPin, &MessageActionSheetActions::onShareInfo,
+          &MessageActionSheetActions::onTranslate, &MessageActionSheetActions::onViewDetail,
+          &MessageActionSheetActions::onEdit, &MessageActionSheetActions::onSelect,
+          &MessageActionSheetActions::onEditHistory, &MessageActionSheetActions::onCopy,
+          &MessageActionSheetActions::onExportMarkdown}) {
+        all.*member = [] {};
+    }
+    MessageActionSheetBody full(QPoint(120, 40), true, note("delete"), all, note("close"), &host);
+    EXPECT_EQ(full.rowLabels(),
+              (QStringList{"Retry", "React", "Reply", "Buzz", "Comment", "Forward", "Unpin",
+                           "Share Information", "Translate", "View Detail", "Edit", "Select",
+                           "Edit History", "Copy", "Export Markdown", "Delete"}));
+    EXPECT_TRUE(full.hasQuickReactions());
+
+    // Each entry closes the sheet before it runs.
+    ASSERT_TRUE(full.activate(MessageSheetRow::react));
+    ASSERT_TRUE(full.activateQuickReaction(QStringLiteral("👍")));
+    ASSERT_TRUE(full.activate(MessageSheetRow::delete_));
+    EXPECT_FALSE(replyAndPin.activate(MessageSheetRow::delete_));
+    EXPECT_EQ(ran, (QStringList{"close", "react@120", "close", "👍", "close", "delete"}));
+}
+
+TEST(ReactorsPopupGeometry, StaysOnScreenBesideTheAnchor) {
+    struct Case {
+        QSize screen;
+        QPoint anchor;
+        bool above;
+        int maxHeight;
+        int left;
+        // Top edge below the anchor, or distance of the bottom edge from the screen bottom.
+        int edge;
+    };
+    const Case cases[] = {
+        {{1280, 1000}, {640, 300}, false, 380, 480, 308},
+        {{1280, 1000}, {640, 950}, true, 380, 480, 58},
+        {{1280, 250}, {640, 120}, false, 140, 480, 128},
+        {{1280, 800}, {100, 300}, false, 380, 8, 308},
+        {{1280, 800}, {1270, 300}, false, 380, 952, 308},
+        {{300, 800}, {150, 300}, false, 380, 8, 308},     // narrower than the popup
+        {{1280, 1000}, {640, 500}, false, 380, 480, 508}, // exactly half: below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 at %3,%4")
+                         .arg(c.screen.width())
+                         .arg(c.screen.height())
+                         .arg(c.anchor.x())
+                         .arg(c.anchor.y())
+                         .toStdString());
+        const ReactorsPopupGeometry g = ReactorsPopupGeometry::forAnchor(c.screen, c.anchor);
+        EXPECT_EQ(g.above, c.above);
+        EXPECT_EQ(g.maxHeight, c.maxHeight);
+        EXPECT_EQ(g.left, c.left);
+        const QRect shown = g.rectFor(1000);
+        EXPECT_EQ(shown.height(), c.maxHeight);
+        EXPECT_EQ(shown.width(), 320);
+        EXPECT_EQ(c.above ? c.screen.height() - (shown.bottom() + 1) : shown.top(), c.edge);
+    }
+}
+
+TEST(ReactorsBody, FiltersByTheChosenEmoji) {
+    const QList<MessageReactor> reactors = {
+        {"Aye", "👍", true, {}}, {"Bo", "❤️", false, {}}, {"Cy", "👍", false, {}}};
+    ReactorsBody body(reactors);
+    EXPECT_EQ(body.title(), "Reactions 3");
+    EXPECT_EQ(body.chipLabels(), (QStringList{"All 3", "👍 2", "❤️ 1"}));
+    body.setFilter(QStringLiteral("👍"));
+    EXPECT_EQ(body.shownNames(), (QStringList{"Aye", "Cy"}));
+    body.setFilter(std::nullopt);
+    EXPECT_EQ(body.shownNames().size(), 3);
+
+    ReactorsBody single({{"Aye", "👍", true, {}}});
+    EXPECT_TRUE(single.chipLabels().isEmpty()) << "one emoji needs no filter";
+}
+
+TEST_F(ChatActionsTest, ALongPressOnANarrowWindowOpensTheSheetWithTheMessagesActions) {
+    setWindowWidth(700);
+    ChatMessage others = message("m1", false, MessageStatus::delivered);
+    others.isPinned = true;
+    actions->bubbleParamsFor(others, true, rowContext())
+        .onLongPress(QPoint(100, 200), QSize(80, 40));
+    MessageActionSheetBody* sheet = waitForShown<MessageActionSheetBody>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->hasQuickReactions());
+    EXPECT_EQ(sheet->rowLabels(),
+              (QStringList{"React", "Reply", "Forward", "Unpin", "Translate", "Select"}));
+    const QPointer<MessageActionSheetBody> first(sheet);
+    sheet->activate(MessageSheetRow::reply);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull()) << "the sheet closes before the action runs";
+    EXPECT_EQ(container->read(replyToMessageProvider("team")).state()->id, "m1");
+
+    ChatMessage failed = message("temp_1", true, MessageStatus::failed);
+    actions->bubbleParamsFor(failed, true, rowContext())
+        .onLongPress(QPoint(100, 200), QSize(80, 40));
+    sheet = waitForShown<MessageActionSheetBody>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->hasQuickReactions());
+    EXPECT_EQ(sheet->rowLabels(), (QStringList{"Retry", "Delete"}));
+}
+
+TEST_F(ChatActionsTest, TheReactorsOfAMessageOpenBesideTheAnchorOnAWideWindow) {
+    ChatMessage reacted = message("m1", false);
+    MessageReaction thumbs;
+    thumbs.userId = QStringLiteral("u2");
+    thumbs.name = QStringLiteral("Bo");
+    thumbs.type = QStringLiteral("👍");
+    reacted.reactions = {thumbs};
+    const QPoint anchor = navigator->mapToGlobal(QPoint(100, 600));
+    actions->bubbleParamsFor(reacted, true, rowContext()).onShowReactors(anchor);
+    ReactorsSurface* surface = waitForShown<ReactorsSurface>();
+    ASSERT_NE(surface, nullptr);
+    drainEvents();
+    const QRect placed(surface->mapTo(navigator.get(), QPoint()), surface->size());
+    EXPECT_EQ(placed.left(), 8);
+    EXPECT_EQ(placed.width(), 320);
+    EXPECT_EQ(placed.bottom() + 1, 592) << "above the anchor in the lower half";
+    EXPECT_EQ(surface->body()->shownNames(), QStringList{"Bo"});
+}
+
+class HeaderActionsTest : public ChatActionsTest {
+protected:
+    void SetUp() override {
+        extraOverrides.push_back(currentPermissionsProvider.overrideWith(
+            [](Ref&) { return QSet<QString>{QStringLiteral("invite_user")}; }));
+        ChatActionsTest::SetUp();
+    }
+    // The names of the header's buttons that show, left to right.
+    QStringList buttonsFor(const Conversation& conversation) {
+        QWidget* row = actions->buildHeaderActions(conversation, host.page);
+        row->show();
+        QStringList names;
+        QList<InkIconButton*> buttons = row->findChildren<InkIconButton*>();
+        std::sort(buttons.begin(), buttons.end(), [row](QWidget* a, QWidget* b) {
+            return a->mapTo(row, QPoint()).x() < b->mapTo(row, QPoint()).x();
+        });
+        for (InkIconButton* button : buttons) {
+            if (button->isVisibleTo(row)) {
+                names << button->objectName();
+            }
+        }
+        delete row;
+        return names;
+    }
+};
+
+TEST_F(HeaderActionsTest, OffersSearchInviteAndMoreAsTheConversationAllows) {
+    Conversation group;
+    group.slug = QStringLiteral("team");
+    group.name = QStringLiteral("Team");
+    group.isBaseConversation = true;
+    EXPECT_EQ(buttonsFor(group), (QStringList{"headerSearch", "headerInvite", "headerMore"}));
+
+    group.isBaseConversation = false;
+    EXPECT_EQ(buttonsFor(group), (QStringList{"headerSearch", "headerMore"}));
+
+    // A direct chat has neither group information nor call buttons yet.
+    Conversation direct = group;
+    direct.type = QStringLiteral("private");
+    EXPECT_EQ(buttonsFor(direct), QStringList{"headerSearch"});
+}
+
+TEST_F(HeaderActionsTest, MoreOpensTheGroupInformation) {
+    h.backend.onJson("GET", "/conversation/team/mentionable-users", 200,
+                     QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u1"}, {"name", "Aye"}},
+                                                     QJsonObject{{"id", "u2"}, {"name", "Bo"}}}}});
+    Conversation group;
+    group.slug = QStringLiteral("team");
+    group.name = QStringLiteral("Team");
+    QWidget* row = actions->buildHeaderActions(group, host.page);
+    row->findChild<InkIconButton*>(QStringLiteral("headerMore"))->click();
+    GroupInfoSideSheet* sheet = waitForShown<GroupInfoSideSheet>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(until([&] { return !sheet->memberCountText().isEmpty(); }));
+    EXPECT_EQ(sheet->memberCountText(), "2 members");
+}

@@ -1,0 +1,106 @@
+#include "chat_page_fixture.h"
+// The actions header (for the composer's send record) includes the bubble's, whose inline
+// accessors need these full types.
+#include "common_widget/buttons/copy_action_button.h"
+#include "common_widget/delta_content/delta_content.h"
+#include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
+#include "features/conversation/presentation/chat/providers/chat_page_providers.h"
+#include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
+#include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
+#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/conversation/presentation/widgets/chat_page/chat_typing_indicator.h"
+#include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
+#include "features/conversation/presentation/widgets/chat_page/message_input_widget.h"
+#include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(ChatPageControls, FloatingPillTopIndexAndUserScrolls) {
+    const QList<ItemPosition> three{{0, 0.8, 1.0}, {1, 0.3, 0.8}, {2, -0.1, 0.3}};
+    EXPECT_EQ(FloatingDatePill::topVisibleIndex(three, 3), 2);
+    EXPECT_EQ(FloatingDatePill::topVisibleIndex(three, 2), 1);
+    EXPECT_EQ(FloatingDatePill::topVisibleIndex({{1, 1.0, 1.2}}, 3), std::nullopt);
+
+    using Kind = ListScrollNotification::Kind;
+    EXPECT_TRUE(FloatingDatePill::isUserDriven({Kind::update, true, 0}));
+    EXPECT_FALSE(FloatingDatePill::isUserDriven({Kind::update, false, 0})); // a jump
+    EXPECT_FALSE(FloatingDatePill::isUserDriven({Kind::update, true, 1}));  // nested
+    EXPECT_FALSE(FloatingDatePill::isUserDriven({Kind::end, true, 0}));
+}
+
+TEST(ChatPageControls, TypingDotsFlashAndBadge) {
+    EXPECT_EQ(TypingDotsSequence::visibleDotCount(0.0), 1);
+    EXPECT_EQ(TypingDotsSequence::visibleDotCount(0.34), 2);
+    EXPECT_EQ(TypingDotsSequence::visibleDotCount(0.99), 3);
+
+    // Up over the first 16 %, held until 46 %, gone at the end.
+    EXPECT_DOUBLE_EQ(ChatPageMessageRow::flashIntensity(0), 0);
+    EXPECT_DOUBLE_EQ(ChatPageMessageRow::flashIntensity(0.16), 1);
+    EXPECT_DOUBLE_EQ(ChatPageMessageRow::flashIntensity(0.4), 1);
+    EXPECT_GT(ChatPageMessageRow::flashIntensity(0.08), 0.5); // ease out rises fast
+    EXPECT_GT(ChatPageMessageRow::flashIntensity(0.6), 0.9);  // ease in falls late
+    EXPECT_DOUBLE_EQ(ChatPageMessageRow::flashIntensity(1), 0);
+
+    EXPECT_EQ(ScrollToLatestButton::badgeText(0), "");
+    EXPECT_EQ(ScrollToLatestButton::badgeText(99), "99");
+    EXPECT_EQ(ScrollToLatestButton::badgeText(100), "99+");
+}
+
+TEST_F(ChatPageTest, ThePillShowsWhileTheUserScrollsAndHides1500msAfter) {
+    // Watched, as the page watches it; unwatched it would be gone at once.
+    const ProviderSubscription watching =
+        container->listen(chatScrollProvider(QStringLiteral("pill")), [] {});
+    auto& scroll = container->read(chatScrollProvider(QStringLiteral("pill")));
+    scroll.setTopVisibleDay(QDate(2023, 5, 1));
+    scroll.revealFloatingDay();
+    EXPECT_TRUE(scroll.state().isFloatingDayVisible);
+    advance(1000);
+    scroll.revealFloatingDay(); // another scroll restarts the clock
+    advance(1400);
+    EXPECT_TRUE(scroll.state().isFloatingDayVisible);
+    advance(150);
+    EXPECT_FALSE(scroll.state().isFloatingDayVisible);
+}
+
+TEST_F(ChatPageTest, TheComposerSendsOnEnterBreaksOnShiftEnterAndRefusesDroppedFiles) {
+    QList<MessageInputSend> sent;
+    MessageInputWidget composer(*container, "team",
+                                [&](MessageInputSend send) { sent.append(std::move(send)); });
+    composer.show();
+    QTest::keyClicks(composer.field(), "first");
+    QTest::keyClick(composer.field(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(composer.field(), "second");
+    EXPECT_TRUE(sent.isEmpty());
+    QTest::keyClick(composer.field(), Qt::Key_Return);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().text, "first\nsecond");
+    EXPECT_EQ(sent.first().messageType, MessageType::text);
+    EXPECT_TRUE(composer.text().isEmpty());
+    QTest::keyClick(composer.field(), Qt::Key_Return); // blank: nothing
+    EXPECT_EQ(sent.size(), 1);
+
+    // An edit publishes its dirty flag and its save; ending it resets both.
+    ChatMessage editing;
+    editing.id = "m1";
+    editing.content = "old text";
+    composer.loadContentForEdit(editing);
+    EXPECT_EQ(composer.text(), "old text");
+    EXPECT_FALSE(container->read(editDirtyProvider).state());
+    ASSERT_TRUE(container->read(messageEditSaveProvider).state().has_value());
+    QTest::keyClicks(composer.field(), "!");
+    EXPECT_TRUE(container->read(editDirtyProvider).state());
+    (*container->read(messageEditSaveProvider).state())();
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent.last().text, "old text!");
+    composer.clearInputsForEdit();
+    EXPECT_FALSE(container->read(editDirtyProvider).state());
+    EXPECT_FALSE(container->read(messageEditSaveProvider).state().has_value());
+
+    composer.handleDroppedFiles({QUrl::fromLocalFile("/tmp/a.pdf")});
+    EXPECT_EQ(toasts.texts(), QStringList{"Attachments are not available yet."});
+}

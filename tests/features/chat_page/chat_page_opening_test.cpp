@@ -1,0 +1,201 @@
+#include "chat_page_fixture.h"
+#include "features/chat/presentation/chat_shell_providers.h"
+#include "features/conversation/presentation/providers/chat_state_providers.h"
+#include "features/conversation/presentation/providers/conversation_list_providers.h"
+#include "features/conversation/presentation/widgets/chat_page/message_input_widget.h"
+#include "utils/shared_pref_utils.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString activeChatSlugPref(const std::shared_ptr<SharedPrefUtils>& prefs) {
+    return prefs->getString(QStringLiteral("active_chat_slug")).value_or(QString());
+}
+
+} // namespace
+
+// The cache paints the rows while the check is still on its way.
+TEST_F(ChatPageTest, OpeningPaintsCachedRowsBeforeAnyReply) {
+    seedCache("team", rowRange(1, 30));
+    hold("GET", "/message/check");
+    openPage("team");
+    ASSERT_TRUE(until([&] {
+        drainEvents();
+        return list() && !list()->itemPositions().isEmpty() && heldCount() == 1;
+    }));
+    EXPECT_TRUE(state("team").isLoading);
+    // Newest at the bottom: display index 0 is on screen and is m30.
+    const QList<ItemPosition> positions = list()->itemPositions();
+    EXPECT_TRUE(std::any_of(positions.begin(), positions.end(),
+                            [](const ItemPosition& p) { return p.index == 0; }));
+    EXPECT_NE(page->findChild<QWidget*>("m30"), nullptr);
+    EXPECT_EQ(page->findChild<QLabel*>("chat-header-title")->text(), "Team team");
+    EXPECT_EQ(activeChatSlugPref(prefs), "team");
+}
+
+// The unread seed is the list row's count; without a row the given conversation's; a
+// pending invitation counts 0.
+TEST_F(ChatPageTest, TheUnreadSeedComesFromTheListRowFirst) {
+    struct Case {
+        const char* name;
+        std::optional<Conversation> listRow;
+        Conversation given;
+        int seed;
+    };
+    const QList<Case> cases{
+        {"the list row says 7", conversation("s7", 7), conversation("s7", 3), 7},
+        {"no list row: the given 3", std::nullopt, conversation("s3", 3), 3},
+        {"a pending invitation row", conversation("s0", 5, true), conversation("s0", 3), 0},
+    };
+    const ConversationListKey key{QStringLiteral("co1"), ConversationListType::chat};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString slug = c.given.slug;
+        hold("GET", "/message/list");
+        if (c.listRow) {
+            container->read(conversationListProvider(key)).addConversationFromSocket(*c.listRow);
+        }
+        ChatDetailPage::Args args;
+        args.slug = slug;
+        args.conversation = c.given;
+        auto* opened = new ChatDetailPage(*container, args, window.get());
+        // The seed comes before the load, which waits on the server.
+        ASSERT_TRUE(until([&] {
+            drainEvents();
+            return heldCount() == int(&c - cases.data()) + 1;
+        }));
+        EXPECT_EQ(state(slug).seededUnreadCount,
+                  c.seed > 0 ? std::optional<int>(c.seed) : std::nullopt);
+        delete opened;
+        drainEvents();
+    }
+}
+
+// A switch while the first load runs: the old conversation is trimmed to its newest 50 and
+// left, the preference names the new one, and a conversation switched away from before its
+// load ended is not subscribed.
+TEST_F(ChatPageTest, SwitchingDuringTheFirstLoad) {
+    connectSocket();
+    seedCache("first", rowRange(1, 80));
+    seedCache("second", rowRange(1, 20));
+    seedCache("third", rowRange(1, 10));
+    hold("GET", "/message/check");
+    openPage("first", conversation("first"));
+    // With the socket up the check is a whisper; its HTTP fallback comes after 5 s.
+    ASSERT_TRUE(until([&] {
+        advance(500);
+        return heldCount() == 1;
+    }));
+    ASSERT_GT(state("first").messages.size(), 50);
+
+    ChatDetailPage::Args second;
+    second.slug = "second";
+    second.conversation = conversation("second");
+    page->setArgs(second);
+    ASSERT_TRUE(until([&] {
+        advance(500);
+        return heldCount() == 2;
+    }));
+    EXPECT_EQ(state("first").messages.size(), 50);
+    EXPECT_EQ(activeChatSlugPref(prefs), "second");
+
+    ChatDetailPage::Args third;
+    third.slug = "third";
+    third.conversation = conversation("third");
+    page->setArgs(third);
+    drainEvents();
+    // The first and second loads end now; only the page's conversation subscribes.
+    release(0, 200, chatCheckReply(false, 0));
+    release(1, 200, chatCheckReply(false, 0));
+    ASSERT_TRUE(until([&] {
+        advance(500);
+        for (int i = 2; i < heldCount(); ++i) {
+            release(i, 200, chatCheckReply(false, 0));
+        }
+        return h.backend.pusher().subscriberCount("presence-chat.third") == 1;
+    }));
+    advance(200);
+    EXPECT_EQ(h.backend.pusher().subscriberCount("presence-chat.first"), 0);
+    EXPECT_EQ(h.backend.pusher().subscriberCount("presence-chat.second"), 0);
+    EXPECT_EQ(activeChatSlugPref(prefs), "third");
+    EXPECT_EQ(container->read(activeConversationProvider).state(), QString("third"));
+
+    // Closing the page clears both markers.
+    delete page;
+    page = nullptr;
+    drainEvents();
+    EXPECT_EQ(activeChatSlugPref(prefs), "");
+    EXPECT_EQ(container->read(activeConversationProvider).state(), std::nullopt);
+}
+
+// Paging at the older end: the 6th oldest row on top loads nothing, the 5th loads older.
+TEST_F(ChatPageTest, TheFifthOldestRowOnTopLoadsOlderMessages) {
+    // 250 cached, the newest 200 painted: older rows come from the cache, 15 at a time.
+    openSettledPage("team", rowRange(1, 250));
+    ASSERT_EQ(state("team").messages.size(), 200);
+    // All of one day: a day row and 200 message rows.
+    const int items = 201;
+    list()->jumpTo(items - 6, 0.95);
+    advance(100);
+    ASSERT_EQ(topVisibleIndex(), items - 6);
+    EXPECT_EQ(state("team").messages.size(), 200);
+    list()->jumpTo(items - 5, 0.95);
+    advance(100);
+    EXPECT_TRUE(until([&] {
+        drainEvents();
+        return state("team").messages.size() > 200;
+    }));
+}
+
+// Someone else's message while the user reads older rows leaves the top row in place; a
+// single own message scrolls to the newest.
+TEST_F(ChatPageTest, NewTailMessagesKeepTheReadingPositionOrFollowOwnSends) {
+    openSettledPage("team", rowRange(1, 40));
+    list()->jumpTo(30, 0.9);
+    drainEvents();
+    const int top = topVisibleIndex();
+    const auto topEdge = [&](int index) {
+        for (const ItemPosition& p : list()->itemPositions()) {
+            if (p.index == index) {
+                return p.itemLeadingEdge;
+            }
+        }
+        return -1.0;
+    };
+    const double edge = topEdge(top);
+    MessageNotifier& n = container->read(messageListProvider("team")).notifier();
+    n.handleNewMessage(newMessageEvent("p41", 41, "from the peer", false));
+    drainEvents();
+    ASSERT_EQ(state("team").messages.last().id, "p41");
+    // The same row, one index higher, at the same edge.
+    EXPECT_EQ(topVisibleIndex(), top + 1);
+    EXPECT_NEAR(topEdge(top + 1), edge, 0.01);
+
+    hold("POST", "/message/send");
+    QTest::keyClicks(page->composer()->field(), "mine");
+    QTest::keyClick(page->composer()->field(), Qt::Key_Return);
+    const auto atNewest = [&] {
+        const QList<ItemPosition> positions = list()->itemPositions();
+        return std::any_of(positions.begin(), positions.end(),
+                           [](const ItemPosition& p) { return p.index == 0; });
+    };
+    advance(500);
+    EXPECT_TRUE(atNewest());
+    // The server's copy replaces the sending row; the list stays at the newest row.
+    ASSERT_TRUE(until([&] {
+        drainEvents();
+        return heldCount() == 1;
+    }));
+    release(0, 200, sentReply("s42", 42, "mine"));
+    ASSERT_TRUE(until([&] {
+        drainEvents();
+        return state("team").messages.last().id == "s42";
+    }));
+    advance(100);
+    EXPECT_TRUE(atNewest());
+}

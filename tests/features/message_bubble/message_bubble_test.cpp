@@ -1,0 +1,566 @@
+// The content's header hands out pointers to these, so it needs them whole.
+#include "common_widget/buttons/copy_action_button.h"
+#include "common_widget/delta_content/delta_content.h"
+#include "core/secure_store/in_memory_secure_store.h"
+#include "core/secure_store/secure_store.h"
+#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/conversation/presentation/widgets/bubble/message_reaction_chips.h"
+#include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
+#include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
+#include "features/translate/domain/translate_text_use_case.h"
+#include "features/translate/presentation/text_translation_notifier.h"
+#include "features/translate/presentation/translate_providers.h"
+#include "framework/async/coro.h"
+#include "framework/state/provider_container.h"
+#include "recording_toasts.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "shared/toast/app_toast.h"
+#include "test_dirs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Answers at once with the text in upper case.
+class EchoTranslation : public TranslateTextUseCase {
+public:
+    QCoro::Task<Result<QString>> call(QString text, QString) const override {
+        co_return Success<QString>{text.toUpper()};
+    }
+};
+
+ChatMessage bubbleMessage(const QString& id, bool isMe,
+                          MessageStatus status = MessageStatus::delivered) {
+    ChatMessage message;
+    message.id = id;
+    message.senderId = isMe ? QStringLiteral("me") : QStringLiteral("u2");
+    message.senderName = isMe ? QStringLiteral("Me Myself") : QStringLiteral("Aye Chan");
+    message.content = QStringLiteral("Hello there");
+    message.isMe = isMe;
+    message.status = status;
+    message.createdAt = QDateTime(QDate(2026, 12, 17), QTime(9, 5));
+    message.timestamp = message.createdAt;
+    return message;
+}
+
+// A wide window (hover layout) holding one bubble at a time.
+class MessageBubbleTest : public ::testing::Test {
+protected:
+    MessageBubbleTest() {
+        AppToast::setOverlayService(&toasts);
+        window.resize(1280, 800);
+        new QVBoxLayout(&window);
+        window.show();
+    }
+
+    ChatReportMessageBubble* show(ChatReportMessageBubble::Params params) {
+        delete bubble;
+        bubble = new ChatReportMessageBubble(container, std::move(params), &window);
+        window.layout()->addWidget(bubble);
+        bubble->show();
+        QApplication::processEvents();
+        return bubble;
+    }
+
+    void hover() {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), bubble->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(bubble, &enter);
+        QApplication::processEvents();
+    }
+
+    void leave() {
+        QEvent event(QEvent::Leave);
+        QApplication::sendEvent(bubble, &event);
+        QApplication::processEvents();
+    }
+
+    QStringList menuLabels() const {
+        QStringList labels;
+        if (!bubble->popupMenu()) {
+            return labels;
+        }
+        for (auto* item : bubble->popupMenu()->findChildren<QPushButton*>("popupMenuItem")) {
+            labels << item->text();
+        }
+        return labels;
+    }
+
+    ~MessageBubbleTest() override {
+        delete bubble;
+        AppToast::setOverlayService(nullptr);
+    }
+
+    // What Copy puts on the clipboard now.
+    QString copied() {
+        QGuiApplication::clipboard()->clear();
+        bubble->copyMessage();
+        return QGuiApplication::clipboard()->text();
+    }
+
+    TestDirs dirs;
+    RecordingToasts toasts;
+    std::shared_ptr<EchoTranslation> translation = std::make_shared<EchoTranslation>();
+    ProviderContainer container{
+        {translateTextUseCaseProvider.overrideWith(
+             [this](Ref&) -> std::shared_ptr<TranslateTextUseCase> { return translation; }),
+         secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>())}};
+    QWidget window;
+    ChatReportMessageBubble* bubble = nullptr;
+};
+
+TEST(ChatReportMessageBubbleLabels, TombstoneFollowsTheAutoDeleteWindow) {
+    const struct {
+        std::optional<int> window;
+        QString label;
+    } cases[] = {
+        {std::nullopt, "Message deleted"},
+        {1, "Message deleted after seen"},
+        {3600, "Message deleted after 60 minutes"},
+        {45, "Message deleted after 45 seconds"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChatReportMessageBubble::tombstoneLabel(c.window, nullptr), c.label);
+    }
+}
+
+TEST_F(MessageBubbleTest, DeletedMessageIsATombstoneWithItsOwnSpacing) {
+    ChatReportMessageBubble::Params params;
+    params.message = bubbleMessage("m1", false);
+    params.message.isDeleted = true;
+    params.message.autoDeleteSeconds = 1;
+    params.onQuickTick = [] {};
+    params.showDelete = true;
+    params.onDelete = [] {};
+    show(params);
+    auto* label = bubble->findChild<QLabel*>("tombstoneLabel");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), "Message deleted after seen");
+    // No badge, hover slot or content on a tombstone; 16 px below it, not 20.
+    EXPECT_FALSE(bubble->findChild<MessageTickBadge*>());
+    EXPECT_FALSE(bubble->findChild<QWidget*>("hoverSlot"));
+    EXPECT_FALSE(bubble->content());
+    EXPECT_EQ(bubble->shell()->layout()->contentsMargins().bottom(), 16);
+
+    params.message.isDeleted = false;
+    bubble->setParams(params);
+    EXPECT_EQ(bubble->shell()->layout()->contentsMargins().bottom(), 20);
+}
+
+TEST_F(MessageBubbleTest, SystemMessageDrawsOnlyTheEventLine) {
+    ChatReportMessageBubble::Params params;
+    params.message = bubbleMessage("s1", false);
+    params.message.messageType = MessageType::system;
+    params.message.content = QStringLiteral("Aye Chan joined the conversation");
+    params.onQuickTick = [] {};
+    params.isHighlighted = true;
+    params.selection = MessageSelectionSlot{false, [] {}};
+    show(params);
+    auto* line = bubble->findChild<ChatSystemEventWidget*>();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text(), "Aye Chan joined the conversation");
+    EXPECT_FALSE(bubble->shell());
+    EXPECT_FALSE(bubble->findChild<QWidget*>("selectionSlot"));
+    EXPECT_FALSE(bubble->findChild<MessageTickBadge*>());
+}
+
+TEST_F(MessageBubbleTest, TickBadgeTakesTheLobeShapeAndHidesTheHighlightOutline) {
+    ChatReportMessageBubble::Params others;
+    others.message = bubbleMessage("m1", false);
+    others.onQuickTick = [] {};
+    others.isHighlighted = true;
+    show(others);
+    ASSERT_TRUE(bubble->shell()->shape().has_value());
+    EXPECT_FALSE(bubble->shell()->border().has_value());
+    EXPECT_FALSE(bubble->shell()->shape()->lobeOnLeft);
+    EXPECT_EQ(bubble->shell()->badgeGutter(), 32);
+    // The badge's centre is the lobe's centre: 10 px beyond the bubble edge, mid-height.
+    QWidget* badge = bubble->tickBadge();
+    ASSERT_TRUE(badge);
+    const QRectF edge = bubble->shell()->bubbleRect();
+    const QPointF centre = QRectF(badge->geometry()).center();
+    EXPECT_NEAR(centre.x(), edge.right() + 10, 1.0);
+    EXPECT_NEAR(centre.y(), edge.center().y(), 1.0);
+
+    ChatReportMessageBubble::Params own = others;
+    own.message = bubbleMessage("m2", true);
+    show(own);
+    EXPECT_FALSE(bubble->tickBadge());
+    EXPECT_FALSE(bubble->shell()->shape().has_value());
+    ASSERT_TRUE(bubble->shell()->border().has_value());
+    EXPECT_EQ(bubble->shell()->border()->color, appColors(bubble).highlight);
+    EXPECT_EQ(bubble->shell()->border()->width, 1);
+
+    // Selecting or editing: no badge, so the highlight outline is back.
+    others.selection = MessageSelectionSlot{false, [] {}};
+    show(others);
+    EXPECT_FALSE(bubble->tickBadge());
+    ASSERT_TRUE(bubble->shell()->border().has_value());
+}
+
+TEST_F(MessageBubbleTest, LoneOwnTickShowsOnTheBadgeNotAsAChip) {
+    ChatReportMessageBubble::Params params;
+    params.message = bubbleMessage("m1", false);
+    params.onQuickTick = [] {};
+    params.reactionCounts = {{"👍", 2}, {"✅", 1}};
+    params.myReactions = {"✅"};
+    show(params);
+    auto* badge = qobject_cast<MessageTickBadge*>(bubble->tickBadge());
+    ASSERT_TRUE(badge);
+    EXPECT_TRUE(badge->isTicked());
+    auto* chips = bubble->findChild<MessageReactionChips*>();
+    ASSERT_TRUE(chips);
+    EXPECT_EQ(chips->chipTexts(), QStringList{"👍 2"});
+
+    params.reactionCounts = {{"👍", 2}, {"✅", 2}};
+    bubble->setParams(params);
+    chips = bubble->findChild<MessageReactionChips*>();
+    ASSERT_TRUE(chips);
+    EXPECT_EQ(chips->chipTexts(), (QStringList{"👍 2", "✅ 2"}));
+
+    // Someone else's lone tick is a chip like any other.
+    EXPECT_EQ(ChatReportMessageBubble::chipReactions({{"✅", 1}}, {}).size(), 1);
+}
+
+TEST_F(MessageBubbleTest, ReceiptsOfOwnMessages) {
+    SeenBy reader{QStringLiteral("u2"), QStringLiteral("Aye Chan"), std::nullopt, std::nullopt};
+    const struct {
+        MessageStatus status;
+        int seenCount;
+        const char* shown; // object name of the receipt, or "" for none
+        const char* more;  // the "+ n" text, or "" for none
+    } cases[] = {
+        {MessageStatus::sending, 0, "", ""},
+        {MessageStatus::failed, 0, "", ""},
+        {MessageStatus::sent, 0, "readMark", ""},
+        {MessageStatus::delivered, 0, "readMark", ""},
+        {MessageStatus::read, 0, "readMark", ""},
+        {MessageStatus::read, 1, "seenByAvatars", ""},
+        {MessageStatus::read, 3, "seenByAvatars", "+ 2"},
+    };
+    for (const auto& c : cases) {
+        ChatReportMessageBubble::Params params;
+        params.message = bubbleMessage("m1", true, c.status);
+        params.message.seenCount = c.seenCount;
+        if (c.seenCount > 0) {
+            params.message.seenBy = {reader};
+        }
+        show(params);
+        const QString where =
+            QStringLiteral("%1/%2").arg(messageStatusName(c.status)).arg(c.seenCount);
+        const bool mark = bubble->findChild<QWidget*>("readMark");
+        const bool avatars = bubble->findChild<QWidget*>("seenByAvatars");
+        EXPECT_EQ(mark, QLatin1String(c.shown) == "readMark") << where.toStdString();
+        EXPECT_EQ(avatars, QLatin1String(c.shown) == "seenByAvatars") << where.toStdString();
+        auto* more = bubble->findChild<QLabel*>("seenByMore");
+        EXPECT_EQ(more ? more->text() : QString(), QLatin1String(c.more)) << where.toStdString();
+        if (avatars) {
+            EXPECT_TRUE(bubble->findChild<QWidget*>("seenByAvatar")) << where.toStdString();
+        }
+    }
+    // Others' messages never show a receipt.
+    ChatReportMessageBubble::Params others;
+    others.message = bubbleMessage("m2", false, MessageStatus::read);
+    others.message.seenCount = 2;
+    others.message.seenBy = {reader};
+    show(others);
+    EXPECT_FALSE(bubble->findChild<QWidget*>("seenByAvatars"));
+    EXPECT_FALSE(bubble->findChild<QWidget*>("readMark"));
+}
+
+ChatReportMessageBubble::Params chatPageParams(const ChatMessage& message, QStringList* calls) {
+    ChatReportMessageBubble::Params params;
+    params.message = message;
+    params.slug = QString();
+    params.showReplyAction = true;
+    params.showForward = true;
+    params.showEdit = true;
+    params.showEditHistory = true;
+    params.showDelete = true;
+    params.showPin = true;
+    const auto record = [calls](const QString& name) { return [calls, name] { *calls << name; }; };
+    params.onReply = record("reply");
+    params.onForward = record("forward");
+    params.onTogglePin = record("pin");
+    params.onEdit = record("edit");
+    params.onSelect = record("select");
+    params.onDelete = record("delete");
+    params.onTranslate = record("translate");
+    params.onRetry = record("retry");
+    if (message.isMe) {
+        params.onBuzz = [calls](QPoint) { *calls << "buzz"; };
+    } else {
+        params.onQuickTick = record("tick");
+        params.onPickReaction = [calls](QPoint) { *calls << "react"; };
+    }
+    return params;
+}
+
+QStringList hoverButtons(QWidget* bubble) {
+    QStringList names;
+    if (auto* row = bubble->findChild<QWidget*>("hoverActions")) {
+        for (auto* button : row->findChildren<QAbstractButton*>()) {
+            names << button->objectName();
+        }
+    }
+    return names;
+}
+
+TEST_F(MessageBubbleTest, OwnMessageHoverRowAndMenuOpenToTheLeft) {
+    QStringList calls;
+    show(chatPageParams(bubbleMessage("m1", true), &calls));
+    EXPECT_FALSE(bubble->findChild<QWidget*>("hoverSlot")->isVisible());
+    hover();
+    EXPECT_TRUE(bubble->isHovered());
+    EXPECT_EQ(hoverButtons(bubble), (QStringList{"hoverTranslate", "hoverReply", "hoverMore"}));
+
+    static_cast<QAbstractButton*>(bubble->menuButton())->click();
+    ASSERT_TRUE(bubble->isPopupOpen());
+    // The chat page gives no edit-history callback, so that item is absent.
+    EXPECT_EQ(menuLabels(), (QStringList{"Buzz", "Forward", "Pin", "Edit", "Select", "Delete"}));
+    const QPoint button = bubble->menuButton()->mapTo(&window, QPoint(0, 0));
+    const QRect menu = bubble->popupMenu()->geometry();
+    EXPECT_EQ(menu.width(), ChatReportMessageBubble::kPopupMenuWidth);
+    EXPECT_EQ(menu.left(), std::max(8, button.x() - 218));
+
+    // Leaving while the menu is open keeps the row so the pointer can reach the menu.
+    leave();
+    EXPECT_TRUE(bubble->isHovered());
+    // Buzz measures the More button before the menu closes.
+    bubble->popupMenu()->findChildren<QPushButton*>("popupMenuItem").first()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(calls, QStringList{"buzz"});
+    EXPECT_FALSE(bubble->isPopupOpen());
+    EXPECT_FALSE(bubble->isHovered());
+    EXPECT_FALSE(bubble->popupMenu());
+}
+
+TEST_F(MessageBubbleTest, OthersMessageOffersReactFirstAndAnOutsideTapClosesAll) {
+    QStringList calls;
+    ChatReportMessageBubble::Params params = chatPageParams(bubbleMessage("m1", false), &calls);
+    params.isPinned = true;
+    show(params);
+    hover();
+    EXPECT_EQ(hoverButtons(bubble),
+              (QStringList{"hoverReact", "hoverTranslate", "hoverReply", "hoverMore"}));
+    static_cast<QAbstractButton*>(bubble->menuButton())->click();
+    ASSERT_TRUE(bubble->isPopupOpen());
+    EXPECT_EQ(menuLabels(), (QStringList{"Forward", "Unpin", "Edit", "Select", "Delete"}));
+    static_cast<QAbstractButton*>(bubble->menuButton())->click();
+    EXPECT_FALSE(bubble->isPopupOpen());
+    params.onEditHistory = [] {};
+    bubble->setParams(params);
+    hover();
+    static_cast<QAbstractButton*>(bubble->menuButton())->click();
+    ASSERT_TRUE(bubble->isPopupOpen());
+    EXPECT_EQ(menuLabels(),
+              (QStringList{"Forward", "Unpin", "Edit", "Select", "Edit History", "Delete"}));
+    const QPoint button = bubble->menuButton()->mapTo(&window, QPoint(0, 0));
+    EXPECT_EQ(bubble->popupMenu()->x(),
+              ChatReportMessageBubble::popupMenuPosition(false, button, window.size(), 6).x());
+
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(3, 3));
+    QApplication::processEvents();
+    EXPECT_FALSE(bubble->isPopupOpen());
+    EXPECT_FALSE(bubble->isHovered());
+    EXPECT_TRUE(calls.isEmpty());
+
+    // React measures its own centre and hands it on.
+    hover();
+    static_cast<QAbstractButton*>(bubble->reactButton())->click();
+    EXPECT_EQ(calls, QStringList{"react"});
+}
+
+TEST_F(MessageBubbleTest, NoPopupItemsMeansNoMoreButton) {
+    ChatReportMessageBubble::Params params;
+    params.message = bubbleMessage("m1", true);
+    show(params);
+    hover();
+    EXPECT_FALSE(bubble->menuButton());
+    EXPECT_TRUE(hoverButtons(bubble).isEmpty());
+}
+
+TEST(ChatReportMessageBubblePopup, PlacementNearEachEdge) {
+    const QSize screen(1280, 800);
+    const struct {
+        const char* name;
+        bool isMe;
+        QPoint anchor;
+        int items;
+        QPoint expected;
+    } cases[] = {
+        {"own: left of the button", true, {600, 100}, 3, {382, 100}},
+        {"own near the left edge", true, {100, 100}, 3, {8, 100}},
+        {"others: right of the button", false, {600, 100}, 3, {640, 100}},
+        {"others near the right edge", false, {1100, 100}, 3, {1062, 100}},
+        // 7 items: 324 px estimated; lifted so its bottom meets the button's bottom.
+        {"near the bottom: opens upwards", false, {600, 700}, 7, {640, 406}},
+        {"tall menu near the top: never above 8", true, {600, 300}, 18, {382, 8}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChatReportMessageBubble::popupMenuPosition(c.isMe, c.anchor, screen, c.items),
+                  c.expected)
+            << c.name;
+    }
+}
+
+TEST_F(MessageBubbleTest, FailedSendRowInPlaceOfTheHoverButtons) {
+    QStringList calls;
+    ChatMessage failed = bubbleMessage("temp_1", true, MessageStatus::failed);
+    show(chatPageParams(failed, &calls));
+    ASSERT_TRUE(bubble->shell()->border().has_value());
+    EXPECT_EQ(bubble->shell()->border()->width, 1.5);
+    ASSERT_TRUE(bubble->findChild<QLabel*>("messageFailed"));
+    hover();
+    EXPECT_TRUE(hoverButtons(bubble).isEmpty());
+    auto* retry = bubble->findChild<QAbstractButton*>("failedRetry");
+    ASSERT_TRUE(retry);
+    EXPECT_TRUE(bubble->findChild<QAbstractButton*>("failedDelete"));
+    retry->click();
+    EXPECT_EQ(calls, QStringList{"retry"});
+    EXPECT_FALSE(bubble->isHovered());
+
+    // While the retry is sending: one spinning, inactive retry button and no trash.
+    failed.status = MessageStatus::sending;
+    bubble->setParams(chatPageParams(failed, &calls));
+    hover();
+    retry = bubble->findChild<QAbstractButton*>("failedRetry");
+    ASSERT_TRUE(retry);
+    EXPECT_FALSE(retry->isEnabled());
+    EXPECT_FALSE(bubble->findChild<QAbstractButton*>("failedDelete"));
+    retry->click();
+    EXPECT_EQ(calls, QStringList{"retry"});
+    EXPECT_FALSE(bubble->findChild<QLabel*>("messageFailed"));
+}
+
+TEST_F(MessageBubbleTest, WhileSelectingATapTogglesAndNoHoverOrBadgeShows) {
+    int toggles = 0;
+    QStringList calls;
+    ChatReportMessageBubble::Params params = chatPageParams(bubbleMessage("m1", false), &calls);
+    params.selection = MessageSelectionSlot{true, [&toggles] { ++toggles; }};
+    show(params);
+    hover();
+    EXPECT_FALSE(bubble->isHovered());
+    EXPECT_FALSE(bubble->findChild<QWidget*>("hoverSlot"));
+    EXPECT_FALSE(bubble->tickBadge());
+    EXPECT_TRUE(bubble->findChild<QWidget*>("selectionSlot"));
+    // The content ignores the pointer: a click on its text reaches the bubble's tap.
+    QWidget* column = bubble->findChild<QWidget*>("bubbleColumn");
+    ASSERT_TRUE(column);
+    EXPECT_TRUE(column->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QWidget* box = bubble->shell()->bubble();
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    EXPECT_EQ(toggles, 1);
+    EXPECT_EQ(bubble->shell()->fill(), QColor::fromRgba(0xFFBCC3FF));
+}
+
+TEST_F(MessageBubbleTest, TranslationFooterStaysWhileTheOriginalIsShown) {
+    ChatReportMessageBubble::Params params;
+    params.message = bubbleMessage("m1", false);
+    show(params);
+    EXPECT_FALSE(bubble->findChild<TranslatedMessageFooter*>());
+    auto& notifier = container.read(textTranslationProvider);
+    ASSERT_TRUE(runTask(notifier.translate("m1", "my", params.message.content)).value_or(false));
+    QApplication::processEvents();
+    auto* footer = bubble->findChild<TranslatedMessageFooter*>();
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->toggleText(), "Show Original Text");
+    ASSERT_TRUE(bubble->content()->translatedText());
+    EXPECT_EQ(bubble->content()->translatedText()->text(), "HELLO THERE");
+    EXPECT_EQ(copied(), "HELLO THERE");
+
+    footer->findChild<QPushButton*>("translationToggle")->click();
+    QApplication::processEvents();
+    footer = bubble->findChild<TranslatedMessageFooter*>();
+    ASSERT_TRUE(footer);
+    EXPECT_EQ(footer->toggleText(), "Show Translated Text");
+    EXPECT_FALSE(bubble->content()->translatedText());
+    EXPECT_EQ(copied(), "Hello there");
+
+    // The message was edited: the old translation is not shown for the new text.
+    params.message.content = QStringLiteral("Changed");
+    bubble->setParams(params);
+    EXPECT_FALSE(bubble->findChild<TranslatedMessageFooter*>());
+}
+
+TEST_F(MessageBubbleTest, CommentLinkCountsReplies) {
+    ChatReportMessageBubble::Params params;
+    params.message = bubbleMessage("m1", false);
+    int opened = 0;
+    params.onOpenComments = [&opened] { ++opened; };
+    for (const auto& [count, text] : {std::pair{1, QStringLiteral("Show 1 reply")},
+                                      std::pair{4, QStringLiteral("Show 4 replies")}}) {
+        params.commentTotal = count;
+        show(params);
+        auto* link = bubble->findChild<QPushButton*>("commentsLink");
+        ASSERT_TRUE(link);
+        EXPECT_EQ(link->text(), text);
+        link->click();
+    }
+    EXPECT_EQ(opened, 2);
+    params.commentTotal = 0;
+    show(params);
+    EXPECT_FALSE(bubble->findChild<QPushButton*>("commentsLink"));
+}
+
+TEST_F(MessageBubbleTest, ContentKeepsItsStateAcrossUpdatesOfTheSameMessage) {
+    ChatReportMessageBubble::Params params;
+    params.message = bubbleMessage("m1", true, MessageStatus::sending);
+    show(params);
+    ChatReportMessageBubbleContent* content = bubble->content();
+    ASSERT_TRUE(content);
+    params.message.status = MessageStatus::sent;
+    params.message.wasEdited = true;
+    bubble->setParams(params);
+    EXPECT_EQ(bubble->content(), content);
+    EXPECT_TRUE(bubble->findChild<QLabel*>("editedMark"));
+    EXPECT_EQ(bubble->findChild<QLabel*>("clockTime")->text(), "9:05 AM");
+    EXPECT_EQ(copied(), "Hello there");
+}
+
+TEST(ChatReportMessageBubbleLabels, VoiceClipsAndBlankTextsAreNotTranslatable) {
+    EXPECT_FALSE(ChatReportMessageBubble::hasTranslatableText(QStringLiteral("🎤 Voice message")));
+    EXPECT_FALSE(ChatReportMessageBubble::hasTranslatableText(QStringLiteral("   ")));
+    EXPECT_TRUE(ChatReportMessageBubble::hasTranslatableText(QStringLiteral("🎤 Voice message!")));
+}
+
+TEST(ChatSystemEventWidget, InviteOrJoinEvents) {
+    const struct {
+        std::optional<QString> type;
+        QString text;
+        bool expected;
+    } cases[] = {
+        {QStringLiteral("member_invited"), "Someone was added", true},
+        {QStringLiteral("member_joined"), "", true},
+        {QStringLiteral("member_left"), "Aye Chan joined and then left", false},
+        {std::nullopt, "Kyaw ACCEPTED the invitation", true},
+        {std::nullopt, "Mya was invited", true},
+        {std::nullopt, "Conversation renamed", false},
+    };
+    for (const auto& c : cases) {
+        ChatMessage message;
+        message.messageType = MessageType::system;
+        message.systemEventType = c.type;
+        message.content = c.text;
+        EXPECT_EQ(ChatSystemEventWidget::isInviteOrJoinEvent(message), c.expected)
+            << c.text.toStdString();
+    }
+}
+
+} // namespace
