@@ -3,6 +3,7 @@
 
 #include "framework/state/provider_container.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -90,6 +91,15 @@ int ChatPageMessageRow::heightForWidth(int width) const {
     const int inner = bubble_->hasHeightForWidth() ? bubble_->heightForWidth(width)
                                                    : bubble_->sizeHint().height();
     return inner + 2 * kRowVerticalPadding;
+}
+
+bool ChatPageMessageRow::event(QEvent* event) {
+    // The bubble has no layout above it: pass its new size on, so the list measures the
+    // row again (a link card or a picture arriving, a first layout after the row was built).
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+    }
+    return QWidget::event(event);
 }
 
 void ChatPageMessageRow::resizeEvent(QResizeEvent* event) {
