@@ -12,7 +12,7 @@ import urllib.request
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from velmora_e2e import (  # noqa: E402
-    ScenarioFailure, eventually, find, find_all, press, run, type_into, wait_gone,
+    ScenarioFailure, click, eventually, find, find_all, press, run, type_into, wait_gone,
 )
 
 FIRST_USER = "aungminthu@shwepyitrading.com.mm"
@@ -248,12 +248,49 @@ def storage_screens(world):
     find(world, "page tab", re.compile(r"^External"), timeout=20)
 
 
+def debug_chat(world, body):
+    """Drives the dev backend's conversation control (another member's actions, refusals)."""
+    request = urllib.request.Request(
+        world.backend.url("/debug/chat"), method="POST", data=json.dumps(body).encode("utf-8"))
+    with urllib.request.urlopen(request, timeout=10) as reply:
+        return json.loads(reply.read().decode("utf-8"))
+
+
+def chat_page_main_road(world):
+    """Open a conversation from the chat section, send a message, see another member's
+    message arrive live, and see a refused send marked failed."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open a conversation from the chat section")
+    click(find(world, None, "Site Updates"))
+    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+
+    world.step("send a message: it shows in the conversation")
+    type_into(find(world, None, "Type a message..."), "Hello from the desktop")
+    press(find(world, "push button", "Send"))
+    find(world, None, "Hello from the desktop", timeout=20)
+
+    world.step("another member posts: the message appears live")
+    debug_chat(world, {"slug": "shwe-pyi-site-updates", "action": "post",
+                       "message": "Gate closes at six today"})
+    find(world, None, "Gate closes at six today", timeout=20)
+
+    world.step("a refused send is marked failed")
+    debug_chat(world, {"slug": "shwe-pyi-site-updates", "action": "fail_sends", "count": 10})
+    type_into(find(world, None, "Type a message..."), "This one is refused")
+    press(find(world, "push button", "Send"))
+    find(world, None, "Message Failed", timeout=45)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
     "register_and_log_out": (register_and_log_out, {"keyring": True}),
     "second_start_hands_over": (second_start_hands_over, {}),
     "launcher_badge_follows_unread": (launcher_badge_follows_unread, {}),
+    "chat_page_main_road": (chat_page_main_road, {}),
     "storage_screens": (storage_screens, {}),
 }
 
