@@ -31,6 +31,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/chat_page/chat_jump_skeleton.h"
+#include "features/conversation/presentation/widgets/chat_page/chat_opacity_fade.h"
 #include "features/conversation/presentation/widgets/chat_page/chat_typing_indicator.h"
 #include "features/conversation/presentation/widgets/chat_page/editing_preview_widget.h"
 #include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
@@ -39,20 +40,22 @@
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 #include "features/conversation/presentation/widgets/confidential_header_subtitle.h"
 #include "features/conversation/presentation/widgets/rendering_helpers.h"
+#include "features/member/presentation/conversation_member_providers.h"
+#include "features/translate/presentation/text_translation_notifier.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "shared/toast/app_toast.h"
 #include "utils/format/date_time_parser.h"
 #include "utils/format/util_date_time_parser.h"
+#include "utils/layout/screen_size_util.h"
 
 #include "framework/navigation/navigator.h"
+#include "framework/navigation/route.h"
 #include "framework/state/provider_container.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QJsonObject>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -60,6 +63,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 // A stack whose layers are placed by a function on every resize.
 class ChatMessageArea : public QWidget {
@@ -159,21 +164,6 @@ QWidget* makeChatDragDropOverlay(QWidget* parent) {
     return overlay;
 }
 
-// The other member of a direct chat, from the participants the server sent.
-QString chatPeerIdOf(const Conversation& conversation, const QString& viewerId) {
-    for (const QJsonValue& participant : conversation.participants) {
-        const QJsonObject object = participant.toObject();
-        QString id = object.value(QStringLiteral("user_id")).toString();
-        if (id.isEmpty()) {
-            id = object.value(QStringLiteral("id")).toString();
-        }
-        if (!id.isEmpty() && id != viewerId) {
-            return id;
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 ChatPageListFacts ChatPageListFacts::of(const MessageState& state) {
@@ -193,6 +183,7 @@ ChatPageListFacts ChatPageListFacts::of(const MessageState& state) {
 
 ChatDetailPage::ChatDetailPage(ProviderContainer& container, Args args, QWidget* parent)
     : QWidget(parent), state_(new State(*this, container, std::move(args))) {
+    state_->startAvatarPrewarm(container);
     state_->buildUi();
     state_->listenToSources();
     state_->writeActiveChatSlug();
@@ -245,7 +236,10 @@ ChatDetailPage::State::~State() {
         seenDwell_->cancelAll();
     }
     slugListeners_.clear();
+    membersWatch_ = ProviderSubscription();
+    presenceDriver_ = ProviderSubscription();
     if (container_.isDisposed()) {
+        disposeAvatarPrewarm();
         return;
     }
     ProviderContainer* container = &container_;
@@ -272,6 +266,7 @@ ChatDetailPage::State::~State() {
         }
     });
     clearActiveChatSlug();
+    disposeAvatarPrewarm();
 }
 
 QWidget* ChatDetailPage::State::hostWidget() {
@@ -512,10 +507,11 @@ void ChatDetailPage::State::buildUi() {
     messageArea_->setAcceptDrops(true);
     messageLayerHost_ = new QWidget(messageArea_);
     messageLayerHost_->setObjectName(QStringLiteral("chat-message-list-layer"));
+    messageLayerFade_ = new ChatOpacityFade(messageLayerHost_, time_);
     messageLayer_ = new QStackedLayout(messageLayerHost_);
     listLoading_ = AppLoadingIndicator::centered(35, messageLayerHost_);
     emptyState_ = new EmptyStateView(
-        QStringLiteral(":/assets/svgs/empty_chat_icon.svg"), l10n.no_messages_yet(),
+        QStringLiteral("assets/svgs/empty_chat_icon.svg"), l10n.no_messages_yet(),
         l10n.send_message_to_start_conversation(), EmptyStateStyle(), messageLayerHost_);
     auto* listHost = new ChatMessageArea(messageLayerHost_);
     listHost_ = listHost;
@@ -615,6 +611,31 @@ void ChatDetailPage::State::listenToSources() {
             } else {
                 onItemPositionsChanged();
             }
+        }));
+    // A ban or an archive takes a narrow window's page away.
+    slugListeners_.push_back(container_.listen(
+        selfMembershipEventProvider, [this, slug](const std::optional<SelfMembershipEvent>& event) {
+            if (event && event->isBanned && event->slug == slug) {
+                popIfCurrentRoute();
+            }
+        }));
+    slugListeners_.push_back(
+        container_.listen(conversationArchivedEventProvider,
+                          [this, slug](const std::optional<ConversationArchivedEvent>& event) {
+                              if (event && event->slug == slug) {
+                                  popIfCurrentRoute();
+                              }
+                          }));
+    translationError_ = container_.read(textTranslationProvider).state().error;
+    slugListeners_.push_back(container_.listen(
+        textTranslationProvider, [this](const TextTranslationState& translations) {
+            const std::optional<QString> previous =
+                std::exchange(translationError_, translations.error);
+            if (!translations.error || translations.error == previous) {
+                return;
+            }
+            AppToast::show(*translations.error, AppToast::Options{.isError = true});
+            container_.read(textTranslationProvider).clearError();
         }));
     slugListeners_.push_back(
         container_.listen(chatJumpLoadingProvider(slug), [this](const bool& on) {
@@ -788,7 +809,7 @@ void ChatDetailPage::State::refreshHeader() {
     QString subtitle;
     QColor colour;
     if (conversation.type == QLatin1String("private")) {
-        const QString peer = chatPeerIdOf(conversation, viewerId());
+        const QString peer = privatePeerId();
         if (peer != presencePeer_) {
             // Kept alive while the header shows the peer.
             presencePeer_ = peer;
@@ -808,6 +829,10 @@ void ChatDetailPage::State::refreshHeader() {
             }
         }
     } else {
+        membersWatch_ = ProviderSubscription();
+        membersSlug_.clear();
+        presencePeer_.clear();
+        presenceDriver_ = ProviderSubscription();
         const int members = conversation.participantCount.value_or(0);
         if (members >= 2) {
             subtitle = l10n.chat_member_count(QString::number(members));
@@ -932,15 +957,44 @@ void ChatDetailPage::State::showDragging(bool dragging) {
         return;
     }
     isDraggingFiles_ = dragging;
-    if (dragging) {
-        auto* fade = new QGraphicsOpacityEffect(messageLayerHost_);
-        fade->setOpacity(0.2);
-        messageLayerHost_->setGraphicsEffect(fade);
-    } else {
-        messageLayerHost_->setGraphicsEffect(nullptr);
-    }
+    messageLayerFade_->fadeTo(dragging ? draggingOpacity : 1.0);
     dragOverlay_->setVisible(dragging);
     dragOverlay_->raise();
+}
+
+void ChatDetailPage::State::popIfCurrentRoute() {
+    if (disposing_ || ScreenSizeUtil::isDesktopSize(&page_)) {
+        return;
+    }
+    Navigator* navigator = Navigator::of(&page_);
+    Route* route = Route::of(&page_);
+    if (!navigator || !navigator->canPop() || !route || !route->isCurrent()) {
+        return;
+    }
+    // The route leaves now; its page is deleted on a later turn.
+    navigator->pop();
+}
+
+QString ChatDetailPage::State::privatePeerId() {
+    const QString slug = args_.slug;
+    const ConversationMembersQuery query{.slug = slug};
+    if (membersSlug_ != slug) {
+        membersSlug_ = slug;
+        membersWatch_ =
+            container_.listen(conversationMembersProvider(query), [this] { refreshHeader(); });
+    }
+    const QString viewer = viewerId();
+    const AsyncValue<QList<ConversationMember>>& members =
+        container_.read(conversationMembersProvider(query)).state();
+    if (!members.hasValue() || members.hasError()) {
+        return {};
+    }
+    for (const ConversationMember& member : members.value()) {
+        if (member.id != viewer) {
+            return member.id;
+        }
+    }
+    return {};
 }
 
 void ChatDetailPage::State::dropFiles(const QList<QUrl>& files) {

@@ -26,6 +26,7 @@
 #include "features/conversation/presentation/widgets/chat_page/group_joined_card_widget.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 
+#include "framework/async/coro.h"
 #include "framework/state/provider_container.h"
 
 #include <QPointer>
@@ -542,7 +543,15 @@ QCoro::Task<void> ChatDetailPage::State::scrollToMessageByIdTask(QString message
             }
             QCoro::Task<void> scrolling = self->scrollController_.scrollTo(
                 index, 0.5, std::chrono::milliseconds(jumpScrollMs));
-            co_await scrolling;
+            // A slow animation is not waited for past the cap: the landing flashes and
+            // centres anyway. The wait is armed after the start, so the end of an
+            // animation this one interrupted does not count.
+            const TaskResult<void> scrolled(std::move(scrolling));
+            if (!scrolled.isDone() && self->list_) {
+                auto ended = waitForSignal(self->list_, &PositionedList::scrollAnimationEnded,
+                                           self->time_, jumpScrollWaitMs);
+                co_await ended;
+            }
             if (!page) {
                 co_return;
             }

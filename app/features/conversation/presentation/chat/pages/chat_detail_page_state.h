@@ -7,6 +7,7 @@
 #include "features/conversation/presentation/chat/pages/chat_display_items.h"
 #include "features/conversation/presentation/chat/pages/chat_page_host.h"
 #include "features/conversation/presentation/providers/message_state.h"
+#include "features/conversation/presentation/widgets/bubble/avatar_prewarm_mixin.h"
 #include "features/conversation/presentation/widgets/mixins/anchored_window_scroll_mixin.h"
 #include "features/conversation/presentation/widgets/mixins/conversation_list_badge_sync_mixin.h"
 #include "features/conversation/presentation/widgets/mixins/message_list_refresh_sync_mixin.h"
@@ -24,6 +25,7 @@
 #include <optional>
 
 class ChatMessageActions;
+class ChatOpacityFade;
 class ChatReportMessageBubble;
 class ChatTypingIndicator;
 class EditingPreviewWidget;
@@ -60,7 +62,8 @@ struct ChatPageListFacts {
 class ChatDetailPage::State final : public ConversationListBadgeSync,
                                     public AnchoredWindowScroll,
                                     public MessageListRefreshSync,
-                                    public ChatPageHost {
+                                    public ChatPageHost,
+                                    public AvatarPrewarmMixin {
 public:
     // The jump loader's delay and the flash's life.
     static constexpr std::int64_t jumpLoaderDelayMs = 350;
@@ -68,6 +71,9 @@ public:
     static constexpr std::int64_t flashMs = 1100;
     static constexpr std::int64_t jumpScrollMs = 600;
     static constexpr std::int64_t newestScrollMs = 400;
+    // The landing waits this long at most for the jump's scroll animation.
+    static constexpr std::int64_t jumpScrollWaitMs = 1200;
+    static constexpr double draggingOpacity = 0.2;
 
     State(ChatDetailPage& page, ProviderContainer& container, Args args);
     ~State() override;
@@ -113,6 +119,11 @@ public:
     const MessageState& messageState() const;
     QString viewerId() const;
     void showDragging(bool dragging);
+    // Pops the page when it is its own, current route on a narrow window.
+    void popIfCurrentRoute();
+    // The other member of a private chat from the conversation's members; empty while
+    // they load or when there is none.
+    QString privatePeerId();
     void dropFiles(const QList<QUrl>& files);
 
     // ---- the list (chat_detail_page_list.cpp) ----
@@ -162,6 +173,7 @@ public:
     ChatMessageArea* messageArea_ = nullptr;
     QStackedLayout* messageLayer_ = nullptr;
     QWidget* messageLayerHost_ = nullptr;
+    ChatOpacityFade* messageLayerFade_ = nullptr;
     QWidget* listLoading_ = nullptr;
     QWidget* emptyState_ = nullptr;
     QWidget* listHost_ = nullptr;
@@ -212,6 +224,10 @@ public:
     QSet<QString> buzzHighlightedIds_;
     QString presencePeer_;
     ProviderSubscription presenceDriver_;
+    // The private chat's members, kept loaded while the header shows the peer.
+    QString membersSlug_;
+    ProviderSubscription membersWatch_;
+    std::optional<QString> translationError_;
     // Listeners of the current slug; replaced on a switch.
     std::vector<ProviderSubscription> slugListeners_;
 };

@@ -1,6 +1,5 @@
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
 
-
 #include "framework/state/provider_container.h"
 
 #include <QEvent>

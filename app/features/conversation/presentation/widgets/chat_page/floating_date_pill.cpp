@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
 
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
+#include "features/conversation/presentation/widgets/chat_page/chat_opacity_fade.h"
 #include "features/conversation/presentation/widgets/chat_page/date_separator.h"
 
 #include "framework/state/provider_container.h"
@@ -9,10 +10,12 @@
 
 FloatingDatePill::FloatingDatePill(ProviderContainer& container, const QString& slug,
                                    QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), fade_(new ChatOpacityFade(this, container.timeSource())) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const ChatScrollState& state = container.read(chatScrollProvider(slug)).state();
     apply(state.topVisibleDay, state.isFloatingDayVisible);
+    // What is there when the pill is made shows without a fade.
+    fade_->jumpTo(shown_ ? 1 : 0);
     container.listen(chatScrollProvider(slug), this, [this](const ChatScrollState& next) {
         apply(next.topVisibleDay, next.isFloatingDayVisible);
     });
@@ -36,11 +39,22 @@ bool FloatingDatePill::isUserDriven(const ListScrollNotification& notification) 
 }
 
 void FloatingDatePill::apply(const std::optional<QDate>& day, bool visible) {
-    text_ = day ? DateSeparator::dayLabel(*day) : QString();
-    setAccessibleName(text_);
-    setVisible(day.has_value() && visible);
+    if (day) {
+        // Fading out keeps the last day's text.
+        text_ = DateSeparator::dayLabel(*day);
+        setAccessibleName(text_);
+    }
+    const bool show = day.has_value() && visible;
+    if (show != shown_) {
+        shown_ = show;
+        fade_->fadeTo(show ? 1 : 0);
+    }
     updateGeometry();
     update();
+}
+
+double FloatingDatePill::opacity() const {
+    return fade_->opacity();
 }
 
 QSize FloatingDatePill::sizeHint() const {

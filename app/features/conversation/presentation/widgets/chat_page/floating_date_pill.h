@@ -7,9 +7,11 @@
 
 #include <optional>
 
+class ChatOpacityFade;
 class ProviderContainer;
 
-// The day of the top row, shown over the list while the user scrolls (chatScrollProvider).
+// The day of the top row, shown over the list while the user scrolls (chatScrollProvider);
+// it fades in and out over 200 ms.
 class FloatingDatePill : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +24,8 @@ public:
     static bool isUserDriven(const ListScrollNotification& notification);
 
     QSize sizeHint() const override;
+    // The pill's opacity now (0 hidden, 1 fully shown), for tests.
+    double opacity() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,4 +34,6 @@ private:
     void apply(const std::optional<QDate>& day, bool visible);
 
     QString text_;
+    ChatOpacityFade* fade_;
+    bool shown_ = false;
 };
