@@ -55,6 +55,26 @@ QLabel* bubbleLabel(const QString& text, const QString& objectName, QWidget* par
     return label;
 }
 
+// Font and colour set directly: every row shows these labels, and a style sheet per label
+// costs a style of its own at every build.
+void styleBubbleLabel(QLabel* label, const QColor& color, std::optional<int> pixelSize,
+                      std::optional<int> pointSize = std::nullopt, bool semiBold = false) {
+    QFont font = label->font();
+    if (pixelSize) {
+        font.setPixelSize(*pixelSize);
+    }
+    if (pointSize) {
+        font.setPointSize(*pointSize);
+    }
+    if (semiBold) {
+        font.setWeight(QFont::DemiBold);
+    }
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
 } // namespace
 
 // The bubble's narrowed provider reads; closed and reopened when the message id changes.
@@ -525,10 +545,10 @@ QWidget* ChatReportMessageBubble::buildFooterRow() {
             message.isMe, buildReactionUsers(), footer));
     }
     row->addStretch(1);
-    const QString muted = appColors(this).mutedText.name();
+    const QColor muted = appColors(this).mutedText;
     if (message.wasEdited) {
         auto* edited = bubbleLabel(texts.bubble_edited(), QStringLiteral("editedMark"), footer);
-        edited->setStyleSheet(QStringLiteral("color:%1;font-size:10px;").arg(muted));
+        styleBubbleLabel(edited, muted, 10);
         row->addWidget(edited);
     }
     if (message.autoDeleteSeconds) {
@@ -543,7 +563,7 @@ QWidget* ChatReportMessageBubble::buildFooterRow() {
     }
     auto* time = bubbleLabel(UtilDateTimeParser::formatClockTimeAmPm(message.createdAt),
                              QStringLiteral("clockTime"), footer);
-    time->setStyleSheet(QStringLiteral("color:%1;font-size:10px;").arg(muted));
+    styleBubbleLabel(time, muted, 10);
     row->addWidget(time);
     if (message.isMe && showsReadReceipt(message)) {
         row->addWidget(buildReceipt());
@@ -609,8 +629,7 @@ QWidget* ChatReportMessageBubble::buildSenderFooter(bool elide, int width) {
     if (!message.isMe) {
         auto* name = new QLabel(footer);
         name->setObjectName(QStringLiteral("senderName"));
-        name->setStyleSheet(QStringLiteral("font-size:11pt;font-weight:600;color:%1;")
-                                .arg(senderAvatarColor(message.senderName).name()));
+        styleBubbleLabel(name, senderAvatarColor(message.senderName), std::nullopt, 11, true);
         if (elide && width > 40) {
             footer->setMaximumWidth(width);
             name->setText(
