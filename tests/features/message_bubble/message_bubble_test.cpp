@@ -536,6 +536,36 @@ TEST_F(MessageBubbleTest, ContentKeepsItsStateAcrossUpdatesOfTheSameMessage) {
     EXPECT_EQ(copied(), "Hello there");
 }
 
+TEST_F(MessageBubbleTest, NewCallbacksAloneKeepTheTreeAndAreTheOnesCalled) {
+    QStringList calls;
+    ChatReportMessageBubble::Params params;
+    params.message = bubbleMessage("m1", false);
+    params.reactionCounts = {{QStringLiteral("👍"), 2}};
+    params.onQuickTick = [&calls] { calls << "old tick"; };
+    params.onReact = [&calls](const QString& emoji) { calls << "old " + emoji; };
+    show(params);
+    MessageBubbleShell* shell = bubble->shell();
+    QWidget* badge = bubble->tickBadge();
+    ASSERT_TRUE(badge);
+
+    params.onQuickTick = [&calls] { calls << "new tick"; };
+    params.onReact = [&calls](const QString& emoji) { calls << "new " + emoji; };
+    bubble->setParams(params);
+    EXPECT_EQ(bubble->shell(), shell);
+    EXPECT_EQ(bubble->tickBadge(), badge);
+    QTest::mouseClick(badge, Qt::LeftButton, {}, badge->rect().center());
+    auto* chip = bubble->findChild<MessageReactionChips*>()->findChild<QAbstractButton*>();
+    ASSERT_TRUE(chip);
+    chip->click();
+    EXPECT_EQ(calls, QStringList({"new tick", "new 👍"}));
+
+    // A callback that comes or goes changes what shows: the tree is built anew.
+    params.onQuickTick = nullptr;
+    bubble->setParams(params);
+    EXPECT_NE(bubble->shell(), shell);
+    EXPECT_FALSE(bubble->tickBadge());
+}
+
 TEST_F(MessageBubbleTest, ARecycledBubbleRefillsItsBodyForTheNextMessage) {
     container.read(expandedMessageIdsProvider).set(QSet<QString>{QStringLiteral("m3")});
     const QString longText = QStringLiteral("line\n").repeated(12) + QStringLiteral("end");
