@@ -2,7 +2,8 @@
 // offscreen window, against the fake backend on loopback (the check answers that nothing is
 // new): the open to the first painted frame showing the newest rows (and the rows built for
 // it); scrolling through the 2,000 loaded messages a screen at a time (each step laid out,
-// its posted work run and painted; the row widgets alive); an incoming message (the rows refilled).
+// its posted work run and painted; the row widgets alive); an incoming message (the rows
+// refilled).
 
 #include "base_repositories/api/base_api_service.h"
 #include "base_repositories/local_persistence/app_database.h"
