@@ -1,8 +1,9 @@
 // The chat page over a conversation whose cache holds 2,000 messages, in a 1280 × 800
 // offscreen window, against the fake backend on loopback (the check answers that nothing is
 // new): the open to the first painted frame showing the newest rows (and the rows built for
-// it); scrolling through the 2,000 loaded messages a screen at a time (each step laid out and
-// painted; the row widgets alive); an incoming message (the rows refilled).
+// it); scrolling through the 2,000 loaded messages a screen at a time (each step laid out,
+// its posted work run and painted; the row widgets alive); an incoming message (the rows
+// refilled).
 
 #include "base_repositories/api/base_api_service.h"
 #include "base_repositories/local_persistence/app_database.h"
@@ -127,27 +128,27 @@ struct ChatPageBench {
                 std::make_shared<MessageLocalDataSource>(db->cachedMessagesDao(),
                                                          db->pendingMessagesDao(), prefs, &h.time)),
             mentionableUsersLocalDataSourceProvider.overrideWithValue(
-                std::make_shared<MentionableUsersLocalDataSource>(
-                    db->cachedMentionableUsersDao(), prefs)),
+                std::make_shared<MentionableUsersLocalDataSource>(db->cachedMentionableUsersDao(),
+                                                                  prefs)),
             pinnedMessagesLocalDataSourceProvider.overrideWithValue(
                 std::make_shared<PinnedMessagesLocalDataSource>(db->cachedPinnedMessagesDao())),
             conversationLocalDataSourceProvider.overrideWithValue(
-                std::make_shared<ConversationLocalDataSource>(db->cachedConversationsDao(),
-                                                              prefs)),
+                std::make_shared<ConversationLocalDataSource>(db->cachedConversationsDao(), prefs)),
             reverbServiceProvider.overrideWithValue(h.service),
             attachmentAutoDownloadServiceProvider.overrideWithValue(nullptr),
         };
         container = std::make_unique<ProviderContainer>(std::move(overrides), &h.time);
         h.backend.onJson("GET", "/message/check", 200,
                          QJsonObject{{"data", QJsonObject{{"need_to_sync", false}}}});
-        h.backend.onJson("GET", "/conversation/list", 200,
-                         QJsonObject{{"data", QJsonArray()}, {"current_page", 1}, {"last_page", 1}});
+        h.backend.onJson(
+            "GET", "/conversation/list", 200,
+            QJsonObject{{"data", QJsonArray()}, {"current_page", 1}, {"last_page", 1}});
         QList<ChatMessageModel> models;
         for (int i = 1; i <= kPageBenchRows; ++i) {
             models.append(ChatMessageModel::fromJson(pageBenchRow(i)));
         }
-        pageBenchFinish(container->read(messageRepositoryProvider)->cacheMessages(models,
-                                                                                   kPageBenchSlug));
+        pageBenchFinish(
+            container->read(messageRepositoryProvider)->cacheMessages(models, kPageBenchSlug));
         window = std::make_unique<QWidget>();
         window->resize(1280, 800);
         new QVBoxLayout(window.get());
@@ -229,7 +230,8 @@ int main(int argc, char** argv) {
     while (!page->messageList() || bench.state().isLoading) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
-    MessageNotifier& notifier = bench.container->read(messageListProvider(kPageBenchSlug)).notifier();
+    MessageNotifier& notifier =
+        bench.container->read(messageListProvider(kPageBenchSlug)).notifier();
     while (bench.state().messages.size() < kPageBenchRows) {
         const qsizetype before = bench.state().messages.size();
         pageBenchFinish(notifier.loadMoreMessages());
@@ -256,6 +258,10 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         list->jumpTo(index, 0);
+        // A frame of the event loop also runs what the step posted (layout requests,
+        // deferred deletes); left queued they pile up over the steps and every post and
+        // delete scans the whole queue.
+        QCoreApplication::sendPostedEvents();
         QPixmap frame(list->size());
         list->render(&frame);
         stepMs.push_back(double(timer.nsecsElapsed()) / 1e6);

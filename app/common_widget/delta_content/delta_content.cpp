@@ -311,7 +311,7 @@ void DeltaContent::rebuild() {
     setMouseTracking(!rendering_->linkHandlers().empty());
     setFocusPolicy(selectable_ ? Qt::ClickFocus : Qt::NoFocus);
     naturalWidth_ = -1;
-    cachedWidth_ = -1;
+    measured_.fill(MeasuredHeight{});
     restCursor();
     updateGeometry();
     update();
@@ -321,11 +321,15 @@ int DeltaContent::heightForWidth(int width) const {
     if (!rendering_) {
         return 0;
     }
-    if (width != cachedWidth_) {
-        cachedWidth_ = width;
-        cachedHeight_ = static_cast<int>(std::ceil(rendering_->heightForWidth(width)));
+    for (const MeasuredHeight& known : measured_) {
+        if (known.width == width) {
+            return known.height;
+        }
     }
-    return cachedHeight_;
+    const int height = static_cast<int>(std::ceil(rendering_->heightForWidth(width)));
+    measured_[nextMeasured_] = {width, height};
+    nextMeasured_ = (nextMeasured_ + 1) % measured_.size();
+    return height;
 }
 
 QSize DeltaContent::sizeHint() const {

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -115,6 +116,12 @@ private:
     const DeltaLinkHandler* pressedLink_ = nullptr;
     QPointer<QWidget> menu_;
     mutable int naturalWidth_ = -1;
-    mutable int cachedWidth_ = -1;
-    mutable int cachedHeight_ = 0;
+    // Heights by width: layouts ask the natural width and the laid-out width in turn,
+    // and each new width costs a full text layout.
+    struct MeasuredHeight {
+        std::optional<int> width;
+        int height = 0;
+    };
+    mutable std::array<MeasuredHeight, 4> measured_;
+    mutable size_t nextMeasured_ = 0;
 };

@@ -3,10 +3,12 @@
 #include "common_widget/delta_content/delta_content.h"
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/secure_store/secure_store.h"
+#include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
+#include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/message_reaction_chips.h"
 #include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
@@ -532,6 +534,78 @@ TEST_F(MessageBubbleTest, ContentKeepsItsStateAcrossUpdatesOfTheSameMessage) {
     EXPECT_TRUE(bubble->findChild<QLabel*>("editedMark"));
     EXPECT_EQ(bubble->findChild<QLabel*>("clockTime")->text(), "9:05 AM");
     EXPECT_EQ(copied(), "Hello there");
+}
+
+TEST_F(MessageBubbleTest, NewCallbacksAloneKeepTheTreeAndAreTheOnesCalled) {
+    QStringList calls;
+    ChatReportMessageBubble::Params params;
+    params.message = bubbleMessage("m1", false);
+    params.reactionCounts = {{QStringLiteral("👍"), 2}};
+    params.onQuickTick = [&calls] { calls << "old tick"; };
+    params.onReact = [&calls](const QString& emoji) { calls << "old " + emoji; };
+    show(params);
+    MessageBubbleShell* shell = bubble->shell();
+    QWidget* badge = bubble->tickBadge();
+    ASSERT_TRUE(badge);
+
+    params.onQuickTick = [&calls] { calls << "new tick"; };
+    params.onReact = [&calls](const QString& emoji) { calls << "new " + emoji; };
+    bubble->setParams(params);
+    EXPECT_EQ(bubble->shell(), shell);
+    EXPECT_EQ(bubble->tickBadge(), badge);
+    QTest::mouseClick(badge, Qt::LeftButton, {}, badge->rect().center());
+    auto* chip = bubble->findChild<MessageReactionChips*>()->findChild<QAbstractButton*>();
+    ASSERT_TRUE(chip);
+    chip->click();
+    EXPECT_EQ(calls, QStringList({"new tick", "new 👍"}));
+
+    // A callback that comes or goes changes what shows: the tree is built anew.
+    params.onQuickTick = nullptr;
+    bubble->setParams(params);
+    EXPECT_NE(bubble->shell(), shell);
+    EXPECT_FALSE(bubble->tickBadge());
+}
+
+TEST_F(MessageBubbleTest, ARecycledBubbleRefillsItsBodyForTheNextMessage) {
+    container.read(expandedMessageIdsProvider).set(QSet<QString>{QStringLiteral("m3")});
+    const QString longText = QStringLiteral("line\n").repeated(12) + QStringLiteral("end");
+    const struct {
+        const char* id;
+        QString text;
+        bool isLong;
+        bool expanded;
+    } rows[] = {
+        {"m1", longText, true, false},
+        {"m2", QStringLiteral("Short reply"), false, false},
+        {"m3", longText, true, true},
+        {"m4", QStringLiteral("Another short one"), false, false},
+    };
+    ChatReportMessageBubble::Params params;
+    params.message = bubbleMessage("m0", false);
+    show(params);
+    const DeltaContent* body = bubble->content()->textContent();
+    ASSERT_TRUE(body);
+    for (const auto& row : rows) {
+        params.message = bubbleMessage(row.id, false);
+        params.message.content = row.text;
+        bubble->setParams(params);
+        QApplication::processEvents();
+        EXPECT_EQ(bubble->content()->textContent(), body) << row.id;
+        auto* collapsible =
+            qobject_cast<CollapsibleMessageBody*>(bubble->content()->collapsibleBody());
+        ASSERT_TRUE(collapsible) << row.id;
+        EXPECT_EQ(collapsible->body(), body) << row.id;
+        EXPECT_EQ(collapsible->isLong(), row.isLong) << row.id;
+        EXPECT_EQ(collapsible->isExpanded(), row.expanded) << row.id;
+        EXPECT_EQ(body->accessibleName(), row.text) << row.id;
+    }
+    // A message cut by the server shows its body without the collapsible frame.
+    params.message = bubbleMessage("m5", false);
+    params.message.seeMore = true;
+    bubble->setParams(params);
+    EXPECT_FALSE(bubble->content()->collapsibleBody());
+    ASSERT_TRUE(bubble->content()->textContent());
+    EXPECT_EQ(bubble->content()->textContent()->accessibleName(), "Hello there");
 }
 
 TEST(ChatReportMessageBubbleLabels, VoiceClipsAndBlankTextsAreNotTranslatable) {

@@ -3,6 +3,8 @@
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/images/common_cached_avatar.h"
+#include "common_widget/overlays/common_rich_tooltip.h"
+#include "features/conversation/presentation/chat/sheets/profile_quick_view_page.h"
 #include "features/conversation/presentation/providers/message_expiry_notifier.h"
 #include "features/conversation/presentation/utils/message_text_facts.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
@@ -24,6 +26,9 @@
 #include "utils/format/util_date_time_parser.h"
 #include "utils/layout/screen_size_util.h"
 
+#include "framework/navigation/navigator.h"
+#include "framework/navigation/page_route.h"
+
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -31,6 +36,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <array>
+#include <tuple>
 
 namespace {
 
@@ -45,6 +53,26 @@ QLabel* bubbleLabel(const QString& text, const QString& objectName, QWidget* par
     auto* label = new QLabel(text, parent);
     label->setObjectName(objectName);
     return label;
+}
+
+// Font and colour set directly: every row shows these labels, and a style sheet per label
+// costs a style of its own at every build.
+void styleBubbleLabel(QLabel* label, const QColor& color, std::optional<int> pixelSize,
+                      std::optional<int> pointSize = std::nullopt, bool semiBold = false) {
+    QFont font = label->font();
+    if (pixelSize) {
+        font.setPixelSize(*pixelSize);
+    }
+    if (pointSize) {
+        font.setPointSize(*pointSize);
+    }
+    if (semiBold) {
+        font.setWeight(QFont::DemiBold);
+    }
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
 }
 
 } // namespace
@@ -81,6 +109,7 @@ void ChatReportMessageBubble::setParams(Params params) {
                             params.message.content != params_.message.content ||
                             params.slug != params_.slug ||
                             params.message.autoDeleteSeconds != params_.message.autoDeleteSeconds;
+    const bool shapeKept = body_ && sameShape(params, params_);
     params_ = std::move(params);
     if (keyChanged) {
         listenToProviders();
@@ -88,7 +117,52 @@ void ChatReportMessageBubble::setParams(Params params) {
     if (popupEntry_ && !hoverLayout()) {
         dismissHover();
     }
+    if (shapeKept) {
+        // Only callbacks changed: the content takes the new ones, the rest relays.
+        content_->setInputs(params_, params_.message.isMe,
+                            translation_.value_or(TextTranslationView{}));
+        return;
+    }
     rebuild();
+}
+
+bool ChatReportMessageBubble::sameShape(const Params& a, const Params& b) {
+    const auto set = [](const auto& callback) { return static_cast<bool>(callback); };
+    const auto callbacks = [&set](const Params& p) {
+        return std::array{
+            set(p.onLongPress),    set(p.onReact),         set(p.onQuickTick),
+            set(p.onShowReactors), set(p.onReplyQuoteTap), set(p.onCancelEdit),
+            set(p.onSubmitEdit),   set(p.onSeeMore),       set(p.onReply),
+            set(p.onComment),      set(p.onPickReaction),  set(p.onExportMarkdown),
+            set(p.onEdit),         set(p.onForward),       set(p.onDelete),
+            set(p.onShareInfo),    set(p.onTogglePin),     set(p.onBuzz),
+            set(p.onSelect),       set(p.onTranslate),     set(p.onChangeTranslationLanguage),
+            set(p.onOpenComments), set(p.onEditHistory),   set(p.onRetry)};
+    };
+    const auto flags = [](const Params& p) {
+        return std::tuple(p.isExternalEnabled, p.isEditing, p.isSavingEdit, p.showReplyAction,
+                          p.showForward, p.showEdit, p.showEditHistory, p.allowImageEditing,
+                          p.isReport, p.allowCopy, p.showExportMarkdown, p.showDelete,
+                          p.showShareInfo, p.showPin, p.isPinned, p.isHighlighted, p.commentTotal,
+                          p.showAvatar, p.enableProfilePreview);
+    };
+    const auto selection = [](const Params& p) {
+        return std::pair(p.selection.has_value(), p.selection && p.selection->isSelected);
+    };
+    return a.message == b.message && a.slug == b.slug && a.conversationId == b.conversationId &&
+           a.reactionCounts == b.reactionCounts && a.myReactions == b.myReactions &&
+           flags(a) == flags(b) && selection(a) == selection(b) &&
+           (!a.selection || set(a.selection->onToggle) == set(b.selection->onToggle)) &&
+           callbacks(a) == callbacks(b);
+}
+
+ChatReportMessageBubble::Callback ChatReportMessageBubble::relaySelectionToggle() {
+    QPointer<ChatReportMessageBubble> self(this);
+    return [self] {
+        if (self && self->params_.selection && self->params_.selection->onToggle) {
+            self->params_.selection->onToggle();
+        }
+    };
 }
 
 MessageBubbleShell* ChatReportMessageBubble::shell() const {
@@ -215,6 +289,7 @@ void ChatReportMessageBubble::rebuild() {
     reactButtonKey_.clear();
     tickBadgeKey_.clear();
     hoverSlot_.clear();
+    avatarTapArgs_.reset();
     if (body_) {
         // Deleted later: the rebuild may run from a click inside the old tree. Out of the
         // bubble at once, so nothing finds the old controls meanwhile.
@@ -337,9 +412,13 @@ QWidget* ChatReportMessageBubble::buildBubble() {
         inputs.border = BubbleOutline{appColors(this).highlight, 1};
     }
     if (!selecting) {
-        inputs.onLongPress = params_.onLongPress;
+        if (params_.onLongPress) {
+            inputs.onLongPress = relay(&Params::onLongPress);
+        }
     } else {
-        inputs.onTap = params_.selection->onToggle;
+        if (params_.selection->onToggle) {
+            inputs.onTap = relaySelectionToggle();
+        }
     }
     QWidget* column = buildBubbleColumn();
     if (selecting) {
@@ -388,9 +467,10 @@ QWidget* ChatReportMessageBubble::buildBubbleColumn() {
                 profiles.insert(mention.userId, *mention.profile);
             }
         }
-        layout->addWidget(new ReplyMessageWidget(quoted.senderName, quoted.content,
-                                                 quoted.attachments, params_.onReplyQuoteTap,
-                                                 profiles, column));
+        layout->addWidget(new ReplyMessageWidget(
+            container_, quoted.senderName, quoted.content, quoted.attachments,
+            params_.onReplyQuoteTap ? relay(&Params::onReplyQuoteTap) : Callback(), profiles,
+            column));
     }
     if (!content_) {
         content_ = new ChatReportMessageBubbleContent(container_, this);
@@ -424,7 +504,9 @@ QWidget* ChatReportMessageBubble::buildBubbleColumn() {
         layout->addWidget(new TranslatedMessageFooter(
             view.showingOriginal,
             [this, id] { container_.read(textTranslationProvider).toggleOriginal(id); },
-            params_.onChangeTranslationLanguage, view.pending, column));
+            params_.onChangeTranslationLanguage ? relay(&Params::onChangeTranslationLanguage)
+                                                : Callback(),
+            view.pending, column));
     }
     if (params_.commentTotal > 0) {
         auto* comments = new QPushButton(column);
@@ -436,7 +518,7 @@ QWidget* ChatReportMessageBubble::buildBubbleColumn() {
             QStringLiteral("QPushButton{color:%1;background:%2;border:none;"
                            "border-radius:6px;padding:6px;}")
                 .arg(appColors(this).accent.name(), appColors(this).panelBg.name()));
-        const Callback open = params_.onOpenComments;
+        const Callback open = relay(&Params::onOpenComments);
         connect(comments, &QPushButton::clicked, comments, [open] {
             if (open) {
                 open();
@@ -458,14 +540,15 @@ QWidget* ChatReportMessageBubble::buildFooterRow() {
     const QList<std::pair<QString, int>> chips =
         chipReactions(params_.reactionCounts, params_.myReactions);
     if (!chips.isEmpty()) {
-        row->addWidget(new MessageReactionChips(chips, params_.onReact, message.isMe,
-                                                buildReactionUsers(), footer));
+        row->addWidget(new MessageReactionChips(
+            chips, params_.onReact ? relay(&Params::onReact) : std::function<void(QString)>(),
+            message.isMe, buildReactionUsers(), footer));
     }
     row->addStretch(1);
-    const QString muted = appColors(this).mutedText.name();
+    const QColor muted = appColors(this).mutedText;
     if (message.wasEdited) {
         auto* edited = bubbleLabel(texts.bubble_edited(), QStringLiteral("editedMark"), footer);
-        edited->setStyleSheet(QStringLiteral("color:%1;font-size:10px;").arg(muted));
+        styleBubbleLabel(edited, muted, 10);
         row->addWidget(edited);
     }
     if (message.autoDeleteSeconds) {
@@ -480,7 +563,7 @@ QWidget* ChatReportMessageBubble::buildFooterRow() {
     }
     auto* time = bubbleLabel(UtilDateTimeParser::formatClockTimeAmPm(message.createdAt),
                              QStringLiteral("clockTime"), footer);
-    time->setStyleSheet(QStringLiteral("color:%1;font-size:10px;").arg(muted));
+    styleBubbleLabel(time, muted, 10);
     row->addWidget(time);
     if (message.isMe && showsReadReceipt(message)) {
         row->addWidget(buildReceipt());
@@ -546,8 +629,7 @@ QWidget* ChatReportMessageBubble::buildSenderFooter(bool elide, int width) {
     if (!message.isMe) {
         auto* name = new QLabel(footer);
         name->setObjectName(QStringLiteral("senderName"));
-        name->setStyleSheet(QStringLiteral("font-size:11pt;font-weight:600;color:%1;")
-                                .arg(senderAvatarColor(message.senderName).name()));
+        styleBubbleLabel(name, senderAvatarColor(message.senderName), std::nullopt, 11, true);
         if (elide && width > 40) {
             footer->setMaximumWidth(width);
             name->setText(
@@ -566,15 +648,40 @@ QWidget* ChatReportMessageBubble::buildAvatar() {
     auto* avatar = new CommonCachedAvatar(container_, message.senderAvatar.value_or(QString()), 16,
                                           message.senderName);
     avatar->setObjectName(QStringLiteral("senderAvatar"));
-    // The profile quick view on hover comes with the conversation side sheets; until then
-    // the avatar is a plain one everywhere.
+    if (!params_.enableProfilePreview || params_.selection || message.isMe ||
+        params_.slug.isEmpty()) {
+        return avatar;
+    }
+    const ProfileQuickViewArgs profile{params_.slug, params_.isExternalEnabled, message.senderId,
+                                       message.senderName, message.senderAvatar};
+    if (hoverLayout()) {
+        HoverPopoverOptions options;
+        options.maxWidth = kProfilePreviewWidth;
+        auto* popover = new CommonRichTooltip(new ProfileQuickViewCard(profile), avatar, options);
+        popover->setObjectName(QStringLiteral("senderProfilePreview"));
+        popover->setTimeSource(&container_.timeSource());
+        return popover;
+    }
+    avatar->setCursor(Qt::PointingHandCursor);
+    avatar->installEventFilter(this);
+    avatarTapArgs_ = profile;
     return avatar;
+}
+
+void ChatReportMessageBubble::openProfilePage() {
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator || !avatarTapArgs_) {
+        return;
+    }
+    navigator->push(new PageRoute(new ProfileQuickViewPage(*avatarTapArgs_),
+                                  QStringLiteral("profile-quick-view")));
 }
 
 QWidget* ChatReportMessageBubble::buildTickBadge() {
     const bool ticked = params_.myReactions.contains(QString::fromUtf8(kBubbleTickEmoji));
-    const Callback onTick = params_.onQuickTick;
-    const PointCallback onReactors = params_.onShowReactors;
+    const Callback onTick = relay(&Params::onQuickTick);
+    const PointCallback onReactors =
+        params_.onShowReactors ? relay(&Params::onShowReactors) : PointCallback();
     auto* badge = new MessageTickBadge(
         ticked, [onTick] { onTick(); },
         onReactors ? std::function<void(QPoint)>([this, onReactors](QPoint) {
@@ -596,7 +703,9 @@ QWidget* ChatReportMessageBubble::buildSelectionSlot() {
     box->setFixedWidth(params_.message.isMe ? 38 : 40);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* check = new CommonCheckBox(params_.selection->isSelected, params_.selection->onToggle);
+    auto* check =
+        new CommonCheckBox(params_.selection->isSelected,
+                           params_.selection->onToggle ? relaySelectionToggle() : Callback());
     check->setObjectName(QStringLiteral("selectionCheckBox"));
     row->addWidget(check);
     row->addStretch(1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/conversation/domain/entities/chat_message.h"
+#include "features/conversation/presentation/chat/sheets/profile_quick_view_card.h"
 #include "features/conversation/presentation/widgets/bubble/message_selection_slot.h"
 #include "features/translate/presentation/text_translation_view.h"
 
@@ -129,6 +130,7 @@ public:
     // right of it for others', lifted when it would pass the bottom.
     static QPoint popupMenuPosition(bool isMe, QPoint anchor, QSize screen, int itemCount);
     static constexpr int kPopupMenuWidth = 210;
+    static constexpr int kProfilePreviewWidth = 216;
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -146,6 +148,20 @@ private:
     };
 
     void rebuild();
+    // Everything but the callbacks, whose presence alone shapes the tree: equal shapes
+    // keep the built controls, which reach the callbacks through relay().
+    static bool sameShape(const Params& a, const Params& b);
+    // Calls the bubble's current callback, so a kept control never holds a stale one.
+    template <class... A>
+    std::function<void(A...)> relay(std::function<void(A...)> Params::*member) {
+        QPointer<ChatReportMessageBubble> self(this);
+        return [self, member](A... args) {
+            if (self && self->params_.*member) {
+                (self->params_.*member)(args...);
+            }
+        };
+    }
+    Callback relaySelectionToggle();
     void listenToProviders();
     void applyTranslationView(const TextTranslationView& view);
     QWidget* buildSystemEvent();
@@ -155,6 +171,8 @@ private:
     QWidget* buildFooterRow();
     QWidget* buildSenderFooter(bool elide, int width);
     QWidget* buildAvatar();
+    // Touch layouts: the sender's avatar pushes the profile page.
+    void openProfilePage();
     QWidget* buildTickBadge();
     QWidget* buildSelectionSlot();
     QWidget* buildSideSlot();
@@ -200,4 +218,6 @@ private:
     class ChatReportMessageBubbleSubscriptions;
     std::unique_ptr<ChatReportMessageBubbleSubscriptions> subscriptions_;
     int builtForWidth_ = -1;
+    // Set while the avatar of the current tree opens the profile page on a tap.
+    std::optional<ProfileQuickViewArgs> avatarTapArgs_;
 };

@@ -268,7 +268,19 @@ void ChatReportMessageBubbleContent::submitEdit() {
 }
 
 void ChatReportMessageBubbleContent::rebuildText() {
+    // The message body is the costly part: kept aside and refilled when it shows again.
+    if (collapsible_ && textContent_ && textContent_->parentWidget() &&
+        textContent_->parentWidget()->parentWidget() == collapsible_) {
+        spareBody_ = static_cast<CollapsibleMessageBody*>(collapsible_.data());
+        textSection_->layout()->removeWidget(spareBody_);
+    }
     clearSection(textSection_, editor_);
+    rebuildTextSection();
+    // Not taken (an editor, a translation, no caption): it goes as the rest did.
+    delete spareBody_.data();
+}
+
+void ChatReportMessageBubbleContent::rebuildTextSection() {
     copyButton_ = nullptr;
     auto* column = static_cast<QVBoxLayout*>(textSection_->layout());
     if (editingText()) {
@@ -335,9 +347,18 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
         options.chipVerticalPadding = 2.0;
         options.selectable = params_.allowCopy;
         options.alwaysSelectable = false;
-        textContent_ = new DeltaContent(&container_, std::move(options), textSection_);
-        column->addWidget(
-            withCollapsibleBody(textContent_, messageTextFactsFor(body)->plainText()));
+        if (spareBody_ && !message.seeMore) {
+            // Same kind of body: refilled in place rather than rebuilt.
+            textContent_->setOptions(std::move(options));
+            spareBody_->refill(message.id, messageTextFactsFor(body)->plainText());
+            collapsible_ = spareBody_;
+            spareBody_ = nullptr;
+            column->addWidget(collapsible_);
+        } else {
+            textContent_ = new DeltaContent(&container_, std::move(options), textSection_);
+            column->addWidget(
+                withCollapsibleBody(textContent_, messageTextFactsFor(body)->plainText()));
+        }
     }
     if (message.seeMore) {
         std::function<void()> onClick;

@@ -14,6 +14,7 @@
 
 #include <optional>
 
+class CollapsibleMessageBody;
 class CopyActionButton;
 class DeltaContent;
 class InlineMessageEditor;
@@ -88,6 +89,7 @@ private:
     void seedEditor();
     void followPreview();
     void rebuildText();
+    void rebuildTextSection();
     void rebuildPreview();
     void rebuildAttachments();
     void buildTextPart(QVBoxLayout* column);
@@ -127,5 +129,7 @@ private:
     QPointer<QLabel> translatedText_;
     QPointer<QLabel> seeMoreLabel_;
     QPointer<QWidget> collapsible_;
+    // The previous message body while the text section is rebuilt.
+    QPointer<CollapsibleMessageBody> spareBody_;
     QPointer<LinkPreviewCard> previewCard_;
 };

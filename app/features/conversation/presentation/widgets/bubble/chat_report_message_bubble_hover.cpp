@@ -393,6 +393,12 @@ void ChatReportMessageBubble::dismissHover() {
 }
 
 bool ChatReportMessageBubble::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && watched->isWidgetType() &&
+        watched->objectName() == QLatin1String("senderAvatar") && avatarTapArgs_ &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        openProfilePage();
+        return true;
+    }
     if (popupEntry_ && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
         const auto inside = [&global](const QWidget* widget) {

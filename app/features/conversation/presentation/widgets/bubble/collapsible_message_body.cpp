@@ -71,6 +71,15 @@ CollapsibleMessageBody::CollapsibleMessageBody(ProviderContainer& container, QSt
     apply();
 }
 
+void CollapsibleMessageBody::refill(QString messageId, QString measureText) {
+    messageId_ = std::move(messageId);
+    measureText_ = std::move(measureText);
+    // A resize may not follow when the width stays, so judge at the current one.
+    long_ = isLongText(measureText_, width() > 0 ? width() : unboundedWidthPx);
+    apply();
+    updateGeometry();
+}
+
 bool CollapsibleMessageBody::isLongText(const QString& text, int width) {
     const int perLine =
         std::max(1, int(std::floor((width > 0 ? width : unboundedWidthPx) / averageCharWidthPx)));

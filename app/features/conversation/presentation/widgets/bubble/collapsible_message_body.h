@@ -37,6 +37,9 @@ public:
     CollapsibleMessageBody(ProviderContainer& container, QString messageId, QString measureText,
                            QWidget* body, QWidget* parent = nullptr);
 
+    // The body now shows another message (a recycled row): judged and opened anew.
+    void refill(QString messageId, QString measureText);
+
     // Longer than collapsedLines at `width` by characters per line and line breaks.
     static bool isLongText(const QString& text, int width);
 
