@@ -1,4 +1,5 @@
 #include "features/conversation/presentation/chat/sheets/forward_conversation_picker.h"
+#include "features/conversation/presentation/chat/sheets/sheet_title_label.h"
 
 #include "core/session/session_scope_controller.h"
 #include "core/types/api_message_exception.h"
@@ -46,11 +47,7 @@ ForwardConversationPicker::ForwardConversationPicker(ProviderContainer& containe
     setObjectName(QStringLiteral("forwardConversationPicker"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    title_ = new QLabel(this);
-    QFont bold = title_->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    title_->setFont(bold);
+    title_ = makeSheetTitleLabel(this);
     column->addWidget(title_);
     filter_ = new QLineEdit(this);
     filter_->setClearButtonEnabled(true);

@@ -1,4 +1,5 @@
 #include "features/conversation/presentation/chat/sheets/message_search_side_sheet.h"
+#include "features/conversation/presentation/chat/sheets/sheet_title_label.h"
 
 #include "l10n/app_localizations.h"
 #include "shared/side_sheet/app_side_sheet.h"
@@ -20,11 +21,7 @@ MessageSearchSideSheet::MessageSearchSideSheet(QString slug, AvatarColorOf avata
     setObjectName(QStringLiteral("messageSearchSideSheet"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
-    title_ = new QLabel(this);
-    QFont bold = title_->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    title_->setFont(bold);
+    title_ = makeSheetTitleLabel(this);
     column->addWidget(title_);
     notice_ = new QLabel(this);
     notice_->setAlignment(Qt::AlignCenter);

@@ -1,4 +1,5 @@
 #include "features/conversation/presentation/chat/sheets/pinned_messages_side_sheet.h"
+#include "features/conversation/presentation/chat/sheets/sheet_title_label.h"
 
 #include "features/conversation/presentation/chat/sheets/confirm_unpin_message.h"
 #include "features/conversation/presentation/providers/pinned_messages_notifier.h"
@@ -35,11 +36,7 @@ PinnedMessagesSideSheet::PinnedMessagesSideSheet(ProviderContainer& container, Q
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     auto* header = new QHBoxLayout;
-    title_ = new QLabel(this);
-    QFont bold = title_->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    title_->setFont(bold);
+    title_ = makeSheetTitleLabel(this);
     header->addWidget(title_, 1);
     reload_ = new QPushButton(this);
     header->addWidget(reload_);
