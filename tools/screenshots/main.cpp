@@ -1,6 +1,7 @@
 // Renders the app's screens into PNG files for people to look at.
 #include "app/main.h"
 #include "app_host_view.h"
+#include "chat_page_shots.h"
 #include "main_window.h"
 #include "sample_chat_page.h"
 #include "still_backend.h"
@@ -231,7 +232,12 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
         return false;
     }
     qputenv("DEFAULT_URL", url.toUtf8());
+    serveChatData(backend, url);
     signInSampleUser(*container);
+    if (!seedChatCache(*container)) {
+        std::fprintf(stderr, "cannot seed the chat cache\n");
+        return false;
+    }
     QElapsedTimer loading;
     loading.start();
     while (loading.elapsed() < 5000 &&
@@ -284,6 +290,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
         ok = false;
     }
     ok = saveStorageShots(window, app, *container, out) && ok;
+    ok = saveChatPageShots(
+             window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
     return ok;
 }
 
@@ -349,8 +359,6 @@ int main(int argc, char** argv) {
     AppToast::setTimeSource(&clock);
 
     const Shot shots[] = {
-        {AppThemeMode::light, false, false, "chat_light_en"},
-        {AppThemeMode::dark, true, false, "chat_dark_my"},
         {AppThemeMode::light, false, true, "sheet_light_en"},
         {AppThemeMode::light, true, true, "sheet_light_my"},
         {AppThemeMode::dark, false, true, "sheet_dark_en"},

@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QTcpSocket>
 
+#include <cstdio>
+
 StillBackend::StillBackend(QJsonArray companies, QObject* parent)
     : QTcpServer(parent), companies_(std::move(companies)) {
     connect(this, &QTcpServer::newConnection, this, [this] {
@@ -19,6 +21,15 @@ QString StillBackend::start() {
         return {};
     }
     return QStringLiteral("http://127.0.0.1:%1").arg(serverPort());
+}
+
+void StillBackend::serveJson(const QByteArray& prefix, QJsonObject body) {
+    served_.append({prefix, QJsonDocument(body).toJson(QJsonDocument::Compact),
+                    QByteArrayLiteral("application/json")});
+}
+
+void StillBackend::serveFile(const QByteArray& prefix, QByteArray bytes, QByteArray contentType) {
+    served_.append({prefix, std::move(bytes), std::move(contentType)});
 }
 
 namespace {
@@ -113,7 +124,19 @@ void StillBackend::answer(QTcpSocket* socket) {
     const QByteArray path = line.size() > 1 ? line[1] : QByteArray();
     int status = 404;
     QJsonObject body{{"message", "not found"}};
-    if (path.startsWith("/health-check")) {
+    QByteArray contentType = "application/json";
+    QByteArray bytes;
+    for (const Served& entry : served_) {
+        if (path.startsWith(entry.prefix)) {
+            status = 200;
+            bytes = entry.bytes;
+            contentType = entry.contentType;
+            break;
+        }
+    }
+    if (status == 200) {
+        // Served from the table above.
+    } else if (path.startsWith("/health-check")) {
         status = 200;
         body = QJsonObject{{"status", "ok"}};
     } else if (path.startsWith("/company/list")) {
@@ -123,10 +146,15 @@ void StillBackend::answer(QTcpSocket* socket) {
         status = 200;
         body = *storage;
     }
-    const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    socket->write(
-        "HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Not Found") +
-        "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(json.size()) +
-        "\r\nConnection: close\r\n\r\n" + json);
+    if (bytes.isEmpty()) {
+        bytes = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    }
+    if (status != 200 && qEnvironmentVariableIsSet("SCREENSHOTS_TRACE")) {
+        std::fprintf(stderr, "still backend: no answer for %s\n", path.constData());
+    }
+    socket->write("HTTP/1.1 " + QByteArray::number(status) +
+                  (status == 200 ? " OK" : " Not Found") + "\r\nContent-Type: " + contentType +
+                  "\r\nContent-Length: " + QByteArray::number(bytes.size()) +
+                  "\r\nConnection: close\r\n\r\n" + bytes);
     socket->disconnectFromHost();
 }

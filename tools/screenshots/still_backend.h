@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QTcpServer>
 
 // A loopback HTTP responder for still pictures of the signed-in shell: the health check
@@ -14,10 +15,21 @@ public:
     explicit StillBackend(QJsonArray companies, QObject* parent = nullptr);
     // "http://127.0.0.1:PORT", or empty when it cannot listen.
     QString start();
+    // Answers requests whose path starts with `prefix` (before the built-in answers; the
+    // first match wins), with JSON or with the bytes of a file.
+    void serveJson(const QByteArray& prefix, QJsonObject body);
+    void serveFile(const QByteArray& prefix, QByteArray bytes, QByteArray contentType);
 
 private:
     void answer(QTcpSocket* socket);
     static std::optional<QJsonObject> stillStorageReply(const QByteArray& path);
 
+    struct Served {
+        QByteArray prefix;
+        QByteArray bytes;
+        QByteArray contentType;
+    };
+
     QJsonArray companies_;
+    QList<Served> served_;
 };

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class MyApp;
+class ProviderContainer;
+class QWidget;
+class StillBackend;
+
+// The still backend's conversations and messages of the sample company: a team chat that
+// shows every kind of bubble, and a confidential board chat. `url` is the backend's own
+// address, which the image attachment points at.
+void serveChatData(StillBackend& backend, const QString& url);
+
+// Writes the cached messages and the failed send of the sample conversations into the
+// signed-in user's database, as an earlier session would have left them.
+bool seedChatCache(ProviderContainer& container);
+
+// The real chat section with its conversation open, light and dark, English and Myanmar,
+// and its states (hover menu, reactors, selection, confidential).
+bool saveChatPageShots(QWidget& window, MyApp& app, ProviderContainer& container,
+                       const std::function<bool(QWidget&, const QString&)>& save);
