@@ -638,3 +638,26 @@ TEST(ChatSystemEventWidget, InviteOrJoinEvents) {
 }
 
 } // namespace
+
+// A row refilled with new callbacks only keeps its tree; tombstones and system lines have
+// no content to hand them to.
+TEST_F(MessageBubbleTest, NewCallbacksOnATombstoneOrSystemLineKeepTheRow) {
+    for (const bool system : {false, true}) {
+        ChatReportMessageBubble::Params params;
+        params.message = bubbleMessage(system ? "s1" : "d1", false);
+        if (system) {
+            params.message.messageType = MessageType::system;
+            params.message.content = QStringLiteral("Aye Chan joined the group");
+        } else {
+            params.message.isDeleted = true;
+        }
+        params.slug = QStringLiteral("team");
+        show(params);
+        params.onDelete = [] {};
+        bubble->setParams(params);
+        params.onDelete = [] {};
+        bubble->setParams(params);
+        QApplication::processEvents();
+        EXPECT_TRUE(bubble->isVisible());
+    }
+}

@@ -118,9 +118,12 @@ void ChatReportMessageBubble::setParams(Params params) {
         dismissHover();
     }
     if (shapeKept) {
-        // Only callbacks changed: the content takes the new ones, the rest relays.
-        content_->setInputs(params_, params_.message.isMe,
-                            translation_.value_or(TextTranslationView{}));
+        // Only callbacks changed: the content takes the new ones, the rest relays. Tombstones
+        // and system lines have no content.
+        if (content_) {
+            content_->setInputs(params_, params_.message.isMe,
+                                translation_.value_or(TextTranslationView{}));
+        }
         return;
     }
     rebuild();
