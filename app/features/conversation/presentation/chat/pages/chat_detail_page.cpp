@@ -53,6 +53,7 @@
 #include "framework/navigation/route.h"
 #include "framework/state/provider_container.h"
 
+#include <QEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -472,6 +473,8 @@ void ChatDetailPage::State::buildUi() {
     subtitleHost_ = new QWidget(header_);
     auto* subtitleRow = new QHBoxLayout(subtitleHost_);
     subtitleRow->setContentsMargins(0, 0, 0, 0);
+    // Under the name, not centred in the header.
+    subtitleRow->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     titles->addWidget(title_);
     titles->addWidget(subtitleHost_);
     headerRow->addWidget(backButton_);
@@ -795,6 +798,13 @@ void ChatDetailPage::State::refreshPage() {
     }
     messageLayer_->setCurrentWidget(listHost_);
     rebuildList(state, true);
+}
+
+void ChatDetailPage::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && state_) {
+        state_->refreshHeader();
+    }
+    QWidget::changeEvent(event);
 }
 
 void ChatDetailPage::State::refreshHeader() {

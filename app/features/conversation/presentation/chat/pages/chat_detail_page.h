@@ -40,6 +40,9 @@ public:
     int rowFillCount() const;
     MessageInputWidget* composer() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     class State;
     State* state_;

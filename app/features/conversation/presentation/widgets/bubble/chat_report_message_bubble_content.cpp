@@ -25,6 +25,7 @@
 
 #include "framework/state/provider_container.h"
 
+#include <QTimer>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
@@ -568,6 +569,17 @@ void ChatReportMessageBubbleContent::changeEvent(QEvent* event) {
         }
         if (seeMoreLabel_) {
             seeMoreLabel_->setText(AppLocalizations::orEnglish(this).see_more());
+        }
+    }
+    if (event->type() == QEvent::PaletteChange && hasInputs_) {
+        // The body's text colour comes from the palette when it is built: a theme switch
+        // builds it again, once the palette has reached every child.
+        if (!paletteRebuildQueued_) {
+            paletteRebuildQueued_ = true;
+            QTimer::singleShot(0, this, [this] {
+                paletteRebuildQueued_ = false;
+                rebuildText();
+            });
         }
     }
     QWidget::changeEvent(event);

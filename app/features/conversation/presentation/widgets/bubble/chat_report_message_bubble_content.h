@@ -132,4 +132,5 @@ private:
     // The previous message body while the text section is rebuilt.
     QPointer<CollapsibleMessageBody> spareBody_;
     QPointer<LinkPreviewCard> previewCard_;
+    bool paletteRebuildQueued_ = false;
 };

@@ -27,18 +27,16 @@ constexpr int kComposerMaxLines = 6;
 MessageInputWidget::MessageInputWidget(ProviderContainer& container, QString slug,
                                        SendCallback onSend, QWidget* parent)
     : QWidget(parent), container_(container), slug_(std::move(slug)), onSend_(std::move(onSend)) {
-    const AppLocalizations& l10n = AppLocalizations::orEnglish(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 10);
     row->setSpacing(8);
     field_ = new QPlainTextEdit(this);
-    field_->setPlaceholderText(l10n.chat_type_a_message());
-    field_->setAccessibleName(l10n.chat_type_a_message());
     field_->setTabChangesFocus(true);
     const int lineHeight = field_->fontMetrics().lineSpacing();
     field_->setFixedHeight(lineHeight * 2 + 14);
     field_->installEventFilter(this);
-    sendButton_ = new QPushButton(l10n.chat_send(), this);
+    sendButton_ = new QPushButton(this);
+    retranslate();
     sendButton_->setEnabled(false);
     row->addWidget(field_, 1);
     row->addWidget(sendButton_, 0, Qt::AlignBottom);
@@ -51,6 +49,20 @@ MessageInputWidget::MessageInputWidget(ProviderContainer& container, QString slu
             container_.read(editDirtyProvider).set(text() != editOriginal_);
         }
     });
+}
+
+void MessageInputWidget::retranslate() {
+    const AppLocalizations& l10n = AppLocalizations::orEnglish(this);
+    field_->setPlaceholderText(l10n.chat_type_a_message());
+    field_->setAccessibleName(l10n.chat_type_a_message());
+    sendButton_->setText(l10n.chat_send());
+}
+
+void MessageInputWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QWidget::changeEvent(event);
 }
 
 MessageInputWidget::~MessageInputWidget() {
