@@ -205,3 +205,10 @@ TEST_F(BubbleProfileAndQuoteTest, TheBubblesReplyQuoteCarriesTheQuotedImage) {
 }
 
 } // namespace
+
+TEST_F(BubbleProfileAndQuoteTest, ReplyQuoteReadsMentionsAsNames) {
+    ReplyMessageWidget quote(container, QStringLiteral("Aye Chan"),
+                             QStringLiteral("Morning @[Aye Chan Moe](7)! See #[Budget](k1)"), {},
+                             {}, {});
+    EXPECT_EQ(quote.previewText(), QStringLiteral("Morning @Aye Chan Moe! See #Budget"));
+}

@@ -1,3 +1,4 @@
+#include "utils/text/mention_parser.h"
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 
 #include "common_widget/common_svg.h"
@@ -20,7 +21,8 @@ ReplyMessageWidget::ReplyMessageWidget(ProviderContainer& container, const QStri
                                        QHash<QString, QString> /*mentionProfiles*/, QWidget* parent)
     : QWidget(parent), onTap_(std::move(onTap)) {
     setObjectName(QStringLiteral("replyMessageWidget"));
-    preview_ = messageTextFactsFor(text)->plainText().simplified();
+    // Mention tokens read as their names.
+    preview_ = stripMentionTokens(messageTextFactsFor(text)->plainText()).simplified();
     if (preview_.isEmpty() && !attachments.isEmpty()) {
         preview_ = QStringLiteral("📎 ") + attachments.first().fileName.value_or(QString());
     }
