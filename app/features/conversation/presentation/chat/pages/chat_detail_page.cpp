@@ -858,6 +858,8 @@ void ChatDetailPage::State::refreshHeader() {
         subtitleHost_->property("slug").toString() != args_.slug) {
         while (QLayoutItem* item = subtitleHost_->layout()->takeAt(0)) {
             if (QWidget* w = item->widget(); w && w != subtitle_) {
+                // Gone from the header now, not when the deferred delete runs.
+                w->hide();
                 w->deleteLater();
             }
             delete item;
@@ -889,6 +891,7 @@ void ChatDetailPage::State::refreshBottomArea() {
             bottomArea_->addWidget(selectionBar_);
         }
     } else if (!selecting && selectionBar_) {
+        selectionBar_->hide();
         selectionBar_->deleteLater();
         selectionBar_ = nullptr;
     }
@@ -910,6 +913,7 @@ void ChatDetailPage::State::refreshBottomArea() {
             replyPreview_->setQuote(reply->senderName, reply->content);
         }
     } else if (replyPreview_) {
+        replyPreview_->hide();
         replyPreview_->deleteLater();
         replyPreview_ = nullptr;
     }
@@ -924,6 +928,7 @@ void ChatDetailPage::State::refreshBottomArea() {
             editPreview_->setContent(editing_->content);
         }
     } else if (editPreview_) {
+        editPreview_->hide();
         editPreview_->deleteLater();
         editPreview_ = nullptr;
     }
