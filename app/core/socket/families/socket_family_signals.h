@@ -5,6 +5,7 @@
 #include "core/socket/families/check_reply_reader.h"
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"
+#include "framework/state/value_notifier.h"
 
 #include <QString>
 
@@ -16,13 +17,7 @@
 // the pickers and the collection detail read. All are kept alive for the session.
 
 // Holds one value; the families replace it.
-template <class T> class SocketFamilyStateNotifier : public Notifier<T> {
-public:
-    void set(T value) { this->setState(std::move(value)); }
-
-protected:
-    T build(Ref&) override { return T{}; }
-};
+template <class T> using SocketFamilyStateNotifier = ValueNotifier<T>;
 
 // A check reply for one conversation, numbered by the family that posted it.
 struct MessageCheckPost {

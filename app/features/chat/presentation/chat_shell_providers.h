@@ -12,6 +12,7 @@
 #include "framework/state/notifier_provider.h"
 #include "framework/state/provider.h"
 #include "framework/state/provider_family.h"
+#include "framework/state/value_notifier.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -28,13 +29,7 @@ class ProviderContainer;
 class QWidget;
 
 // Simple state holders the chat page reads; the sidebar's core-memory pin writes them.
-template <class T> class ChatShellStateNotifier : public Notifier<T> {
-public:
-    void set(T value) { this->setState(std::move(value)); }
-
-protected:
-    T build(Ref&) override { return T{}; }
-};
+template <class T> using ChatShellStateNotifier = ValueNotifier<T>;
 
 // The chat page shows the core-memory view.
 extern const NotifierProvider<ChatShellStateNotifier<bool>> chatReportCoreMemorySelectedProvider;

@@ -102,3 +102,7 @@ void sortMessagesChronologically(QList<ChatMessage>& messages) {
 bool isTemporaryMessageId(const QString& id) {
     return id.startsWith(QLatin1String("temp_"));
 }
+
+bool isFailedUnsentMessage(const ChatMessage& message) {
+    return message.status == MessageStatus::failed && isTemporaryMessageId(message.id);
+}

@@ -25,3 +25,5 @@ void sortMessagesChronologically(MessageList& messages);
 
 // Whether the id is an optimistic or failed send that the server has not given an id yet.
 bool isTemporaryMessageId(const QString& id);
+// A send that failed before the server gave it an id: it offers only retry and discard.
+bool isFailedUnsentMessage(const ChatMessage& message);

@@ -1,4 +1,5 @@
 #include "common_widget/app_loading_indicator.h"
+#include "features/conversation/presentation/utils/message_merge.h"
 // The bubble's header (through the actions header) needs the full types behind its inline
 // accessors.
 #include "common_widget/buttons/copy_action_button.h"
@@ -403,9 +404,8 @@ void ChatDetailPage::State::handleNewTailMessage(const MessageState& next,
     // A sent message took its server id: the row at the bottom changed its key, so the list
     // cannot find it again; a list that was at the newest row stays there.
     const ChatMessage& lastBefore = previous->messages.last();
-    if (next.messages.size() == previous->messages.size() &&
-        lastBefore.id.startsWith(QLatin1String("temp_")) && next.messages.last().isMe &&
-        next.messages.last().id != lastBefore.id &&
+    if (next.messages.size() == previous->messages.size() && isTemporaryMessageId(lastBefore.id) &&
+        next.messages.last().isMe && next.messages.last().id != lastBefore.id &&
         container_.read(chatScrollProvider(args_.slug)).state().isAtBottom) {
         afterFrame([this] {
             if (isListAttached()) {

@@ -5,6 +5,7 @@
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"
 #include "framework/state/provider_family.h"
+#include "framework/state/value_notifier.h"
 
 #include <QSet>
 #include <QString>
@@ -12,16 +13,7 @@
 #include <functional>
 #include <optional>
 
-// A plain value holder: whoever owns the fact writes it with set().
-template <class T> class ChatPageValueNotifier : public Notifier<T> {
-public:
-    ChatPageValueNotifier() = default;
-    explicit ChatPageValueNotifier(const QString&) {}
-    void set(T value) { this->setState(std::move(value)); }
-
-protected:
-    T build(Ref&) override { return T{}; }
-};
+template <class T> using ChatPageValueNotifier = ValueNotifier<T>;
 
 // The message the conversation's composer replies to; one per slug, gone with its readers.
 extern const NotifierProviderFamily<ChatPageValueNotifier<std::optional<ChatMessage>>, QString>

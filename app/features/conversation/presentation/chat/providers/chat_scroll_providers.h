@@ -4,6 +4,7 @@
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"
 #include "framework/state/provider_family.h"
+#include "framework/state/value_notifier.h"
 
 #include <QDate>
 #include <QObject>
@@ -43,15 +44,8 @@ private:
     std::unique_ptr<QObject> timerContext_ = std::make_unique<QObject>();
 };
 
-// Holds one value per conversation slug; whoever owns the fact writes it with set().
-template <class T> class ChatSlugValueNotifier : public Notifier<T> {
-public:
-    explicit ChatSlugValueNotifier(const QString&) {}
-    void set(T value) { this->setState(std::move(value)); }
-
-protected:
-    T build(Ref&) override { return T{}; }
-};
+// One value per conversation slug.
+template <class T> using ChatSlugValueNotifier = ValueNotifier<T>;
 
 // Per slug, gone when nothing watches them.
 extern const NotifierProviderFamily<ChatScrollNotifier, QString> chatScrollProvider;

@@ -5,6 +5,7 @@
 
 #include "framework/state/notifier_provider.h"
 #include "framework/state/provider.h"
+#include "framework/state/value_notifier.h"
 
 #include <QString>
 
@@ -13,18 +14,17 @@
 
 class ProviderContainer;
 class QWidget;
-template <class T> class ChatPageValueNotifier;
 
 // The chat section's lists, as ChatReportPage numbers its tabs (chatReportJumpToTabProvider).
 enum class ChatSectionTab { chats = 0, clients = 1, collections = 2, reports = 3 };
 
 // The client list's open conversation, as selectedChatProvider is the chat list's.
-extern const NotifierProvider<ChatPageValueNotifier<std::optional<QString>>> selectedClientProvider;
+extern const NotifierProvider<ValueNotifier<std::optional<QString>>> selectedClientProvider;
 // The row the opener held for the open conversation, used until the list has it.
-extern const NotifierProvider<ChatPageValueNotifier<std::optional<Conversation>>>
+extern const NotifierProvider<ValueNotifier<std::optional<Conversation>>>
     selectedConversationProvider;
 // The list the chat section shows.
-extern const NotifierProvider<ChatPageValueNotifier<ChatSectionTab>> chatSectionTabProvider;
+extern const NotifierProvider<ValueNotifier<ChatSectionTab>> chatSectionTabProvider;
 
 // Make the conversation the open one of the chat (or client) list: its slug is selected,
 // the other list's selection and the core-memory view are cleared, `conversation` is kept.

@@ -1,4 +1,5 @@
 #include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
+#include "features/conversation/presentation/utils/message_merge.h"
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
@@ -43,10 +44,6 @@ namespace {
 constexpr QRgb kChatActionDestructive = 0xFFEF4444;
 const QString kForwardToastIcon = QStringLiteral("assets/icons/lucide/tag.svg");
 
-bool isTemporaryMessage(const ChatMessage& message) {
-    return message.id.startsWith(QLatin1String("temp_"));
-}
-
 // The request carries the readable text; the stored source stays the raw content, which
 // is what the bubble looks the translation up by.
 void translateChatMessageInto(ProviderContainer& container, const ChatMessage& message,
@@ -59,7 +56,7 @@ void translateChatMessageInto(ProviderContainer& container, const ChatMessage& m
 } // namespace
 
 bool ChatMessageActions::isSelectableMessage(const ChatMessage& message) {
-    return !isTemporaryMessage(message) && !message.isDeleted &&
+    return !isTemporaryMessageId(message.id) && !message.isDeleted &&
            message.messageType != MessageType::system;
 }
 
@@ -69,12 +66,12 @@ bool ChatMessageActions::isCaptionEditable(const ChatMessage& message) {
 }
 
 bool ChatMessageActions::isTranslatable(const ChatMessage& message) {
-    return !isTemporaryMessage(message) &&
+    return !isTemporaryMessageId(message.id) &&
            ChatReportMessageBubble::hasTranslatableText(message.content);
 }
 
 bool ChatMessageActions::isFailedUnsent(const ChatMessage& message) {
-    return message.status == MessageStatus::failed && isTemporaryMessage(message);
+    return isFailedUnsentMessage(message);
 }
 
 class ChatMessageActions::Impl {
@@ -324,7 +321,7 @@ void ChatMessageActions::Impl::openActionSheet(const ChatMessage& message,
         Q_UNUSED(sheet);
         return;
     }
-    const bool temporary = isTemporaryMessage(message);
+    const bool temporary = isTemporaryMessageId(message.id);
     MessageActionSheetActions actions;
     if (!temporary && !message.isMe) {
         actions.onQuickReact = [this, alive, message](const QString& emoji) {
@@ -443,7 +440,7 @@ ChatMessageActions::bubbleParamsFor(const ChatMessage& message, bool showAvatar,
 
     const QString id = message.id;
     const bool failedUnsent = isFailedUnsent(message);
-    const bool temporary = isTemporaryMessage(message);
+    const bool temporary = isTemporaryMessageId(message.id);
     const bool own = message.isMe;
 
     if (!context.selectionActive && !ScreenSizeUtil::hasHoverActions(d->page())) {

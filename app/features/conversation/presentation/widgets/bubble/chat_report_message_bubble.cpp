@@ -1,4 +1,5 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/utils/message_merge.h"
 
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/common_svg.h"
@@ -42,12 +43,7 @@
 
 namespace {
 
-constexpr char kBubbleVoicePlaceholder[] = "🎤 Voice message";
 constexpr char kBubbleTickEmoji[] = "✅";
-
-bool bubbleIsFailedUnsent(const ChatMessage& message) {
-    return message.id.startsWith(QLatin1String("temp_")) && message.status == MessageStatus::failed;
-}
 
 QLabel* bubbleLabel(const QString& text, const QString& objectName, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -177,7 +173,7 @@ ChatReportMessageBubbleContent* ChatReportMessageBubble::content() const {
 }
 
 bool ChatReportMessageBubble::hasTranslatableText(const QString& content) {
-    if (content == QString::fromUtf8(kBubbleVoicePlaceholder)) {
+    if (content == ChatReportMessageBubbleContent::voiceMessagePlaceholder()) {
         return false;
     }
     return messageTextFactsFor(content)->hasReadableText();
@@ -409,7 +405,7 @@ QWidget* ChatReportMessageBubble::buildBubble() {
         inputs.shape = shape;
         inputs.badge = buildTickBadge();
         inputs.badgeGutter = 32;
-    } else if (bubbleIsFailedUnsent(message)) {
+    } else if (isFailedUnsentMessage(message)) {
         inputs.border = BubbleOutline{error, 1.5};
     } else if (params_.isHighlighted) {
         inputs.border = BubbleOutline{appColors(this).highlight, 1};

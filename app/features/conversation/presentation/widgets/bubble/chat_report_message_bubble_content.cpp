@@ -25,23 +25,18 @@
 
 #include "framework/state/provider_container.h"
 
-#include <QTimer>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-const QString& voiceMessageText() {
-    static const QString text = QStringLiteral("\U0001F3A4 Voice message");
-    return text;
-}
 
 // Removes every item of `layout` and deletes its widgets, except `keep`.
 void clearSection(QWidget* section, QWidget* keep = nullptr) {
@@ -100,8 +95,13 @@ ChatReportMessageBubbleContent::~ChatReportMessageBubbleContent() {
     container_.timeSource().cancel(previewTimer_);
 }
 
+const QString& ChatReportMessageBubbleContent::voiceMessagePlaceholder() {
+    static const QString text = QStringLiteral("\U0001F3A4 Voice message");
+    return text;
+}
+
 bool ChatReportMessageBubbleContent::hasCaption(const ChatMessage& message) {
-    return !message.content.isEmpty() && message.content != voiceMessageText();
+    return !message.content.isEmpty() && message.content != voiceMessagePlaceholder();
 }
 
 bool ChatReportMessageBubbleContent::editingText() const {

@@ -45,6 +45,8 @@ public:
 
     // The message text is not empty and not the voice-message placeholder.
     static bool hasCaption(const ChatMessage& message);
+    // The text a voice message carries in place of a caption.
+    static const QString& voiceMessagePlaceholder();
     // Copies the shown text (the translation when shown, else the report body, else the
     // text) as plain text and toasts "Message copied"; nothing when it is empty.
     void copyMessage(const TextTranslationView& translation);

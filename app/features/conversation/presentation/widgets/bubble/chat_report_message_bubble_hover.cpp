@@ -1,4 +1,5 @@
 // The hover slot of the bubble: the action row, the failed-send row and the popup menu.
+#include "features/conversation/presentation/utils/message_merge.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 
 #include "common_widget/app_loading_indicator.h"
@@ -132,7 +133,7 @@ QWidget* ChatReportMessageBubble::buildSideSlot() {
 
 bool ChatReportMessageBubble::bubbleIsPendingUnsentForHover() const {
     const ChatMessage& message = params_.message;
-    return message.id.startsWith(QLatin1String("temp_")) &&
+    return isTemporaryMessageId(message.id) &&
            (message.status == MessageStatus::failed || message.status == MessageStatus::sending);
 }
 
