@@ -300,7 +300,8 @@ QCoro::Task<void> MainLayout::routeShare(SharePayload payload) {
         co_return;
     }
     container_.read(pendingSharedPayloadProvider).set(PendingSharedPayload{payload, *slug});
-    openConversationBySlug(container_, *slug);
+    QCoro::Task<void> opening = openConversationBySlug(container_, this, *slug);
+    co_await opening;
 }
 
 void MainLayout::resizeEvent(QResizeEvent* event) {

@@ -57,9 +57,14 @@ ProviderContainer* navigatorSessionContainer() {
     return navigatorKey.currentState() ? currentSessionContainer() : nullptr;
 }
 
+QWidget* rootNavigator() {
+    return navigatorKey.currentState();
+}
+
 struct NotifyUtilsState {
     TimeSource* time = nullptr;
     std::function<ProviderContainer*()> tapContainerSource = navigatorSessionContainer;
+    std::function<QWidget*()> tapContextSource = rootNavigator;
     quint32 idCounter = 0;
     bool listening = false;
     // Cache key -> the running download of that picture (its file path, empty for none).
@@ -513,7 +518,11 @@ void NotificationUtils::navigateFromPayload(const QString& payloadText) {
         conversationId = nonEmptyText(nested->value(QStringLiteral("id")));
         hint = NotificationModel::collectionHintFrom(*nested);
     }
-    openConversationBySlug(*container, targetSlug, decision.isExternal, conversationId, hint);
+    // Nothing waits for the open: a later tap supersedes it.
+    QCoro::Task<void> opening =
+        openConversationBySlug(*container, notifyState().tapContextSource(), targetSlug, hint,
+                               conversationId, decision.isExternal);
+    Q_UNUSED(opening);
 }
 
 bool NotificationUtils::isSuppressed(const QJsonObject& payload) {
@@ -663,6 +672,11 @@ bool NotificationUtils::isAttachableImage(const QString& filePath) {
 
 void NotificationUtils::setTimeSource(TimeSource* time) {
     notifyState().time = time;
+}
+
+void NotificationUtils::setTapContextSource(std::function<QWidget*()> source) {
+    notifyState().tapContextSource =
+        source ? std::move(source) : std::function<QWidget*()>(rootNavigator);
 }
 
 void NotificationUtils::setTapContainerSource(std::function<ProviderContainer*()> source) {

@@ -11,6 +11,7 @@
 #include <optional>
 
 class ProviderContainer;
+class QWidget;
 class TimeSource;
 
 // Clicked notifications as they arrive: each carries the clicked notification's payload.
@@ -84,4 +85,7 @@ public:
     // Where a click looks for the session: by default the navigator's session container
     // (null while no navigator is mounted).
     static void setTapContainerSource(std::function<ProviderContainer*()> source);
+    // The screen a click opens its conversation from (its size picks the layout): by
+    // default the root navigator.
+    static void setTapContextSource(std::function<QWidget*()> source);
 };

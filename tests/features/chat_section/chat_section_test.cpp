@@ -2,7 +2,6 @@
 
 #include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
-#include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "core/network/connectivity_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
@@ -258,7 +257,8 @@ TEST_F(ChatSectionPageTest, OpeningFromAnywhereSelectsTheConversationInTheListTh
           Case{"s3", std::nullopt, ChatSectionTab::chats},
           Case{"s77", true, ChatSectionTab::clients}, Case{"s1", false, ChatSectionTab::chats}}) {
         SCOPED_TRACE(c.slug.toStdString());
-        openConversationBySlug(*container, c.slug, c.isExternal);
+        finish(openConversationBySlug(*container, &page, c.slug, std::nullopt, std::nullopt,
+                                      c.isExternal));
         EXPECT_EQ(container->read(chatOpenRequestsProvider).state(), ++requests);
         EXPECT_EQ(page.currentTab(), c.tab);
         auto* pane = qobject_cast<DetailPaneStandIn*>(page.detailPane());

@@ -36,6 +36,7 @@ protected:
 
     void TearDown() override {
         NotificationUtils::setTapContainerSource({});
+        NotificationUtils::setTapContextSource({});
         NotificationUtils::setTimeSource(nullptr);
         LocalNotificationService::install(nullptr);
         NotificationSoundPlayer::install(nullptr);

@@ -13,6 +13,7 @@
 #include "shared/notifications/notification_sound.h"
 
 #include <QJsonDocument>
+#include <QWidget>
 
 namespace {
 
@@ -223,6 +224,11 @@ TEST_F(NotificationUtilsTest, ATapOpensTheConversationItIsAbout) {
     ASSERT_TRUE(runTask(NotificationUtils::initialize()).has_value());
     NotificationUtils::startListeningToTaps();
     NotificationUtils::startListeningToTaps(); // started once: one route per tap
+    // A desktop-sized window: the conversation is selected in the chat section.
+    QWidget screen;
+    screen.resize(1280, 800);
+    screen.show();
+    NotificationUtils::setTapContextSource([&screen] { return &screen; });
 
     struct Case {
         const char* name;
@@ -232,15 +238,18 @@ TEST_F(NotificationUtilsTest, ATapOpensTheConversationItIsAbout) {
         const char* openedSlug; // nullptr: no conversation opened
         bool buzz;
     };
+    // Each payload says the conversation is no client's: an unknown flag or a client
+    // conversation makes the opener look the row up in (or load) the conversation lists,
+    // which the opener's own tests cover over the fake backend.
     const Case cases[] = {
         {"buzz",
-         R"({"event":"message_buzzed","conversation":{"slug":"s1","id":"c1"},"message_id":"m1"})",
+         R"({"event":"message_buzzed","conversation":{"slug":"s1","id":"c1","is_external_enabled":0},"message_id":"m1"})",
          AppTab::chat, ChatScrollTarget{QStringLiteral("m1"), QStringLiteral("s1")}, "s1", true},
         {"mention via action_url",
-         R"({"event":"USER_MENTIONED","action_url":"/conversation/s2/x","message_id":null,"messageId":"m2"})",
+         R"({"event":"USER_MENTIONED","action_url":"/conversation/s2/x","message_id":null,"messageId":"m2","is_external_enabled":false})",
          AppTab::chat, ChatScrollTarget{QStringLiteral("m2"), QStringLiteral("s2")}, "s2", false},
         {"message via conversationSlug",
-         R"({"event":"private_message_received","conversationSlug":"s3","is_external_enabled":"1"})",
+         R"({"event":"private_message_received","conversationSlug":"s3","is_external_enabled":"0"})",
          AppTab::chat, std::nullopt, "s3", false},
         {"other event", R"({"event":"task_assigned","conversation":{"slug":"s4"}})",
          AppTab::notifications, std::nullopt, nullptr, false},
@@ -270,12 +279,10 @@ TEST_F(NotificationUtilsTest, ATapOpensTheConversationItIsAbout) {
             EXPECT_TRUE(opened.front().contains(QStringLiteral("conversation ") +
                                                 QString::fromUtf8(c.openedSlug) +
                                                 QLatin1Char(':')));
-            // The chat section opens it: a client conversation in the client list.
-            const std::optional<QString> selected =
-                container_->read(selectedChatProvider)
-                    .state()
-                    .value_or(container_->read(selectedClientProvider).state().value_or(QString()));
-            EXPECT_EQ(selected, QString::fromUtf8(c.openedSlug));
+            // The chat section opens it in the chat list.
+            EXPECT_EQ(container_->read(selectedChatProvider).state(),
+                      QString::fromUtf8(c.openedSlug));
+            EXPECT_EQ(container_->read(chatReportJumpToTabProvider).state(), 0);
         } else {
             EXPECT_TRUE(opened.isEmpty());
         }

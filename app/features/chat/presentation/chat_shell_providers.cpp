@@ -1,15 +1,12 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 
 #include "core/logging/dev_log.h"
-#include "core/socket/families/new_conversation_route.h"
 #include "core/types/api_message_exception.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/conversation/domain/entities/buzz_result.h"
 #include "features/conversation/domain/entities/mentionable_user.h"
 #include "features/conversation/domain/repositories/message_repository.h"
-#include "features/conversation/presentation/chat/section/chat_section_providers.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
-#include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 
 #include "framework/state/provider_container.h"
@@ -29,36 +26,6 @@ const NotifierProvider<ChatShellStateNotifier<QString>>
 
 void exitCollectionDrillDown(ProviderContainer& container) {
     container.read(selectedCollectionProvider).set(QString());
-}
-
-void openConversationBySlug(ProviderContainer& container, const QString& slug,
-                            std::optional<bool> isExternal, std::optional<QString>,
-                            std::optional<ConversationCollectionHint>) {
-    if (slug.isEmpty()) {
-        return;
-    }
-    if (!isExternal) {
-        // Unknown: a client conversation is one the client list holds.
-        const std::optional<ConversationListKey> clientKey =
-            conversationListKeyOrNull(std::nullopt, ConversationListType::client);
-        bool listed = false;
-        if (clientKey && container.exists(conversationListProvider(*clientKey))) {
-            for (const Conversation& row :
-                 container.read(conversationListProvider(*clientKey)).state().conversations) {
-                listed |= row.slug == slug;
-            }
-        }
-        isExternal = listed;
-    }
-    devLog(QStringLiteral("[ChatShell] opening conversation %1: %2 list")
-               .arg(slug, *isExternal ? QStringLiteral("client") : QStringLiteral("chat")));
-    if (*isExternal) {
-        selectClientConversation(container, slug);
-    } else {
-        selectChatConversation(container, slug);
-    }
-    ChatShellStateNotifier<int>& requests = container.read(chatOpenRequestsProvider);
-    requests.set(requests.state() + 1);
 }
 
 const NotifierProvider<ChatShellStateNotifier<int>>

@@ -68,16 +68,21 @@ QCoro::Task<std::optional<QString>> showForwardConversationSideSheet(ProviderCon
                                                                      QWidget* context,
                                                                      QString currentSlug,
                                                                      QString title);
-// Opens a conversation from anywhere: selects it in the chat section's chat list (the
-// client list when `isExternal`, or when unknown and the client list holds it) and counts
-// a request in chatOpenRequestsProvider, on which the shell shows the chat section.
-void openConversationBySlug(
-    class ProviderContainer& container, const QString& slug,
-    std::optional<bool> isExternal = std::nullopt,
-    std::optional<QString> conversationId = std::nullopt,
-    std::optional<ConversationCollectionHint> collectionHint = std::nullopt);
+// Opens a conversation from anywhere (a notification tap, a share, a contact), given the
+// calling screen and its container. It finds out whether the conversation sits in a
+// collection (through `collectionHint`: none means unknown, a hint without id means in no
+// collection) or in the client list, then on desktop sizes selects it in the chat section
+// (the collections, client or chat tab; the shell follows chatOpenRequestsProvider to the
+// chat section) and on narrow sizes pushes its ChatDetailPage. Only the latest call acts:
+// an earlier one still resolving, or one whose screen went, stops at its next step.
+QCoro::Task<void>
+openConversationBySlug(ProviderContainer& container, QWidget* context, QString slug,
+                       std::optional<ConversationCollectionHint> collectionHint = std::nullopt,
+                       std::optional<QString> conversationId = std::nullopt,
+                       std::optional<bool> isExternal = std::nullopt);
 
-// How many conversations were opened from anywhere in this session; the shell follows it.
+// How many conversations were selected in the chat section from anywhere in this session;
+// the shell shows the chat section on each.
 extern const NotifierProvider<ChatShellStateNotifier<int>> chatOpenRequestsProvider;
 
 // The message the chat page scrolls to when it opens that conversation.

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-// The collection a conversation from a notification sits in: an id, or none known.
+// The collection a conversation from a notification sits in: an id, or no collection.
 struct ConversationCollectionHint {
     std::optional<QString> collectionId;
 
@@ -14,9 +14,11 @@ struct ConversationCollectionHint {
 };
 
 // What the notification list knows of a notification. Until the notification list
-// exists only the collection hint is asked for, and no hint is given.
+// exists only the collection hint is asked for.
 class NotificationModel {
 public:
-    static std::optional<ConversationCollectionHint>
-    collectionHintFrom(const QJsonObject& conversation);
+    // From `collection_id`: a non-empty text names the collection; null or an empty text
+    // says the conversation is in none; a missing key (or a value of another kind) gives
+    // no hint, the membership being unknown.
+    static std::optional<ConversationCollectionHint> collectionHintFrom(const QJsonObject& payload);
 };
