@@ -1,6 +1,7 @@
 #include "chat_section_fixture.h"
 
 #include "core/network/connectivity_providers.h"
+#include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/providers/conversation_search_notifier.h"
 
@@ -40,7 +41,8 @@ protected:
         ChatSectionTest::SetUp();
         // The server matches names case-insensitively; rows of other lists (archived, in a
         // collection) come back too and the search leaves them out.
-        rows_ = QJsonArray{searchRow(1, "Harbour Office"), searchRow(2, "harbour crew"),
+        rows_ = QJsonArray{searchRow(1, "Harbour Office"),
+                           searchRow(2, "harbour crew", {{"is_confidential", true}}),
                            searchRow(3, "Harbour archive", {{"is_archived", true}}),
                            searchRow(4, "Harbour folder", {{"collection_id", "col1"}}),
                            searchRow(5, "Freight yard")};
@@ -111,6 +113,9 @@ TEST_F(ConversationSearchTest, TypingPausesBeforeOneServerSearchAndATrailingSpac
     EXPECT_EQ(sent.query.queryItemValue(QStringLiteral("page")), QStringLiteral("1"));
     EXPECT_EQ(searchSlugs(search.state().results), (QStringList{"q1", "q2"}));
     EXPECT_EQ(search.state().error, std::nullopt);
+    // Found rows teach the session which conversations are confidential.
+    EXPECT_TRUE(container->read(isConversationConfidentialProvider(QStringLiteral("q2"))));
+    EXPECT_FALSE(container->read(isConversationConfidentialProvider(QStringLiteral("q1"))));
 
     // The shown result stays for the same query; nothing is asked again.
     search.search(QStringLiteral("Harbour  "));
@@ -130,8 +135,11 @@ TEST_F(ConversationSearchTest, ClearingDuringASearchDropsTheLateAnswer) {
     search.search(QStringLiteral("   "));
     EXPECT_EQ(search.state(), ConversationSearchState{});
     release(0, 200, QJsonObject{{"data", QJsonArray{searchRow(1, "Harbour Office")}}});
-    drainEvents();
-    EXPECT_EQ(search.state(), ConversationSearchState{}) << "the late answer was dropped";
+    ASSERT_TRUE(until([&] {
+        return h.log.lines.filter(QStringLiteral("overtaken search answer was dropped")).size() ==
+               1;
+    }));
+    EXPECT_EQ(search.state(), ConversationSearchState{});
 
     // A clearing also cancels a run still waiting for the pause.
     search.search(QStringLiteral("Freight"));

@@ -88,7 +88,11 @@ QCoro::Task<void> ConversationSearchNotifier::run(QString query) {
         get->call(key_.companyId, conversationListTypeFilter(key_.type),
                   conversationListTypeIsExternal(key_.type), 1, query, QStringLiteral("group"));
     const Result<QList<ConversationModel>> fetched = co_await fetching;
-    if (!alive || generation != searchGeneration_) {
+    if (!alive) {
+        co_return;
+    }
+    if (generation != searchGeneration_) {
+        searchLog(QStringLiteral("an overtaken search answer was dropped"));
         co_return;
     }
     if (const Failure* failure = fetched.failure()) {
