@@ -10,7 +10,7 @@
 namespace {
 
 // A chat-list row named `name` with slug "q<n>".
-QJsonObject searchRow(int n, const QJsonValue& name, const QJsonObject& more = {}) {
+QJsonObject conversationSearchRow(int n, const QJsonValue& name, const QJsonObject& more = {}) {
     QJsonObject row{{"id", QStringLiteral("qc%1").arg(n)},
                     {"slug", QStringLiteral("q%1").arg(n)},
                     {"name", name},
@@ -25,7 +25,7 @@ QJsonObject searchRow(int n, const QJsonValue& name, const QJsonObject& more = {
     return row;
 }
 
-QStringList searchSlugs(const QList<Conversation>& rows) {
+QStringList conversationSearchSlugs(const QList<Conversation>& rows) {
     QStringList slugs;
     for (const Conversation& row : rows) {
         slugs << row.slug;
@@ -41,11 +41,11 @@ protected:
         ChatSectionTest::SetUp();
         // The server matches names case-insensitively; rows of other lists (archived, in a
         // collection) come back too and the search leaves them out.
-        rows_ = QJsonArray{searchRow(1, "Harbour Office"),
-                           searchRow(2, "harbour crew", {{"is_confidential", true}}),
-                           searchRow(3, "Harbour archive", {{"is_archived", true}}),
-                           searchRow(4, "Harbour folder", {{"collection_id", "col1"}}),
-                           searchRow(5, "Freight yard")};
+        rows_ = QJsonArray{conversationSearchRow(1, "Harbour Office"),
+                           conversationSearchRow(2, "harbour crew", {{"is_confidential", true}}),
+                           conversationSearchRow(3, "Harbour archive", {{"is_archived", true}}),
+                           conversationSearchRow(4, "Harbour folder", {{"collection_id", "col1"}}),
+                           conversationSearchRow(5, "Freight yard")};
         h.backend.on("GET", "/conversation/list", [this](const FakeHttpRequest& r) {
             if (failuresLeft_ > 0) {
                 --failuresLeft_;
@@ -111,7 +111,7 @@ TEST_F(ConversationSearchTest, TypingPausesBeforeOneServerSearchAndATrailingSpac
     const FakeHttpRequest sent = h.backend.requestsTo(QStringLiteral("/conversation/list")).last();
     EXPECT_EQ(sent.query.queryItemValue(QStringLiteral("company_id")), QStringLiteral("co1"));
     EXPECT_EQ(sent.query.queryItemValue(QStringLiteral("page")), QStringLiteral("1"));
-    EXPECT_EQ(searchSlugs(search.state().results), (QStringList{"q1", "q2"}));
+    EXPECT_EQ(conversationSearchSlugs(search.state().results), (QStringList{"q1", "q2"}));
     EXPECT_EQ(search.state().error, std::nullopt);
     // Found rows teach the session which conversations are confidential.
     EXPECT_TRUE(container->read(isConversationConfidentialProvider(QStringLiteral("q2"))));
@@ -134,7 +134,7 @@ TEST_F(ConversationSearchTest, ClearingDuringASearchDropsTheLateAnswer) {
 
     search.search(QStringLiteral("   "));
     EXPECT_EQ(search.state(), ConversationSearchState{});
-    release(0, 200, QJsonObject{{"data", QJsonArray{searchRow(1, "Harbour Office")}}});
+    release(0, 200, QJsonObject{{"data", QJsonArray{conversationSearchRow(1, "Harbour Office")}}});
     ASSERT_TRUE(until([&] {
         return h.log.lines.filter(QStringLiteral("overtaken search answer was dropped")).size() ==
                1;
@@ -155,7 +155,7 @@ TEST_F(ConversationSearchTest, AFailureKeepsTheResultsAndTheSameQuerySearchesAga
     search.search(QStringLiteral("harbour"));
     h.time.advance(300);
     ASSERT_TRUE(settled());
-    ASSERT_EQ(searchSlugs(search.state().results), (QStringList{"q1", "q2"}));
+    ASSERT_EQ(conversationSearchSlugs(search.state().results), (QStringList{"q1", "q2"}));
 
     failuresLeft_ = 1;
     search.search(QStringLiteral("Freight"));
@@ -163,7 +163,7 @@ TEST_F(ConversationSearchTest, AFailureKeepsTheResultsAndTheSameQuerySearchesAga
     ASSERT_TRUE(settled());
     ASSERT_TRUE(search.state().error.has_value());
     EXPECT_FALSE(search.state().error->isEmpty());
-    EXPECT_EQ(searchSlugs(search.state().results), (QStringList{"q1", "q2"}));
+    EXPECT_EQ(conversationSearchSlugs(search.state().results), (QStringList{"q1", "q2"}));
 
     search.search(QStringLiteral("Freight"));
     EXPECT_TRUE(search.state().isSearching);
@@ -171,13 +171,14 @@ TEST_F(ConversationSearchTest, AFailureKeepsTheResultsAndTheSameQuerySearchesAga
     h.time.advance(300);
     ASSERT_TRUE(settled());
     EXPECT_EQ(searches(), (QStringList{"harbour", "Freight", "Freight"}));
-    EXPECT_EQ(searchSlugs(search.state().results), QStringList{"q5"});
+    EXPECT_EQ(conversationSearchSlugs(search.state().results), QStringList{"q5"});
     EXPECT_EQ(search.state().error, std::nullopt);
 }
 
 TEST_F(ConversationSearchTest, OfflineFiltersTheLoadedRowsByNameWhateverTheCase) {
-    rows_ = QJsonArray{searchRow(1, "harbour office"), searchRow(2, "Freight yard"),
-                       searchRow(6, QJsonValue::Null)};
+    rows_ = QJsonArray{conversationSearchRow(1, "harbour office"),
+                       conversationSearchRow(2, "Freight yard"),
+                       conversationSearchRow(6, QJsonValue::Null)};
     finish(container->read(conversationListProvider(key)).loadConversations());
     ASSERT_EQ(container->read(conversationListProvider(key)).state().conversations.size(), 3);
     const int before = int(h.backend.requestsTo(QStringLiteral("/conversation/list")).size());
@@ -195,7 +196,7 @@ TEST_F(ConversationSearchTest, OfflineFiltersTheLoadedRowsByNameWhateverTheCase)
         h.time.advance(300);
         EXPECT_FALSE(search.state().isSearching);
         EXPECT_EQ(search.state().error, std::nullopt);
-        EXPECT_EQ(searchSlugs(search.state().results), c.slugs);
+        EXPECT_EQ(conversationSearchSlugs(search.state().results), c.slugs);
     }
     EXPECT_EQ(h.backend.requestsTo(QStringLiteral("/conversation/list")).size(), before)
         << "offline, nothing is asked";
@@ -211,8 +212,9 @@ TEST_F(ConversationSearchTest, TheSearchOutlivesItsPageForThirtySeconds) {
     }
     h.time.advance(20'000);
     ASSERT_TRUE(container->exists(conversationSearchProvider(key)));
-    EXPECT_EQ(searchSlugs(container->read(conversationSearchProvider(key)).state().results),
-              (QStringList{"q1", "q2"}));
+    EXPECT_EQ(
+        conversationSearchSlugs(container->read(conversationSearchProvider(key)).state().results),
+        (QStringList{"q1", "q2"}));
     h.time.advance(11'000);
     drainEvents();
     EXPECT_FALSE(container->exists(conversationSearchProvider(key)));

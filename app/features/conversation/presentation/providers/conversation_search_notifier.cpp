@@ -14,7 +14,7 @@
 
 namespace {
 
-void searchLog(const QString& line) {
+void conversationSearchLog(const QString& line) {
     devLog(line, QString::fromLatin1(ConversationSearchNotifier::logName));
 }
 
@@ -92,13 +92,13 @@ QCoro::Task<void> ConversationSearchNotifier::run(QString query) {
         co_return;
     }
     if (generation != searchGeneration_) {
-        searchLog(QStringLiteral("an overtaken search answer was dropped"));
+        conversationSearchLog(QStringLiteral("an overtaken search answer was dropped"));
         co_return;
     }
     if (const Failure* failure = fetched.failure()) {
-        searchLog(QStringLiteral("search failed (query length %1): %2")
-                      .arg(query.size())
-                      .arg(failure->message));
+        conversationSearchLog(QStringLiteral("search failed (query length %1): %2")
+                                  .arg(query.size())
+                                  .arg(failure->message));
         setState(state().copyWith(false, failure->message));
         co_return;
     }
