@@ -10,6 +10,8 @@
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 
+#include <QApplication>
+
 namespace {
 
 // "Chat <n>" with slug "s<n>" and id "c<n>".
@@ -236,4 +238,25 @@ TEST_F(ConversationOpenerTest, ANarrowWindowPushesTheChatPage) {
     // An empty slug opens nothing.
     open(QString());
     EXPECT_EQ(navigator->routes().size(), 3);
+}
+
+TEST_F(ConversationOpenerTest, AnOpenWhoseScreenClosedWhileItWaitedDoesNothing) {
+    openWindow(kOpenerWide);
+    navigator->activateWindow();
+    ASSERT_TRUE(until([&] { return QApplication::activeWindow() == navigator.get(); }))
+        << "the wide window stays the active one, so only the closed screen stops the open";
+    auto* screen = new QWidget(host());
+    hold("GET", "/conversation/list");
+    QCoro::Task<void> opening = openConversationBySlug(*container, screen, QStringLiteral("s9"));
+    ASSERT_TRUE(until([&] { return heldCount() == 1; }));
+
+    delete screen;
+    release(0, 200, QJsonObject{{"data", QJsonArray{openerRow(9, true)}}});
+    finish(std::move(opening));
+    EXPECT_EQ(list(ConversationListType::client).state().conversations.size(), 1);
+    EXPECT_EQ(container->read(selectedClientProvider).state(), std::nullopt);
+    EXPECT_EQ(container->read(chatReportJumpToTabProvider).state(), std::nullopt);
+    EXPECT_EQ(container->read(selectedTabProvider).state(), AppTab::settings);
+    EXPECT_EQ(openRequests(), 0);
+    EXPECT_EQ(navigator->routes().size(), 1);
 }
