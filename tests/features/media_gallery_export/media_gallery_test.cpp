@@ -279,6 +279,9 @@ TEST_F(MediaGalleryTest, AttachmentsWithoutIdAreOneImageByTheirAddressName) {
     EXPECT_EQ(attachmentUrlBasename("https://x.test/dir/pic.jpg?v=2"), "pic.jpg");
     EXPECT_EQ(attachmentUrlBasename("storage/chat/pic.jpg"), "pic.jpg");
     EXPECT_EQ(attachmentUrlBasename("https://x.test"), "https://x.test");
+    EXPECT_EQ(attachmentUrlBasename("https://x.test/"), "https://x.test/");
+    // A trailing slash leaves an empty last segment, which names nothing.
+    EXPECT_EQ(attachmentUrlBasename("https://x.test/dir/"), "");
 }
 
 TEST_F(MediaGalleryTest, LoadMoreWaitsForTheRunningLoad) {

@@ -45,9 +45,11 @@ QString attachmentUrlBasename(const QString& url) {
     }
     const QUrl parsed(url);
     if (parsed.isValid()) {
-        const QStringList segments = parsed.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        if (!segments.isEmpty()) {
-            return segments.last();
+        // Path segments as a URL parser gives them: none for "" and "/", and an empty last
+        // one after a trailing slash.
+        const QString path = parsed.path(QUrl::FullyDecoded);
+        if (!path.isEmpty() && path != QLatin1String("/")) {
+            return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
         }
     }
     return url;
