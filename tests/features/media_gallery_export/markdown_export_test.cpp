@@ -4,6 +4,7 @@
 #include "features/conversation/domain/entities/chat_message.h"
 #include "features/conversation/presentation/providers/message_markdown_export_notifier.h"
 #include "features/conversation/presentation/utils/message_markdown_export.h"
+#include "l10n/app_localizations.h"
 #include "utils/files/save_file_util.h"
 #include "utils/format/date_time_context.h"
 
@@ -258,8 +259,10 @@ TEST_F(MarkdownExportTest, ATruncatedBodyIsFetchedWholeAndASecondRequestMeanwhil
     openSettled(kExportSlug, QJsonArray{cut, chatRow("m2", 2)});
     hold("GET", "/message/m1/see-more");
 
+    // The heading comes from the screen in the user's language; the file is UTF-8.
+    const AppLocalizationsMy my;
     QCoro::Task<void> running =
-        exporter().exportMessage(QStringLiteral("Attachments"), QStringLiteral("m1"));
+        exporter().exportMessage(my.markdown_export_attachments_heading(), QStringLiteral("m1"));
     ASSERT_TRUE(until([&] { return heldCount() == 1; }));
     EXPECT_EQ(state().exportingMessageId, "m1");
     finish(exporter().exportMessage(QStringLiteral("Attachments"), QStringLiteral("m2")));
@@ -267,12 +270,19 @@ TEST_F(MarkdownExportTest, ATruncatedBodyIsFetchedWholeAndASecondRequestMeanwhil
 
     QJsonObject full = chatRow("m1", 1);
     full.insert("message", "The first part and the rest");
+    full.insert("attachments", QJsonArray{QJsonObject{{"id", "f1"},
+                                                      {"data_type", "file"},
+                                                      {"file_url", "https://cdn.test/a.pdf"},
+                                                      {"file_name", "a.pdf"}}});
     release(0, 200, QJsonObject{{"data", full}});
     finish(std::move(running));
     EXPECT_TRUE(state().justSaved);
     ASSERT_EQ(savedFiles().size(), 1);
     EXPECT_TRUE(fileBytes(filesFolder() + "/" + savedFiles().first())
-                    .endsWith("\n\nThe first part and the rest\n"));
+                    .endsWith(QStringLiteral("\n\nThe first part and the rest\n\n**%1**\n\n- "
+                                             "[a.pdf](https://cdn.test/a.pdf)\n")
+                                  .arg(my.markdown_export_attachments_heading())
+                                  .toUtf8()));
     EXPECT_EQ(requests("/message/m2/see-more"), 0);
 }
 
