@@ -211,7 +211,8 @@ TEST_F(MediaGalleryTest, ATappedImageMissingFromTheSearchIsPutFirst) {
         if (c.failingPage) {
             failPage(c.failingPage, QStringLiteral("Timed out"));
         }
-        const Attachment tapped = tappedImage("lost", "https://cdn.test/lost.png");
+        // A percent sign in the address is logged as it is.
+        const Attachment tapped = tappedImage("lost", "https://cdn.test/lost%3A1.png");
 
         finish(gallery().open(tapped));
 
@@ -222,6 +223,11 @@ TEST_F(MediaGalleryTest, ATappedImageMissingFromTheSearchIsPutFirst) {
         EXPECT_EQ(state().anchorIndex, 0);
         EXPECT_TRUE(state().anchorResolved);
         EXPECT_EQ(state().error, std::nullopt);
+        EXPECT_EQ(h.logLines("MediaGallery: Anchor resolve:"),
+                  QStringList{QStringLiteral("MediaGallery: Anchor resolve: tapped(id=\"lost\", "
+                                             "url=\"https://cdn.test/lost%3A1.png\") -> index -1 "
+                                             "of %1")
+                                  .arg(c.loaded)});
         EXPECT_EQ(h.countLog("MediaGallery: Tapped image not found in media endpoint; anchoring "
                              "on it directly"),
                   1);

@@ -143,7 +143,8 @@ QCoro::Task<std::optional<QString>> ConversationMediaGalleryNotifier::fetchPage(
         co_return std::nullopt;
     }
     if (const Failure* failure = reply.failure()) {
-        devLog(QStringLiteral("Media gallery page %1 failed: %2").arg(page).arg(failure->message),
+        devLog(QStringLiteral("Media gallery page %1 failed: %2")
+                   .arg(QString::number(page), failure->message),
                QString::fromLatin1(logName));
         const QString message = failure->message;
         co_return message;
@@ -202,9 +203,8 @@ QCoro::Task<void> ConversationMediaGalleryNotifier::open(Attachment tapped) {
 
     const int index = indexOf(tapped);
     devLog(QStringLiteral("Anchor resolve: tapped(id=\"%1\", url=\"%2\") -> index %3 of %4")
-               .arg(tapped.id, tapped.fileUrl)
-               .arg(index)
-               .arg(state().images.size()),
+               .arg(tapped.id, tapped.fileUrl, QString::number(index),
+                    QString::number(state().images.size())),
            QString::fromLatin1(logName));
     if (index < 0) {
         devLog(QStringLiteral("Tapped image not found in media endpoint; anchoring on it directly"),

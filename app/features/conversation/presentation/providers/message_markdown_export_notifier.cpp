@@ -135,9 +135,7 @@ QCoro::Task<void> MessageMarkdownExportNotifier::runExport(QString attachmentsHe
         co_return;
     }
     devLog(QStringLiteral("Exported message %1 as Markdown (%2 chars, conversation: %3)")
-               .arg(messageId)
-               .arg(document.size())
-               .arg(slug_),
+               .arg(messageId, QString::number(document.size()), slug_),
            QString::fromLatin1(logName));
     setState(state().copyWith({}, true, {}, true));
 }
