@@ -361,4 +361,26 @@ TEST_F(MediaGalleryTest, AGalleryClosedMidLoadDropsTheAnswerAndANewOneStartsOver
     EXPECT_EQ(state().images.size(), 1);
 }
 
+TEST_F(MediaGalleryTest, ARebuiltGalleryIgnoresThePageItsPredecessorAskedFor) {
+    hold("GET", "/message/search");
+    QCoro::Task<void> opening = gallery().open(tappedImage("a9", "https://cdn.test/a9.png"));
+    ASSERT_TRUE(until([&] { return heldCount() == 1; }));
+
+    container->invalidate(conversationMediaGalleryProvider(kGallerySlug));
+    EXPECT_EQ(state(), MediaGalleryState{});
+    release(0, 200,
+            searchPage({imageRow("m9", 9, {image("a9", "https://cdn.test/a9.png")})}, 1, 2));
+    finish(std::move(opening));
+    EXPECT_EQ(state(), MediaGalleryState{});
+
+    QCoro::Task<void> reopening = gallery().open(tappedImage("a9", "https://cdn.test/a9.png"));
+    ASSERT_TRUE(until([&] { return heldCount() == 2; }));
+    release(1, 200,
+            searchPage({imageRow("m9", 9, {image("a9", "https://cdn.test/a9.png")})}, 1, 1));
+    finish(std::move(reopening));
+    EXPECT_EQ(pagesAsked(), (QList<int>{1, 1}));
+    EXPECT_EQ(state().anchorIndex, 0);
+    EXPECT_FALSE(state().hasMore);
+}
+
 } // namespace
