@@ -1,6 +1,7 @@
 #include "chat_state_fixture.h"
 
 #include "features/attachment/domain/entities/attachment.h"
+#include "features/conversation/data/models/chat_message_model.h"
 #include "features/conversation/domain/entities/chat_message.h"
 #include "features/conversation/presentation/providers/message_markdown_export_notifier.h"
 #include "features/conversation/presentation/utils/message_markdown_export.h"
@@ -302,7 +303,7 @@ TEST_F(MarkdownExportTest, AFailedFullBodyFetchEndsWithoutAFileOrAFailure) {
     EXPECT_TRUE(savedFiles().isEmpty());
 }
 
-TEST_F(MarkdownExportTest, AnExportWhoseScreenWentAwayWritesNothing) {
+TEST_F(MarkdownExportTest, AnExportWhoseScreenWentAwayOrWasRebuiltWritesNothing) {
     QJsonObject cut = chatRow("m1", 1);
     cut.insert("see_more", true);
     openSettled(kExportSlug, QJsonArray{cut});
@@ -319,6 +320,25 @@ TEST_F(MarkdownExportTest, AnExportWhoseScreenWentAwayWritesNothing) {
     finish(std::move(running));
     EXPECT_TRUE(savedFiles().isEmpty());
     EXPECT_TRUE(h.logLines("MessageMarkdownExportNotifier:").isEmpty());
+
+    // A rebuild in the middle of an export: the new state stays idle and takes a new request.
+    QJsonObject cutAgain = chatRow("m1", 1);
+    cutAgain.insert("see_more", true);
+    container->read(messageListProvider(kExportSlug))
+        .notifier()
+        .updateMessageLocally(ChatMessageModel::fromJson(cutAgain));
+    QCoro::Task<void> before =
+        exporter().exportMessage(QStringLiteral("Attachments"), QStringLiteral("m1"));
+    ASSERT_TRUE(until([&] { return heldCount() == 2; }));
+    container->invalidate(messageMarkdownExportProvider(kExportSlug));
+    EXPECT_EQ(state(), MessageMarkdownExportState{});
+    release(1, 200, QJsonObject{{"data", chatRow("m1", 1)}});
+    finish(std::move(before));
+    EXPECT_EQ(state(), MessageMarkdownExportState{});
+    EXPECT_TRUE(savedFiles().isEmpty());
+    finish(exporter().exportMessage(QStringLiteral("Attachments"), QStringLiteral("m1")));
+    EXPECT_TRUE(state().justSaved);
+    EXPECT_EQ(savedFiles().size(), 1);
 }
 
 } // namespace

@@ -137,13 +137,13 @@ int ConversationMediaGalleryNotifier::indexOf(const Attachment& attachment) cons
 
 QCoro::Task<std::optional<QString>> ConversationMediaGalleryNotifier::fetchPage(int page) {
     const LifetimeToken alive = guard();
-    const LifetimeToken build = buildLife_.token();
+    const LifetimeToken thisBuild = buildLife_.token();
     const std::shared_ptr<GetMessagesUseCase> getMessages = getMessages_;
     QCoro::Task<Result<MessageListResponse>> fetching =
         getMessages->call(slug_, page, perPage, std::nullopt, QStringList{QStringLiteral("image")},
                           std::nullopt, std::nullopt, true);
     const Result<MessageListResponse> reply = co_await fetching;
-    if (!current(alive, build)) {
+    if (!current(alive, thisBuild)) {
         co_return std::nullopt;
     }
     if (const Failure* failure = reply.failure()) {
@@ -179,12 +179,12 @@ QCoro::Task<void> ConversationMediaGalleryNotifier::open(Attachment tapped) {
     }
     opened_ = true;
     const LifetimeToken alive = guard();
-    const LifetimeToken build = buildLife_.token();
+    const LifetimeToken thisBuild = buildLife_.token();
     setState(state().copyWith(std::nullopt, true));
 
     QCoro::Task<std::optional<QString>> first = fetchPage(1);
     const std::optional<QString> firstError = co_await first;
-    if (!current(alive, build)) {
+    if (!current(alive, thisBuild)) {
         co_return;
     }
     if (firstError) {
@@ -197,7 +197,7 @@ QCoro::Task<void> ConversationMediaGalleryNotifier::open(Attachment tapped) {
     while (indexOf(tapped) < 0 && state().hasMore && pagesLoaded < maxAnchorPages) {
         QCoro::Task<std::optional<QString>> next = fetchPage(nextPage_);
         const std::optional<QString> nextError = co_await next;
-        if (!current(alive, build)) {
+        if (!current(alive, thisBuild)) {
             co_return;
         }
         ++pagesLoaded;
@@ -227,11 +227,11 @@ QCoro::Task<void> ConversationMediaGalleryNotifier::loadMore() {
         co_return;
     }
     const LifetimeToken alive = guard();
-    const LifetimeToken build = buildLife_.token();
+    const LifetimeToken thisBuild = buildLife_.token();
     setState(state().copyWith(std::nullopt, std::nullopt, true));
     QCoro::Task<std::optional<QString>> fetching = fetchPage(nextPage_);
     const std::optional<QString> error = co_await fetching;
-    if (!current(alive, build)) {
+    if (!current(alive, thisBuild)) {
         co_return;
     }
     setState(state().copyWith(std::nullopt, std::nullopt, false, std::nullopt, std::nullopt,

@@ -70,8 +70,8 @@ private:
                                          const QList<Attachment>& added);
     int indexOf(const Attachment& attachment) const;
     // Alive while this notifier and its current build last.
-    static bool current(const LifetimeToken& alive, const LifetimeToken& build) {
-        return alive && build;
+    static bool current(const LifetimeToken& alive, const LifetimeToken& thisBuild) {
+        return alive && thisBuild;
     }
 
     QString slug_;

@@ -52,6 +52,7 @@ MessageMarkdownExportNotifier::MessageMarkdownExportNotifier(QString slug, SaveO
 }
 
 MessageMarkdownExportState MessageMarkdownExportNotifier::build(Ref&) {
+    buildLife_.renew();
     return MessageMarkdownExportState{};
 }
 
@@ -62,10 +63,11 @@ std::optional<ChatMessage> MessageMarkdownExportNotifier::readMessage(const QStr
 QCoro::Task<std::optional<ChatMessage>>
 MessageMarkdownExportNotifier::resolveFullMessage(QString messageId) {
     const LifetimeToken alive = guard();
+    const LifetimeToken thisBuild = buildLife_.token();
     MessageNotifier& messages = ref().read(messageListProvider(slug_)).notifier();
     QCoro::Task<void> fetching = messages.seeMoreMessage(messageId);
     co_await fetching;
-    if (!alive) {
+    if (!alive || !thisBuild) {
         co_return std::nullopt;
     }
     std::optional<ChatMessage> full = readMessage(messageId);
@@ -82,6 +84,7 @@ QCoro::Task<void> MessageMarkdownExportNotifier::exportMessage(QString attachmen
     }
     setState(state().copyWith(messageId, false, std::nullopt, false, true));
     const LifetimeToken alive = guard();
+    const LifetimeToken thisBuild = buildLife_.token();
     try {
         QCoro::Task<void> running = runExport(attachmentsHeading, messageId);
         co_await running;
@@ -89,13 +92,13 @@ QCoro::Task<void> MessageMarkdownExportNotifier::exportMessage(QString attachmen
         devLog(QStringLiteral("Unexpected error exporting message %1 as Markdown: %2")
                    .arg(messageId, QString::fromUtf8(error.what())),
                QString::fromLatin1(logName));
-        if (alive) {
+        if (alive && thisBuild) {
             fail(MessageMarkdownExportFailure::writeFailed, messageId);
         }
     } catch (...) {
         devLog(QStringLiteral("Unexpected error exporting message %1 as Markdown").arg(messageId),
                QString::fromLatin1(logName));
-        if (alive) {
+        if (alive && thisBuild) {
             fail(MessageMarkdownExportFailure::writeFailed, messageId);
         }
     }
@@ -104,6 +107,7 @@ QCoro::Task<void> MessageMarkdownExportNotifier::exportMessage(QString attachmen
 QCoro::Task<void> MessageMarkdownExportNotifier::runExport(QString attachmentsHeading,
                                                            QString messageId) {
     const LifetimeToken alive = guard();
+    const LifetimeToken thisBuild = buildLife_.token();
     std::optional<ChatMessage> message = readMessage(messageId);
     if (!message) {
         fail(MessageMarkdownExportFailure::contentUnavailable, messageId);
@@ -113,7 +117,7 @@ QCoro::Task<void> MessageMarkdownExportNotifier::runExport(QString attachmentsHe
         // The loaded body is cut short: export the whole one or nothing.
         QCoro::Task<std::optional<ChatMessage>> resolving = resolveFullMessage(messageId);
         message = co_await resolving;
-        if (!alive) {
+        if (!alive || !thisBuild) {
             co_return;
         }
         if (!message) {
@@ -127,7 +131,7 @@ QCoro::Task<void> MessageMarkdownExportNotifier::runExport(QString attachmentsHe
     QCoro::Task<bool> saving =
         save(document.toUtf8(), QStringLiteral("md"), markdownExportIdentifier(*message));
     const bool saved = co_await saving;
-    if (!alive) {
+    if (!alive || !thisBuild) {
         co_return;
     }
     if (!saved) {

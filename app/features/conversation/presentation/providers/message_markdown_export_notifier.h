@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/state/lifetime_guard.h"
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"
 
@@ -71,6 +72,8 @@ private:
 
     QString slug_;
     SaveOperation save_;
+    // Renewed by each build, so an export begun before a rebuild leaves the new state alone.
+    LifetimeGuard buildLife_;
 };
 
 // Auto-disposed, one per conversation slug; lives while the report page watches it.
