@@ -489,6 +489,8 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::message_search_not_available_yet, "Searching messages is not available yet."},
     {K::back, "Back"},
     {K::profile, "Profile"},
+    {K::markdown_export_attachments_heading, "Attachments"},
+    {K::failed_to_export_message, "Failed to export message"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -479,6 +479,8 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::message_search_not_available_yet, "မက်ဆေ့ချ်ရှာဖွေခြင်းကို မရရှိနိုင်သေးပါ။"},
     {K::back, "နောက်သို့"},
     {K::profile, "ပရိုဖိုင်"},
+    {K::markdown_export_attachments_heading, "ပူးတွဲဖိုင်များ"},
+    {K::failed_to_export_message, "မက်ဆေ့ချ်ကို ထုတ်ယူ၍ မရပါ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
