@@ -25,7 +25,6 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -174,9 +173,8 @@ MessageSearchSideSheet::MessageSearchSideSheet(ProviderContainer& container, QSt
     status_ = new QWidget(this);
     auto* statusColumn = new QVBoxLayout(status_);
     statusColumn->addStretch(1);
-    statusIcon_ = new QLabel(status_);
-    statusIcon_->setAlignment(Qt::AlignCenter);
-    statusColumn->addWidget(statusIcon_);
+    statusIcon_ = new CommonSvg(QString(), 40, 40, QColor(), status_);
+    statusColumn->addWidget(statusIcon_, 0, Qt::AlignHCenter);
     statusTitle_ = searchLabel(QString(), 18, QFont::Bold, status_);
     statusTitle_->setAlignment(Qt::AlignCenter);
     statusColumn->addWidget(statusTitle_);
@@ -369,19 +367,19 @@ void MessageSearchSideSheet::refresh() {
         body_ = Body::results;
     }
 
-    statusIcon_->clear();
+    QString icon;
+    QColor iconColor;
     statusTitle_->clear();
     statusText_->clear();
     QPalette statusPalette = palette();
     switch (body_) {
     case Body::prompt:
-        statusIcon_->setPixmap(
-            QIcon(QStringLiteral("assets/icons/lucide/search.svg")).pixmap(40, 40));
+        icon = QStringLiteral("assets/icons/lucide/search.svg");
         statusText_->setText(texts.message_search_prompt());
         break;
     case Body::error:
-        statusIcon_->setPixmap(
-            QIcon(QStringLiteral("assets/icons/lucide/circle-alert.svg")).pixmap(40, 40));
+        icon = QStringLiteral("assets/icons/lucide/circle-alert.svg");
+        iconColor = theme.colorScheme.error;
         statusText_->setText(*state.error);
         statusPalette.setColor(QPalette::WindowText, theme.colorScheme.error);
         break;
@@ -403,7 +401,9 @@ void MessageSearchSideSheet::refresh() {
         break;
     }
     status_->setPalette(statusPalette);
-    statusIcon_->setVisible(!statusIcon_->pixmap().isNull());
+    statusIcon_->setIconPath(icon);
+    statusIcon_->setColor(iconColor);
+    statusIcon_->setVisible(!icon.isEmpty());
     statusTitle_->setVisible(!statusTitle_->text().isEmpty());
     status_->setVisible(body_ == Body::prompt || body_ == Body::error || body_ == Body::empty);
     spinner_->setVisible(body_ == Body::loading);

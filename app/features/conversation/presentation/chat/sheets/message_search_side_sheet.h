@@ -15,6 +15,7 @@
 #include <optional>
 
 class CommonSearchField;
+class CommonSvg;
 class Debouncer;
 class DisconnectedView;
 class MessageSearchNotifier;
@@ -113,7 +114,7 @@ private:
     CommonSearchField* field_ = nullptr;
     QTabBar* tabs_ = nullptr;
     QWidget* status_ = nullptr;
-    QLabel* statusIcon_ = nullptr;
+    CommonSvg* statusIcon_ = nullptr;
     QLabel* statusTitle_ = nullptr;
     QLabel* statusText_ = nullptr;
     QWidget* spinner_ = nullptr;
