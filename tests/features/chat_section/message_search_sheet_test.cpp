@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMultiHash>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QUrlQuery>
@@ -47,6 +48,15 @@ FakeHttpReply searchReply(const FakeHttpRequest& r) {
     QMultiHash<QString, QString> asked;
     for (const auto& [name, value] : r.query.queryItems(QUrl::FullyDecoded)) {
         asked.insert(name, value);
+    }
+    if (asked.value(QStringLiteral("content")) == QLatin1String("truck")) {
+        // Fifteen on page 1, five more on page 2.
+        const bool second = asked.value(QStringLiteral("page")) == QLatin1String("2");
+        for (int i = second ? 5 : 20; i > (second ? 0 : 5); --i) {
+            rows.append(
+                textHit(QStringLiteral("t%1").arg(i), i, QStringLiteral("Truck %1").arg(i)));
+        }
+        return FakeHttpReply::json(200, chatListReply(rows, second ? 2 : 1, 2));
     }
     if (asked.value(QStringLiteral("content")) == QLatin1String("cement")) {
         rows = {textHit("m3", 3, "Cement arrives Thursday"), textHit("m1", 1, "Cement price")};
@@ -184,6 +194,47 @@ TEST_F(MessageSearchSheetTest, ReopeningRestoresTheQueryAndTabWithTheirResults) 
     EXPECT_EQ(sheet->currentTab(), int(MessageSearchTab::message));
     EXPECT_TRUE(sheet->searchField()->text().isEmpty());
     EXPECT_EQ(sheet->body(), MessageSearchSideSheet::Body::prompt);
+}
+
+TEST_F(MessageSearchSheetTest, ScrollingNearTheEndLoadsTheNextPageButNotWhileTyping) {
+    MessageSearchSideSheet* sheet = openSheet();
+    type(sheet, QStringLiteral("truck"));
+    h.advance(MessageSearchSideSheet::debounceMs);
+    ASSERT_TRUE(until([&] { return sheet->rows().size() == 15; }));
+    QScrollBar* bar = sheet->resultsArea()->verticalScrollBar();
+    ASSERT_TRUE(until([&] { return bar->maximum() > MessageSearchSideSheet::loadMoreSlackPx; }));
+    const auto pagesAsked = [&] {
+        QStringList pages;
+        for (const FakeHttpRequest& r : h.backend.requestsTo("/message/search")) {
+            pages.append(r.query.queryItemValue(QStringLiteral("page")));
+        }
+        return pages;
+    };
+    const auto scrollToEnd = [&] {
+        bar->setValue(0);
+        bar->setValue(bar->maximum());
+        drainEvents();
+    };
+
+    type(sheet, QStringLiteral(" ")); // the same search, still waiting for the pause
+    ASSERT_TRUE(sheet->isWaiting());
+    scrollToEnd();
+    EXPECT_EQ(pagesAsked(), QStringList{"1"});
+    h.advance(MessageSearchSideSheet::debounceMs);
+    drainEvents();
+    EXPECT_EQ(pagesAsked(), QStringList{"1"});
+
+    bar->setValue(bar->maximum() - MessageSearchSideSheet::loadMoreSlackPx - 10);
+    drainEvents();
+    EXPECT_EQ(pagesAsked(), QStringList{"1"}); // not yet near the end
+    QPointer<MessageSearchResultRow> firstRow = sheet->rows().first();
+    scrollToEnd();
+    ASSERT_TRUE(until([&] { return sheet->rows().size() == 20; }));
+    EXPECT_EQ(sheet->rows().first(), firstRow.data()); // the shown rows stay
+    EXPECT_EQ(sheet->rowMessageIds().first(), QStringLiteral("t20"));
+    EXPECT_EQ(sheet->rowMessageIds().last(), QStringLiteral("t1"));
+    scrollToEnd();
+    EXPECT_EQ(pagesAsked(), (QStringList{"1", "2"}));
 }
 
 TEST(MessageSearchVideoName, ReadsTheExtensionBeforeAnyQuery) {

@@ -427,14 +427,20 @@ void MessageSearchSideSheet::rebuildRows(const MessageState& state) {
     if (rowsKey_ == key) {
         return;
     }
+    // A further page only adds rows below: the rows shown stay, and so does the scroll.
+    qsizetype firstNew = 0;
+    if (rowsKey_ && key.size() > rowsKey_->size() && key.mid(0, rowsKey_->size()) == *rowsKey_) {
+        firstNew = rowsKey_->size() - 1;
+    } else {
+        qDeleteAll(rows_);
+        rows_.clear();
+    }
     rowsKey_ = key;
-    qDeleteAll(rows_);
-    rows_.clear();
 
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     QWidget* host = scroll_->widget();
     const auto onTap = [this](const QString& id) { choose(id); };
-    int at = 0;
+    int at = int(rows_.size());
     const auto add = [&](MessageSearchResultRow* row) {
         rowsLayout_->insertWidget(at++, row);
         rows_.append(row);
@@ -443,7 +449,8 @@ void MessageSearchSideSheet::rebuildRows(const MessageState& state) {
         return avatarColor_ ? avatarColor_(name) : QColor();
     };
 
-    for (const ChatMessage& message : state.messages) {
+    for (qsizetype i = firstNew; i < state.messages.size(); ++i) {
+        const ChatMessage& message = state.messages.at(i);
         const QString when = searchTimeText(message);
         if (tab_ == int(MessageSearchTab::message) || tab_ == int(MessageSearchTab::link)) {
             auto* row = new MessageSearchResultRow(message.id, onTap, host);
