@@ -13,6 +13,7 @@
 #include "core/session/session_scope_controller.h"
 #include "features/conversation/presentation/providers/message_search_notifier.h"
 #include "l10n/app_localizations.h"
+#include "shared/delta/delta_text.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -486,7 +487,7 @@ void MessageSearchSideSheet::rebuildRows(const MessageState& state) {
             text->addWidget(content);
             line->addLayout(text, 1);
             row->setAccessibleName(message.senderName + QStringLiteral(": ") +
-                                   message.content.simplified());
+                                   deltaPreviewText(message.content).simplified());
             add(row);
             continue;
         }
