@@ -115,7 +115,7 @@ TEST_F(MessageSearchSheetTest, TypingSearchesAfterThePauseAndAPickedRowClosesWit
     EXPECT_EQ(sheet->statusText(), QStringLiteral("Type something to search messages"));
     QStringList tabs;
     for (int i = 0; i < sheet->tabBar()->count(); ++i) {
-        tabs.append(sheet->tabBar()->tabText(i));
+        tabs.append(sheet->tabBar()->tabText(i).replace(QStringLiteral("&&"), QStringLiteral("&")));
     }
     EXPECT_EQ(tabs, (QStringList{"Message", "File", "Image & Video", "Link"}));
 

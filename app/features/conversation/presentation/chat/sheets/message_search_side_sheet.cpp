@@ -169,6 +169,9 @@ MessageSearchSideSheet::MessageSearchSideSheet(ProviderContainer& container, QSt
     }
     tabs_->setCurrentIndex(tab_);
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) { selectTab(index); });
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            [this] { styleTabs(); });
+    styleTabs();
     column->addWidget(tabs_);
 
     status_ = new QWidget(this);
@@ -537,6 +540,18 @@ void MessageSearchSideSheet::rebuildRows(const MessageState& state) {
     }
 }
 
+void MessageSearchSideSheet::styleTabs() {
+    // Four equal tabs; the current one in the brand colour over a 2-pixel underline.
+    const QString brand = ThemeController::themeOf(this).colorScheme.primary.name();
+    tabs_->setStyleSheet(
+        QStringLiteral("QTabBar::tab { background: transparent; border: none; "
+                       "border-bottom: 2px solid transparent; padding: 8px 4px; "
+                       "font-weight: 400; }"
+                       "QTabBar::tab:selected { color: %1; border-bottom: 2px solid %1; "
+                       "font-weight: 600; }")
+            .arg(brand));
+}
+
 void MessageSearchSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     title_->setText(texts.message_search_title());
@@ -545,7 +560,8 @@ void MessageSearchSideSheet::retranslate() {
     field_->setHintText(texts.message_search_title());
     tabs_->setTabText(0, texts.message());
     tabs_->setTabText(1, texts.message_search_tab_file());
-    tabs_->setTabText(2, texts.message_search_tab_media());
+    // "&" would mark a shortcut letter in a tab's text.
+    tabs_->setTabText(2, QString(texts.message_search_tab_media()).replace('&', "&&"));
     tabs_->setTabText(3, texts.message_search_tab_link());
     rowsKey_.reset();
     refresh();

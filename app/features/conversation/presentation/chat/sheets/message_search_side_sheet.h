@@ -97,6 +97,7 @@ private:
     void runEnsureLoaded(int tab, const QString& query);
     void refresh();
     void rebuildRows(const MessageState& state);
+    void styleTabs();
     void retranslate();
 
     ProviderContainer& container_;
