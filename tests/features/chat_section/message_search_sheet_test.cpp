@@ -237,6 +237,29 @@ TEST_F(MessageSearchSheetTest, ScrollingNearTheEndLoadsTheNextPageButNotWhileTyp
     EXPECT_EQ(pagesAsked(), (QStringList{"1", "2"}));
 }
 
+TEST_F(MessageSearchSheetTest, AQueryTypedWhileASearchLoadsIsSearchedWhenItEnds) {
+    hold("GET", "/message/search");
+    MessageSearchSideSheet* sheet = openSheet();
+    type(sheet, QStringLiteral("cem"));
+    h.advance(MessageSearchSideSheet::debounceMs);
+    ASSERT_TRUE(until([&] { return heldCount() == 1; }));
+    type(sheet, QStringLiteral("ent"));
+    h.advance(MessageSearchSideSheet::debounceMs);
+    drainEvents();
+    EXPECT_EQ(heldCount(), 1); // dropped while the first one loads
+
+    release(0, 200, chatListReply(QJsonArray{textHit("m9", 9, "Cemetery road closed")}));
+    ASSERT_TRUE(until([&] { return heldCount() == 2; }));
+    EXPECT_EQ(h.backend.requestsTo("/message/search").last().query.queryItemValue("content"),
+              QStringLiteral("cement"));
+    release(
+        1, 200,
+        chatListReply(QJsonArray{textHit("m3", 3, "Cement arrives"), textHit("m1", 1, "Cement")}));
+    ASSERT_TRUE(until([&] { return sheet->rowMessageIds() == QStringList{"m3", "m1"}; }));
+    drainEvents();
+    EXPECT_EQ(heldCount(), 2);
+}
+
 TEST(MessageSearchVideoName, ReadsTheExtensionBeforeAnyQuery) {
     struct Case {
         const char* name;

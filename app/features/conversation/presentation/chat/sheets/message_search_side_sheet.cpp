@@ -238,8 +238,15 @@ void MessageSearchSideSheet::listenToActive() {
 }
 
 void MessageSearchSideSheet::runEnsureLoaded(int tab, const QString& query) {
-    QCoro::Task<void> loading =
-        container_.read(messageSearchProvider(MessageSearchKey{slug_, tab})).ensureLoaded(query);
+    MessageSearchNotifier& search =
+        container_.read(messageSearchProvider(MessageSearchKey{slug_, tab}));
+    // The search drops a query asked for while it loads; ask once more when it is done,
+    // so the results follow what was typed last.
+    followUpTab_.reset();
+    if (search.state().isLoading) {
+        followUpTab_ = tab;
+    }
+    QCoro::Task<void> loading = search.ensureLoaded(query);
     Q_UNUSED(loading);
     refresh();
 }
@@ -350,6 +357,11 @@ void MessageSearchSideSheet::refresh() {
     const AppThemeData& theme = ThemeController::themeOf(this);
     const MessageState& state = active().state();
     const QString trimmed = query_.trimmed();
+    if (followUpTab_ == tab_ && !state.isLoading && !waiting_) {
+        followUpTab_.reset();
+        QMetaObject::invokeMethod(
+            this, [this] { runEnsureLoaded(tab_, query_); }, Qt::QueuedConnection);
+    }
     const bool busy = waiting_ || state.isLoading;
     const bool listsFiles =
         tab_ == int(MessageSearchTab::file) || tab_ == int(MessageSearchTab::media);

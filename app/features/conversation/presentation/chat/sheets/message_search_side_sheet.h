@@ -127,6 +127,8 @@ private:
     // What the rows were built from: the tab and the results' ids.
     std::optional<QStringList> rowsKey_;
     bool focusedOnce_ = false;
+    // The tab whose search was asked for while it was loading.
+    std::optional<int> followUpTab_;
 };
 
 // Opens the sheet at the right (35 % of the width on desktop sizes, else from the bottom);
