@@ -485,7 +485,6 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::reload, "Reload"},
     {K::forward_to, "Forward to"},
     {K::no_forward_targets, "No conversations to forward to"},
-    {K::search_messages, "Search Messages"},
     {K::message_search_title, "Search message"},
     {K::message_search_tab_file, "File"},
     {K::message_search_tab_media, "Image & Video"},

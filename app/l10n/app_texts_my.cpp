@@ -475,7 +475,6 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::reload, "ပြန်ဖွင့်ရန်"},
     {K::forward_to, "သို့ ထပ်ဆင့်ပို့ရန်"},
     {K::no_forward_targets, "ထပ်ဆင့်ပို့ရန် စကားဝိုင်း မရှိပါ"},
-    {K::search_messages, "မက်ဆေ့ချ်များ ရှာရန်"},
     {K::message_search_title, "မက်ဆေ့ချ် ရှာရန်"},
     {K::message_search_tab_file, "ဖိုင်"},
     {K::message_search_tab_media, "ပုံနှင့် ဗီဒီယို"},

@@ -260,6 +260,26 @@ TEST_F(MessageSearchSheetTest, AQueryTypedWhileASearchLoadsIsSearchedWhenItEnds)
     EXPECT_EQ(heldCount(), 2);
 }
 
+TEST_F(MessageSearchSheetTest, AFailureWithNothingShownSaysWhyAndKeepsShownResultsOtherwise) {
+    MessageSearchSideSheet* sheet = openSheet();
+    type(sheet, QStringLiteral("cement"));
+    h.advance(MessageSearchSideSheet::debounceMs);
+    ASSERT_TRUE(until([&] { return sheet->rowMessageIds().size() == 2; }));
+
+    h.backend.onJson("GET", "/message/search", 500, QJsonObject{{"message", "Search is down"}});
+    QTest::keyClick(sheet->searchField()->lineEdit(), Qt::Key_S);
+    h.advance(MessageSearchSideSheet::debounceMs);
+    ASSERT_TRUE(until([&] { return searchRequests() == 2 && !sheet->isWaiting(); }));
+    drainEvents();
+    EXPECT_EQ(sheet->body(), MessageSearchSideSheet::Body::results);
+    EXPECT_EQ(sheet->rowMessageIds(), (QStringList{"m3", "m1"}));
+
+    sheet->tabBar()->setCurrentIndex(int(MessageSearchTab::link));
+    ASSERT_TRUE(until([&] { return sheet->body() == MessageSearchSideSheet::Body::error; }));
+    EXPECT_EQ(sheet->statusText(), QStringLiteral("Search is down"));
+    EXPECT_TRUE(sheet->rows().isEmpty());
+}
+
 TEST(MessageSearchVideoName, ReadsTheExtensionBeforeAnyQuery) {
     struct Case {
         const char* name;
