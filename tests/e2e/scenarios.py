@@ -284,6 +284,30 @@ def chat_page_main_road(world):
     find(world, None, "Message Failed", timeout=45)
 
 
+def message_search_jumps_to_a_hit(world):
+    """Search a conversation for a word of an older message from the page's search button,
+    pick the hit, and see the page jump to that message."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the general chat: its older messages are not on screen")
+    click(find(world, None, "General"))
+    find(world, "push button", "Search message", timeout=20)
+    if find_all(world.app_root(), None, "Site photo"):
+        raise ScenarioFailure("the older message is on screen before the search")
+
+    world.step("search the conversation for the older message")
+    press(find(world, "push button", "Search message"))
+    type_into(find(world, "text", "Search message", timeout=20), "Site photo")
+    hit = find(world, "push button", re.compile(r": Site photo$"), timeout=20)
+
+    world.step("pick the hit: the sheet closes and the page shows the message")
+    press(hit)
+    wait_gone(world, "push button", re.compile(r": Site photo$"), timeout=20)
+    find(world, None, "Site photo", timeout=30)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -292,6 +316,7 @@ SCENARIOS = {
     "launcher_badge_follows_unread": (launcher_badge_follows_unread, {}),
     "chat_page_main_road": (chat_page_main_road, {}),
     "storage_screens": (storage_screens, {}),
+    "message_search_jumps_to_a_hit": (message_search_jumps_to_a_hit, {}),
 }
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTime>
 
 #include <algorithm>
@@ -40,6 +41,32 @@ FakeHttpServer::Handler signedIn(DevAccounts& accounts, Handler handler) {
 
 QString queryText(const FakeHttpRequest& request, const QString& key) {
     return request.query.queryItemValue(key, QUrl::FullyDecoded).trimmed();
+}
+
+// The search's "type[]": a message type, or "document" for a message carrying a file that
+// is not a picture, video or sound.
+bool messageHasType(const DevChatWorld::Message& m, const QStringList& types) {
+    if (types.contains(m.messageType)) {
+        return true;
+    }
+    return types.contains(QLatin1String("document")) &&
+           std::any_of(
+               m.attachments.begin(), m.attachments.end(), [](const DevChatWorld::Attachment& a) {
+                   return a.kind != QLatin1String("image") && a.kind != QLatin1String("video") &&
+                          a.kind != QLatin1String("audio");
+               });
+}
+
+// Whether a link in the message's text holds `part` ("." is in every link).
+bool messageHasLink(const DevChatWorld::Message& m, const QString& part) {
+    static const QRegularExpression links(QStringLiteral(R"((?:https?://|www\.)[^\s"<>]+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (QRegularExpressionMatchIterator it = links.globalMatch(m.content); it.hasNext();) {
+        if (it.next().captured(0).contains(part, Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // A whole number from the query: `fallback` when absent, clamped to [low, high].
@@ -1060,6 +1087,9 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
                }));
 
     // A page of the conversation, newest first; "message_id" asks for the page holding it.
+    // The search also filters by "content", "type[]" ("document": any message with a file
+    // that is not a picture, video or sound), "file_name" and "link" (a link in the text
+    // that holds the given text; "." finds every message with a link).
     const auto listPage = [&world](const FakeHttpRequest& request, DevAccounts::User& user,
                                    bool search) {
         FakeHttpReply refusal;
@@ -1069,15 +1099,22 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
         }
         const QString content = queryText(request, "content");
         const QString fileName = queryText(request, "file_name");
-        QStringList types = request.query.allQueryItemValues(QStringLiteral("type[]"));
-        types += request.query.allQueryItemValues(QStringLiteral("type"));
+        const QString link = search ? queryText(request, "link") : QString();
+        // Compared decoded: clients send the brackets of "type[]" percent-encoded.
+        QStringList types;
+        for (const auto& [name, value] : request.query.queryItems(QUrl::FullyDecoded)) {
+            if (name == QLatin1String("type[]") || name == QLatin1String("type")) {
+                types.append(value);
+            }
+        }
         QList<const Message*> found;
         for (auto m = c->messages.crbegin(); m != c->messages.crend(); ++m) {
             if (search && (m->deleted || m->messageType == QLatin1String("system"))) {
                 continue;
             }
             if ((!content.isEmpty() && !m->content.contains(content, Qt::CaseInsensitive)) ||
-                (!types.isEmpty() && !types.contains(m->messageType))) {
+                (!types.isEmpty() && !messageHasType(*m, types)) ||
+                (!link.isEmpty() && !messageHasLink(*m, link))) {
                 continue;
             }
             if (!fileName.isEmpty() &&

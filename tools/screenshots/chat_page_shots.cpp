@@ -347,6 +347,10 @@ void serveChatData(StillBackend& backend, const QString& url) {
             {"last_page", 1}});
 }
 
+QJsonArray sampleTeamMessages() {
+    return teamMessages();
+}
+
 bool seedChatCache(ProviderContainer& container) {
     const auto repository = container.read(messageRepositoryProvider);
     const auto cache = [&](const QJsonArray& rows, const QString& slug) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QString>
 
 #include <functional>
@@ -13,6 +14,9 @@ class StillBackend;
 // shows every kind of bubble, and a confidential board chat. `url` is the backend's own
 // address, which the image attachment points at.
 void serveChatData(StillBackend& backend, const QString& url);
+
+// The team chat's messages as the server sends them, oldest first (ids "m1".."m8").
+QJsonArray sampleTeamMessages();
 
 // Writes the cached messages and the failed send of the sample conversations into the
 // signed-in user's database, as an earlier session would have left them.

@@ -44,6 +44,7 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("PolicyOptionCard"), QAccessible::RadioButton},
         {QStringLiteral("QuillBodyPlaceholderTap"), QAccessible::Button},
         {QStringLiteral("LinkCopyMenuItemBody"), QAccessible::MenuItem},
+        {QStringLiteral("MessageSearchResultRow"), QAccessible::Button},
     };
     return roles;
 }

@@ -6,7 +6,6 @@
 #include "features/conversation/presentation/chat/sheets/chat_sync_indicator.h"
 #include "features/conversation/presentation/chat/sheets/confirm_unpin_message.h"
 #include "features/conversation/presentation/chat/sheets/forward_conversation_picker.h"
-#include "features/conversation/presentation/chat/sheets/message_search_side_sheet.h"
 #include "features/conversation/presentation/chat/sheets/pinned_message_banner.h"
 #include "features/conversation/presentation/chat/sheets/pinned_messages_side_sheet.h"
 #include "features/conversation/presentation/chat/sheets/profile_quick_view_page.h"
@@ -230,10 +229,7 @@ TEST_F(ChatSectionTest, TheForwardPickerOffersTheOtherTargetsAndReturnsTheChosen
     }
 }
 
-TEST_F(ChatSectionTest, TheSearchSheetSaysItIsNotAvailableAndTheProfileShowsNameAndLetter) {
-    MessageSearchSideSheet search(kSheetSlug, [](const QString&) { return QColor(Qt::red); });
-    EXPECT_EQ(search.noticeText(), QStringLiteral("Searching messages is not available yet."));
-
+TEST_F(ChatSectionTest, TheProfileShowsNameAndLetter) {
     ProfileQuickViewPage page(
         {kSheetSlug, false, QStringLiteral("u7"), QStringLiteral("thandar Aye"), std::nullopt});
     EXPECT_EQ(page.card()->nameText(), QStringLiteral("thandar Aye"));

@@ -568,8 +568,12 @@ QWidget* ChatMessageActions::buildHeaderActions(const Conversation& conversation
         });
         return button;
     };
-    layout->addWidget(addButton(
-        "headerSearch", "search", [this] { showSearchSideSheet(); }, row));
+    QWidget* search = addButton(
+        "headerSearch", "search", [this] { showSearchSideSheet(); }, row);
+    // An icon alone: the name is what screen readers and the tooltip give.
+    search->setAccessibleName(AppLocalizations::orEnglish(parent).message_search_title());
+    search->setToolTip(search->accessibleName());
+    layout->addWidget(search);
     // A direct chat gets no call buttons until calls are built.
     if (conversation.isBaseConversation) {
         const QString slug = conversation.slug;
