@@ -10,7 +10,7 @@
 
 class ProviderContainer;
 class QHBoxLayout;
-class QToolButton;
+class QAbstractButton;
 class ViewerZoom;
 
 // The image viewer's floating row of round buttons: zoom out and in (desktop-size windows
@@ -63,11 +63,11 @@ private:
     std::optional<QString> expiringMessageId_;
     QPointer<ViewerZoom> zoom_;
     QHBoxLayout* row_;
-    QToolButton* zoomOut_ = nullptr;
-    QToolButton* zoomIn_ = nullptr;
-    QToolButton* rotate_ = nullptr;
+    QAbstractButton* zoomOut_ = nullptr;
+    QAbstractButton* zoomIn_ = nullptr;
+    QAbstractButton* rotate_ = nullptr;
     QWidget* saveSlot_ = nullptr;
-    QToolButton* close_ = nullptr;
+    QAbstractButton* close_ = nullptr;
     QObject* listenContext_ = nullptr;
     QObject* zoomContext_ = nullptr;
 };
