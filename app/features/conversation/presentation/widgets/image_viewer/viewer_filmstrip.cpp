@@ -78,7 +78,7 @@ double ViewerFilmstrip::maxScrollExtent() const {
 }
 
 double ViewerFilmstrip::revealOffsetFor(int index, double viewportWidth, double maxExtent) {
-    const double wanted = index * double(kThumb + kGap) - viewportWidth / 2 + kThumb / 2.0;
+    const double wanted = index * double(kThumb + kGap) - viewportWidth / 2 + (kThumb + kGap) / 2.0;
     return std::clamp(wanted, 0.0, std::max(0.0, maxExtent));
 }
 
