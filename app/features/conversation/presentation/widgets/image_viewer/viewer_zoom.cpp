@@ -66,8 +66,20 @@ void ViewerZoom::reset() {
 
 void ViewerZoom::rotateClockwise() {
     reset();
+    baseScale_.reset();
     quarterTurns_ = (quarterTurns_ + 1) % 4;
     emit quarterTurnsChanged(quarterTurns_);
+    // A view that follows the turns has fitted anew by now; when the fitted scale
+    // happened to stay the same it reported nothing.
+    syncFromController(controller_->value());
+}
+
+void ViewerZoom::refit() {
+    baseScale_.reset();
+    if (scaleStateController_->scaleState() != PhotoViewScaleState::initial)
+        scaleStateController_->setScaleState(PhotoViewScaleState::initial);
+    syncFromController(controller_->value());
+    setScale(kMinScale);
 }
 
 void ViewerZoom::setScale(double scale) {
