@@ -1,4 +1,5 @@
 #include "base_repositories/local_persistence/app_database.h"
+#include "common_widget/photo_view/photo_view_controller.h"
 #include "features/attachment/data/datasources/attachment_remote_data_source_impl.h"
 #include "features/attachment/presentation/providers/attachment_action_notifier.h"
 #include "features/attachment/presentation/providers/attachment_providers.h"
@@ -131,10 +132,10 @@ TEST_F(ImageActionBarTest, SavingShowsItsProgressThenOffersTheDownloadFolder) {
 
         QTest::mouseClick(save, Qt::LeftButton);
         ASSERT_TRUE(spinUntil([&] { return held && held->isOpen(); }));
-        EXPECT_EQ(bar->progressText(), QLatin1String(c.progress));
+        EXPECT_EQ(bar->progressText(), QString::fromUtf8(c.progress));
         auto* pill = find<QWidget>(bar, "imageActionPill");
         ASSERT_NE(pill, nullptr);
-        EXPECT_EQ(pill->toolTip(), QLatin1String(c.progress));
+        EXPECT_EQ(pill->toolTip(), QString::fromUtf8(c.progress));
         EXPECT_EQ(find(bar, "saveImageButton"), nullptr) << "the pill takes the save slot";
         EXPECT_NE(find(bar, "rotateButton"), nullptr);
         EXPECT_NE(find(bar, "closeViewerButton"), nullptr);
@@ -227,6 +228,8 @@ TEST_F(ImageActionBarTest, WhereSavingIsNotAllowedTheSlotOffersOnlyASavedCopy) {
 }
 
 TEST_F(ImageActionBarTest, ZoomButtonsFollowTheScaleAndOnlyDesktopWindowsHaveThem) {
+    // The photo view reports its fitted scale at rest.
+    zoom.controller()->updateMultiple(QPointF(), 0.5);
     ImageActionBar* bar = showBar(photo());
     QAbstractButton* zoomIn = find(bar, "zoomInButton");
     QAbstractButton* zoomOut = find(bar, "zoomOutButton");

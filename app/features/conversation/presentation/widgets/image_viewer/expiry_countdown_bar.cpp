@@ -3,6 +3,7 @@
 #include "common_widget/common_svg.h"
 #include "features/conversation/presentation/providers/message_expiry_notifier.h"
 #include "features/conversation/presentation/widgets/image_viewer/gallery_pill.h"
+#include "features/conversation/presentation/widgets/image_viewer/viewer_colors.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
@@ -30,14 +31,14 @@ public:
         row->setContentsMargins(10, 0, 12, 0);
         row->setSpacing(6);
         row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/clock_outline.svg"), 14, 14,
-                                     viewerChromeTintOf(this), this));
+                                     viewerChromeTint(this), this));
         label = new QLabel(this);
         label->setObjectName(QStringLiteral("expiryCountdownText"));
         QFont font = label->font();
         font.setBold(true);
         label->setFont(font);
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, viewerChromeTintOf(this));
+        palette.setColor(QPalette::WindowText, viewerChromeTint(this));
         label->setPalette(palette);
         row->addWidget(label);
         setFixedHeight(kCountdownPillHeight);

@@ -1,10 +1,9 @@
 #include "features/conversation/presentation/widgets/image_viewer/gallery_pill.h"
+#include "features/conversation/presentation/widgets/image_viewer/viewer_colors.h"
 
 #include "common_widget/app_loading_indicator.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
-#include "shared/theme/app_theme.h"
-#include "shared/theme/theme_controller.h"
 
 #include <QPainter>
 
@@ -12,12 +11,8 @@ QColor viewerChromeFill(const QWidget* context) {
     return appColors(context).panelBg;
 }
 
-QColor viewerChromeTintOf(const QWidget* context) {
-    return ThemeController::themeOf(context).colorScheme.onSurface;
-}
-
 GalleryPill::GalleryPill(QWidget* parent)
-    : QWidget(parent), spinner_(new AppLoadingIndicator(16, 2, viewerChromeTintOf(this), this)) {
+    : QWidget(parent), spinner_(new AppLoadingIndicator(16, 2, viewerChromeTint(this), this)) {
     setObjectName(QStringLiteral("galleryPill"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

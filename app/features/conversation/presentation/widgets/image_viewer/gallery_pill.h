@@ -7,8 +7,6 @@ class AppLoadingIndicator;
 
 // The fill of the viewer's floating controls (action bar buttons, pills, filmstrip).
 QColor viewerChromeFill(const QWidget* context);
-// Icons and texts on that fill.
-QColor viewerChromeTintOf(const QWidget* context);
 
 // A small rounded pill with a spinner: the single view shows it while the conversation's
 // gallery is still being located.

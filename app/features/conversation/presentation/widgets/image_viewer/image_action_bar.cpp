@@ -7,6 +7,7 @@
 #include "features/attachment/presentation/widgets/download_actions.h"
 #include "features/conversation/presentation/widgets/attachments/attachment_download_policy.h"
 #include "features/conversation/presentation/widgets/image_viewer/gallery_pill.h"
+#include "features/conversation/presentation/widgets/image_viewer/viewer_colors.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
@@ -58,7 +59,7 @@ protected:
         painter.setOpacity(isEnabled() ? 1.0 : kDisabledGlyphOpacity);
         const QRectF glyph((width() - kActionGlyph) / 2.0, (height() - kActionGlyph) / 2.0,
                            kActionGlyph, kActionGlyph);
-        CommonSvg::paint(painter, glyph, iconPath_, viewerChromeTintOf(this));
+        CommonSvg::paint(painter, glyph, iconPath_, viewerChromeTint(this));
     }
     bool event(QEvent* event) override {
         if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
@@ -79,11 +80,11 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 0, 14, 0);
         row->setSpacing(8);
-        row->addWidget(new AppLoadingIndicator(16, 2, viewerChromeTintOf(this), this));
+        row->addWidget(new AppLoadingIndicator(16, 2, viewerChromeTint(this), this));
         label_ = new QLabel(this);
         label_->setObjectName(QStringLiteral("imageActionPillText"));
         QPalette palette = label_->palette();
-        palette.setColor(QPalette::WindowText, viewerChromeTintOf(this));
+        palette.setColor(QPalette::WindowText, viewerChromeTint(this));
         label_->setPalette(palette);
         label_->setMinimumWidth(0);
         label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

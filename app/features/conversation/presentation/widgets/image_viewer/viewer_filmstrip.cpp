@@ -4,6 +4,7 @@
 #include "common_widget/images/image_cache_provider.h"
 #include "common_widget/images/image_decode.h"
 #include "features/conversation/presentation/widgets/image_viewer/gallery_pill.h"
+#include "features/conversation/presentation/widgets/image_viewer/viewer_colors.h"
 #include "framework/state/provider_container.h"
 #include "utils/common/full_file_url.h"
 
@@ -184,7 +185,7 @@ int ViewerFilmstrip::indexAt(const QPoint& point) const {
 void ViewerFilmstrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor tint = viewerChromeTintOf(this);
+    const QColor tint = viewerChromeTint(this);
     QColor border = tint;
     border.setAlphaF(0.12);
     painter.setPen(QPen(border, 1));
