@@ -99,9 +99,14 @@ protected:
         return bar;
     }
 
+    // The shown control of that name (replaced ones linger hidden until deleted).
     template <class T = QAbstractButton> T* find(ImageActionBar* bar, const char* name) {
-        T* found = bar->findChild<T*>(QLatin1String(name));
-        return found && found->isVisibleTo(bar) ? found : nullptr;
+        for (T* found : bar->findChildren<T*>(QLatin1String(name))) {
+            if (found->isVisibleTo(bar)) {
+                return found;
+            }
+        }
+        return nullptr;
     }
 
     TestDirs dirs;

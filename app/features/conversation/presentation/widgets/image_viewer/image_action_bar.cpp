@@ -362,6 +362,10 @@ void ImageActionBar::rebuild() {
     close_->setAccessibleName(texts.viewer_close());
     connect(close_, &QAbstractButton::clicked, this, &ImageActionBar::closeRequested);
     row_->addWidget(close_);
+    // Shown at once rather than on the layout's next turn, so the row never lacks a slot.
+    for (int i = 0; i < row_->count(); ++i) {
+        row_->itemAt(i)->widget()->show();
+    }
     applyWidthLimit();
 }
 
