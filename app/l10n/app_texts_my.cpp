@@ -492,6 +492,17 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::profile, "ပရိုဖိုင်"},
     {K::markdown_export_attachments_heading, "ပူးတွဲဖိုင်များ"},
     {K::failed_to_export_message, "မက်ဆေ့ချ်ကို ထုတ်ယူ၍ မရပါ"},
+    {K::viewer_zoom_out, "ချုံ့ရန်"},
+    {K::viewer_zoom_in, "ချဲ့ရန်"},
+    {K::viewer_rotate, "လှည့်ရန်"},
+    {K::viewer_downloading_image, "%1 ရှိသော ဓာတ်ပုံကို ဒေါင်းလုဒ်လုပ်နေသည်။ ခေတ္တစောင့်ပါ..."},
+    {K::viewer_copying_image, "%1 ရှိသော ဓာတ်ပုံကို ကူးယူနေသည်။ ခေတ္တစောင့်ပါ..."},
+    {K::viewer_preparing_image, "%1 ရှိသော ဓာတ်ပုံကို ပြင်ဆင်နေသည်။ ခေတ္တစောင့်ပါ..."},
+    {K::viewer_image_copied, "ဓာတ်ပုံကို ကူးယူပြီးပါပြီ"},
+    {K::viewer_failed_to_copy_image, "ဓာတ်ပုံကို ကူးယူ၍ မရပါ"},
+    {K::viewer_failed_to_edit_image, "ဓာတ်ပုံကို ပြင်ဆင်၍ မရပါ- "},
+    {K::viewer_save_image, "ဓာတ်ပုံ သိမ်းရန်"},
+    {K::viewer_close, "ပိတ်ရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
