@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/providers/message_notifier.h"
 
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "features/conversation/data/models/build_optimistic_attachments.h"
 #include "features/conversation/domain/repositories/message_repository.h"
 #include "features/conversation/domain/usecases/edit_message_use_case.h"
@@ -16,16 +17,6 @@ namespace {
 
 void notifierSendingLog(const QString& line) {
     devLog(line, QString::fromLatin1(MessageNotifier::logName));
-}
-
-QString exceptionText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 // Kept until the server answers, so an echo can still be told which sends are open.
