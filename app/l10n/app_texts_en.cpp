@@ -489,6 +489,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::message_search_not_available_yet, "Searching messages is not available yet."},
     {K::back, "Back"},
     {K::profile, "Profile"},
+    {K::copy_image, "Copy image"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

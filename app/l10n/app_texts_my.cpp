@@ -479,6 +479,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::message_search_not_available_yet, "မက်ဆေ့ချ်ရှာဖွေခြင်းကို မရရှိနိုင်သေးပါ။"},
     {K::back, "နောက်သို့"},
     {K::profile, "ပရိုဖိုင်"},
+    {K::copy_image, "ပုံကို ကူးယူရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -25,6 +25,10 @@ PhotoView::PhotoView(QWidget* parent) : QWidget(parent) {
 
 PhotoView::~PhotoView() = default;
 
+PhotoViewController* PhotoView::controller() const {
+    return controller_;
+}
+
 void PhotoView::setControllers(PhotoViewController* controller,
                                PhotoViewScaleStateController* scaleState) {
     if (controller_)

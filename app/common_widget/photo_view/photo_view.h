@@ -30,7 +30,7 @@ public:
 
     // Not owned; both must outlive the view or be cleared first.
     void setControllers(PhotoViewController* controller, PhotoViewScaleStateController* scaleState);
-    PhotoViewController* controller() const { return controller_; }
+    PhotoViewController* controller() const;
 
     void setImage(const QImage& image);
     const QImage& image() const { return image_; }
