@@ -135,6 +135,7 @@ void PhotoView::fit() {
 void PhotoView::settleScaleState() {
     if (!controller_ || !scaleState_)
         return;
+    controller_->setFittedScale(fittedScale());
     if (scaleState_->scaleState() == PhotoViewScaleState::initial)
         fit();
     else

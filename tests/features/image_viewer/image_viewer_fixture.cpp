@@ -145,3 +145,10 @@ void ImageViewerTest::resizeWindow(int width, int height) {
 int ImageViewerTest::routes() const {
     return int(navigator->routes().size());
 }
+
+bool ImageViewerTest::settleUntil(const std::function<bool()>& done) {
+    return until([&] {
+        h.time.advance(0);
+        return done();
+    });
+}

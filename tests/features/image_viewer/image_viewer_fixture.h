@@ -39,6 +39,8 @@ protected:
     FullScreenImageView* open(FullScreenImageView::Inputs inputs);
     // Runs zero-delay timers and the answers already on their way.
     void settle();
+    // Spins (real answers, zero-delay timers on virtual time) until `done` holds.
+    bool settleUntil(const std::function<bool()>& done);
     void resizeWindow(int width, int height);
     int routes() const;
 

@@ -118,16 +118,24 @@ TEST(ViewerZoomTest, APinchBelowTheBaseAtRestLowersTheBaseButNotWhenZoomed) {
     EXPECT_EQ(zoom.baseScale(), 80);
 }
 
-TEST(ViewerZoomTest, ANewFitAfterAResizeReplacesTheBase) {
+TEST(ViewerZoomTest, ANewFitReplacesTheBaseAndAResizeReturnsToIt) {
     ViewerZoom zoom;
     zoomTo(zoom, 3.0);
+    // The view fits the picture larger in a larger window: that is the new 1.0.
+    zoom.controller()->setFittedScale(150);
+    EXPECT_EQ(zoom.baseScale(), 150);
+    EXPECT_EQ(zoom.scale(), 2.0);
+    QSignalSpy states(zoom.scaleStateController(),
+                      &PhotoViewScaleStateController::scaleStateChanged);
     zoom.refit();
+    EXPECT_EQ(states.count(), 1);
     EXPECT_EQ(zoom.scaleStateController()->scaleState(), PhotoViewScaleState::initial);
     EXPECT_EQ(zoom.scale(), 1.0);
-    // A larger window fits the picture larger: that is the new 1.0, not a zoom of 1.5.
     zoom.controller()->setScale(150);
-    EXPECT_EQ(zoom.baseScale(), 150);
     EXPECT_EQ(zoom.scale(), 1.0);
+    // At the fit already, a resize asks nothing of the view.
+    zoom.refit();
+    EXPECT_EQ(states.count(), 1);
 }
 
 } // namespace

@@ -160,15 +160,20 @@ void GalleryPager::goToPage(int index) {
     animationFrom_ = position_;
     animationTo_ = index;
     animationStartMs_ = time_.elapsedMs();
-    animation_ = time_.periodic(kPagerFrameMs, this, [this] {
-        static const QEasingCurve curve = pagerEaseInOut();
-        const double t =
-            std::clamp(double(time_.elapsedMs() - animationStartMs_) / kPageAnimationMs, 0.0, 1.0);
-        const bool done = t >= 1.0;
-        if (done)
-            stopAnimation();
-        setPosition(animationFrom_ + (animationTo_ - animationFrom_) * curve.valueForProgress(t));
-    });
+    stepAnimation();
+}
+
+// Frames about 60 a second, the last one exactly at the end.
+void GalleryPager::stepAnimation() {
+    static const QEasingCurve curve = pagerEaseInOut();
+    const std::int64_t elapsed = time_.elapsedMs() - animationStartMs_;
+    const double t = std::clamp(double(elapsed) / kPageAnimationMs, 0.0, 1.0);
+    animation_ = 0;
+    if (t < 1.0) {
+        const std::int64_t next = std::min(kPagerFrameMs, kPageAnimationMs - elapsed);
+        animation_ = time_.singleShot(next, this, [this] { stepAnimation(); });
+    }
+    setPosition(animationFrom_ + (animationTo_ - animationFrom_) * curve.valueForProgress(t));
 }
 
 void GalleryPager::jumpToPage(int index) {

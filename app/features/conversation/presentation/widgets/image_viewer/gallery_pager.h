@@ -89,6 +89,7 @@ private:
     void jumpToPage(int index);
     void setPosition(double position);
     void stopAnimation();
+    void stepAnimation();
     void layoutPages();
     void layoutChrome();
     void refreshCurrent();
