@@ -489,6 +489,17 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::message_search_not_available_yet, "Searching messages is not available yet."},
     {K::back, "Back"},
     {K::profile, "Profile"},
+    {K::viewer_zoom_out, "Zoom out"},
+    {K::viewer_zoom_in, "Zoom in"},
+    {K::viewer_rotate, "Rotate"},
+    {K::viewer_downloading_image, "Downloading a %1 image. Please wait..."},
+    {K::viewer_copying_image, "Copying a %1 image. Please wait..."},
+    {K::viewer_preparing_image, "Preparing a %1 image. Please wait..."},
+    {K::viewer_image_copied, "Image copied"},
+    {K::viewer_failed_to_copy_image, "Failed to copy image"},
+    {K::viewer_failed_to_edit_image, "Failed to edit image: "},
+    {K::viewer_save_image, "Save image"},
+    {K::viewer_close, "Close"},
     {K::copy_image, "Copy image"},
 };
 

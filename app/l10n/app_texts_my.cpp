@@ -479,6 +479,17 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::message_search_not_available_yet, "မက်ဆေ့ချ်ရှာဖွေခြင်းကို မရရှိနိုင်သေးပါ။"},
     {K::back, "နောက်သို့"},
     {K::profile, "ပရိုဖိုင်"},
+    {K::viewer_zoom_out, "ချုံ့ရန်"},
+    {K::viewer_zoom_in, "ချဲ့ရန်"},
+    {K::viewer_rotate, "လှည့်ရန်"},
+    {K::viewer_downloading_image, "%1 ရှိသော ဓာတ်ပုံကို ဒေါင်းလုဒ်လုပ်နေသည်။ ခေတ္တစောင့်ပါ..."},
+    {K::viewer_copying_image, "%1 ရှိသော ဓာတ်ပုံကို ကူးယူနေသည်။ ခေတ္တစောင့်ပါ..."},
+    {K::viewer_preparing_image, "%1 ရှိသော ဓာတ်ပုံကို ပြင်ဆင်နေသည်။ ခေတ္တစောင့်ပါ..."},
+    {K::viewer_image_copied, "ဓာတ်ပုံကို ကူးယူပြီးပါပြီ"},
+    {K::viewer_failed_to_copy_image, "ဓာတ်ပုံကို ကူးယူ၍ မရပါ"},
+    {K::viewer_failed_to_edit_image, "ဓာတ်ပုံကို ပြင်ဆင်၍ မရပါ- "},
+    {K::viewer_save_image, "ဓာတ်ပုံ သိမ်းရန်"},
+    {K::viewer_close, "ပိတ်ရန်"},
     {K::copy_image, "ပုံကို ကူးယူရန်"},
 };
 
