@@ -107,11 +107,11 @@ TEST_F(FullScreenImageViewTest, AConversationImageOpensThePagerAnchoredOnTheTapp
         EXPECT_EQ(pager->pageAt(c.page)->geometry().topLeft(), QPoint(0, 0));
         // Two or more images leave room for the filmstrip.
         EXPECT_EQ(pager->imageArea()->geometry(), QRect(0, 0, 1280, 800 - 144));
-        navigator->pop();
-        settle();
+        closeViewer();
     }
-    // One gallery for the three opens while a viewer watched it, and no older page exists.
-    EXPECT_EQ(searches(), 1);
+    // Each viewer starts a gallery of its own once the last one went; no older page exists.
+    EXPECT_EQ(searches(), 3);
+    EXPECT_FALSE(container->exists(conversationMediaGalleryProvider(kSlug)));
 }
 
 TEST_F(FullScreenImageViewTest, OlderImagesArriveInFrontWhileTheSameImageStaysOnScreen) {

@@ -74,8 +74,7 @@ TEST_F(ImageMessageWidgetTest,
         } else if (!c.slug) {
             EXPECT_NE(viewer->singleView(), nullptr);
         }
-        navigator->pop();
-        settle();
+        closeViewer();
     }
 }
 

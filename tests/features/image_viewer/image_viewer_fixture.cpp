@@ -152,3 +152,12 @@ bool ImageViewerTest::settleUntil(const std::function<bool()>& done) {
         return done();
     });
 }
+
+void ImageViewerTest::closeViewer() {
+    navigator->pop();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Auto-disposed providers go on the next timer turn.
+    h.time.advance(1);
+    settle();
+}

@@ -42,6 +42,8 @@ protected:
     // Spins (real answers, zero-delay timers on virtual time) until `done` holds.
     bool settleUntil(const std::function<bool()>& done);
     void resizeWindow(int width, int height);
+    // Pops the viewer and lets everything it watched go.
+    void closeViewer();
     int routes() const;
 
     std::unique_ptr<QWidget> window;

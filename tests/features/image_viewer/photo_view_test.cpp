@@ -1,5 +1,6 @@
 #include "common_widget/photo_view/photo_view.h"
 #include "common_widget/photo_view/photo_view_controller.h"
+#include "features/conversation/presentation/widgets/image_viewer/rotated_photo.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"
 #include "features/conversation/presentation/widgets/image_viewer/wheel_zoom_region.h"
 
@@ -29,6 +30,7 @@ protected:
         region = std::make_unique<WheelZoomRegion>(&zoom);
         view = new PhotoView;
         view->setControllers(zoom.controller(), zoom.scaleStateController());
+        new RotatedPhoto(&zoom, view);
         region->setChild(view);
         region->resize(400, 300);
         view->setImage(picture(800, 400));
@@ -40,7 +42,11 @@ protected:
         const QPointF at(200, 150);
         QWheelEvent event(at, view->mapToGlobal(at), pixels, angle, Qt::NoButton, Qt::NoModifier,
                           Qt::NoScrollPhase, false);
+        // The photo view leaves the wheel to the region around it.
         QApplication::sendEvent(view, &event);
+        EXPECT_FALSE(event.isAccepted());
+        event.setAccepted(true);
+        QApplication::sendEvent(region.get(), &event);
     }
 
     ViewerZoom zoom;
@@ -72,15 +78,15 @@ TEST_F(PhotoViewTest, TheFitIsTheBaseAndLimitsTheScaleToFiveTimesIt) {
     EXPECT_DOUBLE_EQ(*zoom.controller()->scale(), 0.5);
 }
 
-TEST_F(PhotoViewTest, TurningAQuarterFitsThePictureUpright) {
-    view->setQuarterTurns(1);
-    EXPECT_DOUBLE_EQ(view->fittedScale(), 0.375);
-    EXPECT_EQ(view->contentRect().size(), QSizeF(150, 300));
-    // Through the zoom: the turn resets the zoom and the base follows the new fit.
+TEST_F(PhotoViewTest, TurningAQuarterFitsThePictureUprightAndTheFitBecomesTheBase) {
     zoom.zoomIn();
     zoom.rotateClockwise();
     EXPECT_EQ(view->quarterTurns(), 1);
     EXPECT_DOUBLE_EQ(view->fittedScale(), 0.375);
+    EXPECT_EQ(view->contentRect(), QRectF(125, 0, 150, 300));
+    EXPECT_DOUBLE_EQ(*zoom.baseScale(), 0.375);
+    EXPECT_EQ(zoom.scale(), 1.0);
+    // Turned back to landscape the fit grows again; it is 1.0, not a zoom.
     zoom.rotateClockwise();
     EXPECT_EQ(view->quarterTurns(), 2);
     EXPECT_DOUBLE_EQ(*zoom.baseScale(), 0.5);

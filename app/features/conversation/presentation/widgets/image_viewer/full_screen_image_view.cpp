@@ -135,7 +135,10 @@ ModalRoute* openFullScreenImageView(Navigator* navigator, ProviderContainer& con
                                     FullScreenImageView::Inputs inputs) {
     if (!navigator)
         return nullptr;
-    auto* route = new ImageViewerRoute(new FullScreenImageView(container, std::move(inputs)));
+    auto* view = new FullScreenImageView(container, std::move(inputs));
+    auto* route = new ImageViewerRoute(view);
+    // Toasts return to their corner as soon as the viewer closes, not when it is deleted.
+    route->onPopped(view, [view](const QVariant&) { AppToast::releaseAlignment(view); });
     navigator->push(route);
     return route;
 }

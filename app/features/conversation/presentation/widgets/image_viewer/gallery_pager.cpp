@@ -1,11 +1,15 @@
 #include "features/conversation/presentation/widgets/image_viewer/gallery_pager.h"
 
+#include "common_widget/photo_view/photo_view.h"
 #include "features/conversation/presentation/providers/conversation_media_gallery_notifier.h"
 #include "features/conversation/presentation/widgets/image_viewer/gallery_image.h"
+#include "features/conversation/presentation/widgets/image_viewer/image_action_bar.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_colors.h"
+#include "features/conversation/presentation/widgets/image_viewer/viewer_filmstrip.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_page_support.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"
 #include "features/conversation/presentation/widgets/image_viewer/wheel_zoom_region.h"
+#include "features/image_markup/presentation/widgets/markup_background_pattern.h"
 
 #include "framework/state/provider_container.h"
 
@@ -43,7 +47,8 @@ QEasingCurve pagerEaseInOut() {
 
 GalleryPager::GalleryPager(ProviderContainer& container, Inputs inputs, QWidget* parent)
     : QWidget(parent), container_(container), time_(container.timeSource()),
-      inputs_(std::move(inputs)), region_(new WheelZoomRegion(nullptr, this)), strip_(new QWidget),
+      inputs_(std::move(inputs)), pattern_(new MarkupBackgroundPattern(container, this)),
+      region_(new WheelZoomRegion(nullptr, this)), strip_(new QWidget),
       countdown_(new ExpiryCountdownRow(container, this)),
       closeWatch_(new ExpiryCloseWatch(
           container, [this] { closeAfterExpiry(); }, this)),
@@ -139,6 +144,7 @@ void GalleryPager::setImages(QList<Attachment> images) {
 void GalleryPager::onPageChanged(int index) {
     displayPage_ = index;
     refreshCurrent();
+    layoutChrome();
     maybeLoadMore();
 }
 
@@ -211,6 +217,7 @@ void GalleryPager::layoutPages() {
         }
         // Off screen: the picture is dropped and rebuilt on return.
         it.value()->hide();
+        it.value()->photoView()->setControllers(nullptr, nullptr);
         it.value()->deleteLater();
         it = pages_.erase(it);
     }
@@ -220,20 +227,47 @@ void GalleryPager::layoutPages() {
         const Attachment& image = images_.at(it.value());
         if (!page) {
             page = new GalleryImage(container_, image, inputs_.slug, zoomFor(image), strip_);
-            page->show();
         }
+        // Placed before it shows, so its photo view fits at the page's size at once.
         page->setGeometry(int(std::lround((it.value() - position_) * width)), 0, width,
                           strip_->height());
+        page->show();
     }
 }
 
 void GalleryPager::refreshCurrent() {
-    region_->setZoom(currentZoom());
+    ViewerZoom* zoom = currentZoom();
+    region_->setZoom(zoom);
     countdown_->setTarget(currentExpiringId(), inputs_.slug);
     closeWatch_->setTarget(currentExpiringId(), inputs_.slug);
+    const std::optional<Attachment> current = currentImage();
+    if (!current) {
+        delete actionBar_;
+        actionBar_ = nullptr;
+    } else if (actionBar_) {
+        actionBar_->setImage(*current, currentExpiringId(), zoom);
+    } else {
+        actionBar_ = new ImageActionBar(container_, *current, inputs_.slug, inputs_.allowEdit,
+                                        currentExpiringId(), zoom, this);
+        connect(actionBar_, &ImageActionBar::closeRequested, this, &GalleryPager::closeRequested);
+        actionBar_->installEventFilter(this);
+        actionBar_->show();
+    }
+    if (images_.size() < 2) {
+        delete filmstrip_;
+        filmstrip_ = nullptr;
+    } else if (filmstrip_) {
+        filmstrip_->setImages(images_);
+        filmstrip_->setCurrentIndex(displayPage());
+    } else {
+        filmstrip_ = new ViewerFilmstrip(
+            container_, images_, displayPage(), [this](int index) { goToPage(index); }, this);
+        filmstrip_->show();
+    }
 }
 
 void GalleryPager::layoutChrome() {
+    pattern_->setGeometry(rect());
     const int top = viewerTopInsetFor(inputs_.expirySeconds);
     const int bottom = images_.size() >= 2 ? kViewerFilmstripInset : 0;
     region_->setGeometry(0, top, width(), std::max(0, height() - top - bottom));
@@ -241,6 +275,7 @@ void GalleryPager::layoutChrome() {
     countdown_->setGeometry(inset, kViewerCountdownTop, std::max(0, width() - 2 * inset),
                             countdown_->sizeHint().height());
     if (filmstrip_) {
+        filmstrip_->setWidthLimit(std::max(0, width() - 2 * inset));
         const QSize size = filmstrip_->sizeHint();
         const int stripWidth = std::min(size.width(), std::max(0, width() - 2 * inset));
         filmstrip_->setGeometry((width() - stripWidth) / 2,
@@ -248,7 +283,8 @@ void GalleryPager::layoutChrome() {
                                 size.height());
     }
     if (actionBar_) {
-        const QSize size = actionBar_->sizeHint();
+        const QSize size =
+            actionBar_->sizeHint().boundedTo(QSize(actionBar_->maximumWidth(), QWIDGETSIZE_MAX));
         actionBar_->setGeometry(width() - kViewerChromeMargin - size.width(), kViewerChromeMargin,
                                 size.width(), size.height());
     }
@@ -310,6 +346,9 @@ void GalleryPager::showEvent(QShowEvent* event) {
 }
 
 bool GalleryPager::eventFilter(QObject* watched, QEvent* event) {
+    // The bar grows and shrinks with its save slot.
+    if (watched == actionBar_ && event->type() == QEvent::LayoutRequest)
+        layoutChrome();
     if (watched == strip_) {
         if (event->type() == QEvent::Resize)
             layoutPages();

@@ -13,6 +13,9 @@
 class ExpiryCloseWatch;
 class ExpiryCountdownRow;
 class GalleryImage;
+class ImageActionBar;
+class MarkupBackgroundPattern;
+class ViewerFilmstrip;
 class ProviderContainer;
 class ViewerWatermark;
 class ViewerZoom;
@@ -64,7 +67,8 @@ public:
     // The page widget of the image at `index`, while it is built.
     GalleryImage* pageAt(int index) const;
     QWidget* imageArea() const;
-    QWidget* filmstrip() const { return filmstrip_; }
+    ViewerFilmstrip* filmstrip() const { return filmstrip_; }
+    ImageActionBar* actionBar() const { return actionBar_; }
     ExpiryCountdownRow* countdownRow() const { return countdown_; }
     ViewerWatermark* watermark() const { return watermark_; }
 
@@ -111,10 +115,11 @@ private:
     double dragOriginX_ = 0;
     QHash<QString, ViewerZoom*> zooms_;
     QHash<QString, GalleryImage*> pages_;
+    MarkupBackgroundPattern* pattern_;
     WheelZoomRegion* region_;
     QWidget* strip_;
-    QWidget* filmstrip_ = nullptr;
-    QWidget* actionBar_ = nullptr;
+    ViewerFilmstrip* filmstrip_ = nullptr;
+    ImageActionBar* actionBar_ = nullptr;
     ExpiryCountdownRow* countdown_;
     ExpiryCloseWatch* closeWatch_;
     ViewerWatermark* watermark_;

@@ -1,11 +1,15 @@
 #include "features/conversation/presentation/widgets/image_viewer/single_image_view.h"
 
 #include "features/conversation/presentation/widgets/image_viewer/gallery_image.h"
+#include "features/conversation/presentation/widgets/image_viewer/gallery_pill.h"
+#include "features/conversation/presentation/widgets/image_viewer/image_action_bar.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_colors.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_page_support.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"
 #include "features/conversation/presentation/widgets/image_viewer/wheel_zoom_region.h"
+#include "features/image_markup/presentation/widgets/markup_background_pattern.h"
 
+#include "framework/async/time_source.h"
 #include "framework/state/provider_container.h"
 
 #include <QKeyEvent>
@@ -14,13 +18,21 @@
 
 SingleImageView::SingleImageView(ProviderContainer& container, Inputs inputs, QWidget* parent)
     : QWidget(parent), container_(container), inputs_(std::move(inputs)),
-      zoom_(new ViewerZoom(this)), region_(new WheelZoomRegion(zoom_, this)),
+      zoom_(new ViewerZoom(this)), pattern_(new MarkupBackgroundPattern(container, this)),
+      region_(new WheelZoomRegion(zoom_, this)),
       image_(new GalleryImage(container, inputs_.attachment, inputs_.slug, zoom_)),
       countdown_(new ExpiryCountdownRow(container, this)),
       watermark_(new ViewerWatermark(container, inputs_.slug, this)) {
     setObjectName(QStringLiteral("singleImageView"));
     setFocusPolicy(Qt::StrongFocus);
     region_->setChild(image_);
+    if (inputs_.showGalleryLoading)
+        pill_ = new GalleryPill(this);
+    auto* bar = new ImageActionBar(container, inputs_.attachment, inputs_.slug, inputs_.allowEdit,
+                                   inputs_.expiringMessageId, zoom_, this);
+    connect(bar, &ImageActionBar::closeRequested, this, &SingleImageView::closeRequested);
+    actionBar_ = bar;
+    bar->installEventFilter(this);
     countdown_->setTarget(inputs_.expiringMessageId, inputs_.slug);
     layoutChrome();
 }
@@ -32,6 +44,7 @@ QWidget* SingleImageView::imageArea() const {
 }
 
 void SingleImageView::layoutChrome() {
+    pattern_->setGeometry(rect());
     const int top = viewerTopInsetFor(inputs_.expirySeconds);
     region_->setGeometry(0, top, width(), std::max(0, height() - top));
     const int inset = qRound(countdownRowInsetFor(width()));
@@ -43,7 +56,8 @@ void SingleImageView::layoutChrome() {
                            size.height());
     }
     if (actionBar_) {
-        const QSize size = actionBar_->sizeHint();
+        const QSize size =
+            actionBar_->sizeHint().boundedTo(QSize(actionBar_->maximumWidth(), QWIDGETSIZE_MAX));
         actionBar_->setGeometry(width() - kViewerChromeMargin - size.width(), kViewerChromeMargin,
                                 size.width(), size.height());
     }
@@ -79,4 +93,11 @@ void SingleImageView::keyPressEvent(QKeyEvent* event) {
 void SingleImageView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setFocus(Qt::OtherFocusReason);
+}
+
+bool SingleImageView::eventFilter(QObject* watched, QEvent* event) {
+    // The bar grows and shrinks with its save slot.
+    if (watched == actionBar_ && event->type() == QEvent::LayoutRequest)
+        layoutChrome();
+    return QWidget::eventFilter(watched, event);
 }

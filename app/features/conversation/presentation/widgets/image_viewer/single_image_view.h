@@ -9,6 +9,7 @@
 
 class ExpiryCountdownRow;
 class GalleryImage;
+class MarkupBackgroundPattern;
 class ProviderContainer;
 class ViewerWatermark;
 class ViewerZoom;
@@ -39,6 +40,7 @@ public:
     GalleryImage* image() const { return image_; }
     QWidget* imageArea() const;
     QWidget* galleryPill() const { return pill_; }
+    QWidget* actionBar() const { return actionBar_; }
     ExpiryCountdownRow* countdownRow() const { return countdown_; }
     ViewerWatermark* watermark() const { return watermark_; }
 
@@ -50,6 +52,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layoutChrome();
@@ -57,6 +60,7 @@ private:
     ProviderContainer& container_;
     Inputs inputs_;
     ViewerZoom* zoom_;
+    MarkupBackgroundPattern* pattern_;
     WheelZoomRegion* region_;
     GalleryImage* image_;
     QWidget* pill_ = nullptr;

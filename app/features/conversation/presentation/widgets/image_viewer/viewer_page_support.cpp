@@ -2,6 +2,7 @@
 
 #include "common_widget/watermark/tiled_watermark.h"
 #include "features/conversation/presentation/providers/message_expiry_notifier.h"
+#include "features/conversation/presentation/widgets/image_viewer/expiry_countdown_bar.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"
 #include "features/conversation/presentation/widgets/rendering_helpers.h"
 #include "shared/theme/theme_controller.h"
@@ -89,7 +90,13 @@ void ExpiryCountdownRow::refresh() {
         bar_ = nullptr;
         return;
     }
-    // The countdown bar itself is placed here with the viewer's chrome.
+    if (auto* bar = qobject_cast<ExpiryCountdownBar*>(bar_.data())) {
+        bar->setClock(*clock);
+    } else {
+        bar_ = new ExpiryCountdownBar(container_, *clock, this);
+        bar_->setGeometry(rect());
+        bar_->show();
+    }
     updateGeometry();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -58,7 +59,7 @@ private:
     std::optional<QString> messageId_;
     std::optional<QString> slug_;
     QObject* listenContext_ = nullptr;
-    QWidget* bar_ = nullptr;
+    QPointer<QWidget> bar_;
 };
 
 // Runs `close` right after the current event once the message's clock has
