@@ -501,6 +501,8 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::viewer_save_image, "Save image"},
     {K::viewer_close, "Close"},
     {K::copy_image, "Copy image"},
+    {K::viewer_open_image, "Open image"},
+    {K::viewer_image_position, "Image %1 of %2"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -491,6 +491,8 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::viewer_save_image, "ဓာတ်ပုံ သိမ်းရန်"},
     {K::viewer_close, "ပိတ်ရန်"},
     {K::copy_image, "ပုံကို ကူးယူရန်"},
+    {K::viewer_open_image, "ပုံကို ဖွင့်ရန်"},
+    {K::viewer_image_position, "ပုံ %2 ပုံအနက် %1 ပုံမြောက်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

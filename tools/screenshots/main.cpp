@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "sample_chat_page.h"
 #include "still_backend.h"
+#include "viewer_shots.h"
 
 #include "core/network/connectivity_providers.h"
 #include "core/session/app_keys.h"
@@ -233,6 +234,7 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
     }
     qputenv("DEFAULT_URL", url.toUtf8());
     serveChatData(backend, url);
+    serveViewerData(backend, url);
     signInSampleUser(*container);
     if (!seedChatCache(*container)) {
         std::fprintf(stderr, "cannot seed the chat cache\n");
@@ -291,6 +293,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
     }
     ok = saveStorageShots(window, app, *container, out) && ok;
     ok = saveChatPageShots(
+             window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveImageViewerShots(
              window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;

@@ -89,6 +89,9 @@ void ImageMessageWidget::resizeEvent(QResizeEvent*) {
 }
 
 void ImageMessageWidget::refreshVeil() {
+    // A click opens the viewer; screen readers (and the end-to-end driver) find it so.
+    setAccessibleName(AppLocalizations::orEnglish(this).viewer_open_image());
+    setAccessibleDescription(inputs_.attachment.fileName.value_or(QString()));
     view_->setVeil(isVeiled()
                        ? std::optional<QString>(AppLocalizations::orEnglish(this).tap_to_view())
                        : std::nullopt);

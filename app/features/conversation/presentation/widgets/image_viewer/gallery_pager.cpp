@@ -10,6 +10,7 @@
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"
 #include "features/conversation/presentation/widgets/image_viewer/wheel_zoom_region.h"
 #include "features/image_markup/presentation/widgets/markup_background_pattern.h"
+#include "l10n/app_localizations.h"
 
 #include "framework/state/provider_container.h"
 
@@ -236,6 +237,11 @@ void GalleryPager::layoutPages() {
 }
 
 void GalleryPager::refreshCurrent() {
+    setAccessibleName(images_.isEmpty() ? QString()
+                                        : AppLocalizations::orEnglish(this)
+                                              .viewer_image_position()
+                                              .arg(displayPage() + 1)
+                                              .arg(images_.size()));
     ViewerZoom* zoom = currentZoom();
     region_->setZoom(zoom);
     countdown_->setTarget(currentExpiringId(), inputs_.slug);
@@ -338,6 +344,12 @@ void GalleryPager::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void GalleryPager::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        refreshCurrent();
+    QWidget::changeEvent(event);
 }
 
 void GalleryPager::showEvent(QShowEvent* event) {
