@@ -296,6 +296,10 @@ def image_viewer_pages_gallery(world):
     sign_in(world, FIRST_USER)
 
     world.step("open the photo log from the chat section")
+    # The photo log is the oldest conversation: scroll the list down to it.
+    x, y = center_of(find(world, None, "Site Updates", timeout=20))
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y),
+                    "click", "--repeat", "15", "--delay", "40", "5"], check=True)
     click(find(world, None, "Photo Log", timeout=20))
     find(world, None, "That is all for this week's photos.", timeout=20)
 
