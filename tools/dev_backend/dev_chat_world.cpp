@@ -146,6 +146,7 @@ void DevChatWorld::seed() {
     seedSharedConversations(now);
     // Last, so the ids of everything seeded before stay as they were.
     seedShowcase(now);
+    seedGallery();
 
     for (const Conversation& c : conversations_) {
         lastStamp_ = std::max(lastStamp_, c.updatedAt);
@@ -727,6 +728,9 @@ QJsonObject DevChatWorld::messageJson(const Message& m, const QString& viewerId,
     json.insert("is_forwarded", m.forwarded);
     json.insert("see_more", cut);
     json.insert("comment_count", 0);
+    if (m.autoDeleteSeconds) {
+        json.insert("auto_delete_seconds", *m.autoDeleteSeconds);
+    }
     return json;
 }
 

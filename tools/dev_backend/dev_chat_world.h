@@ -63,6 +63,8 @@ public:
         QDateTime pinnedAt;
         QDateTime createdAt;
         QDateTime updatedAt;
+        // A self-deleting message's window; a reader's clock starts when they open it.
+        std::optional<int> autoDeleteSeconds = {};
     };
 
     struct Conversation {
@@ -196,6 +198,10 @@ private:
     // joins on one day, generated pictures and a PDF, a forwarded reply, a delta with a
     // list, a link, reactions, a long text, and a confidential group.
     void seedShowcase(const QDateTime& now);
+    // Shwe Pyi's photo log: about forty image messages (some with several pictures, one
+    // self-deleting from a colleague), older than every other conversation of the company so
+    // the lists keep their order; enough for the media gallery to page.
+    void seedGallery();
     Conversation& addConversation(Conversation conversation);
     void fillMessages(Conversation& conversation, const QStringList& lines, int count,
                       const QDateTime& from, const QDateTime& to, quint32 seed);

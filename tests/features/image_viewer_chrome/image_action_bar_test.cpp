@@ -9,6 +9,7 @@
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"
 #include "l10n/app_localizations_scope.h"
 #include "shared/toast/app_toast.h"
+#include "utils/files/command_runner.h"
 
 #include "api_harness.h"
 #include "recording_toasts.h"
@@ -69,7 +70,7 @@ protected:
     void TearDown() override {
         api.time.advance(60'000);
         for (const char* text : {"Image copied", "Failed to copy image", "File download failed",
-                                 "File saved successfully"}) {
+                                 "File saved successfully", "Could not open folder"}) {
             AppToast::reserveDedupSlot(QLatin1String(text),
                                        QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
         }
@@ -230,6 +231,45 @@ TEST_F(ImageActionBarTest, WhereSavingIsNotAllowedTheSlotOffersOnlyASavedCopy) {
         EXPECT_EQ(find(bar, "saveImageButton"), nullptr);
         delete bar;
     }
+}
+
+// Stands in for the file manager: records what would have been opened.
+class RecordingCommandRunner : public CommandRunner {
+public:
+    QCoro::Task<CommandOutcome> run(QString program, QStringList arguments) override {
+        commands << (QStringList{program} + arguments);
+        co_return outcome;
+    }
+    QList<QStringList> commands;
+    CommandOutcome outcome{.started = true, .exitCode = 0};
+};
+
+TEST_F(ImageActionBarTest, TheDownloadFolderButtonRevealsTheSavedCopy) {
+    auto runner = std::make_shared<RecordingCommandRunner>();
+    CommandRunner::install(runner);
+    const QString path = dirs.filePath(QStringLiteral("holiday-saved.png"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(barPngBytes());
+    file.close();
+    ImageActionBar* bar = showBar(photo());
+    container->read(savedAttachmentPathProvider(photo().id)).recordSaved(path);
+    ASSERT_TRUE(spinUntil([&] { return find(bar, "openDownloadFolderButton") != nullptr; }));
+
+    QTest::mouseClick(find(bar, "openDownloadFolderButton"), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return !runner->commands.isEmpty(); }));
+    EXPECT_TRUE(runner->commands.first().join(QLatin1Char(' ')).contains(dirs.root()))
+        << runner->commands.first().join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(toasts.texts().contains(QStringLiteral("Could not open folder")));
+
+    runner->outcome = CommandOutcome{.started = false, .exitCode = -1, .error = "no manager"};
+    const qsizetype before = runner->commands.size();
+    QTest::mouseClick(find(bar, "openDownloadFolderButton"), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] {
+        return toasts.texts(ToastKind::error).contains(QStringLiteral("Could not open folder"));
+    }));
+    EXPECT_GT(runner->commands.size(), before);
+    CommandRunner::install(nullptr);
 }
 
 TEST_F(ImageActionBarTest, ZoomButtonsFollowTheScaleAndOnlyDesktopWindowsHaveThem) {

@@ -139,10 +139,12 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     ASSERT_EQ(list.status, 200) << list.body.toStdString();
     const QJsonArray rows = list.json.value("data").toArray();
     const QStringList listed = slugs(rows);
-    EXPECT_EQ(
-        QSet<QString>(listed.begin(), listed.end()),
-        (QSet<QString>{kGeneral, "shwe-pyi-operations", "shwe-pyi-dm-102", "shwe-pyi-site-updates",
-                       "shwe-pyi-pricing-committee", "shwe-pyi-new-warehouse-crew"}));
+    EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()),
+              (QSet<QString>{kGeneral, "shwe-pyi-operations", "shwe-pyi-dm-102",
+                             "shwe-pyi-site-updates", "shwe-pyi-pricing-committee",
+                             "shwe-pyi-new-warehouse-crew", "shwe-pyi-photo-log"}));
+    // The photo log is older than every other conversation: it lists last.
+    EXPECT_EQ(listed.last(), QStringLiteral("shwe-pyi-photo-log"));
     for (const QJsonValue& row : rows) {
         const QJsonObject c = row.toObject();
         EXPECT_TRUE(c.value("id").isString());
@@ -162,7 +164,7 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     paged.addQueryItem("page", "2");
     const ChatReply second = get("/conversation/list", paged, aung_);
     EXPECT_EQ(slugs(second.json.value("data").toArray()), listed.mid(2, 2));
-    EXPECT_EQ(second.json.value("meta").toObject().value("last_page").toInt(), 3);
+    EXPECT_EQ(second.json.value("meta").toObject().value("last_page").toInt(), 4);
 
     const QUrlQuery reports{
         {"company_id", "1"}, {"ai_action", "feed"}, {"is_external_enabled", "0"}};
@@ -186,7 +188,7 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     std::pair<QString, QString> cursor;
     const QList<QJsonObject> synced =
         drain("/conversation/sync", syncQuery, aung_, cursor, "has_next", false);
-    EXPECT_EQ(synced.size(), 6);
+    EXPECT_EQ(synced.size(), 7);
     QUrlQuery check = chat;
     check.addQueryItem("since", cursor.first);
     const ChatReply current = get("/conversation/check", check, aung_);
@@ -202,6 +204,60 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     QUrlQuery bad = chat;
     bad.addQueryItem("since", "yesterday");
     EXPECT_EQ(get("/conversation/check", bad, aung_).status, 422);
+}
+
+TEST_F(DevConversationRoutes, ThePhotoLogPagesItsImagesThroughTheImageSearch) {
+    const QUrlQuery first{
+        {"slug", "shwe-pyi-photo-log"}, {"type[]", "image"}, {"page", "1"}, {"per_page", "30"}};
+    const ChatReply page = get("/message/search", first, aung_);
+    ASSERT_EQ(page.status, 200) << page.body.toStdString();
+    const QJsonArray rows = page.json.value("data").toArray();
+    ASSERT_EQ(rows.size(), 30);
+    const QJsonObject meta = page.json.value("meta").toObject();
+    EXPECT_EQ(meta.value("total").toInt(), 40);
+    EXPECT_EQ(meta.value("last_page").toInt(), 2);
+    EXPECT_EQ(meta.value("current_page").toInt(), 1);
+
+    QUrlQuery next = first;
+    next.removeQueryItem("page");
+    next.addQueryItem("page", "2");
+    QJsonArray all = rows;
+    for (const QJsonValue& row : get("/message/search", next, aung_).json.value("data").toArray()) {
+        all.append(row);
+    }
+    ASSERT_EQ(all.size(), 40);
+    int pictures = 0;
+    int selfDeleting = 0;
+    for (const QJsonValue& value : all) {
+        const QJsonObject row = value.toObject();
+        EXPECT_EQ(row.value("message_type").toString(), QStringLiteral("image"));
+        const QJsonArray attachments = row.value("attachments").toArray();
+        pictures += int(attachments.size());
+        for (const QJsonValue& a : attachments) {
+            EXPECT_TRUE(a.toObject().value("file_url").toString().contains("/dev-files/"));
+        }
+        if (row.contains("auto_delete_seconds")) {
+            ++selfDeleting;
+            EXPECT_EQ(row.value("auto_delete_seconds").toInt(), 120);
+            EXPECT_EQ(row.value("sender_id").toString(), QStringLiteral("104"));
+            EXPECT_EQ(attachments.size(), 3);
+        }
+    }
+    EXPECT_EQ(selfDeleting, 1);
+    EXPECT_GE(pictures, 50);
+
+    // The pictures are real JPEG files.
+    const QString fileUrl = all.first()
+                                .toObject()
+                                .value("attachments")
+                                .toArray()
+                                .first()
+                                .toObject()
+                                .value("file_url")
+                                .toString();
+    const ChatReply file = get(QUrl(fileUrl).path(), {}, aung_);
+    EXPECT_EQ(file.status, 200);
+    EXPECT_TRUE(file.body.startsWith("\xFF\xD8")) << "a JPEG";
 }
 
 TEST_F(DevConversationRoutes, SeededMessagesReadAsTheAppExpects) {
