@@ -9,6 +9,7 @@
 #include "features/conversation/presentation/widgets/image_viewer/gallery_image.h"
 #include "features/conversation/presentation/widgets/image_viewer/gallery_pager.h"
 #include "features/conversation/presentation/widgets/image_viewer/single_image_view.h"
+#include "features/conversation/presentation/widgets/image_viewer/viewer_filmstrip.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_page_support.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"
 #include "recording_toasts.h"
@@ -18,6 +19,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -203,6 +206,53 @@ TEST_F(FullScreenImageViewTest, ArrowsPageWithinTheEndsAndZoomKeysActOnKeyDownOn
     EXPECT_EQ(pager->currentZoom(), zoom);
     EXPECT_NEAR(zoom->scale(), 1.25, 1e-9);
     EXPECT_EQ(first->scale(), 1.0);
+}
+
+TEST_F(FullScreenImageViewTest,
+       DragsAtTheFitAndTheFilmstripPageWhileTheWheelZoomsTheImageOnScreen) {
+    FullScreenImageView* viewer = open(localInputs(3, 1));
+    GalleryPager* pager = viewer->pager();
+    ASSERT_NE(pager->filmstrip(), nullptr);
+    // The pointer goes to the photo under it, at positions fixed on the screen while the
+    // photo slides under it; each drag starts elsewhere, so two presses never make a double
+    // click.
+    int drags = 0;
+    const auto drag = [&](int dx) {
+        QWidget* photo = pager->pageAt(pager->displayPage())->photoView();
+        const QPoint from = pager->imageArea()->mapToGlobal(QPoint(500 + 60 * drags++, 300));
+        QTest::mousePress(photo, Qt::LeftButton, Qt::NoModifier, photo->mapFromGlobal(from));
+        const QPoint to = from + QPoint(dx, 0);
+        QTest::mouseMove(photo, photo->mapFromGlobal(to));
+        QTest::mouseRelease(photo, Qt::LeftButton, Qt::NoModifier, photo->mapFromGlobal(to));
+        h.time.advance(GalleryPager::kPageAnimationMs);
+    };
+    // Less than a seventh of the width springs back; more moves to the neighbour.
+    drag(-120);
+    EXPECT_EQ(pager->displayPage(), 1);
+    EXPECT_EQ(pager->pagePosition(), 1.0);
+    drag(-300);
+    EXPECT_EQ(pager->displayPage(), 2);
+    EXPECT_EQ(pager->filmstrip()->currentIndex(), 2);
+
+    // A thumbnail of the strip pages there.
+    ViewerFilmstrip* strip = pager->filmstrip();
+    QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, strip->thumbRect(0).center());
+    h.time.advance(GalleryPager::kPageAnimationMs);
+    EXPECT_EQ(pager->displayPage(), 0);
+
+    // The wheel zooms the image on screen; zoomed, a drag pans it instead of paging.
+    const QPointF at(640, 300);
+    QWheelEvent wheel(at, pager->imageArea()->mapToGlobal(at), QPoint(0, 100), QPoint(),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(pager->imageArea(), &wheel);
+    ViewerZoom* zoom = pager->currentZoom();
+    EXPECT_NEAR(zoom->scale(), std::exp(0.5), 1e-9);
+    // Twice: wider than the window, so there is room to pan sideways.
+    QApplication::sendEvent(pager->imageArea(), &wheel);
+    ASSERT_NEAR(zoom->scale(), std::exp(1.0), 1e-9);
+    drag(-300);
+    EXPECT_EQ(pager->displayPage(), 0);
+    EXPECT_LT(zoom->controller()->position().x(), 0);
 }
 
 TEST_F(FullScreenImageViewTest,
