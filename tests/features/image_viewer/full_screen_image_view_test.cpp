@@ -17,6 +17,7 @@
 
 #include "framework/navigation/navigator.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -75,6 +76,18 @@ TEST_F(FullScreenImageViewTest, WithoutASlugOneImageShowsAndNothingLoads) {
     EXPECT_EQ(viewer->singleView()->imageArea()->geometry(), QRect(0, 0, 1280, 800));
     EXPECT_DOUBLE_EQ(viewer->singleView()->zoom()->baseScale().value_or(0), 1.6);
     EXPECT_EQ(searches(), 0);
+
+    // The bar's buttons act on the image shown: rotate turns it, close closes the viewer.
+    auto* rotate = viewer->findChild<QAbstractButton*>(QStringLiteral("rotateButton"));
+    ASSERT_NE(rotate, nullptr);
+    QTest::mouseClick(rotate, Qt::LeftButton);
+    EXPECT_EQ(viewer->singleView()->zoom()->quarterTurns(), 1);
+    EXPECT_DOUBLE_EQ(viewer->singleView()->image()->photoView()->fittedScale(), 1.0);
+    auto* close = viewer->findChild<QAbstractButton*>(QStringLiteral("closeViewerButton"));
+    ASSERT_NE(close, nullptr);
+    QTest::mouseClick(close, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(routes(), 1);
 }
 
 TEST_F(FullScreenImageViewTest, AConversationImageOpensThePagerAnchoredOnTheTappedImage) {
@@ -273,6 +286,7 @@ TEST_F(FullScreenImageViewTest,
     // Room for the countdown row at the top, and the filmstrip at the bottom.
     EXPECT_EQ(pager->imageArea()->geometry(), QRect(0, 136, 1280, 800 - 136 - 144));
     EXPECT_EQ(pager->countdownRow()->geometry().left(), 148);
+    EXPECT_NE(pager->countdownRow()->bar(), nullptr);
     EXPECT_EQ(routes(), 2);
 
     ASSERT_TRUE(until([&] {
