@@ -45,9 +45,11 @@ QString attachmentUrlBasename(const QString& url) {
     }
     const QUrl parsed(url);
     if (parsed.isValid()) {
-        const QStringList segments = parsed.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        if (!segments.isEmpty()) {
-            return segments.last();
+        // Path segments as a URL parser gives them: none for "" and "/", and an empty last
+        // one after a trailing slash.
+        const QString path = parsed.path(QUrl::FullyDecoded);
+        if (!path.isEmpty() && path != QLatin1String("/")) {
+            return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
         }
     }
     return url;
@@ -79,7 +81,10 @@ QString galleryKeyOf(const Attachment& attachment) {
 } // namespace
 
 MediaGalleryState ConversationMediaGalleryNotifier::build(Ref& ref) {
+    buildLife_.renew();
     getMessages_ = ref.read(getMessagesUseCaseProvider);
+    nextPage_ = 1;
+    opened_ = false;
     return MediaGalleryState{};
 }
 
@@ -132,16 +137,18 @@ int ConversationMediaGalleryNotifier::indexOf(const Attachment& attachment) cons
 
 QCoro::Task<std::optional<QString>> ConversationMediaGalleryNotifier::fetchPage(int page) {
     const LifetimeToken alive = guard();
+    const LifetimeToken thisBuild = buildLife_.token();
     const std::shared_ptr<GetMessagesUseCase> getMessages = getMessages_;
     QCoro::Task<Result<MessageListResponse>> fetching =
         getMessages->call(slug_, page, perPage, std::nullopt, QStringList{QStringLiteral("image")},
                           std::nullopt, std::nullopt, true);
     const Result<MessageListResponse> reply = co_await fetching;
-    if (!alive) {
+    if (!current(alive, thisBuild)) {
         co_return std::nullopt;
     }
     if (const Failure* failure = reply.failure()) {
-        devLog(QStringLiteral("Media gallery page %1 failed: %2").arg(page).arg(failure->message),
+        devLog(QStringLiteral("Media gallery page %1 failed: %2")
+                   .arg(QString::number(page), failure->message),
                QString::fromLatin1(logName));
         const QString message = failure->message;
         co_return message;
@@ -172,11 +179,12 @@ QCoro::Task<void> ConversationMediaGalleryNotifier::open(Attachment tapped) {
     }
     opened_ = true;
     const LifetimeToken alive = guard();
+    const LifetimeToken thisBuild = buildLife_.token();
     setState(state().copyWith(std::nullopt, true));
 
     QCoro::Task<std::optional<QString>> first = fetchPage(1);
     const std::optional<QString> firstError = co_await first;
-    if (!alive) {
+    if (!current(alive, thisBuild)) {
         co_return;
     }
     if (firstError) {
@@ -189,7 +197,7 @@ QCoro::Task<void> ConversationMediaGalleryNotifier::open(Attachment tapped) {
     while (indexOf(tapped) < 0 && state().hasMore && pagesLoaded < maxAnchorPages) {
         QCoro::Task<std::optional<QString>> next = fetchPage(nextPage_);
         const std::optional<QString> nextError = co_await next;
-        if (!alive) {
+        if (!current(alive, thisBuild)) {
             co_return;
         }
         ++pagesLoaded;
@@ -200,9 +208,8 @@ QCoro::Task<void> ConversationMediaGalleryNotifier::open(Attachment tapped) {
 
     const int index = indexOf(tapped);
     devLog(QStringLiteral("Anchor resolve: tapped(id=\"%1\", url=\"%2\") -> index %3 of %4")
-               .arg(tapped.id, tapped.fileUrl)
-               .arg(index)
-               .arg(state().images.size()),
+               .arg(tapped.id, tapped.fileUrl, QString::number(index),
+                    QString::number(state().images.size())),
            QString::fromLatin1(logName));
     if (index < 0) {
         devLog(QStringLiteral("Tapped image not found in media endpoint; anchoring on it directly"),
@@ -220,10 +227,11 @@ QCoro::Task<void> ConversationMediaGalleryNotifier::loadMore() {
         co_return;
     }
     const LifetimeToken alive = guard();
+    const LifetimeToken thisBuild = buildLife_.token();
     setState(state().copyWith(std::nullopt, std::nullopt, true));
     QCoro::Task<std::optional<QString>> fetching = fetchPage(nextPage_);
     const std::optional<QString> error = co_await fetching;
-    if (!alive) {
+    if (!current(alive, thisBuild)) {
         co_return;
     }
     setState(state().copyWith(std::nullopt, std::nullopt, false, std::nullopt, std::nullopt,

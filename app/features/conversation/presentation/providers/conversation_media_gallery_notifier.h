@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/attachment/domain/entities/attachment.h"
+#include "framework/state/lifetime_guard.h"
 #include "framework/state/notifier.h"
 #include "framework/state/notifier_provider.h"
 
@@ -68,11 +69,17 @@ private:
     static QList<Attachment> appendDedup(const QList<Attachment>& current,
                                          const QList<Attachment>& added);
     int indexOf(const Attachment& attachment) const;
+    // Alive while this notifier and its current build last.
+    static bool current(const LifetimeToken& alive, const LifetimeToken& thisBuild) {
+        return alive && thisBuild;
+    }
 
     QString slug_;
     std::shared_ptr<GetMessagesUseCase> getMessages_;
     int nextPage_ = 1;
     bool opened_ = false;
+    // Renewed by each build, so a load begun before a rebuild leaves the new state alone.
+    LifetimeGuard buildLife_;
 };
 
 // Auto-disposed, one per conversation slug; lives while a viewer of that conversation
