@@ -503,6 +503,11 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::viewer_failed_to_edit_image, "ဓာတ်ပုံကို ပြင်ဆင်၍ မရပါ- "},
     {K::viewer_save_image, "ဓာတ်ပုံ သိမ်းရန်"},
     {K::viewer_close, "ပိတ်ရန်"},
+    {K::copy_image, "ပုံကို ကူးယူရန်"},
+    {K::viewer_open_image, "ပုံကို ဖွင့်ရန်"},
+    {K::viewer_image_position, "ပုံ %2 ပုံအနက် %1 ပုံမြောက်"},
+    {K::markdown_export_attachments_heading, "ပူးတွဲဖိုင်များ"},
+    {K::failed_to_export_message, "မက်ဆေ့ချ်ကို ထုတ်ယူ၍ မရပါ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

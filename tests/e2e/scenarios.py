@@ -12,7 +12,8 @@ import urllib.request
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from velmora_e2e import (  # noqa: E402
-    ScenarioFailure, click, eventually, find, find_all, press, run, type_into, wait_gone,
+    ScenarioFailure, center_of, click, eventually, find, find_all, press, run, type_into,
+    wait_gone,
 )
 
 FIRST_USER = "aungminthu@shwepyitrading.com.mm"
@@ -308,6 +309,45 @@ def message_search_jumps_to_a_hit(world):
     find(world, None, "Site photo", timeout=30)
 
 
+VIEWER_POSITION = re.compile(r"^Image (\d+) of (\d+)$")
+
+
+def image_viewer_pages_gallery(world):
+    """Open the newest picture of a conversation's photo log: the viewer opens on it, the
+    left arrow pages to the picture before it, and Close leaves the conversation."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the photo log from the chat section")
+    # The photo log is the oldest conversation: scroll the list down to it.
+    x, y = center_of(find(world, None, "Site Updates", timeout=20))
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y),
+                    "click", "--repeat", "15", "--delay", "40", "5"], check=True)
+    click(find(world, None, "Photo Log", timeout=20))
+    find(world, None, "That is all for this week's photos.", timeout=20)
+
+    world.step("click the newest picture: the viewer opens on it")
+    eventually(lambda: find_all(world.app_root(), None, "Open image"),
+               "pictures in the conversation")
+    images = find_all(world.app_root(), None, "Open image")
+    click(max(images, key=lambda image: center_of(image)[1]))
+    pager = find(world, None, VIEWER_POSITION, timeout=30)
+    shown, total = (int(n) for n in VIEWER_POSITION.match(pager.name).groups())
+    if shown != total or total < 2:
+        raise ScenarioFailure(f"the viewer opened on {pager.name!r}, not on the newest picture")
+
+    world.step("the left arrow pages to the picture before it")
+    subprocess.run(["xdotool", "key", "Left"], check=True)
+    eventually(lambda: find_all(world.app_root(), None, f"Image {shown - 1} of {total}"),
+               "the picture before the newest")
+
+    world.step("close the viewer")
+    press(find(world, "push button", "Close"))
+    wait_gone(world, None, VIEWER_POSITION)
+    find(world, None, "That is all for this week's photos.")
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -317,6 +357,7 @@ SCENARIOS = {
     "chat_page_main_road": (chat_page_main_road, {}),
     "storage_screens": (storage_screens, {}),
     "message_search_jumps_to_a_hit": (message_search_jumps_to_a_hit, {}),
+    "image_viewer_pages_gallery": (image_viewer_pages_gallery, {}),
 }
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "message_search_shots.h"
 #include "sample_chat_page.h"
 #include "still_backend.h"
+#include "viewer_shots.h"
 
 #include "core/network/connectivity_providers.h"
 #include "core/session/app_keys.h"
@@ -235,6 +236,7 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
     qputenv("DEFAULT_URL", url.toUtf8());
     serveChatData(backend, url);
     serveMessageSearchData(backend);
+    serveViewerData(backend, url);
     signInSampleUser(*container);
     if (!seedChatCache(*container)) {
         std::fprintf(stderr, "cannot seed the chat cache\n");
@@ -297,6 +299,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     ok = saveMessageSearchShots(
+             window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveImageViewerShots(
              window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;

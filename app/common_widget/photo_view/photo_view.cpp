@@ -25,6 +25,10 @@ PhotoView::PhotoView(QWidget* parent) : QWidget(parent) {
 
 PhotoView::~PhotoView() = default;
 
+PhotoViewController* PhotoView::controller() const {
+    return controller_;
+}
+
 void PhotoView::setControllers(PhotoViewController* controller,
                                PhotoViewScaleStateController* scaleState) {
     if (controller_)
@@ -33,6 +37,9 @@ void PhotoView::setControllers(PhotoViewController* controller,
         disconnect(scaleState_, nullptr, this, nullptr);
     controller_ = controller;
     scaleState_ = scaleState;
+    // Detached: two views on one controller would each pull it into their own limits.
+    if (!controller_ || !scaleState_)
+        return;
     connect(controller_, &PhotoViewController::changed, this, &PhotoView::follow);
     connect(scaleState_, &PhotoViewScaleStateController::scaleStateChanged, this,
             [this](PhotoViewScaleState state) {
@@ -129,8 +136,10 @@ void PhotoView::fit() {
 // A new picture, size, orientation or limit: the initial state follows the
 // fit, any other keeps its scale within the new limits.
 void PhotoView::settleScaleState() {
-    if (!controller_ || !scaleState_)
+    // A hidden view may not have its size yet; its fit would be a passing one.
+    if (!controller_ || !scaleState_ || !isVisible())
         return;
+    controller_->setFittedScale(fittedScale());
     if (scaleState_->scaleState() == PhotoViewScaleState::initial)
         fit();
     else
@@ -153,7 +162,7 @@ void PhotoView::follow(const PhotoViewControllerValue& value) {
 
 void PhotoView::zoomAbout(QPointF anchor, double factor) {
     const double fitted = fittedScale();
-    if (fitted <= 0 || factor <= 0 || !controller_)
+    if (fitted <= 0 || factor <= 0 || !controller_ || !scaleState_)
         return;
     const double scale = currentScale();
     const double next = std::clamp(scale * factor, minScale(), maxScale());
@@ -184,6 +193,11 @@ void PhotoView::paintEvent(QPaintEvent*) {
     painter.drawImage(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size), image_);
 }
 
+void PhotoView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    settleScaleState();
+}
+
 void PhotoView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     settleScaleState();
@@ -200,7 +214,7 @@ void PhotoView::mousePressEvent(QMouseEvent* event) {
 }
 
 void PhotoView::mouseMoveEvent(QMouseEvent* event) {
-    if (!dragFrom_) {
+    if (!dragFrom_ || !controller_) {
         event->ignore();
         return;
     }
@@ -219,7 +233,7 @@ void PhotoView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PhotoView::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || !scaleState_)
         return;
     if (isZoomed())
         scaleState_->setScaleState(PhotoViewScaleState::initial);

@@ -28,9 +28,9 @@ public:
     explicit PhotoView(QWidget* parent = nullptr);
     ~PhotoView() override;
 
-    // Not owned; both must outlive the view or be cleared first.
+    // Not owned; both must outlive the view or be cleared first (null detaches).
     void setControllers(PhotoViewController* controller, PhotoViewScaleStateController* scaleState);
-    PhotoViewController* controller() const { return controller_; }
+    PhotoViewController* controller() const;
 
     void setImage(const QImage& image);
     const QImage& image() const { return image_; }
@@ -54,6 +54,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

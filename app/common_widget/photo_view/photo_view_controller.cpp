@@ -29,6 +29,13 @@ void PhotoViewController::setValue(const PhotoViewControllerValue& value) {
     emit changed(value_);
 }
 
+void PhotoViewController::setFittedScale(double fitted) {
+    if (fitted <= 0 || fitted_ == fitted)
+        return;
+    fitted_ = fitted;
+    emit fittedScaleChanged(fitted);
+}
+
 PhotoViewScaleStateController::PhotoViewScaleStateController(QObject* parent) : QObject(parent) {
 }
 

@@ -33,11 +33,19 @@ public:
     void updateMultiple(QPointF position, double scale);
     void setValue(const PhotoViewControllerValue& value);
 
+    // The scale at which the view's picture fits (contained), once known. The
+    // view tells it before it reports the scale of a new fit, so a driver can
+    // tell a new size from a pinch.
+    std::optional<double> fittedScale() const { return fitted_; }
+    void setFittedScale(double fitted);
+
 signals:
     void changed(const PhotoViewControllerValue& value);
+    void fittedScaleChanged(double fitted);
 
 private:
     PhotoViewControllerValue value_;
+    std::optional<double> fitted_;
 };
 
 enum class PhotoViewScaleState { initial, covering, originalSize, zoomedIn, zoomedOut };

@@ -4,11 +4,34 @@
 #include "features/conversation/presentation/widgets/attachments/attachment_image_view.h"
 #include "l10n/app_localizations.h"
 
+#include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 
 #include <QEvent>
+#include <QMouseEvent>
+#include <QPointer>
 
 #include <algorithm>
+
+namespace {
+
+// Starts the clock first (the viewer's countdown follows it), then opens the viewer.
+QCoro::Task<void> startClockThenOpen(QPointer<ImageMessageWidget> self,
+                                     ProviderContainer* container,
+                                     FullScreenImageView::Inputs inputs) {
+    const auto& clocks = messageExpiryNotifierProvider(*inputs.slug);
+    // Held so that the conversation's clocks outlive the start even where no page keeps them.
+    const ProviderSubscription keep = container->listen(clocks, [](const MessageExpiryState&) {});
+    QCoro::Task<void> starting =
+        container->read(clocks).start(*inputs.expiringMessageId, *inputs.expirySeconds);
+    co_await starting;
+    if (!self) {
+        co_return;
+    }
+    openFullScreenImageView(Navigator::of(self), *container, std::move(inputs));
+}
+
+} // namespace
 
 ImageMessageWidget::ImageMessageWidget(ProviderContainer& container, Inputs inputs, QWidget* parent)
     : QWidget(parent), container_(container), inputs_(std::move(inputs)),
@@ -18,6 +41,7 @@ ImageMessageWidget::ImageMessageWidget(ProviderContainer& container, Inputs inpu
               inputs_.attachment.fileResizeUrl.value_or(inputs_.attachment.fileUrl)),
           this)) {
     setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
     connect(view_, &AttachmentImageView::phaseChanged, this, [this] { updateGeometry(); });
     // The veil lifts as soon as the clock of this message starts; the conversation's
     // clocks are followed only where the page already keeps them.
@@ -65,6 +89,9 @@ void ImageMessageWidget::resizeEvent(QResizeEvent*) {
 }
 
 void ImageMessageWidget::refreshVeil() {
+    // A click opens the viewer; screen readers (and the end-to-end driver) find it so.
+    setAccessibleName(AppLocalizations::orEnglish(this).viewer_open_image());
+    setAccessibleDescription(inputs_.attachment.fileName.value_or(QString()));
     view_->setVeil(isVeiled()
                        ? std::optional<QString>(AppLocalizations::orEnglish(this).tap_to_view())
                        : std::nullopt);
@@ -75,4 +102,53 @@ void ImageMessageWidget::changeEvent(QEvent* event) {
         refreshVeil();
     }
     QWidget::changeEvent(event);
+}
+
+bool ImageMessageWidget::startsClockOnOpen() const {
+    return !inputs_.isOwn && inputs_.slug && inputs_.messageId && inputs_.autoDeleteSeconds;
+}
+
+FullScreenImageView::Inputs ImageMessageWidget::viewerInputs() const {
+    FullScreenImageView::Inputs viewer;
+    viewer.attachment = inputs_.attachment;
+    viewer.slug = inputs_.slug;
+    viewer.allowEdit = inputs_.allowImageEditing;
+    if (startsClockOnOpen()) {
+        viewer.expiringMessageId = inputs_.messageId;
+    }
+    viewer.expirySeconds = inputs_.autoDeleteSeconds;
+    viewer.messageImages = inputs_.gallery;
+    if (viewer.messageImages.isEmpty()) {
+        viewer.messageImages << inputs_.attachment;
+    }
+    return viewer;
+}
+
+void ImageMessageWidget::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    if (!pressed_) {
+        QWidget::mousePressEvent(event);
+    }
+}
+
+void ImageMessageWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const bool tapped = pressed_ && event->button() == Qt::LeftButton &&
+                        rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (!tapped) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    openViewer();
+}
+
+void ImageMessageWidget::openViewer() {
+    FullScreenImageView::Inputs viewer = viewerInputs();
+    if (!startsClockOnOpen()) {
+        openFullScreenImageView(Navigator::of(this), container_, std::move(viewer));
+        return;
+    }
+    QCoro::Task<void> opening =
+        startClockThenOpen(QPointer<ImageMessageWidget>(this), &container_, std::move(viewer));
+    Q_UNUSED(opening);
 }

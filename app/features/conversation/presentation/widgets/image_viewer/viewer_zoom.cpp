@@ -13,6 +13,16 @@ ViewerZoom::ViewerZoom(QObject* parent)
     : QObject(parent), controller_(new PhotoViewController(this)),
       scaleStateController_(new PhotoViewScaleStateController(this)) {
     connect(controller_, &PhotoViewController::changed, this, &ViewerZoom::syncFromController);
+    connect(controller_, &PhotoViewController::fittedScaleChanged, this,
+            &ViewerZoom::onFittedScale);
+}
+
+// A new fit (first layout, new window size, a quarter turn) replaces the base:
+// the smallest scale seen at rest would otherwise keep a transient size's fit.
+void ViewerZoom::onFittedScale(double fitted) {
+    baseScale_ = fitted;
+    if (const std::optional<double> current = controller_->scale(); current && *current > 0)
+        setScale(std::clamp(*current / fitted, kMinScale, kMaxScale));
 }
 
 ViewerZoom::~ViewerZoom() = default;
@@ -66,19 +76,14 @@ void ViewerZoom::reset() {
 
 void ViewerZoom::rotateClockwise() {
     reset();
-    baseScale_.reset();
     quarterTurns_ = (quarterTurns_ + 1) % 4;
     emit quarterTurnsChanged(quarterTurns_);
-    // A view that follows the turns has fitted anew by now; when the fitted scale
-    // happened to stay the same it reported nothing.
-    syncFromController(controller_->value());
 }
 
 void ViewerZoom::refit() {
-    baseScale_.reset();
-    if (scaleStateController_->scaleState() != PhotoViewScaleState::initial)
-        scaleStateController_->setScaleState(PhotoViewScaleState::initial);
-    syncFromController(controller_->value());
+    if (scale_ == kMinScale)
+        return;
+    scaleStateController_->setScaleState(PhotoViewScaleState::initial);
     setScale(kMinScale);
 }
 

@@ -33,11 +33,9 @@ public:
     // Multiplies the relative scale (the mouse wheel passes e^(-dy/200)).
     void zoomBy(double factor);
     void reset();
-    // Resets, then turns a quarter clockwise. The fitted size changes with the
-    // orientation, so the base is taken afresh from the view.
     void rotateClockwise();
-    // The view's fitted size changed (a new window size): back to the fitted view,
-    // with the base taken afresh, since the smallest scale seen no longer fits.
+    // After a new window size: back to the fitted view (initial state, scale 1.0)
+    // unless already there.
     void refit();
     bool canZoomIn() const { return scale_ < kMaxScale; }
     bool canZoomOut() const { return scale_ > kMinScale; }
@@ -48,6 +46,7 @@ signals:
 
 private:
     void syncFromController(const PhotoViewControllerValue& value);
+    void onFittedScale(double fitted);
     void applyFactor(double target);
     void setScale(double scale);
 
