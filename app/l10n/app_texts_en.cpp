@@ -516,8 +516,6 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::copy_image, "Copy image"},
     {K::viewer_open_image, "Open image"},
     {K::viewer_image_position, "Image %1 of %2"},
-    {K::markdown_export_attachments_heading, "Attachments"},
-    {K::failed_to_export_message, "Failed to export message"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

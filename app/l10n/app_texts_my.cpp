@@ -506,8 +506,6 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::copy_image, "ပုံကို ကူးယူရန်"},
     {K::viewer_open_image, "ပုံကို ဖွင့်ရန်"},
     {K::viewer_image_position, "ပုံ %2 ပုံအနက် %1 ပုံမြောက်"},
-    {K::markdown_export_attachments_heading, "ပူးတွဲဖိုင်များ"},
-    {K::failed_to_export_message, "မက်ဆေ့ချ်ကို ထုတ်ယူ၍ မရပါ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
