@@ -49,8 +49,13 @@ public:
         QString senderId;
         QString content;
         QString messageType = QStringLiteral("text");
-        QString systemType;     // system messages only
-        QString targetPersonId; // system messages only, optional
+        QString systemType;                   // system messages only
+        QString targetPersonId;               // system messages only, optional
+        std::optional<int> callSeconds;       // calls only: "value"
+        std::optional<int> autoDeleteSeconds; // the self-delete window, when set
+        // Above 0: the seen and unseen reader lists are cut to this many, while the counts
+        // stay whole (as the real service sends previews of busy messages).
+        int readerPreviewLimit = 0;
         QList<Attachment> attachments;
         QString replyToId;
         QList<Reaction> reactions;
@@ -196,6 +201,10 @@ private:
     // joins on one day, generated pictures and a PDF, a forwarded reply, a delta with a
     // list, a link, reactions, a long text, and a confidential group.
     void seedShowcase(const QDateTime& now);
+    // "Rendering Showcase": quotes, links, reactions, reader previews, a forward, long bodies,
+    // self-delete windows and every system-message type, older than every other chat of
+    // Shwe Pyi so the list order stays as it was.
+    void seedRendering(const QDateTime& now);
     Conversation& addConversation(Conversation conversation);
     void fillMessages(Conversation& conversation, const QStringList& lines, int count,
                       const QDateTime& from, const QDateTime& to, quint32 seed);

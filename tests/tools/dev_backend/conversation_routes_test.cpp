@@ -139,10 +139,12 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     ASSERT_EQ(list.status, 200) << list.body.toStdString();
     const QJsonArray rows = list.json.value("data").toArray();
     const QStringList listed = slugs(rows);
-    EXPECT_EQ(
-        QSet<QString>(listed.begin(), listed.end()),
-        (QSet<QString>{kGeneral, "shwe-pyi-operations", "shwe-pyi-dm-102", "shwe-pyi-site-updates",
-                       "shwe-pyi-pricing-committee", "shwe-pyi-new-warehouse-crew"}));
+    EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()),
+              (QSet<QString>{kGeneral, "shwe-pyi-operations", "shwe-pyi-dm-102",
+                             "shwe-pyi-site-updates", "shwe-pyi-pricing-committee",
+                             "shwe-pyi-new-warehouse-crew", "shwe-pyi-rendering-showcase"}));
+    // The rendering showcase is older than every other chat, so it comes last.
+    EXPECT_EQ(listed.last(), "shwe-pyi-rendering-showcase");
     for (const QJsonValue& row : rows) {
         const QJsonObject c = row.toObject();
         EXPECT_TRUE(c.value("id").isString());
@@ -162,7 +164,7 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     paged.addQueryItem("page", "2");
     const ChatReply second = get("/conversation/list", paged, aung_);
     EXPECT_EQ(slugs(second.json.value("data").toArray()), listed.mid(2, 2));
-    EXPECT_EQ(second.json.value("meta").toObject().value("last_page").toInt(), 3);
+    EXPECT_EQ(second.json.value("meta").toObject().value("last_page").toInt(), 4);
 
     const QUrlQuery reports{
         {"company_id", "1"}, {"ai_action", "feed"}, {"is_external_enabled", "0"}};
@@ -186,7 +188,7 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     std::pair<QString, QString> cursor;
     const QList<QJsonObject> synced =
         drain("/conversation/sync", syncQuery, aung_, cursor, "has_next", false);
-    EXPECT_EQ(synced.size(), 6);
+    EXPECT_EQ(synced.size(), 7);
     QUrlQuery check = chat;
     check.addQueryItem("since", cursor.first);
     const ChatReply current = get("/conversation/check", check, aung_);
