@@ -1,16 +1,31 @@
 #include "features/conversation/presentation/widgets/chat_page/date_separator.h"
 
-#include <QLocale>
+#include "l10n/app_localizations.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
+#include "utils/format/util_date_time_parser.h"
+
+#include "framework/async/time_source.h"
+
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimeZone>
 
 namespace {
 constexpr int kDateSeparatorGap = 16;
-}
+constexpr int kDatePillRadius = 12;
+constexpr int kDatePillPadX = 12;
+constexpr int kDatePillPadY = 4;
+// Room around an elevated pill for its shadow (blur 6, 2 px down).
+constexpr int kDatePillShadow = 6;
+} // namespace
 
-DateSeparator::DateSeparator(const QDate& day, QWidget* parent) : QWidget(parent), day_(day) {
+DateSeparator::DateSeparator(TimeSource& time, const QDate& day, QWidget* parent)
+    : QWidget(parent), time_(time), day_(day) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(dayLabel(day_));
+    setAccessibleName(label());
 }
 
 void DateSeparator::setDay(const QDate& day) {
@@ -18,43 +33,81 @@ void DateSeparator::setDay(const QDate& day) {
         return;
     }
     day_ = day;
-    setAccessibleName(dayLabel(day_));
+    setAccessibleName(label());
     update();
 }
 
-QString DateSeparator::dayLabel(const QDate& day) {
-    return QLocale().toString(day, QStringLiteral("d MMM yyyy"));
+QString DateSeparator::formatDate(const AppLocalizations& texts, const QDate& day,
+                                  const QDate& today) {
+    if (day == today) {
+        return texts.today();
+    }
+    if (day == today.addDays(-1)) {
+        return texts.yesterday();
+    }
+    return UtilDateTimeParser::formatMonthDayYear(QDateTime(day, QTime(12, 0)));
 }
 
-QSize DateSeparator::dayPillSize(const QFontMetrics& metrics, const QString& text) {
-    return {metrics.horizontalAdvance(text) + 24, metrics.height() + 8};
+QString DateSeparator::formatMoment(const AppLocalizations& texts, const QDateTime& moment,
+                                    const QDateTime& now, const QTimeZone& zone) {
+    return formatDate(texts, moment.toTimeZone(zone).date(), now.toTimeZone(zone).date());
 }
 
-void DateSeparator::paintDayPill(QPainter& painter, const QRect& area, const QString& text,
-                                 const QPalette& palette) {
-    QPainterPath pill;
-    pill.addRoundedRect(QRectF(area), area.height() / 2.0, area.height() / 2.0);
-    painter.fillPath(pill, palette.color(QPalette::AlternateBase));
-    painter.setPen(palette.color(QPalette::Mid));
-    painter.drawPath(pill);
-    painter.setPen(palette.color(QPalette::Text));
-    painter.drawText(area, Qt::AlignCenter, text);
+QString DateSeparator::label() const {
+    return formatDate(AppLocalizations::orEnglish(this), day_, time_.now().toLocalTime().date());
+}
+
+QFont DateSeparator::datePillFont(const QWidget& widget) {
+    QFont font = widget.font();
+    font.setPixelSize(12);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+QSize DateSeparator::datePillSize(const QWidget& widget, const QString& text, bool elevated) {
+    const QFontMetrics metrics(datePillFont(widget));
+    const int room = elevated ? 2 * kDatePillShadow : 0;
+    return {metrics.horizontalAdvance(text) + 2 * kDatePillPadX + room,
+            metrics.height() + 2 * kDatePillPadY + room};
+}
+
+void DateSeparator::paintDatePill(QPainter& painter, const QRect& area, const QString& text,
+                                  const QWidget& widget, bool elevated) {
+    const AppColorScheme& scheme = ThemeController::themeOf(&widget).colorScheme;
+    const QRectF pill = elevated ? QRectF(area).adjusted(kDatePillShadow, kDatePillShadow - 2,
+                                                         -kDatePillShadow, -kDatePillShadow - 2)
+                                 : QRectF(area);
+    if (elevated) {
+        // A soft shadow: black at 12 %, spread over the blur in fading rings, 2 px down.
+        for (int ring = kDatePillShadow; ring > 0; --ring) {
+            QPainterPath shadow;
+            const QRectF r = pill.translated(0, 2).adjusted(-ring, -ring, ring, ring);
+            shadow.addRoundedRect(r, kDatePillRadius + ring, kDatePillRadius + ring);
+            painter.fillPath(shadow, QColor(0, 0, 0, int(255 * 0.12 / kDatePillShadow)));
+        }
+    }
+    QPainterPath path;
+    path.addRoundedRect(pill, kDatePillRadius, kDatePillRadius);
+    painter.fillPath(path, scheme.surfaceContainer());
+    painter.setFont(datePillFont(widget));
+    painter.setPen(scheme.onSurfaceVariant());
+    painter.drawText(pill, Qt::AlignCenter, text);
 }
 
 QSize DateSeparator::sizeHint() const {
-    return {200, dayPillSize(fontMetrics(), dayLabel(day_)).height() + 2 * kDateSeparatorGap};
+    return {200, datePillSize(*this, label(), false).height() + 2 * kDateSeparatorGap};
 }
 
 void DateSeparator::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QString text = dayLabel(day_);
-    const QSize pill = dayPillSize(fontMetrics(), text);
+    const QString text = label();
+    const QSize pill = datePillSize(*this, text, false);
     const QRect pillRect(QPoint((width() - pill.width()) / 2, (height() - pill.height()) / 2),
                          pill);
     const int y = height() / 2;
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawLine(8, y, pillRect.left() - 8, y);
-    painter.drawLine(pillRect.right() + 8, y, width() - 8, y);
-    paintDayPill(painter, pillRect, text, palette());
+    painter.setPen(appColors(this).subtleBorder);
+    painter.drawLine(0, y, pillRect.left() - kDateSeparatorGap, y);
+    painter.drawLine(pillRect.right() + kDateSeparatorGap, y, width(), y);
+    paintDatePill(painter, pillRect, text, *this, false);
 }

@@ -3,20 +3,34 @@
 #include <QDate>
 #include <QWidget>
 
+class AppLocalizations;
+class QTimeZone;
+class TimeSource;
+
 // A day between the messages: a divider on each side of a date pill.
 class DateSeparator : public QWidget {
     Q_OBJECT
 public:
-    explicit DateSeparator(const QDate& day, QWidget* parent = nullptr);
+    DateSeparator(TimeSource& time, const QDate& day, QWidget* parent = nullptr);
 
     void setDay(const QDate& day);
     const QDate& day() const { return day_; }
-    // The pill's text for a day.
-    static QString dayLabel(const QDate& day);
-    // A rounded pill with the text, as the separator and the floating pill draw it.
-    static void paintDayPill(QPainter& painter, const QRect& area, const QString& text,
-                             const QPalette& palette);
-    static QSize dayPillSize(const QFontMetrics& metrics, const QString& text);
+    // The pill's text for a day as seen on `today`: "Today", "Yesterday" or "Mar 5, 2025".
+    // Yesterday is the calendar day before today, so the 23- and 25-hour days around a
+    // daylight-saving change count like any other.
+    static QString formatDate(const AppLocalizations& texts, const QDate& day, const QDate& today);
+    // The label of a moment seen at `now`, both taken as calendar days in `zone`.
+    static QString formatMoment(const AppLocalizations& texts, const QDateTime& moment,
+                                const QDateTime& now, const QTimeZone& zone);
+    // The label as shown now (local days, the TimeSource's now).
+    QString label() const;
+
+    // The pill: surface-container fill, radius 12, 12 x 4 padding, 12 px weight-500 text;
+    // `elevated` adds the floating pill's shadow. The separator and the floating pill share it.
+    static void paintDatePill(QPainter& painter, const QRect& area, const QString& text,
+                              const QWidget& widget, bool elevated);
+    static QSize datePillSize(const QWidget& widget, const QString& text, bool elevated);
+    static QFont datePillFont(const QWidget& widget);
 
     QSize sizeHint() const override;
 
@@ -24,5 +38,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    TimeSource& time_;
     QDate day_;
 };

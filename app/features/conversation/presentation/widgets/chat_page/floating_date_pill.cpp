@@ -4,13 +4,17 @@
 #include "features/conversation/presentation/widgets/chat_page/chat_opacity_fade.h"
 #include "features/conversation/presentation/widgets/chat_page/date_separator.h"
 
+#include "l10n/app_localizations.h"
+
+#include "framework/async/time_source.h"
 #include "framework/state/provider_container.h"
 
 #include <QPainter>
 
 FloatingDatePill::FloatingDatePill(ProviderContainer& container, const QString& slug,
                                    QWidget* parent)
-    : QWidget(parent), fade_(new ChatOpacityFade(this, container.timeSource())) {
+    : QWidget(parent), time_(container.timeSource()),
+      fade_(new ChatOpacityFade(this, container.timeSource())) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const ChatScrollState& state = container.read(chatScrollProvider(slug)).state();
     apply(state.topVisibleDay, state.isFloatingDayVisible);
@@ -41,7 +45,8 @@ bool FloatingDatePill::isUserDriven(const ListScrollNotification& notification) 
 void FloatingDatePill::apply(const std::optional<QDate>& day, bool visible) {
     if (day) {
         // Fading out keeps the last day's text.
-        text_ = DateSeparator::dayLabel(*day);
+        text_ = DateSeparator::formatDate(AppLocalizations::orEnglish(this), *day,
+                                          time_.now().toLocalTime().date());
         setAccessibleName(text_);
     }
     const bool show = day.has_value() && visible;
@@ -58,11 +63,11 @@ double FloatingDatePill::opacity() const {
 }
 
 QSize FloatingDatePill::sizeHint() const {
-    return DateSeparator::dayPillSize(fontMetrics(), text_);
+    return DateSeparator::datePillSize(*this, text_, true);
 }
 
 void FloatingDatePill::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    DateSeparator::paintDayPill(painter, rect().adjusted(0, 0, -1, -1), text_, palette());
+    DateSeparator::paintDatePill(painter, rect(), text_, *this, true);
 }

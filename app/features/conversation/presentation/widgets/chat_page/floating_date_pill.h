@@ -9,6 +9,7 @@
 
 class ChatOpacityFade;
 class ProviderContainer;
+class TimeSource;
 
 // The day of the top row, shown over the list while the user scrolls (chatScrollProvider);
 // it fades in and out over 200 ms.
@@ -33,6 +34,7 @@ protected:
 private:
     void apply(const std::optional<QDate>& day, bool visible);
 
+    TimeSource& time_;
     QString text_;
     ChatOpacityFade* fade_;
     bool shown_ = false;
