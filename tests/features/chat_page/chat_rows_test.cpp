@@ -1,15 +1,21 @@
 // The rows of the message list that are not bubbles: system events, join runs, day labels
 // and the typing row, over the chat-state fixture (signed-in user "u1", virtual time).
 #include "chat_state_fixture.h"
+#include "common_widget/loading/app_skeleton.h"
 #include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
+#include "features/conversation/presentation/widgets/chat_page/chat_jump_skeleton.h"
 #include "features/conversation/presentation/widgets/chat_page/chat_typing_indicator.h"
 #include "features/conversation/presentation/widgets/chat_page/date_separator.h"
 #include "features/conversation/presentation/widgets/chat_page/group_joined_card_widget.h"
+#include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 #include "l10n/app_localizations.h"
 
 #include "framework/async/time_source.h"
 #include "framework/state/provider_container.h"
 
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
@@ -315,4 +321,58 @@ TEST_F(ChatRowsTest, TheTypingRowFollowsWhispersWithAtMostThreeAvatars) {
     }));
     EXPECT_FALSE(typing.isVisible());
     EXPECT_EQ(typing.avatarCount(), 0);
+}
+
+// The badge overlaps the circle's top-right corner, 4 px outside it; only the circle and
+// its badge take a click.
+TEST(ChatScrollToLatest, BadgeOverTheCornerAndClicksOnlyOnTheCircle) {
+    ScrollToLatestButton button(QStringLiteral("Scroll to latest messages"));
+    button.resize(button.sizeHint());
+    button.show();
+    EXPECT_EQ(button.circleRect().size(), QSizeF(42, 42));
+    EXPECT_TRUE(button.badgeRect().isEmpty());
+    button.setCount(100);
+    const QRectF badge = button.badgeRect();
+    const QRectF circle = button.circleRect();
+    EXPECT_DOUBLE_EQ(badge.right(), circle.right() + 4);
+    EXPECT_LT(badge.top(), circle.top());
+    EXPECT_GE(badge.width(), 20);
+    EXPECT_TRUE(button.rect().contains(badge.toAlignedRect()));
+    EXPECT_EQ(button.accessibleName(), "Scroll to latest messages");
+
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(1, int(button.height()) - 1));
+    EXPECT_EQ(clicks.count(), 0);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, circle.center().toPoint());
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+// Six rows from the table: line widths are fractions of the width inside the padding, the
+// last line of a two-line row 60 % of it; own rows sit on the right.
+TEST(ChatJumpSkeletonRows, RowsFollowTheTable) {
+    ChatJumpSkeleton skeleton;
+    skeleton.resize(432, 700);
+    skeleton.show();
+    QApplication::processEvents();
+    const QList<QList<AppSkeleton*>> lines = skeleton.lines();
+    ASSERT_EQ(lines.size(), 6);
+    const int available = 432 - 32;
+    for (qsizetype r = 0; r < lines.size(); ++r) {
+        const ChatJumpSkeleton::Row row = ChatJumpSkeleton::rows().at(r);
+        SCOPED_TRACE(r);
+        ASSERT_EQ(lines[r].size(), row.lines);
+        const int full = int(row.widthFraction * available);
+        EXPECT_EQ(lines[r].first()->width(), full);
+        if (row.lines > 1) {
+            EXPECT_EQ(lines[r].last()->width(), int(full * 0.6));
+        }
+        const int right = lines[r].first()->mapTo(&skeleton, QPoint(full, 0)).x();
+        const int left = lines[r].first()->mapTo(&skeleton, QPoint(0, 0)).x();
+        if (row.isMe) {
+            EXPECT_GT(left, 432 / 3);
+        } else {
+            EXPECT_LT(right, 432 - 16);
+            EXPECT_GT(left, 16 + 28); // after the avatar circle
+        }
+    }
 }
