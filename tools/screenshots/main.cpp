@@ -3,6 +3,7 @@
 #include "app_host_view.h"
 #include "chat_page_shots.h"
 #include "main_window.h"
+#include "rendering_shots.h"
 #include "sample_chat_page.h"
 #include "still_backend.h"
 
@@ -292,6 +293,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
     ok = saveStorageShots(window, app, *container, out) && ok;
     ok = saveChatPageShots(
              window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveRenderingShots(
+             window, app, *container, backend,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     return ok;

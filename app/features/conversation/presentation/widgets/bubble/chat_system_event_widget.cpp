@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -27,6 +28,8 @@ constexpr int kSystemChipRadius = 20;
 constexpr int kSystemIconCircle = 26;
 // Room around the chip for its shadow (blur 6, 2 px down).
 constexpr int kSystemChipShadow = 6;
+// The widest text a chip holds before it wraps.
+constexpr int kSystemChipTextWidth = 420;
 
 bool isType(const ChatMessage& message, const char* type) {
     return message.systemEventType.value_or(QString()) == QLatin1String(type);
@@ -123,9 +126,10 @@ protected:
 
 ChatSystemEventWidget::ChatSystemEventWidget(ProviderContainer& container,
                                              const ChatMessage& message, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), message_(message) {
     setObjectName(QStringLiteral("chatSystemEvent"));
     const QString userId = container.read(sessionProvider).state().userId();
+    userId_ = userId;
     const bool mine = !userId.isEmpty() && userId == message.senderId;
     style_ = parseStyle(message);
     iconPath_ = iconPathFor(style_, mine);
@@ -147,15 +151,15 @@ ChatSystemEventWidget::ChatSystemEventWidget(ProviderContainer& container,
         new CommonSvg(iconPath_, look.glyphSize, look.glyphSize, look.glyph, circle), 0,
         Qt::AlignCenter);
     row->addWidget(circle, 0, Qt::AlignVCenter);
-    text_ =
-        new QLabel(resolveDisplayText(AppLocalizations::orEnglish(this), message, userId), chip);
+    text_ = new QLabel(chip);
     text_->setObjectName(QStringLiteral("systemEventText"));
     text_->setWordWrap(true);
     text_->setAlignment(Qt::AlignCenter);
     QFont textFont = text_->font();
     textFont.setPixelSize(13);
     text_->setFont(textFont);
-    row->addWidget(text_, 1);
+    applyText();
+    row->addWidget(text_);
     column->addWidget(chip, 0, Qt::AlignHCenter);
 
     time_ = new QLabel(formatTime(message.createdAt.toLocalTime().time()), this);
@@ -168,6 +172,23 @@ ChatSystemEventWidget::ChatSystemEventWidget(ProviderContainer& container,
                          theme.hintColor.isValid() ? theme.hintColor : appColors(this).mutedText);
     time_->setPalette(timePalette);
     column->addWidget(time_, 0, Qt::AlignHCenter);
+}
+
+void ChatSystemEventWidget::applyText() {
+    text_->setText(resolveDisplayText(AppLocalizations::orEnglish(this), message_, userId_));
+    // One line while it fits; a longer text wraps at the widest chip, sized for its lines
+    // here because a centred chip takes its size hint.
+    const int fullWidth = QFontMetrics(text_->font()).horizontalAdvance(text_->text()) + 2;
+    const int textWidth = std::min(fullWidth, kSystemChipTextWidth);
+    text_->setFixedWidth(textWidth);
+    text_->setFixedHeight(text_->heightForWidth(textWidth));
+}
+
+void ChatSystemEventWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && text_) {
+        applyText();
+    }
 }
 
 bool ChatSystemEventWidget::isInviteOrJoinEvent(const ChatMessage& message) {

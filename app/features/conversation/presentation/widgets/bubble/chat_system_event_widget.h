@@ -47,7 +47,14 @@ public:
     SystemEventStyle style() const { return style_; }
     QString iconPath() const { return iconPath_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void applyText();
+
+    ChatMessage message_;
+    QString userId_;
     SystemEventStyle style_ = SystemEventStyle::generic;
     QString iconPath_;
     QLabel* text_ = nullptr;

@@ -130,13 +130,21 @@ void ChatTypingIndicator::rebuild() {
         row->addSpacing(8);
         label_->setText(QFontMetrics(small).elidedText(summaryText(), Qt::ElideRight, 320));
         label_->setToolTip(summaryText());
-        row->addWidget(label_, 1);
+        row->addWidget(label_);
         row->addSpacing(6);
         row->addWidget(dots_, 0, Qt::AlignVCenter);
+        row->addStretch();
     }
     auto* outer = static_cast<QHBoxLayout*>(layout());
     outer->insertWidget(0, content_);
     update();
+}
+
+void ChatTypingIndicator::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        rebuild();
+    }
 }
 
 void ChatTypingIndicator::paintEvent(QPaintEvent*) {

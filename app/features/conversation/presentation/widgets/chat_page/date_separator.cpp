@@ -94,6 +94,14 @@ void DateSeparator::paintDatePill(QPainter& painter, const QRect& area, const QS
     painter.drawText(pill, Qt::AlignCenter, text);
 }
 
+void DateSeparator::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        setAccessibleName(label());
+        update();
+    }
+}
+
 QSize DateSeparator::sizeHint() const {
     return {200, datePillSize(*this, label(), false).height() + 2 * kDateSeparatorGap};
 }

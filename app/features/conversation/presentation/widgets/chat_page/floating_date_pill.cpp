@@ -44,6 +44,7 @@ bool FloatingDatePill::isUserDriven(const ListScrollNotification& notification) 
 
 void FloatingDatePill::apply(const std::optional<QDate>& day, bool visible) {
     if (day) {
+        day_ = day;
         // Fading out keeps the last day's text.
         text_ = DateSeparator::formatDate(AppLocalizations::orEnglish(this), *day,
                                           time_.now().toLocalTime().date());
@@ -56,6 +57,17 @@ void FloatingDatePill::apply(const std::optional<QDate>& day, bool visible) {
     }
     updateGeometry();
     update();
+}
+
+void FloatingDatePill::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && day_) {
+        text_ = DateSeparator::formatDate(AppLocalizations::orEnglish(this), *day_,
+                                          time_.now().toLocalTime().date());
+        setAccessibleName(text_);
+        updateGeometry();
+        update();
+    }
 }
 
 double FloatingDatePill::opacity() const {
