@@ -253,6 +253,11 @@ void DevChatWorld::seedRendering(const QDateTime& now) {
 
     // Last day: a short exchange, still older than every other Shwe Pyi chat.
     at = std::min(firstDay.addDays(2), now.addSecs(-3600 * 36));
-    post("104", 0, text(QStringLiteral("See you all at the Monday briefing.")));
-    post("1", 3, text(QStringLiteral("👍 See you there.")));
+    const QString briefing =
+        post("104", 0, text(QStringLiteral("See you all at the Monday briefing."))).id;
+    post("1", 2, system("voice_call", "104", 75));
+    post("1", 3, [&](Message& m) {
+        m.content = QStringLiteral("👍 See you there.");
+        m.replyToId = briefing;
+    });
 }
