@@ -17,6 +17,10 @@
 #include <cmath>
 
 namespace {
+// The tallest content (a name over the dots) and the row around it: 6 px outside and
+// 4 px of padding above and below.
+constexpr int kTypingContentHeight = 26;
+constexpr int kTypingRowHeight = kTypingContentHeight + 2 * (6 + 4);
 constexpr QRgb kTypingDotColor = 0xFF979DD6;
 constexpr qreal kTypingDotSize = 5.0;
 constexpr std::int64_t kTypingDotFrameMs = 50;
@@ -75,6 +79,10 @@ void ChatTypingIndicator::setSuppressed(bool suppressed) {
     setVisible(!users_.isEmpty() && !suppressed_);
 }
 
+QSize ChatTypingIndicator::sizeHint() const {
+    return {QWidget::sizeHint().width(), kTypingRowHeight};
+}
+
 int ChatTypingIndicator::avatarCount() const {
     return content_ ? int(content_->findChildren<CommonCachedAvatar*>().size()) : 0;
 }
@@ -104,6 +112,7 @@ void ChatTypingIndicator::rebuild() {
         return;
     }
     content_ = new QWidget(this);
+    content_->setFixedHeight(kTypingContentHeight);
     auto* row = new QHBoxLayout(content_);
     row->setContentsMargins(0, 0, 0, 0);
     const QColor muted = QColor::fromRgba(kTypingDotColor);

@@ -32,6 +32,10 @@ public:
     // The avatars shown (at most three), for tests.
     int avatarCount() const;
 
+    // One height whoever types, so the page that places the row by its hint need not
+    // place it again when typing starts.
+    QSize sizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
