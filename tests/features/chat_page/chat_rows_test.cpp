@@ -8,7 +8,9 @@
 #include "features/conversation/presentation/widgets/chat_page/date_separator.h"
 #include "features/conversation/presentation/widgets/chat_page/group_joined_card_widget.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
+#include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_localizations_scope.h"
 
 #include "framework/async/time_source.h"
 #include "framework/state/provider_container.h"
@@ -375,4 +377,36 @@ TEST(ChatJumpSkeletonRows, RowsFollowTheTable) {
             EXPECT_GT(left, 16 + 28); // after the avatar circle
         }
     }
+}
+
+// A switch of language re-texts the rows already on screen: the event chip, the day label
+// and the typing summary.
+TEST_F(ChatRowsTest, RowsOnScreenFollowALanguageSwitch) {
+    QWidget host;
+    AppLocalizationsScope scope(&host, AppLocalizationsScope::Kind::Local);
+    const ChatMessage call = systemEvent("1", "voice_call", "u1", "Me", "Voice call", "Bo", 75);
+    auto* chip = new ChatSystemEventWidget(*container, call, &host);
+    const QDate today = container->timeSource().now().toLocalTime().date();
+    auto* day = new DateSeparator(container->timeSource(), today, &host);
+    const QString slug = QStringLiteral("language");
+    MessageNotifier& n = open(slug);
+    auto* typing = new ChatTypingIndicator(*container, slug, &host);
+    for (const char* id : {"s1", "s2"}) {
+        n.handleUserTyping(QJsonObject{{"user_id", id}, {"is_typing", true}}, std::nullopt);
+    }
+    ASSERT_TRUE(until([&] {
+        drainEvents();
+        return container->read(messageListProvider(slug)).state().typingUsers.size() == 2;
+    }));
+    EXPECT_TRUE(chip->text().startsWith("Voice call"));
+    EXPECT_EQ(day->accessibleName(), "Today");
+
+    scope.setLocale(AppLocale::myanmar());
+    QApplication::processEvents();
+    const AppLocalizationsMy my;
+    EXPECT_TRUE(chip->text().startsWith(my.system_voice_call())) << chip->text().toStdString();
+    EXPECT_EQ(day->accessibleName(), my.today());
+    EXPECT_EQ(typing->summaryText(),
+              ChatTypingIndicator::summaryLabel(
+                  my, container->read(messageListProvider(slug)).state().typingUsers));
 }
