@@ -5,6 +5,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
 #include "features/conversation/presentation/widgets/chat_page/chat_jump_skeleton.h"
 #include "features/conversation/presentation/widgets/chat_page/chat_typing_indicator.h"
+#include "features/conversation/presentation/widgets/chat_page/date_pill.h"
 #include "features/conversation/presentation/widgets/chat_page/date_separator.h"
 #include "features/conversation/presentation/widgets/chat_page/group_joined_card_widget.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
@@ -238,12 +239,12 @@ TEST(ChatDayLabels, TodayYesterdayOrTheDateByCalendarDay) {
         const QDateTime now(c.now.date(), c.now.time(), zone);
         const QDateTime message(c.message.date(), c.message.time(), zone);
         // Handed over in UTC, as the server's times arrive.
-        EXPECT_EQ(DateSeparator::formatMoment(en, message.toUTC(), now.toUTC(), zone), c.label)
+        EXPECT_EQ(DatePill::formatMoment(en, message.toUTC(), now.toUTC(), zone), c.label)
             << c.zone << " " << message.toString(Qt::ISODate).toStdString();
     }
     const AppLocalizationsMy my;
-    EXPECT_EQ(DateSeparator::formatDate(my, QDate(2025, 3, 5), QDate(2025, 3, 5)), my.today());
-    EXPECT_EQ(DateSeparator::formatDate(my, QDate(2025, 3, 4), QDate(2025, 3, 5)), my.yesterday());
+    EXPECT_EQ(DatePill::formatDate(my, QDate(2025, 3, 5), QDate(2025, 3, 5)), my.today());
+    EXPECT_EQ(DatePill::formatDate(my, QDate(2025, 3, 4), QDate(2025, 3, 5)), my.yesterday());
     EXPECT_NE(my.today(), en.today());
 }
 

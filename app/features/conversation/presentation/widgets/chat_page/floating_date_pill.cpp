@@ -2,7 +2,7 @@
 
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
 #include "features/conversation/presentation/widgets/chat_page/chat_opacity_fade.h"
-#include "features/conversation/presentation/widgets/chat_page/date_separator.h"
+#include "features/conversation/presentation/widgets/chat_page/date_pill.h"
 
 #include "l10n/app_localizations.h"
 
@@ -46,8 +46,8 @@ void FloatingDatePill::apply(const std::optional<QDate>& day, bool visible) {
     if (day) {
         day_ = day;
         // Fading out keeps the last day's text.
-        text_ = DateSeparator::formatDate(AppLocalizations::orEnglish(this), *day,
-                                          time_.now().toLocalTime().date());
+        text_ = DatePill::formatDate(AppLocalizations::orEnglish(this), *day,
+                                     time_.now().toLocalTime().date());
         setAccessibleName(text_);
     }
     const bool show = day.has_value() && visible;
@@ -62,8 +62,8 @@ void FloatingDatePill::apply(const std::optional<QDate>& day, bool visible) {
 void FloatingDatePill::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange && day_) {
-        text_ = DateSeparator::formatDate(AppLocalizations::orEnglish(this), *day_,
-                                          time_.now().toLocalTime().date());
+        text_ = DatePill::formatDate(AppLocalizations::orEnglish(this), *day_,
+                                     time_.now().toLocalTime().date());
         setAccessibleName(text_);
         updateGeometry();
         update();
@@ -75,11 +75,11 @@ double FloatingDatePill::opacity() const {
 }
 
 QSize FloatingDatePill::sizeHint() const {
-    return DateSeparator::datePillSize(*this, text_, true);
+    return DatePill::pillSize(*this, text_, true);
 }
 
 void FloatingDatePill::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    DateSeparator::paintDatePill(painter, rect(), text_, *this, true);
+    DatePill::paintPill(painter, rect(), text_, *this, true);
 }
