@@ -516,6 +516,20 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::copy_image, "Copy image"},
     {K::viewer_open_image, "Open image"},
     {K::viewer_image_position, "Image %1 of %2"},
+    {K::today, "Today"},
+    {K::yesterday, "Yesterday"},
+    {K::reply_quote_image, "Image"},
+    {K::reply_quote_file, "File"},
+    {K::reply_quote_voice_message, "Voice message"},
+    {K::system_video_call, "Video call"},
+    {K::system_voice_call, "Voice call"},
+    {K::system_missed_call, "Missed Call"},
+    {K::system_missed_video_call, "Missed video call"},
+    {K::system_you_added_bot, "You added {name}"},
+    {K::system_member_added_bot, "{actor} added {bot}"},
+    {K::system_bot_was_added, "{name} was added"},
+    {K::chat_are_typing, "{name} are typing"},
+    {K::unknown_member, "Unknown member"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

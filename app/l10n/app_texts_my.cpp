@@ -506,6 +506,20 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::copy_image, "ပုံကို ကူးယူရန်"},
     {K::viewer_open_image, "ပုံကို ဖွင့်ရန်"},
     {K::viewer_image_position, "ပုံ %2 ပုံအနက် %1 ပုံမြောက်"},
+    {K::today, "ယနေ့"},
+    {K::yesterday, "မနေ့က"},
+    {K::reply_quote_image, "ဓာတ်ပုံ"},
+    {K::reply_quote_file, "ဖိုင်"},
+    {K::reply_quote_voice_message, "အသံမက်ဆေ့ချ်"},
+    {K::system_video_call, "ဗီဒီယိုခေါ်ဆိုမှု"},
+    {K::system_voice_call, "အသံခေါ်ဆိုမှု"},
+    {K::system_missed_call, "လွတ်သွားသော ခေါ်ဆိုမှု"},
+    {K::system_missed_video_call, "လွတ်သွားသော ဗီဒီယိုခေါ်ဆိုမှု"},
+    {K::system_you_added_bot, "{name} ကို သင် ထည့်သွင်းခဲ့သည်"},
+    {K::system_member_added_bot, "{actor} က {bot} ကို ထည့်သွင်းခဲ့သည်"},
+    {K::system_bot_was_added, "{name} ကို ထည့်သွင်းခဲ့သည်"},
+    {K::chat_are_typing, "{name} တို့ စာရိုက်နေကြသည်"},
+    {K::unknown_member, "အမည်မသိ အဖွဲ့ဝင်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -348,6 +348,31 @@ def image_viewer_pages_gallery(world):
     find(world, None, "That is all for this week's photos.")
 
 
+def rendering_rows(world):
+    """Open the Rendering Showcase: its newest rows show a call with its duration and a
+    reply quoting the message it answers; two members typing read as one line."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the Rendering Showcase")
+    click(find(world, None, "Rendering Showcase"))
+    find(world, None, "👍 See you there.", timeout=20)
+
+    world.step("a call row with its duration and a quote of the answered message")
+    find(world, None, re.compile(r"^Voice call\s+•\s+1min 15 sec$"), timeout=10)
+    quoted = find_all(world.app_root(), None, "See you all at the Monday briefing.")
+    if len(quoted) < 2:
+        raise ScenarioFailure("the reply does not quote the briefing message")
+
+    world.step("two members type: one summary line")
+    for member in ("101", "102"):
+        debug_chat(world, {"slug": "shwe-pyi-rendering-showcase", "action": "typing",
+                           "as": member})
+    find(world, None, re.compile(
+        r"^(Kyaw Zin Htet, Thandar Aye|Thandar Aye, Kyaw Zin Htet) are typing$"), timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -358,6 +383,7 @@ SCENARIOS = {
     "storage_screens": (storage_screens, {}),
     "message_search_jumps_to_a_hit": (message_search_jumps_to_a_hit, {}),
     "image_viewer_pages_gallery": (image_viewer_pages_gallery, {}),
+    "rendering_rows": (rendering_rows, {}),
 }
 
 if __name__ == "__main__":

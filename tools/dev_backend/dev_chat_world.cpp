@@ -147,6 +147,7 @@ void DevChatWorld::seed() {
     // Last, so the ids of everything seeded before stay as they were.
     seedShowcase(now);
     seedGallery();
+    seedRendering(now);
 
     for (const Conversation& c : conversations_) {
         lastStamp_ = std::max(lastStamp_, c.updatedAt);
@@ -656,6 +657,20 @@ QJsonObject DevChatWorld::messageJson(const Message& m, const QString& viewerId,
                                     {"seen_at", isoText(*at)}});
         }
     }
+    QJsonArray unseen;
+    if (m.readerPreviewLimit > 0) {
+        for (const QJsonValue& id : unseenIds) {
+            const Person* reader = person(id.toString());
+            unseen.append(
+                QJsonObject{{"user_id", id}, {"name", reader ? reader->name : QString()}});
+        }
+        while (seen.size() > m.readerPreviewLimit) {
+            seen.removeLast();
+        }
+        while (unseen.size() > m.readerPreviewLimit) {
+            unseen.removeLast();
+        }
+    }
     QJsonObject json{{"id", m.id},
                      {"conversation_id", c ? c->id : QString()},
                      {"sender_id", m.senderId},
@@ -673,10 +688,19 @@ QJsonObject DevChatWorld::messageJson(const Message& m, const QString& viewerId,
                      {"is_seen", m.senderId == viewerId || m.seenAt.contains(viewerId)},
                      {"is_deleted", m.deleted},
                      {"is_pinned", m.pinned}};
+    if (m.readerPreviewLimit > 0) {
+        json.insert("unseen", unseen);
+    }
+    if (m.autoDeleteSeconds) {
+        json.insert("auto_delete_seconds", *m.autoDeleteSeconds);
+    }
     if (m.messageType == QLatin1String("system")) {
         json.insert("system_message_type", m.systemType);
         if (const Person* target = person(m.targetPersonId)) {
             json.insert("target", QJsonObject{{"id", target->id}, {"name", target->name}});
+        }
+        if (m.callSeconds) {
+            json.insert("value", *m.callSeconds);
         }
         if (m.systemType == QLatin1String("member_joined")) {
             json.insert("message", senderName + QStringLiteral(" joined the group"));
@@ -728,9 +752,6 @@ QJsonObject DevChatWorld::messageJson(const Message& m, const QString& viewerId,
     json.insert("is_forwarded", m.forwarded);
     json.insert("see_more", cut);
     json.insert("comment_count", 0);
-    if (m.autoDeleteSeconds) {
-        json.insert("auto_delete_seconds", *m.autoDeleteSeconds);
-    }
     return json;
 }
 

@@ -49,8 +49,13 @@ public:
         QString senderId;
         QString content;
         QString messageType = QStringLiteral("text");
-        QString systemType;     // system messages only
-        QString targetPersonId; // system messages only, optional
+        QString systemType;                   // system messages only
+        QString targetPersonId;               // system messages only, optional
+        std::optional<int> callSeconds;       // calls only: "value"
+        std::optional<int> autoDeleteSeconds; // the self-delete window, when set
+        // Above 0: the seen and unseen reader lists are cut to this many, while the counts
+        // stay whole (as the real service sends previews of busy messages).
+        int readerPreviewLimit = 0;
         QList<Attachment> attachments;
         QString replyToId;
         QList<Reaction> reactions;
@@ -63,8 +68,6 @@ public:
         QDateTime pinnedAt;
         QDateTime createdAt;
         QDateTime updatedAt;
-        // A self-deleting message's window; a reader's clock starts when they open it.
-        std::optional<int> autoDeleteSeconds = {};
     };
 
     struct Conversation {
@@ -202,6 +205,10 @@ private:
     // self-deleting from a colleague), older than every other conversation of the company so
     // the lists keep their order; enough for the media gallery to page.
     void seedGallery();
+    // "Rendering Showcase": quotes, links, reactions, reader previews, a forward, long bodies,
+    // self-delete windows and every system-message type, older than every other chat of
+    // Shwe Pyi so the list order stays as it was.
+    void seedRendering(const QDateTime& now);
     Conversation& addConversation(Conversation conversation);
     void fillMessages(Conversation& conversation, const QStringList& lines, int count,
                       const QDateTime& from, const QDateTime& to, quint32 seed);

@@ -4,6 +4,7 @@
 #include "chat_page_shots.h"
 #include "main_window.h"
 #include "message_search_shots.h"
+#include "rendering_shots.h"
 #include "sample_chat_page.h"
 #include "still_backend.h"
 #include "viewer_shots.h"
@@ -304,6 +305,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
          ok;
     ok = saveImageViewerShots(
              window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveRenderingShots(
+             window, app, *container, backend,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     return ok;

@@ -2,6 +2,7 @@
 
 #include "core/device/device_repository.h"
 #include "dev_accounts.h"
+#include "dev_chat_world.h"
 #include "dev_world.h"
 #include "features/ai/data/datasources/ai_api_service.h"
 #include "features/auth/data/remote/auth_repository_impl.h"
@@ -353,4 +354,84 @@ TEST(DevWorldContract, TheSiteUpdatesServeRealFilesAndRefusedSendsComeBackAfterT
         outcomes << sent->isSuccess();
     }
     EXPECT_EQ(outcomes, (QList<bool>{false, false, true}));
+}
+
+TEST(DevWorldContract, TheRenderingShowcaseCarriesEveryRowKindAndKeepsTheListOrder) {
+    DevWorld world;
+    const LoginResponse response =
+        world.signIn({QStringLiteral("email"), QStringLiteral("aungminthu@shwepyitrading.com.mm")});
+    ASSERT_TRUE(response.token.has_value());
+    world.h.tokens->setToken(*response.token);
+    MessageRemoteDataSourceImpl remote(*world.h.service, world.h.time);
+
+    MessageListQuery query;
+    query.slug = QStringLiteral("shwe-pyi-rendering-showcase");
+    query.perPage = 100;
+    auto listed = runTask(remote.getMessageList(query));
+    ASSERT_TRUE(listed && listed->isSuccess());
+    const QList<ChatMessageModel> messages = listed->data()->messages;
+
+    QSet<QString> systemTypes;
+    QHash<QString, int> callSeconds;
+    QSet<AttachmentType> quotedKinds;
+    QSet<int> windows;
+    bool tickOnly = false;
+    bool seenPreviewCut = false;
+    bool unseenPreviewCut = false;
+    bool forwarded = false;
+    bool fourteenLines = false;
+    bool cutLongBody = false;
+    bool nameless = false;
+    for (const ChatMessageModel& m : messages) {
+        if (m.messageType == MessageType::system) {
+            systemTypes.insert(m.systemEventType.value_or(QString()));
+            if (m.callDurationSeconds) {
+                callSeconds.insert(*m.systemEventType, *m.callDurationSeconds);
+            }
+            continue;
+        }
+        if (m.replyTo) {
+            quotedKinds.insert(m.replyTo->attachments.isEmpty()
+                                   ? AttachmentType::unknown
+                                   : m.replyTo->attachments.first().type);
+        }
+        if (m.autoDeleteSeconds) {
+            windows.insert(*m.autoDeleteSeconds);
+        }
+        tickOnly |= m.reactions.size() == 1 && m.reactions.first().type == QStringLiteral("✅") &&
+                    m.reactions.first().userId == QStringLiteral("1");
+        seenPreviewCut |= m.seenCount > m.seenBy.size() && !m.seenBy.isEmpty();
+        unseenPreviewCut |= m.unseenCount > m.unseenBy.size() && !m.unseenBy.isEmpty();
+        forwarded |= m.wasForwarded;
+        fourteenLines |= m.content.count(QLatin1Char('\n')) == 13;
+        cutLongBody |= m.seeMore;
+        for (const MessageReaction& r : m.reactions) {
+            nameless |= r.name.value_or(QString()).isEmpty();
+        }
+    }
+    EXPECT_EQ(systemTypes,
+              (QSet<QString>{"conversation_created", "member_invited", "member_joined",
+                             "external_user_joined", "bot_added", "voice_call", "video_call",
+                             "missed_call", "missed_video_call", "screen_share_started"}));
+    EXPECT_EQ(callSeconds.value(QStringLiteral("video_call")), 600);
+    EXPECT_TRUE(callSeconds.contains(QStringLiteral("voice_call")));
+    // A text quote (no attachment), a photo, a file and a voice message.
+    EXPECT_EQ(quotedKinds, (QSet<AttachmentType>{AttachmentType::unknown, AttachmentType::image,
+                                                 AttachmentType::file, AttachmentType::audio}));
+    EXPECT_EQ(windows, (QSet<int>{1, 125}));
+    EXPECT_TRUE(tickOnly);
+    EXPECT_TRUE(seenPreviewCut);
+    EXPECT_TRUE(unseenPreviewCut);
+    EXPECT_TRUE(forwarded);
+    EXPECT_TRUE(fourteenLines);
+    EXPECT_TRUE(cutLongBody);
+    EXPECT_TRUE(nameless);
+
+    // Older than every other chat of the company, so the seeded list order is unchanged.
+    DevChatWorld::ListFilter filter;
+    filter.companyId = QStringLiteral("1");
+    const QList<DevChatWorld::Conversation*> chats =
+        DevChatWorld::of(world.h.backend).conversationsFor(QStringLiteral("1"), filter);
+    ASSERT_FALSE(chats.isEmpty());
+    EXPECT_EQ(chats.last()->name, QStringLiteral("Rendering Showcase"));
 }

@@ -142,9 +142,13 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()),
               (QSet<QString>{kGeneral, "shwe-pyi-operations", "shwe-pyi-dm-102",
                              "shwe-pyi-site-updates", "shwe-pyi-pricing-committee",
-                             "shwe-pyi-new-warehouse-crew", "shwe-pyi-photo-log"}));
-    // The photo log is older than every other conversation: it lists last.
-    EXPECT_EQ(listed.last(), QStringLiteral("shwe-pyi-photo-log"));
+                             "shwe-pyi-new-warehouse-crew", "shwe-pyi-photo-log",
+                             "shwe-pyi-rendering-showcase"}));
+    // The two showcases are older than every other chat, so they come last: the rendering
+    // showcase was dated after the photo log, older still.
+    ASSERT_GE(listed.size(), 2);
+    EXPECT_EQ(listed.last(), QStringLiteral("shwe-pyi-rendering-showcase"));
+    EXPECT_EQ(listed[listed.size() - 2], QStringLiteral("shwe-pyi-photo-log"));
     for (const QJsonValue& row : rows) {
         const QJsonObject c = row.toObject();
         EXPECT_TRUE(c.value("id").isString());

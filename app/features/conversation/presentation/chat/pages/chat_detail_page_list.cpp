@@ -151,14 +151,14 @@ QWidget* ChatDetailPage::State::buildRow(int index, QWidget* recycled) {
             separator->setDay(date->day);
             return separator;
         }
-        return new DateSeparator(date->day);
+        return new DateSeparator(container_.timeSource(), date->day);
     }
     if (const auto* group = std::get_if<ChatGroupJoinItem>(&item)) {
         if (auto* card = qobject_cast<GroupJoinedCardWidget*>(recycled)) {
             card->setMessages(group->messages);
             return card;
         }
-        return new GroupJoinedCardWidget(group->messages);
+        return new GroupJoinedCardWidget(container_, group->messages);
     }
     // A message row re-reads its message by id, so it shows the newest copy.
     MessageList::Item message = std::get<ChatMessageItem>(item).message;

@@ -1,70 +1,166 @@
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 
-#include "features/conversation/presentation/widgets/attachments/attachment_image_view.h"
+#include "common_widget/common_svg.h"
+#include "common_widget/images/common_cached_image.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
-QString nonBlank(const std::optional<QString>& text) {
+constexpr int kLinkCardRadius = 8;
+constexpr int kLinkCardBorder = 3;
+constexpr int kLinkCardGapAbove = 6;
+
+QString trimmedOrEmpty(const std::optional<QString>& text) {
     return text ? text->trimmed() : QString();
 }
 
-QLabel* makeCardLabel(const QString& text, int pixelSize, int weight, const QColor& color,
-                      QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
+QLabel* makeLinkCardLabel(const QString& text, double pixelSize, int weight, const QColor& color,
+                          int maxLines, double lineHeight, QWidget* parent) {
+    auto* label = new QLabel(parent);
     QFont font = label->font();
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(int(std::lround(pixelSize)));
     font.setWeight(QFont::Weight(weight));
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
+    label->setWordWrap(maxLines > 1);
+    label->setTextFormat(Qt::PlainText);
+    const QFontMetricsF metrics(font);
+    if (maxLines == 1) {
+        label->setText(text);
+        label->setMinimumWidth(0);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    } else {
+        label->setText(text);
+        label->setMaximumHeight(int(std::ceil(metrics.height() * lineHeight * maxLines)));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     label->setVisible(!text.isEmpty());
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
 
+// Full width, 1.91 : 1: the height follows the width the layout gives.
+class LinkPreviewImageBox : public QWidget {
+public:
+    explicit LinkPreviewImageBox(QWidget* parent) : QWidget(parent) {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        return int(std::lround(width / LinkPreviewCard::imageAspect));
+    }
+    QSize sizeHint() const override {
+        return {LinkPreviewCard::maxWidthPx, heightForWidth(LinkPreviewCard::maxWidthPx)};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            child->setGeometry(rect());
+        }
+    }
+    void paintEvent(QPaintEvent*) override {
+        // The plain box shows while the picture loads.
+        QPainter painter(this);
+        painter.fillRect(rect(), ThemeController::themeOf(this).colorScheme.surfaceContainer());
+    }
+};
+
 } // namespace
 
 QString LinkPreviewCard::siteLabel(const LinkPreview& preview) {
-    const QString site = nonBlank(preview.siteName);
-    return site.isEmpty() ? QUrl(preview.url).host() : site;
+    if (const QString site = trimmedOrEmpty(preview.siteName); !site.isEmpty()) {
+        return site;
+    }
+    const QUrl url(preview.url, QUrl::StrictMode);
+    return url.isValid() ? url.host() : preview.url;
 }
 
 LinkPreviewCard::LinkPreviewCard(ProviderContainer& container, LinkPreview preview,
                                  std::function<void()> onTap, QWidget* parent)
     : QFrame(parent), preview_(std::move(preview)), onTap_(std::move(onTap)) {
     setObjectName(QStringLiteral("linkPreviewCard"));
-    const AppSemanticColors& colors = appColors(this);
-    setStyleSheet(QStringLiteral("#linkPreviewCard { border: 1px solid %1; border-radius: 8px; }")
-                      .arg(colors.subtleBorder.name(QColor::HexArgb)));
-    setMaximumWidth(maxWidthPx);
     setCursor(Qt::PointingHandCursor);
+    const AppThemeData& theme = ThemeController::themeOf(this);
+    const AppSemanticColors& colors = appColors(this);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(10, 10, 10, 10);
-    column->setSpacing(4);
-    if (const QString image = nonBlank(preview_.imageUrl); !image.isEmpty()) {
-        auto* picture = new AttachmentImageView(container, image, this);
-        picture->setFixedHeight(imageHeightPx);
-        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-        column->addWidget(picture);
+    column->setContentsMargins(0, kLinkCardGapAbove, 0, 0);
+    column->setSpacing(0);
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(kLinkCardBorder + 10, 8, 10, 8);
+    texts->setSpacing(3);
+    column->addLayout(texts);
+    site_ = makeLinkCardLabel(siteLabel(preview_), 12, 600, colors.accent, 1, 1.0, this);
+    site_->setObjectName(QStringLiteral("linkPreviewSite"));
+    // One line with an ellipsis, whatever the width the card gets.
+    site_->setText(site_->fontMetrics().elidedText(siteLabel(preview_), Qt::ElideRight,
+                                                   maxWidthPx - kLinkCardBorder - 20));
+    site_->setToolTip(siteLabel(preview_));
+    site_->setVisible(true);
+    title_ = makeLinkCardLabel(trimmedOrEmpty(preview_.title), 13.5, 600,
+                               theme.colorScheme.onSurface, 2, 1.0, this);
+    title_->setObjectName(QStringLiteral("linkPreviewTitle"));
+    description_ = makeLinkCardLabel(trimmedOrEmpty(preview_.description), 12.5, 400,
+                                     theme.colorScheme.onSurfaceVariant(), 3, 1.3, this);
+    description_->setObjectName(QStringLiteral("linkPreviewDescription"));
+    texts->addWidget(site_);
+    texts->addWidget(title_);
+    texts->addWidget(description_);
+    if (const QString address = trimmedOrEmpty(preview_.imageUrl); !address.isEmpty()) {
+        auto* box = new LinkPreviewImageBox(this);
+        box->setObjectName(QStringLiteral("linkPreviewImage"));
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        image_ = new CommonCachedImage(container, address, box);
+        image_->setFit(CommonSvgFit::cover);
+        image_->setDecodeWidth(imageDecodeWidthPx);
+        auto* broken = new QWidget;
+        auto* brokenLayout = new QHBoxLayout(broken);
+        brokenLayout->addWidget(new CommonSvg(QStringLiteral("assets/svgs/broken_image_icon.svg"),
+                                              24, 24, theme.colorScheme.onSurfaceVariant()),
+                                0, Qt::AlignCenter);
+        image_->setErrorWidget(broken);
+        column->addWidget(box);
     }
-    site_ = makeCardLabel(siteLabel(preview_), 12, 500, colors.mutedText, this);
-    title_ = makeCardLabel(nonBlank(preview_.title), 14, 600, palette().color(QPalette::WindowText),
-                           this);
-    auto* description =
-        makeCardLabel(nonBlank(preview_.description), 13, 400, colors.mutedText, this);
-    description->setMaximumHeight(description->fontMetrics().lineSpacing() * 3);
-    column->addWidget(site_);
-    column->addWidget(title_);
-    column->addWidget(description);
+}
+
+QSize LinkPreviewCard::sizeHint() const {
+    return {maxWidthPx, QFrame::sizeHint().height()};
+}
+
+void LinkPreviewCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const AppThemeData& theme = ThemeController::themeOf(this);
+    const QRectF card = QRectF(rect()).adjusted(0, kLinkCardGapAbove, 0, 0);
+    QPainterPath path;
+    path.addRoundedRect(card, kLinkCardRadius, kLinkCardRadius);
+    QColor fill = appColors(this).accent;
+    if (theme.isDark()) {
+        fill = theme.colorScheme.surfaceContainerHighest();
+    } else {
+        fill.setAlphaF(0.06);
+    }
+    painter.fillPath(path, fill);
+    painter.setClipPath(path);
+    painter.fillRect(QRectF(card.left(), card.top(), kLinkCardBorder, card.height()),
+                     appColors(this).accent);
 }
 
 void LinkPreviewCard::mouseReleaseEvent(QMouseEvent* event) {

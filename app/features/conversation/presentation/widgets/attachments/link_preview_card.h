@@ -6,27 +6,38 @@
 
 #include <functional>
 
+class CommonCachedImage;
 class ProviderContainer;
 class QLabel;
 
-// The card of a link: the site name (else the address's host), the title, the
-// description and the picture. A click calls `onTap`.
+// The card of a link under a message: the site label, the title, the description and,
+// across the full width below them, the picture at 1.91 : 1 decoded 900 px wide. A click
+// anywhere calls `onTap`.
 class LinkPreviewCard : public QFrame {
     Q_OBJECT
 public:
+    // The width the card asks for; the bubble gives it its own.
     static constexpr int maxWidthPx = 300;
-    static constexpr int imageHeightPx = 140;
+    static constexpr double imageAspect = 1.91;
+    static constexpr int imageDecodeWidthPx = 900;
 
     LinkPreviewCard(ProviderContainer& container, LinkPreview preview, std::function<void()> onTap,
                     QWidget* parent = nullptr);
 
     const LinkPreview& preview() const { return preview_; }
-    // "github.com" for a card without a site name.
+    // The trimmed site name; without one the address's host (empty for an address without
+    // one); an address that does not parse as written.
     static QString siteLabel(const LinkPreview& preview);
     QLabel* siteLabelWidget() const { return site_; }
     QLabel* titleLabel() const { return title_; }
+    QLabel* descriptionLabel() const { return description_; }
+    // The picture, or null when the preview has no image address.
+    CommonCachedImage* image() const { return image_; }
+
+    QSize sizeHint() const override;
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -34,4 +45,6 @@ private:
     std::function<void()> onTap_;
     QLabel* site_;
     QLabel* title_;
+    QLabel* description_;
+    CommonCachedImage* image_ = nullptr;
 };

@@ -316,7 +316,7 @@ void ChatReportMessageBubble::rebuild() {
 }
 
 QWidget* ChatReportMessageBubble::buildSystemEvent() {
-    return new ChatSystemEventWidget(params_.message, this);
+    return new ChatSystemEventWidget(container_, params_.message, this);
 }
 
 QWidget* ChatReportMessageBubble::buildDeletedTombstone() {

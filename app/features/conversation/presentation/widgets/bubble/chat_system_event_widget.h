@@ -2,14 +2,61 @@
 
 #include "features/conversation/domain/entities/chat_message.h"
 
-#include <QLabel>
+#include <QString>
+#include <QWidget>
 
-// A message of type system drawn as a centred event line.
-class ChatSystemEventWidget : public QLabel {
+class AppLocalizations;
+class ProviderContainer;
+class QLabel;
+
+// The look of a system event's icon: by its type, else by what its text says.
+enum class SystemEventStyle {
+    invite,
+    join,
+    created,
+    videoCall,
+    voiceCall,
+    missedCall,
+    missedVideoCall,
+    bot,
+    generic,
+};
+
+// One system message as a centred chip (an icon circle and the event's text) over its time.
+// "Mine" (the signed-in user sent it) is read once when the row is made.
+class ChatSystemEventWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit ChatSystemEventWidget(const ChatMessage& message, QWidget* parent = nullptr);
+    ChatSystemEventWidget(ProviderContainer& container, const ChatMessage& message,
+                          QWidget* parent = nullptr);
 
     // Invites and joins: by the system type when there is one, else by the text.
     static bool isInviteOrJoinEvent(const ChatMessage& message);
+
+    static SystemEventStyle parseStyle(const ChatMessage& message);
+    // The chip's text as `userId` (empty: no signed-in user) sees the event.
+    static QString resolveDisplayText(const AppLocalizations& texts, const ChatMessage& message,
+                                      const QString& userId);
+    // The glyph of a style; calls show outgoing or incoming by side.
+    static QString iconPathFor(SystemEventStyle style, bool mine);
+    // 12-hour clock: "12:05 AM", "1:40 PM".
+    static QString formatTime(const QTime& time);
+
+    QString text() const;
+    QString timeText() const;
+    SystemEventStyle style() const { return style_; }
+    QString iconPath() const { return iconPath_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyText();
+
+    ChatMessage message_;
+    QString userId_;
+    SystemEventStyle style_ = SystemEventStyle::generic;
+    QString iconPath_;
+    QLabel* text_ = nullptr;
+    QLabel* time_ = nullptr;
 };

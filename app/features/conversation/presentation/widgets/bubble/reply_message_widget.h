@@ -10,35 +10,84 @@
 #include <functional>
 #include <optional>
 
+class AppLocalizations;
 class ProviderContainer;
 
-// The quoted reply at the top of a bubble: the quoted sender's name, a preview of the
-// quoted text (or its attachment) and, when the quote carries an attachment, its 40 px
-// thumbnail; a tap calls back (the page scrolls to the quote).
+// The attachment a quote shows: the first one, if any.
+std::optional<Attachment> replyQuoteAttachment(const QList<Attachment>& attachments);
+
+// The quoted text rendered as a preview (mentions as chips), or, when the text is empty or
+// only the voice placeholder, a label naming the quoted attachment.
+class ReplyQuoteBody : public QWidget {
+    Q_OBJECT
+public:
+    ReplyQuoteBody(ProviderContainer& container, const QString& text,
+                   const std::optional<Attachment>& attachment, int pixelSize, const QColor& color,
+                   int maxLines, QHash<QString, QString> mentionProfiles,
+                   QWidget* parent = nullptr);
+
+    // "Image"; a file's, video's or unknown kind's name, else "File"; "Voice message";
+    // nothing without an attachment.
+    static std::optional<QString> mediaLabel(const AppLocalizations& texts,
+                                             const std::optional<Attachment>& attachment);
+    // Whether the text is shown (not empty once trimmed, not the voice placeholder).
+    static bool showsText(const QString& text);
+    // What a reader sees: the label, or the text with mentions as names.
+    QString shownText() const { return shown_; }
+    bool showsLabel() const { return label_; }
+
+private:
+    QString shown_;
+    bool label_ = false;
+};
+
+// The quoted attachment's 40 x 40 picture or glyph.
+class ReplyQuoteMedia : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSize = 40;
+
+    ReplyQuoteMedia(ProviderContainer& container, const Attachment& attachment,
+                    QWidget* parent = nullptr);
+
+    // The glyph shown (empty for a picture that has not failed).
+    QString glyphPath() const { return glyph_; }
+    // The cached picture, or null for a glyph box.
+    QWidget* image() const { return image_; }
+
+private:
+    QString glyph_;
+    QWidget* image_ = nullptr;
+};
+
+// The quoted reply at the top of a bubble: the quoted sender's name over the quoted body
+// and, when the quote carries an attachment, its thumbnail; a tap calls back (the page
+// scrolls to the quote).
 class ReplyMessageWidget : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kThumbnailSize = 40;
+    static constexpr int kThumbnailSize = ReplyQuoteMedia::kSize;
 
     ReplyMessageWidget(ProviderContainer& container, const QString& senderName, const QString& text,
                        const QList<Attachment>& attachments, std::function<void()> onTap,
                        QHash<QString, QString> mentionProfiles, QWidget* parent = nullptr);
 
-    // The attachment the quote shows a thumbnail of: the first one, if any.
-    static std::optional<Attachment> quotedAttachment(const QList<Attachment>& attachments);
+    static std::optional<Attachment> quotedAttachment(const QList<Attachment>& attachments) {
+        return replyQuoteAttachment(attachments);
+    }
 
-    QString previewText() const { return preview_; }
+    QString previewText() const;
     // The thumbnail control (a cached image or a glyph box); null without an attachment.
-    QWidget* thumbnail() const { return thumbnail_; }
+    QWidget* thumbnail() const;
+    ReplyQuoteMedia* media() const { return media_; }
+    ReplyQuoteBody* body() const { return body_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QWidget* buildThumbnail(ProviderContainer& container, const Attachment& attachment);
-
-    QString preview_;
     std::function<void()> onTap_;
-    QWidget* thumbnail_ = nullptr;
+    ReplyQuoteMedia* media_ = nullptr;
+    ReplyQuoteBody* body_ = nullptr;
 };

@@ -1,13 +1,33 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
-// Placeholder bubbles over the list while a jump loads its message; takes all input.
+class AppSkeleton;
+
+// Placeholder bubbles over the list while a jump loads its message: six rows of shimmering
+// lines from a fixed table, others' rows with an avatar circle on the left and own rows on
+// the right. Takes all input while shown.
 class ChatJumpSkeleton : public QWidget {
     Q_OBJECT
 public:
+    struct Row {
+        bool isMe;
+        double widthFraction;
+        int lines;
+    };
+    static const QList<Row>& rows();
+
     explicit ChatJumpSkeleton(QWidget* parent = nullptr);
 
+    // The lines of each row, top to bottom, for tests.
+    QList<QList<AppSkeleton*>> lines() const { return lines_; }
+
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyWidths();
+
+    QList<QList<AppSkeleton*>> lines_;
 };

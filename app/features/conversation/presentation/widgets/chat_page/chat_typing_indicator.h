@@ -6,28 +6,50 @@
 #include <QString>
 #include <QWidget>
 
+class AppLocalizations;
 class ProviderContainer;
 class QLabel;
 class TypingDotsSequence;
 
-// The conversation's typing row: the typing member's name (or how many type) and the dots.
-// It watches the typing users itself, so typing never rebuilds the page.
+// The conversation's typing row: one typing member's avatar and name over the dots, or the
+// first three avatars stacked beside "Ann, Bo +1 are typing". It watches the typing users
+// itself, so typing never rebuilds the page.
 class ChatTypingIndicator : public QWidget {
     Q_OBJECT
 public:
+    static constexpr qreal avatarRadius = 10.5;
+    static constexpr int avatarShift = 12;
+
     ChatTypingIndicator(ProviderContainer& container, const QString& slug,
                         QWidget* parent = nullptr);
 
+    // The single member's name, or the summary of several.
     QString summaryText() const;
+    // "Ann, Bo +1 are typing": the first two names, the number of the others.
+    static QString summaryLabel(const AppLocalizations& texts, const QList<TypingUser>& users);
     // Hidden whatever the typing users (a banned conversation, a selection).
     void setSuppressed(bool suppressed);
+    // The avatars shown (at most three), for tests.
+    int avatarCount() const;
+
+    // One height whoever types, so the page that places the row by its hint need not
+    // place it again when typing starts.
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void apply(const QList<TypingUser>& users);
+    void rebuild();
+    QWidget* avatar(const TypingUser& user, QWidget* parent);
+    QWidget* avatarStack(const QList<TypingUser>& users);
 
     ProviderContainer& container_;
     QList<TypingUser> users_;
     bool suppressed_ = false;
+    QWidget* content_ = nullptr;
     QLabel* label_ = nullptr;
     TypingDotsSequence* dots_ = nullptr;
 };

@@ -1,60 +1,67 @@
 #include "features/conversation/presentation/widgets/chat_page/date_separator.h"
 
-#include <QLocale>
+#include "features/conversation/presentation/widgets/chat_page/date_pill.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
+
+#include <QEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 constexpr int kDateSeparatorGap = 16;
-}
+} // namespace
 
-DateSeparator::DateSeparator(const QDate& day, QWidget* parent) : QWidget(parent), day_(day) {
+DateSeparator::DateSeparator(TimeSource& time, const QDate& day, QWidget* parent)
+    : QWidget(parent), pill_(new DatePill(time, day, false, this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAccessibleName(dayLabel(day_));
+    setAccessibleName(label());
 }
 
 void DateSeparator::setDay(const QDate& day) {
-    if (day_ == day) {
-        return;
-    }
-    day_ = day;
-    setAccessibleName(dayLabel(day_));
+    pill_->setDate(day);
+    setAccessibleName(label());
+    placePill();
     update();
 }
 
-QString DateSeparator::dayLabel(const QDate& day) {
-    return QLocale().toString(day, QStringLiteral("d MMM yyyy"));
+const QDate& DateSeparator::day() const {
+    return pill_->date();
 }
 
-QSize DateSeparator::dayPillSize(const QFontMetrics& metrics, const QString& text) {
-    return {metrics.horizontalAdvance(text) + 24, metrics.height() + 8};
-}
-
-void DateSeparator::paintDayPill(QPainter& painter, const QRect& area, const QString& text,
-                                 const QPalette& palette) {
-    QPainterPath pill;
-    pill.addRoundedRect(QRectF(area), area.height() / 2.0, area.height() / 2.0);
-    painter.fillPath(pill, palette.color(QPalette::AlternateBase));
-    painter.setPen(palette.color(QPalette::Mid));
-    painter.drawPath(pill);
-    painter.setPen(palette.color(QPalette::Text));
-    painter.drawText(area, Qt::AlignCenter, text);
+QString DateSeparator::label() const {
+    return pill_->label();
 }
 
 QSize DateSeparator::sizeHint() const {
-    return {200, dayPillSize(fontMetrics(), dayLabel(day_)).height() + 2 * kDateSeparatorGap};
+    return {200, pill_->sizeHint().height() + 2 * kDateSeparatorGap};
+}
+
+void DateSeparator::placePill() {
+    const QSize size = pill_->sizeHint();
+    pill_->setGeometry(
+        QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+}
+
+void DateSeparator::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placePill();
+}
+
+void DateSeparator::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        // The pill reads the catalogue in use; only its size and the name follow here.
+        setAccessibleName(label());
+        placePill();
+        update();
+    }
 }
 
 void DateSeparator::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QString text = dayLabel(day_);
-    const QSize pill = dayPillSize(fontMetrics(), text);
-    const QRect pillRect(QPoint((width() - pill.width()) / 2, (height() - pill.height()) / 2),
-                         pill);
+    const QRect pill = pill_->geometry();
     const int y = height() / 2;
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawLine(8, y, pillRect.left() - 8, y);
-    painter.drawLine(pillRect.right() + 8, y, width() - 8, y);
-    paintDayPill(painter, pillRect, text, palette());
+    painter.setPen(appColors(this).subtleBorder);
+    painter.drawLine(0, y, pill.left() - kDateSeparatorGap, y);
+    painter.drawLine(pill.right() + kDateSeparatorGap, y, width(), y);
 }

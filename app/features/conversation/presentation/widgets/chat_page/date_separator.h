@@ -3,26 +3,31 @@
 #include <QDate>
 #include <QWidget>
 
-// A day between the messages: a divider on each side of a date pill.
+class DatePill;
+class TimeSource;
+
+// A day between the messages: a divider on each side of the day's pill, 16 px above and
+// below.
 class DateSeparator : public QWidget {
     Q_OBJECT
 public:
-    explicit DateSeparator(const QDate& day, QWidget* parent = nullptr);
+    DateSeparator(TimeSource& time, const QDate& day, QWidget* parent = nullptr);
 
     void setDay(const QDate& day);
-    const QDate& day() const { return day_; }
-    // The pill's text for a day.
-    static QString dayLabel(const QDate& day);
-    // A rounded pill with the text, as the separator and the floating pill draw it.
-    static void paintDayPill(QPainter& painter, const QRect& area, const QString& text,
-                             const QPalette& palette);
-    static QSize dayPillSize(const QFontMetrics& metrics, const QString& text);
+    const QDate& day() const;
+    // The pill's text as shown now.
+    QString label() const;
+    DatePill* pill() const { return pill_; }
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    QDate day_;
+    void placePill();
+
+    DatePill* pill_;
 };

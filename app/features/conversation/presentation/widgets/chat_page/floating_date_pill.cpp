@@ -2,15 +2,19 @@
 
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
 #include "features/conversation/presentation/widgets/chat_page/chat_opacity_fade.h"
-#include "features/conversation/presentation/widgets/chat_page/date_separator.h"
+#include "features/conversation/presentation/widgets/chat_page/date_pill.h"
 
+#include "l10n/app_localizations.h"
+
+#include "framework/async/time_source.h"
 #include "framework/state/provider_container.h"
 
 #include <QPainter>
 
 FloatingDatePill::FloatingDatePill(ProviderContainer& container, const QString& slug,
                                    QWidget* parent)
-    : QWidget(parent), fade_(new ChatOpacityFade(this, container.timeSource())) {
+    : QWidget(parent), time_(container.timeSource()),
+      fade_(new ChatOpacityFade(this, container.timeSource())) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const ChatScrollState& state = container.read(chatScrollProvider(slug)).state();
     apply(state.topVisibleDay, state.isFloatingDayVisible);
@@ -40,8 +44,10 @@ bool FloatingDatePill::isUserDriven(const ListScrollNotification& notification) 
 
 void FloatingDatePill::apply(const std::optional<QDate>& day, bool visible) {
     if (day) {
+        day_ = day;
         // Fading out keeps the last day's text.
-        text_ = DateSeparator::dayLabel(*day);
+        text_ = DatePill::formatDate(AppLocalizations::orEnglish(this), *day,
+                                     time_.now().toLocalTime().date());
         setAccessibleName(text_);
     }
     const bool show = day.has_value() && visible;
@@ -53,16 +59,27 @@ void FloatingDatePill::apply(const std::optional<QDate>& day, bool visible) {
     update();
 }
 
+void FloatingDatePill::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && day_) {
+        text_ = DatePill::formatDate(AppLocalizations::orEnglish(this), *day_,
+                                     time_.now().toLocalTime().date());
+        setAccessibleName(text_);
+        updateGeometry();
+        update();
+    }
+}
+
 double FloatingDatePill::opacity() const {
     return fade_->opacity();
 }
 
 QSize FloatingDatePill::sizeHint() const {
-    return DateSeparator::dayPillSize(fontMetrics(), text_);
+    return DatePill::pillSize(*this, text_, true);
 }
 
 void FloatingDatePill::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    DateSeparator::paintDayPill(painter, rect().adjusted(0, 0, -1, -1), text_, palette());
+    DatePill::paintPill(painter, rect(), text_, *this, true);
 }

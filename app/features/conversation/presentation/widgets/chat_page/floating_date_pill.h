@@ -2,6 +2,7 @@
 
 #include "common_widget/positioned_list/positioned_list.h"
 
+#include <QDate>
 #include <QString>
 #include <QWidget>
 
@@ -9,6 +10,7 @@
 
 class ChatOpacityFade;
 class ProviderContainer;
+class TimeSource;
 
 // The day of the top row, shown over the list while the user scrolls (chatScrollProvider);
 // it fades in and out over 200 ms.
@@ -29,10 +31,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void apply(const std::optional<QDate>& day, bool visible);
 
+    TimeSource& time_;
+    std::optional<QDate> day_;
     QString text_;
     ChatOpacityFade* fade_;
     bool shown_ = false;

@@ -1,51 +1,75 @@
 #include "features/conversation/presentation/widgets/chat_page/group_joined_card_widget.h"
 
-#include <QFrame>
+#include "features/conversation/presentation/utils/message_merge.h"
+#include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
+
 #include <QLabel>
-#include <QLocale>
 #include <QVBoxLayout>
 
-GroupJoinedCardWidget::GroupJoinedCardWidget(QList<MessageList::Item> messages, QWidget* parent)
-    : QWidget(parent) {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 6, 0, 6);
-    auto* card = new QFrame(this);
-    card->setFrameShape(QFrame::StyledPanel);
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(14, 8, 14, 8);
-    times_ = new QLabel(card);
+#include <algorithm>
+
+GroupJoinedCardWidget::GroupJoinedCardWidget(ProviderContainer& container,
+                                             QList<MessageList::Item> messages, QWidget* parent)
+    : QWidget(parent), container_(container) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 8);
+    column->setSpacing(8);
+    times_ = new QLabel(this);
+    times_->setObjectName(QStringLiteral("joinRunTimes"));
     times_->setAlignment(Qt::AlignCenter);
-    lines_ = new QLabel(card);
-    lines_->setAlignment(Qt::AlignCenter);
-    lines_->setWordWrap(true);
+    QFont font = times_->font();
+    font.setPixelSize(11);
+    times_->setFont(font);
+    const AppThemeData& theme = ThemeController::themeOf(this);
+    QPalette palette = times_->palette();
+    palette.setColor(QPalette::WindowText,
+                     theme.hintColor.isValid() ? theme.hintColor : appColors(this).mutedText);
+    times_->setPalette(palette);
     column->addWidget(times_);
-    column->addWidget(lines_);
-    outer->addWidget(card, 0, Qt::AlignHCenter);
+    events_ = new QVBoxLayout;
+    events_->setContentsMargins(0, 0, 0, 0);
+    events_->setSpacing(0);
+    column->addLayout(events_);
     setMessages(std::move(messages));
 }
 
 void GroupJoinedCardWidget::setMessages(QList<MessageList::Item> messages) {
-    messages_ = std::move(messages);
+    std::stable_sort(messages.begin(), messages.end(),
+                     [](const MessageList::Item& a, const MessageList::Item& b) {
+                         return compareMessagesChronologically(*a, *b) < 0;
+                     });
+    sorted_ = std::move(messages);
+    while (QLayoutItem* item = events_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    for (const MessageList::Item& message : sorted_) {
+        events_->addWidget(new ChatSystemEventWidget(container_, *message, this));
+    }
     times_->setText(timeRangeText());
-    lines_->setText(eventLines().join(QLatin1Char('\n')));
-    setVisible(!messages_.isEmpty());
+    setVisible(!sorted_.isEmpty());
 }
 
 QString GroupJoinedCardWidget::timeRangeText() const {
-    if (messages_.isEmpty()) {
+    if (sorted_.isEmpty()) {
         return {};
     }
-    const QLocale locale;
-    const auto timeOf = [&locale](const MessageList::Item& m) {
-        return locale.toString(m->createdAt.toLocalTime().time(), QLocale::ShortFormat);
+    const auto timeOf = [](const MessageList::Item& m) {
+        return ChatSystemEventWidget::formatTime(m->createdAt.toLocalTime().time());
     };
-    return timeOf(messages_.first()) + QStringLiteral(" - ") + timeOf(messages_.last());
+    return timeOf(sorted_.first()) + QStringLiteral(" - ") + timeOf(sorted_.last());
 }
 
 QStringList GroupJoinedCardWidget::eventLines() const {
     QStringList lines;
-    for (const MessageList::Item& message : messages_) {
-        lines.append(message->content);
+    for (int i = 0; i < events_->count(); ++i) {
+        if (auto* row = qobject_cast<ChatSystemEventWidget*>(events_->itemAt(i)->widget())) {
+            lines.append(row->text());
+        }
     }
     return lines;
 }
