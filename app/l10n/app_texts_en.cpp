@@ -489,6 +489,12 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::message_search_not_available_yet, "Searching messages is not available yet."},
     {K::back, "Back"},
     {K::profile, "Profile"},
+    {K::bubble_seen, "Seen"},
+    {K::bubble_unseen, "Unseen"},
+    {K::bubble_unknown_member, "Unknown member"},
+    {K::bubble_delete_after_seen, "Delete after seen"},
+    {K::bubble_copy_from, "From: "},
+    {K::bubble_copy_to, "To: "},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -479,6 +479,12 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::message_search_not_available_yet, "မက်ဆေ့ချ်ရှာဖွေခြင်းကို မရရှိနိုင်သေးပါ။"},
     {K::back, "နောက်သို့"},
     {K::profile, "ပရိုဖိုင်"},
+    {K::bubble_seen, "ကြည့်ပြီး"},
+    {K::bubble_unseen, "မကြည့်ရသေး"},
+    {K::bubble_unknown_member, "အမည်မသိ အဖွဲ့ဝင်"},
+    {K::bubble_delete_after_seen, "ကြည့်ပြီးနောက် ဖျက်မည်"},
+    {K::bubble_copy_from, "မှ: "},
+    {K::bubble_copy_to, "ထိ: "},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

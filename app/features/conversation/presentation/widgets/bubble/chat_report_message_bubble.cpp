@@ -446,11 +446,14 @@ QWidget* ChatReportMessageBubble::buildBubbleColumn() {
         auto* row = new QHBoxLayout(forwarded);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
-        auto* arrow = bubbleLabel(QStringLiteral("↪"), QStringLiteral("forwardedArrow"), forwarded);
+        const QColor greyColor = appColors(this).mutedText;
+        // The reply arrow turned to point forward.
+        auto* arrow = new CommonSvg(QStringLiteral("assets/svgs/forward_icon.svg"), 14, 14,
+                                    greyColor, forwarded);
+        arrow->setObjectName(QStringLiteral("forwardedArrow"));
         auto* label =
             bubbleLabel(texts.bubble_forwarded(), QStringLiteral("forwardedText"), forwarded);
-        const QString grey = appColors(this).mutedText.name();
-        arrow->setStyleSheet(QStringLiteral("color:%1;").arg(grey));
+        const QString grey = greyColor.name();
         label->setStyleSheet(
             QStringLiteral("color:%1;font-style:italic;font-size:11px;").arg(grey));
         row->addWidget(arrow);
@@ -606,7 +609,7 @@ QWidget* ChatReportMessageBubble::buildReceipt() {
     }
     SeenByTooltip::Facts facts{message.seenBy,    message.unseenBy,    message.reactions,
                                message.seenCount, message.unseenCount, message.reactsCount};
-    return new SeenByTooltip(std::move(facts), avatars);
+    return new SeenByTooltip(container_, std::move(facts), avatars, this);
 }
 
 QHash<QString, QStringList> ChatReportMessageBubble::buildReactionUsers() const {
