@@ -284,6 +284,28 @@ def chat_page_main_road(world):
     find(world, None, "Message Failed", timeout=45)
 
 
+def bubble_see_more(world):
+    """A long message from another member shows clamped behind "See More"; clicking it
+    opens the whole body and offers "See Less"."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open a conversation from the chat section")
+    click(find(world, None, "Site Updates"))
+    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+
+    world.step("another member posts a 14-line checklist: it shows behind See More")
+    lines = [f"Checklist item {n} done" for n in range(1, 15)]
+    debug_chat(world, {"slug": "shwe-pyi-site-updates", "action": "post",
+                       "message": "\n".join(lines)})
+    see_more = find(world, None, "See More", timeout=20)
+
+    world.step("See More opens the whole body")
+    click(see_more)
+    find(world, None, "See Less", timeout=10)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -292,6 +314,7 @@ SCENARIOS = {
     "launcher_badge_follows_unread": (launcher_badge_follows_unread, {}),
     "chat_page_main_road": (chat_page_main_road, {}),
     "storage_screens": (storage_screens, {}),
+    "bubble_see_more": (bubble_see_more, {}),
 }
 
 if __name__ == "__main__":
