@@ -16,7 +16,8 @@
 #include "framework/state/provider_container.h"
 
 #include <QApplication>
-#include <QPixmap>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 
@@ -117,6 +118,9 @@ struct BubbleWindow {
             bubbles.push_back(bubble);
         }
         window.resize(1280, window.sizeHint().height());
+        // Laid out and polished as on screen, painted only by render(): the platform
+        // window's own expose would paint everything a second time.
+        window.setAttribute(Qt::WA_DontShowOnScreen);
         window.show();
         QApplication::processEvents();
     }
@@ -153,10 +157,26 @@ struct WarmContainer {
 void BM_ColdWindowOf50Bubbles(benchmark::State& state) {
     WarmContainer warm;
     int cards = 0;
+    // Painted into one target kept across rounds, as a window's back buffer is.
+    QImage target;
+    QElapsedTimer split;
+    std::int64_t buildNs = 0;
+    std::int64_t paintNs = 0;
+    int height = 0;
     for (auto _ : state) {
+        split.start();
         BubbleWindow shown(warm.container);
-        const QPixmap painted = shown.window.grab();
-        benchmark::DoNotOptimize(painted.cacheKey());
+        buildNs += split.nsecsElapsed();
+        height = shown.window.height();
+        if (target.size() != shown.window.size()) {
+            state.PauseTiming();
+            target = QImage(shown.window.size(), QImage::Format_ARGB32_Premultiplied);
+            state.ResumeTiming();
+        }
+        split.start();
+        shown.window.render(&target);
+        paintNs += split.nsecsElapsed();
+        benchmark::DoNotOptimize(target.constBits());
         state.PauseTiming();
         cards = 0;
         for (ChatReportMessageBubble* bubble : shown.bubbles) {
@@ -168,6 +188,10 @@ void BM_ColdWindowOf50Bubbles(benchmark::State& state) {
         state.SkipWithError("the warm previews did not show as cards");
     }
     state.counters["link_cards"] = cards;
+    state.counters["window_height"] = height;
+    const double rounds = double(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["build_ms"] = double(buildNs) / rounds / 1e6;
+    state.counters["paint_ms"] = double(paintNs) / rounds / 1e6;
 }
 
 void BM_OneReactionChanged(benchmark::State& state) {
@@ -178,12 +202,13 @@ void BM_OneReactionChanged(benchmark::State& state) {
     ChatReportMessageBubble::Params params = changed->params();
     const int before = shown.renders();
     std::int64_t rounds = 0;
+    QImage target(changed->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         params.reactionCounts[0].second = params.reactionCounts[0].second == 3 ? 4 : 3;
         changed->setParams(params);
         QApplication::processEvents();
-        const QPixmap painted = changed->grab();
-        benchmark::DoNotOptimize(painted.cacheKey());
+        changed->render(&target);
+        benchmark::DoNotOptimize(target.constBits());
         ++rounds;
     }
     const int renders = shown.renders() - before;
@@ -264,6 +289,14 @@ BENCHMARK(BM_LongBodyRule)
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    // The avatars' picture cache builds an API client; nothing is sent.
+    for (const auto& [name, value] : {std::pair{"DEFAULT_URL", "http://127.0.0.1:9/api"},
+                                      {"X_API_KEY", "bench"},
+                                      {"SH_ENCRYPT_KEY", "bench-key-of-thirty-two-bytes-ok"}}) {
+        if (qEnvironmentVariableIsEmpty(name)) {
+            qputenv(name, value);
+        }
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
