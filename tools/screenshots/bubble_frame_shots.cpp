@@ -17,8 +17,11 @@
 #include "framework/state/provider_container.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -56,41 +59,41 @@ ChatMessage frameRow(const char* id, bool mine, int minute, const QString& text)
 
 QList<ChatMessage> frameMessages() {
     QList<ChatMessage> rows;
+    QStringList lines;
+    for (int i = 1; i <= 14; ++i) {
+        lines << QStringLiteral("%1. Packing step %1 checked").arg(i);
+    }
+    ChatMessage steps = frameRow("f2", true, 0, lines.join(u'\n'));
+    steps.seenBy = {frameMember("8", "Kyaw Zin Htet"), frameMember("9", "Hnin Wai Phyo")};
+    steps.unseenBy = {frameMember("10", "Min Thant"), frameMember("11", "")};
+    steps.seenCount = 6;
+    steps.unseenCount = 5;
+    rows << steps;
+    ChatMessage ticked = frameRow("f4", false, 2, QStringLiteral("Truck confirmed for 7 am."));
+    ticked.reactions = {frameReaction("✅", "7", "Aye Chan Moe"),
+                        frameReaction("👍", "9", "Hnin Wai Phyo"),
+                        frameReaction("👍", "10", "Min Thant")};
+    ticked.reactsCount = 3;
+    rows << ticked;
+    ChatMessage forwarded =
+        frameRow("f3", false, 4, QStringLiteral("ဈေးနှုန်းစာရင်း အသစ်ကို ပို့ပေးလိုက်ပါပြီ။"));
+    forwarded.wasForwarded = true;
+    rows << forwarded;
+    ChatMessage once = frameRow("f5", true, 6, QStringLiteral("The gate code is 4821."));
+    once.autoDeleteSeconds = 1;
+    once.seenBy = {frameMember("8", "Kyaw Zin Htet")};
+    once.seenCount = 1;
+    rows << once;
+    ChatMessage window = frameRow("f6", false, 8, QStringLiteral("Draft salary sheet attached."));
+    window.autoDeleteSeconds = 125;
+    rows << window;
     QString longText;
     while (longText.size() < 800) {
         longText += QStringLiteral("The warehouse count for December is done; the green tea "
                                    "boxes are short by twelve and the invoices follow. ");
     }
     longText.truncate(800);
-    rows << frameRow("f1", false, 0, longText);
-    QStringList lines;
-    for (int i = 1; i <= 14; ++i) {
-        lines << QStringLiteral("%1. Packing step %1 checked").arg(i);
-    }
-    ChatMessage steps = frameRow("f2", true, 3, lines.join(u'\n'));
-    steps.seenBy = {frameMember("8", "Kyaw Zin Htet"), frameMember("9", "Hnin Wai Phyo")};
-    steps.unseenBy = {frameMember("10", "Min Thant"), frameMember("11", "")};
-    steps.seenCount = 6;
-    steps.unseenCount = 5;
-    rows << steps;
-    ChatMessage forwarded =
-        frameRow("f3", false, 6, QStringLiteral("ဈေးနှုန်းစာရင်း အသစ်ကို ပို့ပေးလိုက်ပါပြီ။"));
-    forwarded.wasForwarded = true;
-    rows << forwarded;
-    ChatMessage ticked = frameRow("f4", false, 8, QStringLiteral("Truck confirmed for 7 am."));
-    ticked.reactions = {frameReaction("✅", "7", "Aye Chan Moe"),
-                        frameReaction("👍", "9", "Hnin Wai Phyo"),
-                        frameReaction("👍", "10", "Min Thant")};
-    ticked.reactsCount = 3;
-    rows << ticked;
-    ChatMessage once = frameRow("f5", true, 10, QStringLiteral("The gate code is 4821."));
-    once.autoDeleteSeconds = 1;
-    once.seenBy = {frameMember("8", "Kyaw Zin Htet")};
-    once.seenCount = 1;
-    rows << once;
-    ChatMessage window = frameRow("f6", false, 12, QStringLiteral("Draft salary sheet attached."));
-    window.autoDeleteSeconds = 125;
-    rows << window;
+    rows << frameRow("f1", false, 10, longText);
     return rows;
 }
 
@@ -166,6 +169,18 @@ bool saveBubbleFrameShots(QWidget& window, MyApp& app, ProviderContainer& contai
         settleFrames(300);
         ok = save(window, framesName("rendering_bubble_frames", mode, myanmar)) && ok;
     }
+    // The lower half of the conversation: the self-delete chips and the long message.
+    auto* scroll = qobject_cast<QScrollArea*>(page);
+    for (const auto& [mode, myanmar] :
+         {std::pair{AppThemeMode::light, false}, std::pair{AppThemeMode::dark, true}}) {
+        ThemeController::instance().setThemeMode(mode);
+        app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
+        settleFrames(300);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        settleFrames(200);
+        ok = save(window, framesName("rendering_bubble_expiry", mode, myanmar)) && ok;
+        scroll->verticalScrollBar()->setValue(0);
+    }
     // The 14-line message opened, and the seen-by card of it pinned by a tap.
     const std::pair<AppThemeMode, bool> cardLooks[] = {{AppThemeMode::light, false},
                                                        {AppThemeMode::dark, true}};
@@ -177,7 +192,12 @@ bool saveBubbleFrameShots(QWidget& window, MyApp& app, ProviderContainer& contai
         SeenByTooltip* card = nullptr;
         for (auto* bubble : page->findChildren<ChatReportMessageBubble*>()) {
             if (bubble->params().message.id == QStringLiteral("f2")) {
-                card = bubble->findChild<SeenByTooltip*>();
+                // A theme or language switch rebuilt the bubble; the old card may linger.
+                for (auto* candidate : bubble->findChildren<SeenByTooltip*>()) {
+                    if (candidate->isVisible()) {
+                        card = candidate;
+                    }
+                }
             }
         }
         if (!card) {
@@ -185,8 +205,17 @@ bool saveBubbleFrameShots(QWidget& window, MyApp& app, ProviderContainer& contai
             ok = false;
             continue;
         }
+        // The pointer rests on the anchor, as when a person taps it on a desktop window.
+        const QPoint anchor = card->rect().center();
+        QCursor::setPos(card->mapToGlobal(anchor));
+        QEnterEvent enter(anchor, anchor, card->mapToGlobal(QPointF(anchor)));
+        QApplication::sendEvent(card, &enter);
         card->toggleTap();
         settleFrames(300);
+        if (!card->isShown()) {
+            std::fprintf(stderr, "the seen-by card did not open\n");
+            ok = false;
+        }
         ok = save(window, framesName("rendering_bubble_seen_by", mode, myanmar)) && ok;
         card->hardHide();
         expanded.set({});

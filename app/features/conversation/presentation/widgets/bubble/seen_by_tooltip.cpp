@@ -10,9 +10,27 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
+
+// One line that ends in "…" when the column is narrower than the name; it asks for the
+// whole name's width so the card grows to show it when there is room.
+class SeenByNameLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+};
 
 // One member: avatar and name; a member without a name is "Unknown member".
 QWidget* seenByUserRow(ProviderContainer& container, const SeenBy& member,
@@ -28,15 +46,13 @@ QWidget* seenByUserRow(ProviderContainer& container, const SeenBy& member,
         new CommonCachedAvatar(container, member.profile.value_or(QString()), 15, name, row);
     avatar->setBackgroundColor(senderAvatarColor(name));
     layout->addWidget(avatar);
-    auto* label = new QLabel(row);
+    auto* label = new SeenByNameLabel(row);
     label->setObjectName(QStringLiteral("seenByName"));
     QFont font = label->font();
     font.setPixelSize(13);
     font.setWeight(QFont::Medium);
     label->setFont(font);
     label->setText(name);
-    label->setMinimumWidth(0);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     label->setToolTip(name);
     layout->addWidget(label, 1);
     return row;
