@@ -200,11 +200,24 @@ void BM_OneReactionChanged(benchmark::State& state) {
     shown.window.grab();
     ChatReportMessageBubble* changed = shown.bubbles[2];
     ChatReportMessageBubble::Params params = changed->params();
+    MessageReaction thumbsUp;
+    thumbsUp.id = QStringLiteral("r-new");
+    thumbsUp.type = QStringLiteral("👍");
+    thumbsUp.userId = QStringLiteral("u9");
+    thumbsUp.name = QStringLiteral("Member 9");
     const int before = shown.renders();
     std::int64_t rounds = 0;
     QImage target(changed->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        params.reactionCounts[0].second = params.reactionCounts[0].second == 3 ? 4 : 3;
+        // Someone adds or takes back a thumbs-up: the message and the counts change.
+        const bool adding = params.reactionCounts[0].second == 3;
+        params.reactionCounts[0].second = adding ? 4 : 3;
+        if (adding) {
+            params.message.reactions.append(thumbsUp);
+        } else {
+            params.message.reactions.removeLast();
+        }
+        params.message.reactsCount = int(params.message.reactions.size());
         changed->setParams(params);
         QApplication::processEvents();
         changed->render(&target);

@@ -299,7 +299,15 @@ def bubble_see_more(world):
     lines = [f"Checklist item {n} done" for n in range(1, 15)]
     debug_chat(world, {"slug": "shwe-pyi-site-updates", "action": "post",
                        "message": "\n".join(lines)})
-    see_more = find(world, None, "See More", timeout=20)
+    # The page keeps its place; the new message waits below behind the latest button.
+    try:
+        click(find(world, None, "Scroll to latest messages", timeout=10))
+    except ScenarioFailure:
+        pass
+    find(world, None, "See More", timeout=20)
+    time.sleep(0.5)
+    # The newest message is the last one in the list.
+    see_more = find_all(world.app_root(), None, "See More")[-1]
 
     world.step("See More opens the whole body")
     click(see_more)
