@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 
@@ -122,7 +121,10 @@ struct BubbleWindow {
         // window's own expose would paint everything a second time.
         window.setAttribute(Qt::WA_DontShowOnScreen);
         window.show();
+        // Deferred layout and the cards' arrival, without the window's paint.
+        window.setUpdatesEnabled(false);
         QApplication::processEvents();
+        window.setUpdatesEnabled(true);
     }
 
     int renders() const {
@@ -157,8 +159,6 @@ struct WarmContainer {
 void BM_ColdWindowOf50Bubbles(benchmark::State& state) {
     WarmContainer warm;
     int cards = 0;
-    // Painted into one target kept across rounds, as a window's back buffer is.
-    QImage target;
     QElapsedTimer split;
     std::int64_t buildNs = 0;
     std::int64_t paintNs = 0;
@@ -168,15 +168,10 @@ void BM_ColdWindowOf50Bubbles(benchmark::State& state) {
         BubbleWindow shown(warm.container);
         buildNs += split.nsecsElapsed();
         height = shown.window.height();
-        if (target.size() != shown.window.size()) {
-            state.PauseTiming();
-            target = QImage(shown.window.size(), QImage::Format_ARGB32_Premultiplied);
-            state.ResumeTiming();
-        }
+        // One paint of the whole window through its back buffer, as the screen gets it.
         split.start();
-        shown.window.render(&target);
+        shown.window.repaint();
         paintNs += split.nsecsElapsed();
-        benchmark::DoNotOptimize(target.constBits());
         state.PauseTiming();
         cards = 0;
         for (ChatReportMessageBubble* bubble : shown.bubbles) {
@@ -197,7 +192,7 @@ void BM_ColdWindowOf50Bubbles(benchmark::State& state) {
 void BM_OneReactionChanged(benchmark::State& state) {
     WarmContainer warm;
     BubbleWindow shown(warm.container);
-    shown.window.grab();
+    shown.window.repaint();
     ChatReportMessageBubble* changed = shown.bubbles[2];
     ChatReportMessageBubble::Params params = changed->params();
     MessageReaction thumbsUp;
@@ -207,7 +202,6 @@ void BM_OneReactionChanged(benchmark::State& state) {
     thumbsUp.name = QStringLiteral("Member 9");
     const int before = shown.renders();
     std::int64_t rounds = 0;
-    QImage target(changed->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         // Someone adds or takes back a thumbs-up: the message and the counts change.
         const bool adding = params.reactionCounts[0].second == 3;
@@ -220,8 +214,7 @@ void BM_OneReactionChanged(benchmark::State& state) {
         params.message.reactsCount = int(params.message.reactions.size());
         changed->setParams(params);
         QApplication::processEvents();
-        changed->render(&target);
-        benchmark::DoNotOptimize(target.constBits());
+        changed->repaint();
         ++rounds;
     }
     const int renders = shown.renders() - before;

@@ -15,6 +15,7 @@
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/message_expiry_chip.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
+#include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
 #include "framework/async/virtual_time_source.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
@@ -26,6 +27,7 @@
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -275,6 +277,46 @@ TEST_F(BubbleFrameTest, ShellWidthFollowsTheWindowsSizeClassAndReportsItsBox) {
     EXPECT_LT(left->bubble()->x(), window.width() / 2);
     EXPECT_EQ(MessageBubbleShell::cornersFor(false), BubbleCornerRadii::circular(15, 15, 15, 4));
     EXPECT_EQ(MessageBubbleShell::cornersFor(true), BubbleCornerRadii::circular(15, 15, 4, 15));
+}
+
+TEST_F(BubbleFrameTest, TranslationFooterIsInertWhileTranslating) {
+    const struct {
+        const char* name;
+        bool showingOriginal;
+        bool translating;
+        bool withLanguage;
+        QString toggle;
+        bool languageButton;
+    } cases[] = {
+        {"translated", false, false, true, QStringLiteral("Show Original Text"), true},
+        {"original shown", true, false, true, QStringLiteral("Show Translated Text"), true},
+        {"translating", false, true, true, QStringLiteral("Translating..."), false},
+        {"no language sheet", false, false, false, QStringLiteral("Show Original Text"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int toggled = 0;
+        int languages = 0;
+        std::function<void()> onLanguage;
+        if (c.withLanguage) {
+            onLanguage = [&languages] { ++languages; };
+        }
+        auto* footer = add(new TranslatedMessageFooter(
+            c.showingOriginal, [&toggled] { ++toggled; }, onLanguage, c.translating, &window));
+        EXPECT_EQ(footer->toggleText(), c.toggle);
+        auto* toggle = footer->findChild<QPushButton*>("translationToggle");
+        ASSERT_TRUE(toggle);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        EXPECT_EQ(toggled, c.translating ? 0 : 1);
+        auto* language = footer->findChild<QPushButton*>("translationLanguage");
+        EXPECT_EQ(language != nullptr, c.languageButton);
+        EXPECT_EQ(footer->findChild<QWidget*>("translationGlobe") != nullptr, !c.languageButton);
+        if (language) {
+            QTest::mouseClick(language, Qt::LeftButton);
+            EXPECT_EQ(languages, 1);
+        }
+        delete footer;
+    }
 }
 
 ExpiringMessage clockLeaving(const QDateTime& now, qint64 windowSeconds, qint64 leftMs) {
