@@ -14,6 +14,7 @@
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/message_expiry_chip.h"
+#include "features/conversation/presentation/widgets/bubble/message_reaction_chips.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
 #include "framework/async/virtual_time_source.h"
@@ -317,6 +318,59 @@ TEST_F(BubbleFrameTest, TranslationFooterIsInertWhileTranslating) {
         }
         delete footer;
     }
+}
+
+TEST_F(BubbleFrameTest, AReactionChangeBuildsOnlyTheFooterRowAgain) {
+    const auto reaction = [](const char* emoji, const char* userId) {
+        MessageReaction made;
+        made.type = QString::fromUtf8(emoji);
+        made.userId = QString::fromLatin1(userId);
+        made.name = QStringLiteral("Member ") + made.userId;
+        return made;
+    };
+    ChatReportMessageBubble::Params params;
+    params.message = frameMessage("m1", true, QStringLiteral("Shipped @[Ann](u3)"));
+    params.message.seenBy = {SeenBy{QStringLiteral("u2"), QStringLiteral("Aye"), {}, {}}};
+    params.message.seenCount = 2;
+    params.message.reactions = {reaction("👍", "u2")};
+    params.message.reactsCount = 1;
+    params.reactionCounts = {{QStringLiteral("👍"), 1}};
+    auto* bubble = add(new ChatReportMessageBubble(container, params, &window));
+    MessageBubbleShell* shell = bubble->shell();
+    DeltaContent* text = bubble->content()->textContent();
+    ASSERT_TRUE(shell && text);
+    const int renders = text->renderCount();
+
+    // Another member adds a heart.
+    params.message.reactions.append(reaction("❤️", "u4"));
+    params.message.reactsCount = 2;
+    params.reactionCounts.append({QStringLiteral("❤️"), 1});
+    bubble->setParams(params);
+    QApplication::processEvents();
+    EXPECT_EQ(bubble->shell(), shell);
+    EXPECT_EQ(bubble->content()->textContent(), text);
+    EXPECT_EQ(text->renderCount(), renders);
+    const auto chips = bubble->findChildren<MessageReactionChips*>();
+    ASSERT_EQ(chips.size(), 1);
+    EXPECT_EQ(chips.first()->chipTexts(), (QStringList{"👍", "❤️"}));
+    EXPECT_EQ(chips.first()->namesFor(QStringLiteral("❤️")), QStringLiteral("Member u4"));
+    const auto receipts = bubble->findChildren<SeenByTooltip*>();
+    ASSERT_EQ(receipts.size(), 1);
+    EXPECT_EQ(receipts.first()->facts().reactsCount, 2);
+
+    // Every reaction taken back: the chips go.
+    params.message.reactions.clear();
+    params.message.reactsCount = 0;
+    params.reactionCounts.clear();
+    bubble->setParams(params);
+    QApplication::processEvents();
+    EXPECT_EQ(bubble->shell(), shell);
+    EXPECT_TRUE(bubble->findChildren<MessageReactionChips*>().isEmpty());
+
+    // Anything else is built anew.
+    params.message.content = QStringLiteral("Shipped today");
+    bubble->setParams(params);
+    EXPECT_NE(bubble->shell(), shell);
 }
 
 ExpiringMessage clockLeaving(const QDateTime& now, qint64 windowSeconds, qint64 leftMs) {

@@ -104,6 +104,17 @@ bool ChatReportMessageBubbleContent::hasCaption(const ChatMessage& message) {
     return !message.content.isEmpty() && message.content != voiceMessagePlaceholder();
 }
 
+bool ChatReportMessageBubbleContent::sameOutsideReactions(const ChatMessage& a,
+                                                          const ChatMessage& b) {
+    if (a.reactions == b.reactions && a.reactsCount == b.reactsCount) {
+        return a == b;
+    }
+    ChatMessage reacted = a;
+    reacted.reactions = b.reactions;
+    reacted.reactsCount = b.reactsCount;
+    return reacted == b;
+}
+
 bool ChatReportMessageBubbleContent::editingText() const {
     return params_.isEditing && params_.message.messageType == MessageType::text;
 }
@@ -149,11 +160,11 @@ void ChatReportMessageBubbleContent::setInputs(const ChatReportMessageBubble::Pa
     }
 
     const bool contentChanged =
-        first || !(old.message == params_.message) || old.isEditing != params_.isEditing ||
-        old.allowCopy != params_.allowCopy || old.allowImageEditing != params_.allowImageEditing ||
-        old.isReport != params_.isReport || old.slug != params_.slug ||
-        old.conversationId != params_.conversationId || oldOwn != isOwn_ ||
-        !(oldTranslation == translation_) || editingOn;
+        first || !sameOutsideReactions(old.message, params_.message) ||
+        old.isEditing != params_.isEditing || old.allowCopy != params_.allowCopy ||
+        old.allowImageEditing != params_.allowImageEditing || old.isReport != params_.isReport ||
+        old.slug != params_.slug || old.conversationId != params_.conversationId ||
+        oldOwn != isOwn_ || !(oldTranslation == translation_) || editingOn;
     if (contentChanged) {
         rebuildText();
         rebuildAttachments();

@@ -44,6 +44,8 @@ public:
     void setInputs(const ChatReportMessageBubble::Params& params, bool isOwn,
                    const TextTranslationView& translation);
 
+    // Equal but for the reactions, which the content does not show.
+    static bool sameOutsideReactions(const ChatMessage& a, const ChatMessage& b);
     // The message text is not empty and not the voice-message placeholder.
     static bool hasCaption(const ChatMessage& message);
     // The text a voice message carries in place of a caption.
