@@ -530,6 +530,12 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::system_bot_was_added, "{name} was added"},
     {K::chat_are_typing, "{name} are typing"},
     {K::unknown_member, "Unknown member"},
+    {K::bubble_seen, "Seen"},
+    {K::bubble_unseen, "Unseen"},
+    {K::bubble_unknown_member, "Unknown member"},
+    {K::bubble_delete_after_seen, "Delete after seen"},
+    {K::bubble_copy_from, "From: "},
+    {K::bubble_copy_to, "To: "},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -520,6 +520,12 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::system_bot_was_added, "{name} ကို ထည့်သွင်းခဲ့သည်"},
     {K::chat_are_typing, "{name} တို့ စာရိုက်နေကြသည်"},
     {K::unknown_member, "အမည်မသိ အဖွဲ့ဝင်"},
+    {K::bubble_seen, "ကြည့်ပြီး"},
+    {K::bubble_unseen, "မကြည့်ရသေး"},
+    {K::bubble_unknown_member, "အမည်မသိ အဖွဲ့ဝင်"},
+    {K::bubble_delete_after_seen, "ကြည့်ပြီးနောက် ဖျက်မည်"},
+    {K::bubble_copy_from, "မှ: "},
+    {K::bubble_copy_to, "ထိ: "},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

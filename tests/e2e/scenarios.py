@@ -373,6 +373,36 @@ def rendering_rows(world):
         r"^(Kyaw Zin Htet, Thandar Aye|Thandar Aye, Kyaw Zin Htet) are typing$"), timeout=20)
 
 
+def bubble_see_more(world):
+    """A long message from another member shows clamped behind "See More"; clicking it
+    opens the whole body and offers "See Less"."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open a conversation from the chat section")
+    click(find(world, None, "Site Updates"))
+    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+
+    world.step("another member posts a 14-line checklist: it shows behind See More")
+    lines = [f"Checklist item {n} done" for n in range(1, 15)]
+    debug_chat(world, {"slug": "shwe-pyi-site-updates", "action": "post",
+                       "message": "\n".join(lines)})
+    # The page keeps its place; the new message waits below behind the latest button.
+    try:
+        click(find(world, None, "Scroll to latest messages", timeout=10))
+    except ScenarioFailure:
+        pass
+    find(world, None, "See More", timeout=20)
+    time.sleep(0.5)
+    # The newest message is the last one in the list.
+    see_more = find_all(world.app_root(), None, "See More")[-1]
+
+    world.step("See More opens the whole body")
+    click(see_more)
+    find(world, None, "See Less", timeout=10)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -384,6 +414,7 @@ SCENARIOS = {
     "message_search_jumps_to_a_hit": (message_search_jumps_to_a_hit, {}),
     "image_viewer_pages_gallery": (image_viewer_pages_gallery, {}),
     "rendering_rows": (rendering_rows, {}),
+    "bubble_see_more": (bubble_see_more, {}),
 }
 
 if __name__ == "__main__":

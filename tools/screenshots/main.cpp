@@ -1,6 +1,7 @@
 // Renders the app's screens into PNG files for people to look at.
 #include "app/main.h"
 #include "app_host_view.h"
+#include "bubble_frame_shots.h"
 #include "chat_page_shots.h"
 #include "main_window.h"
 #include "message_search_shots.h"
@@ -309,6 +310,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
          ok;
     ok = saveRenderingShots(
              window, app, *container, backend,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveBubbleFrameShots(
+             window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     return ok;

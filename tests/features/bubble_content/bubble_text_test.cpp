@@ -132,6 +132,70 @@ TEST_F(BubbleTextTest, EnterInTheInlineEditorBreaksTheLineInsteadOfSubmitting) {
     EXPECT_EQ(submitted, 0);
 }
 
+TEST_F(BubbleTextTest, EnterReplacesTheSelectionOrAppendsWhereTheCaretWasLeft) {
+    const struct {
+        const char* name;
+        int anchor; // -1: the caret as the editor left it (at the end)
+        int position;
+        QString text;
+        int caret;
+    } cases[] = {
+        {"two middle characters selected", 1, 3, QStringLiteral("a\nd"), 2},
+        {"selected backwards", 3, 1, QStringLiteral("a\nd"), 2},
+        {"caret at the start", 0, 0, QStringLiteral("\nabcd"), 1},
+        {"untouched field", -1, -1, QStringLiteral("abcd\n"), 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto params = paramsFor(textMessage(QStringLiteral("abcd")));
+        auto* content = show(params);
+        params.isEditing = true;
+        content->setInputs(params, true, {});
+        QPlainTextEdit* field = content->editField();
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        if (c.anchor >= 0) {
+            QTextCursor cursor = field->textCursor();
+            cursor.setPosition(c.anchor);
+            cursor.setPosition(c.position, QTextCursor::KeepAnchor);
+            field->setTextCursor(cursor);
+        }
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->toPlainText(), c.text);
+        EXPECT_EQ(field->textCursor().position(), c.caret);
+        EXPECT_FALSE(field->textCursor().hasSelection());
+        delete content;
+    }
+}
+
+TEST(BubbleMentionRoundTrip, DisplayFormsAndBackToTokens) {
+    const struct {
+        const char* name;
+        QString content;
+        QString shown;
+        QString edited;   // the field after the user's change
+        QString restored; // what the submit hands on
+    } cases[] = {
+        {"member", QStringLiteral("hi @[Ann](u3)"), QStringLiteral("hi @Ann"),
+         QStringLiteral("hi @Ann!"), QStringLiteral("hi @[Ann](u3)!")},
+        {"keyword", QStringLiteral("#[Budget](k1) soon"), QStringLiteral("#Budget soon"),
+         QStringLiteral("#Budget now"), QStringLiteral("#[Budget](k1) now")},
+        {"in a delta", QStringLiteral("[{\"insert\":\"ask @[Ann](u3)\\n\"}]"),
+         QStringLiteral("ask @Ann"), QStringLiteral("ask @Ann"), QStringLiteral("ask @[Ann](u3)")},
+        {"a later token of the same name wins", QStringLiteral("@[Ann](u3) @[Ann](u9)"),
+         QStringLiteral("@Ann @Ann"), QStringLiteral("@Ann"), QStringLiteral("@[Ann](u9)")},
+        {"no mention", QStringLiteral("plain"), QStringLiteral("plain"),
+         QStringLiteral("plain @Ann"), QStringLiteral("plain @Ann")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QHash<QString, QString> tokens;
+        EXPECT_EQ(ChatReportMessageBubbleContent::editableText(c.content, tokens), c.shown);
+        EXPECT_EQ(ChatReportMessageBubbleContent::restoreMentionTokens(c.edited, tokens),
+                  c.restored);
+    }
+}
+
 TEST_F(BubbleTextTest, UpdateRestoresMentionTokensWhenOneNameBeginsAnother) {
     const QString raw = QStringLiteral("@[Anna](u2) and @[Ann](u3) meet #[Budget](k1)");
     QStringList submitted;

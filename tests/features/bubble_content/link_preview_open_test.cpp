@@ -117,4 +117,49 @@ TEST_F(LinkPreviewOpenTest, LinkFetchedByAnotherBubbleShowsAtOnce) {
     EXPECT_EQ(fetches(QStringLiteral("/known")), 1);
 }
 
+TEST_F(LinkPreviewOpenTest, AChangedTextRestartsTheWaitForItsOwnLink) {
+    servePage(QStringLiteral("/first"), QStringLiteral("First page"));
+    servePage(QStringLiteral("/second"), QStringLiteral("Second page"));
+    const QString first = pageUrl(QStringLiteral("/first"));
+    const QString second = pageUrl(QStringLiteral("/second"));
+    auto params = paramsFor(textMessage(QStringLiteral("see ") + first));
+    auto* content = show(params);
+    time.advance(200);
+    params.message.content = QStringLiteral("see ") + second;
+    params.message.wasEdited = true;
+    content->setInputs(params, false, {});
+    EXPECT_EQ(content->previewUrl(), std::optional<QString>(second));
+    EXPECT_FALSE(content->previewReady());
+    // 300 ms after the first text, but only 100 ms after the second.
+    time.advance(100);
+    EXPECT_FALSE(content->previewReady());
+    time.advance(199);
+    EXPECT_FALSE(content->previewReady());
+    time.advance(1);
+    EXPECT_TRUE(content->previewReady());
+    ASSERT_TRUE(spinUntil([&] { return content->linkPreviewCard() != nullptr; }));
+    EXPECT_EQ(content->linkPreviewCard()->titleLabel()->text(), QStringLiteral("Second page"));
+    EXPECT_FALSE(container->exists(linkPreviewProvider(first)));
+    EXPECT_EQ(fetches(QStringLiteral("/first")), 0);
+
+    // A text without a link clears the flag and arms nothing.
+    params.message.content = QStringLiteral("no link now");
+    content->setInputs(params, false, {});
+    EXPECT_FALSE(content->previewUrl().has_value());
+    EXPECT_FALSE(content->previewReady());
+    EXPECT_EQ(content->linkPreviewCard(), nullptr);
+}
+
+TEST_F(LinkPreviewOpenTest, ABubbleGoneBeforeTheDelayNeverAsksForItsCard) {
+    servePage(QStringLiteral("/passing"), QStringLiteral("Scrolled past"));
+    const QString url = pageUrl(QStringLiteral("/passing"));
+    auto* content = show(paramsFor(textMessage(url)));
+    time.advance(250);
+    delete content;
+    time.advance(1000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(container->exists(linkPreviewProvider(url)));
+    EXPECT_EQ(fetches(QStringLiteral("/passing")), 0);
+}
+
 } // namespace

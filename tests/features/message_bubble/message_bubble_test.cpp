@@ -568,7 +568,7 @@ TEST_F(MessageBubbleTest, NewCallbacksAloneKeepTheTreeAndAreTheOnesCalled) {
 
 TEST_F(MessageBubbleTest, ARecycledBubbleRefillsItsBodyForTheNextMessage) {
     container.read(expandedMessageIdsProvider).set(QSet<QString>{QStringLiteral("m3")});
-    const QString longText = QStringLiteral("line\n").repeated(12) + QStringLiteral("end");
+    const QString longText = QStringLiteral("line\n").repeated(13) + QStringLiteral("end");
     const struct {
         const char* id;
         QString text;

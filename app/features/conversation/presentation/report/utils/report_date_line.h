@@ -11,6 +11,9 @@ struct ReportMoment {
     QDate date;
     std::optional<QTime> time;
 
+    // The short local date, then ", " and the 24-hour time when the moment has one.
+    QString label() const;
+
     bool operator==(const ReportMoment&) const = default;
 };
 

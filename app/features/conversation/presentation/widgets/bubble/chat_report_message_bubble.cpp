@@ -106,6 +106,7 @@ void ChatReportMessageBubble::setParams(Params params) {
                             params.slug != params_.slug ||
                             params.message.autoDeleteSeconds != params_.message.autoDeleteSeconds;
     const bool shapeKept = body_ && sameShape(params, params_);
+    const bool reactionsOnly = !shapeKept && footerRow_ && onlyReactionsDiffer(params_, params);
     params_ = std::move(params);
     if (keyChanged) {
         listenToProviders();
@@ -122,7 +123,43 @@ void ChatReportMessageBubble::setParams(Params params) {
         }
         return;
     }
+    if (reactionsOnly) {
+        // A reaction came or went: only the footer row shows reactions, so only it is built
+        // again and the frame, quote and text stay as drawn.
+        content_->setInputs(params_, params_.message.isMe,
+                            translation_.value_or(TextTranslationView{}));
+        replaceFooterRow();
+        return;
+    }
     rebuild();
+}
+
+bool ChatReportMessageBubble::onlyReactionsDiffer(const Params& current, const Params& next) {
+    if (current.message.reactions == next.message.reactions &&
+        current.message.reactsCount == next.message.reactsCount &&
+        current.reactionCounts == next.reactionCounts) {
+        return false;
+    }
+    Params reacted = current;
+    reacted.message.reactions = next.message.reactions;
+    reacted.message.reactsCount = next.message.reactsCount;
+    reacted.reactionCounts = next.reactionCounts;
+    return sameShape(reacted, next);
+}
+
+void ChatReportMessageBubble::replaceFooterRow() {
+    QWidget* old = footerRow_;
+    QWidget* column = old->parentWidget();
+    QWidget* next = buildFooterRow();
+    next->setParent(column);
+    delete column->layout()->replaceWidget(old, next);
+    next->show();
+    footerRow_ = next;
+    // Deleted later: a chip's own click may have brought the change. Out of the column at
+    // once, so nothing finds its controls meanwhile.
+    old->hide();
+    old->setParent(nullptr);
+    old->deleteLater();
 }
 
 bool ChatReportMessageBubble::sameShape(const Params& a, const Params& b) {
@@ -285,6 +322,7 @@ void ChatReportMessageBubble::rebuild() {
         content_->hide();
     }
     menuButtonKey_.clear();
+    footerRow_.clear();
     reactButtonKey_.clear();
     tickBadgeKey_.clear();
     hoverSlot_.clear();
@@ -446,11 +484,14 @@ QWidget* ChatReportMessageBubble::buildBubbleColumn() {
         auto* row = new QHBoxLayout(forwarded);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
-        auto* arrow = bubbleLabel(QStringLiteral("↪"), QStringLiteral("forwardedArrow"), forwarded);
+        const QColor greyColor = appColors(this).mutedText;
+        // The reply arrow turned to point forward.
+        auto* arrow = new CommonSvg(QStringLiteral("assets/svgs/forward_icon.svg"), 14, 14,
+                                    greyColor, forwarded);
+        arrow->setObjectName(QStringLiteral("forwardedArrow"));
         auto* label =
             bubbleLabel(texts.bubble_forwarded(), QStringLiteral("forwardedText"), forwarded);
-        const QString grey = appColors(this).mutedText.name();
-        arrow->setStyleSheet(QStringLiteral("color:%1;").arg(grey));
+        const QString grey = greyColor.name();
         label->setStyleSheet(
             QStringLiteral("color:%1;font-style:italic;font-size:11px;").arg(grey));
         row->addWidget(arrow);
@@ -482,7 +523,8 @@ QWidget* ChatReportMessageBubble::buildBubbleColumn() {
     if (params_.isEditing) {
         return column;
     }
-    layout->addWidget(buildFooterRow());
+    footerRow_ = buildFooterRow();
+    layout->addWidget(footerRow_);
     if (message.status == MessageStatus::failed) {
         auto* failed = new QWidget(column);
         failed->setObjectName(QStringLiteral("messageFailedRow"));
@@ -606,7 +648,7 @@ QWidget* ChatReportMessageBubble::buildReceipt() {
     }
     SeenByTooltip::Facts facts{message.seenBy,    message.unseenBy,    message.reactions,
                                message.seenCount, message.unseenCount, message.reactsCount};
-    return new SeenByTooltip(std::move(facts), avatars);
+    return new SeenByTooltip(container_, std::move(facts), avatars, this);
 }
 
 QHash<QString, QStringList> ChatReportMessageBubble::buildReactionUsers() const {

@@ -151,6 +151,10 @@ private:
     // Everything but the callbacks, whose presence alone shapes the tree: equal shapes
     // keep the built controls, which reach the callbacks through relay().
     static bool sameShape(const Params& a, const Params& b);
+    // Only the reactions differ (the message's list and count, the counts per emoji); the
+    // viewer's own reactions, which decide the tick badge, do not.
+    static bool onlyReactionsDiffer(const Params& current, const Params& next);
+    void replaceFooterRow();
     // Calls the bubble's current callback, so a kept control never holds a stale one.
     template <class... A>
     std::function<void(A...)> relay(std::function<void(A...)> Params::*member) {
@@ -209,6 +213,8 @@ private:
     QPointer<QWidget> hoverSlot_;
     QPointer<MessageBubbleShell> shell_;
     QPointer<QWidget> body_;
+    // The row of reactions, marks, time and receipt under the content.
+    QPointer<QWidget> footerRow_;
     QVBoxLayout* root_ = nullptr;
     // Kept across rebuilds: it holds the content half of the bubble's state.
     QPointer<ChatReportMessageBubbleContent> content_;

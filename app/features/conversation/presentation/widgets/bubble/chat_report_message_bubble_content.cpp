@@ -104,6 +104,17 @@ bool ChatReportMessageBubbleContent::hasCaption(const ChatMessage& message) {
     return !message.content.isEmpty() && message.content != voiceMessagePlaceholder();
 }
 
+bool ChatReportMessageBubbleContent::sameOutsideReactions(const ChatMessage& a,
+                                                          const ChatMessage& b) {
+    if (a.reactions == b.reactions && a.reactsCount == b.reactsCount) {
+        return a == b;
+    }
+    ChatMessage reacted = a;
+    reacted.reactions = b.reactions;
+    reacted.reactsCount = b.reactsCount;
+    return reacted == b;
+}
+
 bool ChatReportMessageBubbleContent::editingText() const {
     return params_.isEditing && params_.message.messageType == MessageType::text;
 }
@@ -149,11 +160,11 @@ void ChatReportMessageBubbleContent::setInputs(const ChatReportMessageBubble::Pa
     }
 
     const bool contentChanged =
-        first || !(old.message == params_.message) || old.isEditing != params_.isEditing ||
-        old.allowCopy != params_.allowCopy || old.allowImageEditing != params_.allowImageEditing ||
-        old.isReport != params_.isReport || old.slug != params_.slug ||
-        old.conversationId != params_.conversationId || oldOwn != isOwn_ ||
-        !(oldTranslation == translation_) || editingOn;
+        first || !sameOutsideReactions(old.message, params_.message) ||
+        old.isEditing != params_.isEditing || old.allowCopy != params_.allowCopy ||
+        old.allowImageEditing != params_.allowImageEditing || old.isReport != params_.isReport ||
+        old.slug != params_.slug || old.conversationId != params_.conversationId ||
+        oldOwn != isOwn_ || !(oldTranslation == translation_) || editingOn;
     if (contentChanged) {
         rebuildText();
         rebuildAttachments();
@@ -192,7 +203,7 @@ void ChatReportMessageBubbleContent::recomputeReportBody() {
 
 QString ChatReportMessageBubbleContent::editableText(const QString& content,
                                                      QHash<QString, QString>& tokens) {
-    const QString plain = deltaToPlainText(content);
+    const QString plain = messageTextFactsFor(content)->plainText();
     QString display;
     MentionTokenScanner scanner(plain);
     qsizetype at = 0;
@@ -351,14 +362,13 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
         if (spareBody_ && !message.seeMore) {
             // Same kind of body: refilled in place rather than rebuilt.
             textContent_->setOptions(std::move(options));
-            spareBody_->refill(message.id, messageTextFactsFor(body)->plainText());
+            spareBody_->refill(message.id, body);
             collapsible_ = spareBody_;
             spareBody_ = nullptr;
             column->addWidget(collapsible_);
         } else {
             textContent_ = new DeltaContent(&container_, std::move(options), textSection_);
-            column->addWidget(
-                withCollapsibleBody(textContent_, messageTextFactsFor(body)->plainText()));
+            column->addWidget(withCollapsibleBody(textContent_, body));
         }
     }
     if (message.seeMore) {
@@ -372,14 +382,13 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
     }
 }
 
-QWidget* ChatReportMessageBubbleContent::withCollapsibleBody(QWidget* body,
-                                                             const QString& measureText) {
+QWidget* ChatReportMessageBubbleContent::withCollapsibleBody(QWidget* body, const QString& text) {
     if (params_.message.seeMore) {
         collapsible_ = nullptr;
         return body;
     }
     collapsible_ =
-        new CollapsibleMessageBody(container_, params_.message.id, measureText, body, textSection_);
+        new CollapsibleMessageBody(container_, params_.message.id, text, body, textSection_);
     return collapsible_;
 }
 
@@ -394,19 +403,40 @@ void ChatReportMessageBubbleContent::handleServerSeeMore() {
     params_.onSeeMore();
 }
 
-void ChatReportMessageBubbleContent::copyMessage(const TextTranslationView& translation) {
-    const QString source = translation.translation && !translation.showingOriginal
-                               ? *translation.translation
-                               : reportBody_.source.value_or(params_.message.content);
+QString ChatReportMessageBubbleContent::copyText(const TextTranslationView& translation,
+                                                 const ReportSplitSource& reportBody,
+                                                 const QString& messageText,
+                                                 const AppLocalizations& texts) {
+    const bool translated = translation.translation && !translation.showingOriginal;
+    const QString source =
+        translated ? *translation.translation : reportBody.source.value_or(messageText);
     const QString text =
         stripMentionTokens(messageTextFactsFor(source.trimmed())->plainText()).trimmed();
+    if (text.isEmpty()) {
+        return {};
+    }
+    QString header;
+    if (!translated) {
+        if (reportBody.from) {
+            header += texts.bubble_copy_from() + reportBody.from->label() + u'\n';
+        }
+        if (reportBody.to) {
+            header += texts.bubble_copy_to() + reportBody.to->label() + u'\n';
+        }
+    }
+    return header + text;
+}
+
+void ChatReportMessageBubbleContent::copyMessage(const TextTranslationView& translation) {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    const QString text = copyText(translation, reportBody_, params_.message.content, texts);
     if (text.isEmpty()) {
         return;
     }
     QGuiApplication::clipboard()->setText(text);
     AppToast::Options options;
     options.isSuccess = true;
-    AppToast::show(AppLocalizations::orEnglish(this).message_copied(), options);
+    AppToast::show(texts.message_copied(), options);
 }
 
 void ChatReportMessageBubbleContent::openLinkPreview(const QString& url) {

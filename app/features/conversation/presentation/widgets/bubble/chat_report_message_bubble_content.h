@@ -14,6 +14,7 @@
 
 #include <optional>
 
+class AppLocalizations;
 class CollapsibleMessageBody;
 class CopyActionButton;
 class DeltaContent;
@@ -43,6 +44,8 @@ public:
     void setInputs(const ChatReportMessageBubble::Params& params, bool isOwn,
                    const TextTranslationView& translation);
 
+    // Equal but for the reactions, which the content does not show.
+    static bool sameOutsideReactions(const ChatMessage& a, const ChatMessage& b);
     // The message text is not empty and not the voice-message placeholder.
     static bool hasCaption(const ChatMessage& message);
     // The text a voice message carries in place of a caption.
@@ -50,6 +53,12 @@ public:
     // Copies the shown text (the translation when shown, else the report body, else the
     // text) as plain text and toasts "Message copied"; nothing when it is empty.
     void copyMessage(const TextTranslationView& translation);
+    // What copying puts on the clipboard: the translation alone when it is shown, else
+    // "From: " and "To: " lines of a report's moments, then the body (else the text) as
+    // plain text. Empty when there is nothing to copy.
+    static QString copyText(const TextTranslationView& translation,
+                            const ReportSplitSource& reportBody, const QString& messageText,
+                            const AppLocalizations& texts);
 
     // Opens a link card's address in an external application through the safe opener
     // (web, mail and phone links only); "No app found to open this" when it is refused or
@@ -95,7 +104,8 @@ private:
     void rebuildPreview();
     void rebuildAttachments();
     void buildTextPart(QVBoxLayout* column);
-    QWidget* withCollapsibleBody(QWidget* body, const QString& measureText);
+    // `text` is the raw content the long-body rule judges.
+    QWidget* withCollapsibleBody(QWidget* body, const QString& text);
     void handleServerSeeMore();
     void buildAttachmentColumn(QVBoxLayout* column);
     QWidget* attachmentWidget(const Attachment& attachment);

@@ -2,13 +2,16 @@
 
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "l10n/app_localizations.h"
+#include "shared/delta/delta_text.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
 #include "framework/state/provider_container.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -58,39 +61,70 @@ QLabel* makeMessageMoreLabel(QWidget* parent, std::function<void()> onClick) {
     return label;
 }
 
+int lineBreakCount(QStringView text) {
+    int count = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (c == u'\n') {
+            ++count;
+        } else if (c == u'\\' && i + 1 < size && text[i + 1] == u'n') {
+            ++count;
+            ++i;
+        }
+    }
+    return count;
+}
+
+int longBodyChars(double width) {
+    if (!std::isfinite(width) || width <= 0) {
+        width = CollapsibleMessageBody::unboundedWidthPx;
+    }
+    return int(std::lround(width / 273.0 * 700.0));
+}
+
+bool isLongBody(const QString& text, int limit) {
+    if (lineBreakCount(text) > 12) {
+        return true;
+    }
+    return text.size() > limit && deltaToReadableText(text).size() > limit;
+}
+
+bool CollapsibleMessageBody::isLongAt(const QString& text, int width) {
+    return isLongBody(text, longBodyChars(width > 0 ? width : unboundedWidthPx));
+}
+
 CollapsibleMessageBody::CollapsibleMessageBody(ProviderContainer& container, QString messageId,
-                                               QString measureText, QWidget* body, QWidget* parent)
+                                               QString text, QWidget* body, QWidget* parent)
     : QWidget(parent), container_(container), messageId_(std::move(messageId)),
-      measureText_(std::move(measureText)), clip_(new QWidget(this)), body_(body),
+      text_(std::move(text)), clip_(new QWidget(this)), body_(body),
       toggle_(makeMessageMoreLabel(this, [this] { toggleExpanded(); })) {
+    clip_->setObjectName(QStringLiteral("collapsibleClip"));
     body_->setParent(clip_);
     body_->show();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     container_.listen(expandedMessageIdsProvider, this, [this] { apply(); });
-    long_ = isLongText(measureText_, unboundedWidthPx);
+    long_ = longAt(unboundedWidthPx);
     apply();
 }
 
-void CollapsibleMessageBody::refill(QString messageId, QString measureText) {
+void CollapsibleMessageBody::refill(QString messageId, QString text) {
     messageId_ = std::move(messageId);
-    measureText_ = std::move(measureText);
+    text_ = std::move(text);
+    judgedWidth_ = -1;
     // A resize may not follow when the width stays, so judge at the current one.
-    long_ = isLongText(measureText_, width() > 0 ? width() : unboundedWidthPx);
+    long_ = longAt(width() > 0 ? width() : unboundedWidthPx);
     apply();
     updateGeometry();
 }
 
-bool CollapsibleMessageBody::isLongText(const QString& text, int width) {
-    const int perLine =
-        std::max(1, int(std::floor((width > 0 ? width : unboundedWidthPx) / averageCharWidthPx)));
-    int lines = 0;
-    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        lines += std::max<int>(1, int((line.size() + perLine - 1) / perLine));
-        if (lines > collapsedLines) {
-            return true;
-        }
+bool CollapsibleMessageBody::longAt(int width) const {
+    const int limit = longBodyChars(width > 0 ? width : unboundedWidthPx);
+    if (judgedWidth_ != limit) {
+        judgedWidth_ = limit;
+        judgedLong_ = isLongBody(text_, limit);
     }
-    return false;
+    return judgedLong_;
 }
 
 int CollapsibleMessageBody::bodyHeight(int width) const {
@@ -102,13 +136,12 @@ int CollapsibleMessageBody::bodyHeight(int width) const {
 
 int CollapsibleMessageBody::visibleBodyHeight(int width) const {
     const int full = bodyHeight(width);
-    const bool clamped = isLongText(measureText_, width) && !expanded_;
-    return clamped ? std::min(full, collapsedLines * lineHeightPx) : full;
+    return longAt(width) && !expanded_ ? std::min(full, clampHeightPx) : full;
 }
 
 int CollapsibleMessageBody::heightForWidth(int width) const {
     int height = visibleBodyHeight(width);
-    if (isLongText(measureText_, width)) {
+    if (longAt(width)) {
         height += kCollapsibleToggleGap + toggle_->sizeHint().height();
     }
     return height;
@@ -125,7 +158,7 @@ QSize CollapsibleMessageBody::minimumSizeHint() const {
 
 void CollapsibleMessageBody::resizeEvent(QResizeEvent*) {
     const bool wasLong = long_;
-    long_ = isLongText(measureText_, width());
+    long_ = longAt(width());
     layoutChildren();
     if (wasLong != long_) {
         updateGeometry();
@@ -161,6 +194,28 @@ void CollapsibleMessageBody::toggleExpanded() {
     holder.set(std::move(ids));
 }
 
+void CollapsibleMessageBody::applyFade() {
+    const bool clamped = long_ && !expanded_;
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(clip_->graphicsEffect());
+    if (!clamped) {
+        if (fade) {
+            clip_->setGraphicsEffect(nullptr);
+        }
+        return;
+    }
+    if (fade) {
+        return;
+    }
+    fade = new QGraphicsOpacityEffect(clip_);
+    clip_->setGraphicsEffect(fade);
+    // Opaque down to 224 px of the 252, then fading out, so the cut reads as "more below".
+    QLinearGradient mask(0, 0, 0, clampHeightPx);
+    mask.setColorAt(0, Qt::black);
+    mask.setColorAt(fadeStart, Qt::black);
+    mask.setColorAt(1, Qt::transparent);
+    fade->setOpacityMask(QBrush(mask));
+}
+
 void CollapsibleMessageBody::layoutChildren() {
     const int w = width() > 0 ? width() : unboundedWidthPx;
     const int visible = visibleBodyHeight(w);
@@ -172,6 +227,7 @@ void CollapsibleMessageBody::layoutChildren() {
     const QSize toggleSize = toggle_->sizeHint();
     toggle_->setGeometry(0, visible + kCollapsibleToggleGap, toggleSize.width(),
                          toggleSize.height());
+    applyFade();
 }
 
 void CollapsibleMessageBody::retranslate() {

@@ -20,33 +20,44 @@ MessageMoreLabelStyle messageMoreLabelStyle(const QWidget* context);
 // A "See More" / "See Less" label in that look; a left click calls `onClick` (none: inert).
 QLabel* makeMessageMoreLabel(QWidget* parent, std::function<void()> onClick);
 
-// A message body that is clamped to a few lines behind a "See More" / "See Less" toggle
-// when it is long; a short body shows whole. Whether it is open is the message id's
-// presence in expandedMessageIdsProvider, so a recycled row keeps the reader's choice.
+// The long-body rule, one pass over the text: every line feed and every escaped "\n" of
+// a JSON delta (counted once) is a line break.
+int lineBreakCount(QStringView text);
+// Characters a body may hold before it is long: 700 at 273 px, scaled by the width.
+int longBodyChars(double width);
+// More than 12 line breaks, or longer than `limit` both raw and as readable text (the
+// readable conversion runs only when the raw text is already over the limit).
+bool isLongBody(const QString& text, int limit);
+
+// A message body clamped to 252 px behind "See More" / "See Less" when it is long; a
+// short body shows whole. Whether it is open is the message id's presence in
+// expandedMessageIdsProvider, so every bubble of that message and a recycled row follow
+// the reader's choice.
 class CollapsibleMessageBody : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int collapsedLines = 8;
-    // Line height of a 14 px body at line height 1.5.
-    static constexpr int lineHeightPx = 21;
+    static constexpr int clampHeightPx = 252;
+    // The clamped body fades out over its last 28 px.
+    static constexpr double fadeStart = 224.0 / 252.0;
     // The width judged when the body has none yet.
     static constexpr int unboundedWidthPx = 273;
-    static constexpr double averageCharWidthPx = 7.0;
 
-    // Takes `body` over; `measureText` is the readable text whose length judges the body.
-    CollapsibleMessageBody(ProviderContainer& container, QString messageId, QString measureText,
+    // Takes `body` over; `text` is the content the decision is made on (raw, as stored).
+    CollapsibleMessageBody(ProviderContainer& container, QString messageId, QString text,
                            QWidget* body, QWidget* parent = nullptr);
 
     // The body now shows another message (a recycled row): judged and opened anew.
-    void refill(QString messageId, QString measureText);
+    void refill(QString messageId, QString text);
 
-    // Longer than collapsedLines at `width` by characters per line and line breaks.
-    static bool isLongText(const QString& text, int width);
+    // The rule at a width (none or 0: unbounded).
+    static bool isLongAt(const QString& text, int width);
 
     bool isLong() const { return long_; }
     bool isExpanded() const { return expanded_; }
     QLabel* toggle() const { return toggle_; }
     QWidget* body() const { return body_; }
+    // The clipped box the body is shown in.
+    QWidget* clip() const { return clip_; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -60,17 +71,22 @@ protected:
 private:
     void apply();
     void toggleExpanded();
+    bool longAt(int width) const;
     int bodyHeight(int width) const;
     int visibleBodyHeight(int width) const;
     void layoutChildren();
     void retranslate();
+    void applyFade();
 
     ProviderContainer& container_;
     QString messageId_;
-    QString measureText_;
+    QString text_;
     QWidget* clip_;
     QPointer<QWidget> body_;
     QLabel* toggle_;
     bool long_ = false;
     bool expanded_ = false;
+    // The rule's answer for the last width asked, so layout passes do not re-run it.
+    mutable int judgedWidth_ = -1;
+    mutable bool judgedLong_ = false;
 };

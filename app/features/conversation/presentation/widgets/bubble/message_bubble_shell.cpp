@@ -153,6 +153,14 @@ void MessageBubbleShell::resizeEvent(QResizeEvent* event) {
     applyWidth();
 }
 
+void MessageBubbleShell::handleLongPress() {
+    // Callers anchor a sheet or menu to the box, so a box not laid out yet gives nothing.
+    if (!onLongPress_ || bubble_->size().isEmpty()) {
+        return;
+    }
+    onLongPress_(bubble_->mapToGlobal(QPoint(0, 0)), bubble_->size());
+}
+
 bool MessageBubbleShell::eventFilter(QObject* watched, QEvent* event) {
     if (watched != bubble_ && watched != badge_.data()) {
         return QWidget::eventFilter(watched, event);
@@ -175,7 +183,7 @@ bool MessageBubbleShell::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::ContextMenu:
         // A secondary click stands for the long press of touch layouts.
         if (onLongPress_) {
-            onLongPress_(bubble_->mapToGlobal(QPoint(0, 0)), bubble_->size());
+            handleLongPress();
             return true;
         }
         break;

@@ -63,6 +63,9 @@ public:
     QWidget* badge() const { return badge_; }
     qreal badgeGutter() const { return gutter_; }
     int maximumBubbleWidth() const;
+    // Hands the bubble box's global top-left corner and size to onLongPress; nothing
+    // before the box is laid out.
+    void handleLongPress();
     // The rounded shape's corners for the sender's side.
     static BubbleCornerRadii cornersFor(bool isMe);
 

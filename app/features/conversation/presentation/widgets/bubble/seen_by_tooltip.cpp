@@ -1,61 +1,151 @@
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
 
+#include "common_widget/images/common_cached_avatar.h"
 #include "l10n/app_localizations.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "utils/common/sender_avatar_color.h"
+#include "utils/layout/screen_size_util.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
 
-QWidget* seenByCard(const SeenByTooltip::Facts& facts) {
-    auto* card = new QWidget;
-    card->setObjectName(QStringLiteral("seenByCard"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    const AppLocalizations& texts = AppLocalizations::orEnglish(nullptr);
-    const auto section = [&](const QString& title, int count, const QStringList& names) {
-        auto* heading = new QLabel(QStringLiteral("%1 (%2)").arg(title).arg(count), card);
-        heading->setStyleSheet(QStringLiteral("font-weight:600;"));
-        column->addWidget(heading);
-        if (!names.isEmpty()) {
-            auto* list = new QLabel(names.join(QStringLiteral(", ")), card);
-            list->setWordWrap(true);
-            column->addWidget(list);
-        }
-    };
-    QStringList seen;
-    for (const SeenBy& member : facts.seenBy) {
-        seen << member.name;
+// One line that ends in "…" when the column is narrower than the name; it asks for the
+// whole name's width so the card grows to show it when there is room.
+class SeenByNameLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, width());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
     }
-    QStringList unseen;
-    for (const SeenBy& member : facts.unseenBy) {
-        unseen << member.name;
-    }
-    QStringList reactions;
-    for (const MessageReaction& reaction : facts.reactions) {
-        reactions << QStringLiteral("%1 %2").arg(reaction.type,
-                                                 reaction.name.value_or(reaction.userId));
-    }
-    section(texts.bubble_seen_by(), facts.seenCount, seen);
-    section(texts.bubble_not_seen_by(), facts.unseenCount, unseen);
-    if (facts.reactsCount > 0 || !reactions.isEmpty()) {
-        section(texts.bubble_reactions(), facts.reactsCount, reactions);
-    }
-    return card;
+};
+
+// One member: avatar and name; a member without a name is "Unknown member".
+QWidget* seenByUserRow(ProviderContainer& container, const SeenBy& member,
+                       const AppLocalizations& texts) {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("seenByUserRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 6, 0, 6);
+    layout->setSpacing(10);
+    const QString name =
+        member.name.trimmed().isEmpty() ? texts.bubble_unknown_member() : member.name;
+    auto* avatar =
+        new CommonCachedAvatar(container, member.profile.value_or(QString()), 15, name, row);
+    avatar->setBackgroundColor(senderAvatarColor(name));
+    layout->addWidget(avatar);
+    auto* label = new SeenByNameLabel(row);
+    label->setObjectName(QStringLiteral("seenByName"));
+    QFont font = label->font();
+    font.setPixelSize(13);
+    font.setWeight(QFont::Medium);
+    label->setFont(font);
+    label->setText(name);
+    label->setToolTip(name);
+    layout->addWidget(label, 1);
+    return row;
 }
 
-HoverPopoverOptions seenByOptions() {
+QWidget* seenByColumn(ProviderContainer& container, const QString& label,
+                      const QList<SeenBy>& members, int count, const AppLocalizations& texts,
+                      const QColor& accent) {
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("seenByColumn"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* header = new QLabel(QStringLiteral("%1 %2 ").arg(count).arg(label), column);
+    header->setObjectName(QStringLiteral("seenByHeader"));
+    QFont font = header->font();
+    font.setPixelSize(15);
+    font.setWeight(QFont::DemiBold);
+    header->setFont(font);
+    header->setStyleSheet(QStringLiteral("color:%1;").arg(accent.name()));
+    layout->addWidget(header);
+    layout->addSpacing(12);
+    for (const SeenBy& member : members) {
+        layout->addWidget(seenByUserRow(container, member, texts));
+    }
+    layout->addStretch(1);
+    return column;
+}
+
+QWidget* seenByContent(ProviderContainer& container, const SeenByTooltip::Facts& facts,
+                       const QWidget* context) {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(context);
+    const AppSemanticColors& colors = appColors(context);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("seenByContent"));
+    auto* outer = new QVBoxLayout(content);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* columns = new QHBoxLayout;
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    columns->addWidget(seenByColumn(container, texts.bubble_seen(), facts.seenBy, facts.seenCount,
+                                    texts, colors.accent),
+                       1);
+    columns->addSpacing(10);
+    // 16 px wide with a 1 px line in its middle, as tall as the taller column.
+    auto* divider = new QWidget(content);
+    divider->setObjectName(QStringLiteral("seenByDivider"));
+    divider->setFixedWidth(16);
+    auto* line = new QFrame(divider);
+    line->setFrameShape(QFrame::NoFrame);
+    line->setStyleSheet(QStringLiteral("background:%1;").arg(colors.divider.name()));
+    auto* dividerLayout = new QHBoxLayout(divider);
+    dividerLayout->setContentsMargins(7, 0, 8, 0);
+    dividerLayout->addWidget(line);
+    columns->addWidget(divider);
+    columns->addSpacing(10);
+    columns->addWidget(seenByColumn(container, texts.bubble_unseen(), facts.unseenBy,
+                                    facts.unseenCount, texts, colors.accent),
+                       1);
+    outer->addLayout(columns);
+    if (facts.reactsCount > 0) {
+        outer->addSpacing(12);
+        auto* rule = new QFrame(content);
+        rule->setObjectName(QStringLiteral("seenByReactionsRule"));
+        rule->setFixedHeight(1);
+        rule->setStyleSheet(QStringLiteral("background:%1;").arg(colors.divider.name()));
+        outer->addWidget(rule);
+    }
+    return content;
+}
+
+HoverPopoverOptions seenByOptions(const QWidget* context) {
     HoverPopoverOptions options;
     options.maxWidth = 520;
     options.maxHeight = 360;
+    options.padding = QMargins(20, 16, 20, 16);
+    options.showOnHover = ScreenSizeUtil::isDesktopSize(context);
+    options.tapToToggle = true;
+    options.directionResolver = &SeenByTooltip::directionFor;
     return options;
 }
 
 } // namespace
 
-SeenByTooltip::SeenByTooltip(Facts facts, QWidget* child, QWidget* parent)
-    : CommonRichTooltip(seenByCard(facts), child, seenByOptions(), parent),
+SeenByTooltip::SeenByTooltip(ProviderContainer& container, Facts facts, QWidget* child,
+                             const QWidget* context, QWidget* parent)
+    : CommonRichTooltip(seenByContent(container, facts, context), child, seenByOptions(context),
+                        parent),
       facts_(std::move(facts)) {
     setObjectName(QStringLiteral("seenByTooltip"));
+}
+
+TooltipDirection SeenByTooltip::directionFor(QPoint anchorTopLeft, QSize window) {
+    return anchorTopLeft.y() * 2 >= window.height() ? TooltipDirection::up : TooltipDirection::down;
 }

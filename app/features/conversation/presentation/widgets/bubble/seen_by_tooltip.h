@@ -6,8 +6,12 @@
 
 #include <QList>
 
-// The read receipt of an own message with a card above it listing who has seen the
-// message, who has not, and the reactions.
+class ProviderContainer;
+
+// The read receipt of an own message with a card of two columns, "Seen" and "Unseen",
+// each headed by the message's count (which may exceed the server's preview list below
+// it). The card opens on hover only on desktop sizes and toggles on a tap everywhere,
+// upward from an anchor in the lower half of the window.
 class SeenByTooltip : public CommonRichTooltip {
     Q_OBJECT
 public:
@@ -20,9 +24,13 @@ public:
         int reactsCount = 0;
     };
 
-    SeenByTooltip(Facts facts, QWidget* child, QWidget* parent = nullptr);
+    // `context` gives the language and the window size class.
+    SeenByTooltip(ProviderContainer& container, Facts facts, QWidget* child, const QWidget* context,
+                  QWidget* parent = nullptr);
 
     const Facts& facts() const { return facts_; }
+    // Up when the anchor's top is at least half-way down the window.
+    static TooltipDirection directionFor(QPoint anchorTopLeft, QSize window);
 
 private:
     Facts facts_;

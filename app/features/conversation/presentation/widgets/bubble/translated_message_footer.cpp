@@ -1,5 +1,6 @@
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
 
+#include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -29,19 +30,39 @@ TranslatedMessageFooter::TranslatedMessageFooter(bool showingOriginal,
     toggle_->setObjectName(QStringLiteral("translationToggle"));
     toggle_->setFlat(true);
     toggle_->setEnabled(!pending);
+    toggle_->setCursor(pending ? Qt::ArrowCursor : Qt::PointingHandCursor);
     toggle_->setStyleSheet(
-        QStringLiteral("QPushButton{color:%1;border:none;}").arg(appColors(this).accent.name()));
+        QStringLiteral("QPushButton{color:%1;border:none;font-size:10px;text-align:left;}")
+            .arg(appColors(this).accent.name()));
     if (onToggle) {
         connect(toggle_, &QPushButton::clicked, this, [onToggle] { onToggle(); });
     }
     row->addWidget(toggle_);
     row->addStretch(1);
-    if (onChangeLanguage) {
-        auto* globe = new QPushButton(QStringLiteral("🌐"), this);
+    // The globe changes the language only when asked for and nothing is being translated;
+    // otherwise it is a plain mark.
+    const QColor globeColor = appColors(this).mutedText;
+    auto* globeIcon =
+        new CommonSvg(QStringLiteral("assets/svgs/globe_icon.svg"), 14, 14, globeColor);
+    if (onChangeLanguage && !pending) {
+        auto* globe = new QPushButton(this);
         globe->setObjectName(QStringLiteral("translationLanguage"));
         globe->setFlat(true);
+        globe->setFixedSize(28, 14);
+        globe->setCursor(Qt::PointingHandCursor);
+        globe->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;}"));
+        auto* globeRow = new QHBoxLayout(globe);
+        globeRow->setContentsMargins(0, 0, 0, 0);
+        globeRow->addStretch(1);
+        globeIcon->setParent(globe);
+        globeIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        globeRow->addWidget(globeIcon);
         connect(globe, &QPushButton::clicked, this, [onChangeLanguage] { onChangeLanguage(); });
         row->addWidget(globe);
+    } else {
+        globeIcon->setParent(this);
+        globeIcon->setObjectName(QStringLiteral("translationGlobe"));
+        row->addWidget(globeIcon);
     }
     column->addLayout(row);
     retranslate();

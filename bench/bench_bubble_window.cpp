@@ -1,0 +1,311 @@
+// Bubbles on the message list's hot path, offscreen: building and painting a window of 50
+// visible bubbles of mixed content (mentions, quote, link card from a warm preview,
+// reactions, seen-by avatars, self-delete chip, a long body), then one reaction changing
+// on one message, which must render that message's content at most; and the long-body
+// rule over 10,000 bodies of 2 to 20 KB.
+// The content's header hands out pointers to these, so this program needs them whole.
+#include "common_widget/buttons/copy_action_button.h"
+#include "common_widget/delta_content/delta_content.h"
+#include "features/conversation/presentation/providers/link_preview_providers.h"
+#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
+
+#include "framework/async/virtual_time_source.h"
+#include "framework/state/provider_container.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWindowBubbles = 50;
+
+// A card that is already known: the warm preview of a link seen earlier.
+class WarmLinkPreview final : public LinkPreviewNotifier {
+public:
+    explicit WarmLinkPreview(QString url) : LinkPreviewNotifier(url), url_(std::move(url)) {}
+
+protected:
+    QCoro::Task<std::optional<LinkPreview>> build(Ref&) override {
+        LinkPreview preview;
+        preview.url = url_;
+        preview.title = QStringLiteral("Quarterly report");
+        preview.description = QStringLiteral("Figures and notes for the quarter");
+        preview.siteName = QStringLiteral("Docs");
+        const std::optional<LinkPreview> result = preview;
+        co_return result;
+    }
+
+private:
+    QString url_;
+};
+
+SeenBy member(int index) {
+    return SeenBy{QStringLiteral("u%1").arg(index), QStringLiteral("Member %1").arg(index),
+                  std::nullopt, std::nullopt};
+}
+
+QString linkOf(int index) {
+    return QStringLiteral("https://docs.example/reports/q%1").arg(index);
+}
+
+ChatReportMessageBubble::Params windowParams(int index) {
+    ChatMessage message;
+    message.id = QStringLiteral("m%1").arg(index);
+    message.isMe = index % 3 == 0;
+    message.senderId = message.isMe ? QStringLiteral("me") : QStringLiteral("u2");
+    message.senderName = message.isMe ? QStringLiteral("Me") : QStringLiteral("Aye Chan");
+    message.status = MessageStatus::read;
+    message.createdAt = QDateTime(QDate(2026, 12, 17), QTime(9, 0)).addSecs(index * 60);
+    message.timestamp = message.createdAt;
+    ChatReportMessageBubble::Params params;
+    params.slug = QStringLiteral("bench");
+    switch (index % 5) {
+    case 0:
+        message.content = QStringLiteral("Hi @[Ann Lee](u-ann), the draft is at %1 — please check")
+                              .arg(linkOf(index));
+        break;
+    case 1: {
+        auto quoted = std::make_shared<ChatMessage>();
+        quoted->id = QStringLiteral("q%1").arg(index);
+        quoted->senderName = QStringLiteral("Bo Bo");
+        quoted->content = QStringLiteral("Can we meet at three?");
+        message.replyTo = quoted;
+        message.content = QStringLiteral("Yes, three works for @[Bo Bo](u-bo)");
+        break;
+    }
+    case 2:
+        message.content = QStringLiteral("Shipped the build");
+        params.reactionCounts = {{QStringLiteral("👍"), 3}, {QStringLiteral("❤️"), 1}};
+        message.reactsCount = 4;
+        break;
+    case 3:
+        message.content = QStringLiteral("This one deletes itself");
+        message.autoDeleteSeconds = 125;
+        break;
+    default:
+        message.content = QStringLiteral("line of a long body\n").repeated(14);
+        break;
+    }
+    if (message.isMe) {
+        message.seenBy = {member(1), member(2)};
+        message.unseenBy = {member(3)};
+        message.seenCount = 5;
+        message.unseenCount = 4;
+    }
+    params.message = message;
+    return params;
+}
+
+struct BubbleWindow {
+    explicit BubbleWindow(ProviderContainer& container) {
+        window.resize(1280, 800);
+        auto* column = new QVBoxLayout(&window);
+        column->setSpacing(0);
+        for (int i = 0; i < kWindowBubbles; ++i) {
+            auto* bubble = new ChatReportMessageBubble(container, windowParams(i), &window);
+            column->addWidget(bubble);
+            bubbles.push_back(bubble);
+        }
+        window.resize(1280, window.sizeHint().height());
+        // Laid out and polished as on screen, painted only by render(): the platform
+        // window's own expose would paint everything a second time.
+        window.setAttribute(Qt::WA_DontShowOnScreen);
+        window.show();
+        // Deferred layout and the cards' arrival, without the window's paint.
+        window.setUpdatesEnabled(false);
+        QApplication::processEvents();
+        window.setUpdatesEnabled(true);
+    }
+
+    int renders() const {
+        int total = 0;
+        for (ChatReportMessageBubble* bubble : bubbles) {
+            if (bubble->content() && bubble->content()->textContent()) {
+                total += bubble->content()->textContent()->renderCount();
+            }
+        }
+        return total;
+    }
+
+    QWidget window;
+    std::vector<ChatReportMessageBubble*> bubbles;
+};
+
+struct WarmContainer {
+    WarmContainer()
+        : container({linkPreviewProvider.overrideWith(
+                        [](const QString& url) { return std::make_unique<WarmLinkPreview>(url); })},
+                    &time) {
+        for (int i = 0; i < kWindowBubbles; i += 5) {
+            warm.push_back(container.listen(linkPreviewProvider(linkOf(i)), [] {}));
+        }
+        QApplication::processEvents();
+    }
+    VirtualTimeSource time;
+    ProviderContainer container;
+    std::vector<ProviderSubscription> warm;
+};
+
+void BM_ColdWindowOf50Bubbles(benchmark::State& state) {
+    WarmContainer warm;
+    int cards = 0;
+    QElapsedTimer split;
+    std::int64_t buildNs = 0;
+    std::int64_t paintNs = 0;
+    int height = 0;
+    for (auto _ : state) {
+        split.start();
+        BubbleWindow shown(warm.container);
+        buildNs += split.nsecsElapsed();
+        height = shown.window.height();
+        // One paint of the whole window through its back buffer, as the screen gets it.
+        split.start();
+        shown.window.repaint();
+        paintNs += split.nsecsElapsed();
+        state.PauseTiming();
+        cards = 0;
+        for (ChatReportMessageBubble* bubble : shown.bubbles) {
+            cards += bubble->content() && bubble->content()->linkPreviewCard() ? 1 : 0;
+        }
+        state.ResumeTiming();
+    }
+    if (cards != kWindowBubbles / 5) {
+        state.SkipWithError("the warm previews did not show as cards");
+    }
+    state.counters["link_cards"] = cards;
+    state.counters["window_height"] = height;
+    const double rounds = double(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["build_ms"] = double(buildNs) / rounds / 1e6;
+    state.counters["paint_ms"] = double(paintNs) / rounds / 1e6;
+}
+
+void BM_OneReactionChanged(benchmark::State& state) {
+    WarmContainer warm;
+    BubbleWindow shown(warm.container);
+    shown.window.repaint();
+    ChatReportMessageBubble* changed = shown.bubbles[2];
+    ChatReportMessageBubble::Params params = changed->params();
+    MessageReaction thumbsUp;
+    thumbsUp.id = QStringLiteral("r-new");
+    thumbsUp.type = QStringLiteral("👍");
+    thumbsUp.userId = QStringLiteral("u9");
+    thumbsUp.name = QStringLiteral("Member 9");
+    const int before = shown.renders();
+    std::int64_t rounds = 0;
+    for (auto _ : state) {
+        // Someone adds or takes back a thumbs-up: the message and the counts change.
+        const bool adding = params.reactionCounts[0].second == 3;
+        params.reactionCounts[0].second = adding ? 4 : 3;
+        if (adding) {
+            params.message.reactions.append(thumbsUp);
+        } else {
+            params.message.reactions.removeLast();
+        }
+        params.message.reactsCount = int(params.message.reactions.size());
+        changed->setParams(params);
+        QApplication::processEvents();
+        changed->repaint();
+        ++rounds;
+    }
+    const int renders = shown.renders() - before;
+    // Only the changed message's content may render again, at most once a change.
+    if (renders > rounds) {
+        state.SkipWithError("a reaction change rendered other messages' content");
+    }
+    state.counters["content_renders_per_change"] =
+        rounds > 0 ? double(renders) / double(rounds) : 0.0;
+}
+
+// Bodies of 2 to 20 KB: plain text, text with line breaks, and deltas.
+std::vector<QString> longBodies() {
+    QRandomGenerator random(31);
+    std::vector<QString> bodies;
+    bodies.reserve(10'000);
+    for (int i = 0; i < 10'000; ++i) {
+        const int size = 2048 + int(random.bounded(18 * 1024));
+        QString body;
+        body.reserve(size + 64);
+        switch (i % 3) {
+        case 0:
+            while (body.size() < size) {
+                body += QStringLiteral("words of an ordinary paragraph ");
+            }
+            break;
+        case 1:
+            while (body.size() < size) {
+                body += QStringLiteral("a short line\n");
+            }
+            break;
+        default:
+            body = QStringLiteral("[");
+            while (body.size() < size) {
+                body +=
+                    QStringLiteral("{\"insert\":\"bold words\",\"attributes\":{\"bold\":true}},");
+            }
+            body += QStringLiteral("{\"insert\":\"\\n\"}]");
+            break;
+        }
+        bodies.push_back(std::move(body));
+    }
+    return bodies;
+}
+
+void BM_LongBodyRule(benchmark::State& state) {
+    const std::vector<QString> bodies = longBodies();
+    std::int64_t bytes = 0;
+    for (const QString& body : bodies) {
+        bytes += body.size() * qsizetype(sizeof(QChar));
+    }
+    const int limit = longBodyChars(360);
+    for (auto _ : state) {
+        int longOnes = 0;
+        for (const QString& body : bodies) {
+            longOnes += isLongBody(body, limit) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(longOnes);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(bodies.size()));
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+BENCHMARK(BM_ColdWindowOf50Bubbles)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OneReactionChanged)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LongBodyRule)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    // The avatars' picture cache builds an API client; nothing is sent.
+    for (const auto& [name, value] : {std::pair{"DEFAULT_URL", "http://127.0.0.1:9/api"},
+                                      {"X_API_KEY", "bench"},
+                                      {"SH_ENCRYPT_KEY", "bench-key-of-thirty-two-bytes-ok"}}) {
+        if (qEnvironmentVariableIsEmpty(name)) {
+            qputenv(name, value);
+        }
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

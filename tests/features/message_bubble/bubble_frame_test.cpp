@@ -1,0 +1,496 @@
+// The bubble's frame and its parts: the long-body rule and its clamp shared by every
+// bubble of a message, the reactions handed to the chips, what copying puts on the
+// clipboard, the self-delete chip on virtual time and the seen-by card, with real
+// widgets under the offscreen platform.
+#include "common_widget/buttons/copy_action_button.h"
+#include "common_widget/delta_content/delta_content.h"
+#include "core/secure_store/in_memory_secure_store.h"
+#include "core/secure_store/secure_store.h"
+#include "features/conversation/presentation/chat/providers/chat_page_providers.h"
+#include "features/conversation/presentation/providers/message_expiry_notifier.h"
+#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/conversation/presentation/widgets/bubble/message_expiry_chip.h"
+#include "features/conversation/presentation/widgets/bubble/message_reaction_chips.h"
+#include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
+#include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
+#include "framework/async/virtual_time_source.h"
+#include "framework/state/provider_container.h"
+#include "l10n/app_localizations.h"
+#include "l10n/app_localizations_scope.h"
+#include "test_dirs.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+QString linesOf(int breaks) {
+    return QStringLiteral("line\n").repeated(breaks) + QStringLiteral("end");
+}
+
+// A delta of `ops` bold inserts of "x": long as stored, short to read.
+QString boldDelta(int ops, const QString& insert = QStringLiteral("x")) {
+    QStringList parts;
+    for (int i = 0; i < ops; ++i) {
+        parts << QStringLiteral("{\"insert\":\"%1\",\"attributes\":{\"bold\":true}}").arg(insert);
+    }
+    return QStringLiteral("[") + parts.join(u',') + QStringLiteral("]");
+}
+
+TEST(LongBodyRule, LineBreaksAndLengthAgainstTheWidthsLimit) {
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    const QString escaped13 =
+        QStringLiteral("[{\"insert\":\"") + QStringLiteral("a\\n").repeated(13) + "\"}]";
+    const struct {
+        const char* name;
+        QString text;
+        double width;
+        bool isLong;
+    } cases[] = {
+        {"12 line breaks", linesOf(12), 273, false},
+        {"13 line breaks", linesOf(13), 273, true},
+        {"13 line breaks on a wide bubble", linesOf(13), 2000, true},
+        {"13 escaped line breaks in a delta", escaped13, 273, true},
+        {"700 characters at 273 px", QString(700, u'a'), 273, false},
+        {"701 characters at 273 px", QString(701, u'a'), 273, true},
+        {"1400 characters at 546 px", QString(1400, u'a'), 546, false},
+        {"1401 characters at 546 px", QString(1401, u'a'), 546, true},
+        {"701 characters, unbounded", QString(701, u'a'), unbounded, true},
+        {"701 characters, no width", QString(701, u'a'), std::nan(""), true},
+        {"12 breaks and 701 characters", linesOf(12) + QString(650, u'a'), 273, true},
+        // Raw against readable: the markup alone does not make a body long.
+        {"long delta, short to read", boldDelta(40), 273, false},
+        {"long delta, long to read", boldDelta(40, QString(20, u'y')), 273, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(isLongBody(c.text, longBodyChars(c.width)), c.isLong);
+    }
+    EXPECT_EQ(longBodyChars(273), 700);
+    EXPECT_EQ(longBodyChars(546), 1400);
+    EXPECT_EQ(longBodyChars(unbounded), 700);
+    EXPECT_EQ(lineBreakCount(escaped13), 13);
+    // A pair counts once and both characters are consumed; a lone backslash is no break.
+    EXPECT_EQ(lineBreakCount(QStringLiteral("a\\nb\nc\\")), 2);
+    EXPECT_EQ(lineBreakCount(QStringLiteral("\\\\n")), 1);
+}
+
+TEST(BubbleChipReactions, OnlyTheViewersLoneTickLeavesTheChips) {
+    using Counts = QList<std::pair<QString, int>>;
+    const struct {
+        const char* name;
+        Counts counts;
+        QSet<QString> mine;
+        Counts chips;
+    } cases[] = {
+        {"my lone tick", {{"👍", 2}, {"✅", 1}}, {"✅", "👍"}, {{"👍", 2}}},
+        {"my tick and another", {{"✅", 2}}, {"✅"}, {{"✅", 2}}},
+        {"someone else's lone tick", {{"✅", 1}}, {"👍"}, {{"✅", 1}}},
+        {"no tick of mine", {{"❤️", 1}}, {}, {{"❤️", 1}}},
+        {"nothing", {}, {"✅"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChatReportMessageBubble::chipReactions(c.counts, c.mine), c.chips);
+    }
+}
+
+TEST(BubbleCopyText, ReportHeaderTranslationAloneAndNothingForEmptyText) {
+    const AppLocalizations& english = AppLocalizations::orEnglish(nullptr);
+    const ReportMoment from{QDate(2026, 3, 5), QTime(9, 30)};
+    const ReportMoment to{QDate(2026, 3, 6), std::nullopt};
+    const ReportSplitSource report{from, QStringLiteral("Done @[Ann](u3)"), to};
+    const ReportSplitSource plain{std::nullopt, std::nullopt, std::nullopt};
+    const TextTranslationView none;
+    const TextTranslationView shown{QStringLiteral("Fertig Ann"), false, false};
+    const TextTranslationView original{QStringLiteral("Fertig Ann"), true, false};
+    const struct {
+        const char* name;
+        TextTranslationView view;
+        ReportSplitSource split;
+        QString text;
+        QString copied;
+    } cases[] = {
+        {"report with both moments", none, report, QString(),
+         QStringLiteral("From: ") + from.label() + "\nTo: " + to.label() + "\nDone @Ann"},
+        {"the same report translated", shown, report, QString(), QStringLiteral("Fertig Ann")},
+        {"translation hidden again", original, report, QString(),
+         QStringLiteral("From: ") + from.label() + "\nTo: " + to.label() + "\nDone @Ann"},
+        {"plain message", none, plain, QStringLiteral("  hi @[Bo](u4)  "),
+         QStringLiteral("hi @Bo")},
+        {"blank message", none, plain, QStringLiteral("   "), QString()},
+        {"report without body text", none, ReportSplitSource{from, QStringLiteral(" "), to},
+         QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ChatReportMessageBubbleContent::copyText(c.view, c.split, c.text, english),
+                  c.copied);
+    }
+    EXPECT_EQ(from.label().right(7), QStringLiteral(", 09:30"));
+    EXPECT_FALSE(to.label().contains(u','));
+}
+
+ChatMessage frameMessage(const QString& id, bool isMe, const QString& content) {
+    ChatMessage message;
+    message.id = id;
+    message.senderId = isMe ? QStringLiteral("me") : QStringLiteral("u2");
+    message.senderName = isMe ? QStringLiteral("Me Myself") : QStringLiteral("Aye Chan");
+    message.content = content;
+    message.isMe = isMe;
+    message.status = MessageStatus::delivered;
+    message.createdAt = QDateTime(QDate(2026, 12, 17), QTime(9, 5));
+    message.timestamp = message.createdAt;
+    return message;
+}
+
+// Real bubbles in a window on virtual time.
+class BubbleFrameTest : public ::testing::Test {
+protected:
+    BubbleFrameTest() {
+        window.resize(1280, 800);
+        new AppLocalizationsScope(&window);
+        new QVBoxLayout(&window);
+        window.show();
+    }
+
+    template <class W> W* add(W* widget) {
+        window.layout()->addWidget(widget);
+        widget->show();
+        QApplication::processEvents();
+        return widget;
+    }
+
+    ChatReportMessageBubble* bubble(const ChatMessage& message) {
+        ChatReportMessageBubble::Params params;
+        params.message = message;
+        return add(new ChatReportMessageBubble(container, std::move(params), &window));
+    }
+
+    static CollapsibleMessageBody* bodyOf(ChatReportMessageBubble* bubble) {
+        return qobject_cast<CollapsibleMessageBody*>(bubble->content()->collapsibleBody());
+    }
+
+    TestDirs dirs;
+    VirtualTimeSource time;
+    ProviderContainer container{
+        {secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>())}, &time};
+    QWidget window;
+};
+
+TEST_F(BubbleFrameTest, SeeMoreOnOneBubbleOpensEveryBubbleOfThatMessage) {
+    const QString text = linesOf(30);
+    ChatReportMessageBubble* first = bubble(frameMessage("m1", false, text));
+    ChatReportMessageBubble* second = bubble(frameMessage("m1", false, text));
+    ChatReportMessageBubble* other = bubble(frameMessage("m2", false, text));
+    for (ChatReportMessageBubble* each : {first, second, other}) {
+        CollapsibleMessageBody* body = bodyOf(each);
+        ASSERT_TRUE(body);
+        EXPECT_TRUE(body->isLong());
+        EXPECT_FALSE(body->isExpanded());
+        EXPECT_EQ(body->clip()->height(), CollapsibleMessageBody::clampHeightPx);
+        EXPECT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(body->clip()->graphicsEffect()));
+        EXPECT_EQ(body->toggle()->text(), QStringLiteral("See More"));
+    }
+
+    QTest::mouseClick(bodyOf(first)->toggle(), Qt::LeftButton);
+    QApplication::processEvents();
+    for (ChatReportMessageBubble* each : {first, second}) {
+        CollapsibleMessageBody* body = bodyOf(each);
+        EXPECT_TRUE(body->isExpanded());
+        EXPECT_GT(body->clip()->height(), CollapsibleMessageBody::clampHeightPx);
+        EXPECT_FALSE(body->clip()->graphicsEffect());
+        EXPECT_EQ(body->toggle()->text(), QStringLiteral("See Less"));
+    }
+    EXPECT_FALSE(bodyOf(other)->isExpanded());
+
+    QTest::mouseClick(bodyOf(second)->toggle(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(bodyOf(first)->isExpanded());
+    EXPECT_EQ(bodyOf(first)->clip()->height(), CollapsibleMessageBody::clampHeightPx);
+    EXPECT_TRUE(container.read(expandedMessageIdsProvider).state().isEmpty());
+
+    // A short body has no toggle and no fade.
+    ChatReportMessageBubble* shortOne = bubble(frameMessage("m3", false, linesOf(12)));
+    EXPECT_FALSE(bodyOf(shortOne)->isLong());
+    EXPECT_TRUE(bodyOf(shortOne)->toggle()->isHidden());
+    EXPECT_FALSE(bodyOf(shortOne)->clip()->graphicsEffect());
+}
+
+TEST_F(BubbleFrameTest, ForwardedLabelShowsOutsideEditingOnly) {
+    ChatMessage message = frameMessage("m1", false, QStringLiteral("passed on"));
+    message.wasForwarded = true;
+    ChatReportMessageBubble* shown = bubble(message);
+    auto* label = shown->findChild<QLabel*>("forwardedText");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("Forwarded"));
+    EXPECT_TRUE(shown->findChild<QWidget*>("forwardedArrow"));
+
+    ChatReportMessageBubble::Params editing = shown->params();
+    editing.isEditing = true;
+    shown->setParams(editing);
+    EXPECT_FALSE(shown->findChild<QLabel*>("forwardedText"));
+}
+
+TEST_F(BubbleFrameTest, ShellWidthFollowsTheWindowsSizeClassAndReportsItsBox) {
+    std::optional<std::pair<QPoint, QSize>> pressed;
+    MessageBubbleShell::Inputs inputs;
+    inputs.child = new QLabel(QStringLiteral("hello"));
+    inputs.isMe = true;
+    inputs.onLongPress = [&pressed](QPoint topLeft, QSize size) {
+        pressed = std::make_pair(topLeft, size);
+    };
+    auto* shell = add(new MessageBubbleShell(std::move(inputs), &window));
+    EXPECT_EQ(shell->maximumBubbleWidth(), 512); // 40 % of 1280
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2),
+                           shell->bubble()->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(shell->bubble(), &menu);
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(pressed->first, shell->bubble()->mapToGlobal(QPoint(0, 0)));
+    EXPECT_EQ(pressed->second, shell->bubble()->size());
+    // Own bubbles sit on the right.
+    EXPECT_GT(shell->bubble()->x(), window.width() / 2);
+
+    window.resize(400, 800);
+    QApplication::processEvents();
+    EXPECT_EQ(shell->maximumBubbleWidth(), 340); // 85 % of 400
+
+    // Others' bubbles sit on the left with the small corner at the bottom left.
+    MessageBubbleShell::Inputs others;
+    others.child = new QLabel(QStringLiteral("hi"));
+    auto* left = add(new MessageBubbleShell(std::move(others), &window));
+    EXPECT_LT(left->bubble()->x(), window.width() / 2);
+    EXPECT_EQ(MessageBubbleShell::cornersFor(false), BubbleCornerRadii::circular(15, 15, 15, 4));
+    EXPECT_EQ(MessageBubbleShell::cornersFor(true), BubbleCornerRadii::circular(15, 15, 4, 15));
+}
+
+TEST_F(BubbleFrameTest, TranslationFooterIsInertWhileTranslating) {
+    const struct {
+        const char* name;
+        bool showingOriginal;
+        bool translating;
+        bool withLanguage;
+        QString toggle;
+        bool languageButton;
+    } cases[] = {
+        {"translated", false, false, true, QStringLiteral("Show Original Text"), true},
+        {"original shown", true, false, true, QStringLiteral("Show Translated Text"), true},
+        {"translating", false, true, true, QStringLiteral("Translating..."), false},
+        {"no language sheet", false, false, false, QStringLiteral("Show Original Text"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int toggled = 0;
+        int languages = 0;
+        std::function<void()> onLanguage;
+        if (c.withLanguage) {
+            onLanguage = [&languages] { ++languages; };
+        }
+        auto* footer = add(new TranslatedMessageFooter(
+            c.showingOriginal, [&toggled] { ++toggled; }, onLanguage, c.translating, &window));
+        EXPECT_EQ(footer->toggleText(), c.toggle);
+        auto* toggle = footer->findChild<QPushButton*>("translationToggle");
+        ASSERT_TRUE(toggle);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        EXPECT_EQ(toggled, c.translating ? 0 : 1);
+        auto* language = footer->findChild<QPushButton*>("translationLanguage");
+        EXPECT_EQ(language != nullptr, c.languageButton);
+        EXPECT_EQ(footer->findChild<QWidget*>("translationGlobe") != nullptr, !c.languageButton);
+        if (language) {
+            QTest::mouseClick(language, Qt::LeftButton);
+            EXPECT_EQ(languages, 1);
+        }
+        delete footer;
+    }
+}
+
+TEST_F(BubbleFrameTest, AReactionChangeBuildsOnlyTheFooterRowAgain) {
+    const auto reaction = [](const char* emoji, const char* userId) {
+        MessageReaction made;
+        made.type = QString::fromUtf8(emoji);
+        made.userId = QString::fromLatin1(userId);
+        made.name = QStringLiteral("Member ") + made.userId;
+        return made;
+    };
+    ChatReportMessageBubble::Params params;
+    params.message = frameMessage("m1", true, QStringLiteral("Shipped @[Ann](u3)"));
+    params.message.seenBy = {SeenBy{QStringLiteral("u2"), QStringLiteral("Aye"), {}, {}}};
+    params.message.seenCount = 2;
+    params.message.reactions = {reaction("👍", "u2")};
+    params.message.reactsCount = 1;
+    params.reactionCounts = {{QStringLiteral("👍"), 1}};
+    auto* bubble = add(new ChatReportMessageBubble(container, params, &window));
+    MessageBubbleShell* shell = bubble->shell();
+    DeltaContent* text = bubble->content()->textContent();
+    ASSERT_TRUE(shell && text);
+    const int renders = text->renderCount();
+
+    // Another member adds a heart.
+    params.message.reactions.append(reaction("❤️", "u4"));
+    params.message.reactsCount = 2;
+    params.reactionCounts.append({QStringLiteral("❤️"), 1});
+    bubble->setParams(params);
+    QApplication::processEvents();
+    EXPECT_EQ(bubble->shell(), shell);
+    EXPECT_EQ(bubble->content()->textContent(), text);
+    EXPECT_EQ(text->renderCount(), renders);
+    const auto chips = bubble->findChildren<MessageReactionChips*>();
+    ASSERT_EQ(chips.size(), 1);
+    EXPECT_EQ(chips.first()->chipTexts(), (QStringList{"👍", "❤️"}));
+    EXPECT_EQ(chips.first()->namesFor(QStringLiteral("❤️")), QStringLiteral("Member u4"));
+    const auto receipts = bubble->findChildren<SeenByTooltip*>();
+    ASSERT_EQ(receipts.size(), 1);
+    EXPECT_EQ(receipts.first()->facts().reactsCount, 2);
+
+    // Every reaction taken back: the chips go.
+    params.message.reactions.clear();
+    params.message.reactsCount = 0;
+    params.reactionCounts.clear();
+    bubble->setParams(params);
+    QApplication::processEvents();
+    EXPECT_EQ(bubble->shell(), shell);
+    EXPECT_TRUE(bubble->findChildren<MessageReactionChips*>().isEmpty());
+
+    // Anything else is built anew.
+    params.message.content = QStringLiteral("Shipped today");
+    bubble->setParams(params);
+    EXPECT_NE(bubble->shell(), shell);
+}
+
+ExpiringMessage clockLeaving(const QDateTime& now, qint64 windowSeconds, qint64 leftMs) {
+    ExpiringMessage clock;
+    clock.messageId = QStringLiteral("m1");
+    clock.conversationSlug = QStringLiteral("c1");
+    clock.windowSeconds = windowSeconds;
+    clock.startedAt = now.addMSecs(leftMs - windowSeconds * 1000);
+    return clock;
+}
+
+TEST_F(BubbleFrameTest, ExpiryChipShowsSeenMarkWindowOrTimeLeftRoundedUp) {
+    const QDateTime now = time.now();
+    const struct {
+        const char* name;
+        qint64 window;
+        std::optional<qint64> leftMs; // running clock
+        QString text;                 // empty: the "delete after seen" mark
+    } cases[] = {
+        {"window 1 with a running clock", 1, 500, QString()},
+        {"125 s without a clock", 125, std::nullopt, QStringLiteral("2m")},
+        {"59.2 s left", 125, 59'200, QStringLiteral("1m")},
+        {"59 s left", 125, 59'000, QStringLiteral("59s")},
+        {"nothing left", 125, 0, QStringLiteral("0s")},
+        {"past due", 125, -4'000, QStringLiteral("0s")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ExpiringMessage> clock;
+        if (c.leftMs) {
+            clock = clockLeaving(now, c.window, *c.leftMs);
+        }
+        auto* chip = add(new MessageExpiryChip(container, c.window, clock, &window));
+        EXPECT_EQ(chip->showsSeenBadge(), c.text.isEmpty());
+        EXPECT_EQ(chip->text(), c.text);
+        EXPECT_EQ(chip->toolTip(),
+                  c.text.isEmpty() ? QStringLiteral("Delete after seen") : QString());
+        // Only a running countdown follows the tick.
+        EXPECT_EQ(chip->followsTick(), c.leftMs.has_value() && c.window != 1);
+        delete chip;
+    }
+    // A fired clock shows the window again.
+    ExpiringMessage fired = clockLeaving(now, 125, 10'000).copyWith(true);
+    EXPECT_EQ(MessageExpiryChip::shownSeconds(125, fired, now), 125);
+}
+
+TEST_F(BubbleFrameTest, ExpiryChipCountsDownWithTheTickAndAStaticChipStaysPut) {
+    auto* running =
+        add(new MessageExpiryChip(container, 125, clockLeaving(time.now(), 125, 61'000), &window));
+    auto* still = add(new MessageExpiryChip(container, 125, std::nullopt, &window));
+    EXPECT_EQ(running->text(), QStringLiteral("1m"));
+    time.advance(1000);
+    EXPECT_EQ(running->text(), QStringLiteral("1m")); // 60 s left
+    time.advance(1000);
+    EXPECT_EQ(running->text(), QStringLiteral("59s"));
+    time.advance(120'000);
+    EXPECT_EQ(running->text(), QStringLiteral("0s"));
+    EXPECT_EQ(still->text(), QStringLiteral("2m"));
+    EXPECT_FALSE(still->followsTick());
+
+    // A clock that starts later turns the static chip into a countdown.
+    still->setClock(clockLeaving(time.now(), 125, 30'000));
+    EXPECT_EQ(still->text(), QStringLiteral("30s"));
+    time.advance(1000);
+    EXPECT_EQ(still->text(), QStringLiteral("29s"));
+}
+
+TEST_F(BubbleFrameTest, SeenByCardListsBothColumnsUnderTheMessagesCounts) {
+    SeenByTooltip::Facts facts;
+    facts.seenBy = {SeenBy{QStringLiteral("u2"), QStringLiteral("Aye Chan"), std::nullopt, {}},
+                    SeenBy{QStringLiteral("u3"), QString(), std::nullopt, {}}};
+    facts.unseenBy = {SeenBy{QStringLiteral("u4"), QStringLiteral("Bo Bo"), std::nullopt, {}}};
+    facts.seenCount = 5;
+    facts.unseenCount = 4;
+    auto* anchor = new QLabel(QStringLiteral("seen"));
+    auto* tooltip = add(new SeenByTooltip(container, facts, anchor, &window, &window));
+    tooltip->setTimeSource(&time);
+    QWidget* content = tooltip->content();
+    QStringList headers;
+    for (auto* header : content->findChildren<QLabel*>("seenByHeader")) {
+        headers << header->text();
+    }
+    EXPECT_EQ(headers, (QStringList{"5 Seen ", "4 Unseen "}));
+    const QList<QWidget*> columns = content->findChildren<QWidget*>("seenByColumn");
+    ASSERT_EQ(columns.size(), 2);
+    QStringList seen;
+    for (auto* name : columns[0]->findChildren<QLabel*>("seenByName")) {
+        seen << name->text();
+    }
+    EXPECT_EQ(seen, (QStringList{"Aye Chan", "Unknown member"}));
+    EXPECT_EQ(columns[1]->findChildren<QWidget*>("seenByUserRow").size(), 1);
+    EXPECT_FALSE(content->findChild<QWidget*>("seenByReactionsRule"));
+
+    // Desktop size: hover opens it; a tap pins it everywhere.
+    EXPECT_TRUE(tooltip->options().showOnHover);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), tooltip->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(tooltip, &enter);
+    EXPECT_TRUE(tooltip->isShown());
+    tooltip->hardHide();
+
+    window.resize(400, 800);
+    QApplication::processEvents();
+    facts.reactsCount = 2;
+    auto* narrow = add(
+        new SeenByTooltip(container, facts, new QLabel(QStringLiteral("seen")), &window, &window));
+    narrow->setTimeSource(&time);
+    EXPECT_TRUE(narrow->content()->findChild<QWidget*>("seenByReactionsRule"));
+    EXPECT_FALSE(narrow->options().showOnHover);
+    QApplication::sendEvent(narrow, &enter);
+    EXPECT_FALSE(narrow->isShown());
+    QTest::mouseClick(narrow->child(), Qt::LeftButton);
+    EXPECT_TRUE(narrow->isShown());
+}
+
+TEST(SeenByTooltipDirection, UpwardFromTheLowerHalfOfTheWindow) {
+    const QSize window(1280, 800);
+    EXPECT_EQ(SeenByTooltip::directionFor(QPoint(10, 400), window), TooltipDirection::up);
+    EXPECT_EQ(SeenByTooltip::directionFor(QPoint(10, 790), window), TooltipDirection::up);
+    EXPECT_EQ(SeenByTooltip::directionFor(QPoint(10, 399), window), TooltipDirection::down);
+    EXPECT_EQ(SeenByTooltip::directionFor(QPoint(10, 0), window), TooltipDirection::down);
+}
+
+} // namespace
