@@ -489,6 +489,19 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::message_search_not_available_yet, "Searching messages is not available yet."},
     {K::back, "Back"},
     {K::profile, "Profile"},
+    {K::company_information_not_available, "Error: Company information not available"},
+    {K::conversation_role_owner, "Owner"},
+    {K::conversation_role_admin, "Admin"},
+    {K::conversation_role_observer, "Observer"},
+    {K::conversation_role_participant, "Participant"},
+    {K::presence_away, "Away"},
+    {K::presence_busy, "Busy"},
+    {K::reactor_you, "You"},
+    {K::unknown_member, "Unknown member"},
+    {K::forward_search_conversations, "Search conversations"},
+    {K::forward_no_results, "No results found"},
+    {K::forward_no_other_conversations, "No other conversations"},
+    {K::forward_unnamed, "Unnamed"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -479,6 +479,19 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::message_search_not_available_yet, "မက်ဆေ့ချ်ရှာဖွေခြင်းကို မရရှိနိုင်သေးပါ။"},
     {K::back, "နောက်သို့"},
     {K::profile, "ပရိုဖိုင်"},
+    {K::company_information_not_available, "အမှား- ကုမ္ပဏီ အချက်အလက် မရရှိနိုင်ပါ"},
+    {K::conversation_role_owner, "ပိုင်ရှင်"},
+    {K::conversation_role_admin, "စီမံခန့်ခွဲသူ"},
+    {K::conversation_role_observer, "စောင့်ကြည့်သူ"},
+    {K::conversation_role_participant, "ပါဝင်သူ"},
+    {K::presence_away, "ခဏ မရှိပါ"},
+    {K::presence_busy, "အလုပ်များနေသည်"},
+    {K::reactor_you, "သင်"},
+    {K::unknown_member, "အမည်မသိ အဖွဲ့ဝင်"},
+    {K::forward_search_conversations, "စကားဝိုင်းများ ရှာရန်"},
+    {K::forward_no_results, "ရလဒ် မတွေ့ပါ"},
+    {K::forward_no_other_conversations, "အခြား စကားဝိုင်း မရှိပါ"},
+    {K::forward_unnamed, "အမည်မရှိ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

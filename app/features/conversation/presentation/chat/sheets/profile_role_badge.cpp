@@ -1,0 +1,15 @@
+#include "features/conversation/presentation/chat/sheets/profile_role_badge.h"
+
+ProfileRoleBadge::ProfileRoleBadge(const QString& label, QWidget* parent) : QLabel(label, parent) {
+    setObjectName(QStringLiteral("profileRoleBadge"));
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    QFont small = font();
+    small.setPixelSize(10);
+    setFont(small);
+    const int height = fontMetrics().height() + 4;
+    setFixedHeight(height);
+    setStyleSheet(QStringLiteral("QLabel { color: #1D2AA6; background: #EBEDFF; "
+                                 "border-radius: %1px; padding: 2px 10px; }")
+                      .arg(height / 2));
+}
