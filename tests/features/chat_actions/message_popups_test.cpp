@@ -11,6 +11,9 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QPointer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,64 @@ TEST(MessageActionSheet, ShowsOneRowPerGivenActionInTheFixedOrder) {
     ASSERT_TRUE(full.activate(MessageSheetRow::delete_));
     EXPECT_FALSE(replyAndPin.activate(MessageSheetRow::delete_));
     EXPECT_EQ(ran, (QStringList{"close", "react@120", "close", "👍", "close", "delete"}));
+}
+
+TEST(MessageActionSheet, ShowsTheStripAndDividersOnlyAroundTheGivenRows) {
+    const struct {
+        const char* name;
+        bool quickReact;
+        bool pinned;
+        QStringList given; // of "reply", "pin", "copy"
+        bool withDelete;
+        QStringList labels;
+        int dividers;
+    } cases[] = {
+        {"delete alone", false, false, {}, true, {"Delete"}, 0},
+        {"strip and three rows", true, false, {"reply", "copy"}, true,
+         {"Reply", "Copy", "Delete"}, 3},
+        {"pinned, no delete", false, true, {"pin", "reply"}, false, {"Reply", "Unpin"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget host;
+        QStringList ran;
+        MessageActionSheetActions actions;
+        if (c.quickReact) {
+            actions.onQuickReact = [&](const QString& emoji) { ran << emoji; };
+        }
+        if (c.given.contains("reply")) {
+            actions.onReply = [&] { ran << "reply"; };
+        }
+        if (c.given.contains("pin")) {
+            actions.onPin = [&] { ran << "pin"; };
+        }
+        if (c.given.contains("copy")) {
+            actions.onCopy = [&] { ran << "copy"; };
+        }
+        std::function<void()> onDelete;
+        if (c.withDelete) {
+            onDelete = [&] { ran << "delete"; };
+        }
+        auto* sheet = new MessageActionSheetBody(QPoint(), c.pinned, onDelete, actions,
+                                                 [&] { ran << "close"; }, &host);
+        QStringList shown;
+        for (QPushButton* row : sheet->findChildren<QPushButton*>("sheetRow")) {
+            shown << row->text();
+        }
+        EXPECT_EQ(shown, c.labels);
+        EXPECT_EQ(sheet->findChildren<QWidget*>("sheetDivider").size(), c.dividers);
+        const QList<QPushButton*> strip = sheet->findChildren<QPushButton*>("quickReaction");
+        EXPECT_EQ(strip.size(), c.quickReact ? 6 : 0);
+
+        // A tap closes the sheet first, then acts.
+        sheet->findChildren<QPushButton*>("sheetRow").constLast()->click();
+        EXPECT_EQ(ran, (QStringList{"close", c.withDelete ? "delete" : "pin"}));
+        if (c.quickReact) {
+            ran.clear();
+            strip.at(1)->click();
+            EXPECT_EQ(ran, (QStringList{"close", QStringLiteral("❤️")}));
+        }
+    }
 }
 
 TEST(ReactorsPopupGeometry, StaysOnScreenBesideTheAnchor) {
@@ -150,6 +211,70 @@ TEST_F(ChatActionsTest, TheReactorsOfAMessageOpenBesideTheAnchorOnAWideWindow) {
     EXPECT_EQ(placed.width(), 320);
     EXPECT_EQ(placed.bottom() + 1, 592) << "above the anchor in the lower half";
     EXPECT_EQ(surface->body()->shownNames(), QStringList{"Bo"});
+}
+
+TEST(ReactorsBody, OrdersEmojiByCountThenFirstPlaceAndNamesTheNameless) {
+    const QString heart = QStringLiteral("❤️");
+    const QString thumbs = QStringLiteral("👍");
+    const QString surprised = QStringLiteral("😮");
+    ReactorsBody body({{"Dee", thumbs, true, {}},
+                       {"Ann", heart, false, {}},
+                       {"Bo", thumbs, false, {}},
+                       {"Cy", heart, false, {}},
+                       {"", surprised, false, {}}});
+    // Equal counts keep the place of their first reactor.
+    EXPECT_EQ(body.chipLabels(),
+              (QStringList{"All 5", thumbs + " 2", heart + " 2", surprised + " 1"}));
+    ReactorsBody inOrder({{"Ann", heart, false, {}},
+                          {"Bo", thumbs, false, {}},
+                          {"Cy", heart, false, {}},
+                          {"Dee", surprised, false, {}},
+                          {"Eve", thumbs, false, {}}});
+    EXPECT_EQ(inOrder.title(), "Reactions 5");
+    EXPECT_EQ(inOrder.chipLabels(),
+              (QStringList{"All 5", heart + " 2", thumbs + " 2", surprised + " 1"}));
+
+    // Tapping the surprised chip lists the one nameless reactor.
+    QList<QPushButton*> chips = body.findChildren<QPushButton*>("reactorChip");
+    ASSERT_EQ(chips.size(), 4);
+    chips.at(3)->click();
+    EXPECT_EQ(body.shownNames(), QStringList{"Unknown member"});
+    EXPECT_TRUE(chips.at(3)->isChecked());
+    EXPECT_FALSE(chips.at(0)->isChecked());
+    chips.at(0)->click();
+    EXPECT_EQ(body.shownNames(), (QStringList{"Dee", "Ann", "Bo", "Cy", "Unknown member"}));
+    EXPECT_EQ(body.findChildren<QLabel*>("reactorYou").size(), 1) << "only the user is \"You\"";
+}
+
+TEST_F(ChatActionsTest, TheReactorsFilterStartsOverAtEachOpening) {
+    setWindowWidth(700);
+    ChatMessage reacted = message("m1", false);
+    const QStringList emoji = {QStringLiteral("❤️"), QStringLiteral("😮")};
+    for (int i = 0; i < 3; ++i) {
+        MessageReaction reaction;
+        reaction.id = QString::number(i + 1);
+        reaction.userId = QStringLiteral("u%1").arg(i + 2);
+        reaction.name = QStringList{"Bo", "Cy", "Dee"}.at(i);
+        reaction.type = emoji.at(i == 1 ? 1 : 0);
+        reacted.reactions.append(reaction);
+    }
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        actions->bubbleParamsFor(reacted, true, rowContext()).onShowReactors(QPoint(100, 200));
+        ReactorsSurface* surface = waitForShown<ReactorsSurface>();
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->body()->shownNames(), (QStringList{"Bo", "Cy", "Dee"}))
+            << "every opening starts on All";
+        QList<QPushButton*> chips = surface->findChildren<QPushButton*>("reactorChip");
+        ASSERT_EQ(chips.size(), 3);
+        EXPECT_TRUE(chips.at(0)->isChecked());
+        QTest::mouseClick(chips.at(2), Qt::LeftButton);
+        EXPECT_EQ(surface->body()->shownNames(), QStringList{"Cy"});
+        const QPointer<ReactorsSurface> shown(surface);
+        navigator->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(until([&] { return shown.isNull(); }));
+    }
 }
 
 class HeaderActionsTest : public ChatActionsTest {
