@@ -1,17 +1,20 @@
 #include "chat_actions_fixture.h"
 
+#include "common_widget/app_loading_indicator.h"
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/permission/current_permissions_provider.h"
+#include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/chat/widgets/buzz_recipient_picker.h"
 #include "features/conversation/presentation/chat/widgets/group_info_side_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_action_bottom_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_reactors_view.h"
+#include "features/conversation/presentation/chat/widgets/message_selection_action_bar.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -69,8 +72,13 @@ TEST(MessageActionSheet, ShowsTheStripAndDividersOnlyAroundTheGivenRows) {
         int dividers;
     } cases[] = {
         {"delete alone", false, false, {}, true, {"Delete"}, 0},
-        {"strip and three rows", true, false, {"reply", "copy"}, true,
-         {"Reply", "Copy", "Delete"}, 3},
+        {"strip and three rows",
+         true,
+         false,
+         {"reply", "copy"},
+         true,
+         {"Reply", "Copy", "Delete"},
+         3},
         {"pinned, no delete", false, true, {"pin", "reply"}, false, {"Reply", "Unpin"}, 1},
     };
     for (const auto& c : cases) {
@@ -94,8 +102,8 @@ TEST(MessageActionSheet, ShowsTheStripAndDividersOnlyAroundTheGivenRows) {
         if (c.withDelete) {
             onDelete = [&] { ran << "delete"; };
         }
-        auto* sheet = new MessageActionSheetBody(QPoint(), c.pinned, onDelete, actions,
-                                                 [&] { ran << "close"; }, &host);
+        auto* sheet = new MessageActionSheetBody(
+            QPoint(), c.pinned, onDelete, actions, [&] { ran << "close"; }, &host);
         QStringList shown;
         for (QPushButton* row : sheet->findChildren<QPushButton*>("sheetRow")) {
             shown << row->text();
@@ -275,6 +283,95 @@ TEST_F(ChatActionsTest, TheReactorsFilterStartsOverAtEachOpening) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(until([&] { return shown.isNull(); }));
     }
+}
+
+TEST_F(ChatActionsTest, TheBuzzPanelWaitsForAMemberAndRefusesToCloseWhileSending) {
+    h.backend.on("GET", "/conversation/team/mentionable-users", [](const FakeHttpRequest&) {
+        return FakeHttpReply::json(
+            200, QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u1"}, {"name", "Aye"}},
+                                                 QJsonObject{{"id", "u2"}, {"name", "Bo"}}}}});
+    });
+    const struct {
+        const char* name;
+        std::optional<QPoint> anchor;
+    } forms[] = {{"anchored", QPoint(400, 300)}, {"bottom sheet", std::nullopt}};
+    int held = 0;
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        hold("POST", "/message/m1/buzz");
+        auto answer = std::make_shared<std::optional<std::optional<bool>>>();
+        QCoro::Task<void> picking =
+            [](std::optional<QPoint> at, QWidget* context, ProviderContainer& reader,
+               std::shared_ptr<std::optional<std::optional<bool>>> out) -> QCoro::Task<void> {
+            QCoro::Task<std::optional<bool>> shown = showBuzzRecipientPicker(
+                at ? std::optional<QPoint>(context->mapToGlobal(*at)) : std::nullopt, context,
+                reader, QStringLiteral("team"), QStringLiteral("m1"));
+            const std::optional<bool> sent = co_await shown;
+            *out = sent;
+        }(form.anchor, host.page, *container, answer);
+        BuzzRecipientPanel* panel = waitForShown<BuzzRecipientPanel>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->buzzButton()->isEnabled()) << "nobody chosen yet";
+        QTest::mouseClick(panel->buzzButton(), Qt::LeftButton);
+        EXPECT_EQ(heldCount(), held);
+
+        container->read(buzzRecipientSelectionProvider(QStringLiteral("m1")))
+            .set(QSet<QString>{QStringLiteral("u2")});
+        ASSERT_TRUE(panel->buzzButton()->isEnabled());
+        QTest::mouseClick(panel->buzzButton(), Qt::LeftButton);
+        ASSERT_TRUE(until([&] { return heldCount() == held + 1; }));
+        EXPECT_TRUE(panel->isSending());
+        EXPECT_FALSE(panel->buzzButton()->isEnabled());
+
+        // The back action (Escape) and a click beside it leave the panel up while it sends.
+        QTest::keyClick(navigator.get(), Qt::Key_Escape);
+        EXPECT_FALSE(awaitCall(navigator->maybePop()));
+        drainEvents();
+        EXPECT_FALSE(answer->has_value());
+        EXPECT_NE(navigator->findChild<BuzzRecipientPanel*>(), nullptr);
+
+        release(held, 200, QJsonObject{{"data", QJsonObject{{"message_id", "m1"}}}});
+        ++held;
+        ASSERT_TRUE(until([&] { return answer->has_value(); }));
+        EXPECT_EQ(**answer, true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(navigator->findChild<BuzzRecipientPanel*>(), nullptr);
+        h.time.advance(0); // the closed panel's chosen members are dropped
+    }
+}
+
+TEST(MessageSelectionActionBarTest, AbsentActionsAndTheBusyBarTakeNoTaps) {
+    QStringList ran;
+    auto note = [&](const char* name) { return [&ran, name] { ran << QLatin1String(name); }; };
+    MessageSelectionActionBar::Config onlyForward;
+    onlyForward.selectedCount = 2;
+    onlyForward.onForward = note("forward");
+    onlyForward.onClose = note("close");
+    MessageSelectionActionBar bar(onlyForward);
+    bar.resize(700, 60);
+    bar.show();
+    EXPECT_EQ(bar.countLabel()->text(), "2 selected");
+    for (QPushButton* absent : {bar.deleteButton(), bar.copyButton()}) {
+        EXPECT_TRUE(absent->isVisible());
+        EXPECT_TRUE(MessageSelectionActionBar::isDimmed(absent));
+        QTest::mouseClick(absent, Qt::LeftButton);
+    }
+    EXPECT_FALSE(MessageSelectionActionBar::isDimmed(bar.forwardButton()));
+    QTest::mouseClick(bar.forwardButton(), Qt::LeftButton);
+    EXPECT_EQ(ran, QStringList{"forward"});
+
+    MessageSelectionActionBar::Config busy = onlyForward;
+    busy.isBusy = true;
+    bar.setConfig(busy);
+    EXPECT_TRUE(bar.busyIndicator()->isVisible());
+    EXPECT_FALSE(bar.forwardButton()->isVisible()) << "the spinner takes the actions' place";
+    EXPECT_TRUE(MessageSelectionActionBar::isDimmed(bar.closeButton()));
+    QTest::mouseClick(bar.closeButton(), Qt::LeftButton);
+    EXPECT_EQ(ran, QStringList{"forward"}) << "the cross is inert while busy";
+
+    bar.setConfig(onlyForward);
+    QTest::mouseClick(bar.closeButton(), Qt::LeftButton);
+    EXPECT_EQ(ran, (QStringList{"forward", "close"}));
 }
 
 class HeaderActionsTest : public ChatActionsTest {

@@ -28,11 +28,17 @@ public:
                        QWidget* parent = nullptr);
 
     QPushButton* buzzButton() const { return button_; }
+    // True while this message's buzz is being sent; the panel's route refuses to close then.
+    bool isSending() const;
     CompanyMemberTypeAhead* memberField() const { return field_; }
     void send();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void applySelection();
+    void guardRoute();
 
     ProviderContainer& container_;
     QString slug_;
