@@ -3,6 +3,7 @@
 #include "app_host_view.h"
 #include "chat_page_shots.h"
 #include "main_window.h"
+#include "rendering_action_shots.h"
 #include "sample_chat_page.h"
 #include "still_backend.h"
 
@@ -233,6 +234,7 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
     }
     qputenv("DEFAULT_URL", url.toUtf8());
     serveChatData(backend, url);
+    serveRenderingActionData(backend);
     signInSampleUser(*container);
     if (!seedChatCache(*container)) {
         std::fprintf(stderr, "cannot seed the chat cache\n");
@@ -291,6 +293,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
     }
     ok = saveStorageShots(window, app, *container, out) && ok;
     ok = saveChatPageShots(
+             window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveRenderingActionShots(
              window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;

@@ -12,6 +12,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -99,11 +101,12 @@ MessageActionSheetBody::MessageActionSheetBody(QPoint anchor, bool isPinned,
         {MessageSheetRow::buzz, "buzz_menu_icon", texts.action_buzz(), actions.onBuzz},
         {MessageSheetRow::comment, "comment_line_icon", texts.action_comment(), actions.onComment},
         {MessageSheetRow::forward, "forward_icon", texts.action_forward(), actions.onForward},
-        {MessageSheetRow::pin, "pin_action_icon", isPinned ? texts.action_unpin() : texts.action_pin(),
-         actions.onPin},
+        {MessageSheetRow::pin, "pin_action_icon",
+         isPinned ? texts.action_unpin() : texts.action_pin(), actions.onPin},
         {MessageSheetRow::shareInfo, "share_information", texts.action_share_information(),
          actions.onShareInfo},
-        {MessageSheetRow::translate, "translate_icon", texts.action_translate(), actions.onTranslate},
+        {MessageSheetRow::translate, "translate_icon", texts.action_translate(),
+         actions.onTranslate},
         {MessageSheetRow::viewDetail, "search", texts.action_view_detail(), actions.onViewDetail},
         {MessageSheetRow::edit, "edit", texts.edit_item(), actions.onEdit},
         {MessageSheetRow::select, "check_circle_icon", texts.action_select(), actions.onSelect},
@@ -157,6 +160,16 @@ void MessageActionSheetBody::addRow(MessageSheetRow row, const QString& icon, co
     connect(button, &QPushButton::clicked, this, [this, action] { run(action); });
     layout->addWidget(button);
     entries_.append(Entry{row, label, std::move(action)});
+}
+
+void MessageActionSheetBody::paintEvent(QPaintEvent*) {
+    // The sheet is the surface itself: rounded at the top, square where it meets the edge.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 5), 5, 5);
+    painter.setClipRect(rect());
+    painter.fillPath(path, palette().color(QPalette::Base));
 }
 
 void MessageActionSheetBody::run(const std::function<void()>& action) {
