@@ -28,7 +28,12 @@ const CardLook& cardLookFor(const QString& id) {
         {"Driver", "contractor", "offline", 3 * 86400},
         {"", "entry", "offline", -1},
     };
-    return looks[qHash(id) % (sizeof(looks) / sizeof(looks[0]))];
+    // A stable pick (qHash is seeded per process): the sum of the id's characters.
+    uint sum = 0;
+    for (const QChar c : id) {
+        sum += c.unicode();
+    }
+    return looks[sum % (sizeof(looks) / sizeof(looks[0]))];
 }
 
 } // namespace

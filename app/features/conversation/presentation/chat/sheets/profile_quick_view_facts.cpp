@@ -2,7 +2,7 @@
 
 #include "common_widget/common_svg.h"
 #include "common_widget/images/common_cached_image.h"
-#include "features/member/presentation/conversation_role.h"
+#include "features/member/domain/entities/conversation_role.h"
 #include "utils/common/sender_avatar_color.h"
 #include "utils/common/string_utils.h"
 

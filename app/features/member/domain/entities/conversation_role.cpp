@@ -1,4 +1,4 @@
-#include "features/member/presentation/conversation_role.h"
+#include "features/member/domain/entities/conversation_role.h"
 
 #include "l10n/app_localizations.h"
 
