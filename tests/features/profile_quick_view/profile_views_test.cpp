@@ -57,6 +57,8 @@ TEST_F(ProfileViewsTest, TheCardShowsTheMessagesFallbacksUntilTheCardArrives) {
     EXPECT_EQ(card.nameText(), "Aye Chan");
     EXPECT_TRUE(card.positionText().isEmpty());
     EXPECT_EQ(cardRequests(), 0) << "nothing is asked before the card shows";
+    EXPECT_EQ(card.findChild<QWidget*>(), nullptr)
+        << "every bubble holds a card: nothing is built before it shows";
 
     card.show();
     EXPECT_EQ(card.facts().photo, "avatars/aye-small.png") << "loading: the fallbacks";

@@ -107,8 +107,7 @@ public:
                                chevron, chevron);
         painter->drawPixmap(chevronBox,
                             SvgPixmap::render(QStringLiteral("assets/svgs/chevron_right_icon.svg"),
-                                              QSize(chevron, chevron),
-                                              view_->devicePixelRatioF(),
+                                              QSize(chevron, chevron), view_->devicePixelRatioF(),
                                               option.palette.color(QPalette::PlaceholderText)));
         QFont nameFont = option.font;
         nameFont.setPixelSize(14);
@@ -118,8 +117,8 @@ public:
         const QRect nameBox(avatar.right() + 1 + 12, row.top(),
                             chevronBox.left() - 8 - (avatar.right() + 1 + 12), row.height());
         painter->drawText(nameBox, Qt::AlignVCenter | Qt::AlignLeft,
-                          QFontMetrics(nameFont).elidedText(index.data().toString(),
-                                                            Qt::ElideRight, nameBox.width()));
+                          QFontMetrics(nameFont).elidedText(index.data().toString(), Qt::ElideRight,
+                                                            nameBox.width()));
         painter->restore();
     }
 
@@ -160,9 +159,10 @@ private:
 
 } // namespace
 
-ForwardConversationSideSheet::ForwardConversationSideSheet(
-    ProviderContainer& container, std::function<void(QString)> onSelected, QString excludeSlug,
-    QString title, bool withCloseButton, QWidget* parent)
+ForwardConversationSideSheet::ForwardConversationSideSheet(ProviderContainer& container,
+                                                           std::function<void(QString)> onSelected,
+                                                           QString excludeSlug, QString title,
+                                                           bool withCloseButton, QWidget* parent)
     : QWidget(parent), container_(container), onSelected_(std::move(onSelected)),
       excludeSlug_(std::move(excludeSlug)), titleText_(std::move(title)) {
     setObjectName(QStringLiteral("forwardConversationSideSheet"));
@@ -183,9 +183,9 @@ ForwardConversationSideSheet::ForwardConversationSideSheet(
         close_->setObjectName(QStringLiteral("forwardSheetClose"));
         close_->setAutoRaise(true);
         close_->setCursor(Qt::PointingHandCursor);
-        close_->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/cross_icon.svg"),
-                                                QSize(20, 20), devicePixelRatioF(),
-                                                QColor(0xEF, 0x44, 0x44))));
+        close_->setIcon(
+            QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/cross_icon.svg"), QSize(20, 20),
+                                    devicePixelRatioF(), QColor(0xEF, 0x44, 0x44))));
         close_->setIconSize(QSize(20, 20));
         connect(close_, &QToolButton::clicked, this, [this] {
             if (Navigator* navigator = Navigator::of(this)) {
@@ -208,8 +208,8 @@ ForwardConversationSideSheet::ForwardConversationSideSheet(
 
     body_ = new QStackedWidget(this);
     loading_ = AppLoadingIndicator::centered(35, body_);
-    disconnected_ = new DisconnectedView(
-        [this] { container_.invalidate(forwardTargetsProvider); }, false, body_);
+    disconnected_ = new DisconnectedView([this] { container_.invalidate(forwardTargetsProvider); },
+                                         false, body_);
     message_ = new QLabel(body_);
     message_->setObjectName(QStringLiteral("forwardStatus"));
     message_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -224,9 +224,10 @@ ForwardConversationSideSheet::ForwardConversationSideSheet(
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setUniformItemSizes(true);
-    list_->setItemDelegate(new ForwardTargetTileDelegate(container_.read(imageCacheProvider), list_));
-    for (QWidget* page : {loading_, disconnected_, static_cast<QWidget*>(message_),
-                          static_cast<QWidget*>(list_)}) {
+    list_->setItemDelegate(
+        new ForwardTargetTileDelegate(container_.read(imageCacheProvider), list_));
+    for (QWidget* page :
+         {loading_, disconnected_, static_cast<QWidget*>(message_), static_cast<QWidget*>(list_)}) {
         body_->addWidget(page);
     }
     column->addWidget(body_, 1);
@@ -304,12 +305,11 @@ void ForwardConversationSideSheet::refresh() {
         return;
     }
     const QString query = search_->text();
-    const QList<ForwardTarget> shown =
-        filtered(state.valueOrNull() ? *state.valueOrNull() : QList<ForwardTarget>(), excludeSlug_,
-                 query);
+    const QList<ForwardTarget> shown = filtered(
+        state.valueOrNull() ? *state.valueOrNull() : QList<ForwardTarget>(), excludeSlug_, query);
     for (const ForwardTarget& target : shown) {
-        auto* item = new QStandardItem(target.name.isEmpty() ? texts.forward_unnamed()
-                                                             : target.name);
+        auto* item =
+            new QStandardItem(target.name.isEmpty() ? texts.forward_unnamed() : target.name);
         item->setData(target.slug, kForwardSlugRole);
         item->setData(target.profile.value_or(QString()), kForwardProfileRole);
         item->setData(target.avatarLetter(), kForwardLetterRole);
@@ -319,8 +319,7 @@ void ForwardConversationSideSheet::refresh() {
     if (shown.isEmpty()) {
         message_->setText(query.isEmpty() ? texts.forward_no_other_conversations()
                                           : texts.forward_no_results());
-        message_->setStyleSheet(
-            QStringLiteral("color: %1;").arg(appColors(this).mutedText.name()));
+        message_->setStyleSheet(QStringLiteral("color: %1;").arg(appColors(this).mutedText.name()));
         body_->setCurrentWidget(message_);
         return;
     }

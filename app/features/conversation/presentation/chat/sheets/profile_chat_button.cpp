@@ -22,8 +22,8 @@ constexpr int kChatButtonIcon = 22;
 } // namespace
 
 ProfileChatButton::ProfileChatButton(ProviderContainer& container, QString slug, bool isExternal,
-                                     QString userId, std::optional<QString> systemRole,
-                                     bool filled, QWidget* parent)
+                                     QString userId, std::optional<QString> systemRole, bool filled,
+                                     QWidget* parent)
     : QWidget(parent), container_(container), slug_(std::move(slug)), userId_(std::move(userId)) {
     setObjectName(QStringLiteral("profileChatButton"));
     auto* row = new QHBoxLayout(this);
@@ -34,16 +34,16 @@ ProfileChatButton::ProfileChatButton(ProviderContainer& container, QString slug,
     button_->setFixedSize(kChatButtonBox, kChatButtonBox);
     button_->setCursor(Qt::PointingHandCursor);
     const QColor accent = appColors(this).accent;
-    button_->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/icons/lucide/message-circle.svg"),
-                                             QSize(kChatButtonIcon, kChatButtonIcon),
-                                             devicePixelRatioF(), accent)));
+    button_->setIcon(QIcon(
+        SvgPixmap::render(QStringLiteral("assets/icons/lucide/message-circle.svg"),
+                          QSize(kChatButtonIcon, kChatButtonIcon), devicePixelRatioF(), accent)));
     button_->setIconSize(QSize(kChatButtonIcon, kChatButtonIcon));
     QColor tint = accent;
     tint.setAlphaF(0.12);
-    button_->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 10px; "
-                                          "background: %1; }")
-                               .arg(filled ? tint.name(QColor::HexArgb)
-                                           : QStringLiteral("transparent")));
+    button_->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 10px; "
+                       "background: %1; }")
+            .arg(filled ? tint.name(QColor::HexArgb) : QStringLiteral("transparent")));
     spinner_ = new AppLoadingIndicator(18, 2, QColor(), this);
     spinner_->setFixedSize(kChatButtonBox, kChatButtonBox);
     spinner_->hide();
@@ -56,9 +56,7 @@ ProfileChatButton::ProfileChatButton(ProviderContainer& container, QString slug,
         showDirectChatProvider(gate), this, [this](bool shown) { setVisible(shown); }, true);
     container_.listen(
         memberActionsProvider(slug_), this,
-        [this](const MemberActionsState& state) {
-            applyBusy(state.actingMemberId == userId_);
-        },
+        [this](const MemberActionsState& state) { applyBusy(state.actingMemberId == userId_); },
         true);
 }
 

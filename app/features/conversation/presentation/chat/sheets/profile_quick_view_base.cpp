@@ -18,12 +18,16 @@ ProfileQuickViewBase::ProfileQuickViewBase(ProviderContainer* container, Profile
 void ProfileQuickViewBase::refresh() {
     facts_ = ProfileQuickViewFacts::of(args_, loadedCard(), fullSizePhoto_,
                                        AppLocalizations::orEnglish(this));
+    built_ = true;
     rebuild();
 }
 
 void ProfileQuickViewBase::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!container_ || cardSubscription_.isActive() || args_.userId.isEmpty()) {
+        if (!built_) {
+            refresh();
+        }
         return;
     }
     card_.reset();
@@ -47,7 +51,7 @@ void ProfileQuickViewBase::hideEvent(QHideEvent* event) {
 }
 
 void ProfileQuickViewBase::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) {
+    if (event->type() == QEvent::LanguageChange && built_) {
         refresh();
     }
     QWidget::changeEvent(event);

@@ -31,7 +31,8 @@ protected:
 
     // Lays the view out again from facts() and loadedCard().
     virtual void rebuild() = 0;
-    // Derives the facts and calls rebuild().
+    // Derives the facts and calls rebuild(). The widgets are built at the first show only:
+    // every message bubble with an avatar holds a card for its hover pop-over.
     void refresh();
 
     void showEvent(QShowEvent* event) override;
@@ -45,6 +46,7 @@ protected:
 private:
     ProfileQuickViewArgs args_;
     bool fullSizePhoto_;
+    bool built_ = false;
     ProfileQuickViewFacts facts_;
     std::optional<ProfileCard> card_;
     ProviderSubscription cardSubscription_;

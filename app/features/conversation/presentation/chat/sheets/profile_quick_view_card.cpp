@@ -12,7 +12,8 @@
 #include <QVBoxLayout>
 
 ProfileQuickViewCard::ProfileQuickViewCard(ProfileQuickViewArgs args, QWidget* parent)
-    : ProfileQuickViewCard(currentSessionContainer(), std::move(args), parent) {}
+    : ProfileQuickViewCard(currentSessionContainer(), std::move(args), parent) {
+}
 
 ProfileQuickViewCard::ProfileQuickViewCard(ProviderContainer* container, ProfileQuickViewArgs args,
                                            QWidget* parent)
@@ -21,7 +22,6 @@ ProfileQuickViewCard::ProfileQuickViewCard(ProviderContainer* container, Profile
     setFixedWidth(kWidth);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
-    rebuild();
 }
 
 void ProfileQuickViewCard::rebuild() {
@@ -33,8 +33,8 @@ void ProfileQuickViewCard::rebuild() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const ProfileQuickViewFacts& shown = facts();
-    column->addWidget(buildProfilePhoto(container_, shown.photo, shown.name, kWidth, kWidth,
-                                        content_));
+    column->addWidget(
+        buildProfilePhoto(container_, shown.photo, shown.name, kWidth, kWidth, content_));
     column->addSpacing(7);
 
     auto* row = new QHBoxLayout();
@@ -79,10 +79,9 @@ void ProfileQuickViewCard::rebuild() {
     row->addLayout(identity, 1);
     if (container_) {
         const ProfileCard* card = loadedCard();
-        chatButton_ = new ProfileChatButton(*container_, args().slug, args().isExternal,
-                                            args().userId,
-                                            card ? card->systemRole : std::nullopt, false,
-                                            content_);
+        chatButton_ =
+            new ProfileChatButton(*container_, args().slug, args().isExternal, args().userId,
+                                  card ? card->systemRole : std::nullopt, false, content_);
         row->addWidget(chatButton_, 0, Qt::AlignTop);
     }
     column->addLayout(row);

@@ -72,8 +72,8 @@ ProfileQuickViewFacts ProfileQuickViewFacts::of(const ProfileQuickViewArgs& args
     return facts;
 }
 
-QWidget* buildProfilePhoto(ProviderContainer* container, const QString& photo,
-                           const QString& name, int width, int height, QWidget* parent) {
+QWidget* buildProfilePhoto(ProviderContainer* container, const QString& photo, const QString& name,
+                           int width, int height, QWidget* parent) {
     if (photo.isEmpty() || !container) {
         auto* block = new ProfileInitialsBlock(name, parent);
         block->setFixedHeight(height);

@@ -37,5 +37,5 @@ struct ProfileQuickViewFacts {
 
 // The photo (cropped to cover `side` × `height`) or, without one, the name's initials on its
 // sender colour. Without a container only the initials show.
-QWidget* buildProfilePhoto(ProviderContainer* container, const QString& photo,
-                           const QString& name, int width, int height, QWidget* parent);
+QWidget* buildProfilePhoto(ProviderContainer* container, const QString& photo, const QString& name,
+                           int width, int height, QWidget* parent);

@@ -36,7 +36,8 @@ QLabel* profilePageLabel(const QString& text, int pixels, QFont::Weight weight, 
 } // namespace
 
 ProfileQuickViewPage::ProfileQuickViewPage(ProfileQuickViewArgs args, QWidget* parent)
-    : ProfileQuickViewPage(currentSessionContainer(), std::move(args), parent) {}
+    : ProfileQuickViewPage(currentSessionContainer(), std::move(args), parent) {
+}
 
 ProfileQuickViewPage::ProfileQuickViewPage(ProviderContainer* container, ProfileQuickViewArgs args,
                                            QWidget* parent)
@@ -45,7 +46,6 @@ ProfileQuickViewPage::ProfileQuickViewPage(ProviderContainer* container, Profile
     setAutoFillBackground(true);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
-    rebuild();
 }
 
 QString ProfileQuickViewPage::emailText() const {
@@ -71,9 +71,9 @@ void ProfileQuickViewPage::rebuild() {
     back_->setFixedSize(kProfileBackSide, kProfileBackSide);
     back_->move(16, 12);
     back_->setCursor(Qt::PointingHandCursor);
-    back_->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/chevron_left_icon.svg"),
-                                           QSize(20, 20), devicePixelRatioF(),
-                                           QColor::fromRgba(kProfileBrand))));
+    back_->setIcon(
+        QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/chevron_left_icon.svg"), QSize(20, 20),
+                                devicePixelRatioF(), QColor::fromRgba(kProfileBrand))));
     back_->setToolTip(AppLocalizations::orEnglish(this).back());
     back_->setStyleSheet(QStringLiteral("QToolButton { background: white; border: none; "
                                         "border-radius: %1px; }")
@@ -118,10 +118,9 @@ void ProfileQuickViewPage::rebuild() {
     identityRow->addLayout(identity, 1);
     if (container_) {
         const ProfileCard* card = loadedCard();
-        chatButton_ = new ProfileChatButton(*container_, args().slug, args().isExternal,
-                                            args().userId,
-                                            card ? card->systemRole : std::nullopt, true,
-                                            content_);
+        chatButton_ =
+            new ProfileChatButton(*container_, args().slug, args().isExternal, args().userId,
+                                  card ? card->systemRole : std::nullopt, true, content_);
         identityRow->addWidget(chatButton_, 0, Qt::AlignTop);
     }
     column->addLayout(identityRow);
@@ -160,8 +159,8 @@ void ProfileQuickViewPage::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     const bool dark = palette().color(QPalette::Window).lightness() < 128;
-    QColor footer = dark ? palette().color(QPalette::AlternateBase)
-                         : QColor::fromRgba(kProfileFooterLight);
+    QColor footer =
+        dark ? palette().color(QPalette::AlternateBase) : QColor::fromRgba(kProfileFooterLight);
     QLinearGradient wash(0, top, 0, height());
     wash.setColorAt(0, footer);
     footer.setAlpha(0);
