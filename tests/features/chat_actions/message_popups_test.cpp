@@ -322,6 +322,8 @@ TEST_F(ChatActionsTest, TheBuzzPanelWaitsForAMemberAndRefusesToCloseWhileSending
         ASSERT_TRUE(until([&] { return heldCount() == held + 1; }));
         EXPECT_TRUE(panel->isSending());
         EXPECT_FALSE(panel->buzzButton()->isEnabled());
+        EXPECT_NE(panel->buzzButton()->findChild<AppLoadingIndicator*>(), nullptr);
+        EXPECT_TRUE(panel->buzzButton()->findChild<AppLoadingIndicator*>()->isVisible());
 
         // The back action (Escape) and a click beside it leave the panel up while it sends.
         QTest::keyClick(navigator.get(), Qt::Key_Escape);

@@ -1,5 +1,6 @@
 #include "features/conversation/presentation/chat/widgets/buzz_recipient_picker.h"
 
+#include "common_widget/app_loading_indicator.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/widgets/placed_popup_route.h"
 #include "features/conversation/presentation/widgets/bubble/anchored_panel_layout.h"
@@ -74,6 +75,8 @@ BuzzRecipientPanel::BuzzRecipientPanel(ProviderContainer& container, QString slu
     button_->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/buzz_menu_icon.svg"),
                                              QSize(18, 18), devicePixelRatioF(), Qt::white)));
     button_->setIconSize(QSize(18, 18));
+    sendingSpinner_ = new AppLoadingIndicator(16, 2, QColor(Qt::white), button_);
+    sendingSpinner_->hide();
     connect(button_, &QPushButton::clicked, this, &BuzzRecipientPanel::send);
     layout->addWidget(button_);
     applySelection();
@@ -101,6 +104,16 @@ void BuzzRecipientPanel::applySelection() {
     const bool chosen =
         !container_.read(buzzRecipientSelectionProvider(messageId_)).state().isEmpty();
     button_->setEnabled(chosen && !sending);
+    // While sending, the button shows a spinner in place of its icon and label.
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    button_->setText(sending ? QString() : texts.action_buzz());
+    button_->setIcon(sending
+                         ? QIcon()
+                         : QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/buzz_menu_icon.svg"),
+                                                   QSize(18, 18), devicePixelRatioF(), Qt::white)));
+    sendingSpinner_->setVisible(sending);
+    sendingSpinner_->move((button_->width() - sendingSpinner_->width()) / 2,
+                          (button_->height() - sendingSpinner_->height()) / 2);
 }
 
 void BuzzRecipientPanel::send() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class AppLoadingIndicator;
 class CompanyMemberTypeAhead;
 class ProviderContainer;
 class QPushButton;
@@ -46,6 +47,7 @@ private:
     std::function<void(bool)> onSent_;
     CompanyMemberTypeAhead* field_ = nullptr;
     QPushButton* button_ = nullptr;
+    AppLoadingIndicator* sendingSpinner_ = nullptr;
 };
 
 // Opens the buzz picker next to `anchor` (global) when given, else as a bottom sheet.

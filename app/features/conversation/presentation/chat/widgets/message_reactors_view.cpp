@@ -1,16 +1,16 @@
 #include "features/conversation/presentation/chat/widgets/message_reactors_view.h"
 
-#include "features/conversation/presentation/chat/widgets/placed_popup_route.h"
-#include "l10n/app_localizations.h"
-#include "shared/side_sheet/app_side_sheet.h"
-#include "utils/layout/screen_size_util.h"
 #include "common_widget/images/common_cached_avatar.h"
 #include "common_widget/images/image_cache_provider.h"
 #include "core/session/session_scope_controller.h"
+#include "features/conversation/presentation/chat/widgets/placed_popup_route.h"
+#include "framework/state/provider_container.h"
+#include "l10n/app_localizations.h"
+#include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "utils/common/sender_avatar_color.h"
-#include "framework/state/provider_container.h"
+#include "utils/layout/screen_size_util.h"
 
 #include "framework/navigation/navigator.h"
 
@@ -77,12 +77,14 @@ ReactorsBody::ReactorsBody(QList<MessageReactor> reactors, QWidget* parent)
     layout->addWidget(title_);
 
     if (counts_.size() >= 2) {
-        chips_ = new QHBoxLayout();
+        // Many different emoji scroll sideways rather than widen the popup.
+        auto* chipStrip = new QWidget(this);
+        chips_ = new QHBoxLayout(chipStrip);
         chips_->setContentsMargins(16, 0, 16, 0);
         chips_->setSpacing(6);
         const bool dark = palette().color(QPalette::Window).lightness() < 128;
-        const QString selectedBg = dark ? palette().color(QPalette::AlternateBase).name()
-                                        : QStringLiteral("#DFE2FF");
+        const QString selectedBg =
+            dark ? palette().color(QPalette::AlternateBase).name() : QStringLiteral("#DFE2FF");
         auto addChip = [this, selectedBg](const QString& label, std::optional<QString> emoji) {
             auto* chip = new QPushButton(label, this);
             chip->setObjectName(QStringLiteral("reactorChip"));
@@ -106,7 +108,17 @@ ReactorsBody::ReactorsBody(QList<MessageReactor> reactors, QWidget* parent)
             addChip(emoji + QLatin1Char(' ') + QString::number(count), emoji);
         }
         chips_->addStretch();
-        layout->addLayout(chips_);
+        auto* chipScroll = new QScrollArea(this);
+        chipScroll->setObjectName(QStringLiteral("reactorChips"));
+        chipScroll->setFrameShape(QFrame::NoFrame);
+        chipScroll->setWidgetResizable(true);
+        chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        chipScroll->setWidget(chipStrip);
+        chipScroll->setFixedHeight(chipStrip->sizeHint().height());
+        chipScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                                 "{ background: transparent; }"));
+        layout->addWidget(chipScroll);
     }
     layout->addSpacing(12);
     auto* divider = new QFrame(this);
@@ -180,9 +192,8 @@ void ReactorsBody::rebuildRows() {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(16, 8, 16, 8);
         line->setSpacing(10);
-        auto* avatar = new CommonCachedAvatar(cache, cache ? reactor.avatar.value_or(QString())
-                                                           : QString(),
-                                              15, name, row);
+        auto* avatar = new CommonCachedAvatar(
+            cache, cache ? reactor.avatar.value_or(QString()) : QString(), 15, name, row);
         avatar->setBackgroundColor(senderAvatarColor(name));
         line->addWidget(avatar);
         auto* who = new QVBoxLayout();

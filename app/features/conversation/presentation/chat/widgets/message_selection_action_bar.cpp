@@ -18,8 +18,12 @@ MessageSelectionActionBar::MessageSelectionActionBar(Config config, QWidget* par
       close_(new QPushButton(this)), busy_(new AppLoadingIndicator(18, 2, QColor(), this)) {
     setObjectName(QStringLiteral("messageSelectionBar"));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 10, 12, 10);
-    layout->setSpacing(8);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(20);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#messageSelectionBar { background: palette(base); "
+                                 "border-top: 1px solid %1; }")
+                      .arg(appColors(this).divider.name()));
     QFont countFont = count_->font();
     countFont.setPixelSize(13);
     count_->setFont(countFont);
