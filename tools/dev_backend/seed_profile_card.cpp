@@ -21,12 +21,12 @@ struct CardLook {
 
 const CardLook& cardLookFor(const QString& id) {
     static const CardLook looks[] = {
-        {"Sales Manager", "management", "available", 120},
+        {"Driver", "contractor", "offline", 3 * 86400},
         {"Accountant", "staff", "away", 900},
         {"Logistics Supervisor", "supervisor", "busy", 60},
         {"Warehouse Clerk", "staff", "available", 40 * 60},
-        {"Driver", "contractor", "offline", 3 * 86400},
         {"", "entry", "offline", -1},
+        {"Site Engineer", "staff", "available", 120},
     };
     // A stable pick (qHash is seeded per process): the sum of the id's characters.
     uint sum = 0;

@@ -37,6 +37,8 @@ ProfilePresenceIndicator::ProfilePresenceIndicator(const ProfileCard& card, QWid
     : QWidget(parent),
       line_(lineFor(card, DateTimeContext::now(), AppLocalizations::orEnglish(parent))) {
     setObjectName(QStringLiteral("profilePresence"));
+    // Painted text: screen readers read the line from here.
+    setAccessibleName(line_.text);
     QFont small = font();
     small.setPixelSize(12);
     setFont(small);
