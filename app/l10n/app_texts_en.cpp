@@ -484,7 +484,6 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::unpin, "Unpin"},
     {K::reload, "Reload"},
     {K::forward_to, "Forward to"},
-    {K::no_forward_targets, "No conversations to forward to"},
     {K::search_messages, "Search Messages"},
     {K::message_search_not_available_yet, "Searching messages is not available yet."},
     {K::back, "Back"},

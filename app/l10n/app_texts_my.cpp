@@ -474,7 +474,6 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::unpin, "ပင်ဖြုတ်ရန်"},
     {K::reload, "ပြန်ဖွင့်ရန်"},
     {K::forward_to, "သို့ ထပ်ဆင့်ပို့ရန်"},
-    {K::no_forward_targets, "ထပ်ဆင့်ပို့ရန် စကားဝိုင်း မရှိပါ"},
     {K::search_messages, "မက်ဆေ့ချ်များ ရှာရန်"},
     {K::message_search_not_available_yet, "မက်ဆေ့ချ်ရှာဖွေခြင်းကို မရရှိနိုင်သေးပါ။"},
     {K::back, "နောက်သို့"},
