@@ -134,6 +134,10 @@ ReactorsBody::ReactorsBody(QList<MessageReactor> reactors, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(rowsHost);
+    // The rows sit on the surface's own colour, in both themes.
+    scroll->viewport()->setAutoFillBackground(false);
+    rowsHost->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     layout->addWidget(scroll, 1);
     rebuildRows();
 }
