@@ -6,6 +6,7 @@
 #include "features/conversation/presentation/chat/pages/chat_detail_page.h"
 #include "features/conversation/presentation/chat/sheets/forward_conversation_side_sheet.h"
 #include "features/conversation/presentation/chat/sheets/profile_quick_view_card.h"
+#include "features/conversation/presentation/chat/sheets/profile_quick_view_page.h"
 #include "features/conversation/presentation/chat/widgets/message_action_bottom_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_reactors_view.h"
 #include "features/conversation/presentation/chat/widgets/placed_popup_route.h"
@@ -15,6 +16,7 @@
 #include "shared/theme/theme_controller.h"
 
 #include "framework/navigation/navigator.h"
+#include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
 
 #include <QApplication>
@@ -142,6 +144,15 @@ bool saveRenderingActionShots(QWidget& window, MyApp& app, ProviderContainer& co
             },
             QStringLiteral("profileCard")));
         shootAndClose(actionShotName("profile_card", mode, myanmar));
+
+        // The page form, as narrow windows push it.
+        navigator->push(new PageRoute(
+            new ProfileQuickViewPage(
+                &container,
+                ProfileQuickViewArgs{QStringLiteral("team-logistics"), false, QStringLiteral("8"),
+                                     QStringLiteral("Kyaw Zin Htet"), std::nullopt}),
+            QStringLiteral("profilePage")));
+        shootAndClose(actionShotName("profile_page", mode, myanmar));
     }
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     app.localizations()->setLocale(AppLocale::english());

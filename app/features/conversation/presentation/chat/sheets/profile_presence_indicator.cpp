@@ -50,8 +50,9 @@ QSize ProfilePresenceIndicator::sizeHint() const {
         return QSize(0, 0);
     }
     const QFontMetrics metrics(font());
+    // Myanmar's fallback font draws taller than the Latin metrics say.
     return QSize(kPresenceDot + kPresenceGap + metrics.horizontalAdvance(line_.text),
-                 std::max(kPresenceDot, metrics.height()));
+                 std::max(kPresenceDot, qRound(metrics.height() * 1.5)));
 }
 
 QColor ProfilePresenceIndicator::colorFor(Kind kind) const {

@@ -23,6 +23,10 @@ namespace {
 constexpr QRgb kProfileBrand = 0xFF1D2AA6;
 constexpr QRgb kProfileFooterLight = 0xFFF3EEFF;
 constexpr int kProfileBackSide = 36;
+// The footer pattern is drawn wider than the page and shifted left, as designed.
+constexpr double kProfileFooterScale = 1.16875;
+constexpr double kProfileFooterShift = 0.159375;
+constexpr double kProfileFooterAspect = 220.0 / 374.0;
 
 QLabel* profilePageLabel(const QString& text, int pixels, QFont::Weight weight, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -57,6 +61,7 @@ void ProfileQuickViewPage::rebuild() {
     chatButton_ = nullptr;
     presence_ = nullptr;
     email_ = nullptr;
+    footerStart_ = nullptr;
     content_ = new QWidget(this);
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
@@ -145,6 +150,10 @@ void ProfileQuickViewPage::rebuild() {
         emailRow->addWidget(email_, 1);
         column->addLayout(emailRow);
     }
+    // Where the decorative footer begins.
+    footerStart_ = new QWidget(content_);
+    footerStart_->setFixedHeight(0);
+    column->addWidget(footerStart_);
     column->addStretch(1);
     column_->addWidget(content_);
     update();
@@ -152,18 +161,28 @@ void ProfileQuickViewPage::rebuild() {
 
 void ProfileQuickViewPage::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    // The footer: the free height under the content, washed from the footer colour to nothing.
-    const int top = content_ ? content_->childrenRect().bottom() : 0;
+    // The footer: the free height under the content, the pattern washed from the footer
+    // colour at the top to nothing at the bottom.
+    const int top = footerStart_ ? footerStart_->mapTo(this, QPoint()).y() : 0;
     if (top >= height()) {
         return;
     }
     QPainter painter(this);
+    const QRect footerRect(0, top, width(), height() - top);
+    painter.setClipRect(footerRect);
     const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    const QSizeF pattern(width() * kProfileFooterScale,
+                         width() * kProfileFooterScale * kProfileFooterAspect);
+    const QPointF patternTop(-width() * kProfileFooterShift, height() - pattern.height());
+    painter.drawPixmap(patternTop,
+                       SvgPixmap::render(QStringLiteral("assets/svgs/profile_footer_pattern.svg"),
+                                         pattern.toSize(), devicePixelRatioF(),
+                                         dark ? palette().color(QPalette::WindowText) : QColor()));
     QColor footer =
         dark ? palette().color(QPalette::AlternateBase) : QColor::fromRgba(kProfileFooterLight);
     QLinearGradient wash(0, top, 0, height());
     wash.setColorAt(0, footer);
     footer.setAlpha(0);
     wash.setColorAt(1, footer);
-    painter.fillRect(QRect(0, top, width(), height() - top), wash);
+    painter.fillRect(footerRect, wash);
 }

@@ -32,4 +32,5 @@ private:
     QVBoxLayout* column_ = nullptr;
     QToolButton* back_ = nullptr;
     QLabel* email_ = nullptr;
+    QWidget* footerStart_ = nullptr;
 };

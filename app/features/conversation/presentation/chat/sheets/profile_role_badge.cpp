@@ -7,7 +7,8 @@ ProfileRoleBadge::ProfileRoleBadge(const QString& label, QWidget* parent) : QLab
     QFont small = font();
     small.setPixelSize(10);
     setFont(small);
-    const int height = fontMetrics().height() + 4;
+    // Room for Myanmar's stacked vowels, which the fallback font draws taller than Latin.
+    const int height = qRound(fontMetrics().height() * 1.5) + 4;
     setFixedHeight(height);
     setStyleSheet(QStringLiteral("QLabel { color: #1D2AA6; background: #EBEDFF; "
                                  "border-radius: %1px; padding: 2px 10px; }")
