@@ -484,7 +484,6 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::unpin, "Unpin"},
     {K::reload, "Reload"},
     {K::forward_to, "Forward to"},
-    {K::no_forward_targets, "No conversations to forward to"},
     {K::message_search_title, "Search message"},
     {K::message_search_tab_file, "File"},
     {K::message_search_tab_media, "Image & Video"},
@@ -536,6 +535,18 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::bubble_delete_after_seen, "Delete after seen"},
     {K::bubble_copy_from, "From: "},
     {K::bubble_copy_to, "To: "},
+    {K::company_information_not_available, "Error: Company information not available"},
+    {K::conversation_role_owner, "Owner"},
+    {K::conversation_role_admin, "Admin"},
+    {K::conversation_role_observer, "Observer"},
+    {K::conversation_role_participant, "Participant"},
+    {K::presence_away, "Away"},
+    {K::presence_busy, "Busy"},
+    {K::reactor_you, "You"},
+    {K::forward_search_conversations, "Search conversations"},
+    {K::forward_no_results, "No results found"},
+    {K::forward_no_other_conversations, "No other conversations"},
+    {K::forward_unnamed, "Unnamed"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -474,7 +474,6 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::unpin, "ပင်ဖြုတ်ရန်"},
     {K::reload, "ပြန်ဖွင့်ရန်"},
     {K::forward_to, "သို့ ထပ်ဆင့်ပို့ရန်"},
-    {K::no_forward_targets, "ထပ်ဆင့်ပို့ရန် စကားဝိုင်း မရှိပါ"},
     {K::message_search_title, "မက်ဆေ့ချ် ရှာရန်"},
     {K::message_search_tab_file, "ဖိုင်"},
     {K::message_search_tab_media, "ပုံနှင့် ဗီဒီယို"},
@@ -526,6 +525,18 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::bubble_delete_after_seen, "ကြည့်ပြီးနောက် ဖျက်မည်"},
     {K::bubble_copy_from, "မှ: "},
     {K::bubble_copy_to, "ထိ: "},
+    {K::company_information_not_available, "အမှား- ကုမ္ပဏီ အချက်အလက် မရရှိနိုင်ပါ"},
+    {K::conversation_role_owner, "ပိုင်ရှင်"},
+    {K::conversation_role_admin, "စီမံခန့်ခွဲသူ"},
+    {K::conversation_role_observer, "စောင့်ကြည့်သူ"},
+    {K::conversation_role_participant, "ပါဝင်သူ"},
+    {K::presence_away, "ခဏ မရှိပါ"},
+    {K::presence_busy, "အလုပ်များနေသည်"},
+    {K::reactor_you, "သင်"},
+    {K::forward_search_conversations, "စကားဝိုင်းများ ရှာရန်"},
+    {K::forward_no_results, "ရလဒ် မတွေ့ပါ"},
+    {K::forward_no_other_conversations, "အခြား စကားဝိုင်း မရှိပါ"},
+    {K::forward_unnamed, "အမည်မရှိ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -403,6 +403,34 @@ def bubble_see_more(world):
     find(world, None, "See Less", timeout=10)
 
 
+def profile_card_on_hover(world):
+    """Point at another member's avatar in a conversation: the profile card shows their
+    position, conversation role and presence from the backend's card."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open a conversation from the chat section")
+    click(find(world, None, "Site Updates"))
+    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+
+    world.step("point at the sender's avatar: the profile card shows")
+    # The sender line in the conversation is the rightmost of the name's showings; its
+    # avatar sits just before it.
+    senders = find_all(world.app_root(), None, "Hnin Wai Phyo")
+    if not senders:
+        raise ScenarioFailure("the sender's name is not shown")
+    sender = max(senders, key=lambda node: center_of(node)[0])
+    import pyatspi
+    extents = sender.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y = extents.x - 24, extents.y + extents.height // 2
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x - 4), str(y)], check=True)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    find(world, None, "Site Engineer", timeout=15)
+    find(world, None, "Participant")
+    find(world, None, "Active Now")
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -415,6 +443,7 @@ SCENARIOS = {
     "image_viewer_pages_gallery": (image_viewer_pages_gallery, {}),
     "rendering_rows": (rendering_rows, {}),
     "bubble_see_more": (bubble_see_more, {}),
+    "profile_card_on_hover": (profile_card_on_hover, {}),
 }
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@ void seedWorld(FakeBackend& backend) {
     seedConversation(backend);
     seedHeaders(backend);
     seedMember(backend);
+    seedProfileCard(backend);
     seedRole(backend);
     seedAi(backend);
     seedSocket(backend);

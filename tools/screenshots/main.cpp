@@ -5,6 +5,7 @@
 #include "chat_page_shots.h"
 #include "main_window.h"
 #include "message_search_shots.h"
+#include "rendering_action_shots.h"
 #include "rendering_shots.h"
 #include "sample_chat_page.h"
 #include "still_backend.h"
@@ -239,6 +240,7 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
     serveChatData(backend, url);
     serveMessageSearchData(backend);
     serveViewerData(backend, url);
+    serveRenderingActionData(backend);
     signInSampleUser(*container);
     if (!seedChatCache(*container)) {
         std::fprintf(stderr, "cannot seed the chat cache\n");
@@ -313,6 +315,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     ok = saveBubbleFrameShots(
+             window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveRenderingActionShots(
              window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;

@@ -1,16 +1,22 @@
 #include "chat_actions_fixture.h"
 
+#include "common_widget/app_loading_indicator.h"
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/permission/current_permissions_provider.h"
+#include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/chat/widgets/buzz_recipient_picker.h"
 #include "features/conversation/presentation/chat/widgets/group_info_side_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_action_bottom_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_reactors_view.h"
+#include "features/conversation/presentation/chat/widgets/message_selection_action_bar.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +59,69 @@ TEST(MessageActionSheet, ShowsOneRowPerGivenActionInTheFixedOrder) {
     ASSERT_TRUE(full.activate(MessageSheetRow::delete_));
     EXPECT_FALSE(replyAndPin.activate(MessageSheetRow::delete_));
     EXPECT_EQ(ran, (QStringList{"close", "react@120", "close", "👍", "close", "delete"}));
+}
+
+TEST(MessageActionSheet, ShowsTheStripAndDividersOnlyAroundTheGivenRows) {
+    const struct {
+        const char* name;
+        bool quickReact;
+        bool pinned;
+        QStringList given; // of "reply", "pin", "copy"
+        bool withDelete;
+        QStringList labels;
+        int dividers;
+    } cases[] = {
+        {"delete alone", false, false, {}, true, {"Delete"}, 0},
+        {"strip and three rows",
+         true,
+         false,
+         {"reply", "copy"},
+         true,
+         {"Reply", "Copy", "Delete"},
+         3},
+        {"pinned, no delete", false, true, {"pin", "reply"}, false, {"Reply", "Unpin"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget host;
+        QStringList ran;
+        MessageActionSheetActions actions;
+        if (c.quickReact) {
+            actions.onQuickReact = [&](const QString& emoji) { ran << emoji; };
+        }
+        if (c.given.contains("reply")) {
+            actions.onReply = [&] { ran << "reply"; };
+        }
+        if (c.given.contains("pin")) {
+            actions.onPin = [&] { ran << "pin"; };
+        }
+        if (c.given.contains("copy")) {
+            actions.onCopy = [&] { ran << "copy"; };
+        }
+        std::function<void()> onDelete;
+        if (c.withDelete) {
+            onDelete = [&] { ran << "delete"; };
+        }
+        auto* sheet = new MessageActionSheetBody(
+            QPoint(), c.pinned, onDelete, actions, [&] { ran << "close"; }, &host);
+        QStringList shown;
+        for (QPushButton* row : sheet->findChildren<QPushButton*>("sheetRow")) {
+            shown << row->text();
+        }
+        EXPECT_EQ(shown, c.labels);
+        EXPECT_EQ(sheet->findChildren<QWidget*>("sheetDivider").size(), c.dividers);
+        const QList<QPushButton*> strip = sheet->findChildren<QPushButton*>("quickReaction");
+        EXPECT_EQ(strip.size(), c.quickReact ? 6 : 0);
+
+        // A tap closes the sheet first, then acts.
+        sheet->findChildren<QPushButton*>("sheetRow").constLast()->click();
+        EXPECT_EQ(ran, (QStringList{"close", c.withDelete ? "delete" : "pin"}));
+        if (c.quickReact) {
+            ran.clear();
+            strip.at(1)->click();
+            EXPECT_EQ(ran, (QStringList{"close", QStringLiteral("❤️")}));
+        }
+    }
 }
 
 TEST(ReactorsPopupGeometry, StaysOnScreenBesideTheAnchor) {
@@ -150,6 +219,161 @@ TEST_F(ChatActionsTest, TheReactorsOfAMessageOpenBesideTheAnchorOnAWideWindow) {
     EXPECT_EQ(placed.width(), 320);
     EXPECT_EQ(placed.bottom() + 1, 592) << "above the anchor in the lower half";
     EXPECT_EQ(surface->body()->shownNames(), QStringList{"Bo"});
+}
+
+TEST(ReactorsBody, OrdersEmojiByCountThenFirstPlaceAndNamesTheNameless) {
+    const QString heart = QStringLiteral("❤️");
+    const QString thumbs = QStringLiteral("👍");
+    const QString surprised = QStringLiteral("😮");
+    ReactorsBody body({{"Dee", thumbs, true, {}},
+                       {"Ann", heart, false, {}},
+                       {"Bo", thumbs, false, {}},
+                       {"Cy", heart, false, {}},
+                       {"", surprised, false, {}}});
+    // Equal counts keep the place of their first reactor.
+    EXPECT_EQ(body.chipLabels(),
+              (QStringList{"All 5", thumbs + " 2", heart + " 2", surprised + " 1"}));
+    ReactorsBody inOrder({{"Ann", heart, false, {}},
+                          {"Bo", thumbs, false, {}},
+                          {"Cy", heart, false, {}},
+                          {"Dee", surprised, false, {}},
+                          {"Eve", thumbs, false, {}}});
+    EXPECT_EQ(inOrder.title(), "Reactions 5");
+    EXPECT_EQ(inOrder.chipLabels(),
+              (QStringList{"All 5", heart + " 2", thumbs + " 2", surprised + " 1"}));
+
+    // Tapping the surprised chip lists the one nameless reactor.
+    QList<QPushButton*> chips = body.findChildren<QPushButton*>("reactorChip");
+    ASSERT_EQ(chips.size(), 4);
+    chips.at(3)->click();
+    EXPECT_EQ(body.shownNames(), QStringList{"Unknown member"});
+    EXPECT_TRUE(chips.at(3)->isChecked());
+    EXPECT_FALSE(chips.at(0)->isChecked());
+    chips.at(0)->click();
+    EXPECT_EQ(body.shownNames(), (QStringList{"Dee", "Ann", "Bo", "Cy", "Unknown member"}));
+    EXPECT_EQ(body.findChildren<QLabel*>("reactorYou").size(), 1) << "only the user is \"You\"";
+}
+
+TEST_F(ChatActionsTest, TheReactorsFilterStartsOverAtEachOpening) {
+    setWindowWidth(700);
+    ChatMessage reacted = message("m1", false);
+    const QStringList emoji = {QStringLiteral("❤️"), QStringLiteral("😮")};
+    for (int i = 0; i < 3; ++i) {
+        MessageReaction reaction;
+        reaction.id = QString::number(i + 1);
+        reaction.userId = QStringLiteral("u%1").arg(i + 2);
+        reaction.name = QStringList{"Bo", "Cy", "Dee"}.at(i);
+        reaction.type = emoji.at(i == 1 ? 1 : 0);
+        reacted.reactions.append(reaction);
+    }
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        actions->bubbleParamsFor(reacted, true, rowContext()).onShowReactors(QPoint(100, 200));
+        ReactorsSurface* surface = waitForShown<ReactorsSurface>();
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->body()->shownNames(), (QStringList{"Bo", "Cy", "Dee"}))
+            << "every opening starts on All";
+        QList<QPushButton*> chips = surface->findChildren<QPushButton*>("reactorChip");
+        ASSERT_EQ(chips.size(), 3);
+        EXPECT_TRUE(chips.at(0)->isChecked());
+        QTest::mouseClick(chips.at(2), Qt::LeftButton);
+        EXPECT_EQ(surface->body()->shownNames(), QStringList{"Cy"});
+        const QPointer<ReactorsSurface> shown(surface);
+        navigator->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(until([&] { return shown.isNull(); }));
+    }
+}
+
+TEST_F(ChatActionsTest, TheBuzzPanelWaitsForAMemberAndRefusesToCloseWhileSending) {
+    h.backend.on("GET", "/conversation/team/mentionable-users", [](const FakeHttpRequest&) {
+        return FakeHttpReply::json(
+            200, QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u1"}, {"name", "Aye"}},
+                                                 QJsonObject{{"id", "u2"}, {"name", "Bo"}}}}});
+    });
+    const struct {
+        const char* name;
+        std::optional<QPoint> anchor;
+    } forms[] = {{"anchored", QPoint(400, 300)}, {"bottom sheet", std::nullopt}};
+    int held = 0;
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        hold("POST", "/message/m1/buzz");
+        auto answer = std::make_shared<std::optional<std::optional<bool>>>();
+        QCoro::Task<void> picking =
+            [](std::optional<QPoint> at, QWidget* context, ProviderContainer& reader,
+               std::shared_ptr<std::optional<std::optional<bool>>> out) -> QCoro::Task<void> {
+            QCoro::Task<std::optional<bool>> shown = showBuzzRecipientPicker(
+                at ? std::optional<QPoint>(context->mapToGlobal(*at)) : std::nullopt, context,
+                reader, QStringLiteral("team"), QStringLiteral("m1"));
+            const std::optional<bool> sent = co_await shown;
+            *out = sent;
+        }(form.anchor, host.page, *container, answer);
+        BuzzRecipientPanel* panel = waitForShown<BuzzRecipientPanel>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(panel->buzzButton()->isEnabled()) << "nobody chosen yet";
+        QTest::mouseClick(panel->buzzButton(), Qt::LeftButton);
+        EXPECT_EQ(heldCount(), held);
+
+        container->read(buzzRecipientSelectionProvider(QStringLiteral("m1")))
+            .set(QSet<QString>{QStringLiteral("u2")});
+        ASSERT_TRUE(panel->buzzButton()->isEnabled());
+        QTest::mouseClick(panel->buzzButton(), Qt::LeftButton);
+        ASSERT_TRUE(until([&] { return heldCount() == held + 1; }));
+        EXPECT_TRUE(panel->isSending());
+        EXPECT_FALSE(panel->buzzButton()->isEnabled());
+        EXPECT_NE(panel->buzzButton()->findChild<AppLoadingIndicator*>(), nullptr);
+        EXPECT_TRUE(panel->buzzButton()->findChild<AppLoadingIndicator*>()->isVisible());
+
+        // The back action (Escape) and a click beside it leave the panel up while it sends.
+        QTest::keyClick(navigator.get(), Qt::Key_Escape);
+        EXPECT_FALSE(awaitCall(navigator->maybePop()));
+        drainEvents();
+        EXPECT_FALSE(answer->has_value());
+        EXPECT_NE(navigator->findChild<BuzzRecipientPanel*>(), nullptr);
+
+        release(held, 200, QJsonObject{{"data", QJsonObject{{"message_id", "m1"}}}});
+        ++held;
+        ASSERT_TRUE(until([&] { return answer->has_value(); }));
+        EXPECT_EQ(**answer, true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(navigator->findChild<BuzzRecipientPanel*>(), nullptr);
+        h.time.advance(0); // the closed panel's chosen members are dropped
+    }
+}
+
+TEST(MessageSelectionActionBarTest, AbsentActionsAndTheBusyBarTakeNoTaps) {
+    QStringList ran;
+    auto note = [&](const char* name) { return [&ran, name] { ran << QLatin1String(name); }; };
+    MessageSelectionActionBar::Config onlyForward;
+    onlyForward.selectedCount = 2;
+    onlyForward.onForward = note("forward");
+    onlyForward.onClose = note("close");
+    MessageSelectionActionBar bar(onlyForward);
+    bar.resize(700, 60);
+    bar.show();
+    EXPECT_EQ(bar.countLabel()->text(), "2 selected");
+    for (QPushButton* absent : {bar.deleteButton(), bar.copyButton()}) {
+        EXPECT_TRUE(absent->isVisible());
+        EXPECT_TRUE(MessageSelectionActionBar::isDimmed(absent));
+        QTest::mouseClick(absent, Qt::LeftButton);
+    }
+    EXPECT_FALSE(MessageSelectionActionBar::isDimmed(bar.forwardButton()));
+    QTest::mouseClick(bar.forwardButton(), Qt::LeftButton);
+    EXPECT_EQ(ran, QStringList{"forward"});
+
+    MessageSelectionActionBar::Config busy = onlyForward;
+    busy.isBusy = true;
+    bar.setConfig(busy);
+    EXPECT_TRUE(bar.busyIndicator()->isVisible());
+    EXPECT_FALSE(bar.forwardButton()->isVisible()) << "the spinner takes the actions' place";
+    EXPECT_TRUE(MessageSelectionActionBar::isDimmed(bar.closeButton()));
+    QTest::mouseClick(bar.closeButton(), Qt::LeftButton);
+    EXPECT_EQ(ran, QStringList{"forward"}) << "the cross is inert while busy";
+
+    bar.setConfig(onlyForward);
+    QTest::mouseClick(bar.closeButton(), Qt::LeftButton);
+    EXPECT_EQ(ran, (QStringList{"forward", "close"}));
 }
 
 class HeaderActionsTest : public ChatActionsTest {

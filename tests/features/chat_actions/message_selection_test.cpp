@@ -1,5 +1,6 @@
 #include "chat_actions_fixture.h"
 
+#include "common_widget/app_loading_indicator.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/chat/providers/message_selection_notifier.h"
 #include "features/conversation/presentation/chat/widgets/chat_selection_actions.h"

@@ -5,10 +5,8 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/sheets/chat_sync_indicator.h"
 #include "features/conversation/presentation/chat/sheets/confirm_unpin_message.h"
-#include "features/conversation/presentation/chat/sheets/forward_conversation_picker.h"
 #include "features/conversation/presentation/chat/sheets/pinned_message_banner.h"
 #include "features/conversation/presentation/chat/sheets/pinned_messages_side_sheet.h"
-#include "features/conversation/presentation/chat/sheets/profile_quick_view_page.h"
 #include "features/conversation/presentation/providers/pinned_messages_notifier.h"
 
 #include "framework/async/coro.h"
@@ -181,60 +179,4 @@ TEST_F(ChatSectionTest, ThePinnedBannerAndSheetListThePinsAndTheSheetClosesWithT
     sheet->jumpTo(1);
     ASSERT_TRUE(until([&] { return chosen->has_value(); }));
     EXPECT_EQ(**chosen, QStringLiteral("p1"));
-}
-
-TEST_F(ChatSectionTest, TheForwardPickerOffersTheOtherTargetsAndReturnsTheChosenSlug) {
-    h.backend.onJson(
-        "GET", "/conversation/forward-targets", 200,
-        QJsonObject{{"data", QJsonArray{QJsonObject{{"slug", "b"}, {"name", "Beta Team"}},
-                                        QJsonObject{{"slug", kSheetSlug}, {"name", "This chat"}},
-                                        QJsonObject{{"slug", "a"}, {"name", "Alpha Sales"}},
-                                        QJsonObject{{"name", "No slug"}}}}});
-    struct Case {
-        QSize window;
-        bool rightSheet;
-    };
-    for (const Case& c : {Case{kSheetWindow, true}, Case{QSize(800, 700), false}}) {
-        SCOPED_TRACE(c.window.width());
-        openWindow(c.window);
-        auto chosen = std::make_shared<std::optional<std::optional<QString>>>();
-        QCoro::Task<void> picking =
-            [](QWidget* context, ProviderContainer& reader,
-               std::shared_ptr<std::optional<std::optional<QString>>> out) -> QCoro::Task<void> {
-            QCoro::Task<std::optional<QString>> sheet = showForwardConversationSideSheet(
-                reader, context, kSheetSlug, QStringLiteral("Forward to"));
-            const std::optional<QString> slug = co_await sheet;
-            *out = slug;
-        }(host(), *container, chosen);
-        ForwardConversationPicker* picker = nullptr;
-        ASSERT_TRUE(until([&] {
-            picker = navigator->findChild<ForwardConversationPicker*>();
-            return picker && picker->shownSlugs().size() == 2;
-        }));
-        EXPECT_EQ(picker->shownSlugs(), (QStringList{"b", "a"}));
-        QTest::qWait(0);
-        if (c.rightSheet) {
-            EXPECT_NEAR(picker->width(), c.window.width() * 0.35, 2);
-        } else {
-            // From the bottom, across the window, its frame (handle included) 85 % high.
-            EXPECT_GT(picker->width(), c.window.width() * 0.9);
-            EXPECT_GT(picker->height(), c.window.height() * 0.75);
-            EXPECT_LE(picker->height(), c.window.height() * 0.85);
-        }
-        picker->filter()->setText(QStringLiteral("alp"));
-        EXPECT_EQ(picker->shownSlugs(), QStringList{"a"});
-        picker->choose(0);
-        ASSERT_TRUE(until([&] { return chosen->has_value(); }));
-        EXPECT_EQ(**chosen, QStringLiteral("a"));
-    }
-}
-
-TEST_F(ChatSectionTest, TheProfileShowsNameAndLetter) {
-    ProfileQuickViewPage page(
-        {kSheetSlug, false, QStringLiteral("u7"), QStringLiteral("thandar Aye"), std::nullopt});
-    EXPECT_EQ(page.card()->nameText(), QStringLiteral("thandar Aye"));
-    EXPECT_EQ(page.card()->avatarLetter(), QStringLiteral("T"));
-    ProfileQuickViewCard nameless(
-        {kSheetSlug, true, QStringLiteral("u8"), QStringLiteral("  "), std::nullopt});
-    EXPECT_EQ(nameless.avatarLetter(), QStringLiteral("?"));
 }

@@ -140,8 +140,8 @@ TEST_F(BubbleProfileAndQuoteTest, OnANarrowWindowATapOnTheAvatarPushesTheProfile
     ASSERT_TRUE(route);
     auto* page = qobject_cast<ProfileQuickViewPage*>(route->page());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->card()->nameText(), "Aye Chan");
-    EXPECT_EQ(page->card()->args().userId, "u2");
+    EXPECT_EQ(page->nameText(), "Aye Chan");
+    EXPECT_EQ(page->args().userId, "u2");
 }
 
 // Addresses on a closed loopback port: the cache's fetch fails at once, nothing leaves the host.

@@ -1,58 +1,89 @@
 #include "features/conversation/presentation/chat/sheets/profile_quick_view_card.h"
 
+#include "core/session/session_scope_controller.h"
+#include "features/conversation/presentation/chat/sheets/profile_chat_button.h"
+#include "features/conversation/presentation/chat/sheets/profile_presence_indicator.h"
+#include "features/conversation/presentation/chat/sheets/profile_role_badge.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
-
-namespace {
-
-constexpr int kProfileAvatarSize = 56;
-
-QPixmap profileLetterAvatar(const QString& letter, const QPalette& palette) {
-    QPixmap pixmap(kProfileAvatarSize, kProfileAvatarSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(palette.color(QPalette::Highlight));
-    painter.drawEllipse(pixmap.rect());
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(kProfileAvatarSize / 2);
-    painter.setFont(font);
-    painter.setPen(palette.color(QPalette::HighlightedText));
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, letter);
-    return pixmap;
-}
-
-} // namespace
+#include <QVBoxLayout>
 
 ProfileQuickViewCard::ProfileQuickViewCard(ProfileQuickViewArgs args, QWidget* parent)
-    : QWidget(parent), args_(std::move(args)) {
+    : ProfileQuickViewCard(currentSessionContainer(), std::move(args), parent) {
+}
+
+ProfileQuickViewCard::ProfileQuickViewCard(ProviderContainer* container, ProfileQuickViewArgs args,
+                                           QWidget* parent)
+    : ProfileQuickViewBase(container, std::move(args), false, parent) {
     setObjectName(QStringLiteral("profileQuickViewCard"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 16, 16, 16);
-    row->setSpacing(12);
-    avatar_ = new QLabel(this);
-    avatar_->setFixedSize(kProfileAvatarSize, kProfileAvatarSize);
-    // The picture loads with the file cache in the full profile; the letter stands for it.
-    avatar_->setPixmap(profileLetterAvatar(avatarLetter(), palette()));
-    avatar_->setToolTip(args_.avatar.value_or(QString()));
-    row->addWidget(avatar_);
-    name_ = new QLabel(args_.name, this);
-    name_->setTextFormat(Qt::PlainText);
-    QFont bold = name_->font();
-    bold.setBold(true);
-    name_->setFont(bold);
-    row->addWidget(name_, 1);
+    setFixedWidth(kWidth);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
 }
 
-QString ProfileQuickViewCard::nameText() const {
-    return name_->text();
-}
+void ProfileQuickViewCard::rebuild() {
+    delete content_;
+    chatButton_ = nullptr;
+    presence_ = nullptr;
+    content_ = new QWidget(this);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const ProfileQuickViewFacts& shown = facts();
+    column->addWidget(
+        buildProfilePhoto(container_, shown.photo, shown.name, kWidth, kWidth, content_));
+    column->addSpacing(7);
 
-QString ProfileQuickViewCard::avatarLetter() const {
-    const QString trimmed = args_.name.trimmed();
-    return trimmed.isEmpty() ? QStringLiteral("?") : trimmed.left(1).toUpper();
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* identity = new QVBoxLayout();
+    identity->setSpacing(0);
+    auto* name = new QLabel(shown.name, content_);
+    name->setObjectName(QStringLiteral("profileName"));
+    name->setTextFormat(Qt::PlainText);
+    QFont nameFont = name->font();
+    nameFont.setPixelSize(14);
+    nameFont.setWeight(QFont::DemiBold);
+    name->setFont(nameFont);
+    identity->addWidget(name);
+    if (!shown.position.isEmpty() || !shown.roleLabel.isEmpty()) {
+        identity->addSpacing(4);
+        auto* line = new QHBoxLayout();
+        line->setSpacing(4);
+        if (!shown.position.isEmpty()) {
+            auto* position = new QLabel(shown.position, content_);
+            position->setObjectName(QStringLiteral("profilePosition"));
+            position->setTextFormat(Qt::PlainText);
+            QFont small = position->font();
+            small.setPixelSize(11);
+            position->setFont(small);
+            position->setStyleSheet(
+                QStringLiteral("color: %1;").arg(appColors(this).mutedText.name()));
+            line->addWidget(position);
+        }
+        if (!shown.roleLabel.isEmpty()) {
+            line->addWidget(new ProfileRoleBadge(shown.roleLabel, content_));
+        }
+        line->addStretch();
+        identity->addLayout(line);
+    }
+    if (shown.presenceShown && loadedCard()) {
+        identity->addSpacing(4);
+        presence_ = new ProfilePresenceIndicator(*loadedCard(), content_);
+        identity->addWidget(presence_);
+    }
+    row->addLayout(identity, 1);
+    if (container_) {
+        const ProfileCard* card = loadedCard();
+        chatButton_ =
+            new ProfileChatButton(*container_, args().slug, args().isExternal, args().userId,
+                                  card ? card->systemRole : std::nullopt, false, content_);
+        row->addWidget(chatButton_, 0, Qt::AlignTop);
+    }
+    column->addLayout(row);
+    column_->addWidget(content_);
 }

@@ -1,33 +1,28 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "features/conversation/presentation/chat/sheets/profile_quick_view_base.h"
 
-#include <optional>
+class QVBoxLayout;
 
-class QLabel;
-
-// Who a member is, as far as the chat knows: the name and the avatar (picture or letter).
-struct ProfileQuickViewArgs {
-    QString slug;
-    bool isExternal = false;
-    QString userId;
-    QString name;
-    std::optional<QString> avatar;
-};
-
-// The compact profile card of the avatar's hover popover.
-class ProfileQuickViewCard : public QWidget {
+// The compact profile card of the avatar's hover pop-over: 200 px wide, the photo on top,
+// then name, position and role pill, presence, and the personal-chat button.
+class ProfileQuickViewCard : public ProfileQuickViewBase {
     Q_OBJECT
 public:
-    explicit ProfileQuickViewCard(ProfileQuickViewArgs args, QWidget* parent = nullptr);
+    static constexpr int kWidth = 200;
 
-    const ProfileQuickViewArgs& args() const { return args_; }
-    QString nameText() const;
-    QString avatarLetter() const;
+    // Reads the session's container.
+    explicit ProfileQuickViewCard(ProfileQuickViewArgs args, QWidget* parent = nullptr);
+    ProfileQuickViewCard(ProviderContainer* container, ProfileQuickViewArgs args,
+                         QWidget* parent = nullptr);
+
+    QString positionText() const { return facts().position; }
+    QString roleLabelText() const { return facts().roleLabel; }
+
+protected:
+    void rebuild() override;
 
 private:
-    ProfileQuickViewArgs args_;
-    QLabel* avatar_ = nullptr;
-    QLabel* name_ = nullptr;
+    QWidget* content_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
 };

@@ -1,25 +1,36 @@
 #pragma once
 
-#include "features/conversation/presentation/chat/sheets/profile_quick_view_card.h"
+#include "features/conversation/presentation/chat/sheets/profile_quick_view_base.h"
 
-#include <QWidget>
-
+class QLabel;
 class QToolButton;
+class QVBoxLayout;
 
-// The full profile page pushed on touch layouts: a back button over the member's card.
-class ProfileQuickViewPage : public QWidget {
+// The profile page pushed on layouts without hover: the photo as a 200 px header with a
+// back button, name, position, presence and role pill beside the personal-chat button,
+// the e-mail row and a decorative footer.
+class ProfileQuickViewPage : public ProfileQuickViewBase {
     Q_OBJECT
 public:
-    explicit ProfileQuickViewPage(ProfileQuickViewArgs args, QWidget* parent = nullptr);
+    static constexpr int kHeaderHeight = 200;
 
-    ProfileQuickViewCard* card() const { return card_; }
+    // Reads the session's container.
+    explicit ProfileQuickViewPage(ProfileQuickViewArgs args, QWidget* parent = nullptr);
+    ProfileQuickViewPage(ProviderContainer* container, ProfileQuickViewArgs args,
+                         QWidget* parent = nullptr);
+
+    QToolButton* backButton() const { return back_; }
+    // The e-mail row's text; empty when the row is not shown.
+    QString emailText() const;
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void rebuild() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    void retranslate();
-
+    QWidget* content_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
     QToolButton* back_ = nullptr;
-    ProfileQuickViewCard* card_ = nullptr;
+    QLabel* email_ = nullptr;
+    QWidget* footerStart_ = nullptr;
 };

@@ -1,13 +1,16 @@
 #include "features/conversation/presentation/chat/widgets/buzz_recipient_picker.h"
 
+#include "common_widget/app_loading_indicator.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/widgets/placed_popup_route.h"
 #include "features/conversation/presentation/widgets/bubble/anchored_panel_layout.h"
 #include "features/member/presentation/widgets/company_member_type_ahead.h"
 #include "l10n/app_localizations.h"
+#include "shared/assets/svg_pixmap.h"
 #include "shared/side_sheet/app_side_sheet.h"
 
 #include "framework/navigation/navigator.h"
+#include "framework/navigation/route.h"
 #include "framework/state/lifetime_guard.h"
 #include "framework/state/provider_container.h"
 
@@ -69,17 +72,48 @@ BuzzRecipientPanel::BuzzRecipientPanel(ProviderContainer& container, QString slu
     button_ = new QPushButton(texts.action_buzz(), this);
     button_->setObjectName(QStringLiteral("buzzSendButton"));
     button_->setFixedHeight(32);
+    button_->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/buzz_menu_icon.svg"),
+                                             QSize(18, 18), devicePixelRatioF(), Qt::white)));
+    button_->setIconSize(QSize(18, 18));
+    sendingSpinner_ = new AppLoadingIndicator(16, 2, QColor(Qt::white), button_);
+    sendingSpinner_->hide();
     connect(button_, &QPushButton::clicked, this, &BuzzRecipientPanel::send);
     layout->addWidget(button_);
     applySelection();
 }
 
+bool BuzzRecipientPanel::isSending() const {
+    return container_.read(buzzNotifierProvider).state().sendingMessageIds.contains(messageId_);
+}
+
+void BuzzRecipientPanel::guardRoute() {
+    // Whichever way the panel is shown (anchored or as a sheet), its route asks it first.
+    if (Route* route = Route::of(this); route && !route->hasPopGuard()) {
+        QPointer<BuzzRecipientPanel> self(this);
+        route->setPopGuard([self] { return !self || !self->isSending(); });
+    }
+}
+
+void BuzzRecipientPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    guardRoute();
+}
+
 void BuzzRecipientPanel::applySelection() {
-    const bool sending =
-        container_.read(buzzNotifierProvider).state().sendingMessageIds.contains(messageId_);
+    const bool sending = isSending();
     const bool chosen =
         !container_.read(buzzRecipientSelectionProvider(messageId_)).state().isEmpty();
     button_->setEnabled(chosen && !sending);
+    // While sending, the button shows a spinner in place of its icon and label.
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    button_->setText(sending ? QString() : texts.action_buzz());
+    button_->setIcon(sending
+                         ? QIcon()
+                         : QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/buzz_menu_icon.svg"),
+                                                   QSize(18, 18), devicePixelRatioF(), Qt::white)));
+    sendingSpinner_->setVisible(sending);
+    sendingSpinner_->move((button_->width() - sendingSpinner_->width()) / 2,
+                          (button_->height() - sendingSpinner_->height()) / 2);
 }
 
 void BuzzRecipientPanel::send() {
@@ -88,6 +122,8 @@ void BuzzRecipientPanel::send() {
     if (chosen.isEmpty()) {
         return;
     }
+    // The route is on its navigator by now, also when it was not yet at the first show.
+    guardRoute();
     QStringList ids(chosen.begin(), chosen.end());
     ids.sort();
     QPointer<BuzzRecipientPanel> self(this);
@@ -107,13 +143,6 @@ QCoro::Task<std::optional<bool>> showBuzzRecipientPicker(std::optional<QPoint> a
                                                          QWidget* context,
                                                          ProviderContainer& container, QString slug,
                                                          QString messageId) {
-    auto refuseWhileSending = [&container, messageId](Route* route) {
-        route->setPopGuard([&container, messageId] {
-            return !container.read(buzzNotifierProvider)
-                        .state()
-                        .sendingMessageIds.contains(messageId);
-        });
-    };
     if (!anchor) {
         ModalSheetOptions options;
         options.backgroundColor = QColor(Qt::transparent);
@@ -161,7 +190,6 @@ QCoro::Task<std::optional<bool>> showBuzzRecipientPicker(std::optional<QPoint> a
         },
         QStringLiteral("buzzRecipients"));
     route->setBarrierColor(QColor(Qt::transparent));
-    refuseWhileSending(route);
     *routeRef = route;
     Route* shown = navigator->push(route);
     QCoro::Task<QVariant> closing = shown->result();

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class AppLoadingIndicator;
 class CompanyMemberTypeAhead;
 class ProviderContainer;
 class QPushButton;
@@ -28,11 +29,17 @@ public:
                        QWidget* parent = nullptr);
 
     QPushButton* buzzButton() const { return button_; }
+    // True while this message's buzz is being sent; the panel's route refuses to close then.
+    bool isSending() const;
     CompanyMemberTypeAhead* memberField() const { return field_; }
     void send();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void applySelection();
+    void guardRoute();
 
     ProviderContainer& container_;
     QString slug_;
@@ -40,6 +47,7 @@ private:
     std::function<void(bool)> onSent_;
     CompanyMemberTypeAhead* field_ = nullptr;
     QPushButton* button_ = nullptr;
+    AppLoadingIndicator* sendingSpinner_ = nullptr;
 };
 
 // Opens the buzz picker next to `anchor` (global) when given, else as a bottom sheet.

@@ -3,6 +3,8 @@
 #include "l10n/app_localizations.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
 
 #include "framework/navigation/navigator.h"
 
@@ -10,6 +12,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,14 +22,21 @@ constexpr QRgb kSheetDeleteColor = 0xFFFB2C36;
 constexpr QRgb kSheetLabelColor = 0xFF2C2C2C;
 constexpr QRgb kSheetDividerColor = 0xFFEBEBEB;
 
-QFrame* sheetDivider(QWidget* parent, int indent) {
-    auto* line = new QFrame(parent);
+// The line between rows (and under the quick reactions): indented 22 on both sides,
+// light grey on a light sheet and the theme's divider colour on a dark one.
+QWidget* sheetDivider(QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    holder->setObjectName(QStringLiteral("sheetDivider"));
+    holder->setFixedHeight(1);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(22, 0, 22, 0);
+    auto* line = new QFrame(holder);
     line->setFixedHeight(1);
-    line->setContentsMargins(indent, 0, 0, 0);
-    line->setStyleSheet(QStringLiteral("background: %1; margin-left: %2px;")
-                            .arg(QColor::fromRgba(kSheetDividerColor).name())
-                            .arg(indent));
-    return line;
+    const bool dark = parent->palette().color(QPalette::Window).lightness() < 128;
+    const QColor color = dark ? appColors(parent).divider : QColor::fromRgba(kSheetDividerColor);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(color.name()));
+    row->addWidget(line);
+    return holder;
 }
 } // namespace
 
@@ -66,18 +77,18 @@ MessageActionSheetBody::MessageActionSheetBody(QPoint anchor, bool isPinned,
             strip->addWidget(cell);
         }
         layout->addLayout(strip);
-        layout->addWidget(sheetDivider(this, 0));
+        layout->addWidget(sheetDivider(this));
     }
 
-    const QString lucide = QStringLiteral("assets/icons/lucide/%1.svg");
+    const QString svgs = QStringLiteral("assets/svgs/%1.svg");
     auto given = [](const auto& action) { return static_cast<bool>(action); };
     if (given(actions.onRetry)) {
-        addRow(MessageSheetRow::retry, lucide.arg("refresh-cw"), texts.retry(), actions.onRetry,
+        addRow(MessageSheetRow::retry, svgs.arg("refresh_icon"), texts.retry(), actions.onRetry,
                layout);
     }
     if (given(actions.onEmojiPickerTap)) {
         addRow(
-            MessageSheetRow::react, lucide.arg("smile"), texts.action_react(),
+            MessageSheetRow::react, svgs.arg("laughing_emoji_icon"), texts.action_react(),
             [pick = actions.onEmojiPickerTap, anchor] { pick(anchor); }, layout);
     }
     const struct {
@@ -86,32 +97,33 @@ MessageActionSheetBody::MessageActionSheetBody(QPoint anchor, bool isPinned,
         const QString& label;
         const std::function<void()>& action;
     } plain[] = {
-        {MessageSheetRow::reply, "reply", texts.reply(), actions.onReply},
-        {MessageSheetRow::buzz, "bell", texts.action_buzz(), actions.onBuzz},
-        {MessageSheetRow::comment, "message-square", texts.action_comment(), actions.onComment},
-        {MessageSheetRow::forward, "forward", texts.action_forward(), actions.onForward},
-        {MessageSheetRow::pin, "pin", isPinned ? texts.action_unpin() : texts.action_pin(),
-         actions.onPin},
-        {MessageSheetRow::shareInfo, "share-2", texts.action_share_information(),
+        {MessageSheetRow::reply, "reply_icon", texts.reply(), actions.onReply},
+        {MessageSheetRow::buzz, "buzz_menu_icon", texts.action_buzz(), actions.onBuzz},
+        {MessageSheetRow::comment, "comment_line_icon", texts.action_comment(), actions.onComment},
+        {MessageSheetRow::forward, "forward_icon", texts.action_forward(), actions.onForward},
+        {MessageSheetRow::pin, "pin_action_icon",
+         isPinned ? texts.action_unpin() : texts.action_pin(), actions.onPin},
+        {MessageSheetRow::shareInfo, "share_information", texts.action_share_information(),
          actions.onShareInfo},
-        {MessageSheetRow::translate, "languages", texts.action_translate(), actions.onTranslate},
-        {MessageSheetRow::viewDetail, "info", texts.action_view_detail(), actions.onViewDetail},
-        {MessageSheetRow::edit, "pencil", texts.edit_item(), actions.onEdit},
-        {MessageSheetRow::select, "circle-check", texts.action_select(), actions.onSelect},
-        {MessageSheetRow::editHistory, "history", texts.action_edit_history(),
+        {MessageSheetRow::translate, "translate_icon", texts.action_translate(),
+         actions.onTranslate},
+        {MessageSheetRow::viewDetail, "search", texts.action_view_detail(), actions.onViewDetail},
+        {MessageSheetRow::edit, "edit", texts.edit_item(), actions.onEdit},
+        {MessageSheetRow::select, "check_circle_icon", texts.action_select(), actions.onSelect},
+        {MessageSheetRow::editHistory, "edit_history_icon", texts.action_edit_history(),
          actions.onEditHistory},
-        {MessageSheetRow::copy, "copy", texts.copy(), actions.onCopy},
-        {MessageSheetRow::exportMarkdown, "file-down", texts.action_export_markdown(),
+        {MessageSheetRow::copy, "copy_icon", texts.copy(), actions.onCopy},
+        {MessageSheetRow::exportMarkdown, "file_download_icon", texts.action_export_markdown(),
          actions.onExportMarkdown},
     };
     for (const auto& entry : plain) {
         if (entry.action) {
-            addRow(entry.row, lucide.arg(QLatin1String(entry.icon)), entry.label, entry.action,
+            addRow(entry.row, svgs.arg(QLatin1String(entry.icon)), entry.label, entry.action,
                    layout);
         }
     }
     if (onDelete) {
-        addRow(MessageSheetRow::delete_, lucide.arg("trash-2"), texts.delete_item(), onDelete,
+        addRow(MessageSheetRow::delete_, svgs.arg("trash_icon"), texts.delete_item(), onDelete,
                layout);
     }
 }
@@ -119,7 +131,7 @@ MessageActionSheetBody::MessageActionSheetBody(QPoint anchor, bool isPinned,
 void MessageActionSheetBody::addRow(MessageSheetRow row, const QString& icon, const QString& label,
                                     std::function<void()> action, QVBoxLayout* layout) {
     if (!entries_.isEmpty()) {
-        layout->addWidget(sheetDivider(this, 22));
+        layout->addWidget(sheetDivider(this));
     }
     const bool destructive = row == MessageSheetRow::delete_;
     const QColor color = destructive ? QColor::fromRgba(kSheetDeleteColor)
@@ -130,7 +142,7 @@ void MessageActionSheetBody::addRow(MessageSheetRow row, const QString& icon, co
     button->setObjectName(QStringLiteral("sheetRow"));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setMinimumHeight(48);
+    button->setObjectName(QStringLiteral("sheetRow"));
     const int iconSide = row == MessageSheetRow::react ? 24 : 22;
     button->setIcon(
         QIcon(SvgPixmap::render(icon, QSize(iconSide, iconSide), devicePixelRatioF(), color)));
@@ -141,12 +153,23 @@ void MessageActionSheetBody::addRow(MessageSheetRow row, const QString& icon, co
     font.setWeight(QFont::Medium);
     button->setFont(font);
     button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 22px; "
+                                         "padding-top: 14px; padding-bottom: 14px; "
                                          "color: %1; border: none; background: transparent; "
                                          "font-size: 14px; font-weight: 500; }")
                               .arg(color.name()));
     connect(button, &QPushButton::clicked, this, [this, action] { run(action); });
     layout->addWidget(button);
     entries_.append(Entry{row, label, std::move(action)});
+}
+
+void MessageActionSheetBody::paintEvent(QPaintEvent*) {
+    // The sheet is the surface itself: rounded at the top, square where it meets the edge.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 5), 5, 5);
+    painter.setClipRect(rect());
+    painter.fillPath(path, palette().color(QPalette::Base));
 }
 
 void MessageActionSheetBody::run(const std::function<void()>& action) {

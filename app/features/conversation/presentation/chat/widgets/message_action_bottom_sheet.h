@@ -72,6 +72,9 @@ public:
     bool activate(MessageSheetRow row);
     bool activateQuickReaction(const QString& emoji);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     struct Entry {
         MessageSheetRow row;

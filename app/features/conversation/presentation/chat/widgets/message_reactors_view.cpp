@@ -1,8 +1,15 @@
 #include "features/conversation/presentation/chat/widgets/message_reactors_view.h"
 
+#include "common_widget/images/common_cached_avatar.h"
+#include "common_widget/images/image_cache_provider.h"
+#include "core/session/session_scope_controller.h"
 #include "features/conversation/presentation/chat/widgets/placed_popup_route.h"
+#include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "utils/common/sender_avatar_color.h"
 #include "utils/layout/screen_size_util.h"
 
 #include "framework/navigation/navigator.h"
@@ -59,27 +66,35 @@ ReactorsBody::ReactorsBody(QList<MessageReactor> reactors, QWidget* parent)
 
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 14, 16, 12);
-    layout->setSpacing(10);
+    layout->setContentsMargins(0, 16, 0, 0);
+    layout->setSpacing(0);
     title_ = new QLabel(
         texts.reactions_title() + QLatin1Char(' ') + QString::number(reactors_.size()), this);
+    title_->setContentsMargins(16, 0, 16, 12);
     QFont titleFont = title_->font();
     titleFont.setWeight(QFont::DemiBold);
     title_->setFont(titleFont);
     layout->addWidget(title_);
 
     if (counts_.size() >= 2) {
-        chips_ = new QHBoxLayout();
+        // Many different emoji scroll sideways rather than widen the popup.
+        auto* chipStrip = new QWidget(this);
+        chips_ = new QHBoxLayout(chipStrip);
+        chips_->setContentsMargins(16, 0, 16, 0);
         chips_->setSpacing(6);
-        auto addChip = [this](const QString& label, std::optional<QString> emoji) {
+        const bool dark = palette().color(QPalette::Window).lightness() < 128;
+        const QString selectedBg =
+            dark ? palette().color(QPalette::AlternateBase).name() : QStringLiteral("#DFE2FF");
+        auto addChip = [this, selectedBg](const QString& label, std::optional<QString> emoji) {
             auto* chip = new QPushButton(label, this);
             chip->setObjectName(QStringLiteral("reactorChip"));
             chip->setCheckable(true);
             // Compact pills: the application's button padding would cut the counts off.
             chip->setStyleSheet(
-                QStringLiteral("QPushButton { padding: 4px 10px; border: 1px solid palette(mid); "
+                QStringLiteral("QPushButton { padding: 5px 11px; border: none; font-size: 13px; "
                                "border-radius: 13px; background: transparent; } "
-                               "QPushButton:checked { background: palette(midlight); }"));
+                               "QPushButton:checked { background: %1; }")
+                    .arg(selectedBg));
             chip->setMinimumWidth(chip->fontMetrics().horizontalAdvance(label) + 24);
             chip->setChecked(filter_ == emoji);
             chip->setCursor(Qt::PointingHandCursor);
@@ -93,8 +108,19 @@ ReactorsBody::ReactorsBody(QList<MessageReactor> reactors, QWidget* parent)
             addChip(emoji + QLatin1Char(' ') + QString::number(count), emoji);
         }
         chips_->addStretch();
-        layout->addLayout(chips_);
+        auto* chipScroll = new QScrollArea(this);
+        chipScroll->setObjectName(QStringLiteral("reactorChips"));
+        chipScroll->setFrameShape(QFrame::NoFrame);
+        chipScroll->setWidgetResizable(true);
+        chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        chipScroll->setWidget(chipStrip);
+        chipScroll->setFixedHeight(chipStrip->sizeHint().height());
+        chipScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget "
+                                                 "{ background: transparent; }"));
+        layout->addWidget(chipScroll);
     }
+    layout->addSpacing(12);
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     divider->setFixedHeight(1);
@@ -102,12 +128,16 @@ ReactorsBody::ReactorsBody(QList<MessageReactor> reactors, QWidget* parent)
 
     auto* rowsHost = new QWidget(this);
     rows_ = new QVBoxLayout(rowsHost);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(8);
+    rows_->setContentsMargins(0, 4, 0, 4);
+    rows_->setSpacing(0);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(rowsHost);
+    // The rows sit on the surface's own colour, in both themes.
+    scroll->viewport()->setAutoFillBackground(false);
+    rowsHost->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     layout->addWidget(scroll, 1);
     rebuildRows();
 }
@@ -135,10 +165,11 @@ void ReactorsBody::setFilter(std::optional<QString> emoji) {
 }
 
 QStringList ReactorsBody::shownNames() const {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     QStringList names;
     for (const MessageReactor& reactor : reactors_) {
         if (!filter_ || reactor.emoji == *filter_) {
-            names.append(reactor.name);
+            names.append(reactor.name.isEmpty() ? texts.unknown_member() : reactor.name);
         }
     }
     return names;
@@ -149,17 +180,51 @@ void ReactorsBody::rebuildRows() {
         delete item->widget();
         delete item;
     }
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    ProviderContainer* container = currentSessionContainer();
+    const std::shared_ptr<ImageCache> cache =
+        container ? container->read(imageCacheProvider) : nullptr;
+    const QColor accent = appColors(this).accent;
+    const QColor muted = palette().color(QPalette::PlaceholderText);
     for (const MessageReactor& reactor : reactors_) {
         if (filter_ && reactor.emoji != *filter_) {
             continue;
         }
+        const QString name = reactor.name.isEmpty() ? texts.unknown_member() : reactor.name;
         auto* row = new QWidget();
+        row->setObjectName(QStringLiteral("reactorRow"));
         auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        auto* name = new QLabel(reactor.name, row);
-        name->setObjectName(QStringLiteral("reactorName"));
+        line->setContentsMargins(16, 8, 16, 8);
+        line->setSpacing(10);
+        auto* avatar = new CommonCachedAvatar(
+            cache, cache ? reactor.avatar.value_or(QString()) : QString(), 15, name, row);
+        avatar->setBackgroundColor(senderAvatarColor(name));
+        line->addWidget(avatar);
+        auto* who = new QVBoxLayout();
+        who->setSpacing(0);
+        auto* nameLabel = new QLabel(name, row);
+        nameLabel->setObjectName(QStringLiteral("reactorName"));
+        nameLabel->setTextFormat(Qt::PlainText);
+        QFont nameFont = nameLabel->font();
+        nameFont.setPixelSize(13);
+        nameFont.setWeight(QFont::Medium);
+        nameLabel->setFont(nameFont);
+        nameLabel->setStyleSheet(QStringLiteral("color: %1;").arg(accent.name()));
+        who->addWidget(nameLabel);
+        if (reactor.isMe) {
+            auto* you = new QLabel(texts.reactor_you(), row);
+            you->setObjectName(QStringLiteral("reactorYou"));
+            QFont small = you->font();
+            small.setPixelSize(11);
+            you->setFont(small);
+            you->setStyleSheet(QStringLiteral("color: %1;").arg(muted.name()));
+            who->addWidget(you);
+        }
+        line->addLayout(who, 1);
         auto* emoji = new QLabel(reactor.emoji, row);
-        line->addWidget(name, 1);
+        QFont emojiFont = emoji->font();
+        emojiFont.setPixelSize(17);
+        emoji->setFont(emojiFont);
         line->addWidget(emoji);
         rows_->addWidget(row);
     }

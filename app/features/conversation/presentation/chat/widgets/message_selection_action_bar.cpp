@@ -1,43 +1,59 @@
 #include "features/conversation/presentation/chat/widgets/message_selection_action_bar.h"
 
+#include "common_widget/app_loading_indicator.h"
 #include "l10n/app_localizations.h"
 #include "shared/assets/svg_pixmap.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 
 MessageSelectionActionBar::MessageSelectionActionBar(Config config, QWidget* parent)
     : QWidget(parent), config_(std::move(config)), count_(new QLabel(this)),
       delete_(new QPushButton(this)), copy_(new QPushButton(this)), forward_(new QPushButton(this)),
-      close_(new QPushButton(this)), busy_(new QProgressBar(this)) {
+      close_(new QPushButton(this)), busy_(new AppLoadingIndicator(18, 2, QColor(), this)) {
     setObjectName(QStringLiteral("messageSelectionBar"));
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 10, 12, 10);
-    layout->setSpacing(8);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(20);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#messageSelectionBar { background: palette(base); "
+                                 "border-top: 1px solid %1; }")
+                      .arg(appColors(this).divider.name()));
     QFont countFont = count_->font();
-    countFont.setWeight(QFont::DemiBold);
+    countFont.setPixelSize(13);
     count_->setFont(countFont);
+    count_->setStyleSheet(QStringLiteral("color: %1;").arg(appColors(this).accent.name()));
     layout->addWidget(count_);
     layout->addStretch();
+    const QColor danger(0xEF, 0x44, 0x44);
+    const QColor variant = palette().color(QPalette::PlaceholderText);
     const struct {
         QPushButton* button;
         const char* icon;
+        QColor color;
         std::function<void()> Config::*action;
     } actions[] = {
-        {delete_, "trash-2", &Config::onDelete},
-        {copy_, "copy", &Config::onCopy},
-        {forward_, "forward", &Config::onForward},
+        {delete_, "trash_icon", danger, &Config::onDelete},
+        {copy_, "copy_icon", variant, &Config::onCopy},
+        {forward_, "forward_icon", variant, &Config::onForward},
     };
     for (const auto& entry : actions) {
         entry.button->setFlat(true);
         entry.button->setProperty("variant", QStringLiteral("text"));
         entry.button->setCursor(Qt::PointingHandCursor);
-        entry.button->setIcon(QIcon(SvgPixmap::render(
-            QStringLiteral("assets/icons/lucide/%1.svg").arg(QLatin1String(entry.icon)),
-            QSize(18, 18), devicePixelRatioF(), palette().color(QPalette::WindowText))));
+        entry.button->setIcon(QIcon(
+            SvgPixmap::render(QStringLiteral("assets/svgs/%1.svg").arg(QLatin1String(entry.icon)),
+                              QSize(16, 16), devicePixelRatioF(), entry.color)));
+        entry.button->setIconSize(QSize(16, 16));
+        entry.button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 12px; "
+                                                   "font-weight: 500; padding: 4px; }")
+                                        .arg(entry.color.name()));
+        entry.button->setGraphicsEffect(new QGraphicsOpacityEffect(entry.button));
         auto member = entry.action;
         connect(entry.button, &QPushButton::clicked, this, [this, member] {
             if (!config_.isBusy && config_.*member) {
@@ -46,16 +62,13 @@ MessageSelectionActionBar::MessageSelectionActionBar(Config config, QWidget* par
         });
         layout->addWidget(entry.button);
     }
-    busy_->setRange(0, 0);
-    busy_->setTextVisible(false);
-    busy_->setFixedSize(18, 18);
     layout->addWidget(busy_);
     close_->setFlat(true);
     close_->setProperty("variant", QStringLiteral("text"));
     close_->setObjectName(QStringLiteral("selectionClose"));
-    close_->setIcon(
-        QIcon(SvgPixmap::render(QStringLiteral("assets/icons/lucide/x.svg"), QSize(18, 18),
-                                devicePixelRatioF(), palette().color(QPalette::WindowText))));
+    close_->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/cross_icon.svg"),
+                                            QSize(18, 18), devicePixelRatioF(), danger)));
+    close_->setGraphicsEffect(new QGraphicsOpacityEffect(close_));
     connect(close_, &QPushButton::clicked, this, [this] {
         if (!config_.isBusy && config_.onClose) {
             config_.onClose();
@@ -92,8 +105,18 @@ void MessageSelectionActionBar::apply() {
     copy_->setEnabled(static_cast<bool>(config_.onCopy));
     forward_->setEnabled(static_cast<bool>(config_.onForward));
     close_->setEnabled(!busy);
+    // Absent actions and the cross while busy stay visible, faded, and take no taps.
+    for (QPushButton* button : {delete_, copy_, forward_, close_}) {
+        static_cast<QGraphicsOpacityEffect*>(button->graphicsEffect())
+            ->setOpacity(button->isEnabled() ? 1.0 : 0.4);
+    }
     for (QPushButton* button : {delete_, copy_, forward_}) {
         // Room for the label in either language.
         button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 56);
     }
+}
+
+bool MessageSelectionActionBar::isDimmed(const QWidget* control) {
+    const auto* effect = qobject_cast<const QGraphicsOpacityEffect*>(control->graphicsEffect());
+    return effect && effect->opacity() < 1.0;
 }

@@ -6,7 +6,7 @@
 
 class QLabel;
 class QPushButton;
-class QProgressBar;
+class AppLoadingIndicator;
 
 // The bar that replaces the composer while messages are selected: "<n> selected",
 // Delete, Copy, Forward and a close cross. An absent action shows dimmed and inert; while
@@ -31,7 +31,9 @@ public:
     QPushButton* copyButton() const { return copy_; }
     QPushButton* forwardButton() const { return forward_; }
     QPushButton* closeButton() const { return close_; }
-    QProgressBar* busyIndicator() const { return busy_; }
+    AppLoadingIndicator* busyIndicator() const { return busy_; }
+    // Drawn at 40 % opacity: an absent action, or the cross while busy.
+    static bool isDimmed(const QWidget* control);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -45,5 +47,5 @@ private:
     QPushButton* copy_;
     QPushButton* forward_;
     QPushButton* close_;
-    QProgressBar* busy_;
+    AppLoadingIndicator* busy_;
 };

@@ -1,0 +1,39 @@
+#include "features/member/domain/entities/profile_card.h"
+
+#include "core/socket/families/family_payload.h"
+#include "features/company/domain/json_fields.h"
+
+namespace {
+constexpr qint64 kProfileActiveNowMs = 300 * 1000;
+} // namespace
+
+ProfileCard ProfileCard::fromJson(const QJsonObject& json) {
+    using json_fields::strictText;
+    ProfileCard card;
+    card.id = strictText(json, QStringLiteral("id"), QString());
+    card.name = strictText(json, QStringLiteral("name"), QString());
+    card.profile = strictText(json, QStringLiteral("profile"));
+    card.profileOriginal = strictText(json, QStringLiteral("profile_original"));
+    card.applicationRole = strictText(json, QStringLiteral("application_role"));
+    card.systemRole = strictText(json, QStringLiteral("system_role"));
+    card.chatRole = strictText(json, QStringLiteral("chat_role"));
+    card.email = strictText(json, QStringLiteral("email"));
+    const QJsonValue department = json.value(QStringLiteral("department"));
+    if (department.isObject()) {
+        card.department = strictText(department.toObject(), QStringLiteral("name"));
+    }
+    card.presenceStatus = presenceStatusFromKey(strictText(json, QStringLiteral("presence_status")));
+    const QString lastActive = strictText(json, QStringLiteral("last_active_at"), QString());
+    if (!lastActive.isEmpty()) {
+        card.lastActiveAt = parseLenientDateTime(lastActive);
+    }
+    return card;
+}
+
+bool ProfileCard::isActiveNow(const QDateTime& now) const {
+    if (presenceStatus != PresenceStatus::available || !lastActiveAt) {
+        return false;
+    }
+    const qint64 since = lastActiveAt->msecsTo(now);
+    return since >= 0 && since < kProfileActiveNowMs;
+}
