@@ -120,6 +120,8 @@ QCoro::Task<bool> openMemberDirectChat(QWidget* context, ProviderContainer& cont
     if (!chat || !mounted) {
         co_return false;
     }
-    openConversationBySlug(container, *chat, false);
+    QCoro::Task<void> opening =
+        openConversationBySlug(container, context, *chat, std::nullopt, std::nullopt, false);
+    co_await opening;
     co_return true;
 }
