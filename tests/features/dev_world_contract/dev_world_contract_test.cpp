@@ -427,11 +427,13 @@ TEST(DevWorldContract, TheRenderingShowcaseCarriesEveryRowKindAndKeepsTheListOrd
     EXPECT_TRUE(cutLongBody);
     EXPECT_TRUE(nameless);
 
-    // Older than every other chat of the company, so the seeded list order is unchanged.
+    // Older than every other chat of the company but the photo log, so the seeded list
+    // order is unchanged.
     DevChatWorld::ListFilter filter;
     filter.companyId = QStringLiteral("1");
     const QList<DevChatWorld::Conversation*> chats =
         DevChatWorld::of(world.h.backend).conversationsFor(QStringLiteral("1"), filter);
-    ASSERT_FALSE(chats.isEmpty());
-    EXPECT_EQ(chats.last()->name, QStringLiteral("Rendering Showcase"));
+    ASSERT_GE(chats.size(), 2);
+    EXPECT_EQ(chats[chats.size() - 2]->name, QStringLiteral("Rendering Showcase"));
+    EXPECT_EQ(chats.last()->name, QStringLiteral("Photo Log"));
 }

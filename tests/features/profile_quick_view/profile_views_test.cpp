@@ -127,9 +127,12 @@ TEST_F(ProfileViewsTest, TheChatButtonOpensThePersonalChatAndIgnoresTapsWhileBus
     ASSERT_TRUE(settingsLoaded());
     starter->hold = true;
     starter->answer = Success<QString>{QStringLiteral("dm-u2")};
+    // A desktop-size window: the opened chat is selected in the chat section.
+    QWidget window;
+    window.resize(1280, 800);
     ProfileChatButton button(*container, QStringLiteral("team"), false, QStringLiteral("u2"),
-                             QStringLiteral("staff"), true);
-    button.show();
+                             QStringLiteral("staff"), true, &window);
+    window.show();
     ASSERT_TRUE(button.isVisible());
     QTest::mouseClick(button.button(), Qt::LeftButton);
     ASSERT_TRUE(SocketHarness::spin([&] { return button.isBusy(); }));

@@ -144,11 +144,11 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
                              "shwe-pyi-site-updates", "shwe-pyi-pricing-committee",
                              "shwe-pyi-new-warehouse-crew", "shwe-pyi-photo-log",
                              "shwe-pyi-rendering-showcase"}));
-    // The two showcases are older than every other chat, so they come last: the rendering
-    // showcase was dated after the photo log, older still.
+    // The two showcases are older than every other chat, so they come last, the photo log
+    // oldest.
     ASSERT_GE(listed.size(), 2);
-    EXPECT_EQ(listed.last(), QStringLiteral("shwe-pyi-rendering-showcase"));
-    EXPECT_EQ(listed[listed.size() - 2], QStringLiteral("shwe-pyi-photo-log"));
+    EXPECT_EQ(listed.last(), QStringLiteral("shwe-pyi-photo-log"));
+    EXPECT_EQ(listed[listed.size() - 2], QStringLiteral("shwe-pyi-rendering-showcase"));
     for (const QJsonValue& row : rows) {
         const QJsonObject c = row.toObject();
         EXPECT_TRUE(c.value("id").isString());
@@ -192,7 +192,7 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     std::pair<QString, QString> cursor;
     const QList<QJsonObject> synced =
         drain("/conversation/sync", syncQuery, aung_, cursor, "has_next", false);
-    EXPECT_EQ(synced.size(), 7);
+    EXPECT_EQ(synced.size(), 8);
     QUrlQuery check = chat;
     check.addQueryItem("since", cursor.first);
     const ChatReply current = get("/conversation/check", check, aung_);
