@@ -352,6 +352,29 @@ TEST_F(ChatPageTest, TheFloatingPillFadesInAndOut) {
     EXPECT_FALSE(pill.isVisible());
 }
 
+// The page places the pill once; a longer day name later grows it about the same centre
+// instead of being cut ("Today" then "May 1, 2023").
+TEST_F(ChatPageTest, TheFloatingPillGrowsAboutItsCentreForALongerDay) {
+    const ProviderSubscription watching =
+        container->listen(chatScrollProvider(QStringLiteral("pill")), [] {});
+    QWidget host;
+    host.resize(400, 400);
+    host.show();
+    FloatingDatePill pill(*container, "pill", &host);
+    auto& scroll = container->read(chatScrollProvider(QStringLiteral("pill")));
+    scroll.setTopVisibleDay(container->timeSource().now().toLocalTime().date());
+    scroll.revealFloatingDay();
+    const QSize shortPill = pill.sizeHint();
+    pill.setGeometry((400 - shortPill.width()) / 2, 8, shortPill.width(), shortPill.height());
+    const int centre = pill.geometry().x() + pill.width() / 2;
+
+    scroll.setTopVisibleDay(QDate(2023, 5, 1));
+    EXPECT_GT(pill.width(), shortPill.width());
+    EXPECT_EQ(pill.size(), pill.sizeHint());
+    EXPECT_NEAR(pill.geometry().x() + pill.width() / 2, centre, 1);
+    EXPECT_EQ(pill.y(), 8);
+}
+
 // A conversation without messages shows the empty state with its drawn icon.
 TEST_F(ChatPageTest, AnEmptyConversationShowsTheEmptyStateIcon) {
     h.backend.onJson("GET", "/message/check", 200, chatCheckReply(false, 0));

@@ -55,8 +55,20 @@ void FloatingDatePill::apply(const std::optional<QDate>& day, bool visible) {
         shown_ = show;
         fade_->fadeTo(show ? 1 : 0);
     }
-    updateGeometry();
+    fitToText();
     update();
+}
+
+void FloatingDatePill::fitToText() {
+    updateGeometry();
+    // The page places the pill once; a longer day name must not be cut, so it grows about
+    // the centre it was given.
+    const QSize wanted = sizeHint();
+    const QRect placed = geometry();
+    if (placed.width() > 0 && wanted != placed.size()) {
+        setGeometry(placed.x() + (placed.width() - wanted.width()) / 2, placed.y(),
+                    wanted.width(), wanted.height());
+    }
 }
 
 void FloatingDatePill::changeEvent(QEvent* event) {
@@ -65,7 +77,7 @@ void FloatingDatePill::changeEvent(QEvent* event) {
         text_ = DatePill::formatDate(AppLocalizations::orEnglish(this), *day_,
                                      time_.now().toLocalTime().date());
         setAccessibleName(text_);
-        updateGeometry();
+        fitToText();
         update();
     }
 }

@@ -35,6 +35,7 @@ protected:
 
 private:
     void apply(const std::optional<QDate>& day, bool visible);
+    void fitToText();
 
     TimeSource& time_;
     std::optional<QDate> day_;
