@@ -66,7 +66,8 @@ class UnreadBadgeWithoutCompanyTest : public UnreadBadgeTest {};
 TEST_F(UnreadBadgeTest, TheBadgeShowsTheTotalWithoutInvitationsAndReachesZeroWhenAllIsRead) {
     useBadge(true);
     showShell();
-    EXPECT_EQ(container->read(conversationUnreadTotalProvider), 7);
+    // The replies are applied after the requests went out; a loaded machine takes its time.
+    ASSERT_TRUE(until([&] { return container->read(conversationUnreadTotalProvider) == 7; }));
     ASSERT_FALSE(badge->counts.isEmpty());
     EXPECT_EQ(badge->counts.first(), 0) << "set at once, before the lists loaded";
     EXPECT_EQ(badge->counts.last(), 7);
@@ -81,7 +82,7 @@ TEST_F(UnreadBadgeTest, TheBadgeShowsTheTotalWithoutInvitationsAndReachesZeroWhe
 TEST_F(UnreadBadgeTest, NothingIsSetWhereThePlatformHasNoBadge) {
     useBadge(false);
     showShell();
-    EXPECT_EQ(container->read(conversationUnreadTotalProvider), 7);
+    ASSERT_TRUE(until([&] { return container->read(conversationUnreadTotalProvider) == 7; }));
     EXPECT_TRUE(badge->counts.isEmpty());
 }
 
@@ -89,7 +90,7 @@ TEST_F(UnreadBadgeWithoutCompanyTest, OnlyTheClientListCounts) {
     currentCompanyId.clear();
     useBadge(true);
     showShell();
-    EXPECT_EQ(container->read(conversationUnreadTotalProvider), 1);
+    ASSERT_TRUE(until([&] { return container->read(conversationUnreadTotalProvider) == 1; }));
     EXPECT_EQ(badge->counts.last(), 1);
     EXPECT_EQ(h.backend.requestsTo("/conversation/list")
                   .first()
