@@ -334,6 +334,27 @@ DevChatWorld::Conversation& DevChatWorld::addConversation(Conversation conversat
     return conversations_.last();
 }
 
+DevChatWorld::Message& DevChatWorld::seedSeenMessage(Conversation& conversation,
+                                                     const QString& sender, const QDateTime& at,
+                                                     int seenAfterSecs,
+                                                     const std::function<void(Message&)>& fill) {
+    Message m;
+    m.id = nextMessageId();
+    m.slug = conversation.slug;
+    m.senderId = sender;
+    m.createdAt = at;
+    m.updatedAt = at;
+    fill(m);
+    for (const QString& reader : conversation.participantIds) {
+        if (reader != sender) {
+            m.seenAt.insert(reader, at.addSecs(seenAfterSecs));
+        }
+    }
+    conversation.messages.append(m);
+    conversation.updatedAt = at;
+    return conversation.messages.last();
+}
+
 void DevChatWorld::fillMessages(Conversation& conversation, const QStringList& lines, int count,
                                 const QDateTime& from, const QDateTime& to, quint32 seed) {
     Dice dice(seed);

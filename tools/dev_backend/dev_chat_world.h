@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class DevAccounts;
@@ -210,6 +211,10 @@ private:
     // Shwe Pyi so the list order stays as it was.
     void seedRendering(const QDateTime& now);
     Conversation& addConversation(Conversation conversation);
+    // A seeded message of `sender` at `at`, made by `fill`, seen by every other member
+    // `seenAfterSecs` later and the conversation's latest change.
+    Message& seedSeenMessage(Conversation& conversation, const QString& sender, const QDateTime& at,
+                             int seenAfterSecs, const std::function<void(Message&)>& fill);
     void fillMessages(Conversation& conversation, const QStringList& lines, int count,
                       const QDateTime& from, const QDateTime& to, quint32 seed);
 

@@ -116,21 +116,7 @@ void DevChatWorld::seedRendering(const QDateTime& now) {
     const auto post = [this, &c, &at](const QString& sender, int minutesLater,
                                       const std::function<void(Message&)>& fill) -> Message& {
         at = at.addSecs(60LL * minutesLater);
-        Message m;
-        m.id = nextMessageId();
-        m.slug = c.slug;
-        m.senderId = sender;
-        m.createdAt = at;
-        m.updatedAt = at;
-        fill(m);
-        for (const QString& reader : c.participantIds) {
-            if (reader != sender) {
-                m.seenAt.insert(reader, at.addSecs(45));
-            }
-        }
-        c.messages.append(m);
-        c.updatedAt = at;
-        return c.messages.last();
+        return seedSeenMessage(c, sender, at, 45, fill);
     };
     const auto system = [](const QString& type, const QString& target = QString(),
                            std::optional<int> seconds = std::nullopt) {

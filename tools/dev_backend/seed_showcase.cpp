@@ -100,21 +100,7 @@ void DevChatWorld::seedShowcase(const QDateTime& now) {
     // Messages made here are seen by everyone but the newest, spaced a few minutes apart.
     const auto post = [this](Conversation& c, const QString& sender, const QDateTime& at,
                              const std::function<void(Message&)>& fill) -> Message& {
-        Message m;
-        m.id = nextMessageId();
-        m.slug = c.slug;
-        m.senderId = sender;
-        m.createdAt = at;
-        m.updatedAt = at;
-        fill(m);
-        for (const QString& reader : c.participantIds) {
-            if (reader != sender) {
-                m.seenAt.insert(reader, at.addSecs(30));
-            }
-        }
-        c.messages.append(m);
-        c.updatedAt = at;
-        return c.messages.last();
+        return seedSeenMessage(c, sender, at, 30, fill);
     };
     const auto text = [](const QString& content) {
         return [content](Message& m) { m.content = content; };

@@ -11,6 +11,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
+#include "shot_settle.h"
 
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -130,14 +130,6 @@ QWidget* framesPage(ProviderContainer& container) {
     return page;
 }
 
-void settleFrames(int ms) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
-
 QString framesName(const char* base, AppThemeMode mode, bool myanmar) {
     return QString::fromLatin1(base) +
            (mode == AppThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light")) +
@@ -157,7 +149,7 @@ bool saveBubbleFrameShots(QWidget& window, MyApp& app, ProviderContainer& contai
     expanded.set({});
     QWidget* page = framesPage(container);
     navigator->push(new PageRoute(page));
-    settleFrames(300);
+    settleFor(300);
     bool ok = true;
     const std::pair<AppThemeMode, bool> looks[] = {{AppThemeMode::light, false},
                                                    {AppThemeMode::light, true},
@@ -166,7 +158,7 @@ bool saveBubbleFrameShots(QWidget& window, MyApp& app, ProviderContainer& contai
     for (const auto& [mode, myanmar] : looks) {
         ThemeController::instance().setThemeMode(mode);
         app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
-        settleFrames(300);
+        settleFor(300);
         ok = save(window, framesName("rendering_bubble_frames", mode, myanmar)) && ok;
     }
     // The lower half of the conversation: the self-delete chips and the long message.
@@ -175,9 +167,9 @@ bool saveBubbleFrameShots(QWidget& window, MyApp& app, ProviderContainer& contai
          {std::pair{AppThemeMode::light, false}, std::pair{AppThemeMode::dark, true}}) {
         ThemeController::instance().setThemeMode(mode);
         app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
-        settleFrames(300);
+        settleFor(300);
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-        settleFrames(200);
+        settleFor(200);
         ok = save(window, framesName("rendering_bubble_expiry", mode, myanmar)) && ok;
         scroll->verticalScrollBar()->setValue(0);
     }
@@ -188,7 +180,7 @@ bool saveBubbleFrameShots(QWidget& window, MyApp& app, ProviderContainer& contai
         ThemeController::instance().setThemeMode(mode);
         app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
         expanded.set({QStringLiteral("f2")});
-        settleFrames(300);
+        settleFor(300);
         SeenByTooltip* card = nullptr;
         for (auto* bubble : page->findChildren<ChatReportMessageBubble*>()) {
             if (bubble->params().message.id == QStringLiteral("f2")) {
@@ -211,7 +203,7 @@ bool saveBubbleFrameShots(QWidget& window, MyApp& app, ProviderContainer& contai
         QEnterEvent enter(anchor, anchor, card->mapToGlobal(QPointF(anchor)));
         QApplication::sendEvent(card, &enter);
         card->toggleTap();
-        settleFrames(300);
+        settleFor(300);
         if (!card->isShown()) {
             std::fprintf(stderr, "the seen-by card did not open\n");
             ok = false;
@@ -224,6 +216,6 @@ bool saveBubbleFrameShots(QWidget& window, MyApp& app, ProviderContainer& contai
     expanded.set(keptExpanded);
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     app.localizations()->setLocale(AppLocale::english());
-    settleFrames(200);
+    settleFor(200);
     return ok;
 }

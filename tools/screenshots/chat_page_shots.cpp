@@ -1,5 +1,6 @@
 #include "chat_page_shots.h"
 
+#include "shot_settle.h"
 #include "still_backend.h"
 
 #include "common_widget/positioned_list/positioned_list.h"
@@ -26,8 +27,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QBuffer>
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QImage>
 #include <QJsonArray>
@@ -208,28 +207,7 @@ QByteArray loadingBayPng() {
                          boxes[i % 4]);
     }
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-void settleFor(int ms) {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
-
-bool settleUntil(const std::function<bool()>& ready, int ms = 3000) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!ready() && waited.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return ready();
+    return pngBytes(image);
 }
 
 ChatReportMessageBubble* bubbleOf(QWidget& window, const QString& id) {
@@ -276,22 +254,24 @@ void relayout(QWidget& window) {
 
 // Opens the conversation of `slug` in the section and waits for its rows.
 ChatDetailPage* openConversation(QWidget& window, ChatSectionPage& section, const QString& slug) {
-    if (!settleUntil([&] { return section.model()->rowOfSlug(slug) >= 0; })) {
+    if (!settleUntil([&] { return section.model()->rowOfSlug(slug) >= 0; }, 3000)) {
         std::fprintf(stderr, "the chat list has no %s\n", qPrintable(slug));
         return nullptr;
     }
     runTask(section.openRow(section.model()->rowOfSlug(slug)), 5000);
     ChatDetailPage* page = nullptr;
-    settleUntil([&] {
-        for (auto* candidate : window.findChildren<ChatDetailPage*>()) {
-            if (candidate->args().slug == slug && candidate->messageList() &&
-                !candidate->messageList()->itemPositions().isEmpty()) {
-                page = candidate;
-                return true;
+    settleUntil(
+        [&] {
+            for (auto* candidate : window.findChildren<ChatDetailPage*>()) {
+                if (candidate->args().slug == slug && candidate->messageList() &&
+                    !candidate->messageList()->itemPositions().isEmpty()) {
+                    page = candidate;
+                    return true;
+                }
             }
-        }
-        return false;
-    });
+            return false;
+        },
+        3000);
     if (!page) {
         std::fprintf(stderr, "the conversation %s did not open\n", qPrintable(slug));
         return nullptr;
@@ -380,7 +360,7 @@ bool saveChatPageShots(QWidget& window, MyApp& app, ProviderContainer& container
                        const std::function<bool(QWidget&, const QString&)>& save) {
     container.read(selectedTabProvider).select(AppTab::chat);
     ChatSectionPage* section = nullptr;
-    settleUntil([&] { return (section = window.findChild<ChatSectionPage*>()) != nullptr; });
+    settleUntil([&] { return (section = window.findChild<ChatSectionPage*>()) != nullptr; }, 3000);
     if (!section) {
         std::fprintf(stderr, "the chat section did not open\n");
         return false;

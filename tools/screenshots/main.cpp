@@ -8,6 +8,7 @@
 #include "rendering_action_shots.h"
 #include "rendering_shots.h"
 #include "sample_chat_page.h"
+#include "shot_settle.h"
 #include "still_backend.h"
 #include "viewer_shots.h"
 
@@ -111,13 +112,9 @@ void signInSampleUser(ProviderContainer& container) {
     runTask(container.read(sessionProvider).saveSession(reply));
 }
 
-// Spins until `ready` holds or two seconds have passed.
-void settleUntil(const std::function<bool()>& ready) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!ready() && waited.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+// Spins until `ready` holds or two seconds have passed, then lets pending events run.
+void settleAndFlush(const std::function<bool()>& ready) {
+    settleUntil(ready, 2000);
     settle();
 }
 
@@ -156,12 +153,12 @@ bool saveStorageShots(MainWindow& window, MyApp& app, ProviderContainer& contain
             case StorageScreen::memberSheet: {
                 auto* page = new StorageManagementPage(container, false);
                 navigator->push(new PageRoute(page));
-                settleUntil(
+                settleAndFlush(
                     [page] { return page->usersTable() && page->findChild<StorageReportCard*>(); });
                 if (shot.screen == StorageScreen::memberSheet) {
                     sheet.emplace(MemberStorageSideSheet::open(page, container, QStringLiteral("7"),
                                                                20480LL * 1024 * 1024));
-                    settleUntil([&window] {
+                    settleAndFlush([&window] {
                         auto* open = window.findChild<MemberStorageSideSheet*>();
                         return open && open->clearButton();
                     });
@@ -172,7 +169,7 @@ bool saveStorageShots(MainWindow& window, MyApp& app, ProviderContainer& contain
             case StorageScreen::modulePage: {
                 auto* page = new ModuleStoragePage(container, QStringLiteral("7"));
                 navigator->push(new PageRoute(page));
-                settleUntil([page] { return page->grid() && !page->grid()->cards().isEmpty(); });
+                settleAndFlush([page] { return page->grid() && !page->grid()->cards().isEmpty(); });
                 // One module chosen, with a type ticked for clearing.
                 container.read(moduleSelectionProvider).activate(StorageModule::chat);
                 container.read(moduleSelectionProvider).toggle(StorageFileType::images);

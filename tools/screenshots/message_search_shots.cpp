@@ -1,6 +1,7 @@
 #include "message_search_shots.h"
 
 #include "chat_page_shots.h"
+#include "shot_settle.h"
 #include "still_backend.h"
 
 #include "features/conversation/presentation/chat/pages/chat_detail_page.h"
@@ -17,7 +18,6 @@
 #include "framework/state/provider_container.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <cstdio>
 
@@ -38,19 +38,6 @@ QJsonObject searchReplyOf(const QJsonArray& all, const QStringList& ids) {
                                             {"last_page", 1},
                                             {"per_page", 15},
                                             {"total", int(rows.size())}}}};
-}
-
-bool settleSearchUntil(const std::function<bool()>& ready, int ms) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!ready() && waited.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return ready();
-}
-
-void settleSearchFor(int ms) {
-    settleSearchUntil([] { return false; }, ms);
 }
 
 } // namespace
@@ -101,7 +88,7 @@ bool saveMessageSearchShots(QWidget& window, MyApp& app, ProviderContainer& cont
         QCoro::Task<std::optional<QString>> showing =
             showMessageSearchSideSheet(page, container, kSearchShotSlug, senderAvatarColor);
         MessageSearchSideSheet* sheet = nullptr;
-        settleSearchUntil(
+        settleUntil(
             [&] {
                 sheet = window.findChild<MessageSearchSideSheet*>();
                 return sheet && sheet->isVisible() &&
@@ -113,7 +100,7 @@ bool saveMessageSearchShots(QWidget& window, MyApp& app, ProviderContainer& cont
             ok = false;
         }
         // Thumbnails and avatars load.
-        settleSearchFor(500);
+        settleFor(500);
         ok = save(window, QString::fromLatin1(look.name)) && ok;
         if (Navigator* navigator = sheet ? Navigator::of(sheet) : nullptr) {
             navigator->pop();

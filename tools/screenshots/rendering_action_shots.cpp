@@ -1,5 +1,6 @@
 #include "rendering_action_shots.h"
 
+#include "shot_settle.h"
 #include "still_backend.h"
 
 #include "features/chat/presentation/chat_shell_providers.h"
@@ -20,21 +21,12 @@
 #include "framework/state/provider_container.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 
 #include <cstdio>
 
 namespace {
-
-void settleActionShots(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
 
 QString actionShotName(const char* what, AppThemeMode mode, bool myanmar) {
     return QStringLiteral("rendering_%1_%2_%3")
@@ -108,15 +100,15 @@ bool saveRenderingActionShots(QWidget& window, MyApp& app, ProviderContainer& co
                                                    {AppThemeMode::dark, true}};
     bool ok = true;
     const auto shootAndClose = [&](const QString& name) {
-        settleActionShots(400);
+        settleFor(400);
         ok = save(window, name) && ok;
         navigator->pop();
-        settleActionShots(300);
+        settleFor(300);
     };
     for (const auto& [mode, myanmar] : looks) {
         ThemeController::instance().setThemeMode(mode);
         app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
-        settleActionShots(300);
+        settleFor(300);
 
         QCoro::Task<void> sheet = showMessageActionBottomSheet(
             page, QPoint(640, 400), true, [] {}, everyAction());
@@ -156,6 +148,6 @@ bool saveRenderingActionShots(QWidget& window, MyApp& app, ProviderContainer& co
     }
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     app.localizations()->setLocale(AppLocale::english());
-    settleActionShots(200);
+    settleFor(200);
     return ok;
 }

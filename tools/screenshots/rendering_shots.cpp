@@ -1,5 +1,6 @@
 #include "rendering_shots.h"
 
+#include "shot_settle.h"
 #include "still_backend.h"
 
 #include "dev_chat_world.h"
@@ -38,14 +39,6 @@ const QString kRenderingSlug = QStringLiteral("shwe-pyi-rendering-showcase");
 // The dev world's signed-in user and the still backend's.
 const QString kDevUser = QStringLiteral("1");
 const QString kStillUser = QStringLiteral("7");
-
-void renderingSettle(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-}
 
 // The dev world's rows name its user "1"; the still backend's session is "7".
 QJsonValue asStillUser(const QJsonValue& value, const QString& key = QString()) {
@@ -148,7 +141,7 @@ bool saveRenderingShots(QWidget& window, MyApp& app, ProviderContainer& containe
         std::fprintf(stderr, "the showcase did not open\n");
         return false;
     }
-    renderingSettle(800);
+    settleFor(800);
 
     // Two members typing at the newest end.
     MessageNotifier& notifier = container.read(messageListProvider(kRenderingSlug)).notifier();
@@ -157,7 +150,7 @@ bool saveRenderingShots(QWidget& window, MyApp& app, ProviderContainer& containe
             notifier.handleUserTyping(QJsonObject{{"user_id", id}, {"is_typing", true}},
                                       std::nullopt);
         }
-        renderingSettle(400);
+        settleFor(400);
     };
 
     PositionedList* list = page->messageList();
@@ -178,7 +171,7 @@ bool saveRenderingShots(QWidget& window, MyApp& app, ProviderContainer& containe
     for (const auto& [mode, myanmar] : looks) {
         ThemeController::instance().setThemeMode(mode);
         app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
-        renderingSettle(300);
+        settleFor(300);
         for (const Spot& spot : spots) {
             if (spot.fromTop >= 1.0) {
                 list->jumpTo(0, 0);
@@ -192,7 +185,7 @@ bool saveRenderingShots(QWidget& window, MyApp& app, ProviderContainer& containe
                 const int index = std::max(0, int((count - 1) * (1.0 - spot.fromTop)));
                 list->jumpTo(index, 1);
             }
-            renderingSettle(500);
+            settleFor(500);
             ok = save(window, renderingLookName(spot.what, mode, myanmar)) && ok;
         }
     }
@@ -200,6 +193,6 @@ bool saveRenderingShots(QWidget& window, MyApp& app, ProviderContainer& containe
     ok = !page->findChildren<ReplyMessageWidget*>().isEmpty() && ok;
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     app.localizations()->setLocale(AppLocale::english());
-    renderingSettle(200);
+    settleFor(200);
     return ok;
 }

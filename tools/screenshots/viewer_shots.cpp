@@ -1,5 +1,6 @@
 #include "viewer_shots.h"
 
+#include "shot_settle.h"
 #include "still_backend.h"
 
 #include "core/session/app_keys.h"
@@ -17,8 +18,6 @@
 #include "framework/navigation/navigator.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -59,11 +58,7 @@ QByteArray harbourPng(int index) {
     painter.drawText(QRect(0, 16, image.width(), 40), Qt::AlignCenter,
                      QStringLiteral("Harbour %1").arg(index + 1));
     painter.end();
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngBytes(image);
 }
 
 QString harbourPath(int index) {
@@ -108,15 +103,6 @@ QJsonObject harbourSearchPage() {
                                             {"total", rows.size()}}}};
 }
 
-bool waitFor(const std::function<bool()>& ready, int ms = 5000) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!ready() && waited.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return ready();
-}
-
 void applyViewerLook(MyApp& app, AppThemeMode mode, bool myanmar) {
     ThemeController::instance().setThemeMode(mode);
     app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
@@ -146,7 +132,8 @@ bool saveImageViewerShots(QWidget& window, MyApp& app, ProviderContainer& contai
     single.attachment = harbourImage(3);
     ModalRoute* route = openFullScreenImageView(navigator, container, single);
     auto* view = qobject_cast<FullScreenImageView*>(route->content());
-    if (!waitFor([&] { return view->singleView() && view->singleView()->image()->isLoaded(); })) {
+    if (!settleUntil([&] { return view->singleView() && view->singleView()->image()->isLoaded(); },
+                     5000)) {
         std::fprintf(stderr, "the single image did not load\n");
         ok = false;
     }
@@ -172,11 +159,13 @@ bool saveImageViewerShots(QWidget& window, MyApp& app, ProviderContainer& contai
         inputs.messageImages << inputs.attachment;
         route = openFullScreenImageView(navigator, container, inputs);
         view = qobject_cast<FullScreenImageView*>(route->content());
-        const bool shown = waitFor([&] {
-            GalleryPager* pager = view->pager();
-            GalleryImage* page = pager ? pager->pageAt(pager->displayPage()) : nullptr;
-            return page && page->isLoaded();
-        });
+        const bool shown = settleUntil(
+            [&] {
+                GalleryPager* pager = view->pager();
+                GalleryImage* page = pager ? pager->pageAt(pager->displayPage()) : nullptr;
+                return page && page->isLoaded();
+            },
+            5000);
         if (!shown) {
             std::fprintf(stderr, "the gallery pager did not open\n");
             ok = false;
@@ -186,7 +175,7 @@ bool saveImageViewerShots(QWidget& window, MyApp& app, ProviderContainer& contai
             }
         }
         // Thumbnails come from the same backend.
-        waitFor([] { return false; }, 600);
+        settleFor(600);
         ok = save(window, QString::fromLatin1(look.name)) && ok;
         navigator->pop();
         QCoreApplication::processEvents();

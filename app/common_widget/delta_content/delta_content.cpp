@@ -1,5 +1,6 @@
 #include "common_widget/delta_content/delta_content.h"
 
+#include "common_widget/delta_content/copy_menu_popup.h"
 #include "common_widget/delta_content/delta_content_providers.h"
 #include "common_widget/delta_content/delta_rendering.h"
 #include "common_widget/delta_content/link_copy_menu_item_body.h"
@@ -28,12 +29,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include <cmath>
 #include <exception>
@@ -43,7 +42,6 @@ namespace {
 constexpr char kSelectionAreaProperty[] = "velmoraSelectionArea";
 // The application's body text size: a larger control font scales the content.
 constexpr double kDeltaBodyPx = 14.0;
-constexpr int kLinkMenuPadY = 4;
 constexpr int kLinkMenuWidth = 200;
 
 QString kindName(LinkKind kind) {
@@ -117,60 +115,6 @@ QCoro::Task<void> launchDetectedLink(QPointer<DeltaContent> self, QString text, 
     if (!opened) {
         toastLaunchFailed(self);
     }
-}
-
-// The one-entry pop-up of a link's copy action, at the pointer.
-class LinkCopyMenu final : public QWidget {
-public:
-    LinkCopyMenu(const QString& label, QWidget* parent)
-        : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint) {
-        setAttribute(Qt::WA_DeleteOnClose);
-        setAttribute(Qt::WA_TranslucentBackground);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, kLinkMenuPadY, 0, kLinkMenuPadY);
-        column->setSpacing(0);
-        entry_ = new LinkCopyMenuItemBody(label, this);
-        column->addWidget(entry_);
-        setMinimumWidth(std::max(kLinkMenuWidth, entry_->sizeHint().width()));
-    }
-    LinkCopyMenuItemBody* entry() const { return entry_; }
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QWidget::showEvent(event);
-        entry_->setFocus(Qt::PopupFocusReason);
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape) {
-            close();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const AppSemanticColors& colors = appColors(this);
-        painter.setBrush(colors.menuBg);
-        painter.setPen(QPen(colors.menuBorder, 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    }
-
-private:
-    LinkCopyMenuItemBody* entry_;
-};
-
-// Left and top at the pointer, kept inside the screen.
-QPoint menuPosition(const QPoint& globalPos, const QSize& size, const QWidget* anchor) {
-    QPoint position = globalPos;
-    if (const QScreen* screen = anchor->screen()) {
-        const QRect area = screen->availableGeometry();
-        position.setX(std::clamp(position.x(), area.left(),
-                                 std::max(area.left(), area.right() - size.width())));
-        position.setY(std::clamp(position.y(), area.top(),
-                                 std::max(area.top(), area.bottom() - size.height())));
-    }
-    return position;
 }
 
 } // namespace
@@ -564,13 +508,12 @@ void DeltaContent::showLinkMenu(const QPoint& globalPos, const QString& text, Li
     const QString label = kind == LinkKind::email   ? texts.copy_email_address()
                           : kind == LinkKind::phone ? texts.copy_phone_number()
                                                     : texts.copy_link_address();
-    auto* menu = new LinkCopyMenu(label, this);
+    auto* menu = new CopyMenuPopup(label, kLinkMenuWidth, this);
     connect(menu->entry(), &LinkCopyMenuItemBody::triggered, this, [this, menu, text] {
         menu->close();
         copyLink(text);
     });
-    menu->adjustSize();
-    menu->move(menuPosition(globalPos, menu->size(), this));
+    menu->placeAt(globalPos);
     trackMenu(menu);
     menu->show();
 }

@@ -1,13 +1,9 @@
 #include "common_widget/watermark/watermark_icons_provider.h"
 
 #include "core/logging/dev_log.h"
-#include "shared/assets/asset_resolver.h"
+#include "shared/assets/svg_pixmap.h"
 
 #include <QCoroTask>
-#include <QPainter>
-#include <QSvgRenderer>
-
-#include <optional>
 
 namespace {
 
@@ -27,38 +23,13 @@ const QStringList& glyphPaths() {
     return paths;
 }
 
-std::optional<QImage> rasterize(const QString& assetPath) {
-    const QString file = AssetResolver::resolve(assetPath);
-    if (file.isEmpty()) {
-        return std::nullopt;
-    }
-    QSvgRenderer renderer(file);
-    if (!renderer.isValid()) {
-        return std::nullopt;
-    }
-    const QSizeF size = renderer.viewBoxF().size().isEmpty() ? QSizeF(renderer.defaultSize())
-                                                             : renderer.viewBoxF().size();
-    const qreal k = (size.width() > 0 && size.height() > 0)
-                        ? kGlyphSide / qMax(size.width(), size.height())
-                        : 1.0;
-    QImage image(kGlyphSide, kGlyphSide, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QSizeF scaled = size * k;
-    renderer.render(&painter, QRectF(QPointF((kGlyphSide - scaled.width()) / 2,
-                                             (kGlyphSide - scaled.height()) / 2),
-                                     scaled));
-    return image;
-}
-
 } // namespace
 
 QCoro::Task<QList<QImage>> rasterizeWatermarkIcons() {
     QList<QImage> images;
     for (const QString& path : glyphPaths()) {
-        if (std::optional<QImage> image = rasterize(path)) {
-            images.append(*image);
+        if (QImage image = SvgPixmap::glyph(path, kGlyphSide); !image.isNull()) {
+            images.append(image);
         } else {
             devLog(QStringLiteral("watermark glyph ") + path +
                        QStringLiteral(" failed to rasterize — the stamp falls back to text only"),

@@ -1,22 +1,11 @@
 #include "common_widget/watermark/watermark_painter.h"
 
+#include "shared/assets/svg_pixmap.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
-
-namespace {
-
-QImage tinted(const QImage& glyph, const QColor& color) {
-    QImage out = glyph.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&out);
-    // The colour replaces the glyph's own, keeping its shape (alpha).
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(out.rect(), color);
-    return out;
-}
-
-} // namespace
 
 WatermarkPainter::WatermarkPainter(WatermarkParams params, const QColor& color, const QFont& font)
     : params_(std::move(params)), color_(color), font_(font) {
@@ -45,7 +34,7 @@ WatermarkPainter::WatermarkPainter(WatermarkParams params, const QColor& color, 
 
     if (hasGlyphs) {
         for (const QImage& glyph : *params_.icons) {
-            tintedGlyphs_.append(tinted(glyph, color_));
+            tintedGlyphs_.append(SvgPixmap::tinted(glyph, color_));
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -10,4 +11,9 @@ class SvgPixmap {
 public:
     static QPixmap render(const QString& assetPath, const QSize& size, qreal devicePixelRatio,
                           const QColor& tint = QColor());
+    // The asset centred in a side × side square with its proportions kept, as
+    // an alpha mask for tiled glyphs. A null image when it cannot be read.
+    static QImage glyph(const QString& assetPath, int side);
+    // The colour replaces the image's own, keeping its shape (alpha).
+    static QImage tinted(const QImage& mask, const QColor& color);
 };

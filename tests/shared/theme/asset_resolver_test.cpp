@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -52,6 +53,41 @@ TEST(AssetResolverTest, EveryLanguageFlagIsShippedAndDraws) {
         EXPECT_EQ(pixmap.deviceIndependentSize().toSize(), QSize(30, 20)) << code;
     }
     EXPECT_TRUE(SvgPixmap::render(QStringLiteral("assets/svgs/none.svg"), QSize(8, 8), 1).isNull());
+}
+
+// A wide and a square shape in a private assets folder: the glyph keeps the
+// shape's proportions, centred in its square, and the tint keeps its alpha.
+TEST(AssetResolverTest, GlyphsKeepTheirProportionsAndTintsKeepTheirShape) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("svgs")));
+    const auto write = [&dir](const char* name, const QByteArray& svg) {
+        QFile file(dir.filePath(QStringLiteral("svgs/") + QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(svg);
+    };
+    write("wide.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 40 20'>"
+                      "<rect width='40' height='20' fill='black'/></svg>");
+    write("square.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>"
+                        "<rect width='24' height='24' fill='black'/></svg>");
+    qputenv("VELMORA_ASSETS_DIR", dir.path().toLocal8Bit());
+    const QImage wide = SvgPixmap::glyph(QStringLiteral("assets/svgs/wide.svg"), 40);
+    const QImage square = SvgPixmap::glyph(QStringLiteral("assets/svgs/square.svg"), 52);
+    const QImage missing = SvgPixmap::glyph(QStringLiteral("assets/svgs/none.svg"), 40);
+    qunsetenv("VELMORA_ASSETS_DIR");
+
+    ASSERT_EQ(wide.size(), QSize(40, 40));
+    EXPECT_EQ(qAlpha(wide.pixel(20, 4)), 0);
+    EXPECT_EQ(qAlpha(wide.pixel(20, 20)), 255);
+    EXPECT_EQ(qAlpha(wide.pixel(1, 20)), 255);
+    EXPECT_EQ(qAlpha(wide.pixel(20, 35)), 0);
+    ASSERT_EQ(square.size(), QSize(52, 52));
+    EXPECT_EQ(qAlpha(square.pixel(0, 0)), 255);
+    EXPECT_EQ(qAlpha(square.pixel(51, 51)), 255);
+    EXPECT_TRUE(missing.isNull());
+
+    const QImage red = SvgPixmap::tinted(wide, QColor(255, 0, 0));
+    EXPECT_EQ(red.pixel(20, 20), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(qAlpha(red.pixel(20, 4)), 0);
 }
 
 } // namespace

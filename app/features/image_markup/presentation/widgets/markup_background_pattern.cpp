@@ -4,17 +4,15 @@
 #include "framework/async/coro.h"
 #include "framework/state/provider_container.h"
 #include "framework/state/ref.h"
-#include "shared/assets/asset_resolver.h"
+#include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QCoroTask>
 #include <QEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -32,32 +30,6 @@ const QStringList& patternGlyphPaths() {
     return paths;
 }
 
-// The glyph as an alpha mask (drawn in black); tinted when painted.
-std::optional<QImage> rasterizePatternGlyph(const QString& assetPath) {
-    const QString file = AssetResolver::resolve(assetPath);
-    if (file.isEmpty()) {
-        return std::nullopt;
-    }
-    QSvgRenderer renderer(file);
-    if (!renderer.isValid()) {
-        return std::nullopt;
-    }
-    QImage image(kPatternGlyphPx, kPatternGlyphPx, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(0, 0, kPatternGlyphPx, kPatternGlyphPx));
-    return image;
-}
-
-QImage tintedGlyph(const QImage& mask, const QColor& color) {
-    QImage out = mask;
-    QPainter painter(&out);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(out.rect(), color);
-    return out;
-}
-
 } // namespace
 
 QCoro::Task<MarkupPatternIcons> MarkupPatternIconsNotifier::build(Ref& ref) {
@@ -67,8 +39,8 @@ QCoro::Task<MarkupPatternIcons> MarkupPatternIconsNotifier::build(Ref& ref) {
     co_await std::move(waiting);
     QList<QImage> images;
     for (const QString& path : patternGlyphPaths()) {
-        if (std::optional<QImage> image = rasterizePatternGlyph(path)) {
-            images.append(*image);
+        if (QImage image = SvgPixmap::glyph(path, kPatternGlyphPx); !image.isNull()) {
+            images.append(image);
         } else {
             devLog(QStringLiteral("pattern glyph ") + path + QStringLiteral(" failed to rasterize"),
                    QStringLiteral("MarkupBackgroundPattern"));
@@ -130,7 +102,7 @@ void MarkupBackgroundPattern::paintEvent(QPaintEvent*) {
         tint_ = tint;
         tinted_.clear();
         for (const QImage& glyph : **loaded) {
-            tinted_.append(tintedGlyph(glyph, tint));
+            tinted_.append(SvgPixmap::tinted(glyph, tint));
         }
     }
     QPainter painter(this);

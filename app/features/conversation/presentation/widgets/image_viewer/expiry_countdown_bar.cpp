@@ -47,13 +47,7 @@ public:
     QLabel* label;
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(viewerChromeFill(this));
-        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    }
+    void paintEvent(QPaintEvent*) override { paintViewerPill(this); }
 };
 
 } // namespace

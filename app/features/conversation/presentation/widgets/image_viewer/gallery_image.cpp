@@ -1,5 +1,6 @@
 #include "features/conversation/presentation/widgets/image_viewer/gallery_image.h"
 
+#include "common_widget/delta_content/copy_menu_popup.h"
 #include "common_widget/delta_content/link_copy_menu_item_body.h"
 #include "common_widget/images/common_cached_image.h"
 #include "common_widget/images/image_cache.h"
@@ -10,66 +11,13 @@
 #include "features/conversation/presentation/widgets/image_viewer/rotated_photo.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"
 #include "l10n/app_localizations.h"
-#include "shared/theme/app_colors_x.h"
-#include "shared/theme/app_semantic_colors.h"
 
 #include "framework/state/provider_container.h"
 
 #include <QContextMenuEvent>
-#include <QKeyEvent>
-#include <QPainter>
-#include <QScreen>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
-
 constexpr int kCopyImageMenuWidth = 160;
-constexpr int kCopyImageMenuPadY = 4;
-
-// The one-entry pop-up of the image's copy action, at the pointer.
-class CopyImageMenu final : public QWidget {
-public:
-    CopyImageMenu(const QString& label, QWidget* parent)
-        : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint) {
-        setAttribute(Qt::WA_DeleteOnClose);
-        setAttribute(Qt::WA_TranslucentBackground);
-        setObjectName(QStringLiteral("copyImageMenu"));
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, kCopyImageMenuPadY, 0, kCopyImageMenuPadY);
-        column->setSpacing(0);
-        entry_ = new LinkCopyMenuItemBody(label, this);
-        column->addWidget(entry_);
-        setMinimumWidth(std::max(kCopyImageMenuWidth, entry_->sizeHint().width()));
-    }
-    LinkCopyMenuItemBody* entry() const { return entry_; }
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QWidget::showEvent(event);
-        entry_->setFocus(Qt::PopupFocusReason);
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape) {
-            close();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const AppSemanticColors& colors = appColors(this);
-        painter.setBrush(colors.menuBg);
-        painter.setPen(QPen(colors.menuBorder, 1));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    }
-
-private:
-    LinkCopyMenuItemBody* entry_;
-};
-
 } // namespace
 
 GalleryImage::GalleryImage(ProviderContainer& container, Attachment attachment,
@@ -125,7 +73,9 @@ void GalleryImage::contextMenuEvent(QContextMenuEvent* event) {
 QWidget* GalleryImage::showImageContextMenu(const QPoint& globalPos) {
     if (!canOfferCopy())
         return nullptr;
-    auto* menu = new CopyImageMenu(AppLocalizations::orEnglish(this).copy_image(), this);
+    auto* menu = new CopyMenuPopup(AppLocalizations::orEnglish(this).copy_image(),
+                                   kCopyImageMenuWidth, this);
+    menu->setObjectName(QStringLiteral("copyImageMenu"));
     ProviderContainer* container = &container_;
     const QString fileUrl = attachment_.fileUrl;
     connect(menu->entry(), &LinkCopyMenuItemBody::triggered, menu, [menu, container, fileUrl] {
@@ -135,16 +85,7 @@ QWidget* GalleryImage::showImageContextMenu(const QPoint& globalPos) {
             container->read(attachmentActionProvider(fileUrl)).copyImageToClipboard();
         Q_UNUSED(copying);
     });
-    menu->adjustSize();
-    QPoint position = globalPos;
-    if (const QScreen* screen = this->screen()) {
-        const QRect area = screen->availableGeometry();
-        position.setX(std::clamp(position.x(), area.left(),
-                                 std::max(area.left(), area.right() - menu->width())));
-        position.setY(std::clamp(position.y(), area.top(),
-                                 std::max(area.top(), area.bottom() - menu->height())));
-    }
-    menu->move(position);
+    menu->placeAt(globalPos);
     menu->show();
     return menu;
 }

@@ -278,8 +278,7 @@ void GalleryPager::layoutChrome() {
     const int bottom = images_.size() >= 2 ? kViewerFilmstripInset : 0;
     region_->setGeometry(0, top, width(), std::max(0, height() - top - bottom));
     const int inset = qRound(countdownRowInsetFor(width()));
-    countdown_->setGeometry(inset, kViewerCountdownTop, std::max(0, width() - 2 * inset),
-                            countdown_->sizeHint().height());
+    placeCountdownRow(countdown_, width());
     if (filmstrip_) {
         filmstrip_->setWidthLimit(std::max(0, width() - 2 * inset));
         const QSize size = filmstrip_->sizeHint();
@@ -288,12 +287,8 @@ void GalleryPager::layoutChrome() {
                                 height() - kViewerFilmstripBottom - size.height(), stripWidth,
                                 size.height());
     }
-    if (actionBar_) {
-        const QSize size =
-            actionBar_->sizeHint().boundedTo(QSize(actionBar_->maximumWidth(), QWIDGETSIZE_MAX));
-        actionBar_->setGeometry(width() - kViewerChromeMargin - size.width(), kViewerChromeMargin,
-                                size.width(), size.height());
-    }
+    if (actionBar_)
+        placeActionBar(actionBar_, width());
     watermark_->raise();
     if (filmstrip_)
         filmstrip_->raise();

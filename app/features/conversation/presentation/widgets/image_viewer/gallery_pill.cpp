@@ -21,12 +21,17 @@ QSize GalleryPill::sizeHint() const {
     return {48, 28};
 }
 
-void GalleryPill::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void paintViewerPill(QWidget* widget) {
+    QPainter painter(widget);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(viewerChromeFill(this));
-    painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    painter.setBrush(viewerChromeFill(widget));
+    const qreal radius = widget->height() / 2.0;
+    painter.drawRoundedRect(QRectF(widget->rect()), radius, radius);
+}
+
+void GalleryPill::paintEvent(QPaintEvent*) {
+    paintViewerPill(this);
 }
 
 void GalleryPill::resizeEvent(QResizeEvent*) {

@@ -104,13 +104,7 @@ public:
     QSize minimumSizeHint() const override { return {kActionButtonSide, kActionButtonSide}; }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(viewerChromeFill(this));
-        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    }
+    void paintEvent(QPaintEvent*) override { paintViewerPill(this); }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         label_->setText(

@@ -47,20 +47,14 @@ void SingleImageView::layoutChrome() {
     pattern_->setGeometry(rect());
     const int top = viewerTopInsetFor(inputs_.expirySeconds);
     region_->setGeometry(0, top, width(), std::max(0, height() - top));
-    const int inset = qRound(countdownRowInsetFor(width()));
-    countdown_->setGeometry(inset, kViewerCountdownTop, std::max(0, width() - 2 * inset),
-                            countdown_->sizeHint().height());
+    placeCountdownRow(countdown_, width());
     if (pill_) {
         const QSize size = pill_->sizeHint();
         pill_->setGeometry((width() - size.width()) / 2, kViewerPillTop, size.width(),
                            size.height());
     }
-    if (actionBar_) {
-        const QSize size =
-            actionBar_->sizeHint().boundedTo(QSize(actionBar_->maximumWidth(), QWIDGETSIZE_MAX));
-        actionBar_->setGeometry(width() - kViewerChromeMargin - size.width(), kViewerChromeMargin,
-                                size.width(), size.height());
-    }
+    if (actionBar_)
+        placeActionBar(actionBar_, width());
     watermark_->raise();
     if (pill_)
         pill_->raise();

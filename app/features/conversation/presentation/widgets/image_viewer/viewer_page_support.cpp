@@ -40,33 +40,51 @@ int viewerTopInsetFor(std::optional<int> expirySeconds) {
     return expirySeconds && *expirySeconds > 1 ? 136 : 0;
 }
 
+void placeCountdownRow(ExpiryCountdownRow* row, int pageWidth) {
+    const int inset = qRound(countdownRowInsetFor(pageWidth));
+    row->setGeometry(inset, kViewerCountdownTop, std::max(0, pageWidth - 2 * inset),
+                     row->sizeHint().height());
+}
+
+void placeActionBar(QWidget* bar, int pageWidth) {
+    const QSize size = bar->sizeHint().boundedTo(QSize(bar->maximumWidth(), QWIDGETSIZE_MAX));
+    bar->setGeometry(pageWidth - kViewerChromeMargin - size.width(), kViewerChromeMargin,
+                     size.width(), size.height());
+}
+
 namespace {
 
 // The running clock of the message, if the countdown or close applies to it.
 std::optional<ExpiringMessage> viewerClockFor(ProviderContainer& container,
-                                              const std::optional<QString>& messageId,
-                                              const std::optional<QString>& slug) {
-    if (!messageId || !slug)
+                                              const ExpiryClockTarget& target) {
+    if (!target.messageId || !target.slug)
         return std::nullopt;
     const std::optional<ExpiringMessage> clock =
-        container.read(messageExpiryNotifierProvider(*slug)).state().clockFor(*messageId);
+        container.read(messageExpiryNotifierProvider(*target.slug))
+            .state()
+            .clockFor(*target.messageId);
     if (!clock || clock->windowSeconds <= 1)
         return std::nullopt;
     return clock;
 }
 
-// Follows the conversation's clocks for as long as `context` lives.
-QObject* listenToClocks(ProviderContainer& container, QObject* owner,
-                        const std::optional<QString>& messageId, const std::optional<QString>& slug,
-                        std::function<void()> changed) {
-    if (!messageId || !slug)
-        return nullptr;
-    auto* context = new QObject(owner);
-    container.listen(messageExpiryNotifierProvider(*slug), context, std::move(changed));
-    return context;
-}
-
 } // namespace
+
+bool ExpiryClockTarget::retarget(ProviderContainer& container, QObject* owner,
+                                 std::optional<QString> expiringMessageId,
+                                 std::optional<QString> newSlug, std::function<void()> changed) {
+    if (expiringMessageId == messageId && newSlug == slug)
+        return false;
+    messageId = std::move(expiringMessageId);
+    slug = std::move(newSlug);
+    delete listenContext;
+    listenContext = nullptr;
+    if (messageId && slug) {
+        listenContext = new QObject(owner);
+        container.listen(messageExpiryNotifierProvider(*slug), listenContext, std::move(changed));
+    }
+    return true;
+}
 
 ExpiryCountdownRow::ExpiryCountdownRow(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container) {
@@ -74,17 +92,13 @@ ExpiryCountdownRow::ExpiryCountdownRow(ProviderContainer& container, QWidget* pa
 
 void ExpiryCountdownRow::setTarget(std::optional<QString> expiringMessageId,
                                    std::optional<QString> slug) {
-    if (expiringMessageId == messageId_ && slug == slug_)
-        return;
-    messageId_ = std::move(expiringMessageId);
-    slug_ = std::move(slug);
-    delete listenContext_;
-    listenContext_ = listenToClocks(container_, this, messageId_, slug_, [this] { refresh(); });
-    refresh();
+    if (target_.retarget(container_, this, std::move(expiringMessageId), std::move(slug),
+                         [this] { refresh(); }))
+        refresh();
 }
 
 void ExpiryCountdownRow::refresh() {
-    const std::optional<ExpiringMessage> clock = viewerClockFor(container_, messageId_, slug_);
+    const std::optional<ExpiringMessage> clock = viewerClockFor(container_, target_);
     if (!clock || clock->isFired) {
         delete bar_;
         bar_ = nullptr;
@@ -116,17 +130,13 @@ ExpiryCloseWatch::ExpiryCloseWatch(ProviderContainer& container, std::function<v
 
 void ExpiryCloseWatch::setTarget(std::optional<QString> expiringMessageId,
                                  std::optional<QString> slug) {
-    if (expiringMessageId == messageId_ && slug == slug_)
-        return;
-    messageId_ = std::move(expiringMessageId);
-    slug_ = std::move(slug);
-    delete listenContext_;
-    listenContext_ = listenToClocks(container_, this, messageId_, slug_, [this] { check(); });
-    check();
+    if (target_.retarget(container_, this, std::move(expiringMessageId), std::move(slug),
+                         [this] { check(); }))
+        check();
 }
 
 void ExpiryCloseWatch::check() {
-    const std::optional<ExpiringMessage> clock = viewerClockFor(container_, messageId_, slug_);
+    const std::optional<ExpiringMessage> clock = viewerClockFor(container_, target_);
     if (!clock || !clock->isFired || scheduled_)
         return;
     scheduled_ = true;

@@ -34,6 +34,27 @@ inline constexpr int kViewerCountdownTop = 94;
 inline constexpr int kViewerFilmstripBottom = 24;
 inline constexpr int kViewerPillTop = 16;
 
+class ExpiryCountdownRow;
+
+// The countdown row below the top, inset on both sides of a page `pageWidth` wide.
+void placeCountdownRow(ExpiryCountdownRow* row, int pageWidth);
+// The action bar in the top-right corner, as wide as it asks up to its maximum.
+void placeActionBar(QWidget* bar, int pageWidth);
+
+// The message whose clock a viewer part follows, with the listening that goes
+// with it.
+struct ExpiryClockTarget {
+    std::optional<QString> messageId;
+    std::optional<QString> slug;
+    QObject* listenContext = nullptr;
+
+    // False when the target is unchanged; else follows the new message's
+    // clocks, calling `changed` on each change for as long as `owner` lives.
+    bool retarget(ProviderContainer& container, QObject* owner,
+                  std::optional<QString> expiringMessageId, std::optional<QString> newSlug,
+                  std::function<void()> changed);
+};
+
 // The countdown of another member's self-deleting image: follows the message's
 // clock; empty without an id or slug, without a clock, once it fired or for a
 // window of a second or less.
@@ -56,9 +77,7 @@ private:
     void refresh();
 
     ProviderContainer& container_;
-    std::optional<QString> messageId_;
-    std::optional<QString> slug_;
-    QObject* listenContext_ = nullptr;
+    ExpiryClockTarget target_;
     QPointer<QWidget> bar_;
 };
 
@@ -78,9 +97,7 @@ private:
 
     ProviderContainer& container_;
     std::function<void()> close_;
-    std::optional<QString> messageId_;
-    std::optional<QString> slug_;
-    QObject* listenContext_ = nullptr;
+    ExpiryClockTarget target_;
     bool scheduled_ = false;
 };
 
