@@ -1,6 +1,6 @@
-// Bubbles on the message list's hot path, offscreen: building and painting a window of 50
-// visible bubbles of mixed content (mentions, quote, link card from a warm preview,
-// reactions, seen-by avatars, self-delete chip, a long body), then one reaction changing
+// Bubbles on the message list's hot path, offscreen: building and painting (in viewport-high
+// slices) a window of 50 visible bubbles of mixed content (mentions, quote, link card from a warm
+// preview, reactions, seen-by avatars, self-delete chip, a long body), then one reaction changing
 // on one message, which must render that message's content at most; and the long-body
 // rule over 10,000 bodies of 2 to 20 KB.
 // The content's header hands out pointers to these, so this program needs them whole.
@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 
@@ -163,14 +164,22 @@ void BM_ColdWindowOf50Bubbles(benchmark::State& state) {
     std::int64_t buildNs = 0;
     std::int64_t paintNs = 0;
     int height = 0;
+    QImage viewport(1280, 800, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         split.start();
         BubbleWindow shown(warm.container);
         buildNs += split.nsecsElapsed();
         height = shown.window.height();
-        // One paint of the whole window through its back buffer, as the screen gets it.
+        // Every bubble painted once, as a list viewport shows them: in viewport-high slices
+        // into one viewport-sized buffer that outlives the window. One back buffer as tall
+        // as all 50 bubbles (1280 x ~11,700 px, 60 MB) would mostly measure the memory
+        // of a surface no screen has.
         split.start();
-        shown.window.repaint();
+        for (int top = 0; top < height; top += viewport.height()) {
+            viewport.fill(Qt::transparent);
+            shown.window.render(&viewport, QPoint(),
+                                QRegion(0, top, viewport.width(), viewport.height()));
+        }
         paintNs += split.nsecsElapsed();
         state.PauseTiming();
         cards = 0;

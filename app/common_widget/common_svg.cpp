@@ -5,6 +5,7 @@
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QCache>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
@@ -59,6 +60,53 @@ std::shared_ptr<QSvgRenderer> cachedPicture(const QString& path) {
     return assetPicture(path);
 }
 
+// A tinted icon is drawn off screen and composed; the same icon shows in every row,
+// so the result is kept per picture, pixel size and colour.
+struct TintKey {
+    const QSvgRenderer* renderer;
+    QSize pixels;
+    QRgb tint;
+    bool operator==(const TintKey&) const = default;
+};
+
+size_t qHash(const TintKey& key, size_t seed = 0) {
+    return qHashMulti(seed, quintptr(key.renderer), key.pixels.width(), key.pixels.height(),
+                      key.tint);
+}
+
+// Cost in kilobytes: a few hundred icons of a screen, not a gallery of pictures.
+constexpr int kTintCacheKilobytes = 8 * 1024;
+
+QCache<TintKey, QImage>& tintCache() {
+    static QCache<TintKey, QImage> cache(kTintCacheKilobytes);
+    return cache;
+}
+
+QImage tintedImage(QSvgRenderer& renderer, const QSize& pixels, const QColor& tint) {
+    const TintKey key{&renderer, pixels, tint.rgba()};
+    // An animated picture changes between paints.
+    const bool keep = !renderer.animated();
+    if (const QImage* cached = keep ? tintCache().object(key) : nullptr) {
+        return *cached;
+    }
+    // Tint by painting the colour source-in over the picture, off screen so the
+    // colour touches only the picture's own pixels.
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter layer(&image);
+        layer.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&layer, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        layer.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        layer.fillRect(image.rect(), tint);
+    }
+    if (keep) {
+        const int cost = std::max<int>(1, int(image.sizeInBytes() / 1024));
+        tintCache().insert(key, new QImage(image), cost);
+    }
+    return image;
+}
+
 // One download per address, however many views ask for it.
 struct PendingFetch {
     QNetworkReply* reply = nullptr;
@@ -99,6 +147,10 @@ void requestPicture(const QString& url, std::function<void()> onDone) {
         if (reply->error() == QNetworkReply::NoError) {
             auto renderer = std::make_shared<QSvgRenderer>(reply->readAll());
             if (renderer->isValid()) {
+                // A replaced picture's address may come back for another one.
+                if (pictureCache().contains(url)) {
+                    tintCache().clear();
+                }
                 pictureCache().insert(url, renderer);
             }
         }
@@ -132,21 +184,10 @@ void drawPicture(QPainter& painter, QSvgRenderer& renderer, const QRectF& box, c
         painter.restore();
         return;
     }
-    // Tint by painting the colour source-in over the picture, off screen so the
-    // colour touches only the picture's own pixels.
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize pixels(std::max(1, int(std::ceil(target.width() * ratio))),
                        std::max(1, int(std::ceil(target.height() * ratio))));
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter layer(&image);
-        layer.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&layer, QRectF(QPointF(0, 0), QSizeF(pixels)));
-        layer.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        layer.fillRect(image.rect(), tint);
-    }
-    painter.drawImage(target, image);
+    painter.drawImage(target, tintedImage(renderer, pixels, tint));
     painter.restore();
 }
 

@@ -60,6 +60,32 @@ TEST(CommonSvgTest, TintColourWinsOverThemeColourAndPaintsOnlyThePicture) {
     EXPECT_EQ(centrePixel(icon), 0xFFEF4444u);
 }
 
+// Tinted pictures are kept between paints; a new tint or a theme switch must still show
+// in the next paint, for this icon and for others of the same picture.
+TEST(CommonSvgTest, KeptTintedPicturesFollowColourAndTheme) {
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
+    const QString path = QStringLiteral("assets/svgs/flag_myanmar.svg");
+    CommonSvg themed(path, 24, 24);
+    themed.setUseThemeColor(true);
+    themed.resize(24, 24);
+    CommonSvg tinted(path, 24, 24, QColor::fromRgba(0xFFEF4444));
+    tinted.resize(24, 24);
+    const QRgb lightTitle = themed.effectiveColor().rgba();
+    EXPECT_EQ(centrePixel(themed), lightTitle);
+    EXPECT_EQ(centrePixel(tinted), 0xFFEF4444u);
+
+    tinted.setColor(QColor::fromRgba(0xFF22C55E));
+    EXPECT_EQ(centrePixel(tinted), 0xFF22C55Eu);
+    EXPECT_EQ(centrePixel(themed), lightTitle);
+
+    ThemeController::instance().setThemeMode(AppThemeMode::dark);
+    const QRgb darkTitle = themed.effectiveColor().rgba();
+    EXPECT_NE(darkTitle, lightTitle);
+    EXPECT_EQ(centrePixel(themed), darkTitle);
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
+    EXPECT_EQ(centrePixel(themed), lightTitle);
+}
+
 TEST(CommonSvgTest, HttpPathsAreFetchedOnceForEveryViewOfTheAddress) {
     FakeBackend backend;
     ASSERT_TRUE(backend.start()) << backend.errorString().toStdString();

@@ -101,6 +101,9 @@ CollapsibleMessageBody::CollapsibleMessageBody(ProviderContainer& container, QSt
       toggle_(makeMessageMoreLabel(this, [this] { toggleExpanded(); })) {
     clip_->setObjectName(QStringLiteral("collapsibleClip"));
     body_->setParent(clip_);
+    // Sized before it shows: a child shown unsized in a parent without a layout first
+    // takes its natural size, a full text layout that layoutChildren() replaces at once.
+    body_->resize(unboundedWidthPx, 0);
     body_->show();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     container_.listen(expandedMessageIdsProvider, this, [this] { apply(); });

@@ -18,6 +18,11 @@ MessageReactionChips::MessageReactionChips(QList<std::pair<QString, int>> reacti
     if (isMe) {
         row->addStretch(1);
     }
+    // One style for the row rather than one per chip: each style sheet costs a style of
+    // its own when the bubble builds.
+    setStyleSheet(QStringLiteral("QPushButton#reactionChip{border:1px solid %1;border-radius:10px;"
+                                 "padding:1px 6px;background:%2;}")
+                      .arg(appColors(this).fieldBorder.name(), appColors(this).panelBg.name()));
     const QStringList texts = chipTexts();
     for (qsizetype i = 0; i < reactions_.size(); ++i) {
         const QString emoji = reactions_[i].first;
@@ -25,10 +30,6 @@ MessageReactionChips::MessageReactionChips(QList<std::pair<QString, int>> reacti
         chip->setObjectName(QStringLiteral("reactionChip"));
         chip->setFlat(true);
         chip->setCursor(Qt::PointingHandCursor);
-        chip->setStyleSheet(
-            QStringLiteral("QPushButton{border:1px solid %1;border-radius:10px;"
-                           "padding:1px 6px;background:%2;}")
-                .arg(appColors(this).fieldBorder.name(), appColors(this).panelBg.name()));
         const QString names = namesFor(emoji);
         if (!names.isEmpty()) {
             chip->setToolTip(names);
