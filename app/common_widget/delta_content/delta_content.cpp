@@ -297,6 +297,9 @@ void DeltaContent::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
+    if (selection_.hasSelection()) {
+        rendering_->layOutExactly(width());
+    }
     QTextDocument* document = rendering_->documentToDraw(width());
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();

@@ -21,6 +21,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 
 #include <cmath>
@@ -490,13 +491,51 @@ void DeltaRendering::setWidth(qreal width) {
     if (width == width_) {
         return;
     }
+    // Each new width is a full text layout; a wide enough width lays out as the
+    // unwrapped document does, so keep whichever of the two is laid out.
+    if (width_ != -2 && drawsAsUnwrapped(width) && (width_ < 0 || drawsAsUnwrapped(width_))) {
+        return;
+    }
+    layOutExactly(width);
+}
+
+void DeltaRendering::layOutExactly(qreal width) {
+    if (width == width_) {
+        return;
+    }
     width_ = width;
     document_->setTextWidth(width);
 }
 
+bool DeltaRendering::drawsAsUnwrapped(qreal width) {
+    if (!idealWidth_ || width < *idealWidth_) {
+        return false;
+    }
+    if (!flowsLeft_) {
+        bool left = document_->rootFrame()->childFrames().isEmpty();
+        for (QTextBlock block = document_->begin(); left && block.isValid(); block = block.next()) {
+            const QTextBlockFormat format = block.blockFormat();
+            const Qt::Alignment horizontal =
+                format.alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute);
+            left = (horizontal == Qt::AlignLeft || horizontal == Qt::Alignment()) &&
+                   block.textDirection() == Qt::LeftToRight &&
+                   !format.hasProperty(QTextFormat::BackgroundBrush) &&
+                   !format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+        }
+        const Qt::Alignment defaultAlignment =
+            document_->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask;
+        flowsLeft_ =
+            left && (defaultAlignment == Qt::AlignLeft || defaultAlignment == Qt::Alignment());
+    }
+    return *flowsLeft_;
+}
+
 qreal DeltaRendering::naturalWidth() {
-    setWidth(-1);
-    return document_->idealWidth();
+    if (!idealWidth_) {
+        layOutExactly(-1);
+        idealWidth_ = document_->idealWidth();
+    }
+    return *idealWidth_;
 }
 
 std::optional<int> DeltaRendering::overflowPosition() const {

@@ -84,12 +84,18 @@ public:
     // The document to draw at `width`: the preview cut with an ellipsis when it
     // overflows, else the document itself.
     QTextDocument* documentToDraw(qreal width);
+    // Lays the content out at exactly `width`, even where the unwrapped layout
+    // would draw the same (a selection paints to the line's end).
+    void layOutExactly(qreal width);
 
 private:
     DeltaRendering() = default;
     void renderContent(const DeltaContentOptions& options, const DeltaRenderLook& look,
                        qreal width);
     void setWidth(qreal width);
+    // Whether a layout at `width` breaks and places every line as the unwrapped
+    // one does, so the unwrapped layout can stand for it.
+    bool drawsAsUnwrapped(qreal width);
     // The rich document of a delta whose lines carry formats.
     void loadDocument(const QJsonArray& ops, const DeltaContentOptions& options,
                       const DeltaRenderLook& look);
@@ -103,6 +109,10 @@ private:
     std::optional<int> maxLines_;
     DeltaOverflow overflow_ = DeltaOverflow::ellipsis;
     qreal width_ = -2;
+    // Unwrapped width, and whether every block is left-to-right, left-aligned
+    // and unframed (so nothing is drawn relative to the layout width).
+    std::optional<qreal> idealWidth_;
+    std::optional<bool> flowsLeft_;
     // Draw the chips of the document (and of its elided copy).
     QList<EmbedBuilder> builders_;
     QPointer<QObject> repaintContext_;

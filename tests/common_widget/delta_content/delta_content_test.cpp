@@ -615,3 +615,51 @@ TEST_F(DeltaContentTest, AChipDrawsAgainWhenItsAvatarPictureArrives) {
 }
 
 } // namespace
+
+// A content measured at its unwrapped width first (as layouts ask) and then
+// shown wider or narrower must measure and draw as one laid out only at the
+// width it is shown at: the unwrapped layout stands in for wide widths only
+// where nothing is placed against the layout width.
+TEST_F(DeltaContentTest, MeasuringAtOtherWidthsFirstDrawsAsALayoutAtTheShownWidth) {
+    const struct {
+        const char* name;
+        QString content;
+        std::optional<int> maxLines;
+    } cases[] = {
+        {"short plain", QStringLiteral("See you at noon"), std::nullopt},
+        {"long plain", QStringLiteral("word ").repeated(60).trimmed(), std::nullopt},
+        {"right to left", QStringLiteral("\u0645\u0631\u062D\u0628\u0627 \u0628\u0643\u0645"),
+         std::nullopt},
+        {"centred line",
+         QStringLiteral(
+             R"j([{"insert":"Centre"},{"insert":"\n","attributes":{"align":"center"}}])j"),
+         std::nullopt},
+        {"code box",
+         QStringLiteral(R"j([{"insert":"git tag v2"},)j"
+                        R"j({"insert":"\n","attributes":{"code-block":true}}])j"),
+         std::nullopt},
+        {"preview", QStringLiteral("word ").repeated(60).trimmed(), 2},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        DeltaContentOptions options = plain(each.content);
+        options.maxLines = each.maxLines;
+        const int natural = show(options)->sizeHint().width();
+        for (const int width : {natural + 150, std::max(40, natural / 3)}) {
+            SCOPED_TRACE(width);
+            DeltaContent* measured = show(options, width);
+            measured->sizeHint();
+            measured->heightForWidth(natural + 40);
+            measured->heightForWidth(width);
+            measured->setFixedHeight(measured->heightForWidth(width));
+            DeltaContent* exact = show(options, width);
+            exact->rendering()->layOutExactly(width);
+            exact->setFixedHeight(exact->heightForWidth(width));
+            QApplication::processEvents();
+            ASSERT_EQ(measured->height(), exact->height());
+            EXPECT_EQ(measured->grab().toImage(), exact->grab().toImage());
+            delete measured;
+            delete exact;
+        }
+    }
+}
