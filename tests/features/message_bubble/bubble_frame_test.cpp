@@ -3,6 +3,7 @@
 // clipboard, the self-delete chip on virtual time and the seen-by card, with real
 // widgets under the offscreen platform.
 #include "common_widget/buttons/copy_action_button.h"
+#include "common_widget/common_svg.h"
 #include "common_widget/delta_content/delta_content.h"
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/secure_store/secure_store.h"
@@ -21,12 +22,16 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_scope.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
 #include "test_dirs.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QEnterEvent>
+#include <QFrame>
 #include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -494,3 +499,37 @@ TEST(SeenByTooltipDirection, UpwardFromTheLowerHalfOfTheWindow) {
 }
 
 } // namespace
+
+// The chip paints its own tint and sets its label's font and colour; it must look as
+// the same row styled by its former sheet does (whose radius never showed on a frame).
+TEST_F(BubbleFrameTest, ExpiryChipLooksAsTheStyleSheetDrawsIt) {
+    const AppSemanticColors& colors = appColors(&window);
+    for (const qint64 seconds : {qint64(125), qint64(1)}) {
+        SCOPED_TRACE(seconds);
+        auto* chip = add(new MessageExpiryChip(container, seconds, std::nullopt, &window));
+        auto* sheet = add(new QFrame(&window));
+        sheet->setObjectName(QStringLiteral("sheetChip"));
+        sheet->setStyleSheet(QStringLiteral("#sheetChip{background:%1;border-radius:8px;}"
+                                            "#sheetChip QLabel{color:%2;font-size:10px;"
+                                            "font-weight:600;background:transparent;}")
+                                 .arg(colors.brandTintBg.name(), colors.accent.name()));
+        auto* row = new QHBoxLayout(sheet);
+        row->setContentsMargins(6, 2, 6, 2);
+        row->setSpacing(4);
+        if (seconds == 1) {
+            row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/delete_after_seen_icon.svg"),
+                                         30, 30, colors.accent, sheet));
+        } else {
+            row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/clock_outline.svg"), 11, 11,
+                                         colors.accent, sheet));
+            row->addWidget(new QLabel(chip->text(), sheet));
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(chip->sizeHint(), sheet->sizeHint());
+        chip->resize(chip->sizeHint());
+        sheet->resize(sheet->sizeHint());
+        EXPECT_EQ(chip->grab().toImage(), sheet->grab().toImage());
+        delete chip;
+        delete sheet;
+    }
+}

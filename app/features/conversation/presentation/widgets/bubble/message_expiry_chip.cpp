@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 
 MessageExpiryChip::MessageExpiryChip(ProviderContainer& container, qint64 autoDeleteSeconds,
                                      std::optional<ExpiringMessage> clock, QWidget* parent)
@@ -17,10 +18,8 @@ MessageExpiryChip::MessageExpiryChip(ProviderContainer& container, qint64 autoDe
       clock_(std::move(clock)) {
     setObjectName(QStringLiteral("messageExpiryChip"));
     const AppSemanticColors& colors = appColors(this);
-    setStyleSheet(QStringLiteral("#messageExpiryChip{background:%1;border-radius:8px;}"
-                                 "#messageExpiryChip QLabel{color:%2;font-size:10px;"
-                                 "font-weight:600;background:transparent;}")
-                      .arg(colors.brandTintBg.name(), colors.accent.name()));
+    // Painted and set directly: a style sheet per chip costs a polish of its own.
+    background_ = colors.brandTintBg;
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 2, 6, 2);
     row->setSpacing(4);
@@ -33,6 +32,13 @@ MessageExpiryChip::MessageExpiryChip(ProviderContainer& container, qint64 autoDe
                               colors.accent, this);
         label_ = new QLabel(this);
         label_->setObjectName(QStringLiteral("messageExpiryLabel"));
+        QFont font = label_->font();
+        font.setPixelSize(10);
+        font.setWeight(QFont::DemiBold);
+        label_->setFont(font);
+        QPalette palette = label_->palette();
+        palette.setColor(QPalette::WindowText, colors.accent);
+        label_->setPalette(palette);
         row->addWidget(icon_);
         row->addWidget(label_);
     }
@@ -82,4 +88,8 @@ void MessageExpiryChip::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         refresh();
     }
+}
+
+void MessageExpiryChip::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), background_);
 }

@@ -33,6 +33,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
@@ -41,6 +42,7 @@ private:
     qint64 autoDeleteSeconds_;
     std::optional<ExpiringMessage> clock_;
     bool ticking_ = false;
+    QColor background_;
     CommonSvg* icon_ = nullptr;
     QLabel* label_ = nullptr;
 };
