@@ -533,3 +533,57 @@ TEST_F(BubbleFrameTest, ExpiryChipLooksAsTheStyleSheetDrawsIt) {
         delete sheet;
     }
 }
+
+// The seen-by card colours its headers and fills its rules through palettes; each part
+// must draw as it did under its former one-line sheet.
+TEST_F(BubbleFrameTest, SeenByCardPartsLookAsTheirStyleSheetsDrawThem) {
+    SeenByTooltip::Facts facts;
+    facts.seenBy = {SeenBy{QStringLiteral("u2"), QStringLiteral("Aye Chan"), std::nullopt, {}}};
+    facts.seenCount = 1;
+    facts.unseenCount = 3;
+    facts.reactsCount = 2;
+    auto* tooltip = add(
+        new SeenByTooltip(container, facts, new QLabel(QStringLiteral("seen")), &window, &window));
+    QWidget* content = tooltip->content();
+    content->resize(420, content->sizeHint().height());
+    content->show();
+    QApplication::processEvents();
+    const AppSemanticColors& colors = appColors(&window);
+    QWidget* divider = content->findChild<QWidget*>("seenByDivider");
+    ASSERT_NE(divider, nullptr);
+    QLabel* header = content->findChild<QLabel*>("seenByHeader");
+    ASSERT_NE(header, nullptr);
+    const struct {
+        const char* name;
+        QWidget* part;
+        QString sheet;
+    } cases[] = {
+        {"header", header, QStringLiteral("color:%1;").arg(colors.accent.name())},
+        {"divider line", divider->findChild<QFrame*>(),
+         QStringLiteral("background:%1;").arg(colors.divider.name())},
+        {"reactions rule", content->findChild<QWidget*>("seenByReactionsRule"),
+         QStringLiteral("background:%1;").arg(colors.divider.name())},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_NE(each.part, nullptr);
+        ASSERT_FALSE(each.part->size().isEmpty());
+        QWidget* reference = nullptr;
+        if (auto* label = qobject_cast<QLabel*>(each.part)) {
+            reference = new QLabel(label->text(), &window);
+            reference->setFont(label->font());
+        } else {
+            reference = new QFrame(&window);
+        }
+        reference->setStyleSheet(each.sheet);
+        reference->resize(each.part->size());
+        reference->show();
+        QApplication::processEvents();
+        // An opaque fill grabs without alpha; compare the pixels.
+        const auto pixels = [](QWidget* widget) {
+            return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        EXPECT_EQ(pixels(each.part), pixels(reference));
+        delete reference;
+    }
+}

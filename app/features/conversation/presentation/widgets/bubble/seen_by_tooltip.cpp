@@ -58,6 +58,14 @@ QWidget* seenByUserRow(ProviderContainer& container, const SeenBy& member,
     return row;
 }
 
+// A plain colour fill through the palette: a style sheet per control costs a polish.
+void fillWith(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
 QWidget* seenByColumn(ProviderContainer& container, const QString& label,
                       const QList<SeenBy>& members, int count, const AppLocalizations& texts,
                       const QColor& accent) {
@@ -72,7 +80,9 @@ QWidget* seenByColumn(ProviderContainer& container, const QString& label,
     font.setPixelSize(15);
     font.setWeight(QFont::DemiBold);
     header->setFont(font);
-    header->setStyleSheet(QStringLiteral("color:%1;").arg(accent.name()));
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::WindowText, accent);
+    header->setPalette(palette);
     layout->addWidget(header);
     layout->addSpacing(12);
     for (const SeenBy& member : members) {
@@ -104,7 +114,7 @@ QWidget* seenByContent(ProviderContainer& container, const SeenByTooltip::Facts&
     divider->setFixedWidth(16);
     auto* line = new QFrame(divider);
     line->setFrameShape(QFrame::NoFrame);
-    line->setStyleSheet(QStringLiteral("background:%1;").arg(colors.divider.name()));
+    fillWith(line, colors.divider);
     auto* dividerLayout = new QHBoxLayout(divider);
     dividerLayout->setContentsMargins(7, 0, 8, 0);
     dividerLayout->addWidget(line);
@@ -119,7 +129,7 @@ QWidget* seenByContent(ProviderContainer& container, const SeenByTooltip::Facts&
         auto* rule = new QFrame(content);
         rule->setObjectName(QStringLiteral("seenByReactionsRule"));
         rule->setFixedHeight(1);
-        rule->setStyleSheet(QStringLiteral("background:%1;").arg(colors.divider.name()));
+        fillWith(rule, colors.divider);
         outer->addWidget(rule);
     }
     return content;
