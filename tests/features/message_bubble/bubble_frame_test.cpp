@@ -587,3 +587,35 @@ TEST_F(BubbleFrameTest, SeenByCardPartsLookAsTheirStyleSheetsDrawThem) {
         delete reference;
     }
 }
+
+// The forwarded mark and the seen-by count set their fonts and colour directly; each
+// must draw as the same text under its former sheet.
+TEST_F(BubbleFrameTest, ForwardedMarkAndSeenCountLookAsTheirStyleSheetsDrawThem) {
+    ChatMessage message = frameMessage("m1", true, QStringLiteral("passed on"));
+    message.wasForwarded = true;
+    message.seenBy = {SeenBy{QStringLiteral("u2"), QStringLiteral("Aye Chan"), std::nullopt, {}}};
+    message.seenCount = 3;
+    ChatReportMessageBubble* shown = bubble(message);
+    QApplication::processEvents();
+    const struct {
+        const char* name;
+        QString sheet;
+    } cases[] = {
+        {"forwardedText", QStringLiteral("color:%1;font-style:italic;font-size:11px;")
+                              .arg(appColors(&window).mutedText.name())},
+        {"seenByMore", QStringLiteral("font-size:10px;")},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto* label = shown->findChild<QLabel*>(QLatin1String(each.name));
+        ASSERT_NE(label, nullptr);
+        auto* reference = new QLabel(label->text(), label->parentWidget());
+        reference->setStyleSheet(each.sheet);
+        reference->resize(label->size());
+        reference->show();
+        QApplication::processEvents();
+        EXPECT_EQ(label->sizeHint(), reference->sizeHint());
+        EXPECT_EQ(label->grab().toImage(), reference->grab().toImage());
+        delete reference;
+    }
+}

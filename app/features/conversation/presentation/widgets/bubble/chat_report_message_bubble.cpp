@@ -491,9 +491,10 @@ QWidget* ChatReportMessageBubble::buildBubbleColumn() {
         arrow->setObjectName(QStringLiteral("forwardedArrow"));
         auto* label =
             bubbleLabel(texts.bubble_forwarded(), QStringLiteral("forwardedText"), forwarded);
-        const QString grey = greyColor.name();
-        label->setStyleSheet(
-            QStringLiteral("color:%1;font-style:italic;font-size:11px;").arg(grey));
+        styleBubbleLabel(label, greyColor, 11);
+        QFont italic = label->font();
+        italic.setItalic(true);
+        label->setFont(italic);
         row->addWidget(arrow);
         row->addWidget(label);
         row->addStretch(1);
@@ -642,7 +643,9 @@ QWidget* ChatReportMessageBubble::buildReceipt() {
         if (message.seenCount - 1 > 0) {
             auto* more = bubbleLabel(QStringLiteral("+ %1").arg(message.seenCount - 1),
                                      QStringLiteral("seenByMore"), avatars);
-            more->setStyleSheet(QStringLiteral("font-size:10px;"));
+            QFont font = more->font();
+            font.setPixelSize(10);
+            more->setFont(font);
             row->addWidget(more);
         }
     }
