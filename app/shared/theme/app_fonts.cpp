@@ -1,7 +1,9 @@
-#include "shared/theme/app_fonts.h"
+
+#include <QWidget>
 
 #include "core/logging/dev_log.h"
 #include "shared/assets/asset_resolver.h"
+#include "shared/theme/app_fonts.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -44,4 +46,11 @@ bool AppFonts::registerBundled() {
 
 QStringList AppFonts::families() {
     return {primaryFamily(), myanmarFamily(), myanmarStandInFamily()};
+}
+
+void AppFonts::apply(QWidget& widget, int pixelSize, QFont::Weight weight) {
+    QFont font = widget.font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    widget.setFont(font);
 }

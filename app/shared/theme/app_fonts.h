@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
+
+class QWidget;
 
 // The bundled fonts: "Poppins" for text and "MyanUni", the Myanmar fallback,
 // which a bundled Myanmar font stands in for.
@@ -19,4 +22,7 @@ public:
 
     // The family list a QFont is given so Myanmar text falls back per glyph.
     static QStringList families();
+
+    // Gives the widget's own font this pixel size and weight.
+    static void apply(QWidget& widget, int pixelSize, QFont::Weight weight);
 };

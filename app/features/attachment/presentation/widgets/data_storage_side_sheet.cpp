@@ -9,6 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/app_fonts.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -66,10 +67,7 @@ QString dataStorageRowLabel(const AppLocalizations& texts, DataStoragePage::Row 
 
 QLabel* dataStorageText(int pixelSize, QFont::Weight weight, QWidget* parent) {
     auto* label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
+    AppFonts::apply(*label, pixelSize, weight);
     return label;
 }
 

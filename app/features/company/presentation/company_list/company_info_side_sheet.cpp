@@ -10,6 +10,7 @@
 #include "features/company/presentation/company_list/company_role_badge.h"
 
 #include "shared/assets/svg_pixmap.h"
+#include "shared/theme/app_fonts.h"
 
 #include "framework/navigation/navigator.h"
 
@@ -26,10 +27,7 @@ namespace {
 QLabel* label(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent,
               const QColor& color = QColor()) {
     auto* l = new QLabel(text, parent);
-    QFont font = l->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    l->setFont(font);
+    AppFonts::apply(*l, pixelSize, weight);
     if (color.isValid()) {
         l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     }

@@ -18,6 +18,7 @@
 #include "features/company/presentation/company_list/company_role_badge.h"
 #include "features/company/presentation/company_switcher_dialog.h"
 #include "l10n/app_localizations.h"
+#include "shared/theme/app_fonts.h"
 #include "utils/format/util_date_time_parser.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -54,10 +55,7 @@ std::optional<QString> roleNameOf(const Company& company) {
 
 QLabel* textLabel(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
+    AppFonts::apply(*label, pixelSize, weight);
     return label;
 }
 

@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/providers/message_search_notifier.h"
 
 #include "core/logging/dev_log.h"
+#include "core/logging/exception_text.h"
 #include "core/session/warm_cache_ref.h"
 #include "features/conversation/data/models/message_list_response.h"
 #include "features/conversation/domain/usecases/get_messages_use_case.h"
@@ -16,16 +17,6 @@ namespace {
 
 void searchLog(const QString& line) {
     devLog(line, QString::fromLatin1(MessageSearchNotifier::logName));
-}
-
-QString describeSearchError(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 } // namespace
@@ -124,7 +115,7 @@ QCoro::Task<void> MessageSearchNotifier::search(QString query, int page) {
         loadedQuery_ = effectiveQuery(query);
         keepAliveFor(ref(), keepAliveMs);
     } catch (...) {
-        const QString detail = describeSearchError(std::current_exception());
+        const QString detail = exceptionText(std::current_exception());
         searchLog(QStringLiteral("Unexpected error searching messages: ") + detail);
         if (alive && generation == generation_) {
             setState(state().copyWith(

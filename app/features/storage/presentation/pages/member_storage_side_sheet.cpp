@@ -15,6 +15,7 @@
 #include "features/storage/presentation/widgets/storage_type_row.h"
 #include "l10n/app_localizations.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -36,10 +37,7 @@ namespace {
 QLabel* memberSheetText(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent,
                         bool elided = false) {
     QLabel* label = elided ? new ElidedLabel(text, parent) : new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
+    AppFonts::apply(*label, pixelSize, weight);
     return label;
 }
 

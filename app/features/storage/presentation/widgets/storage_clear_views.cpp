@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "shared/assets/asset_resolver.h"
 #include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -58,10 +59,7 @@ private:
 
 QLabel* storageViewText(int pixelSize, QFont::Weight weight, QWidget* parent) {
     auto* label = new QLabel(parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
+    AppFonts::apply(*label, pixelSize, weight);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }

@@ -9,6 +9,7 @@
 #include "features/storage/presentation/widgets/storage_segmented_bar.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -24,10 +25,7 @@ namespace {
 
 QLabel* overviewText(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
+    AppFonts::apply(*label, pixelSize, weight);
     return label;
 }
 

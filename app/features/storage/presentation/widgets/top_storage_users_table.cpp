@@ -13,6 +13,7 @@
 #include "features/storage/presentation/widgets/storage_action_button.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -62,10 +63,7 @@ void paintTopUserAvatar(QPainter& painter, const QRectF& box, const QString& nam
 
 QLabel* topUserText(const QString& text, int pixelSize, QFont::Weight weight, QWidget* parent) {
     auto* label = new ElidedLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(pixelSize);
-    font.setWeight(weight);
-    label->setFont(font);
+    AppFonts::apply(*label, pixelSize, weight);
     return label;
 }
 

@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
 
 #include "framework/navigation/navigator.h"
@@ -31,10 +32,7 @@ constexpr double kProfileFooterAspect = 220.0 / 374.0;
 QLabel* profilePageLabel(const QString& text, int pixels, QFont::Weight weight, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    label->setFont(font);
+    AppFonts::apply(*label, pixels, weight);
     return label;
 }
 } // namespace
