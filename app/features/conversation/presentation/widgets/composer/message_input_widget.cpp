@@ -1,0 +1,483 @@
+#include "features/conversation/presentation/widgets/composer/message_input_widget.h"
+
+// The actions header (for the send record) includes the bubble's, whose inline accessors
+// need these full types.
+#include "common_widget/buttons/copy_action_button.h"
+#include "common_widget/delta_content/delta_content.h"
+#include "common_widget/rich_text/rich_text_controller.h"
+#include "core/audio/audio_recorder_state.h"
+#include "features/auth/presentation/session_providers.h"
+#include "features/conversation/domain/repositories/conversation_repository.h"
+#include "features/conversation/presentation/chat/providers/chat_page_providers.h"
+#include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
+#include "features/conversation/presentation/providers/audio_recorder_notifier.h"
+#include "features/conversation/presentation/providers/chat_draft_notifier.h"
+#include "features/conversation/presentation/providers/compose_link_preview_notifier.h"
+#include "features/conversation/presentation/providers/spell_suggestion_notifier.h"
+#include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
+#include "features/file_upload/presentation/notifiers/attachment_upload_notifier.h"
+#include "features/file_upload/presentation/providers/file_upload_providers.h"
+#include "l10n/app_localizations.h"
+#include "shared/toast/app_toast.h"
+
+#include "framework/state/provider_container.h"
+
+#include <QPointer>
+#include <QTimer>
+
+MessageInputParams chatPageComposerParams(const QString& slug, const QString& conversationId,
+                                          const std::optional<QString>& conversationType,
+                                          bool isExternal, RichTextController* controller,
+                                          std::optional<int> availableHeight,
+                                          std::function<void(MessageInputSend)> onSend) {
+    const bool isPrivate = conversationType == QStringLiteral("private");
+    MessageInputParams params;
+    params.slug = slug;
+    params.conversationId = conversationId;
+    params.onSend = std::move(onSend);
+    params.isPrivate = isPrivate;
+    params.richTextController = controller;
+    params.showEmoji = true;
+    params.showVoice = true;
+    params.uploadType = FileUploadType::conversation;
+    params.availableHeight = availableHeight;
+    params.sendsTyping = true;
+    params.enableMentions = !isPrivate;
+    params.enableKeywordMentions = !isExternal;
+    params.plainTextOnly = false;
+    return params;
+}
+
+MessageInputParams companyAssistantComposerParams(const QString& slug,
+                                                  RichTextController* controller,
+                                                  bool modelSupportsVision, bool isBusy,
+                                                  std::function<void()> onStop,
+                                                  QWidget* trailing,
+                                                  std::function<void(MessageInputSend)> onSend) {
+    MessageInputParams params;
+    params.slug = slug;
+    params.onSend = std::move(onSend);
+    params.richTextController = controller;
+    // English in both languages.
+    params.hintText = QStringLiteral("Ask me anything...");
+    params.trailing = trailing;
+    params.attachmentPolicy.allowImages = modelSupportsVision;
+    params.attachmentPolicy.allowFiles = false;
+    params.uploadType = FileUploadType::llmAskImage;
+    params.isBusy = isBusy;
+    params.onStop = std::move(onStop);
+    params.enableMentions = true;
+    params.enableKeywordMentions = true;
+    params.plainTextOnly = true;
+    return params;
+}
+
+MessageInputParams personalAiComposerParams(RichTextController* controller,
+                                            ComposerAttachmentPolicy policy, bool isBusy,
+                                            std::function<void()> onStop, QWidget* trailing,
+                                            std::function<void(MessageInputSend)> onSend) {
+    MessageInputParams params;
+    params.onSend = std::move(onSend);
+    params.richTextController = controller;
+    params.hintText = QStringLiteral("Ask me anything...");
+    params.trailing = trailing;
+    params.attachmentPolicy = policy;
+    params.uploadType = FileUploadType::llmAsk;
+    params.isBusy = isBusy;
+    params.onStop = std::move(onStop);
+    params.enableMentions = false;
+    params.enableKeywordMentions = true;
+    params.plainTextOnly = true;
+    return params;
+}
+
+// The edit-save hook this composer puts into messageEditSaveProvider; its token tells a
+// later look whether the hook there is still this composer's.
+struct ComposerEditSaveHook {
+    QPointer<MessageInputWidget> composer;
+    std::shared_ptr<int> token;
+    void operator()() const {
+        if (composer) {
+            composer->sendMessage();
+        }
+    }
+};
+
+namespace {
+
+bool composerHookIsOurs(const std::optional<MessageEditSave>& hook,
+                        const std::shared_ptr<int>& token) {
+    if (!hook || !token) {
+        return false;
+    }
+    const auto* ours = hook->target<ComposerEditSaveHook>();
+    return ours && ours->token == token;
+}
+
+} // namespace
+
+MessageInputWidget::MessageInputWidget(ProviderContainer& container, MessageInputParams params,
+                                       QWidget* parent)
+    : QWidget(parent), container_(container), params_(std::move(params)),
+      time_(container.timeSource()), editSaveToken_(std::make_shared<int>(0)) {
+    textController_ = new MentionTextEditingController(this);
+    readClipboardText = [] { return QString(); };
+    handlePasteImage = []() -> QCoro::Task<bool> { co_return false; };
+    conversationRepository_ = container_.read(conversationRepositoryProvider);
+    const QString userId = container_.read(sessionProvider).state().userId();
+    if (!userId.isEmpty()) {
+        currentUserId_ = userId;
+    }
+    buildUi();
+    connect(textController_, &MentionTextEditingController::valueChanged, this,
+            &MessageInputWidget::onSmallInputChanged);
+    bindRichTextController(params_.richTextController);
+    watchKeyedState();
+    const QPointer<MessageInputWidget> self(this);
+    afterFrame([this] { restoreDraftFor(params_.slug); });
+}
+
+MessageInputWidget::~MessageInputWidget() {
+    disconnect(textController_, nullptr, this, nullptr);
+    if (richListener_) {
+        disconnect(richListener_);
+    }
+    if (!container_.isDisposed()) {
+        sendTypingStop(params_.slug);
+        const ComposerKey key = composerKey();
+        if (isRecording_) {
+            // The recorder keeps the file and uploads it once stopped; it outlives us.
+            container_.read(chatDraftProvider).retainAudio(key);
+            AudioRecorderNotifier& recorder = container_.read(audioRecorderNotifierProvider(key));
+            QCoro::Task<void> stopping = recorder.stop();
+        }
+        saveDraftFor(params_.slug, draftTextNow());
+        releaseEditGuard();
+    }
+    if (spellCheckTimer_) {
+        time_.cancel(spellCheckTimer_);
+    }
+    if (typingTimer_) {
+        time_.cancel(typingTimer_);
+    }
+    keyed_.clear();
+}
+
+ComposerKey MessageInputWidget::composerKey() const {
+    return ComposerKey{QString::fromLatin1(ComposerKey::desktopScope), params_.slug};
+}
+
+void MessageInputWidget::afterFrame(std::function<void()> step) {
+    // Bound to the composer: a step of a composer that has gone never runs.
+    QTimer::singleShot(0, this, std::move(step));
+}
+
+void MessageInputWidget::setParams(MessageInputParams params) {
+    const QString newSlug = params.slug;
+    RichTextController* controller = params.richTextController;
+    const QString oldSlug = params_.slug;
+    QWidget* oldTrailing = params_.trailing;
+    params.slug = oldSlug;
+    params_ = std::move(params);
+    if (oldTrailing != params_.trailing) {
+        delete oldTrailing;
+    }
+    if (controller != boundController_) {
+        bindRichTextController(controller);
+    }
+    if (newSlug != oldSlug) {
+        changeSlug(newSlug);
+    }
+    // The pickers follow the mention switches.
+    keyed_.clear();
+    watchKeyedState();
+    placeTrailing();
+    refreshPickers();
+    refreshControls();
+    refreshHeights();
+    retranslate();
+}
+
+void MessageInputWidget::setSlug(const QString& slug) {
+    if (slug != params_.slug) {
+        changeSlug(slug);
+    }
+}
+
+void MessageInputWidget::setAvailableHeight(std::optional<int> height) {
+    params_.availableHeight = height;
+    refreshHeights();
+    placeFloatingPickers();
+}
+
+void MessageInputWidget::setBusy(bool busy, std::function<void()> onStop) {
+    params_.isBusy = busy;
+    params_.onStop = std::move(onStop);
+    refreshControls();
+}
+
+void MessageInputWidget::changeSlug(const QString& slug) {
+    const QString oldSlug = params_.slug;
+    sendTypingStop(oldSlug);
+    const bool wasEditing = editingMessageId_.has_value();
+    const bool wasRecording = std::exchange(isRecording_, false);
+    const QString oldDraft = draftTextNow();
+    if (wasEditing) {
+        skipNextEditClear_ = true;
+    }
+    const ComposerKey oldKey = composerKey();
+    params_.slug = slug;
+    // The old key's state stays alive only through its own retain marks.
+    keyed_.clear();
+    attachmentsRetained_ = false;
+    audioRetained_ = false;
+    watchKeyedState();
+    afterFrame([this, oldKey, oldSlug, oldDraft, wasEditing, wasRecording] {
+        if (wasRecording && container_.exists(audioRecorderNotifierProvider(oldKey))) {
+            container_.read(chatDraftProvider).retainAudio(oldKey);
+            QCoro::Task<void> stopping =
+                container_.read(audioRecorderNotifierProvider(oldKey)).stop();
+        }
+        saveDraftFor(oldSlug, oldDraft);
+        if (wasEditing) {
+            dropEditState();
+            clearEditGuard();
+        }
+        restoreDraftFor(params_.slug);
+    });
+}
+
+// ---- Drafts ----
+
+QString MessageInputWidget::draftTextNow() const {
+    if (editingMessageId_ || activeTrimmedText().isEmpty()) {
+        return {};
+    }
+    return extractRawText();
+}
+
+void MessageInputWidget::saveDraftFor(const QString& slug, const QString& text) {
+    if (container_.isDisposed()) {
+        return;
+    }
+    container_.read(chatDraftProvider)
+        .saveText(QString::fromLatin1(ComposerKey::desktopScope), slug, text);
+}
+
+void MessageInputWidget::restoreDraftFor(const QString& slug) {
+    if (editingMessageId_ || container_.isDisposed()) {
+        return;
+    }
+    clearTextControllers();
+    const std::optional<QString> draft = container_.read(chatDraftProvider)
+                                             .textFor(QString::fromLatin1(ComposerKey::desktopScope),
+                                                      slug);
+    if (draft && !draft->isEmpty()) {
+        seedContentFromRaw(*draft, false);
+    }
+}
+
+// ---- Typing ----
+
+void MessageInputWidget::sendTypingIfNeeded() {
+    if (!params_.sendsTyping || !conversationRepository_ || isSeeding_) {
+        return;
+    }
+    if (activeTrimmedText().isEmpty()) {
+        return;
+    }
+    if (typingTimer_ && time_.isActive(typingTimer_)) {
+        return;
+    }
+    typingSent_ = true;
+    typingTimer_ = time_.singleShot(kTypingIntervalMs, this, [] {});
+    QCoro::Task<Result<void>> sending =
+        conversationRepository_->sendTyping(true, params_.slug, currentUserId_);
+}
+
+void MessageInputWidget::sendTypingStop(const QString& slug) {
+    if (typingTimer_) {
+        time_.cancel(typingTimer_);
+        typingTimer_ = 0;
+    }
+    if (!typingSent_) {
+        return;
+    }
+    typingSent_ = false;
+    if (conversationRepository_) {
+        QCoro::Task<Result<void>> sending =
+            conversationRepository_->sendTyping(false, slug, currentUserId_);
+    }
+}
+
+// ---- Sending and clearing ----
+
+void MessageInputWidget::sendMessage() {
+    if (isRecording_) {
+        return;
+    }
+    const QString content = extractRawText();
+    const ComposerKey key = composerKey();
+    const AttachmentUploadState& queue =
+        container_.read(attachmentUploadNotifierProvider(AttachmentUploadKey{key.scope, key.slug}))
+            .state();
+    const bool hasRecording =
+        container_.exists(audioRecorderNotifierProvider(key)) &&
+        container_.read(audioRecorderNotifierProvider(key)).state().recordedPath.has_value();
+    if (content.isEmpty() && queue.files.isEmpty() && !hasRecording) {
+        return;
+    }
+    if (editingMessageId_) {
+        if (content.trimmed().isEmpty()) {
+            return;
+        }
+        const bool unchanged = !editBaseline_ || content.trimmed() == *editBaseline_;
+        if (unchanged && queue.files.isEmpty()) {
+            return;
+        }
+    }
+    sendTypingStop(params_.slug);
+    if (!queue.files.isEmpty() || hasRecording) {
+        sendWithAttachments(content);
+        return;
+    }
+    MessageInputSend send;
+    send.text = content;
+    send.messageType = MessageType::text;
+    // The host may end the edit, or the page, while it takes the message.
+    const QPointer<MessageInputWidget> self(this);
+    if (params_.onSend) {
+        params_.onSend(std::move(send));
+    }
+    if (self) {
+        clearInputs();
+    }
+}
+
+void MessageInputWidget::sendWithAttachments(const QString& content) {
+    const ComposerKey key = composerKey();
+    const AttachmentUploadState queue =
+        container_.read(attachmentUploadNotifierProvider(AttachmentUploadKey{key.scope, key.slug}))
+            .state();
+    // Unfinished or failed uploads hold the message back; the queue shows their state.
+    if (!queue.pendingFiles().isEmpty() || !queue.failedFiles().isEmpty() ||
+        queue.completedFiles().isEmpty()) {
+        return;
+    }
+    MessageInputSend send;
+    send.text = content;
+    send.messageType = MessageType::text;
+    send.uploadIds = queue.completedUploadIds();
+    send.spotlightUploadIds = queue.spotlightUploadIds();
+    send.attachmentPreviews = queue.completedFiles();
+    const QPointer<MessageInputWidget> self(this);
+    if (params_.onSend) {
+        params_.onSend(std::move(send));
+    }
+    if (self) {
+        clearInputs();
+    }
+}
+
+void MessageInputWidget::clearTextControllers() {
+    textController_->clear();
+    if (boundController_) {
+        deletingRichMention_ = true;
+        boundController_->setDocument(RichTextDocument());
+        deletingRichMention_ = false;
+    }
+    lastRichTextLength_ = 0;
+    knownUserMentions_.clear();
+    knownKeywordMentions_.clear();
+    misspelledRanges_.clear();
+    closeSpellSuggestion();
+    hasText_ = false;
+    setExpanded(false);
+}
+
+void MessageInputWidget::clearInputs() {
+    clearTextControllers();
+    if (container_.isDisposed()) {
+        return;
+    }
+    const ComposerKey key = composerKey();
+    container_.read(composeLinkPreviewProvider(key)).clear();
+    container_.read(attachmentUploadNotifierProvider(AttachmentUploadKey{key.scope, key.slug}))
+        .clear();
+    if (container_.exists(audioRecorderNotifierProvider(key))) {
+        QCoro::Task<void> removing =
+            container_.read(audioRecorderNotifierProvider(key)).removeRecording();
+    }
+    container_.read(chatDraftProvider).clearAll(key.slug);
+    refreshControls();
+}
+
+void MessageInputWidget::handleDroppedFiles(const QList<QUrl>& files) {
+    if (files.isEmpty()) {
+        return;
+    }
+    AppToast::show(AppLocalizations::orEnglish(this).chat_attachments_not_available());
+}
+
+// ---- Watched state of the composer key ----
+
+void MessageInputWidget::watchKeyedState() {
+    const ComposerKey key = composerKey();
+    const AttachmentUploadKey uploadKey{key.scope, key.slug};
+    keyed_.push_back(container_.listen(attachmentUploadNotifierProvider(uploadKey),
+                                       [this] { onAttachmentsChanged(); }));
+    keyed_.push_back(container_.listen(audioRecorderNotifierProvider(key),
+                                       [this] { onRecorderChanged(); }));
+    keyed_.push_back(container_.listen(composeLinkPreviewProvider(key), [] {}));
+    keyed_.push_back(
+        container_.listen(spellSuggestionNotifierProvider(key), [this] { refreshPickers(); }));
+    if (params_.enableMentions) {
+        watchPickers();
+    }
+    if (!key.slug.isEmpty()) {
+        keyed_.push_back(container_.listen(messageListProvider(key.slug),
+                                           [this] { onMessageListChanged(); }));
+    }
+    onAttachmentsChanged();
+    onRecorderChanged();
+    refreshPickers();
+}
+
+void MessageInputWidget::onAttachmentsChanged() {
+    const ComposerKey key = composerKey();
+    const bool queued =
+        !container_.read(attachmentUploadNotifierProvider(AttachmentUploadKey{key.scope, key.slug}))
+             .state()
+             .files.isEmpty();
+    if (queued != attachmentsRetained_) {
+        attachmentsRetained_ = queued;
+        ChatDraftNotifier& drafts = container_.read(chatDraftProvider);
+        if (queued) {
+            drafts.retainAttachments(key);
+        } else {
+            drafts.releaseAttachments(key);
+        }
+    }
+    refreshControls();
+}
+
+void MessageInputWidget::onRecorderChanged() {
+    const ComposerKey key = composerKey();
+    const AudioRecorderState& recorder = container_.read(audioRecorderNotifierProvider(key)).state();
+    const bool busy = recorder.status != AudioRecorderStatus::idle || recorder.recordedPath;
+    if (busy != audioRetained_) {
+        audioRetained_ = busy;
+        ChatDraftNotifier& drafts = container_.read(chatDraftProvider);
+        if (busy) {
+            drafts.retainAudio(key);
+        } else {
+            drafts.releaseAudio(key);
+        }
+    }
+    isRecording_ = recorder.status == AudioRecorderStatus::recording;
+    refreshControls();
+}
