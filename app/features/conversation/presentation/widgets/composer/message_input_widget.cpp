@@ -95,30 +95,11 @@ MessageInputParams personalAiComposerParams(RichTextController* controller,
     return params;
 }
 
-// The edit-save hook this composer puts into messageEditSaveProvider; its token tells a
-// later look whether the hook there is still this composer's.
-struct ComposerEditSaveHook {
-    QPointer<MessageInputWidget> composer;
-    std::shared_ptr<int> token;
-    void operator()() const {
-        if (composer) {
-            composer->sendMessage();
-        }
+void MessageInputWidget::EditSaveHook::operator()() const {
+    if (composer) {
+        composer->sendMessage();
     }
-};
-
-namespace {
-
-bool composerHookIsOurs(const std::optional<MessageEditSave>& hook,
-                        const std::shared_ptr<int>& token) {
-    if (!hook || !token) {
-        return false;
-    }
-    const auto* ours = hook->target<ComposerEditSaveHook>();
-    return ours && ours->token == token;
 }
-
-} // namespace
 
 MessageInputWidget::MessageInputWidget(ProviderContainer& container, MessageInputParams params,
                                        QWidget* parent)

@@ -163,6 +163,14 @@ public:
     static bool sendButtonEnabled(const SendAbility& ability);
     static bool expandedSendVisible(const SendAbility& ability);
 
+    // The save hook this composer puts into messageEditSaveProvider; the token tells a
+    // later look whether the hook there is still this composer's.
+    struct EditSaveHook {
+        QPointer<MessageInputWidget> composer;
+        std::shared_ptr<int> token;
+        void operator()() const;
+    };
+
     // For tests and benches.
     MentionTextField* field() const { return field_; }
     MentionTextEditingController* textController() const { return textController_; }
@@ -222,6 +230,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Building and layout.
@@ -235,6 +244,9 @@ private:
     void refreshPickers();
     void refreshHeights();
     void placeFloatingPickers();
+    void placePickers(bool anyShown);
+    QWidget* ensureFloatingHost();
+    void placeCornerControls();
     bool isDesktopLayout() const;
     void updateExpandIconVisibility();
     void setExpanded(bool expanded);
@@ -307,6 +319,7 @@ private:
     InkIconButton* collapseButton_ = nullptr;
     InkIconButton* expandedSendButton_ = nullptr;
     QPointer<RichTextController> boundController_;
+    QPointer<QWidget> watchedWindow_;
     QMetaObject::Connection richListener_;
 
     // Editing state.
