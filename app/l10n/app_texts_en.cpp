@@ -547,6 +547,9 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::forward_no_results, "No results found"},
     {K::forward_no_other_conversations, "No other conversations"},
     {K::forward_unnamed, "Unnamed"},
+    {K::composer_say_something, "Say something..."},
+    {K::composer_expand_editor, "Expand editor"},
+    {K::composer_collapse_editor, "Collapse editor"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

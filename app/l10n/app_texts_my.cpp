@@ -537,6 +537,9 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::forward_no_results, "ရလဒ် မတွေ့ပါ"},
     {K::forward_no_other_conversations, "အခြား စကားဝိုင်း မရှိပါ"},
     {K::forward_unnamed, "အမည်မရှိ"},
+    {K::composer_say_something, "တစ်ခုခု ပြောပါ..."},
+    {K::composer_expand_editor, "စာရေးကွက်ကို ချဲ့ရန်"},
+    {K::composer_collapse_editor, "စာရေးကွက်ကို ချုံ့ရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

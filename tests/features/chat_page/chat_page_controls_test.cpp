@@ -3,6 +3,7 @@
 // accessors need these full types.
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
+#include "common_widget/rich_text/rich_text_controller.h"
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
@@ -12,8 +13,10 @@
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/chat_page/chat_typing_indicator.h"
 #include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
-#include "features/conversation/presentation/widgets/chat_page/message_input_widget.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
+#include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
+#include "features/conversation/presentation/widgets/composer/mention_text_field.h"
+#include "features/conversation/presentation/widgets/composer/message_input_widget.h"
 
 #include <QPlainTextEdit>
 #include <QTest>
@@ -69,8 +72,11 @@ TEST_F(ChatPageTest, ThePillShowsWhileTheUserScrollsAndHides1500msAfter) {
 
 TEST_F(ChatPageTest, TheComposerSendsOnEnterBreaksOnShiftEnterAndRefusesDroppedFiles) {
     QList<MessageInputSend> sent;
-    MessageInputWidget composer(*container, "team",
-                                [&](MessageInputSend send) { sent.append(std::move(send)); });
+    RichTextController richText;
+    MessageInputWidget composer(
+        *container, chatPageComposerParams(
+                        "team", "c1", QStringLiteral("group"), false, &richText, std::nullopt,
+                        [&](MessageInputSend send) { sent.append(std::move(send)); }));
     composer.show();
     QTest::keyClicks(composer.field(), "first");
     QTest::keyClick(composer.field(), Qt::Key_Return, Qt::ShiftModifier);
@@ -80,7 +86,7 @@ TEST_F(ChatPageTest, TheComposerSendsOnEnterBreaksOnShiftEnterAndRefusesDroppedF
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().text, "first\nsecond");
     EXPECT_EQ(sent.first().messageType, MessageType::text);
-    EXPECT_TRUE(composer.text().isEmpty());
+    EXPECT_TRUE(composer.textController()->text().isEmpty());
     QTest::keyClick(composer.field(), Qt::Key_Return); // blank: nothing
     EXPECT_EQ(sent.size(), 1);
 
@@ -89,9 +95,10 @@ TEST_F(ChatPageTest, TheComposerSendsOnEnterBreaksOnShiftEnterAndRefusesDroppedF
     editing.id = "m1";
     editing.content = "old text";
     composer.loadContentForEdit(editing);
-    EXPECT_EQ(composer.text(), "old text");
+    EXPECT_EQ(composer.textController()->text(), "old text");
     EXPECT_FALSE(container->read(editDirtyProvider).state());
     ASSERT_TRUE(container->read(messageEditSaveProvider).state().has_value());
+    QTest::keyClick(composer.field(), Qt::Key_End);
     QTest::keyClicks(composer.field(), "!");
     EXPECT_TRUE(container->read(editDirtyProvider).state());
     (*container->read(messageEditSaveProvider).state())();

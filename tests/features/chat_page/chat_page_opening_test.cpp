@@ -2,7 +2,8 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
-#include "features/conversation/presentation/widgets/chat_page/message_input_widget.h"
+#include "features/conversation/presentation/widgets/composer/mention_text_field.h"
+#include "features/conversation/presentation/widgets/composer/message_input_widget.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QLabel>

@@ -5,6 +5,7 @@
 // accessors.
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
+#include "common_widget/rich_text/rich_text_controller.h"
 #include "common_widget/views/empty_state_view.h"
 #include "common_widget/watermark/tiled_watermark.h"
 #include "core/socket/families/active_now_socket_provider.h"
@@ -35,9 +36,9 @@
 #include "features/conversation/presentation/widgets/chat_page/chat_typing_indicator.h"
 #include "features/conversation/presentation/widgets/chat_page/editing_preview_widget.h"
 #include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
-#include "features/conversation/presentation/widgets/chat_page/message_input_widget.h"
 #include "features/conversation/presentation/widgets/chat_page/reply_preview_widget.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
+#include "features/conversation/presentation/widgets/composer/message_input_widget.h"
 #include "features/conversation/presentation/widgets/confidential_header_subtitle.h"
 #include "features/conversation/presentation/widgets/rendering_helpers.h"
 #include "features/member/presentation/conversation_member_providers.h"
@@ -53,9 +54,9 @@
 #include "framework/navigation/route.h"
 #include "framework/state/provider_container.h"
 
-#include <QEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMimeData>
@@ -558,6 +559,10 @@ void ChatDetailPage::State::buildUi() {
     messageArea_->onDrop = [this](const QList<QUrl>& files) { dropFiles(files); };
     messageArea_->placeLayers = [this](const QSize& size) {
         const QRect all(QPoint(0, 0), size);
+        if (composer_ && body_->height() > 0) {
+            // The height left to the page body.
+            composer_->setAvailableHeight(body_->height());
+        }
         messageLayerHost_->setGeometry(all);
         if (typing_) {
             const int h = typing_->sizeHint().height();
@@ -586,9 +591,15 @@ void ChatDetailPage::State::buildUi() {
     bottomArea_->setSpacing(0);
     bannedNotice_ = makeChatBannedNotice(bottom);
     bannedNotice_->hide();
+    composerRichText_ = new RichTextController(&page_);
     composer_ = new MessageInputWidget(
-        container_, args_.slug,
-        [this](MessageInputSend send) { actions_->onComposerSend(std::move(send)); }, bottom);
+        container_,
+        chatPageComposerParams(
+            args_.slug, conversation_ ? conversation_->id : QString(),
+            conversation_ ? conversation_->type : std::nullopt, args_.isExternal, composerRichText_,
+            std::nullopt,
+            [this](MessageInputSend send) { actions_->onComposerSend(std::move(send)); }),
+        bottom);
     bottomArea_->addWidget(bannedNotice_);
     bottomArea_->addWidget(composer_);
     column->addWidget(bottom);
@@ -880,10 +891,27 @@ void ChatDetailPage::State::refreshHeader() {
     }
 }
 
+void ChatDetailPage::State::refreshComposerParams() {
+    const MessageInputParams& now = composer_->params();
+    const QString conversationId = conversation_ ? conversation_->id : QString();
+    const std::optional<QString> type = conversation_ ? conversation_->type : std::nullopt;
+    MessageInputParams next = chatPageComposerParams(
+        args_.slug, conversationId, type, args_.isExternal, composerRichText_, now.availableHeight,
+        [this](MessageInputSend send) { actions_->onComposerSend(std::move(send)); });
+    // Only a change that matters reconfigures it: the pickers are watched anew.
+    if (next.slug == now.slug && next.conversationId == now.conversationId &&
+        next.isPrivate == now.isPrivate && next.enableMentions == now.enableMentions &&
+        next.enableKeywordMentions == now.enableKeywordMentions) {
+        return;
+    }
+    composer_->setParams(std::move(next));
+}
+
 void ChatDetailPage::State::refreshBottomArea() {
     const bool banned = conversation_ && conversation_->isBanned;
     const bool selecting = !banned && selectionActive_;
     bannedNotice_->setVisible(banned);
+    refreshComposerParams();
     composer_->setVisible(!banned && !selecting);
     if (selecting && !selectionBar_) {
         selectionBar_ = actions_->buildSelectionBar(composer_->parentWidget());

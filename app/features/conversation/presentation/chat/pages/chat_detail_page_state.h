@@ -31,6 +31,7 @@ class ChatTypingIndicator;
 class EditingPreviewWidget;
 class FloatingDatePill;
 class MessageInputWidget;
+class RichTextController;
 class MessageNotifier;
 class ProviderContainer;
 class QLabel;
@@ -112,6 +113,8 @@ public:
     void refreshPage();
     void refreshHeader();
     void refreshBottomArea();
+    // The composer's configuration from the conversation row.
+    void refreshComposerParams();
     void refreshWatermark();
     void refreshOverlays();
     std::optional<int> fallbackUnreadCount() const;
@@ -192,6 +195,8 @@ public:
     ReplyPreviewWidget* replyPreview_ = nullptr;
     EditingPreviewWidget* editPreview_ = nullptr;
     MessageInputWidget* composer_ = nullptr;
+    // The expanded editor's document, owned by the page.
+    RichTextController* composerRichText_ = nullptr;
 
     ItemScrollController scrollController_;
     ItemPositionsListener positionsListener_;

@@ -55,8 +55,7 @@ MessageInputParams chatPageComposerParams(const QString& slug, const QString& co
 MessageInputParams companyAssistantComposerParams(const QString& slug,
                                                   RichTextController* controller,
                                                   bool modelSupportsVision, bool isBusy,
-                                                  std::function<void()> onStop,
-                                                  QWidget* trailing,
+                                                  std::function<void()> onStop, QWidget* trailing,
                                                   std::function<void(MessageInputSend)> onSend) {
     MessageInputParams params;
     params.slug = slug;
@@ -118,7 +117,6 @@ MessageInputWidget::MessageInputWidget(ProviderContainer& container, MessageInpu
             &MessageInputWidget::onSmallInputChanged);
     bindRichTextController(params_.richTextController);
     watchKeyedState();
-    const QPointer<MessageInputWidget> self(this);
     afterFrame([this] { restoreDraftFor(params_.slug); });
 }
 
@@ -134,7 +132,7 @@ MessageInputWidget::~MessageInputWidget() {
             // The recorder keeps the file and uploads it once stopped; it outlives us.
             container_.read(chatDraftProvider).retainAudio(key);
             AudioRecorderNotifier& recorder = container_.read(audioRecorderNotifierProvider(key));
-            QCoro::Task<void> stopping = recorder.stop();
+            QCoro::Task<void> stopping = recorder.stop(std::nullopt, params_.uploadType);
         }
         saveDraftFor(params_.slug, draftTextNow());
         releaseEditGuard();
@@ -217,11 +215,12 @@ void MessageInputWidget::changeSlug(const QString& slug) {
     attachmentsRetained_ = false;
     audioRetained_ = false;
     watchKeyedState();
+    rebuildLinkPreview();
     afterFrame([this, oldKey, oldSlug, oldDraft, wasEditing, wasRecording] {
         if (wasRecording && container_.exists(audioRecorderNotifierProvider(oldKey))) {
             container_.read(chatDraftProvider).retainAudio(oldKey);
-            QCoro::Task<void> stopping =
-                container_.read(audioRecorderNotifierProvider(oldKey)).stop();
+            QCoro::Task<void> stopping = container_.read(audioRecorderNotifierProvider(oldKey))
+                                             .stop(std::nullopt, params_.uploadType);
         }
         saveDraftFor(oldSlug, oldDraft);
         if (wasEditing) {
@@ -254,9 +253,9 @@ void MessageInputWidget::restoreDraftFor(const QString& slug) {
         return;
     }
     clearTextControllers();
-    const std::optional<QString> draft = container_.read(chatDraftProvider)
-                                             .textFor(QString::fromLatin1(ComposerKey::desktopScope),
-                                                      slug);
+    const std::optional<QString> draft =
+        container_.read(chatDraftProvider)
+            .textFor(QString::fromLatin1(ComposerKey::desktopScope), slug);
     if (draft && !draft->isEmpty()) {
         seedContentFromRaw(*draft, false);
     }
@@ -411,8 +410,8 @@ void MessageInputWidget::watchKeyedState() {
     const AttachmentUploadKey uploadKey{key.scope, key.slug};
     keyed_.push_back(container_.listen(attachmentUploadNotifierProvider(uploadKey),
                                        [this] { onAttachmentsChanged(); }));
-    keyed_.push_back(container_.listen(audioRecorderNotifierProvider(key),
-                                       [this] { onRecorderChanged(); }));
+    keyed_.push_back(
+        container_.listen(audioRecorderNotifierProvider(key), [this] { onRecorderChanged(); }));
     keyed_.push_back(container_.listen(composeLinkPreviewProvider(key), [] {}));
     keyed_.push_back(
         container_.listen(spellSuggestionNotifierProvider(key), [this] { refreshPickers(); }));
@@ -420,8 +419,8 @@ void MessageInputWidget::watchKeyedState() {
         watchPickers();
     }
     if (!key.slug.isEmpty()) {
-        keyed_.push_back(container_.listen(messageListProvider(key.slug),
-                                           [this] { onMessageListChanged(); }));
+        keyed_.push_back(
+            container_.listen(messageListProvider(key.slug), [this] { onMessageListChanged(); }));
     }
     onAttachmentsChanged();
     onRecorderChanged();
@@ -448,7 +447,8 @@ void MessageInputWidget::onAttachmentsChanged() {
 
 void MessageInputWidget::onRecorderChanged() {
     const ComposerKey key = composerKey();
-    const AudioRecorderState& recorder = container_.read(audioRecorderNotifierProvider(key)).state();
+    const AudioRecorderState& recorder =
+        container_.read(audioRecorderNotifierProvider(key)).state();
     const bool busy = recorder.status != AudioRecorderStatus::idle || recorder.recordedPath;
     if (busy != audioRetained_) {
         audioRetained_ = busy;

@@ -92,8 +92,7 @@ MessageInputParams chatPageComposerParams(const QString& slug, const QString& co
 MessageInputParams companyAssistantComposerParams(const QString& slug,
                                                   RichTextController* controller,
                                                   bool modelSupportsVision, bool isBusy,
-                                                  std::function<void()> onStop,
-                                                  QWidget* trailing,
+                                                  std::function<void()> onStop, QWidget* trailing,
                                                   std::function<void(MessageInputSend)> onSend);
 // Personal AI chats: the empty slug, no member mentions (so no picker opens at all).
 MessageInputParams personalAiComposerParams(RichTextController* controller,
@@ -237,6 +236,7 @@ private:
     void buildUi();
     void buildExpandedEditor();
     void placeTrailing();
+    void rebuildLinkPreview();
     void watchPickers();
     void bindRichTextController(RichTextController* controller);
     void retranslate();

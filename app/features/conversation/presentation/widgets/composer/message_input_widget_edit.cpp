@@ -17,7 +17,6 @@
 
 #include <QPointer>
 
-
 // ---- Content ----
 
 QString MessageInputWidget::richPlainText() const {
@@ -42,8 +41,8 @@ QString MessageInputWidget::extractRawText() const {
     QString text;
     if (isExpanded_ && boundController_) {
         if (!richPlainText().trimmed().isEmpty()) {
-            text = ComposerContent::encodeRichOps(boundController_->toDelta(),
-                                                  params_.plainTextOnly);
+            text =
+                ComposerContent::encodeRichOps(boundController_->toDelta(), params_.plainTextOnly);
         }
     } else {
         text = textController_->text().trimmed();
@@ -61,7 +60,8 @@ void MessageInputWidget::seedContentFromRaw(const QString& raw, bool focus) {
         if (const std::optional<QJsonArray> ops = QuillDeltaParser::tryDecodeDelta(raw)) {
             const RichTextDocument document =
                 QuillDeltaParser::documentFromOps(mentionTokensToEmbeds(*ops));
-            if (!document.operations().isEmpty()) {
+            // Operations that build nothing leave the empty document.
+            if (!document.isEmpty()) {
                 deletingRichMention_ = true;
                 boundController_->setDocument(document);
                 deletingRichMention_ = false;
@@ -136,6 +136,8 @@ void MessageInputWidget::onQuillChanged() {
 
 void MessageInputWidget::loadContentForEdit(const ChatMessage& message) {
     editingMessageId_ = message.id;
+    // A baseline of an earlier edit must not judge the loading below.
+    editBaseline_.reset();
     registerEditSave();
     if (message.seeMore) {
         awaitingFullText_ = true;

@@ -303,8 +303,7 @@ void MessageInputWidget::onMentionSelected(const MentionableUser& member) {
 
 void MessageInputWidget::onKeywordMentionSelected(const MentionableKeyword& keyword) {
     const MentionPickerKey key = composerKeyPickerKey(composerKey());
-    KeywordMentionInputNotifier& picker =
-        container_.read(keywordMentionInputNotifierProvider(key));
+    KeywordMentionInputNotifier& picker = container_.read(keywordMentionInputNotifierProvider(key));
     const int trigger = picker.state().triggerIndex;
     const int queryLength = int(picker.state().query.size());
     if (trigger < 0) {

@@ -22,8 +22,8 @@
 #include "features/file_upload/presentation/notifiers/attachment_upload_notifier.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "l10n/app_localizations.h"
-#include "shared/delta/quill_delta_parser.h"
 #include "l10n/app_localizations_scope.h"
+#include "shared/delta/quill_delta_parser.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -177,14 +177,10 @@ void MessageInputWidget::buildUi() {
         [this](const MentionableKeyword& keyword) { onKeywordMentionSelected(keyword); },
         inlinePickers_, &time_);
     keywordOverlay_->setMaxHeight(kPickerMaxHeight);
-    spellOverlay_ = new SpellSuggestionOverlay(inlinePickers_);
-    spellOverlay_->onSelected = [this](const QString& word) { applySpellSuggestion(word); };
     pickerColumn->addWidget(memberOverlay_);
     pickerColumn->addWidget(keywordOverlay_);
-    pickerColumn->addWidget(spellOverlay_, 0, Qt::AlignLeft);
     memberOverlay_->hide();
     keywordOverlay_->hide();
-    spellOverlay_->hide();
     inlinePickers_->hide();
     column_->addWidget(inlinePickers_);
 
@@ -197,8 +193,7 @@ void MessageInputWidget::buildUi() {
     auto* small = new QVBoxLayout(smallSurface_);
     small->setContentsMargins(0, 0, 0, 0);
     small->setSpacing(6);
-    linkPreview_ = new ComposeLinkPreview(container_, composerKey(), smallSurface_);
-    small->addWidget(linkPreview_);
+    rebuildLinkPreview();
     inputBox_ = new ComposerInputBox(smallSurface_);
     auto* box = new QVBoxLayout(inputBox_);
     box->setContentsMargins(10, 6, 6, 6);
@@ -211,8 +206,8 @@ void MessageInputWidget::buildUi() {
     connect(field_, &MentionTextField::tapped, this,
             &MessageInputWidget::handleFieldTapForSpellCheck);
     box->addWidget(field_);
-    expandButton_ = makeComposerIconButton(QStringLiteral("assets/svgs/composer_expand_icon.svg"),
-                                           inputBox_);
+    expandButton_ =
+        makeComposerIconButton(QStringLiteral("assets/svgs/composer_expand_icon.svg"), inputBox_);
     expandButton_->setIconSize(16);
     expandButton_->setBoxSize(QSizeF(24, 24));
     expandButton_->setOnTap([this] { expand(); });
@@ -222,8 +217,8 @@ void MessageInputWidget::buildUi() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addStretch(1);
-    sendButton_ = makeComposerIconButton(QStringLiteral("assets/svgs/message_send_icon.svg"),
-                                         actionRow_);
+    sendButton_ =
+        makeComposerIconButton(QStringLiteral("assets/svgs/message_send_icon.svg"), actionRow_);
     sendButton_->setIconColor(QColor::fromRgba(kComposerBrandColor));
     sendButton_->setOnTap([this] { sendMessage(); });
     row->addWidget(sendButton_);
@@ -259,6 +254,13 @@ void MessageInputWidget::buildUi() {
     placeTrailing();
     retranslate();
     refreshControls();
+}
+
+void MessageInputWidget::rebuildLinkPreview() {
+    // The card is bound to one composer key.
+    delete linkPreview_;
+    linkPreview_ = new ComposeLinkPreview(container_, composerKey(), smallSurface_);
+    static_cast<QVBoxLayout*>(smallSurface_->layout())->insertWidget(0, linkPreview_);
 }
 
 void MessageInputWidget::placeTrailing() {
@@ -346,7 +348,8 @@ void MessageInputWidget::refreshControls() {
     const AttachmentUploadState& queue =
         container_.read(attachmentUploadNotifierProvider(AttachmentUploadKey{key.scope, key.slug}))
             .state();
-    const AudioRecorderState& recorder = container_.read(audioRecorderNotifierProvider(key)).state();
+    const AudioRecorderState& recorder =
+        container_.read(audioRecorderNotifierProvider(key)).state();
     SendAbility ability;
     ability.hasText = hasText_;
     ability.hasImages = queue.hasImage();
@@ -397,10 +400,10 @@ void MessageInputWidget::refreshPickers() {
     }
     const ComposerKey key = composerKey();
     bool anyShown = false;
-    if (params_.enableMentions && container_.exists(mentionInputNotifierProvider(
-                                      composerPickerKey(key)))) {
-        const auto& state = container_.read(mentionInputNotifierProvider(composerPickerKey(key)))
-                                .state();
+    if (params_.enableMentions &&
+        container_.exists(mentionInputNotifierProvider(composerPickerKey(key)))) {
+        const auto& state =
+            container_.read(mentionInputNotifierProvider(composerPickerKey(key))).state();
         if (state.isOpen) {
             memberOverlay_->setValues(state.filtered, state.isLoading, state.error,
                                       state.selectedIndex);
@@ -426,10 +429,19 @@ void MessageInputWidget::refreshPickers() {
     }
     const SpellSuggestionState& spell =
         container_.read(spellSuggestionNotifierProvider(key)).state();
-    if (spell.visible) {
-        spellOverlay_->setSuggestions(spell.suggestions, spell.selectedIndex);
+    if (!spell.visible) {
+        delete spellOverlay_;
+        spellOverlay_ = nullptr;
+    } else if (!spellOverlay_ || spellOverlay_->suggestions() != spell.suggestions ||
+               spellOverlay_->highlightedIndex() != spell.selectedIndex) {
+        delete spellOverlay_;
+        QWidget* host = memberOverlay_->parentWidget();
+        spellOverlay_ = new SpellSuggestionOverlay(
+            spell.suggestions, spell.selectedIndex,
+            [this](const QString& word) { applySpellSuggestion(word); }, host, &time_);
+        static_cast<QVBoxLayout*>(host->layout())->addWidget(spellOverlay_, 0, Qt::AlignLeft);
+        spellOverlay_->show();
     }
-    spellOverlay_->setVisible(spell.visible);
     anyShown = anyShown || spell.visible;
     placePickers(anyShown);
 }
@@ -439,17 +451,17 @@ void MessageInputWidget::placePickers(bool anyShown) {
     QWidget* host = desktop ? inlinePickers_ : ensureFloatingHost();
     if (memberOverlay_->parentWidget() != host) {
         // Moved as a column: the floating box lays them out like the inline one.
-        for (QWidget* overlay :
-             {static_cast<QWidget*>(memberOverlay_), static_cast<QWidget*>(keywordOverlay_),
-              static_cast<QWidget*>(spellOverlay_)}) {
+        QList<QWidget*> overlays{memberOverlay_, keywordOverlay_};
+        if (spellOverlay_) {
+            overlays.append(spellOverlay_);
+        }
+        for (QWidget* overlay : overlays) {
             const bool visible = overlay->isVisibleTo(overlay->parentWidget());
             overlay->setParent(host);
-            if (overlay == spellOverlay_) {
-                static_cast<QVBoxLayout*>(host->layout())
-                    ->addWidget(overlay, 0, Qt::AlignLeft);
-            } else {
-                static_cast<QVBoxLayout*>(host->layout())->addWidget(overlay);
-            }
+            static_cast<QVBoxLayout*>(host->layout())
+                ->addWidget(overlay, 0,
+                            overlay == spellOverlay_ ? Qt::Alignment(Qt::AlignLeft)
+                                                     : Qt::Alignment());
             overlay->setVisible(visible);
         }
     }
