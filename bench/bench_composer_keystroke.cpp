@@ -8,6 +8,13 @@
 
 #include "base_repositories/api/base_api_service.h"
 #include "base_repositories/local_persistence/app_database.h"
+// The actions header (for the send record) includes the bubble's, whose inline accessors
+// need these full types.
+#include "common_widget/buttons/copy_action_button.h"
+#include "common_widget/delta_content/delta_content.h"
+#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "core/socket/reverb_providers.h"
 #include "features/ai_mention/presentation/providers/keyword_mention_input_notifier.h"
@@ -21,6 +28,7 @@
 #include "features/conversation/data/datasources/message_local_data_source.h"
 #include "features/conversation/data/datasources/message_remote_data_source.h"
 #include "features/conversation/data/datasources/pinned_messages_local_data_source.h"
+#include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
 #include "features/conversation/presentation/providers/mention_input_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"

@@ -147,7 +147,7 @@ void ComposerTest::loadSpellChecker() {
     ASSERT_TRUE(until([&] { return container->read(spellCheckerProvider).state().hasValue(); }));
 }
 
-int ComposerTest::typingEvents(bool isTyping) const {
+int ComposerTest::typingEvents(bool isTyping) {
     int count = 0;
     for (const FakeClientEvent& e : h.backend.pusher().clientEvents()) {
         if (e.event == QLatin1String("client-user-typing") &&

@@ -45,7 +45,7 @@ protected:
     // The spelling word list loaded.
     void loadSpellChecker();
 
-    int typingEvents(bool isTyping) const;
+    int typingEvents(bool isTyping);
 
     std::unique_ptr<RichTextController> richText = std::make_unique<RichTextController>();
     QList<MessageInputSend> sent;
