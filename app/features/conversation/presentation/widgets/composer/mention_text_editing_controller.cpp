@@ -155,7 +155,9 @@ void MentionTextEditingController::seedFromRaw(const QString& raw) {
     text.reserve(raw.size());
     for (const MentionSegment& segment : parseMentions(raw)) {
         if (!segment.isMention()) {
-            text += segment.text;
+            // A stray placeholder in stored text would take over the next chip's mention.
+            QString plain = segment.text;
+            text += plain.remove(kMentionPlaceholderChar);
             continue;
         }
         text += kMentionPlaceholderChar;

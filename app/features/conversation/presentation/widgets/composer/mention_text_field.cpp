@@ -527,7 +527,8 @@ void MentionTextField::updateHeight() {
 int MentionTextField::visibleContentHeight() const {
     const QTextDocument* doc = document();
     const qreal margin = doc->documentMargin();
-    const qreal lineSpacing = QFontMetricsF(font()).lineSpacing();
+    // Lines not there yet are as high as the last one laid out.
+    qreal lineHeight = QFontMetricsF(font()).lineSpacing();
     int lines = 0;
     qreal bottom = margin;
     for (QTextBlock block = doc->begin(); block.isValid() && lines < maxLines_;
@@ -539,11 +540,12 @@ int MentionTextField::visibleContentHeight() const {
         for (int i = 0; i < layout->lineCount() && lines < maxLines_; ++i) {
             const QTextLine line = layout->lineAt(i);
             bottom = layout->position().y() + line.y() + line.height();
+            lineHeight = line.height();
             ++lines;
         }
     }
     if (lines < minLines_) {
-        bottom += (minLines_ - lines) * lineSpacing;
+        bottom += (minLines_ - lines) * lineHeight;
     }
     return int(std::ceil(bottom + margin));
 }
