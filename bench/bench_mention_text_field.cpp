@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +79,27 @@ void BM_FieldTypeAndBackspace(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The same keystrokes in a bare QTextEdit holding the same text: what Qt's own editing
+// and layout cost, the floor under the field's figure.
+void BM_BareTextEditTypeAndBackspace(benchmark::State& state) {
+    ShownField shown;
+    QTextEdit bare;
+    bare.setAcceptRichText(false);
+    bare.resize(600, 80);
+    bare.show();
+    bare.setPlainText(shown.controller.text());
+    QTextCursor cursor = bare.textCursor();
+    cursor.setPosition(kFieldLength / 2);
+    bare.setTextCursor(cursor);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(&bare, &down);
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(&bare, &back);
+    }
+}
+
 void BM_FieldCaretMove(benchmark::State& state) {
     ShownField shown;
     shown.controller.setSelection(kFieldLength / 2, kFieldLength / 2);
@@ -124,6 +146,7 @@ void BM_EncodeRichOps500With50Mentions(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_FieldTypeAndBackspace)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareTextEditTypeAndBackspace)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FieldCaretMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FieldMisspellingsRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EncodeRichOps500With50Mentions)->Unit(benchmark::kMicrosecond);

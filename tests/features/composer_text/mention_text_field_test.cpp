@@ -30,6 +30,9 @@ struct DrawnChip {
     bool keyword = false;
     QString name;
     bool operator==(const DrawnChip&) const = default;
+    friend void PrintTo(const DrawnChip& chip, std::ostream* os) {
+        *os << (chip.keyword ? "#" : "@") << chip.name.toStdString();
+    }
 };
 
 // Gives the tests the field's drop and paste entry points.

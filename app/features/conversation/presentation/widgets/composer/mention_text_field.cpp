@@ -330,6 +330,9 @@ void MentionTextField::syncFromController() {
     const QString current = documentText();
     const bool textChanged = current != wanted;
     const MentionFieldFlag syncing(syncing_);
+    // Text, chips and underlines change together: the block is laid out once.
+    QTextCursor batch(document());
+    batch.beginEditBlock();
     if (textChanged) {
         const qsizetype shorter = std::min(current.size(), wanted.size());
         qsizetype prefix = 0;
@@ -342,7 +345,6 @@ void MentionTextField::syncFromController() {
             ++suffix;
         }
         QTextCursor cursor(document());
-        cursor.beginEditBlock();
         cursor.setPosition(int(prefix));
         cursor.setPosition(int(current.size() - suffix), QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
@@ -361,13 +363,17 @@ void MentionTextField::syncFromController() {
             }
             run = i + 1;
         }
-        cursor.endEditBlock();
     }
     if (textChanged || chipsStale_ || drawnMentions_ != controller_->mentions()) {
         refreshChipFormats();
         drawnMentions_ = controller_->mentions();
         chipsStale_ = false;
     }
+    if (textChanged) {
+        // Code replaced text: the ranges are offsets into the new text.
+        drawMisspellings(true);
+    }
+    batch.endEditBlock();
     const int length = int(wanted.size());
     int anchor = int(value.selectionBase);
     int position = int(value.selectionExtent);
@@ -381,10 +387,6 @@ void MentionTextField::syncFromController() {
         caret.setPosition(anchor);
         caret.setPosition(position, QTextCursor::KeepAnchor);
         setTextCursor(caret);
-    }
-    if (textChanged) {
-        // Code replaced text: the ranges are offsets into the new text.
-        drawMisspellings(true);
     }
 }
 
@@ -446,9 +448,12 @@ void MentionTextField::refreshChipFormats() {
             }
         }
     }
+    QTextCursor batch(document());
+    batch.beginEditBlock();
     for (const ChipFix& fix : std::as_const(fixes)) {
         setRangeFormat(fix.position, fix.position + 1, fix.format);
     }
+    batch.endEditBlock();
 }
 
 void MentionTextField::plainFormatForTyped(int from, int to) {
@@ -487,6 +492,9 @@ void MentionTextField::drawMisspellings(bool force) {
             }
         }
     }
+    // One layout for all of it, not one per range.
+    QTextCursor batch(document());
+    batch.beginEditBlock();
     for (const auto& [from, to] : std::as_const(underlined)) {
         setRangeFormat(from, to, QTextCharFormat());
     }
@@ -507,6 +515,7 @@ void MentionTextField::drawMisspellings(bool force) {
             run = i + 1;
         }
     }
+    batch.endEditBlock();
     drawnMisspellings_ = controller_->misspelledRanges();
 }
 
