@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -418,4 +419,22 @@ TEST_F(MentionTextFieldTest, KeyHandlerRunsFirstAndClicksReportTaps) {
     EXPECT_TRUE(field.textCursor().hasSelection());
     EXPECT_EQ(controller.selectionBase(), field.textCursor().anchor());
     EXPECT_EQ(controller.selectionExtent(), field.textCursor().position());
+}
+
+TEST_F(MentionTextFieldTest, TabLeavesTheFieldAndTheRightInsetNarrowsTheText) {
+    QLineEdit next(&window);
+    next.show();
+    field.setFocus();
+    window.activateWindow();
+    QApplication::processEvents();
+    controller.setText("ab");
+    ASSERT_TRUE(field.hasFocus());
+    QTest::keyClick(&field, Qt::Key_Tab);
+    EXPECT_EQ(controller.text(), "ab");
+    EXPECT_TRUE(next.hasFocus());
+
+    const qreal fullWidth = field.document()->textWidth();
+    field.setRightInset(40);
+    QApplication::processEvents();
+    EXPECT_NEAR(field.document()->textWidth(), fullWidth - 40, 1);
 }
