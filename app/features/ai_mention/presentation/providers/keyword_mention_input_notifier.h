@@ -1,9 +1,9 @@
 #pragma once
 
+#include "common_widget/mention_picker_state/mention_picker_key.h"
 #include "common_widget/mention_picker_state/mention_picker_notifier.h"
 #include "core/types/result.h"
 #include "features/ai_mention/domain/entities/mentionable_keyword.h"
-#include "features/conversation/presentation/providers/mention_input_notifier.h"
 
 #include "framework/state/notifier_provider.h"
 #include "framework/state/provider.h"

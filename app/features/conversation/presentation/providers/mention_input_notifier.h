@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common_widget/mention_picker_state/mention_picker_key.h"
 #include "common_widget/mention_picker_state/mention_picker_notifier.h"
 #include "features/conversation/domain/entities/mentionable_user.h"
 #include "features/conversation/domain/entities/mentionable_users_check_result.h"
@@ -16,19 +17,6 @@
 #include <optional>
 
 class GetMentionableUsersUseCase;
-
-// Which composer's "@" picker of which conversation: two composers of one conversation
-// have their own pickers.
-struct MentionPickerKey {
-    QString scope;
-    QString slug;
-
-    bool operator==(const MentionPickerKey&) const = default;
-};
-
-inline size_t qHash(const MentionPickerKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.scope, key.slug);
-}
 
 // The "@" picker of one conversation's composer. Candidates come from the local cache of
 // mentionable users first (the server only when nothing is cached); in the background it

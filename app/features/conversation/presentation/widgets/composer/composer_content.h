@@ -18,13 +18,17 @@ public:
     static QString memberToken(const QString& name, const QString& id);
     static QString keywordToken(const QString& name, const QString& id);
 
-    // Writes each "<sigil>Name" of `known` in `text` as its token, longest name first.
+    // Writes each "<sigil>Name" of `known` in `text` as its token, longest name first,
+    // wherever it stands (also at the start of a longer word). In a rich text only the
+    // string inserts change; any other text is taken whole.
     static QString substituteTokens(const QList<KnownMention>& known, const QString& text,
                                     QChar sigil);
-    // Adds the member and keyword tokens found in `text` to the lists (once per id).
+    // Adds the member and keyword tokens found anywhere in `text` (also inside JSON) to
+    // the lists, each (id, name) pair once, in the order found.
     static void collectKnownMentions(const QString& text, QList<KnownMention>& users,
                                      QList<KnownMention>& keywords);
-    // Mention embeds become tokens; the result is the operations' JSON or, with
-    // `plainTextOnly`, their joined text.
+    // Mention embeds become tokens; the result is the operations' compact JSON or, with
+    // `plainTextOnly`, their string inserts joined without trailing white space. Empty
+    // when the operations hold nothing but white space.
     static QString encodeRichOps(const QJsonArray& ops, bool plainTextOnly);
 };

@@ -61,7 +61,15 @@ signals:
     void misspelledRangesChanged();
 
 private:
+    // Keeps the mention list in step with the placeholders an edit removed, and drops
+    // placeholders an edit brought in.
+    TextEditingValue reconcilePlaceholders(const TextEditingValue& old, TextEditingValue next);
+    // A value of the controller's own making, taken as it is.
+    void setOwnValue(TextEditingValue next);
+    void insertPlaceholderAt(InputMention mention, int queryLength, int triggerIndex);
+
     TextEditingValue value_;
+    bool suppressReconcile_ = false;
     QList<InputMention> mentions_;
     QList<Misspelling> misspelled_;
 };
