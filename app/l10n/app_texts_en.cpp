@@ -471,9 +471,6 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::chat_section_clients, "Clients"},
     {K::chat_section_select_conversation, "Select a conversation to start chatting"},
     {K::chat_section_no_conversations, "No conversations yet"},
-    {K::unsaved_edit_title, "Unsaved Edit"},
-    {K::unsaved_edit_message,
-     "You changed this message. Save the changes before opening another conversation?"},
     {K::syncing, "Syncing..."},
     {K::unpin_message_confirm_title, "Are you sure to unpin message?"},
     {K::message_unpinned, "Message unpinned"},
@@ -547,6 +544,10 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::forward_no_results, "No results found"},
     {K::forward_no_other_conversations, "No other conversations"},
     {K::forward_unnamed, "Unnamed"},
+    {K::dismiss_edit_title, "Are you sure to dismiss edit?"},
+    {K::dismiss_edit_message, "Are you sure you want to discard your edits? If you'd like to save your changes, click the \"save\" button."},
+    {K::spell_suggestions_title, "Suggestions"},
+    {K::stop_generating, "Stop generating"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
