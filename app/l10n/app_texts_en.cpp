@@ -471,9 +471,6 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::chat_section_clients, "Clients"},
     {K::chat_section_select_conversation, "Select a conversation to start chatting"},
     {K::chat_section_no_conversations, "No conversations yet"},
-    {K::unsaved_edit_title, "Unsaved Edit"},
-    {K::unsaved_edit_message,
-     "You changed this message. Save the changes before opening another conversation?"},
     {K::syncing, "Syncing..."},
     {K::unpin_message_confirm_title, "Are you sure to unpin message?"},
     {K::message_unpinned, "Message unpinned"},
@@ -550,6 +547,10 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::composer_say_something, "Say something..."},
     {K::composer_expand_editor, "Expand editor"},
     {K::composer_collapse_editor, "Collapse editor"},
+    {K::dismiss_edit_title, "Are you sure to dismiss edit?"},
+    {K::dismiss_edit_message, "Are you sure you want to discard your edits? If you'd like to save your changes, click the \"save\" button."},
+    {K::spell_suggestions_title, "Suggestions"},
+    {K::stop_generating, "Stop generating"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

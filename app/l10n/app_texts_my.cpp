@@ -462,8 +462,6 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::chat_section_clients, "ဖောက်သည်များ"},
     {K::chat_section_select_conversation, "စကားပြောရန် စကားဝိုင်းတစ်ခုကို ရွေးပါ"},
     {K::chat_section_no_conversations, "စကားဝိုင်း မရှိသေးပါ"},
-    {K::unsaved_edit_title, "မသိမ်းရသေးသော ပြင်ဆင်မှု"},
-    {K::unsaved_edit_message, "ဤမက်ဆေ့ချ်ကို ပြင်ထားပါသည်။ အခြားစကားဝိုင်းကို မဖွင့်မီ ပြောင်းလဲမှုများကို သိမ်းမလား?"},
     {K::syncing, "ချိန်ညှိနေသည်..."},
     {K::unpin_message_confirm_title, "မက်ဆေ့ချ်ကို ပင်ဖြုတ်မှာ သေချာပါသလား?"},
     {K::message_unpinned, "မက်ဆေ့ချ်ကို ပင်ဖြုတ်ပြီးပါပြီ"},
@@ -540,6 +538,10 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::composer_say_something, "တစ်ခုခု ပြောပါ..."},
     {K::composer_expand_editor, "စာရေးကွက်ကို ချဲ့ရန်"},
     {K::composer_collapse_editor, "စာရေးကွက်ကို ချုံ့ရန်"},
+    {K::dismiss_edit_title, "ပြင်ဆင်မှုကို ပယ်ဖျက်မှာ သေချာပါသလား?"},
+    {K::dismiss_edit_message, "ပြင်ဆင်ထားသည်များကို ပယ်ဖျက်လိုသည်မှာ သေချာပါသလား? ပြောင်းလဲမှုများကို သိမ်းလိုပါက \"Save\" ခလုတ်ကို နှိပ်ပါ။"},
+    {K::spell_suggestions_title, "အကြံပြုချက်များ"},
+    {K::stop_generating, "ထုတ်ပေးနေခြင်းကို ရပ်ရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -154,7 +154,8 @@ TEST_F(ChatSectionPageTest, ANarrowWindowPushesTheConversationAndTheSameRowPushe
 struct UnsavedEditCase {
     const char* name;
     bool dirty;
-    // How the question is answered: "save", "discard", "dismiss"; "" when none is asked.
+    // How the question is answered: "save", "dismiss", "cross", "escape"; "" when none is
+    // asked.
     const char* answer;
     bool saved;
     bool switched;
@@ -184,12 +185,17 @@ TEST_P(ChatSectionUnsavedEditTest, SwitchingWithAnEditAsksAndDoesWhatTheAnswerSa
     } else {
         CommonConfirmDialog* dialog = waitForDialog();
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Unsaved Edit"));
+        EXPECT_EQ(dialog->titleLabel()->text(), QStringLiteral("Are you sure to dismiss edit?"));
         EXPECT_EQ(dialog->confirmButton()->text(), QStringLiteral("Save"));
+        EXPECT_EQ(dialog->cancelButton()->text(), QStringLiteral("Dismiss"));
         const QByteArray answer(c.answer);
-        click(answer == "save"      ? static_cast<QWidget*>(dialog->confirmButton())
-              : answer == "discard" ? static_cast<QWidget*>(dialog->cancelButton())
-                                    : static_cast<QWidget*>(dialog->closeCross()));
+        if (answer == "escape") {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else {
+            click(answer == "save"      ? static_cast<QWidget*>(dialog->confirmButton())
+                  : answer == "dismiss" ? static_cast<QWidget*>(dialog->cancelButton())
+                                        : static_cast<QWidget*>(dialog->closeCross()));
+        }
     }
     const QString expected = c.switched ? QStringLiteral("s1") : QStringLiteral("s2");
     ASSERT_TRUE(until([&] {
@@ -200,14 +206,16 @@ TEST_P(ChatSectionUnsavedEditTest, SwitchingWithAnEditAsksAndDoesWhatTheAnswerSa
     EXPECT_EQ(container->read(selectedChatProvider).state(), expected);
     EXPECT_EQ(saves, c.saved ? 1 : 0);
     EXPECT_EQ(container->read(editingMessageProvider).state().has_value(), c.editKept);
+    EXPECT_EQ(container->read(editDirtyProvider).state(), c.dirty && c.editKept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ChatSectionUnsavedEditTest,
-    testing::Values(UnsavedEditCase{"SaveSavesThenSwitches", true, "save", true, true, true},
-                    UnsavedEditCase{"DiscardDropsTheEditAndSwitches", true, "discard", false, true,
+    testing::Values(UnsavedEditCase{"SaveSavesAndStays", true, "save", true, false, true},
+                    UnsavedEditCase{"DismissDropsTheEditAndSwitches", true, "dismiss", false, true,
                                     false},
-                    UnsavedEditCase{"DismissStays", true, "dismiss", false, false, true},
+                    UnsavedEditCase{"TheCrossStays", true, "cross", false, false, true},
+                    UnsavedEditCase{"EscapeStays", true, "escape", false, false, true},
                     UnsavedEditCase{"AnUnchangedEditIsNotAsked", false, "", false, true, true}),
     [](const testing::TestParamInfo<UnsavedEditCase>& info) { return info.param.name; });
 

@@ -31,6 +31,7 @@
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 #include "features/conversation/presentation/widgets/chat_page/chat_jump_skeleton.h"
 #include "features/conversation/presentation/widgets/chat_page/chat_opacity_fade.h"
 #include "features/conversation/presentation/widgets/chat_page/chat_typing_indicator.h"
@@ -933,12 +934,13 @@ void ChatDetailPage::State::refreshBottomArea() {
         if (!replyPreview_) {
             const QString slug = args_.slug;
             replyPreview_ = new ReplyPreviewWidget(
-                reply->senderName, reply->content,
+                container_, reply->senderName, reply->content, reply->attachments,
                 [this, slug] { container_.read(replyToMessageProvider(slug)).set(std::nullopt); },
-                composer_->parentWidget());
+                replyQuoteMentionProfiles(reply->mentions), composer_->parentWidget());
             bottomArea_->insertWidget(bottomArea_->indexOf(composer_), replyPreview_);
         } else {
-            replyPreview_->setQuote(reply->senderName, reply->content);
+            replyPreview_->setQuote(reply->senderName, reply->content, reply->attachments,
+                                    replyQuoteMentionProfiles(reply->mentions));
         }
     } else if (replyPreview_) {
         replyPreview_->hide();
@@ -948,7 +950,7 @@ void ChatDetailPage::State::refreshBottomArea() {
     if (editing_ && !banned && !selecting) {
         if (!editPreview_) {
             editPreview_ = new EditingPreviewWidget(
-                editing_->content,
+                container_, editing_->content,
                 [this] { container_.read(editingMessageProvider).set(std::nullopt); },
                 composer_->parentWidget());
             bottomArea_->insertWidget(bottomArea_->indexOf(composer_), editPreview_);

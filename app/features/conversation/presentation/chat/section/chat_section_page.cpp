@@ -1,6 +1,5 @@
 #include "features/conversation/presentation/chat/section/chat_section_page.h"
 
-#include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/views/disconnected_view.h"
 #include "core/logging/dev_log.h"
 #include "core/network/connectivity_providers.h"
@@ -13,6 +12,7 @@
 #include "features/conversation/presentation/chat/section/conversation_rows_model.h"
 #include "features/conversation/presentation/providers/chat_setting_providers.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
+#include "features/conversation/presentation/widgets/composer/dismiss_edit_dialog.h"
 #include "l10n/app_localizations.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -203,28 +203,22 @@ QCoro::Task<void> ChatSectionPage::openRow(int row) {
     const bool switching = conversation.slug != openSlug_;
     if (switching && container_.read(editingMessageProvider).state() &&
         container_.read(editDirtyProvider).state()) {
-        const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-        CommonConfirmDialogOptions options;
-        options.title = texts.unsaved_edit_title();
-        options.message = texts.unsaved_edit_message();
-        options.confirmText = texts.save();
-        options.cancelText = texts.discard();
         QPointer<ChatSectionPage> self(this);
-        QCoro::Task<std::optional<bool>> asking =
-            showCommonConfirmDialogOrNull(this, std::move(options));
-        const std::optional<bool> answer = co_await asking;
-        if (!self || !answer) {
-            co_return; // dismissed: stay with the edit
+        QCoro::Task<DismissEditChoice> asking = showDismissEditDialog(this);
+        const DismissEditChoice choice = co_await asking;
+        if (!self || choice == DismissEditChoice::cancel) {
+            co_return;
         }
-        if (*answer) {
+        if (choice == DismissEditChoice::save) {
+            // Saving stays with the conversation the edit belongs to.
             if (const std::optional<MessageEditSave> save =
                     container_.read(messageEditSaveProvider).state()) {
                 (*save)();
             }
-        } else {
-            container_.read(editDirtyProvider).set(false);
-            container_.read(editingMessageProvider).set(std::nullopt);
+            co_return;
         }
+        container_.read(editDirtyProvider).set(false);
+        container_.read(editingMessageProvider).set(std::nullopt);
     }
     if (!switching && !isWide() && !route_) {
         placeDetail(true); // back from the pushed page: the same row opens it again

@@ -502,16 +502,10 @@ QWidget* ChatReportMessageBubble::buildBubbleColumn() {
     }
     if (!params_.isEditing && message.replyTo) {
         const ChatMessage& quoted = *message.replyTo;
-        QHash<QString, QString> profiles;
-        for (const MessageMention& mention : quoted.mentions) {
-            if (mention.profile) {
-                profiles.insert(mention.userId, *mention.profile);
-            }
-        }
         layout->addWidget(new ReplyMessageWidget(
             container_, quoted.senderName, quoted.content, quoted.attachments,
-            params_.onReplyQuoteTap ? relay(&Params::onReplyQuoteTap) : Callback(), profiles,
-            column));
+            params_.onReplyQuoteTap ? relay(&Params::onReplyQuoteTap) : Callback(),
+            replyQuoteMentionProfiles(quoted.mentions), column));
     }
     if (!content_) {
         content_ = new ChatReportMessageBubbleContent(container_, this);

@@ -52,6 +52,16 @@ std::optional<Attachment> replyQuoteAttachment(const QList<Attachment>& attachme
     return attachments.first();
 }
 
+QHash<QString, QString> replyQuoteMentionProfiles(const QList<MessageMention>& mentions) {
+    QHash<QString, QString> profiles;
+    for (const MessageMention& mention : mentions) {
+        if (mention.profile) {
+            profiles.insert(mention.userId, *mention.profile);
+        }
+    }
+    return profiles;
+}
+
 bool ReplyQuoteBody::showsText(const QString& text) {
     return !text.trimmed().isEmpty() &&
            text != ChatReportMessageBubbleContent::voiceMessagePlaceholder();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/attachment/domain/entities/attachment.h"
+#include "features/conversation/domain/entities/message_mention.h"
 
 #include <QHash>
 #include <QList>
@@ -15,6 +16,9 @@ class ProviderContainer;
 
 // The attachment a quote shows: the first one, if any.
 std::optional<Attachment> replyQuoteAttachment(const QList<Attachment>& attachments);
+
+// Picture address by user id of the quoted message's mentions that have one.
+QHash<QString, QString> replyQuoteMentionProfiles(const QList<MessageMention>& mentions);
 
 // The quoted text rendered as a preview (mentions as chips), or, when the text is empty or
 // only the voice placeholder, a label naming the quoted attachment.

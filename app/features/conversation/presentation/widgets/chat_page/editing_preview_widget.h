@@ -1,29 +1,42 @@
 #pragma once
 
+#include "features/conversation/presentation/widgets/chat_page/composer_banner.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
-class QFontMetrics;
+class CommonSvg;
+class DeltaContent;
+class ProviderContainer;
 class QLabel;
-class QToolButton;
 
-// The banner above the composer while a message is being edited.
-class EditingPreviewWidget : public QWidget {
+// The banner above the composer while one of the user's messages is edited: an accent bar
+// and edit icon, "Edit" over a one-line preview of the message (mention tokens and rich
+// text drawn as in the bubble), and a close cross.
+class EditingPreviewWidget : public ComposerBanner {
     Q_OBJECT
 public:
-    EditingPreviewWidget(const QString& content, std::function<void()> onCancel,
-                         QWidget* parent = nullptr);
+    static constexpr int kEditIconSize = 18;
+    static constexpr int kPreviewPixelSize = 13;
+
+    EditingPreviewWidget(ProviderContainer& container, const QString& content,
+                         std::function<void()> onClose, QWidget* parent = nullptr);
 
     void setContent(const QString& content);
-    QString contentText() const;
+    QLabel* label() const { return label_; }
+    DeltaContent* preview() const { return preview_; }
 
-    // The banners' close cross.
-    static QToolButton* makeCloseButton(QWidget* parent, std::function<void()> onCancel);
-    // The text on one line, elided to `width`.
-    static QString oneLine(const QString& text, const QFontMetrics& metrics, int width);
+protected:
+    void applyTheme() override;
+    void retranslate() override;
 
 private:
-    QLabel* content_ = nullptr;
+    QColor emphasis() const;
+    void applyPreviewOptions();
+
+    QString content_;
+    CommonSvg* icon_ = nullptr;
+    QLabel* label_ = nullptr;
+    DeltaContent* preview_ = nullptr;
 };
