@@ -64,8 +64,8 @@ TEST_F(ComposerTest, ThePageSendsTextRichTextMentionsAndEdits) {
     EXPECT_FALSE(input->isExpanded());
 
     // A member chosen from the picker.
-    QTest::keyClicks(input->field(), "@jo");
-    ASSERT_TRUE(memberPickerShows(2));
+    QTest::keyClicks(input->field(), "@joh");
+    ASSERT_TRUE(memberPickerShows(1));
     QTest::keyClick(input->field(), Qt::Key_Return);
     QTest::keyClicks(input->field(), "hi");
     QTest::keyClick(input->field(), Qt::Key_Return);

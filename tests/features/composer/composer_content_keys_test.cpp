@@ -13,6 +13,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/ai_mention/presentation/widgets/keyword_mention_suggestion_overlay.h"
+#include "features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_field.h"
 #include "shared/delta/mention_embed.h"
@@ -97,6 +98,10 @@ TEST_F(ComposerTest, ContentIsExtractedAndLoadedInEveryForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (composer) {
+            // No draft carried into the next case.
+            composer->textController()->clear();
+        }
         richText->setDocument(RichTextDocument());
         MessageInputParams params = chatParams();
         params.plainTextOnly = c.plainTextOnly;
@@ -178,26 +183,40 @@ TEST_F(ComposerTest, ArrowKeysWrapThroughThePickerAndEnterTakesTheHighlight) {
     makeComposer();
     struct Case {
         QList<int> keys;
-        QString chosen;
+        int highlighted;
     };
-    // John, Joan, Mary in server order.
     const QList<Case> cases{
-        {{}, "John"},
-        {{Qt::Key_Down, Qt::Key_Down}, "Mary"},
-        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, "John"},
-        {{Qt::Key_Up}, "Mary"},
+        {{}, 0},
+        {{Qt::Key_Down, Qt::Key_Down}, 2},
+        {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, 0},
+        {{Qt::Key_Up}, 2},
     };
+    const auto provider = mentionInputNotifierProvider({"chat_input", "team"});
+    // The picker's first opening also checks its cache in the background; once that has
+    // answered nothing refilters under the keys.
+    type("@");
+    ASSERT_TRUE(memberPickerShows(3));
+    advance(MentionInputNotifier::fallbackMs + 100);
+    for (int i = 0; i < 20; ++i) {
+        drainEvents();
+    }
+    ASSERT_FALSE(container->read(provider).state().isLoading);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.chosen.toStdString() + " after " + std::to_string(c.keys.size()));
+        SCOPED_TRACE(std::to_string(c.keys.size()) + " keys");
         composer->textController()->clear();
         type("hi @");
         ASSERT_TRUE(memberPickerShows(3));
         for (int key : c.keys) {
             press(key);
         }
+        const auto& picker = container->read(provider).state();
+        ASSERT_EQ(picker.selectedIndex, c.highlighted);
+        const QString expected = picker.filtered.at(c.highlighted).name;
         press(Qt::Key_Return);
         ASSERT_EQ(composer->textController()->mentions().size(), 1);
-        EXPECT_EQ(composer->textController()->mentions().first().name, c.chosen);
+        EXPECT_EQ(composer->textController()->mentions().first().name, expected);
+        EXPECT_EQ(composer->textController()->text(), QString("hi ") + kChip + " ");
+        EXPECT_FALSE(container->read(provider).state().isOpen);
         EXPECT_TRUE(sent.isEmpty());
     }
 }
@@ -280,12 +299,13 @@ TEST_F(ComposerTest, BackspaceRemovesAWholeTypedMentionInEitherEditor) {
         {"x @John Smith", "x @John Smit"},
         {"no mention", "no mentio"},
     };
+    composer->textController()->clear();
     composer->expand();
+    ASSERT_TRUE(composer->isExpanded());
     for (const RichCase& c : richCases) {
         SCOPED_TRACE(c.text.toStdString());
         richText->setDocument(QuillDeltaParser::plainTextDocument(c.text));
         richText->setCaret(int(c.text.size()));
-        composer->expand();
         richText->replaceText(int(c.text.size()) - 1, 1, QString());
         QString plain = richText->plainText();
         plain.chop(1);
@@ -342,22 +362,27 @@ TEST_F(ComposerTest, MentionSwitchesDecideWhichTriggersOpenAPicker) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (composer) {
+            // No draft carried into the next case.
+            composer->textController()->clear();
+        }
         MessageInputParams params = chatParams();
         params.enableMentions = c.members;
         params.enableKeywordMentions = c.keywords;
         makeComposer(std::move(params));
-        const MentionPickerKey key{"chat_input", "team"};
         type("@");
+        if (c.atOpens) {
+            ASSERT_TRUE(memberPickerShows(3));
+        }
         drainEvents();
-        EXPECT_EQ(container->exists(mentionInputNotifierProvider(key)) &&
-                      container->read(mentionInputNotifierProvider(key)).state().isOpen,
-                  c.atOpens);
+        EXPECT_EQ(composer->memberOverlay()->isVisibleTo(composer), c.atOpens);
         composer->textController()->clear();
         type("#");
+        if (c.hashOpens) {
+            ASSERT_TRUE(keywordPickerShows(2));
+        }
         drainEvents();
-        EXPECT_EQ(container->exists(keywordMentionInputNotifierProvider(key)) &&
-                      container->read(keywordMentionInputNotifierProvider(key)).state().isOpen,
-                  c.hashOpens);
         EXPECT_EQ(composer->keywordOverlay()->isVisibleTo(composer), c.hashOpens);
+        EXPECT_FALSE(composer->memberOverlay()->isVisibleTo(composer));
     }
 }

@@ -118,8 +118,13 @@ void ComposerTest::typeRich(const QString& text) {
     richText->insertText(text);
 }
 
+QString ComposerTest::pickerSlug() const {
+    // The page's own composer writes to "team".
+    return composer ? composer->params().slug : QStringLiteral("team");
+}
+
 bool ComposerTest::memberPickerShows(qsizetype rows) {
-    const auto provider = mentionInputNotifierProvider({"chat_input", composer->params().slug});
+    const auto provider = mentionInputNotifierProvider({"chat_input", pickerSlug()});
     return until([&] {
         drainEvents();
         const auto& state = container->read(provider).state();
@@ -128,8 +133,7 @@ bool ComposerTest::memberPickerShows(qsizetype rows) {
 }
 
 bool ComposerTest::keywordPickerShows(qsizetype rows) {
-    const auto provider =
-        keywordMentionInputNotifierProvider({"chat_input", composer->params().slug});
+    const auto provider = keywordMentionInputNotifierProvider({"chat_input", pickerSlug()});
     return until([&] {
         drainEvents();
         const auto& state = container->read(provider).state();

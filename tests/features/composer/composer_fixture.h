@@ -9,8 +9,14 @@
 #include <QList>
 
 #include <memory>
+#include <ostream>
 
 struct MessageInputSend;
+
+// Failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 // A composer in the chat-page test window (1280 × 800, desktop size) over the chat-state
 // fixture: the fake backend on loopback, virtual time and the signed-in user "u1". The
@@ -40,6 +46,7 @@ protected:
     // Waits until the member (or keyword) picker has loaded and filtered.
     bool memberPickerShows(qsizetype rows);
     bool keywordPickerShows(qsizetype rows);
+    QString pickerSlug() const;
     // Lets the frame's deferred steps run (no virtual time passes).
     void frame();
     // The spelling word list loaded.

@@ -147,7 +147,12 @@ TEST_F(ComposerTest, TheSaveHookSendsTheEditAndIsReleasedOnlyWhileItIsOurs) {
 }
 
 TEST_F(ComposerTest, ATruncatedMessageLoadsWhenItsFullTextArrives) {
-    MessageNotifier& notifier = openSettled(QStringLiteral("team"), rowRange(1, 3));
+    // The list holds only the start of m2.
+    QJsonObject start = chatRow("m2", 2);
+    start.insert("message", "the wh");
+    start.insert("see_more", true);
+    MessageNotifier& notifier =
+        openSettled(QStringLiteral("team"), QJsonArray{chatRow("m1", 1), start});
     makeComposer();
     const QString rich = "[{\"insert\":\"the whole story\\n\"}]";
     composer->loadContentForEdit(composerEditable("m2", "the wh", true));
