@@ -144,6 +144,8 @@ MessageInputWidget::~MessageInputWidget() {
         time_.cancel(typingTimer_);
     }
     keyed_.clear();
+    // It lives in the window; its pickers call back into this composer.
+    delete floatingHost_;
 }
 
 ComposerKey MessageInputWidget::composerKey() const {

@@ -184,7 +184,7 @@ public:
     SpellSuggestionOverlay* spellOverlay() const { return spellOverlay_; }
     ComposeLinkPreview* linkPreview() const { return linkPreview_; }
     // The box the narrow layout floats the pickers in (null on desktop sizes).
-    QWidget* floatingPickers() const { return floatingHost_; }
+    QWidget* floatingPickers() const { return floatingHost_.data(); }
     QWidget* actionRow() const { return actionRow_; }
     bool isExpanded() const { return isExpanded_; }
     bool hasText() const { return hasText_; }
@@ -246,6 +246,7 @@ private:
     void placeFloatingPickers();
     void placePickers(bool anyShown);
     QWidget* ensureFloatingHost();
+    void takeBackPickers();
     void placeCornerControls();
     bool isDesktopLayout() const;
     void updateExpandIconVisibility();
@@ -301,7 +302,8 @@ private:
     QWidget* content_ = nullptr;
     QVBoxLayout* column_ = nullptr;
     QWidget* inlinePickers_ = nullptr;
-    QWidget* floatingHost_ = nullptr;
+    // A child of the window, so it can float over the page; the pickers move into it.
+    QPointer<QWidget> floatingHost_;
     MemberMentionSuggestionOverlay* memberOverlay_ = nullptr;
     KeywordMentionSuggestionOverlay* keywordOverlay_ = nullptr;
     SpellSuggestionOverlay* spellOverlay_ = nullptr;

@@ -487,6 +487,7 @@ QWidget* MessageInputWidget::ensureFloatingHost() {
     if (floatingHost_ && floatingHost_->parentWidget() == top) {
         return floatingHost_;
     }
+    takeBackPickers();
     delete floatingHost_;
     floatingHost_ = new QWidget(top);
     auto* scope = new AppLocalizationsScope(floatingHost_, AppLocalizationsScope::Kind::Local);
@@ -499,6 +500,20 @@ QWidget* MessageInputWidget::ensureFloatingHost() {
     column->addStretch(1);
     floatingHost_->hide();
     return floatingHost_;
+}
+
+void MessageInputWidget::takeBackPickers() {
+    if (!floatingHost_) {
+        return;
+    }
+    // The pickers are the composer's: they never go with the floating box.
+    for (QWidget* overlay : floatingHost_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (overlay == memberOverlay_ || overlay == keywordOverlay_ || overlay == spellOverlay_) {
+            overlay->hide();
+            overlay->setParent(inlinePickers_);
+            static_cast<QVBoxLayout*>(inlinePickers_->layout())->addWidget(overlay);
+        }
+    }
 }
 
 void MessageInputWidget::placeFloatingPickers() {
