@@ -32,7 +32,9 @@
 #include "features/conversation/presentation/providers/mention_input_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
+#include "features/conversation/presentation/widgets/composer/mention_text_field.h"
 #include "features/conversation/presentation/widgets/composer/message_input_widget.h"
+#include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "socket_harness.h"
 #include "utils/shared_pref_utils.h"
 #include "utils/spell/spell_checker_provider.h"
@@ -44,6 +46,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -100,17 +103,22 @@ double composerBenchMedian(std::vector<double> values) {
     return values.at(values.size() / 2);
 }
 
-// 4,000 characters of chat text with 40 member tokens spread through it.
+// Content that fills the field with 4,000 characters, 40 of them member chips spread
+// through it (a token stands in the field as one character).
 QString composerBenchContent() {
     QString text;
+    int fieldLength = 0;
     int chip = 0;
-    while (text.size() < kComposerBenchChars) {
-        if (chip < kComposerBenchChips && text.size() >= chip * (kComposerBenchChars / 40)) {
+    const QString filler = QStringLiteral("a line of ordinary chat text, written quickly ");
+    while (fieldLength < kComposerBenchChars - 20) {
+        if (chip < kComposerBenchChips && fieldLength >= chip * (kComposerBenchChars / 40)) {
             text += QStringLiteral("@[Member %1](u%1) ").arg(chip * 37 % kComposerBenchMembers);
+            fieldLength += 2;
             ++chip;
             continue;
         }
-        text += QStringLiteral("a line of ordinary chat text, written quickly ");
+        text += filler;
+        fieldLength += int(filler.size());
     }
     return text;
 }
@@ -182,6 +190,8 @@ struct ComposerBench {
                 std::make_shared<ConversationLocalDataSource>(db->cachedConversationsDao(), prefs)),
             reverbServiceProvider.overrideWithValue(h.service),
             attachmentAutoDownloadServiceProvider.overrideWithValue(nullptr),
+            // The composer watches its attachment queue; nothing here uploads.
+            uploadFileUseCaseProvider.overrideWithValue(nullptr),
             mentionableKeywordSourceProvider.overrideWithValue(
                 std::shared_ptr<MentionableKeywordSource>(
                     std::make_shared<ComposerBenchKeywords>())),
@@ -259,7 +269,7 @@ int main(int argc, char** argv) {
         field->setValue(value);
     };
     const MentionPickerKey pickerKey{QStringLiteral("chat_input"), kComposerBenchSlug};
-    setText(field->text() + QStringLiteral(" #keyword 1"));
+    setText(field->text() + QStringLiteral(" #keyw"));
     if (!composerBenchWait([&] {
             const auto& s =
                 bench.container->read(keywordMentionInputNotifierProvider(pickerKey)).state();
@@ -268,7 +278,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the keyword picker did not load\n");
         return 1;
     }
-    setText(field->text() + QStringLiteral(" @member 1"));
+    setText(field->text() + QStringLiteral(" @memb"));
     if (!composerBenchWait([&] {
             const auto& s = bench.container->read(mentionInputNotifierProvider(pickerKey)).state();
             return s.isOpen && !s.isLoading && !s.filtered.isEmpty();
@@ -281,15 +291,20 @@ int main(int argc, char** argv) {
                 static_cast<long long>(field->text().size()),
                 static_cast<long long>(field->mentions().size()));
 
-    // 1. Keystrokes: a digit typed, then taken back, each with its whole chain. The
-    // member picker stays open on the "@member 1…" word while the keyword picker is fed too.
+    // 1. Keystrokes into the field: a digit typed, then taken back with Backspace, each
+    // with its whole chain. The member picker stays open on the "@memb…" word while the
+    // keyword picker is fed too.
     std::vector<double> keyMs;
-    const QString base = field->text();
+    QWidget* input = composer->field();
+    input->setFocus();
     for (int run = 0; run < 400; ++run) {
-        const QString next = run % 2 == 0 ? base + QString::number(run % 10) : base;
+        const bool typing = run % 2 == 0;
+        const QString digit = QString::number(run % 10);
+        QKeyEvent press(QEvent::KeyPress, typing ? Qt::Key_0 + run % 10 : Qt::Key_Backspace,
+                        Qt::NoModifier, typing ? digit : QString());
         QElapsedTimer timer;
         timer.start();
-        setText(next);
+        QApplication::sendEvent(input, &press);
         keyMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (run % 50 == 0) {
             // The timers the keystrokes started (spelling, link preview) do not run here.

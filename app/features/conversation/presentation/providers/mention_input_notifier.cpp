@@ -35,7 +35,9 @@ MentionInputNotifier::~MentionInputNotifier() {
 }
 
 bool MentionInputNotifier::matches(const MentionableUser& user, const QString& lowerQuery) {
-    return user.name.toLower().contains(lowerQuery) || user.email.toLower().contains(lowerQuery);
+    // Compared in place: the picker filters every candidate on every keystroke.
+    return user.name.contains(lowerQuery, Qt::CaseInsensitive) ||
+           user.email.contains(lowerQuery, Qt::CaseInsensitive);
 }
 
 MentionInputNotifier::State MentionInputNotifier::build(Ref& ref) {

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -145,8 +146,10 @@ public:
     void sendMessage();
 
     // Pure rules, for the layout and its tests.
-    // Lines the text takes at 14 px in `fieldWidth` − 44; 0 for no text or no width.
-    static int computeLineCount(const QString& text, int fieldWidth);
+    // Lines the text takes at 14 px in `fieldWidth` − 44; 0 for no text or no width. Laying
+    // out stops once `stopAfter` lines are reached.
+    static int computeLineCount(const QString& text, int fieldWidth,
+                                int stopAfter = std::numeric_limits<int>::max());
     static int floatingPickerMaxHeight(std::optional<int> availableHeight);
     static int mobileExpandedInputHeight(std::optional<int> availableHeight,
                                          int windowHeightLessInsets);
@@ -291,6 +294,9 @@ private:
     void releaseEditGuard();
     void dropEditState();
     QString richPlainText() const;
+    static QList<ComposerContent::KnownMention>
+    mentionsWrittenIn(const QList<ComposerContent::KnownMention>& known, const QString& text,
+                      char16_t sigil);
     QString activeTrimmedText() const;
 
     ProviderContainer& container_;
@@ -329,6 +335,9 @@ private:
     bool isExpanded_ = false;
     bool showExpandIcon_ = false;
     int fieldWidth_ = 0;
+    // The text and width the expand icon was last decided for (caret moves change neither).
+    QString lineCountText_;
+    int lineCountWidth_ = -1;
     int composerWidth_ = 0;
     QList<ComposerContent::KnownMention> knownUserMentions_;
     QList<ComposerContent::KnownMention> knownKeywordMentions_;

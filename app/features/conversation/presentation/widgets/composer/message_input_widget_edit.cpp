@@ -17,6 +17,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 // ---- Content ----
 
 QString MessageInputWidget::richPlainText() const {
@@ -48,8 +50,35 @@ QString MessageInputWidget::extractRawText() const {
         text = textController_->text().trimmed();
     }
     text = textController_->expandMentionPlaceholders(text);
-    text = ComposerContent::substituteTokens(knownUserMentions_, text, QLatin1Char('@'));
-    return ComposerContent::substituteTokens(knownKeywordMentions_, text, QLatin1Char('#'));
+    text = ComposerContent::substituteTokens(mentionsWrittenIn(knownUserMentions_, text, u'@'),
+                                             text, QLatin1Char('@'));
+    return ComposerContent::substituteTokens(mentionsWrittenIn(knownKeywordMentions_, text, u'#'),
+                                             text, QLatin1Char('#'));
+}
+
+QList<ComposerContent::KnownMention>
+MessageInputWidget::mentionsWrittenIn(const QList<ComposerContent::KnownMention>& known,
+                                      const QString& text, char16_t sigil) {
+    // The extraction runs on every keystroke (the edit-dirty test): names that are not
+    // written anywhere in the text cannot be substituted, so the rich form is not decoded
+    // and encoded again for nothing. A name JSON would escape is kept: the encoded text
+    // does not show it as typed.
+    QList<ComposerContent::KnownMention> written;
+    for (const ComposerContent::KnownMention& mention : known) {
+        const bool escaped = std::any_of(mention.name.cbegin(), mention.name.cend(), [](QChar c) {
+            return c == QLatin1Char('"') || c == QLatin1Char('\\') || c.unicode() < 0x20;
+        });
+        qsizetype at = text.indexOf(QChar(sigil));
+        bool found = escaped;
+        while (!found && at >= 0) {
+            found = QStringView(text).mid(at + 1).startsWith(mention.name);
+            at = text.indexOf(QChar(sigil), at + 1);
+        }
+        if (found) {
+            written.append(mention);
+        }
+    }
+    return written;
 }
 
 void MessageInputWidget::seedContentFromRaw(const QString& raw, bool focus) {

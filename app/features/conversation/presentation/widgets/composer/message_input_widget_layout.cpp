@@ -91,7 +91,7 @@ MentionPickerKey composerPickerKey(const ComposerKey& key) {
 
 // ---- Pure rules ----
 
-int MessageInputWidget::computeLineCount(const QString& text, int fieldWidth) {
+int MessageInputWidget::computeLineCount(const QString& text, int fieldWidth, int stopAfter) {
     const int width = fieldWidth - kLineCountWidthInset;
     if (text.isEmpty() || width <= 0) {
         return 0;
@@ -117,7 +117,9 @@ int MessageInputWidget::computeLineCount(const QString& text, int fieldWidth) {
             break;
         }
         line.setLineWidth(width);
-        ++lines;
+        if (++lines >= stopAfter) {
+            break;
+        }
     }
     layout.endLayout();
     return lines;
@@ -557,7 +559,14 @@ void MessageInputWidget::updateExpandIconVisibility() {
     if (fieldWidth_ == 0) {
         return;
     }
-    const bool show = computeLineCount(textController_->text(), fieldWidth_) > 2;
+    const QString& text = textController_->text();
+    if (text == lineCountText_ && fieldWidth_ == lineCountWidth_) {
+        return;
+    }
+    lineCountText_ = text;
+    lineCountWidth_ = fieldWidth_;
+    // Only "more than two" matters: the layout stops at the third line.
+    const bool show = computeLineCount(text, fieldWidth_, 3) > 2;
     if (show == showExpandIcon_) {
         return;
     }
