@@ -12,9 +12,6 @@
 // need these full types.
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
-#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
-#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
-#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "core/socket/reverb_providers.h"
 #include "features/ai_mention/presentation/providers/keyword_mention_input_notifier.h"
@@ -31,6 +28,9 @@
 #include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
 #include "features/conversation/presentation/providers/mention_input_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_field.h"
 #include "features/conversation/presentation/widgets/composer/message_input_widget.h"
@@ -313,11 +313,38 @@ int main(int argc, char** argv) {
     }
     const auto& memberState =
         bench.container->read(mentionInputNotifierProvider(pickerKey)).state();
-    std::printf("keystroke chain: median %.3f ms, worst %.3f ms over %zu keys (members shown %lld, "
-                "dirty %d)\n",
+    std::printf("keystroke into the composer: median %.3f ms, worst %.3f ms over %zu keys (members "
+                "shown %lld, dirty %d)\n",
                 composerBenchMedian(keyMs), *std::max_element(keyMs.begin(), keyMs.end()),
                 keyMs.size(), static_cast<long long>(memberState.filtered.size()),
                 int(composer->isEditDirty()));
+
+    // The same keys into a bare field of the same width holding the same text and chips:
+    // what the text box itself costs. The rest of a keystroke is the composer's chain.
+    std::vector<double> bareMs;
+    {
+        MentionTextEditingController bareController;
+        MentionTextField bare(&bareController, nullptr);
+        bare.setLineRange(1, 4);
+        bare.resize(composer->field()->size());
+        bare.show();
+        bareController.seedFromRaw(field->expandMentionPlaceholders(field->text()));
+        composerBenchDrain();
+        bare.setFocus();
+        for (int run = 0; run < 400; ++run) {
+            const bool typing = run % 2 == 0;
+            const QString digit = QString::number(run % 10);
+            QKeyEvent press(QEvent::KeyPress, typing ? Qt::Key_0 + run % 10 : Qt::Key_Backspace,
+                            Qt::NoModifier, typing ? digit : QString());
+            QElapsedTimer timer;
+            timer.start();
+            QApplication::sendEvent(&bare, &press);
+            bareMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    std::printf("keystroke into a bare field: median %.3f ms; the composer's chain: %.3f ms\n",
+                composerBenchMedian(bareMs),
+                composerBenchMedian(keyMs) - composerBenchMedian(bareMs));
 
     // 2. The spell check of that field.
     bench.container->read(spellCheckerProvider);

@@ -83,6 +83,12 @@ void setComposerButtonDimmed(InkIconButton* button, bool dimmed) {
     effect->setOpacity(dimmed ? MessageInputWidget::kDisabledSendOpacity : 1.0);
 }
 
+template <class T, class State>
+bool sameComposerPickerRows(const MentionPickerOverlay<T>& overlay, const State& state) {
+    return overlay.isLoading() == state.isLoading && overlay.error() == state.error &&
+           overlay.selectedIndex() == state.selectedIndex && overlay.items() == state.filtered;
+}
+
 MentionPickerKey composerPickerKey(const ComposerKey& key) {
     return MentionPickerKey{key.scope, key.slug};
 }
@@ -406,7 +412,8 @@ void MessageInputWidget::refreshPickers() {
         container_.exists(mentionInputNotifierProvider(composerPickerKey(key)))) {
         const auto& state =
             container_.read(mentionInputNotifierProvider(composerPickerKey(key))).state();
-        if (state.isOpen) {
+        // Filtering runs on every keystroke; a list that shows the same rows is left alone.
+        if (state.isOpen && !sameComposerPickerRows(*memberOverlay_, state)) {
             memberOverlay_->setValues(state.filtered, state.isLoading, state.error,
                                       state.selectedIndex);
         }
@@ -420,7 +427,7 @@ void MessageInputWidget::refreshPickers() {
         container_.exists(keywordMentionInputNotifierProvider(composerPickerKey(key)))) {
         const auto& state =
             container_.read(keywordMentionInputNotifierProvider(composerPickerKey(key))).state();
-        if (state.isOpen) {
+        if (state.isOpen && !sameComposerPickerRows(*keywordOverlay_, state)) {
             keywordOverlay_->setValues(state.filtered, state.isLoading, state.error,
                                        state.selectedIndex);
         }
