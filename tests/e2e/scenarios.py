@@ -269,7 +269,7 @@ def chat_page_main_road(world):
     find(world, None, "Truck is at the gate, unloading now.", timeout=20)
 
     world.step("send a message: it shows in the conversation")
-    type_into(find(world, None, "Type a message..."), "Hello from the desktop")
+    type_into(find(world, None, "Say something..."), "Hello from the desktop")
     press(find(world, "push button", "Send"))
     find(world, None, "Hello from the desktop", timeout=20)
 
@@ -280,7 +280,7 @@ def chat_page_main_road(world):
 
     world.step("a refused send is marked failed")
     debug_chat(world, {"slug": "shwe-pyi-site-updates", "action": "fail_sends", "count": 10})
-    type_into(find(world, None, "Type a message..."), "This one is refused")
+    type_into(find(world, None, "Say something..."), "This one is refused")
     press(find(world, "push button", "Send"))
     find(world, None, "Message Failed", timeout=45)
 
@@ -431,6 +431,59 @@ def profile_card_on_hover(world):
     find(world, None, "Active Now")
 
 
+def unnamed_buttons_beside(world, node):
+    """The push buttons without a name on the same row as `node` (a bubble's hover
+    actions), left to right."""
+    import pyatspi
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    found = []
+    for button in find_all(world.app_root(), "push button", re.compile(r"^$")):
+        extents = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        middle = extents.y + extents.height // 2
+        if box.y - 40 <= middle <= box.y + box.height + 40:
+            found.append((extents.x, button))
+    return [button for _, button in sorted(found, key=lambda pair: pair[0])]
+
+
+def composer_mention_and_edit(world):
+    """Write a message with a member chosen from the "@" picker and send it: the bubble
+    shows the mention. Then edit that message from its menu and save it with Enter."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open a conversation from the chat section")
+    click(find(world, None, "Site Updates"))
+    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+
+    world.step("type a mention: the picker offers the member, a click makes a chip")
+    type_into(find(world, "text", "Say something..."), "Morning @Hnin")
+    click(find(world, None, re.compile(r"^Hnin Wai Phyo"), timeout=15))
+    subprocess.run(["xdotool", "type", "--delay", "15", "the gate is open"], check=True)
+    press(find(world, "push button", "Send"))
+
+    world.step("the bubble shows the message with the mention")
+    body = find(world, None, re.compile(r"the gate is open"), timeout=20)
+    find(world, None, re.compile(r"Hnin Wai Phyo"))
+    if find_all(world.app_root(), None, re.compile(r"@\[Hnin Wai Phyo\]")):
+        raise ScenarioFailure("the bubble shows the raw mention token")
+
+    world.step("edit the message from its menu and save it")
+    x, y = center_of(body)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    eventually(lambda: unnamed_buttons_beside(world, body), "the bubble's hover actions")
+    click(unnamed_buttons_beside(world, body)[-1])
+    click(find(world, None, "Edit", timeout=10))
+    find(world, None, re.compile(r"^Edit"), timeout=10)
+    field = find(world, "text", "Say something...")
+    click(field)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+End"], check=True)
+    subprocess.run(["xdotool", "type", "--delay", "15", " now"], check=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Return"], check=True)
+    find(world, None, re.compile(r"the gate is open now"), timeout=20)
+    find(world, None, re.compile(r"^Edited|\(edited\)|edited", re.IGNORECASE), timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -444,6 +497,7 @@ SCENARIOS = {
     "rendering_rows": (rendering_rows, {}),
     "bubble_see_more": (bubble_see_more, {}),
     "profile_card_on_hover": (profile_card_on_hover, {}),
+    "composer_mention_and_edit": (composer_mention_and_edit, {}),
 }
 
 if __name__ == "__main__":
