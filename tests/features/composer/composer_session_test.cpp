@@ -11,10 +11,13 @@
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
 #include "features/conversation/presentation/providers/chat_draft_notifier.h"
+#include "features/conversation/presentation/providers/compose_link_preview_notifier.h"
+#include "features/conversation/presentation/providers/link_preview_providers.h"
 #include "features/conversation/presentation/providers/spell_suggestion_notifier.h"
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/conversation/presentation/widgets/composer/compose_link_preview.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
 #include "features/conversation/presentation/widgets/composer/spell_suggestion_overlay.h"
 #include "shared/delta/mention_embed.h"
@@ -385,4 +388,65 @@ TEST_F(ComposerTest, MisspelledWordsAreUnderlined300msAfterTheLastKey) {
     typeRich(" speling");
     advance(400);
     EXPECT_EQ(composer->textController()->misspelledRanges().size(), 1);
+}
+
+namespace {
+
+// The card of every address asked for: a title and the site.
+class ComposerTestLinkLookup final : public LinkPreviewNotifier {
+public:
+    explicit ComposerTestLinkLookup(const QString& url) : LinkPreviewNotifier(url), url_(url) {}
+
+protected:
+    QCoro::Task<std::optional<LinkPreview>> build(Ref&) override {
+        LinkPreview preview;
+        preview.url = url_;
+        preview.title = QStringLiteral("A page");
+        preview.siteName = QStringLiteral("Example News");
+        co_return preview;
+    }
+
+private:
+    QString url_;
+};
+
+class ComposerLinkTest : public ComposerTest {
+protected:
+    void SetUp() override {
+        extraOverrides.push_back(linkPreviewProvider.overrideWith(
+            [](const QString& url) { return std::make_unique<ComposerTestLinkLookup>(url); }));
+        ComposerTest::SetUp();
+    }
+    bool cardShown() {
+        drainEvents();
+        return composer->linkPreview()->isVisibleTo(composer) &&
+               composer->linkPreview()->shownPreview().has_value();
+    }
+};
+
+} // namespace
+
+TEST_F(ComposerLinkTest, TheLinkCardFollowsTheTextAndComesBackAfterSending) {
+    makeComposer();
+    type("read https://news.example.org/a.");
+    advance(ComposeLinkPreviewNotifier::debounceMs - 50);
+    EXPECT_FALSE(cardShown());
+    advance(100);
+    ASSERT_TRUE(until([&] { return cardShown(); }));
+    EXPECT_EQ(composer->linkPreview()->shownPreview()->url, "https://news.example.org/a");
+
+    // Sent: the card goes, and the same link in the next message gets it again.
+    press(Qt::Key_Return);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().text, "read https://news.example.org/a.");
+    EXPECT_FALSE(cardShown());
+    type("again https://news.example.org/a");
+    advance(ComposeLinkPreviewNotifier::debounceMs + 50);
+    ASSERT_TRUE(until([&] { return cardShown(); }));
+
+    // Dismissed: typing on keeps it hidden for that link.
+    container->read(composeLinkPreviewProvider({"chat_input", "team"})).dismiss();
+    type(" ok");
+    advance(ComposeLinkPreviewNotifier::debounceMs + 50);
+    EXPECT_FALSE(cardShown());
 }
