@@ -24,6 +24,7 @@
 #include "features/conversation/presentation/chat/pages/chat_detail_page.h"
 #include "features/conversation/presentation/providers/message_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "socket_harness.h"
 #include "utils/shared_pref_utils.h"
 
@@ -136,6 +137,8 @@ struct ChatPageBench {
                 std::make_shared<ConversationLocalDataSource>(db->cachedConversationsDao(), prefs)),
             reverbServiceProvider.overrideWithValue(h.service),
             attachmentAutoDownloadServiceProvider.overrideWithValue(nullptr),
+            // The composer watches its attachment queue; nothing here uploads.
+            uploadFileUseCaseProvider.overrideWithValue(nullptr),
         };
         container = std::make_unique<ProviderContainer>(std::move(overrides), &h.time);
         h.backend.onJson("GET", "/message/check", 200,
