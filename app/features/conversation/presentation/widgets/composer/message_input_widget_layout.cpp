@@ -97,14 +97,12 @@ MentionPickerKey composerPickerKey(const ComposerKey& key) {
 
 // ---- Pure rules ----
 
-int MessageInputWidget::computeLineCount(const QString& text, int fieldWidth, int stopAfter) {
-    const int width = fieldWidth - kLineCountWidthInset;
-    if (text.isEmpty() || width <= 0) {
-        return 0;
-    }
+namespace {
+
+int composerLinesOf(const QString& text, int width, int stopAfter) {
     static const QFont font = [] {
         QFont f;
-        f.setPixelSize(kLineCountFontPx);
+        f.setPixelSize(MessageInputWidget::kLineCountFontPx);
         return f;
     }();
     // Line feeds start new lines; QTextLayout wants them as line separators.
@@ -129,6 +127,30 @@ int MessageInputWidget::computeLineCount(const QString& text, int fieldWidth, in
     }
     layout.endLayout();
     return lines;
+}
+
+} // namespace
+
+int MessageInputWidget::computeLineCount(const QString& text, int fieldWidth, int stopAfter) {
+    const int width = fieldWidth - kLineCountWidthInset;
+    if (text.isEmpty() || width <= 0) {
+        return 0;
+    }
+    if (stopAfter == std::numeric_limits<int>::max()) {
+        return composerLinesOf(text, width, stopAfter);
+    }
+    // Text after the lines asked for cannot take any of them away, so a growing start of a
+    // long text is laid out until it alone reaches them.
+    for (qsizetype prefix = 512; prefix < text.size(); prefix *= 2) {
+        qsizetype cut = prefix;
+        if (text.at(cut - 1).isHighSurrogate()) {
+            --cut;
+        }
+        if (composerLinesOf(text.left(cut), width, stopAfter) >= stopAfter) {
+            return stopAfter;
+        }
+    }
+    return composerLinesOf(text, width, stopAfter);
 }
 
 int MessageInputWidget::floatingPickerMaxHeight(std::optional<int> availableHeight) {
