@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScrollBar>
@@ -268,6 +269,19 @@ TEST_F(MentionTextFieldTest, TypedTextNeverTakesAChipsOrAnUnderlinesFormat) {
     EXPECT_EQ(formats.at(7), QTextCharFormat()) << "typed after a chip";
     EXPECT_EQ(formats.at(6).objectType(), RichTextEmbedFormat::kObjectType);
     expectInStep("after typing");
+
+    // Text an input method commits takes no neighbour's format either.
+    placeCaret(7, 7);
+    QInputMethodEvent commit;
+    commit.setCommitString("y");
+    QApplication::sendEvent(&field, &commit);
+    placeCaret(1, 1);
+    QApplication::sendEvent(&field, &commit);
+    EXPECT_EQ(shownPlaceholders(field.toPlainText()), "hyello ¤yx");
+    const QList<QTextCharFormat> committed = formatsOf(0, 10);
+    EXPECT_EQ(committed.at(1), QTextCharFormat()) << "committed inside an underlined word";
+    EXPECT_EQ(committed.at(8), QTextCharFormat()) << "committed after a chip";
+    expectInStep("after the input method");
 }
 
 TEST_F(MentionTextFieldTest, PastedTextArrivesPlainWithoutPlaceholders) {

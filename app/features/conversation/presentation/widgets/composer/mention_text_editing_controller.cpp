@@ -19,11 +19,10 @@ bool sameValue(const TextEditingValue& a, const TextEditingValue& b) {
            a.text == b.text;
 }
 
-// Where an edit from `before` to `after` happened: `after` is `before` with
-// [start, start + removed) replaced by [start, start + added) of `after`.
+// Where an edit from `before` to `after` happened: from `start` on, `after` holds the
+// `added` characters that replaced what `before` had there.
 struct MentionEditSpan {
     qsizetype start = 0;
-    qsizetype removed = 0;
     qsizetype added = 0;
 };
 
@@ -46,7 +45,7 @@ MentionEditSpan mentionEditSpan(const QString& before, const QString& after, qsi
         start = std::clamp(caret, shorter - suffix, prefix);
     }
     const qsizetype tail = std::min(suffix, shorter - start);
-    return {start, before.size() - tail - start, after.size() - tail - start};
+    return {start, after.size() - tail - start};
 }
 
 } // namespace
@@ -99,6 +98,14 @@ TextEditingValue MentionTextEditingController::reconcilePlaceholders(const TextE
             if (i < caret) {
                 ++removedBeforeCaret;
             }
+        }
+    }
+    // Never more than the edited stretch brought; should it be, the rest goes from the end.
+    for (qsizetype i = next.text.size() - 1; i >= 0 && surplus > 0; --i) {
+        if (next.text.at(i) == kMentionPlaceholderChar) {
+            next.text.remove(i, 1);
+            --surplus;
+            removedBeforeCaret += i < caret ? 1 : 0;
         }
     }
     const qsizetype collapsed =

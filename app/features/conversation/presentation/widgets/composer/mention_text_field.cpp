@@ -174,6 +174,13 @@ void MentionTextField::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    const QString typed = event->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint() && !textCursor().hasSelection() &&
+        textCursor().charFormat() != QTextCharFormat()) {
+        // Typed after a chip or an underlined word: plain from the start, so the line is
+        // not laid out a second time to take the neighbour's format off again.
+        setCurrentCharFormat(QTextCharFormat());
+    }
     QTextEdit::keyPressEvent(event);
 }
 
