@@ -401,7 +401,6 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::chat_send, "Send"},
     {K::chat_type_a_message, "Type a message..."},
     {K::chat_replying_to, "Replying to {name}"},
-    {K::chat_editing_message, "Editing message"},
     {K::message_pinned, "Message pinned"},
     {K::failed_to_pin_message, "Failed to pin message"},
     {K::buzz_sent, "Buzz sent"},

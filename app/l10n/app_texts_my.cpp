@@ -392,7 +392,6 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::chat_send, "ပို့ရန်"},
     {K::chat_type_a_message, "မက်ဆေ့ချ် ရိုက်ပါ..."},
     {K::chat_replying_to, "{name} ကို ပြန်စာရေးနေသည်"},
-    {K::chat_editing_message, "မက်ဆေ့ချ်ကို ပြင်ဆင်နေသည်"},
     {K::message_pinned, "မက်ဆေ့ချ်ကို ပင်ထိုးပြီးပါပြီ"},
     {K::failed_to_pin_message, "မက်ဆေ့ချ်ကို ပင်ထိုး၍ မရပါ"},
     {K::buzz_sent, "Buzz ပို့ပြီးပါပြီ"},

@@ -3,6 +3,7 @@
 #include "app_host_view.h"
 #include "bubble_frame_shots.h"
 #include "chat_page_shots.h"
+#include "composer_controls_shots.h"
 #include "main_window.h"
 #include "message_search_shots.h"
 #include "rendering_action_shots.h"
@@ -316,6 +317,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     ok = saveRenderingActionShots(
+             window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveComposerControlShots(
              window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;

@@ -167,6 +167,16 @@ TEST_F(ComposerPopupsTest, TheSpellingListHighlightsTheFirstWordAndReportsTheTap
     EXPECT_EQ(list->rowCheck(0)->iconPath(),
               QStringLiteral("assets/svgs/markup_crop_confirm_icon.svg"));
 
+    EXPECT_EQ(list->rowCheck(0)->color().rgba(), SpellSuggestionOverlay::kCheckColor);
+    ThemeController::instance().setThemeMode(AppThemeMode::dark);
+    QApplication::processEvents();
+    EXPECT_EQ(list->rowBackground(0).rgba(), SpellSuggestionOverlay::kHighlightDark);
+    // The check stays visible on the dark highlight.
+    EXPECT_NE(list->rowCheck(0)->color().rgb(),
+              QColor::fromRgba(SpellSuggestionOverlay::kHighlightDark).rgb());
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
+    QApplication::processEvents();
+
     click(list->row(1));
     click(list->row(2));
     EXPECT_EQ(picked, (QStringList{QStringLiteral("word"), QStringLiteral("would")}));

@@ -219,6 +219,8 @@ void SpellSuggestionOverlay::applyHighlight() {
                                                    ? QColor(Qt::white)
                                                    : theme.colorScheme.onSurface);
         row.label->setPalette(palette);
+        // The check's brand colour is the dark theme's highlight itself: white stays visible.
+        row.check->setColor(theme.isDark() ? QColor(Qt::white) : QColor::fromRgba(kCheckColor));
         row.check->setVisible(highlighted);
     }
     update();
