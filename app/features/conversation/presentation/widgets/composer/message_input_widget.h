@@ -339,6 +339,7 @@ private:
     QString lineCountText_;
     int lineCountWidth_ = -1;
     int composerWidth_ = 0;
+    int pickerMaxHeight_ = kPickerMaxHeight;
     QList<ComposerContent::KnownMention> knownUserMentions_;
     QList<ComposerContent::KnownMention> knownKeywordMentions_;
     bool deletingRichMention_ = false;

@@ -498,8 +498,12 @@ void MessageInputWidget::placePickers(bool anyShown) {
     }
     const int maxHeight =
         desktop ? kPickerMaxHeight : floatingPickerMaxHeight(params_.availableHeight);
-    memberOverlay_->setMaxHeight(maxHeight);
-    keywordOverlay_->setMaxHeight(maxHeight);
+    if (maxHeight != pickerMaxHeight_) {
+        // Each change lays the lists out again: only when the rule gives another height.
+        pickerMaxHeight_ = maxHeight;
+        memberOverlay_->setMaxHeight(maxHeight);
+        keywordOverlay_->setMaxHeight(maxHeight);
+    }
     inlinePickers_->setVisible(desktop && anyShown);
     if (floatingHost_) {
         floatingHost_->setVisible(!desktop && anyShown);
