@@ -289,6 +289,13 @@ void CollapsibleMessageBody::applyFade() {
 }
 
 void CollapsibleMessageBody::layoutChildren() {
+    if (!testAttribute(Qt::WA_Resized)) {
+        // Not laid out yet: its first size places the children. A body measured at the
+        // size a new control starts with would be laid out at a width nobody paints at.
+        toggle_->setVisible(long_);
+        applyFade();
+        return;
+    }
     const int w = width() > 0 ? width() : unboundedWidthPx;
     const int visible = visibleBodyHeight(w);
     clip_->setGeometry(0, 0, w, visible);
