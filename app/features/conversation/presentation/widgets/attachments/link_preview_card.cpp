@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -142,9 +143,15 @@ LinkPreviewCard::LinkPreviewCard(ProviderContainer& container, LinkPreview previ
     column->addLayout(texts);
     site_ = makeLinkCardLabel(siteLabel(preview_), 12, 600, colors.accent, 1, 1.0, this);
     site_->setObjectName(QStringLiteral("linkPreviewSite"));
-    // One line with an ellipsis, whatever the width the card gets.
-    site_->setText(site_->fontMetrics().elidedText(siteLabel(preview_), Qt::ElideRight,
-                                                   maxWidthPx - kLinkCardBorder - 20));
+    // One line with an ellipsis, whatever the width the card gets. Eliding shapes the text:
+    // plain ASCII that fits even in the font's widest characters needs none.
+    const QString site = siteLabel(preview_);
+    const QFontMetrics siteMetrics = site_->fontMetrics();
+    const int siteWidth = maxWidthPx - kLinkCardBorder - 20;
+    const bool fits =
+        std::all_of(site.begin(), site.end(), [](QChar c) { return c.unicode() < 0x80; }) &&
+        site.size() * siteMetrics.maxWidth() <= siteWidth;
+    site_->setText(fits ? site : siteMetrics.elidedText(site, Qt::ElideRight, siteWidth));
     site_->setToolTip(siteLabel(preview_));
     site_->setVisible(true);
     title_ = makeLinkCardLabel(trimmedOrEmpty(preview_.title), 13.5, 600,
