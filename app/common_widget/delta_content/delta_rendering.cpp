@@ -24,6 +24,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -517,7 +518,7 @@ void DeltaRendering::layOutExactly(qreal width) {
 }
 
 bool DeltaRendering::drawsAsUnwrapped(qreal width) {
-    if (!idealWidth_ || width < *idealWidth_) {
+    if (!idealWidth_ || width < unwrappedFrom_) {
         return false;
     }
     if (!flowsLeft_) {
@@ -543,6 +544,17 @@ qreal DeltaRendering::naturalWidth() {
     if (!idealWidth_) {
         layOutExactly(-1);
         idealWidth_ = document_->idealWidth();
+        // A line at a width no wider than its advance may still wrap where its last glyph
+        // hangs past it (closing marks of Myanmar text; the layout counts the font's own
+        // overhang): the unwrapped layout stands only for widths a line taller than that.
+        qreal tallest = 0;
+        for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int index = 0; index < layout->lineCount(); ++index) {
+                tallest = std::max(tallest, layout->lineAt(index).height());
+            }
+        }
+        unwrappedFrom_ = *idealWidth_ + tallest;
     }
     return *idealWidth_;
 }

@@ -112,6 +112,8 @@ private:
     // Unwrapped width, and whether every block is left-to-right, left-aligned
     // and unframed (so nothing is drawn relative to the layout width).
     std::optional<qreal> idealWidth_;
+    // The narrowest width the unwrapped layout stands for.
+    qreal unwrappedFrom_ = 0;
     std::optional<bool> flowsLeft_;
     // Draw the chips of the document (and of its elided copy).
     QList<EmbedBuilder> builders_;
