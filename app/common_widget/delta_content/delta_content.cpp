@@ -243,7 +243,7 @@ void DeltaContent::rebuild() {
     if (container_) {
         look.images = container_->read(imageCacheProvider);
     }
-    rendering_ = DeltaRendering::render(options_, look, width());
+    rendering_ = DeltaRendering::render(options_, look);
     rendering_->onRepaint(this, [this] { update(); });
     key_ = std::move(key);
     ++renderCount_;

@@ -24,6 +24,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -301,24 +302,25 @@ private:
 DeltaRendering::~DeltaRendering() = default;
 
 std::unique_ptr<DeltaRendering> DeltaRendering::render(const DeltaContentOptions& options,
-                                                       const DeltaRenderLook& look, qreal width) {
+                                                       const DeltaRenderLook& look) {
     std::unique_ptr<DeltaRendering> rendering(new DeltaRendering);
-    rendering->renderContent(options, look, width);
+    rendering->renderContent(options, look);
     return rendering;
 }
 
-void DeltaRendering::renderContent(const DeltaContentOptions& options, const DeltaRenderLook& look,
-                                   qreal width) {
+void DeltaRendering::renderContent(const DeltaContentOptions& options,
+                                   const DeltaRenderLook& look) {
     DeltaRendering* rendering = this;
     rendering->maxLines_ = options.maxLines;
     rendering->overflow_ = options.overflow.value_or(DeltaOverflow::ellipsis);
-    const auto freshDocument = [&rendering, &look, width] {
+    const auto freshDocument = [&rendering, &look] {
         rendering->handlers_.clear();
         rendering->builders_.clear();
         rendering->document_ = std::make_unique<QTextDocument>();
-        // Laid out at the width it is shown at when a chip handler gives it a layout.
-        rendering->width_ = -2;
-        rendering->setWidth(width);
+        // Unwrapped: the layout the natural width needs, which also stands for every width
+        // wide enough. A width given now would cost a layout at a width nobody paints at
+        // (a control not yet laid out), as the writing lays out documents with chips.
+        rendering->width_ = -1;
         QTextDocument& document = *rendering->document_;
         document.setUndoRedoEnabled(false);
         document.setDocumentMargin(0);
@@ -492,8 +494,16 @@ void DeltaRendering::setWidth(qreal width) {
         return;
     }
     // Each new width is a full text layout; a wide enough width lays out as the
-    // unwrapped document does, so keep whichever of the two is laid out.
-    if (width_ != -2 && drawsAsUnwrapped(width) && (width_ < 0 || drawsAsUnwrapped(width_))) {
+    // unwrapped document does, so keep whichever of the two is laid out. Measuring the
+    // unwrapped layout in place costs nothing a layout at `width` would not.
+    if (width_ < 0 && !idealWidth_) {
+        naturalWidth();
+    }
+    if (drawsAsUnwrapped(width)) {
+        if (width_ >= 0 && !drawsAsUnwrapped(width_)) {
+            // The unwrapped layout then stands for every wide enough width to come.
+            layOutExactly(-1);
+        }
         return;
     }
     layOutExactly(width);
@@ -508,7 +518,7 @@ void DeltaRendering::layOutExactly(qreal width) {
 }
 
 bool DeltaRendering::drawsAsUnwrapped(qreal width) {
-    if (!idealWidth_ || width < *idealWidth_) {
+    if (!idealWidth_ || width < unwrappedFrom_) {
         return false;
     }
     if (!flowsLeft_) {
@@ -534,6 +544,17 @@ qreal DeltaRendering::naturalWidth() {
     if (!idealWidth_) {
         layOutExactly(-1);
         idealWidth_ = document_->idealWidth();
+        // A line at a width no wider than its advance may still wrap where its last glyph
+        // hangs past it (closing marks of Myanmar text; the layout counts the font's own
+        // overhang): the unwrapped layout stands only for widths a line taller than that.
+        qreal tallest = 0;
+        for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            for (int index = 0; index < layout->lineCount(); ++index) {
+                tallest = std::max(tallest, layout->lineAt(index).height());
+            }
+        }
+        unwrappedFrom_ = *idealWidth_ + tallest;
     }
     return *idealWidth_;
 }

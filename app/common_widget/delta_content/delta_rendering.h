@@ -61,9 +61,10 @@ public:
     enum class Kind { document, spans, plainText, preview };
 
     // Renders `options.content` (full rendering without a line limit, a preview
-    // with one) for `width`. Links are clickable only in a full rendering.
+    // with one), unwrapped until a width is asked. Links are clickable only in a full
+    // rendering.
     static std::unique_ptr<DeltaRendering> render(const DeltaContentOptions& options,
-                                                  const DeltaRenderLook& look, qreal width);
+                                                  const DeltaRenderLook& look);
     ~DeltaRendering();
 
     Kind kind() const { return kind_; }
@@ -90,8 +91,7 @@ public:
 
 private:
     DeltaRendering() = default;
-    void renderContent(const DeltaContentOptions& options, const DeltaRenderLook& look,
-                       qreal width);
+    void renderContent(const DeltaContentOptions& options, const DeltaRenderLook& look);
     void setWidth(qreal width);
     // Whether a layout at `width` breaks and places every line as the unwrapped
     // one does, so the unwrapped layout can stand for it.
@@ -108,10 +108,12 @@ private:
     std::vector<std::shared_ptr<DeltaLinkHandler>> handlers_;
     std::optional<int> maxLines_;
     DeltaOverflow overflow_ = DeltaOverflow::ellipsis;
-    qreal width_ = -2;
+    qreal width_ = -1;
     // Unwrapped width, and whether every block is left-to-right, left-aligned
     // and unframed (so nothing is drawn relative to the layout width).
     std::optional<qreal> idealWidth_;
+    // The narrowest width the unwrapped layout stands for.
+    qreal unwrappedFrom_ = 0;
     std::optional<bool> flowsLeft_;
     // Draw the chips of the document (and of its elided copy).
     QList<EmbedBuilder> builders_;

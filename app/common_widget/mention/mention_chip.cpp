@@ -51,6 +51,7 @@ QColor MentionChip::textColor() const {
 }
 
 void MentionChip::applyTheme() {
+    sizeHint_.reset();
     const bool dark = ThemeController::themeOf(this).isDark();
     avatar_->setBackgroundColor(QColor::fromRgba(dark ? 0xFF051070 : 0xFFEBEDFF));
     avatar_->setTextColor(QColor::fromRgba(dark ? 0xFFEBEDFF : kMentionBrand));
@@ -67,14 +68,18 @@ QFont MentionChip::nameFont() const {
 }
 
 QSize MentionChip::sizeHint() const {
+    if (sizeHint_) {
+        return *sizeHint_;
+    }
     const QFontMetricsF metrics(nameFont());
     const QSize avatarSize = avatar_->sizeHint();
     const int textWidth = static_cast<int>(std::ceil(metrics.horizontalAdvance(name_)));
     const int content =
         std::max(avatarSize.height(), static_cast<int>(std::ceil(metrics.height())));
-    return {2 * (kMentionMarginX + kMentionPadX) + avatarSize.width() + kMentionAvatarGap +
-                textWidth,
-            content + 2 * kMentionPadY};
+    sizeHint_ = QSize(2 * (kMentionMarginX + kMentionPadX) + avatarSize.width() +
+                          kMentionAvatarGap + textWidth,
+                      content + 2 * kMentionPadY);
+    return *sizeHint_;
 }
 
 void MentionChip::paintEvent(QPaintEvent*) {

@@ -39,4 +39,6 @@ private:
     QString name_;
     bool isMe_;
     CommonCachedAvatar* avatar_;
+    // Measuring the name shapes it: measured once per theme and font.
+    mutable std::optional<QSize> sizeHint_;
 };

@@ -9,4 +9,7 @@ class CommonRichTooltip : public HoverPopover {
 public:
     CommonRichTooltip(QWidget* content, QWidget* child, const HoverPopoverOptions& options = {},
                       QWidget* parent = nullptr);
+    // The content built when first needed.
+    CommonRichTooltip(ContentFactory content, QWidget* child,
+                      const HoverPopoverOptions& options = {}, QWidget* parent = nullptr);
 };

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -41,6 +42,22 @@ HoverPopover::HoverPopover(QWidget* child, QWidget* content, const HoverPopoverO
         content_->setParent(this);
         content_->hide();
     }
+}
+
+HoverPopover::HoverPopover(QWidget* child, ContentFactory content,
+                           const HoverPopoverOptions& options, QWidget* parent)
+    : HoverPopover(child, static_cast<QWidget*>(nullptr), options, parent) {
+    contentFactory_ = std::move(content);
+}
+
+QWidget* HoverPopover::content() const {
+    if (!content_ && contentFactory_) {
+        const ContentFactory build = std::exchange(contentFactory_, ContentFactory());
+        content_ = build();
+        content_->setParent(const_cast<HoverPopover*>(this));
+        content_->hide();
+    }
+    return content_;
 }
 
 HoverPopover::~HoverPopover() {
@@ -109,7 +126,7 @@ void HoverPopover::ensureCard() {
         return;
     }
     if (!card_) {
-        card_ = new PopoverCard(this, content_, options_.padding, options_.maxHeight.has_value(),
+        card_ = new PopoverCard(this, content(), options_.padding, options_.maxHeight.has_value(),
                                 nullptr);
     }
     card_->hide();

@@ -49,8 +49,15 @@ public:
                  QWidget* parent = nullptr);
     ~HoverPopover() override;
 
+    // Builds the content of a card given as a factory (the card's first show builds it too).
+    using ContentFactory = std::function<QWidget*()>;
+    // Takes ownership of `child`; `content` is built when first needed, for cards that cost
+    // more to build than most of their targets are ever hovered or tapped.
+    HoverPopover(QWidget* child, ContentFactory content, const HoverPopoverOptions& options = {},
+                 QWidget* parent = nullptr);
+
     QWidget* child() const { return child_; }
-    QWidget* content() const { return content_; }
+    QWidget* content() const;
     const HoverPopoverOptions& options() const { return options_; }
 
     // Null: the process-wide real clock.
@@ -105,7 +112,8 @@ private:
     QWidget* host() const;
 
     QWidget* child_ = nullptr;
-    QWidget* content_ = nullptr;
+    mutable QWidget* content_ = nullptr;
+    mutable ContentFactory contentFactory_;
     HoverPopoverOptions options_;
     QPointer<PopoverCard> card_;
     TimeSource* timeSource_ = nullptr;

@@ -639,13 +639,18 @@ TEST_F(DeltaContentTest, MeasuringAtOtherWidthsFirstDrawsAsALayoutAtTheShownWidt
                         R"j({"insert":"\n","attributes":{"code-block":true}}])j"),
          std::nullopt},
         {"preview", QStringLiteral("word ").repeated(60).trimmed(), 2},
+        // Its closing marks' ink hangs past the advance.
+        {"Myanmar", QStringLiteral("ဈေးနှုန်းစာရင်း အသစ်ကို ပို့ပေးလိုက်ပါပြီ။"), std::nullopt},
+        {"italic close", QStringLiteral(R"j([{"insert":"Half of","attributes":{"italic":true}}])j"),
+         std::nullopt},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         DeltaContentOptions options = plain(each.content);
         options.maxLines = each.maxLines;
         const int natural = show(options)->sizeHint().width();
-        for (const int width : {natural + 150, std::max(40, natural / 3)}) {
+        // Wide, exactly the natural width (where a hanging mark wraps), and narrow.
+        for (const int width : {natural + 150, natural, std::max(40, natural / 3)}) {
             SCOPED_TRACE(width);
             DeltaContent* measured = show(options, width);
             measured->sizeHint();

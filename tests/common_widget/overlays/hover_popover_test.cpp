@@ -188,6 +188,31 @@ TEST_F(HoverPopoverTest, ATapToTogglePopoverPinsOnATapAndHidesOnTheNextTapAnywhe
     EXPECT_EQ(otherClicks, 1);
 }
 
+TEST_F(HoverPopoverTest, ACardGivenAsAFactoryIsBuiltOnceWhenItFirstShows) {
+    int built = 0;
+    auto* popover = place(new CommonRichTooltip(
+                              [&built] {
+                                  ++built;
+                                  return new QLabel(QStringLiteral("Seen by 3"));
+                              },
+                              target()),
+                          QRect(300, 300, 60, 24));
+    EXPECT_EQ(built, 0);
+    enter(popover);
+    ASSERT_TRUE(popover->isShown());
+    EXPECT_EQ(built, 1);
+    auto* label = qobject_cast<QLabel*>(popover->content());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("Seen by 3"));
+    EXPECT_TRUE(popover->cardRect().contains(label->mapTo(label->window(), QPoint(1, 1))));
+
+    popover->hardHide();
+    enter(popover);
+    EXPECT_TRUE(popover->isShown());
+    EXPECT_EQ(popover->content(), label);
+    EXPECT_EQ(built, 1);
+}
+
 TEST_F(HoverPopoverTest, AResolverChoosesTheSideAtEveryShowOnly) {
     HoverPopoverOptions options;
     options.directionResolver = [](QPoint topLeft, QSize window) {

@@ -33,12 +33,14 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -210,7 +212,7 @@ TEST_F(BubbleFrameTest, SeeMoreOnOneBubbleOpensEveryBubbleOfThatMessage) {
         EXPECT_TRUE(body->isLong());
         EXPECT_FALSE(body->isExpanded());
         EXPECT_EQ(body->clip()->height(), CollapsibleMessageBody::clampHeightPx);
-        EXPECT_TRUE(qobject_cast<QGraphicsOpacityEffect*>(body->clip()->graphicsEffect()));
+        EXPECT_TRUE(body->isFaded());
         EXPECT_EQ(body->toggle()->text(), QStringLiteral("See More"));
     }
 
@@ -220,7 +222,7 @@ TEST_F(BubbleFrameTest, SeeMoreOnOneBubbleOpensEveryBubbleOfThatMessage) {
         CollapsibleMessageBody* body = bodyOf(each);
         EXPECT_TRUE(body->isExpanded());
         EXPECT_GT(body->clip()->height(), CollapsibleMessageBody::clampHeightPx);
-        EXPECT_FALSE(body->clip()->graphicsEffect());
+        EXPECT_FALSE(body->isFaded());
         EXPECT_EQ(body->toggle()->text(), QStringLiteral("See Less"));
     }
     EXPECT_FALSE(bodyOf(other)->isExpanded());
@@ -235,7 +237,74 @@ TEST_F(BubbleFrameTest, SeeMoreOnOneBubbleOpensEveryBubbleOfThatMessage) {
     ChatReportMessageBubble* shortOne = bubble(frameMessage("m3", false, linesOf(12)));
     EXPECT_FALSE(bodyOf(shortOne)->isLong());
     EXPECT_TRUE(bodyOf(shortOne)->toggle()->isHidden());
-    EXPECT_FALSE(bodyOf(shortOne)->clip()->graphicsEffect());
+    EXPECT_FALSE(bodyOf(shortOne)->isFaded());
+}
+
+// The clamped body draws its fade itself; it must look as an opacity effect with a mask over the
+// whole clip drew it: dimmed, then fading out from 224 px to nothing at 252, over the fill.
+TEST_F(BubbleFrameTest, ClampedBodyFadesAsAnOpacityMaskDrewIt) {
+    ChatReportMessageBubble* shown = bubble(frameMessage("m1", false, linesOf(30)));
+    CollapsibleMessageBody* body = bodyOf(shown);
+    ASSERT_TRUE(body);
+    ASSERT_TRUE(body->isFaded());
+    auto* content = qobject_cast<DeltaContent*>(body->body());
+    ASSERT_NE(content, nullptr);
+    QWidget* clip = body->clip();
+    ASSERT_EQ(clip->height(), CollapsibleMessageBody::clampHeightPx);
+    const QColor fill = shown->shell()->fill();
+    // `area` of `widget` drawn over the bubble's fill, as the list paints it.
+    const auto drawn = [&fill](QWidget* widget, QRect area) {
+        QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(fill);
+        widget->render(&image, area.topLeft(), QRegion(area), QWidget::DrawChildren);
+        return image;
+    };
+
+    // The same text in a box faded by the mask effect.
+    QWidget reference;
+    reference.setAttribute(Qt::WA_DontShowOnScreen);
+    reference.setPalette(clip->palette());
+    reference.setFont(clip->font());
+    reference.resize(clip->size());
+    auto* box = new QWidget(&reference);
+    box->setGeometry(reference.rect());
+    auto* copy = new DeltaContent(&container, content->options(), box);
+    copy->setFont(content->font());
+    copy->setGeometry(content->geometry());
+    reference.show();
+    QApplication::processEvents();
+    const QImage unfaded = drawn(&reference, reference.rect());
+    auto* fade = new QGraphicsOpacityEffect(box);
+    fade->setOpacity(CollapsibleMessageBody::foldedOpacity);
+    QLinearGradient mask(0, 0, 0, CollapsibleMessageBody::clampHeightPx);
+    mask.setColorAt(0, Qt::black);
+    mask.setColorAt(CollapsibleMessageBody::fadeStart, Qt::black);
+    mask.setColorAt(1, Qt::transparent);
+    fade->setOpacityMask(QBrush(mask));
+    box->setGraphicsEffect(fade);
+    const QImage expected = drawn(&reference, reference.rect());
+    ASSERT_NE(expected, unfaded) << "the mask fades nothing";
+
+    EXPECT_EQ(drawn(clip, clip->rect()), expected);
+    // Repainted in slices (the list's viewport moving over it), the clip draws the same.
+    QImage slices(clip->size(), QImage::Format_ARGB32_Premultiplied);
+    slices.fill(fill);
+    for (int top = 0; top < clip->height(); top += 40) {
+        clip->render(&slices, QPoint(0, top), QRegion(0, top, clip->width(), 40),
+                     QWidget::DrawChildren);
+    }
+    // The gradient steps from another origin in each slice: a level or two apart at most.
+    ASSERT_EQ(slices.size(), expected.size());
+    int worst = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb a = slices.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    }
+    EXPECT_LE(worst, 2);
 }
 
 TEST_F(BubbleFrameTest, ForwardedLabelShowsOutsideEditingOnly) {

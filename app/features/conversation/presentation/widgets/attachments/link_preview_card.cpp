@@ -15,7 +15,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -27,9 +30,40 @@ QString trimmedOrEmpty(const std::optional<QString>& text) {
     return text ? text->trimmed() : QString();
 }
 
+// A wrapping label (its text set once, before it is laid out) that remembers its height at the last
+// widths asked: the nested layouts of a bubble ask it again and again, and QLabel lays its text out
+// anew each time.
+class LinkCardLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    int heightForWidth(int width) const override {
+        for (const auto& [known, height] : heights_) {
+            if (known == width) {
+                return height;
+            }
+        }
+        const int height = QLabel::heightForWidth(width);
+        heights_[next_] = {width, height};
+        next_ = (next_ + 1) % heights_.size();
+        return height;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        // Font, style or contents margins change the heights; the text is set once.
+        heights_.fill({-1, 0});
+        QLabel::changeEvent(event);
+    }
+
+private:
+    mutable std::array<std::pair<int, int>, 4> heights_{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+    mutable size_t next_ = 0;
+};
+
 QLabel* makeLinkCardLabel(const QString& text, double pixelSize, int weight, const QColor& color,
                           int maxLines, double lineHeight, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    QLabel* label = maxLines > 1 ? new LinkCardLabel(parent) : new QLabel(parent);
     QFont font = label->font();
     font.setPixelSize(int(std::lround(pixelSize)));
     font.setWeight(QFont::Weight(weight));
@@ -109,9 +143,15 @@ LinkPreviewCard::LinkPreviewCard(ProviderContainer& container, LinkPreview previ
     column->addLayout(texts);
     site_ = makeLinkCardLabel(siteLabel(preview_), 12, 600, colors.accent, 1, 1.0, this);
     site_->setObjectName(QStringLiteral("linkPreviewSite"));
-    // One line with an ellipsis, whatever the width the card gets.
-    site_->setText(site_->fontMetrics().elidedText(siteLabel(preview_), Qt::ElideRight,
-                                                   maxWidthPx - kLinkCardBorder - 20));
+    // One line with an ellipsis, whatever the width the card gets. Eliding shapes the text:
+    // plain ASCII that fits even in the font's widest characters needs none.
+    const QString site = siteLabel(preview_);
+    const QFontMetrics siteMetrics = site_->fontMetrics();
+    const int siteWidth = maxWidthPx - kLinkCardBorder - 20;
+    const bool fits =
+        std::all_of(site.begin(), site.end(), [](QChar c) { return c.unicode() < 0x80; }) &&
+        site.size() * siteMetrics.maxWidth() <= siteWidth;
+    site_->setText(fits ? site : siteMetrics.elidedText(site, Qt::ElideRight, siteWidth));
     site_->setToolTip(siteLabel(preview_));
     site_->setVisible(true);
     title_ = makeLinkCardLabel(trimmedOrEmpty(preview_.title), 13.5, 600,

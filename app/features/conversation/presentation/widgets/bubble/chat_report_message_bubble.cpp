@@ -513,7 +513,11 @@ QWidget* ChatReportMessageBubble::buildBubbleColumn() {
     }
     content_->setInputs(params_, message.isMe, view);
     content_->setParent(column);
-    content_->show();
+    // Hidden only when kept from the previous tree; a new one shows with the column, without
+    // a layout pass at a width nobody paints at.
+    if (content_->isHidden()) {
+        content_->show();
+    }
     layout->addWidget(content_);
     if (params_.isEditing) {
         return column;

@@ -49,6 +49,14 @@ void clearSection(QWidget* section, QWidget* keep = nullptr) {
     }
 }
 
+// Shows a section that was hidden. One never hidden shows with its parent; show() on a
+// control whose window is not on screen yet lays it out at once, at a width nobody paints at.
+void revealSection(QWidget* section) {
+    if (section->isHidden()) {
+        section->show();
+    }
+}
+
 QVBoxLayout* sectionLayout(QWidget* section, int spacing) {
     auto* layout = new QVBoxLayout(section);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -87,8 +95,7 @@ ChatReportMessageBubbleContent::ChatReportMessageBubbleContent(ProviderContainer
     column_->addWidget(textSection_);
     column_->addWidget(previewSection_);
     column_->addWidget(attachmentSection_);
-    previewSection_->hide();
-    attachmentSection_->hide();
+    // The first inputs hide the sections they leave empty.
 }
 
 ChatReportMessageBubbleContent::~ChatReportMessageBubbleContent() {
@@ -309,7 +316,7 @@ void ChatReportMessageBubbleContent::rebuildTextSection() {
         }
         editor_->setState(awaitingFullText_, params_.isSavingEdit);
         column->addWidget(editor_);
-        textSection_->show();
+        revealSection(textSection_);
         return;
     }
     delete editor_;
@@ -323,7 +330,7 @@ void ChatReportMessageBubbleContent::rebuildTextSection() {
         column->addWidget(copyButton_);
     }
     buildTextPart(column);
-    textSection_->show();
+    revealSection(textSection_);
 }
 
 void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
@@ -469,9 +476,10 @@ void ChatReportMessageBubbleContent::rebuildPreview() {
             preview = **fetched;
         }
     }
-    if (preview == shownPreview_ && (previewCard_ || !preview)) {
+    if (previewSectionSet_ && preview == shownPreview_ && (previewCard_ || !preview)) {
         return;
     }
+    previewSectionSet_ = true;
     shownPreview_ = preview;
     clearSection(previewSection_);
     previewCard_ = nullptr;
@@ -481,7 +489,11 @@ void ChatReportMessageBubbleContent::rebuildPreview() {
             container_, *preview, [this, target] { openLinkPreview(target); }, previewSection_);
         previewSection_->layout()->addWidget(previewCard_);
     }
-    previewSection_->setVisible(preview.has_value());
+    if (preview) {
+        revealSection(previewSection_);
+    } else {
+        previewSection_->hide();
+    }
 }
 
 void ChatReportMessageBubbleContent::rebuildAttachments() {
@@ -505,7 +517,11 @@ void ChatReportMessageBubbleContent::rebuildAttachments() {
             new MissingAttachmentPlaceholder(container_, message, true, true, attachmentSection_),
             0, Qt::AlignLeft);
     }
-    attachmentSection_->setVisible(column->count() > 0);
+    if (column->count() > 0) {
+        revealSection(attachmentSection_);
+    } else {
+        attachmentSection_->hide();
+    }
 }
 
 void ChatReportMessageBubbleContent::buildAttachmentColumn(QVBoxLayout* column) {

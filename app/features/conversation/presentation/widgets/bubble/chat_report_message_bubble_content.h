@@ -130,6 +130,8 @@ private:
 
     ProviderSubscription previewSubscription_;
     std::optional<LinkPreview> shownPreview_;
+    // The preview section's visibility has been decided once.
+    bool previewSectionSet_ = false;
 
     QVBoxLayout* column_;
     QWidget* textSection_;

@@ -9,10 +9,11 @@
 #include "framework/state/provider_container.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,81 @@ protected:
 };
 
 } // namespace
+
+// The box the body shows in. While the body is clamped the box draws it, through a layer of
+// the part asked for whose alpha falls to nothing over the fade; the body's own paint is held
+// back meanwhile. An opacity effect would draw the whole clamped body through two layers of
+// its full size at every paint, and mask all of it.
+class CollapsibleFadeClip final : public QWidget {
+public:
+    explicit CollapsibleFadeClip(QWidget* parent) : QWidget(parent) {}
+
+    void setBody(QWidget* body) {
+        if (body_) {
+            body_->removeEventFilter(this);
+        }
+        body_ = body;
+        if (body_) {
+            body_->installEventFilter(this);
+        }
+    }
+
+    bool isFaded() const { return faded_; }
+    void setFaded(bool faded) {
+        if (faded_ != faded) {
+            faded_ = faded;
+            update();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return faded_ && !drawingBody_ && watched == body_ && event->type() == QEvent::Paint;
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        if (!faded_ || !body_ || body_->isHidden()) {
+            return;
+        }
+        // Only the part asked for goes through the layer, and only the fade is masked.
+        const QRect area = event->rect() & rect();
+        if (area.isEmpty()) {
+            return;
+        }
+        const qreal ratio = devicePixelRatioF();
+        QImage layer(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        layer.setDevicePixelRatio(ratio);
+        layer.fill(Qt::transparent);
+        QPainter drawing(&layer);
+        drawingBody_ = true;
+        body_->render(&drawing, QPoint(), QRegion(area.translated(-body_->pos())),
+                      QWidget::DrawChildren);
+        drawingBody_ = false;
+        const int fadeTop = int(
+            std::lround(CollapsibleMessageBody::clampHeightPx * CollapsibleMessageBody::fadeStart));
+        const QRect band = QRect(0, fadeTop, width(), height() - fadeTop).intersected(area);
+        if (!band.isEmpty()) {
+            // Opaque down to 224 px of the 252, then fading out, so the cut reads as "more
+            // below"; drawn in the clip's coordinates, so any part masks as the whole does.
+            drawing.translate(-area.topLeft());
+            QLinearGradient mask(0, 0, 0, CollapsibleMessageBody::clampHeightPx);
+            mask.setColorAt(0, Qt::black);
+            mask.setColorAt(CollapsibleMessageBody::fadeStart, Qt::black);
+            mask.setColorAt(1, Qt::transparent);
+            drawing.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            drawing.fillRect(band, QBrush(mask));
+        }
+        drawing.end();
+        QPainter painter(this);
+        painter.setOpacity(CollapsibleMessageBody::foldedOpacity);
+        painter.drawImage(area.topLeft(), layer);
+    }
+
+private:
+    QPointer<QWidget> body_;
+    bool faded_ = false;
+    bool drawingBody_ = false;
+};
 
 MessageMoreLabelStyle messageMoreLabelStyle(const QWidget* context) {
     MessageMoreLabelStyle style;
@@ -97,14 +173,17 @@ bool CollapsibleMessageBody::isLongAt(const QString& text, int width) {
 CollapsibleMessageBody::CollapsibleMessageBody(ProviderContainer& container, QString messageId,
                                                QString text, QWidget* body, QWidget* parent)
     : QWidget(parent), container_(container), messageId_(std::move(messageId)),
-      text_(std::move(text)), clip_(new QWidget(this)), body_(body),
+      text_(std::move(text)), clip_(new CollapsibleFadeClip(this)), body_(body),
       toggle_(makeMessageMoreLabel(this, [this] { toggleExpanded(); })) {
     clip_->setObjectName(QStringLiteral("collapsibleClip"));
     body_->setParent(clip_);
+    clip_->setBody(body_);
     // Sized before it shows: a child shown unsized in a parent without a layout first
     // takes its natural size, a full text layout that layoutChildren() replaces at once.
     body_->resize(unboundedWidthPx, 0);
-    body_->show();
+    if (body_->isHidden()) {
+        body_->show();
+    }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     container_.listen(expandedMessageIdsProvider, this, [this] { apply(); });
     long_ = longAt(unboundedWidthPx);
@@ -197,29 +276,26 @@ void CollapsibleMessageBody::toggleExpanded() {
     holder.set(std::move(ids));
 }
 
+QWidget* CollapsibleMessageBody::clip() const {
+    return clip_;
+}
+
+bool CollapsibleMessageBody::isFaded() const {
+    return clip_->isFaded();
+}
+
 void CollapsibleMessageBody::applyFade() {
-    const bool clamped = long_ && !expanded_;
-    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(clip_->graphicsEffect());
-    if (!clamped) {
-        if (fade) {
-            clip_->setGraphicsEffect(nullptr);
-        }
-        return;
-    }
-    if (fade) {
-        return;
-    }
-    fade = new QGraphicsOpacityEffect(clip_);
-    clip_->setGraphicsEffect(fade);
-    // Opaque down to 224 px of the 252, then fading out, so the cut reads as "more below".
-    QLinearGradient mask(0, 0, 0, clampHeightPx);
-    mask.setColorAt(0, Qt::black);
-    mask.setColorAt(fadeStart, Qt::black);
-    mask.setColorAt(1, Qt::transparent);
-    fade->setOpacityMask(QBrush(mask));
+    clip_->setFaded(long_ && !expanded_);
 }
 
 void CollapsibleMessageBody::layoutChildren() {
+    if (!testAttribute(Qt::WA_Resized)) {
+        // Not laid out yet: its first size places the children. A body measured at the
+        // size a new control starts with would be laid out at a width nobody paints at.
+        toggle_->setVisible(long_);
+        applyFade();
+        return;
+    }
     const int w = width() > 0 ? width() : unboundedWidthPx;
     const int visible = visibleBodyHeight(w);
     clip_->setGeometry(0, 0, w, visible);
@@ -227,9 +303,11 @@ void CollapsibleMessageBody::layoutChildren() {
         body_->setGeometry(0, 0, w, bodyHeight(w));
     }
     toggle_->setVisible(long_);
-    const QSize toggleSize = toggle_->sizeHint();
-    toggle_->setGeometry(0, visible + kCollapsibleToggleGap, toggleSize.width(),
-                         toggleSize.height());
+    if (long_) {
+        const QSize toggleSize = toggle_->sizeHint();
+        toggle_->setGeometry(0, visible + kCollapsibleToggleGap, toggleSize.width(),
+                             toggleSize.height());
+    }
     applyFade();
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class CollapsibleFadeClip;
 class ProviderContainer;
 class QLabel;
 
@@ -39,6 +40,8 @@ public:
     static constexpr int clampHeightPx = 252;
     // The clamped body fades out over its last 28 px.
     static constexpr double fadeStart = 224.0 / 252.0;
+    // The clamped body shows dimmed as a whole.
+    static constexpr double foldedOpacity = 0.7;
     // The width judged when the body has none yet.
     static constexpr int unboundedWidthPx = 273;
 
@@ -54,10 +57,12 @@ public:
 
     bool isLong() const { return long_; }
     bool isExpanded() const { return expanded_; }
+    // Clamped: the body fades out over the clip's last 28 px.
+    bool isFaded() const;
     QLabel* toggle() const { return toggle_; }
     QWidget* body() const { return body_; }
     // The clipped box the body is shown in.
-    QWidget* clip() const { return clip_; }
+    QWidget* clip() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -81,7 +86,7 @@ private:
     ProviderContainer& container_;
     QString messageId_;
     QString text_;
-    QWidget* clip_;
+    CollapsibleFadeClip* clip_;
     QPointer<QWidget> body_;
     QLabel* toggle_;
     bool long_ = false;

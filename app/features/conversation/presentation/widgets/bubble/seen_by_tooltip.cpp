@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -150,8 +151,13 @@ HoverPopoverOptions seenByOptions(const QWidget* context) {
 
 SeenByTooltip::SeenByTooltip(ProviderContainer& container, Facts facts, QWidget* child,
                              const QWidget* context, QWidget* parent)
-    : CommonRichTooltip(seenByContent(container, facts, context), child, seenByOptions(context),
-                        parent),
+    // Built on first show: most receipts are never opened, and the card of avatars and
+    // names costs more than the rest of the bubble's footer.
+    : CommonRichTooltip(
+          [this, &container, facts, context = QPointer<const QWidget>(context)] {
+              return seenByContent(container, facts, context ? context.data() : this);
+          },
+          child, seenByOptions(context), parent),
       facts_(std::move(facts)) {
     setObjectName(QStringLiteral("seenByTooltip"));
 }
