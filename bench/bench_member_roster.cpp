@@ -7,6 +7,7 @@
 #include "base_repositories/local_persistence/app_database.h"
 #include "core/socket/check/socket_check_providers.h"
 #include "features/member/data/datasources/member_local_data_source.h"
+#include "features/member/data/db/cached_company_members_dao.h"
 #include "features/member/data/repositories/member_repository_impl.h"
 #include "features/member/presentation/member_providers.h"
 #include "framework/async/coro.h"
@@ -146,6 +147,27 @@ void BM_CachedRosterPublished2000(benchmark::State& state) {
     rosterCacheToPublished(state, 2'000);
 }
 BENCHMARK(BM_CachedRosterPublished2000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The parts of the cached path: the rows read on the database thread, and the whole read with
+// the decode on pool threads.
+void BM_ReadCachedRows10000(benchmark::State& state) {
+    RosterBenchStore store(10'000);
+    for (auto _ : state) {
+        const auto rows =
+            rosterBenchFinish(store.db->cachedCompanyMembersDao().membersForCompany("c1"));
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_ReadCachedRows10000)->Unit(benchmark::kMillisecond);
+
+void BM_GetMembers10000(benchmark::State& state) {
+    RosterBenchStore store(10'000);
+    for (auto _ : state) {
+        const QList<CompanyMember> members = rosterBenchFinish(store.local->getMembers("c1"));
+        benchmark::DoNotOptimize(members);
+    }
+}
+BENCHMARK(BM_GetMembers10000)->Unit(benchmark::kMillisecond);
 
 void BM_ReplaceMembers10000(benchmark::State& state) {
     RosterBenchStore store(0);

@@ -6,6 +6,8 @@
 #include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
+#include <QJsonDocument>
+
 #include <utility>
 
 namespace {
@@ -13,16 +15,20 @@ namespace {
 // Below this a slice costs more to hand over than it saves.
 constexpr qsizetype kCachedMemberMinSlice = 250;
 
-// Decodes one slice of the texts; rows that are not member objects are skipped.
-QList<CompanyMember> decodeCachedCompanyMembers(const QStringList& texts, qsizetype from,
+// Decodes one slice of the stored texts; rows that are not member objects are skipped.
+QList<CompanyMember> decodeCachedCompanyMembers(const QList<QByteArray>& texts, qsizetype from,
                                                 qsizetype to) {
     QList<CompanyMember> members;
     members.reserve(to - from);
     for (qsizetype i = from; i < to; ++i) {
-        try {
-            members.append(CompanyMember::fromJson(CachedListSupport::decodeObject(texts.at(i))));
-        } catch (...) {
+        const QJsonDocument document = QJsonDocument::fromJson(texts.at(i));
+        if (!document.isObject()) {
             // A broken row is left in place; the company's next replacement removes it.
+            continue;
+        }
+        try {
+            members.append(CompanyMember::fromJson(document.object()));
+        } catch (...) {
         }
     }
     return members;
@@ -62,16 +68,12 @@ MemberLocalDataSource::toCompanions(const QString& companyId, const QList<QJsonO
 QCoro::Task<QList<CompanyMember>> MemberLocalDataSource::getMembers(QString companyId) {
     QList<CompanyMember> members;
     try {
-        auto reading = dao_.membersForCompany(companyId);
-        const std::vector<CachedCompanyMemberRow> rows = co_await reading;
-        if (rows.empty()) {
+        auto reading = dao_.rawJsonForCompany(companyId);
+        const QList<QByteArray> texts = co_await reading;
+        if (texts.isEmpty()) {
             co_return members;
         }
-        QStringList texts;
-        texts.reserve(static_cast<qsizetype>(rows.size()));
-        for (const CachedCompanyMemberRow& row : rows) {
-            texts.append(row.rawJson);
-        }
+        // "decodeCachedCompanyMembers", in slices on the pool.
         std::function<QList<CompanyMember>(qsizetype, qsizetype)> work = [texts](qsizetype from,
                                                                                  qsizetype to) {
             return decodeCachedCompanyMembers(texts, from, to);
@@ -86,11 +88,29 @@ QCoro::Task<QList<CompanyMember>> MemberLocalDataSource::getMembers(QString comp
     co_return members;
 }
 
+QCoro::Task<std::vector<CachedCompanyMembersCompanion>>
+MemberLocalDataSource::companionsInBackground(QString companyId, QList<QJsonObject> rows,
+                                              QDateTime cachedAt) {
+    // Encoding a whole roster's rows would stall the UI thread.
+    std::function<QList<CachedCompanyMembersCompanion>(qsizetype, qsizetype)> work =
+        [companyId, rows, cachedAt](qsizetype from, qsizetype to) {
+            const std::vector<CachedCompanyMembersCompanion> slice =
+                toCompanions(companyId, rows.mid(from, to - from), cachedAt);
+            return QList<CachedCompanyMembersCompanion>(slice.begin(), slice.end());
+        };
+    QCoro::Task<QList<CachedCompanyMembersCompanion>> encoding =
+        runSlicesInBackground(rows.size(), kCachedMemberMinSlice, std::move(work));
+    const QList<CachedCompanyMembersCompanion> companions = co_await std::move(encoding);
+    co_return std::vector<CachedCompanyMembersCompanion>(companions.begin(), companions.end());
+}
+
 QCoro::Task<bool> MemberLocalDataSource::replaceMembers(QDateTime cachedAt, QString companyId,
                                                         QList<QJsonObject> rows) {
     bool written = false;
     try {
-        auto replacing = dao_.replaceForCompany(companyId, toCompanions(companyId, rows, cachedAt));
+        auto encoding = companionsInBackground(companyId, rows, cachedAt);
+        std::vector<CachedCompanyMembersCompanion> companions = co_await std::move(encoding);
+        auto replacing = dao_.replaceForCompany(companyId, std::move(companions));
         co_await replacing;
         written = true;
     } catch (...) {
@@ -103,7 +123,9 @@ QCoro::Task<bool> MemberLocalDataSource::upsertMembers(QDateTime cachedAt, QStri
                                                        QList<QJsonObject> rows) {
     bool written = false;
     try {
-        auto upserting = dao_.upsertAll(toCompanions(companyId, rows, cachedAt));
+        auto encoding = companionsInBackground(companyId, rows, cachedAt);
+        std::vector<CachedCompanyMembersCompanion> companions = co_await std::move(encoding);
+        auto upserting = dao_.upsertAll(std::move(companions));
         co_await upserting;
         written = true;
     } catch (...) {

@@ -53,6 +53,9 @@ public:
                                                                    const QDateTime& cachedAt);
 
 private:
+    static QCoro::Task<std::vector<CachedCompanyMembersCompanion>>
+    companionsInBackground(QString companyId, QList<QJsonObject> rows, QDateTime cachedAt);
+
     CachedCompanyMembersDao& dao_;
     CachedListSupport cache_;
 };

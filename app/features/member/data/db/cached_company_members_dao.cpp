@@ -5,37 +5,47 @@
 #include "base_repositories/local_persistence/db_values.h"
 #include "core/logging/dev_log.h"
 
+#include <QSet>
+#include <QStringList>
+
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 
 #include <utility>
 
 namespace {
 
-constexpr const char* kCompanyMemberKey = "company_id, member_id";
+constexpr const char* kUpsertCompanyMember =
+    "INSERT INTO cached_company_members (company_id, member_id, raw_json, cached_at) "
+    "VALUES (?, ?, ?, ?) ON CONFLICT(company_id, member_id) DO UPDATE SET "
+    "raw_json = excluded.raw_json, cached_at = excluded.cached_at";
+constexpr qsizetype kCompanyMembersPerDelete = 500;
 
-DbStatements::Columns companyMemberValues(const CachedCompanyMembersCompanion& row) {
-    DbStatements::Columns columns;
-    if (row.companyId) {
-        columns.emplace_back("company_id", *row.companyId);
+// A missing value binds NULL, which the table refuses.
+void bindCompanyMemberText(SQLite::Statement& statement, int index,
+                           const std::optional<QString>& value) {
+    if (value) {
+        DbStatements::bindText(statement, index, *value);
+    } else {
+        statement.bind(index);
     }
-    if (row.memberId) {
-        columns.emplace_back("member_id", *row.memberId);
-    }
-    if (row.rawJson) {
-        columns.emplace_back("raw_json", *row.rawJson);
-    }
-    if (row.cachedAt) {
-        columns.emplace_back("cached_at", DbValues::fromDateTime(*row.cachedAt));
-    }
-    return columns;
 }
 
+// One prepared statement for the whole batch.
 void writeCompanyMembers(SQLite::Database& db,
                          const std::vector<CachedCompanyMembersCompanion>& rows) {
-    DbStatements::StatementCache cache(db);
+    SQLite::Statement upsert(db, kUpsertCompanyMember);
     for (const CachedCompanyMembersCompanion& row : rows) {
-        DbStatements::upsert(cache, CachedCompanyMembersTable::tableName, kCompanyMemberKey,
-                             companyMemberValues(row));
+        bindCompanyMemberText(upsert, 1, row.companyId);
+        bindCompanyMemberText(upsert, 2, row.memberId);
+        bindCompanyMemberText(upsert, 3, row.rawJson);
+        if (row.cachedAt) {
+            upsert.bind(4, static_cast<int64_t>(DbValues::fromDateTime(*row.cachedAt)));
+        } else {
+            upsert.bind(4);
+        }
+        upsert.exec();
+        upsert.reset();
     }
 }
 
@@ -50,9 +60,35 @@ CachedCompanyMembersDao::replaceForCompany(QString companyId,
                                            std::vector<CachedCompanyMembersCompanion> rows) {
     const auto count = rows.size();
     auto task = db_.transaction([companyId, rows = std::move(rows)](SQLite::Database& db) {
-        SQLite::Statement clear(db, "DELETE FROM cached_company_members WHERE company_id = ?");
-        DbStatements::bindText(clear, 1, companyId);
-        clear.exec();
+        // Rows that stay are updated in place; only the members who left are deleted, which
+        // gives the same table as deleting the company's rows first, for a fraction of the
+        // writes.
+        QSet<QString> kept;
+        kept.reserve(static_cast<qsizetype>(rows.size()));
+        for (const CachedCompanyMembersCompanion& row : rows) {
+            if (row.memberId) {
+                kept.insert(*row.memberId);
+            }
+        }
+        QStringList leaving;
+        SQLite::Statement select(
+            db, "SELECT member_id FROM cached_company_members WHERE company_id = ?");
+        DbStatements::bindText(select, 1, companyId);
+        while (select.executeStep()) {
+            const QString memberId = DbStatements::text(select.getColumn(0));
+            if (!kept.contains(memberId)) {
+                leaving.append(memberId);
+            }
+        }
+        for (qsizetype start = 0; start < leaving.size(); start += kCompanyMembersPerDelete) {
+            const QStringList chunk = leaving.mid(start, kCompanyMembersPerDelete);
+            SQLite::Statement remove(db, "DELETE FROM cached_company_members WHERE company_id = ? "
+                                         "AND member_id IN (" +
+                                             DbStatements::placeholders(chunk.size()) + ")");
+            DbStatements::bindText(remove, 1, companyId);
+            DbStatements::bindTexts(remove, 2, chunk);
+            remove.exec();
+        }
         writeCompanyMembers(db, rows);
     });
     co_await task;
@@ -91,6 +127,22 @@ CachedCompanyMembersDao::membersForCompany(QString companyId) {
     });
     std::vector<CachedCompanyMemberRow> rows = co_await task;
     co_return rows;
+}
+
+QCoro::Task<QList<QByteArray>> CachedCompanyMembersDao::rawJsonForCompany(QString companyId) {
+    auto task = db_.run([companyId](SQLite::Database& db) {
+        SQLite::Statement select(
+            db, "SELECT raw_json FROM cached_company_members WHERE company_id = ?");
+        DbStatements::bindText(select, 1, companyId);
+        QList<QByteArray> texts;
+        while (select.executeStep()) {
+            const SQLite::Column column = select.getColumn(0);
+            texts.append(QByteArray(column.getText(), column.getBytes()));
+        }
+        return texts;
+    });
+    QList<QByteArray> texts = co_await task;
+    co_return texts;
 }
 
 QCoro::Task<int> CachedCompanyMembersDao::deleteAll() {

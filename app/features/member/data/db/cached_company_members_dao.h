@@ -2,7 +2,9 @@
 
 #include "features/member/data/db/cached_company_members_table.h"
 
+#include <QByteArray>
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 
 #include <vector>
@@ -25,6 +27,9 @@ public:
     QCoro::Task<void> upsertAll(std::vector<CachedCompanyMembersCompanion> rows);
     // In no particular order.
     QCoro::Task<std::vector<CachedCompanyMemberRow>> membersForCompany(QString companyId);
+    // The companies' rows as the UTF-8 texts they were stored as: the roster's read path,
+    // which hands the texts to pool threads undecoded.
+    QCoro::Task<QList<QByteArray>> rawJsonForCompany(QString companyId);
     // Every row of every company; the number deleted.
     QCoro::Task<int> deleteAll();
 
