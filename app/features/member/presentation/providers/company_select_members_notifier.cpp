@@ -41,6 +41,10 @@ QCoro::Task<QList<CompanyMember>> CompanySelectMembersNotifier::build(Ref& ref) 
     const LifetimeToken mounted = buildGuard_.token();
     ref.onDispose([this] { buildGuard_.end(); });
     buildContext_ = ref.lifetime();
+    // Work of an older build may still run, but it can no longer write or publish: the new
+    // build's refreshes do not wait for it.
+    busy_ = false;
+    pendingRecheck_ = false;
     time_ = &ref.timeSource();
     companyId_ = ref.watch(socketCheckCompanyIdProvider);
     repository_ = ref.watch(memberRepositoryProvider);
@@ -112,7 +116,7 @@ QCoro::Task<QList<CompanyMember>> CompanySelectMembersNotifier::coldLoad(QString
     QCoro::Task<Result<QList<CompanyMember>>> reloading =
         repository->reloadCompanyMembers(companyId, cursor, [mounted] { return mounted.alive(); });
     const Result<QList<CompanyMember>> result = co_await reloading;
-    if (exists) {
+    if (exists && mounted) {
         busy_ = false;
     }
     if (const Failure* failure = result.failure()) {
@@ -184,11 +188,12 @@ QCoro::Task<void> CompanySelectMembersNotifier::runExclusive(RosterAction action
         logRosterNotifier(QStringLiteral("refresh failed: ") +
                           exceptionText(std::current_exception()));
     }
-    if (!exists) {
+    if (!exists || !mounted) {
+        // A newer build owns the flags now.
         co_return;
     }
     busy_ = false;
-    if (pendingRecheck_ && mounted) {
+    if (pendingRecheck_) {
         pendingRecheck_ = false;
         QCoro::Task<void> again = recheck();
         co_await again;
