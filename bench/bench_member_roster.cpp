@@ -22,6 +22,7 @@
 #include <QEventLoop>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -162,10 +163,29 @@ BENCHMARK(BM_ReadCachedRows10000)->Unit(benchmark::kMillisecond);
 
 void BM_GetMembers10000(benchmark::State& state) {
     RosterBenchStore store(10'000);
+    double uiMs = 0;
     for (auto _ : state) {
-        const QList<CompanyMember> members = rosterBenchFinish(store.local->getMembers("c1"));
-        benchmark::DoNotOptimize(members);
+        // Waits in the event loop, so the UI thread's CPU time is its own work only.
+        TaskResult<QList<CompanyMember>> reading(store.local->getMembers("c1"));
+        const double cpuBefore = uiThreadCpuMs();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (reading.isDone()) {
+                loop.quit();
+            }
+        });
+        poll.start(1);
+        if (!reading.isDone()) {
+            loop.exec();
+        }
+        uiMs += uiThreadCpuMs() - cpuBefore;
+        if (reading.get().size() != 10'000) {
+            state.SkipWithError("the read is not whole");
+            break;
+        }
     }
+    state.counters["ui_ms"] = benchmark::Counter(uiMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GetMembers10000)->Unit(benchmark::kMillisecond);
 

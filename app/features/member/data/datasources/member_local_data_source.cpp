@@ -2,6 +2,7 @@
 
 #include "features/company/domain/json_fields.h"
 #include "features/member/data/db/cached_company_members_dao.h"
+#include "features/member/data/models/parse_company_member_rows.h"
 #include "utils/background/background_slices.h"
 #include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
@@ -79,7 +80,7 @@ QCoro::Task<QList<CompanyMember>> MemberLocalDataSource::getMembers(QString comp
             return decodeCachedCompanyMembers(texts, from, to);
         };
         QCoro::Task<QList<CompanyMember>> decoding =
-            runSlicesInBackground(texts.size(), kCachedMemberMinSlice, std::move(work));
+            runCompanyMemberSlices(texts.size(), std::move(work));
         members = co_await std::move(decoding);
     } catch (...) {
         cache_.logFailure(QStringLiteral("getMembers failed"), std::current_exception());

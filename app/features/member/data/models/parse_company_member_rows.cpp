@@ -3,6 +3,8 @@
 #include "features/company/domain/json_fields.h"
 #include "utils/background/background_slices.h"
 
+#include <memory>
+
 QList<CompanyMember> parseCompanyMemberRows(const QList<QJsonObject>& rows) {
     QList<CompanyMember> members;
     members.reserve(rows.size());
@@ -12,10 +14,31 @@ QList<CompanyMember> parseCompanyMemberRows(const QList<QJsonObject>& rows) {
     return members;
 }
 
-QCoro::Task<QList<CompanyMember>> parseCompanyMemberRowsInBackground(QList<QJsonObject> rows,
-                                                                     const char* label) {
+QCoro::Task<QList<CompanyMember>>
+runCompanyMemberSlices(qsizetype count,
+                       std::function<QList<CompanyMember>(qsizetype, qsizetype)> work) {
     // Below this a slice costs more to hand over than it saves.
     constexpr qsizetype kMemberRowsMinSlice = 250;
+    // Each slice's list travels behind a pointer: the pool's copy of a result keeps the
+    // pointer shared, while the list itself stays unshared and can be moved.
+    using MemberSlice = std::shared_ptr<QList<CompanyMember>>;
+    std::function<QList<MemberSlice>(qsizetype, qsizetype)> sliced =
+        [work = std::move(work)](qsizetype from, qsizetype to) {
+            return QList<MemberSlice>{std::make_shared<QList<CompanyMember>>(work(from, to))};
+        };
+    QCoro::Task<QList<MemberSlice>> running =
+        runSlicesInBackground(count, kMemberRowsMinSlice, std::move(sliced));
+    const QList<MemberSlice> slices = co_await std::move(running);
+    QList<CompanyMember> members;
+    members.reserve(count);
+    for (const MemberSlice& slice : slices) {
+        members.append(std::move(*slice));
+    }
+    co_return members;
+}
+
+QCoro::Task<QList<CompanyMember>> parseCompanyMemberRowsInBackground(QList<QJsonObject> rows,
+                                                                     const char* label) {
     std::function<QList<CompanyMember>(qsizetype, qsizetype)> work = [rows, label](qsizetype from,
                                                                                    qsizetype to) {
         try {
@@ -29,7 +52,7 @@ QCoro::Task<QList<CompanyMember>> parseCompanyMemberRowsInBackground(QList<QJson
         }
     };
     QCoro::Task<QList<CompanyMember>> parsing =
-        runSlicesInBackground(rows.size(), kMemberRowsMinSlice, std::move(work));
+        runCompanyMemberSlices(rows.size(), std::move(work));
     QList<CompanyMember> members = co_await std::move(parsing);
     co_return members;
 }
