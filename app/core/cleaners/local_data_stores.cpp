@@ -22,7 +22,8 @@
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/meeting_minute/data/db/cached_meeting_minutes_dao.h"
 #include "features/meeting_minute/data/db/transcript_drafts_dao.h"
-#include "features/member/data/db/cached_company_members_dao.h"
+#include "features/member/data/datasources/member_local_data_source.h"
+#include "features/member/presentation/member_providers.h"
 #include "features/notes/data/db/cached_notes_dao.h"
 #include "utils/shared_pref_utils.h"
 
@@ -71,6 +72,8 @@ const Provider<LocalDataStores> localDataStoresProvider(
         stores.pinnedMessagesClear = [pinned] { return pinned->clearAll(); };
         stores.coreMemoryCacheClear = [coreMemories] { return coreMemories->clearAll(); };
         stores.audioWaveformsClear = [waveforms] { return waveforms->clear(); };
+        auto members = ref.watch(memberLocalDataSourceProvider);
+        stores.memberCacheClear = [members] { return members->clearAll(); };
 
         stores.llmCacheClear = [database]() -> QCoro::Task<void> {
             QCoro::Task<int> sessions = database->cachedLlmSessionsDao().deleteAll();
@@ -82,7 +85,6 @@ const Provider<LocalDataStores> localDataStoresProvider(
         stores.noteCacheClear = deleteAllRows(database, &AppDatabase::cachedNotesDao);
         stores.meetingMinuteCacheClear =
             deleteAllRows(database, &AppDatabase::cachedMeetingMinutesDao);
-        stores.memberCacheClear = deleteAllRows(database, &AppDatabase::cachedCompanyMembersDao);
         stores.mentionableKeywordsCacheClear =
             deleteAllRows(database, &AppDatabase::cachedMentionableKeywordsDao);
         // Forgets the records; the user's saved files stay where they are.

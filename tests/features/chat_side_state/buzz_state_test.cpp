@@ -133,8 +133,9 @@ TEST_F(BuzzStateTest, CandidatesLeaveOutTheSignedInUserAndComeFromTheCacheFirst)
     };
     const QList<CompanyMember> first = candidates();
     ASSERT_EQ(first.size(), 2);
-    EXPECT_EQ(first[0], (CompanyMember{"u2", "Bo", QString()}));
-    EXPECT_EQ(first[1], (CompanyMember{"u3", "Cy", "https://host/c.png"}));
+    EXPECT_EQ(first[0], (CompanyMember{.id = "u2", .name = "Bo"}));
+    EXPECT_EQ(first[1],
+              (CompanyMember{.id = "u3", .name = "Cy", .profile = QString("https://host/c.png")}));
     EXPECT_EQ(served, 1);
 
     // The fetch filled the cache: the next picker reads it (in the cache's order) without

@@ -11,7 +11,7 @@
 #include "features/auth/domain/login_response.h"
 #include "features/company/data/company_remote_data_source.h"
 #include "features/conversation/data/datasources/message_remote_data_source.h"
-#include "features/member/data/datasources/member_remote_data_source.h"
+#include "features/member/data/datasources/member_remote_datasource.h"
 #include "features/role/data/datasources/role_permission_remote_datasource.h"
 #include "features/ticket_template/data/datasources/ticket_template_remote_datasource.h"
 #include "features/ticket_template/presentation/form/ticket_template_form_state.h"
@@ -126,10 +126,10 @@ TEST(DevWorldContract, ThePickersListsReadAsTheAppsRecords) {
     ASSERT_TRUE(response.token.has_value());
     world.h.tokens->setToken(*response.token);
 
-    MemberRemoteDataSource members(*world.h.service);
+    MemberRemoteDatasource members(*world.h.service, world.h.time);
     auto roster = runTask(members.fetchCompanySelectMembers(QStringLiteral("active")));
     ASSERT_TRUE(roster && roster->isSuccess());
-    const QList<CompanyMember> rows = roster->data().value_or(QList<CompanyMember>());
+    const QList<CompanyMember> rows = roster->data()->members;
     QStringList names;
     for (const CompanyMember& member : rows) {
         EXPECT_FALSE(member.id.isEmpty());

@@ -2,10 +2,11 @@
 #include "dev_log_capture.h"
 #include "json_fixture.h"
 
+#include "core/socket/reverb_providers.h"
 #include "core/types/api_message_exception.h"
 #include "features/ai/data/datasources/ai_api_service.h"
 #include "features/ai/presentation/ai_providers.h"
-#include "features/member/data/datasources/member_remote_data_source.h"
+#include "features/member/data/datasources/member_remote_datasource.h"
 #include "features/member/presentation/member_providers.h"
 #include "features/role/data/datasources/role_permission_remote_datasource.h"
 #include "features/role/presentation/role_providers.h"
@@ -26,11 +27,11 @@ QJsonObject refusal(const char* message) {
 
 } // namespace
 
-TEST(MemberRemoteDataSourceTest, SendsTheStatusOnlyWhenGiven) {
+TEST(MemberRemoteDatasourceTest, SendsTheStatusOnlyWhenGiven) {
     for (const QString& status : {QStringLiteral("active"), QString()}) {
         ApiHarness h;
         h.backend.onJson("GET", "/company/member-list/select", 200, QJsonObject{{"data", {}}});
-        MemberRemoteDataSource source(*h.service);
+        MemberRemoteDatasource source(*h.service, h.time);
         auto result = runTask(source.fetchCompanySelectMembers(status));
         ASSERT_TRUE(result && result->isSuccess());
         const auto requests = h.backend.requestsTo("/company/member-list/select", "GET");
@@ -45,22 +46,25 @@ TEST(MemberRemoteDataSourceTest, SendsTheStatusOnlyWhenGiven) {
     }
 }
 
-TEST(MemberRemoteDataSourceTest, ReadsRowsInTheServersOrderWithDefaultsForMissingKeys) {
+TEST(MemberRemoteDatasourceTest, ReadsRowsInTheServersOrderWithDefaultsForMissingKeys) {
     ApiHarness h;
     h.backend.onJson("GET", "/company/member-list/select", 200,
                      pickerFixture("member_select.json"));
-    MemberRemoteDataSource source(*h.service);
+    MemberRemoteDatasource source(*h.service, h.time);
     auto result = runTask(source.fetchCompanySelectMembers(QStringLiteral("active")));
     ASSERT_TRUE(result && result->isSuccess());
-    const QList<CompanyMember> members = result->data().value_or(QList<CompanyMember>());
-    EXPECT_EQ(members, (QList<CompanyMember>{
-                           {"12", "Joanna Myint", "uploads/joanna.png"},
-                           {"7", "Kyaw Zin Htet", ""},
-                           {"31", "", ""},
-                       }));
+    const CompanyMemberListResponse page = *result->data();
+    QStringList seen;
+    for (const CompanyMember& member : page.members) {
+        seen << member.id + u'|' + member.name + u'|' + member.profile.value_or("-");
+    }
+    EXPECT_EQ(seen,
+              (QStringList{"12|Joanna Myint|uploads/joanna.png", "7|Kyaw Zin Htet|-", "31||-"}));
+    EXPECT_EQ(page.members[0].email, QString("joanna@example.com"));
+    EXPECT_EQ(page.meta, (PageMeta{1, 1, 3, 3, false}));
 }
 
-TEST(MemberRemoteDataSourceTest, BadRowsAndRefusalsFailTheWholeRoster) {
+TEST(MemberRemoteDatasourceTest, BadRowsAndRefusalsFailTheWholeRoster) {
     struct Case {
         const char* name;
         int status;
@@ -68,16 +72,14 @@ TEST(MemberRemoteDataSourceTest, BadRowsAndRefusalsFailTheWholeRoster) {
         QString message; // empty: any non-empty message
     };
     const Case cases[] = {
-        {"row that is not an object", 200, pickerFixture("member_select_row_not_object.json"), {}},
         {"id that is a number", 200, pickerFixture("member_select_id_number.json"), {}},
-        {"data that is not a list", 200, QJsonObject{{"data", "none"}}, {}},
         {"server refusal", 403, refusal("You are not in this company."),
          QStringLiteral("You are not in this company.")},
     };
     for (const Case& c : cases) {
         ApiHarness h;
         h.backend.onJson("GET", "/company/member-list/select", c.status, c.body);
-        MemberRemoteDataSource source(*h.service);
+        MemberRemoteDatasource source(*h.service, h.time);
         DevLogCapture log;
         auto result = runTask(source.fetchCompanySelectMembers(QStringLiteral("active")));
         ASSERT_TRUE(result.has_value()) << c.name;
@@ -87,6 +89,28 @@ TEST(MemberRemoteDataSourceTest, BadRowsAndRefusalsFailTheWholeRoster) {
         }
         EXPECT_FALSE(result->failure()->message.isEmpty()) << c.name;
         EXPECT_TRUE(log.lines.filter("Error fetching company members: ").size() == 1) << c.name;
+    }
+}
+
+TEST(MemberRemoteDatasourceTest, RowsOfAnotherShapeAreLeftOutAndOtherRepliesGiveAnEmptyPage) {
+    struct Case {
+        const char* name;
+        int status;
+        QJsonValue body;
+        int members;
+    };
+    const Case cases[] = {
+        {"row that is not an object", 200, pickerFixture("member_select_row_not_object.json"), 1},
+        {"data that is not a list", 200, QJsonObject{{"data", "none"}}, 0},
+        {"no content", 204, QJsonValue(), 0},
+    };
+    for (const Case& c : cases) {
+        ApiHarness h;
+        h.backend.onJson("GET", "/company/member-list/select", c.status, c.body);
+        MemberRemoteDatasource source(*h.service, h.time);
+        auto result = runTask(source.fetchCompanySelectMembers(QStringLiteral("active")));
+        ASSERT_TRUE(result && result->isSuccess()) << c.name;
+        EXPECT_EQ(result->data()->members.size(), c.members) << c.name;
     }
 }
 
@@ -101,9 +125,11 @@ TEST(CompanySelectMembersProviderTest, LoadsTheActiveRosterAndLoadsAgainWhenInva
         }
         return FakeHttpReply::json(200, pickerFixture("member_select.json"));
     });
-    ProviderContainer container({memberRemoteDataSourceProvider.overrideWith([&h](Ref&) {
-                                    return std::make_shared<MemberRemoteDataSource>(*h.service);
-                                })},
+    ProviderContainer container({reverbServiceProvider.overrideWithValue(nullptr),
+                                 memberRemoteDatasourceProvider.overrideWith([&h](Ref&) {
+                                     return std::make_shared<MemberRemoteDatasource>(*h.service,
+                                                                                     h.time);
+                                 })},
                                 &h.time);
     QList<AsyncValue<QList<CompanyMember>>> seen;
     auto subscription = container.listen(

@@ -9,10 +9,11 @@
 #include "common_widget/type_ahead/member_multi_picker.h"
 #include "common_widget/type_ahead/member_picker_menu.h"
 #include "common_widget/type_ahead/member_picker_trigger.h"
+#include "core/socket/reverb_providers.h"
 #include "features/ai/data/datasources/ai_api_service.h"
 #include "features/ai/presentation/ai_providers.h"
 #include "features/ai/presentation/widgets/ai_behavior_type_ahead.h"
-#include "features/member/data/datasources/member_remote_data_source.h"
+#include "features/member/data/datasources/member_remote_datasource.h"
 #include "features/member/presentation/member_providers.h"
 #include "features/member/presentation/widgets/company_member_type_ahead.h"
 #include "features/role/data/datasources/role_permission_remote_datasource.h"
@@ -52,8 +53,9 @@ QStringList namesOf(const QList<CompanyMember>& members) {
 class PickerWidgetsTest : public ::testing::Test {
 protected:
     PickerWidgetsTest()
-        : container({memberRemoteDataSourceProvider.overrideWith([this](Ref&) {
-                         return std::make_shared<MemberRemoteDataSource>(*h.service);
+        : container({reverbServiceProvider.overrideWithValue(nullptr),
+                     memberRemoteDatasourceProvider.overrideWith([this](Ref&) {
+                         return std::make_shared<MemberRemoteDatasource>(*h.service, h.time);
                      }),
                      aiApiServiceProvider.overrideWith(
                          [this](Ref&) { return std::make_shared<AiApiService>(*h.service); }),

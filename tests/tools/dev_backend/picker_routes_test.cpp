@@ -136,3 +136,61 @@ TEST_F(DevPickerRoutes, SystemRolesAreTheSevenTypesInRankOrder) {
                                                 "contractor", "entry"}));
     EXPECT_EQ(roles.column("name").first(), QStringLiteral("Owner"));
 }
+
+TEST_F(DevPickerRoutes, TheRosterCatchesUpThroughItsCheckAndSync) {
+    const QString aung = signIn(kAung);
+    const PickerReply roster = get("/company/member-list/select?status=active", aung);
+    ASSERT_EQ(roster.status, 200);
+    EXPECT_GE(roster.column("id").size(), 60);
+    for (const QJsonValue& row : roster.json.value(QStringLiteral("data")).toArray()) {
+        const QJsonObject member = row.toObject();
+        EXPECT_FALSE(member.value(QStringLiteral("is_bot")).toBool());
+        EXPECT_FALSE(member.value(QStringLiteral("updated_at")).toString().isEmpty());
+    }
+    EXPECT_TRUE(roster.column("name").contains(QString::fromUtf8("နှင်းဝေ")));
+
+    const auto check = [&](const QString& since) {
+        return get("/company/member-list/select/check?status=active&since=" +
+                       QUrl::toPercentEncoding(since),
+                   aung)
+            .json.value(QStringLiteral("data"))
+            .toObject();
+    };
+    const QJsonObject first = check(QStringLiteral("2020-01-01T00:00:00Z"));
+    EXPECT_TRUE(first.value(QStringLiteral("need_to_sync")).toBool());
+    const QString latest = first.value(QStringLiteral("latest_updated_at")).toString();
+    EXPECT_EQ(
+        check(latest),
+        (QJsonObject{{"latest_updated_at", latest}, {"need_to_sync", false}, {"reset", false}}));
+    EXPECT_EQ(get("/company/member-list/select/check?status=active&since=soon", aung).status, 422);
+
+    const auto debugMembers = [&](const QJsonObject& body) {
+        QNetworkRequest request(QUrl(backend_.httpBaseUrl() + "/debug/members"));
+        QNetworkReply* reply = nam_.post(request, QJsonDocument(body).toJson());
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished()) {
+            loop.exec();
+        }
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        return status;
+    };
+    EXPECT_EQ(debugMembers({{"action", "rename"}, {"id", "107"}, {"name", "Jo Myint"}}), 200);
+    const QJsonObject renamed = check(latest);
+    EXPECT_TRUE(renamed.value(QStringLiteral("need_to_sync")).toBool());
+    EXPECT_FALSE(renamed.value(QStringLiteral("reset")).toBool());
+    const PickerReply delta = get("/company/member-list/select/sync?status=active&since=" +
+                                      QUrl::toPercentEncoding(latest),
+                                  aung);
+    EXPECT_EQ(delta.column("name"), QStringList{QStringLiteral("Jo Myint")});
+
+    const QString afterRename = renamed.value(QStringLiteral("latest_updated_at")).toString();
+    EXPECT_EQ(debugMembers({{"action", "deactivate"}, {"id", "108"}}), 200);
+    EXPECT_TRUE(check(afterRename).value(QStringLiteral("reset")).toBool());
+    EXPECT_FALSE(get("/company/member-list/select?status=active", aung)
+                     .column("id")
+                     .contains(QStringLiteral("108")));
+    EXPECT_EQ(debugMembers({{"action", "rename"}, {"id", "nobody"}, {"name", "X"}}), 404);
+    EXPECT_EQ(debugMembers({{"action", "promote"}}), 422);
+}

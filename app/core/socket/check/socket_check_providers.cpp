@@ -32,8 +32,7 @@ const Provider<QString> socketCheckCompanyIdProvider(
     [](Ref& ref) {
         // The session holds the current company, and a switch changes it there.
         const SessionState& session = ref.watch(sessionProvider).state();
-        return session.currentCompany ? session.currentCompany->id.value_or(QString())
-                                      : QString();
+        return session.currentCompany ? session.currentCompany->id.value_or(QString()) : QString();
     },
     {.name = "socketCheckCompanyId"});
 
@@ -68,8 +67,6 @@ std::shared_ptr<Coordinator> makeCoordinator(Ref& ref, const Provider<std::share
 
 } // namespace
 
-const Provider<std::shared_ptr<SocketCheckPort>> memberCheckPortProvider =
-    unavailablePort("memberCheckPort", "Member");
 const Provider<std::shared_ptr<SocketCheckPort>> noteCheckPortProvider =
     unavailablePort("noteCheckPort", "Note");
 const Provider<std::shared_ptr<SocketCheckPort>> coreMemoryCheckPortProvider =

@@ -40,6 +40,7 @@ extern const Provider<QString> socketCheckCompanyIdProvider;
 // --- what each coordinator needs of its feature; stand-ins until the features exist ---
 // The conversation repository's cursor and whisper; the conversation feature defines it.
 extern const Provider<std::shared_ptr<ConversationCheckPort>> conversationCheckPortProvider;
+// The member feature's roster cursor, whisper and recheck; the member feature defines it.
 extern const Provider<std::shared_ptr<SocketCheckPort>> memberCheckPortProvider;
 extern const Provider<std::shared_ptr<SocketCheckPort>> noteCheckPortProvider;
 extern const Provider<std::shared_ptr<SocketCheckPort>> coreMemoryCheckPortProvider;

@@ -29,6 +29,10 @@ QString presenceStatusKey(PresenceStatus status) {
     return QStringLiteral("offline");
 }
 
+QString presenceStatusText(PresenceStatus status) {
+    return QStringLiteral("PresenceStatus.") + presenceStatusKey(status);
+}
+
 ActiveNowStatus ActiveNowStatus::fromJson(const QJsonObject& json) {
     ActiveNowStatus status;
     status.userId = optionalText(json, QLatin1String("user_id")).value_or(QString());

@@ -12,6 +12,8 @@ enum class PresenceStatus { available, away, busy, offline };
 // The value with that wire key; offline for any other key or none.
 PresenceStatus presenceStatusFromKey(const std::optional<QString>& key);
 QString presenceStatusKey(PresenceStatus status);
+// "PresenceStatus." and the value's name, as log lines print it.
+QString presenceStatusText(PresenceStatus status);
 
 // A chat peer's presence, as the server answers the active-now check.
 struct ActiveNowStatus {

@@ -138,7 +138,7 @@ QCoro::Task<QList<CompanyMember>> BuzzCandidatesNotifier::build(Ref& ref) {
         if (viewerId && user.id == *viewerId) {
             continue;
         }
-        members.append(CompanyMember{user.id, user.name, user.profile.value_or(QString())});
+        members.append(CompanyMember{.id = user.id, .name = user.name, .profile = user.profile});
     }
     co_return members;
 }

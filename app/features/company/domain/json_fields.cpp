@@ -47,6 +47,18 @@ std::optional<bool> strictBool(const QJsonObject& json, const QString& key) {
     return value.toBool();
 }
 
+std::optional<qint64> strictInt(const QJsonObject& json, const QString& key) {
+    const QJsonValue value = json.value(key);
+    if (isMissing(value)) {
+        return std::nullopt;
+    }
+    const double number = value.toDouble();
+    if (!value.isDouble() || number != static_cast<double>(static_cast<qint64>(number))) {
+        wrongType(key, "a whole number");
+    }
+    return static_cast<qint64>(number);
+}
+
 QString textOf(const QJsonValue& value) {
     switch (value.type()) {
     case QJsonValue::String:

@@ -25,6 +25,8 @@ std::optional<QString> strictText(const QJsonObject& json, const QString& key);
 QString strictText(const QJsonObject& json, const QString& key, const QString& fallback);
 // Bool that must be a JSON bool when present.
 std::optional<bool> strictBool(const QJsonObject& json, const QString& key);
+// Whole number that must be a JSON number without a fraction when present.
+std::optional<qint64> strictInt(const QJsonObject& json, const QString& key);
 // Any scalar turned to its text (7 gives "7"); arrays and objects give their JSON text.
 std::optional<QString> looseText(const QJsonObject& json, const QString& key);
 QString textOf(const QJsonValue& value);

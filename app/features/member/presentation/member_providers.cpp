@@ -1,35 +1,35 @@
 #include "features/member/presentation/member_providers.h"
 
 #include "base_repositories/api/base_api_service.h"
-#include "core/logging/dev_log.h"
-#include "core/types/api_message_exception.h"
-#include "features/member/data/datasources/member_remote_data_source.h"
+#include "base_repositories/local_persistence/app_database.h"
+#include "core/socket/reverb_providers.h"
+#include "features/member/data/datasources/member_local_data_source.h"
+#include "features/member/data/datasources/member_remote_datasource.h"
+#include "features/member/data/repositories/member_repository_impl.h"
+#include "framework/state/ref.h"
 #include "shared/env.h"
 
-const Provider<std::shared_ptr<MemberRemoteDataSource>> memberRemoteDataSourceProvider(
-    [](Ref&) {
-        Env::defaultUrl();
-        return std::make_shared<MemberRemoteDataSource>(BaseAPIService::shared());
+const Provider<std::shared_ptr<MemberLocalDataSource>> memberLocalDataSourceProvider(
+    [](Ref& ref) {
+        const std::shared_ptr<AppDatabase>& db = ref.watch(appDatabaseProvider);
+        return std::make_shared<MemberLocalDataSource>(db->cachedCompanyMembersDao());
     },
-    {.name = "memberRemoteDataSource"});
+    {.name = "memberLocalDataSource"});
 
-QCoro::Task<QList<CompanyMember>> CompanySelectMembersNotifier::build(Ref& ref) {
-    const std::shared_ptr<MemberRemoteDataSource> source =
-        ref.watch(memberRemoteDataSourceProvider);
-    QCoro::Task<Result<QList<CompanyMember>>> request =
-        source->fetchCompanySelectMembers(QStringLiteral("active"));
-    const Result<QList<CompanyMember>> result = co_await request;
-    if (const auto* success = result.success()) {
-        const QList<CompanyMember> members = success->data;
-        co_return members;
-    }
-    QString message = result.failure()->message;
-    if (message.isEmpty()) {
-        message = QStringLiteral("unexpected_error");
-    }
-    devLog(QStringLiteral("roster load failed: ") + message, QString::fromLatin1(logName));
-    throw ApiMessageException(message);
-}
+const Provider<std::shared_ptr<MemberRemoteDatasource>> memberRemoteDatasourceProvider(
+    [](Ref& ref) {
+        Env::defaultUrl();
+        return std::make_shared<MemberRemoteDatasource>(BaseAPIService::shared(), ref.timeSource());
+    },
+    {.name = "memberRemoteDatasource"});
 
-const AsyncNotifierProvider<CompanySelectMembersNotifier> companySelectMembersProvider(
-    {.name = "companySelectMembers", .autoDispose = true, .keepAliveMs = 30'000});
+const Provider<std::shared_ptr<MemberRepository>> memberRepositoryProvider(
+    [](Ref& ref) -> std::shared_ptr<MemberRepository> {
+        return std::make_shared<MemberRepositoryImpl>(
+            ref.watch(memberRemoteDatasourceProvider), ref.watch(reverbServiceProvider),
+            ref.watch(memberLocalDataSourceProvider), ref.timeSource());
+    },
+    {.name = "memberRepository"});
+
+const AsyncNotifierProvider<CompanySelectMembersNotifier>
+    companySelectMembersProvider({.name = "companySelectMembers", .autoDispose = true});

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/member/domain/entities/company_member.h"
-#include "framework/state/async_notifier.h"
+#include "features/member/presentation/providers/company_select_members_notifier.h"
 #include "framework/state/async_notifier_provider.h"
 #include "framework/state/provider.h"
 
@@ -9,23 +9,18 @@
 
 #include <memory>
 
-class MemberRemoteDataSource;
+class MemberLocalDataSource;
+class MemberRemoteDatasource;
+class MemberRepository;
 
-// Needs the DEFAULT_URL build setting; building it fails with the settings' missing-setting
-// error without it.
-extern const Provider<std::shared_ptr<MemberRemoteDataSource>> memberRemoteDataSourceProvider;
+// Kept for the session: the roster cache over the application database.
+extern const Provider<std::shared_ptr<MemberLocalDataSource>> memberLocalDataSourceProvider;
+// Kept for the session. Needs the DEFAULT_URL build setting; building it fails with the
+// settings' missing-setting error without it.
+extern const Provider<std::shared_ptr<MemberRemoteDatasource>> memberRemoteDatasourceProvider;
+// Kept for the session: MemberRepositoryImpl over the two above and the realtime socket.
+extern const Provider<std::shared_ptr<MemberRepository>> memberRepositoryProvider;
 
-// The current company's active members, straight from the server's roster (GET
-// "/company/member-list/select" with `status` "active") on every build: the roster cache
-// and its sync replace this when the member feature lands. A failed load fails with an
-// ApiMessageException carrying the server's message.
-class CompanySelectMembersNotifier : public AsyncNotifier<QList<CompanyMember>> {
-public:
-    static constexpr char logName[] = "CompanySelectMembers";
-
-protected:
-    QCoro::Task<QList<CompanyMember>> build(Ref& ref) override;
-};
-
-// Disposed 30 s after its last listener; invalidating it loads it again.
+// The current company's active members (see CompanySelectMembersNotifier). Disposed 30 s
+// after its last listener; invalidating it builds it again from the cache.
 extern const AsyncNotifierProvider<CompanySelectMembersNotifier> companySelectMembersProvider;

@@ -18,6 +18,7 @@
 #include "features/conversation/domain/entities/pinned_messages_page.h"
 #include "features/conversation/domain/entities/seen_by.h"
 #include "features/conversation/domain/repositories/member_directory_refreshes.h"
+#include "features/member/domain/entities/member_identity.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -44,15 +45,6 @@ struct BackgroundFault {
 
 // The outcome of a background call; these never throw.
 template <typename T> using BackgroundFetch = std::variant<BackgroundFetched<T>, BackgroundFault>;
-
-// One entry of a conversation's member directory.
-struct MemberIdentity {
-    QString userId;
-    QString name; // may be empty
-    std::optional<QString> profile;
-
-    bool operator==(const MemberIdentity&) const = default;
-};
 
 // The conversation feature's messages: the server, the message, pinned and mentionable
 // caches and the socket's client events. Server calls complete with a Result and never

@@ -18,11 +18,10 @@ ProfileCard ProfileCard::fromJson(const QJsonObject& json) {
     card.systemRole = strictText(json, QStringLiteral("system_role"));
     card.chatRole = strictText(json, QStringLiteral("chat_role"));
     card.email = strictText(json, QStringLiteral("email"));
-    const QJsonValue department = json.value(QStringLiteral("department"));
-    if (department.isObject()) {
-        card.department = strictText(department.toObject(), QStringLiteral("name"));
-    }
-    card.presenceStatus = presenceStatusFromKey(strictText(json, QStringLiteral("presence_status")));
+    card.department =
+        ProfileCardDepartment::fromJsonOrNull(json.value(QStringLiteral("department")));
+    card.presenceStatus =
+        presenceStatusFromKey(strictText(json, QStringLiteral("presence_status")));
     const QString lastActive = strictText(json, QStringLiteral("last_active_at"), QString());
     if (!lastActive.isEmpty()) {
         card.lastActiveAt = parseLenientDateTime(lastActive);
@@ -36,4 +35,19 @@ bool ProfileCard::isActiveNow(const QDateTime& now) const {
     }
     const qint64 since = lastActiveAt->msecsTo(now);
     return since >= 0 && since < kProfileActiveNowMs;
+}
+
+std::optional<QString> ProfileCard::positionLabel() const {
+    const QString role = applicationRole.value_or(QString()).trimmed();
+    const QString departmentName = department ? department->name : QString();
+    if (!role.isEmpty() && !departmentName.isEmpty()) {
+        return role + QStringLiteral(" (") + departmentName + QLatin1Char(')');
+    }
+    if (!role.isEmpty()) {
+        return role;
+    }
+    if (!departmentName.isEmpty()) {
+        return departmentName;
+    }
+    return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/socket/families/active_now_status.h"
+#include "features/member/domain/entities/profile_card_department.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -21,7 +22,7 @@ struct ProfileCard {
     // The role in the conversation (owner, admin, ...).
     std::optional<QString> chatRole;
     std::optional<QString> email;
-    std::optional<QString> department;
+    std::optional<ProfileCardDepartment> department;
     PresenceStatus presenceStatus = PresenceStatus::offline;
     std::optional<QDateTime> lastActiveAt;
 
@@ -31,4 +32,8 @@ struct ProfileCard {
 
     // Available and last active less than five minutes before `now` (never in the future).
     bool isActiveNow(const QDateTime& now) const;
+    // "Manager (Sales)", the role or the department alone, or none when neither is given.
+    std::optional<QString> positionLabel() const;
+
+    bool operator==(const ProfileCard&) const = default;
 };

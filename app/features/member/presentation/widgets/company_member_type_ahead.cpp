@@ -15,7 +15,7 @@ AsyncValue<QList<MemberChoice>> choicesOf(const AsyncValue<QList<CompanyMember>>
     if (source.hasValue()) {
         choices.reserve(source.value().size());
         for (const CompanyMember& member : source.value()) {
-            choices.append({member.id, member.name, member.profile});
+            choices.append({member.id, member.name, member.profile.value_or(QString())});
         }
     }
     AsyncValue<QList<MemberChoice>> out = source.hasValue()

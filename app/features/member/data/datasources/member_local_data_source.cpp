@@ -1,0 +1,169 @@
+#include "features/member/data/datasources/member_local_data_source.h"
+
+#include "features/company/domain/json_fields.h"
+#include "features/member/data/db/cached_company_members_dao.h"
+#include "features/member/data/models/parse_company_member_rows.h"
+#include "utils/background/background_slices.h"
+#include "utils/common/json_text.h"
+#include "utils/shared_pref_utils.h"
+
+#include <QJsonDocument>
+
+#include <utility>
+
+namespace {
+
+// Below this a slice costs more to hand over than it saves.
+constexpr qsizetype kCachedMemberMinSlice = 250;
+
+// Decodes one slice of the stored texts; rows that are not member objects are skipped.
+QList<CompanyMember> decodeCachedCompanyMembers(const QList<QByteArray>& texts, qsizetype from,
+                                                qsizetype to) {
+    QList<CompanyMember> members;
+    members.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i) {
+        const QJsonDocument document = QJsonDocument::fromJson(texts.at(i));
+        if (!document.isObject()) {
+            // A broken row is left in place; the company's next replacement removes it.
+            continue;
+        }
+        try {
+            members.append(CompanyMember::fromJson(document.object()));
+        } catch (...) {
+        }
+    }
+    return members;
+}
+
+} // namespace
+
+MemberLocalDataSource::MemberLocalDataSource(CachedCompanyMembersDao& dao,
+                                             std::shared_ptr<SharedPrefUtils> prefs)
+    : dao_(dao), cache_(logName, cursorKeyPrefix, std::move(prefs)) {
+}
+
+QString MemberLocalDataSource::cursorKey(const QString& companyId) {
+    return QLatin1String(cursorKeyPrefix) + companyId;
+}
+
+std::vector<CachedCompanyMembersCompanion>
+MemberLocalDataSource::toCompanions(const QString& companyId, const QList<QJsonObject>& rows,
+                                    const QDateTime& cachedAt) {
+    std::vector<CachedCompanyMembersCompanion> companions;
+    companions.reserve(static_cast<std::size_t>(rows.size()));
+    for (const QJsonObject& row : rows) {
+        const QString memberId = json_fields::textOf(row.value(QStringLiteral("id")));
+        if (memberId.isEmpty()) {
+            continue;
+        }
+        companions.push_back(CachedCompanyMembersCompanion{
+            .companyId = companyId,
+            .memberId = memberId,
+            .rawJson = compactJsonText(row),
+            .cachedAt = cachedAt,
+        });
+    }
+    return companions;
+}
+
+QCoro::Task<QList<CompanyMember>> MemberLocalDataSource::getMembers(QString companyId) {
+    QList<CompanyMember> members;
+    try {
+        auto reading = dao_.rawJsonForCompany(companyId);
+        const QList<QByteArray> texts = co_await reading;
+        if (texts.isEmpty()) {
+            co_return members;
+        }
+        // "decodeCachedCompanyMembers", in slices on the pool.
+        std::function<QList<CompanyMember>(qsizetype, qsizetype)> work = [texts](qsizetype from,
+                                                                                 qsizetype to) {
+            return decodeCachedCompanyMembers(texts, from, to);
+        };
+        QCoro::Task<QList<CompanyMember>> decoding =
+            runCompanyMemberSlices(texts.size(), std::move(work));
+        members = co_await std::move(decoding);
+    } catch (...) {
+        cache_.logFailure(QStringLiteral("getMembers failed"), std::current_exception());
+        members.clear();
+    }
+    co_return members;
+}
+
+QCoro::Task<std::vector<CachedCompanyMembersCompanion>>
+MemberLocalDataSource::companionsInBackground(QString companyId, QList<QJsonObject> rows,
+                                              QDateTime cachedAt) {
+    // Encoding a whole roster's rows would stall the UI thread.
+    std::function<QList<CachedCompanyMembersCompanion>(qsizetype, qsizetype)> work =
+        [companyId, rows, cachedAt](qsizetype from, qsizetype to) {
+            const std::vector<CachedCompanyMembersCompanion> slice =
+                toCompanions(companyId, rows.mid(from, to - from), cachedAt);
+            return QList<CachedCompanyMembersCompanion>(slice.begin(), slice.end());
+        };
+    QCoro::Task<QList<CachedCompanyMembersCompanion>> encoding =
+        runSlicesInBackground(rows.size(), kCachedMemberMinSlice, std::move(work));
+    const QList<CachedCompanyMembersCompanion> companions = co_await std::move(encoding);
+    co_return std::vector<CachedCompanyMembersCompanion>(companions.begin(), companions.end());
+}
+
+QCoro::Task<bool> MemberLocalDataSource::replaceMembers(QDateTime cachedAt, QString companyId,
+                                                        QList<QJsonObject> rows) {
+    bool written = false;
+    try {
+        auto encoding = companionsInBackground(companyId, rows, cachedAt);
+        std::vector<CachedCompanyMembersCompanion> companions = co_await std::move(encoding);
+        auto replacing = dao_.replaceForCompany(companyId, std::move(companions));
+        co_await replacing;
+        written = true;
+    } catch (...) {
+        cache_.logFailure(QStringLiteral("replaceMembers failed"), std::current_exception());
+    }
+    co_return written;
+}
+
+QCoro::Task<bool> MemberLocalDataSource::upsertMembers(QDateTime cachedAt, QString companyId,
+                                                       QList<QJsonObject> rows) {
+    bool written = false;
+    try {
+        auto encoding = companionsInBackground(companyId, rows, cachedAt);
+        std::vector<CachedCompanyMembersCompanion> companions = co_await std::move(encoding);
+        auto upserting = dao_.upsertAll(std::move(companions));
+        co_await upserting;
+        written = true;
+    } catch (...) {
+        cache_.logFailure(QStringLiteral("upsertMembers failed"), std::current_exception());
+    }
+    co_return written;
+}
+
+std::optional<QString> MemberLocalDataSource::getCursor(const QString& companyId) const {
+    try {
+        const std::optional<QString> stored = cache_.prefs().getString(cursorKey(companyId));
+        if (!stored || stored->isEmpty()) {
+            return std::nullopt;
+        }
+        return stored;
+    } catch (...) {
+        cache_.logFailure(QStringLiteral("getCursor failed"), std::current_exception());
+        return std::nullopt;
+    }
+}
+
+QCoro::Task<void> MemberLocalDataSource::setCursor(QString companyId,
+                                                   std::optional<QString> cursor) {
+    try {
+        if (cursor) {
+            auto saving = cache_.prefs().saveString(cursorKey(companyId), *cursor);
+            co_await saving;
+        } else {
+            auto removing = cache_.prefs().remove(cursorKey(companyId));
+            co_await removing;
+        }
+    } catch (...) {
+        cache_.logFailure(QStringLiteral("setCursor failed"), std::current_exception());
+    }
+}
+
+QCoro::Task<void> MemberLocalDataSource::clearAll() {
+    QCoro::Task<void> clearing = cache_.clearAll([this] { return dao_.deleteAll(); });
+    co_await clearing;
+}
