@@ -550,6 +550,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::dismiss_edit_message, "Are you sure you want to discard your edits? If you'd like to save your changes, click the \"save\" button."},
     {K::spell_suggestions_title, "Suggestions"},
     {K::stop_generating, "Stop generating"},
+    {K::message_more_actions, "More actions"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -541,6 +541,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::dismiss_edit_message, "ပြင်ဆင်ထားသည်များကို ပယ်ဖျက်လိုသည်မှာ သေချာပါသလား? ပြောင်းလဲမှုများကို သိမ်းလိုပါက \"Save\" ခလုတ်ကို နှိပ်ပါ။"},
     {K::spell_suggestions_title, "အကြံပြုချက်များ"},
     {K::stop_generating, "ထုတ်ပေးနေခြင်းကို ရပ်ရန်"},
+    {K::message_more_actions, "နောက်ထပ် လုပ်ဆောင်ချက်များ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

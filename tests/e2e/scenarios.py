@@ -431,20 +431,6 @@ def profile_card_on_hover(world):
     find(world, None, "Active Now")
 
 
-def unnamed_buttons_beside(world, node):
-    """The push buttons without a name on the same row as `node` (a bubble's hover
-    actions), left to right."""
-    import pyatspi
-    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    found = []
-    for button in find_all(world.app_root(), "push button", re.compile(r"^$")):
-        extents = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        middle = extents.y + extents.height // 2
-        if box.y - 40 <= middle <= box.y + box.height + 40:
-            found.append((extents.x, button))
-    return [button for _, button in sorted(found, key=lambda pair: pair[0])]
-
-
 def composer_mention_and_edit(world):
     """Write a message with a member chosen from the "@" picker and send it: the bubble
     shows the mention. Then edit that message from its menu and save it with Enter."""
@@ -471,8 +457,7 @@ def composer_mention_and_edit(world):
     world.step("edit the message from its menu and save it")
     x, y = center_of(body)
     subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
-    eventually(lambda: unnamed_buttons_beside(world, body), "the bubble's hover actions")
-    click(unnamed_buttons_beside(world, body)[-1])
+    click(find(world, "push button", "More actions", timeout=10))
     click(find(world, None, "Edit", timeout=10))
     find(world, None, re.compile(r"^Edit"), timeout=10)
     field = find(world, "text", "Say something...")

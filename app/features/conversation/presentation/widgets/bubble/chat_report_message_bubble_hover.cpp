@@ -155,10 +155,14 @@ QWidget* ChatReportMessageBubble::buildHoverActionColumn() {
     row->setSpacing(8);
     const QColor surface = ThemeController::themeOf(this).colorScheme.surface;
     const QColor tint = appColors(this).fieldBorder;
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    // Icon-only: the label is what screen readers and the pointer's tooltip announce.
     const auto add = [&](const QString& name, const QString& asset, int glyph,
-                         std::function<void()> onTap) {
+                         std::function<void()> onTap, const QString& label) {
         auto* button = new BubbleRoundButton(asset, surface, tint, glyph, false);
         button->setObjectName(name);
+        button->setAccessibleName(label);
+        button->setToolTip(label);
         connect(button, &QAbstractButton::clicked, this, std::move(onTap));
         row->addWidget(button);
         return button;
@@ -173,7 +177,8 @@ QWidget* ChatReportMessageBubble::buildHoverActionColumn() {
                                   if (centre && pick) {
                                       pick(*centre);
                                   }
-                              });
+                              },
+                              texts.action_react());
     }
     const auto plain = [this](Callback Params::*member) {
         return [this, member] {
@@ -186,20 +191,20 @@ QWidget* ChatReportMessageBubble::buildHoverActionColumn() {
     };
     if (params_.onComment) {
         add(QStringLiteral("hoverComment"), QStringLiteral("assets/svgs/comment_line_icon.svg"), 16,
-            plain(&Params::onComment));
+            plain(&Params::onComment), texts.action_comment());
     }
     if (params_.onTranslate) {
         add(QStringLiteral("hoverTranslate"), QStringLiteral("assets/svgs/translate_icon.svg"), 0,
-            plain(&Params::onTranslate));
+            plain(&Params::onTranslate), texts.action_translate());
     }
     if (params_.showReplyAction) {
         add(QStringLiteral("hoverReply"), QStringLiteral("assets/svgs/reply_icon.svg"), 0,
-            plain(&Params::onReply));
+            plain(&Params::onReply), texts.reply());
     }
     if (hasPopupMenuItems()) {
         menuButtonKey_ =
             add(QStringLiteral("hoverMore"), QStringLiteral("assets/svgs/three_dots_icon.svg"), 0,
-                [this] { togglePopupMenu(); });
+                [this] { togglePopupMenu(); }, texts.message_more_actions());
     }
     return column;
 }
