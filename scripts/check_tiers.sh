@@ -68,6 +68,7 @@ BEGIN {
   face["features/image_markup/presentation/widgets/markup_background_pattern.h"] = 1  # the background the image viewer draws behind its pages
   face["features/ai_mention/presentation/providers/keyword_mention_input_notifier.h"] = 1  # the "#" picker a composer watches
   face["features/ai_mention/presentation/widgets/keyword_mention_suggestion_overlay.h"] = 1  # the keyword rows a composer shows
+  face["features/file_upload/presentation/notifiers/attachment_upload_notifier.h"] = 1  # the pending-attachment queue a composer watches, clears and keeps
   problems = 0
 }
 

@@ -444,7 +444,7 @@ def composer_mention_and_edit(world):
 
     world.step("type a mention: the picker offers the member, a click makes a chip")
     type_into(find(world, "text", "Say something..."), "Morning @Hnin")
-    click(find(world, None, re.compile(r"^Hnin Wai Phyo"), timeout=15))
+    click(find(world, "list item", re.compile(r"^Hnin Wai Phyo"), timeout=15))
     subprocess.run(["xdotool", "type", "--delay", "15", "the gate is open"], check=True)
     press(find(world, "push button", "Send"))
 

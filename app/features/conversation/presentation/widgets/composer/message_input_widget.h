@@ -33,7 +33,6 @@ class MentionTextEditingController;
 class MentionTextField;
 class ProviderContainer;
 class QKeyEvent;
-class QStackedLayout;
 class QVBoxLayout;
 class QuillEditorWithToolbar;
 class RichTextController;
@@ -313,7 +312,7 @@ private:
     MemberMentionSuggestionOverlay* memberOverlay_ = nullptr;
     KeywordMentionSuggestionOverlay* keywordOverlay_ = nullptr;
     SpellSuggestionOverlay* spellOverlay_ = nullptr;
-    QStackedLayout* surfaces_ = nullptr;
+    QVBoxLayout* surfaces_ = nullptr;
     QWidget* smallSurface_ = nullptr;
     ComposeLinkPreview* linkPreview_ = nullptr;
     QWidget* inputBox_ = nullptr;

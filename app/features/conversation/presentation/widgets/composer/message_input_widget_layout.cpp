@@ -35,7 +35,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStackedLayout>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QVBoxLayout>
@@ -215,7 +214,11 @@ void MessageInputWidget::buildUi() {
     column_->addWidget(inlinePickers_);
 
     auto* surfaces = new QWidget(content_);
-    surfaces_ = new QStackedLayout(surfaces);
+    // One surface shows at a time; a stacked layout would size the one-line surface by the
+    // expanded editor's height.
+    surfaces_ = new QVBoxLayout(surfaces);
+    surfaces_->setContentsMargins(0, 0, 0, 0);
+    surfaces_->setSpacing(0);
     column_->addWidget(surfaces);
 
     // The one-line surface: link card over the bordered box.
@@ -408,7 +411,9 @@ void MessageInputWidget::refreshControls() {
     if (params_.trailing) {
         params_.trailing->setVisible(true);
     }
-    surfaces_->setCurrentWidget(isExpanded_ && editor_ ? expandedSurface_ : smallSurface_);
+    const bool showExpanded = isExpanded_ && editor_;
+    smallSurface_->setVisible(!showExpanded);
+    expandedSurface_->setVisible(showExpanded);
     placeCornerControls();
 }
 
