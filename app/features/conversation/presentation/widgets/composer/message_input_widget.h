@@ -217,6 +217,7 @@ public:
 
     void onMentionSelected(const MentionableUser& member);
     void onKeywordMentionSelected(const MentionableKeyword& keyword);
+    void refocusActiveEditor();
 
     void expand();
     void collapse();

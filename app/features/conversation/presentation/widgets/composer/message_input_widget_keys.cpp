@@ -1,11 +1,14 @@
 // The composer's keys, pasting, whole-mention deletion, the mention pickers and spelling.
 #include "features/conversation/presentation/widgets/composer/message_input_widget.h"
 
+#include "common_widget/rich_text/quill_editor_with_toolbar.h"
 #include "common_widget/rich_text/rich_text_controller.h"
+#include "common_widget/rich_text/rich_text_editor.h"
 #include "features/ai_mention/presentation/providers/keyword_mention_input_notifier.h"
 #include "features/conversation/presentation/providers/mention_input_notifier.h"
 #include "features/conversation/presentation/providers/spell_suggestion_notifier.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
+#include "features/conversation/presentation/widgets/composer/mention_text_field.h"
 #include "shared/delta/mention_embed.h"
 #include "utils/spell/spell_checker_provider.h"
 
@@ -299,6 +302,7 @@ void MessageInputWidget::onMentionSelected(const MentionableUser& member) {
         textController_->insertMentionAt(queryLength, trigger, member);
     }
     picker.close();
+    refocusActiveEditor();
 }
 
 void MessageInputWidget::onKeywordMentionSelected(const MentionableKeyword& keyword) {
@@ -321,6 +325,18 @@ void MessageInputWidget::onKeywordMentionSelected(const MentionableKeyword& keyw
         textController_->insertKeywordAt(keyword.id, keyword.name, queryLength, trigger);
     }
     picker.close();
+    refocusActiveEditor();
+}
+
+// A click on a suggestion took the focus; the user goes on typing where the chip went.
+void MessageInputWidget::refocusActiveEditor() {
+    if (isExpanded_ && editor_) {
+        if (QWidget* surface = editor_->editor()) {
+            surface->setFocus(Qt::OtherFocusReason);
+        }
+    } else if (field_) {
+        field_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 // ---- Spelling ----
