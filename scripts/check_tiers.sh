@@ -87,7 +87,8 @@ function isSession(path) {
   return path ~ /^features\/auth\/domain\// ||
          path ~ /^features\/attachment\/domain\/entities\/(uploaded_file|file_source|file_type)\.h$/ ||
          path ~ /^features\/auth\/presentation\/session_(providers|notifier)\.h$/ ||
-         path ~ /^features\/company\/domain\/(company|role)\.h$/
+         path ~ /^features\/company\/domain\/(company|role)\.h$/ ||
+         path ~ /^features\/role_permission\/domain\/entities\/role_detail\.h$/
 }
 
 function featureOf(path,    parts) {

@@ -12,7 +12,7 @@
 #include "features/company/data/company_remote_data_source.h"
 #include "features/conversation/data/datasources/message_remote_data_source.h"
 #include "features/member/data/datasources/member_remote_data_source.h"
-#include "features/role/data/datasources/role_permission_remote_datasource.h"
+#include "features/role_permission/data/datasources/role_permission_remote_datasource.h"
 #include "features/ticket_template/data/datasources/ticket_template_remote_datasource.h"
 #include "features/ticket_template/presentation/form/ticket_template_form_state.h"
 #include "test_dirs.h"

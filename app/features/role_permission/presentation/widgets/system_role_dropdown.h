@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/role/domain/entities/system_role_type.h"
+#include "features/role_permission/domain/entities/system_role_type.h"
 #include "framework/state/async_value.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
-#include "features/role/presentation/widgets/system_role_dropdown.h"
+#include "features/role_permission/presentation/widgets/system_role_dropdown.h"
 
 #include "common_widget/dropdowns/common_select_dropdown.h"
 #include "common_widget/fields/text_controller.h"
-#include "features/role/presentation/role_providers.h"
+#include "features/role_permission/presentation/role_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
