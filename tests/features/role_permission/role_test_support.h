@@ -3,6 +3,7 @@
 #include "api_harness.h"
 
 #include "common_widget/permission/current_permissions_provider.h"
+#include "core/network/connectivity_providers.h"
 #include "core/secure_store/in_memory_secure_store.h"
 #include "features/auth/data/error_report_scope.h"
 #include "features/auth/presentation/session_providers.h"
