@@ -120,3 +120,24 @@ TEST(RoleListPagesTest, NoCompanyAndAnEmptyListHaveTheirOwnStates) {
     EXPECT_TRUE(labelTexts(&page).contains("No data here"));
     EXPECT_FALSE(labelTexts(&page).contains("Create a new role for access and permissions."));
 }
+
+TEST(RoleListPagesTest, AFailedListShowsItsMessageOnBothPages) {
+    for (const bool mobilePage : {false, true}) {
+        RoleHarness h;
+        h.setCompany(QStringList{"view_roles", "create_roles"});
+        h.api.backend.onJson("GET", "/role/list", 500,
+                             QJsonObject{{"message", "permission_denied_for_view_roles"}});
+        QWidget window;
+        window.resize(1300, 700);
+        QWidget* page =
+            mobilePage
+                ? static_cast<QWidget*>(new RoleAndPermissionListMobilePage(h.container, &window))
+                : static_cast<QWidget*>(new RoleAndPermissionListDesktopPage(h.container, &window));
+        page->resize(window.size());
+        window.show();
+        ASSERT_TRUE(spinUntil([&] {
+            return labelTexts(page).contains("You don't have permission to view roles");
+        })) << mobilePage;
+        EXPECT_TRUE(labelTexts(page).contains("Error")) << mobilePage;
+    }
+}

@@ -58,7 +58,23 @@ RoleAndPermissionListDesktopPage::RoleAndPermissionListDesktopPage(ProviderConta
 RoleAndPermissionListDesktopPage::~RoleAndPermissionListDesktopPage() = default;
 
 void RoleAndPermissionListDesktopPage::rebuild() {
+    // Reading a provider may bring it up to date and call back here: run again afterwards
+    // instead of replacing the content in the middle of building it.
+    if (rebuilding_) {
+        rebuildAgain_ = true;
+        return;
+    }
+    rebuilding_ = true;
+    do {
+        rebuildAgain_ = false;
+        rebuildContent();
+    } while (rebuildAgain_);
+    rebuilding_ = false;
+}
+
+void RoleAndPermissionListDesktopPage::rebuildContent() {
     delete content_;
+    content_ = nullptr;
     table_ = nullptr;
     createEntry_ = nullptr;
     showsList_ = false;

@@ -30,6 +30,7 @@ protected:
 
 private:
     void rebuild();
+    void rebuildContent();
     QWidget* buildDesktopView();
     QWidget* buildMobileView();
     QWidget* buildList(bool desktop);
@@ -38,6 +39,8 @@ private:
     std::unique_ptr<PermissionWidgetRef> permissions_;
     QVBoxLayout* layout_;
     QWidget* content_ = nullptr;
+    bool rebuilding_ = false;
+    bool rebuildAgain_ = false;
     ReusableTable* table_ = nullptr;
     PermissionGate* createEntry_ = nullptr;
     bool builtDesktop_ = false;

@@ -51,7 +51,23 @@ RoleAndPermissionListMobilePage::RoleAndPermissionListMobilePage(ProviderContain
 RoleAndPermissionListMobilePage::~RoleAndPermissionListMobilePage() = default;
 
 void RoleAndPermissionListMobilePage::rebuild() {
+    // Reading a provider may bring it up to date and call back here: run again afterwards
+    // instead of replacing the content in the middle of building it.
+    if (rebuilding_) {
+        rebuildAgain_ = true;
+        return;
+    }
+    rebuilding_ = true;
+    do {
+        rebuildAgain_ = false;
+        rebuildContent();
+    } while (rebuildAgain_);
+    rebuilding_ = false;
+}
+
+void RoleAndPermissionListMobilePage::rebuildContent() {
     delete content_;
+    content_ = nullptr;
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const AsyncValue<std::optional<Company>> company =
         container_.read(auth::currentCompanyProvider);

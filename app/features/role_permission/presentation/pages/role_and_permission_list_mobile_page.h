@@ -26,6 +26,7 @@ protected:
 
 private:
     void rebuild();
+    void rebuildContent();
     void retranslate();
 
     ProviderContainer& container_;
@@ -33,5 +34,7 @@ private:
     CommonAppBar* appBar_;
     QVBoxLayout* contentLayout_;
     QWidget* content_ = nullptr;
+    bool rebuilding_ = false;
+    bool rebuildAgain_ = false;
     PermissionGate* createEntry_ = nullptr;
 };

@@ -117,6 +117,20 @@ void RoleFormPage::showState(QWidget* widget) {
 }
 
 void RoleFormPage::refresh() {
+    // Reading a provider may bring it up to date and call back here: run again afterwards.
+    if (refreshing_) {
+        refreshAgain_ = true;
+        return;
+    }
+    refreshing_ = true;
+    do {
+        refreshAgain_ = false;
+        refreshContent();
+    } while (refreshAgain_);
+    refreshing_ = false;
+}
+
+void RoleFormPage::refreshContent() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (roleId_) {
         const AsyncValue<std::optional<Company>> company =

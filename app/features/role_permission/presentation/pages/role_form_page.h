@@ -62,6 +62,7 @@ private:
     };
 
     void refresh();
+    void refreshContent();
     void showState(QWidget* widget);
     void buildForm(const QList<PermissionGroup>& catalogue);
     QWidget* buildGroupsSection();
@@ -92,6 +93,8 @@ private:
     const PermissionGroup* builtFor_ = nullptr;
     std::optional<QString> companyId_;
     bool filled_ = false;
+    bool refreshing_ = false;
+    bool refreshAgain_ = false;
     bool updateWasLoading_ = false;
     int lastRefreshed_ = 0;
     QPointer<QWidget> pageTitle_;
