@@ -7,6 +7,7 @@
 #include "features/auth/presentation/register_screen.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/company/presentation/company_page.h"
+#include "features/role_permission/presentation/current_role_providers.h"
 #include "l10n/app_localizations.h"
 #include "shared/main_layout/main_layout.h"
 
@@ -26,6 +27,7 @@ void RootScreen::bind(ProviderContainer* container) {
     delete subscriptions_;
     subscriptions_ = new QObject(this);
     container_ = container;
+    roleWatchedFor_ = nullptr;
     container_->listen(isAuthenticatedProvider, subscriptions_, [this] { rebuild(); });
     container_->listen(sessionProvider, subscriptions_, [this] { rebuild(); });
     // Signed out, the form's mode picks the login or the registration screen.
@@ -46,10 +48,27 @@ void RootScreen::rebuild() {
     const SessionState& session = container_->read(sessionProvider).state();
     const AsyncValue<bool>& hasCompany = container_->read(hasCompanyProvider);
     if ((hasCompany.hasValue() && hasCompany.value()) || session.hasExternalConversation) {
-        show(Shown::MainLayout);
+        show(roleGateHolds() ? Shown::RoleLoading : Shown::MainLayout);
     } else {
         show(Shown::CompanyPage);
     }
+}
+
+bool RootScreen::roleGateHolds() {
+    // Once the shell stands for this container it stays: a later reload of the role (the
+    // socket's refresh, the internet coming back) must not tear down what the user has open.
+    if (shown_ == Shown::MainLayout && shownFor_ == container_) {
+        return false;
+    }
+    if (roleWatchedFor_ != container_) {
+        roleWatchedFor_ = container_;
+        container_->listen(currentRoleProvider, subscriptions_, [this] { rebuild(); });
+    }
+    const SessionState& session = container_->read(sessionProvider).state();
+    const bool sessionRoleGrants = session.currentCompany && session.currentCompany->role &&
+                                   session.currentCompany->role->permissions &&
+                                   !session.currentCompany->role->permissions->isEmpty();
+    return !sessionRoleGrants && container_->read(currentRoleProvider).state().isLoading();
 }
 
 void RootScreen::show(Shown what) {
@@ -72,6 +91,7 @@ void RootScreen::show(Shown what) {
     }
     switch (what) {
     case Shown::Loading:
+    case Shown::RoleLoading:
         current_ = AppLoadingIndicator::fullScreen();
         break;
     case Shown::Login:

@@ -13,13 +13,15 @@ class RootScreen : public QWidget {
 public:
     explicit RootScreen(AppSessionScope* scope, QWidget* parent = nullptr);
 
-    enum class Shown { Loading, Login, CompanyPage, MainLayout };
+    // RoleLoading: the full-screen progress view of the role gate.
+    enum class Shown { Loading, Login, CompanyPage, MainLayout, RoleLoading };
     Shown shown() const { return shown_; }
 
 private:
     void bind(ProviderContainer* container);
     void rebuild();
     void show(Shown what);
+    bool roleGateHolds();
 
     AppSessionScope* scope_;
     ProviderContainer* container_ = nullptr;
@@ -30,4 +32,6 @@ private:
     Shown shown_ = Shown::Login;
     // Signed out: the registration screen rather than the login screen.
     bool registering_ = false;
+    // The container whose current role the gate listens to.
+    ProviderContainer* roleWatchedFor_ = nullptr;
 };

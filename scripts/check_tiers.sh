@@ -60,6 +60,7 @@ BEGIN {
   face["features/attachment/presentation/widgets/download_actions.h"] = 1  # download or reveal on request
   face["features/auth/presentation/auth_controller.h"] = 1  # sign-out offered by other pages
   face["features/auth/presentation/logout_confirm.h"] = 1
+  face["features/company/presentation/company_page.h"] = 1  # the company page the role form opens without a company
   face["features/member/presentation/widgets/company_member_type_ahead.h"] = 1  # the member picker other features place
   face["features/translate/presentation/text_translation_view.h"] = 1  # a message translated
   face["features/translate/presentation/text_translation_notifier.h"] = 1
@@ -90,7 +91,8 @@ function isSession(path) {
   return path ~ /^features\/auth\/domain\// ||
          path ~ /^features\/attachment\/domain\/entities\/(uploaded_file|file_source|file_type)\.h$/ ||
          path ~ /^features\/auth\/presentation\/session_(providers|notifier)\.h$/ ||
-         path ~ /^features\/company\/domain\/(company|role)\.h$/
+         path ~ /^features\/company\/domain\/(company|role)\.h$/ ||
+         path ~ /^features\/role_permission\/domain\/entities\/role_detail\.h$/
 }
 
 function featureOf(path,    parts) {

@@ -1,4 +1,5 @@
 #include "dev_accounts.h"
+#include "dev_roles.h"
 
 #include "fake_backend.h"
 
@@ -10,22 +11,6 @@
 #include <QTimeZone>
 
 namespace {
-
-const QStringList kOwnerPermissions = {
-    "create_task",          "invite_user",        "user_role_assign",      "edit_company",
-    "view_company_setting", "view_contact",       "manage_shared_contact", "view_core_knowledge",
-    "edit_core_knowledge",  "edit_event_calendar"};
-const QStringList kMemberPermissions = {"create_task", "view_contact", "view_core_knowledge"};
-
-QJsonObject roleJson(const QString& role) {
-    const bool owner = role == QLatin1String("owner");
-    return QJsonObject{{"id", owner ? "1" : "3"},
-                       {"name", owner ? "Owner" : "Member"},
-                       {"slug", role},
-                       {"system_type", role},
-                       {"permissions", QJsonArray::fromStringList(owner ? kOwnerPermissions
-                                                                        : kMemberPermissions)}};
-}
 
 QDateTime utc(int year, int month, int day, int hour, int minute) {
     return QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone::utc());
@@ -327,7 +312,8 @@ QJsonObject DevAccounts::companyJson(const Membership& membership) const {
     const auto text = [](const QString& value) {
         return value.isEmpty() ? QJsonValue() : QJsonValue(value);
     };
-    const QJsonObject role = roleJson(membership.role);
+    const QJsonObject role =
+        DevRoles::roleJson(DevRoles::of(backend_).membershipRole(c.id, membership.role));
     return QJsonObject{{"id", c.id},
                        {"name", c.name},
                        {"profile", text(c.profile)},

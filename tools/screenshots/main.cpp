@@ -8,6 +8,7 @@
 #include "message_search_shots.h"
 #include "rendering_action_shots.h"
 #include "rendering_shots.h"
+#include "role_shots.h"
 #include "sample_chat_page.h"
 #include "shot_settle.h"
 #include "still_backend.h"
@@ -82,10 +83,17 @@ QList<Company> sampleCompanies() {
     Role role;
     role.id = QStringLiteral("r1");
     role.slug = QStringLiteral("owner");
-    role.permissions =
-        QStringList{"chat_ask",          "view_task",           "view_note",
-                    "view_contact",      "view_event_calendar", "view_meeting_minute",
-                    "view_announcement", "view_company_setting"};
+    role.permissions = QStringList{"chat_ask",
+                                   "view_task",
+                                   "view_note",
+                                   "view_contact",
+                                   "view_event_calendar",
+                                   "view_meeting_minute",
+                                   "view_announcement",
+                                   "view_company_setting",
+                                   "view_roles",
+                                   "create_roles",
+                                   "edit_roles"};
     Company golden;
     golden.id = QStringLiteral("c1");
     golden.name = QStringLiteral("Golden Lotus Trading");
@@ -239,6 +247,7 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
     serveMessageSearchData(backend);
     serveViewerData(backend, url);
     serveRenderingActionData(backend);
+    serveRoleData(backend);
     signInSampleUser(*container);
     if (!seedChatCache(*container)) {
         std::fprintf(stderr, "cannot seed the chat cache\n");
@@ -296,6 +305,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
         ok = false;
     }
     ok = saveStorageShots(window, app, *container, out) && ok;
+    ok = saveRoleShots(
+             window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
     ok = saveChatPageShots(
              window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&

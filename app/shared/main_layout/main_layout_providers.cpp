@@ -6,6 +6,7 @@
 #include "features/auth/presentation/session_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/notification/presentation/notification_socket_bootstrap_provider.h"
+#include "features/role_permission/presentation/current_role_providers.h"
 
 AppTab SelectedTabNotifier::build(Ref& ref) {
     ref.listen(chatOpenRequestsProvider, [this] { select(AppTab::chat); });
@@ -34,7 +35,7 @@ const Provider<bool> liveUpdatesDegradedProvider(
         // Each is watched, so each stays alive while the section area is shown.
         const bool roleFamilyFailed =
             ref.watch(rolePermissionSocketProvider(userId)).state().hasError();
-        const bool roleFailed = ref.watch(currentRoleProvider).hasError();
+        const bool roleFailed = ref.watch(currentRoleProvider).state().hasError();
         return bootstrapFailed || roleFamilyFailed || roleFailed;
     },
     {.name = "liveUpdatesDegraded"});

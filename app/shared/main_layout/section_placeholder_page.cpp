@@ -1,10 +1,12 @@
 #include "shared/main_layout/section_placeholder_page.h"
 
 #include "common_widget/common_button.h"
+#include "common_widget/permission/permission_gate.h"
 #include "common_widget/views/disconnected_view.h"
 #include "core/network/connectivity_providers.h"
 #include "core/network/ping_client.h"
 #include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
+#include "features/role_permission/presentation/pages/role_and_permission_list_desktop_page.h"
 #include "features/storage/presentation/pages/storage_management_page.h"
 #include "l10n/app_localizations.h"
 #include "utils/layout/page_pusher.h"
@@ -66,7 +68,25 @@ QWidget* SectionPlaceholderPage::buildSettingsEntries() {
     dashboardEntry_->setOnPressed(
         [this] { pagePusher(this, new StorageManagementPage(container_, false)); });
     row->addWidget(dashboardEntry_);
+    rolesEntry_ = new PermissionGate(container_, QStringLiteral("view_roles"), [this] {
+        auto* entry = new CommonButton(AppLocalizations::orEnglish(this).role_and_permission());
+        entry->setObjectName(QStringLiteral("rolePermissionEntry"));
+        entry->setProperty("entryKey", QStringLiteral("role_permission"));
+        entry->setOnPressed([this] { showRoles(); });
+        return entry;
+    });
+    row->addWidget(rolesEntry_);
     return entries;
+}
+
+void SectionPlaceholderPage::showRoles() {
+    if (rolesPage_) {
+        return;
+    }
+    // The hub shows the list in its detail pane; here it takes the placeholder's place.
+    rolesPage_ = new RoleAndPermissionListDesktopPage(container_);
+    layout()->addWidget(rolesPage_);
+    content_->hide();
 }
 
 bool SectionPlaceholderPage::showsDisconnected() const {
@@ -75,7 +95,7 @@ bool SectionPlaceholderPage::showsDisconnected() const {
 
 void SectionPlaceholderPage::refreshConnection() {
     const bool offline = container_.read(checkHasInternetProvider).state() == false;
-    content_->setVisible(!offline);
+    content_->setVisible(!offline && !rolesPage_);
     disconnected_->setVisible(offline);
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class CommonButton;
+class PermissionGate;
 class DisconnectedView;
 class ProviderContainer;
 class QLabel;
@@ -20,6 +21,9 @@ public:
     // The settings section's entries of the "Data & Storage" sheet and the dashboard.
     CommonButton* dataStorageEntry() const { return dataStorageEntry_; }
     CommonButton* dashboardEntry() const { return dashboardEntry_; }
+    // "Role & Permission", for holders of view_roles; it shows the role list in this area.
+    PermissionGate* rolesEntry() const { return rolesEntry_; }
+    QWidget* rolesPage() const { return rolesPage_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -28,6 +32,7 @@ private:
     void retranslate();
     void refreshConnection();
     QWidget* buildSettingsEntries();
+    void showRoles();
 
     ProviderContainer& container_;
     AppTab tab_;
@@ -37,4 +42,6 @@ private:
     DisconnectedView* disconnected_;
     CommonButton* dataStorageEntry_ = nullptr;
     CommonButton* dashboardEntry_ = nullptr;
+    PermissionGate* rolesEntry_ = nullptr;
+    QWidget* rolesPage_ = nullptr;
 };

@@ -4,6 +4,9 @@
 #include "core/secure_store/in_memory_secure_store.h"
 #include "features/auth/data/error_report_scope.h"
 #include "features/auth/presentation/session_providers.h"
+#include "features/role_permission/presentation/current_role_providers.h"
+#include "framework/async/coro.h"
+#include "framework/async/virtual_time_source.h"
 #include "silent_report_scope.h"
 
 #include "framework/state/provider_container.h"
@@ -117,19 +120,45 @@ TEST_F(PermissionGateTest, HasPermissionSubscribesItsCallerAndWorksAsAPredicate)
     EXPECT_EQ(rebuilds, 2);
 }
 
+namespace {
+
+// A current role that stays as given: loaded, or loading for good.
+class FixedCurrentRole final : public CurrentRoleNotifier {
+public:
+    explicit FixedCurrentRole(std::optional<RoleDetail> role) : role_(std::move(role)) {}
+
+protected:
+    QCoro::Task<std::optional<RoleDetail>> build(Ref& ref) override {
+        if (!role_) {
+            QCoro::Task<void> never = delay(ref.timeSource(), 3'600'000, ref.lifetime());
+            co_await never;
+        }
+        co_return role_;
+    }
+
+private:
+    std::optional<RoleDetail> role_;
+};
+
+} // namespace
+
 TEST(CurrentPermissions, AFetchedRoleWinsOverTheSessionRole) {
-    Role fetched;
+    RoleDetail fetched;
     fetched.id = QStringLiteral("r2");
     fetched.permissions = QStringList{"create_roles"};
     ProviderContainer container(
-        {currentRoleProvider.overrideWithValue(AsyncValue<std::optional<Role>>::data(fetched)),
+        {currentRoleProvider.overrideWith(
+             [fetched] { return std::make_unique<FixedCurrentRole>(fetched); }),
          secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>())});
     EXPECT_EQ(container.read(currentPermissionsProvider), QSet<QString>{"create_roles"});
 
+    VirtualTimeSource time;
     ProviderContainer loading(
-        {currentRoleProvider.overrideWithValue(AsyncValue<std::optional<Role>>::loading()),
+        {currentRoleProvider.overrideWith(
+             [] { return std::make_unique<FixedCurrentRole>(std::nullopt); }),
          secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
-         errorReportScopeProvider.overrideWithValue(std::make_shared<SilentReportScope>())});
+         errorReportScopeProvider.overrideWithValue(std::make_shared<SilentReportScope>())},
+        &time);
     loading.read(sessionProvider).updateCurrentCompany(companyWith({"invite_user"}));
     EXPECT_EQ(loading.read(currentPermissionsProvider), QSet<QString>{"invite_user"})
         << "while the role loads, the session's company role answers";

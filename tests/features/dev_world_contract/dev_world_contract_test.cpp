@@ -12,7 +12,7 @@
 #include "features/company/data/company_remote_data_source.h"
 #include "features/conversation/data/datasources/message_remote_data_source.h"
 #include "features/member/data/datasources/member_remote_datasource.h"
-#include "features/role/data/datasources/role_permission_remote_datasource.h"
+#include "features/role_permission/data/datasources/role_permission_remote_datasource.h"
 #include "features/ticket_template/data/datasources/ticket_template_remote_datasource.h"
 #include "features/ticket_template/presentation/form/ticket_template_form_state.h"
 #include "test_dirs.h"
@@ -436,4 +436,59 @@ TEST(DevWorldContract, TheRenderingShowcaseCarriesEveryRowKindAndKeepsTheListOrd
     ASSERT_GE(chats.size(), 2);
     EXPECT_EQ(chats[chats.size() - 2]->name, QStringLiteral("Rendering Showcase"));
     EXPECT_EQ(chats.last()->name, QStringLiteral("Photo Log"));
+}
+
+TEST(DevWorldContract, RolesAgreeWithTheSessionAndWritesKeepNamesUnique) {
+    DevWorld world;
+    const LoginResponse response =
+        world.signIn({QStringLiteral("email"), QStringLiteral("aungminthu@shwepyitrading.com.mm")});
+    ASSERT_TRUE(response.token.has_value() && response.currentCompany.has_value());
+    world.h.tokens->setToken(*response.token);
+    const Company company = *response.currentCompany;
+    const QString companyId = company.id.value_or(QString());
+
+    RolePermissionRemoteDatasource roles(*world.h.service);
+    auto current = runTask(roles.getCurrentRole());
+    ASSERT_TRUE(current && current->isSuccess() && current->data()->has_value());
+    const RoleDetail role = **current->data();
+    ASSERT_TRUE(company.role.has_value());
+    EXPECT_EQ(role.id, company.role->id.value_or(QString()))
+        << "the session's role is the server's";
+    EXPECT_EQ(role.permissions, company.role->permissions.value_or(QStringList()));
+
+    auto catalogue = runTask(roles.getPermissionGroups());
+    ASSERT_TRUE(catalogue && catalogue->isSuccess());
+    QStringList slugs;
+    for (const PermissionGroup& group : *catalogue->data()) {
+        for (const PermissionItem& item : group.allPermissions()) {
+            slugs << item.slug;
+        }
+    }
+    for (const char* slug : {"view_roles", "create_roles", "edit_roles", "view_department",
+                             "invite_user", "edit_company"}) {
+        EXPECT_TRUE(slugs.contains(QLatin1String(slug))) << slug;
+    }
+
+    auto list = runTask(roles.getRoleList(companyId));
+    ASSERT_TRUE(list && list->isSuccess());
+    QStringList types;
+    for (const RoleListItem& item : *list->data()) {
+        types << item.systemType.value_or(QString());
+    }
+    EXPECT_EQ(types, (QStringList{"owner", "management", "staff", "contractor", "intern"}));
+
+    auto taken = runTask(roles.storeRole(companyId, "staff", {"view_user"}, std::nullopt));
+    ASSERT_TRUE(taken && !taken->isSuccess());
+    EXPECT_EQ(taken->failure()->message, QStringLiteral("role_already_exists"));
+    auto missing =
+        runTask(roles.updateRole(companyId, "Ghost", {"view_user"}, "999", std::nullopt));
+    ASSERT_TRUE(missing && !missing->isSuccess());
+    EXPECT_EQ(missing->failure()->message, QStringLiteral("role_not_found"));
+    auto stored =
+        runTask(roles.storeRole(companyId, "Night shift", {"view_user"}, QString("staff")));
+    ASSERT_TRUE(stored && stored->isSuccess());
+    auto after = runTask(roles.getRoleList(companyId, QString("night")));
+    ASSERT_TRUE(after && after->isSuccess());
+    ASSERT_EQ(after->data()->size(), 1);
+    EXPECT_EQ(after->data()->first().permissions, QStringList{"view_user"});
 }

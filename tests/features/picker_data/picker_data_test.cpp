@@ -8,8 +8,8 @@
 #include "features/ai/presentation/ai_providers.h"
 #include "features/member/data/datasources/member_remote_datasource.h"
 #include "features/member/presentation/member_providers.h"
-#include "features/role/data/datasources/role_permission_remote_datasource.h"
-#include "features/role/presentation/role_providers.h"
+#include "features/role_permission/data/datasources/role_permission_remote_datasource.h"
+#include "features/role_permission/presentation/role_providers.h"
 
 #include <QJsonObject>
 

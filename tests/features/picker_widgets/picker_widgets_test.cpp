@@ -16,9 +16,9 @@
 #include "features/member/data/datasources/member_remote_datasource.h"
 #include "features/member/presentation/member_providers.h"
 #include "features/member/presentation/widgets/company_member_type_ahead.h"
-#include "features/role/data/datasources/role_permission_remote_datasource.h"
-#include "features/role/presentation/role_providers.h"
-#include "features/role/presentation/widgets/system_role_dropdown.h"
+#include "features/role_permission/data/datasources/role_permission_remote_datasource.h"
+#include "features/role_permission/presentation/role_providers.h"
+#include "features/role_permission/presentation/widgets/system_role_dropdown.h"
 #include "shared/toast/app_toast.h"
 
 #include <QJsonArray>

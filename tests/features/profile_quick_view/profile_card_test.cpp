@@ -6,7 +6,7 @@
 #include "features/company/presentation/company_providers.h"
 #include "features/conversation/presentation/chat/sheets/profile_presence_indicator.h"
 #include "features/member/domain/entities/conversation_role.h"
-#include "features/role/domain/entities/system_role_type.h"
+#include "features/role_permission/domain/entities/system_role_type.h"
 #include "l10n/app_localizations.h"
 #include "utils/format/date_time_context.h"
 

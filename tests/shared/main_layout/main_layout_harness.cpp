@@ -1,5 +1,8 @@
 #include "main_layout_harness.h"
+
 #include "silent_report_scope.h"
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include "core/network/connectivity_providers.h"
 #include "core/network/ping_client.h"
@@ -82,6 +85,14 @@ ProviderContainer& MainLayoutHarness::signIn(const Account& account) {
         reply.companies = QList<Company>{c};
         reply.currentCompany = c;
     }
+    // The server's current role agrees with the session's.
+    socket.backend.onJson(
+        "GET", QStringLiteral("/role/current"), 200,
+        QJsonObject{{"data", QJsonObject{{"id", "r1"},
+                                         {"name", "Member"},
+                                         {"slug", "member"},
+                                         {"permissions",
+                                          QJsonArray::fromStringList(account.permissions)}}}});
     runTask(container->read(sessionProvider).saveSession(reply));
     return *container;
 }

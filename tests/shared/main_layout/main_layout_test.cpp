@@ -1,6 +1,8 @@
 #include "main_layout_harness.h"
 
+#include "common_widget/common_button.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
+#include "common_widget/permission/permission_gate.h"
 #include "common_widget/scaffold/app_zoom_drawer.h"
 #include "core/network/connectivity_providers.h"
 #include "core/network/ping_client.h"
@@ -288,4 +290,28 @@ TEST(MainLayoutShell, TheShellShowsOfflineAndBackOnlineWhenTheBackendStopsAndSta
                    h.socket.backend.isSubscribed(userChannel);
         },
         30000));
+}
+
+TEST(MainLayoutShell, TheSettingsPlaceholderOffersRolesToHoldersOfViewRoles) {
+    for (const bool canView : {false, true}) {
+        MainLayoutHarness h;
+        ProviderContainer& container =
+            h.signIn({.permissions = canView ? QStringList{"view_roles"} : QStringList{}});
+        MainLayout& layout = h.open(QSize(1280, 800));
+        container.read(selectedTabProvider).select(AppTab::settings);
+        auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->rolesEntry(), nullptr);
+        EXPECT_EQ(page->rolesEntry()->isGranted(), canView);
+        if (!canView) {
+            continue;
+        }
+        auto* entry = qobject_cast<CommonButton*>(page->rolesEntry()->content());
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text(), QStringLiteral("Role & Permission"));
+        click(entry);
+        ASSERT_NE(page->rolesPage(), nullptr);
+        EXPECT_EQ(page->rolesPage()->objectName(),
+                  QStringLiteral("roleAndPermissionListDesktopPage"));
+    }
 }

@@ -2,12 +2,6 @@
 
 namespace {
 
-// No role feature yet: the refetch gives no role, so the company keeps its role.
-class UnavailableRoleSocketPort final : public RoleSocketPort {
-public:
-    QCoro::Task<std::optional<RoleDetail>> refetchCurrentRole() override { co_return std::nullopt; }
-};
-
 class UnavailableProfileSocketPort final : public ProfileSocketPort {
 public:
     void invalidateProfile() override {}
@@ -19,12 +13,6 @@ public:
 };
 
 } // namespace
-
-const Provider<std::shared_ptr<RoleSocketPort>> roleSocketPortProvider(
-    [](Ref&) -> std::shared_ptr<RoleSocketPort> {
-        return std::make_shared<UnavailableRoleSocketPort>();
-    },
-    {.name = "roleSocketPort"});
 
 const Provider<std::shared_ptr<ProfileSocketPort>> profileSocketPortProvider(
     [](Ref&) -> std::shared_ptr<ProfileSocketPort> {

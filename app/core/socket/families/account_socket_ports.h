@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/role_permission/domain/entities/role_detail.h"
 #include "framework/state/provider.h"
 
 #include <QCoroTask>
@@ -11,16 +12,6 @@
 
 // What the profile, role and calendar families refresh. Each owning feature implements its
 // port; until it exists the family gets a stand-in that refreshes nothing.
-
-// The current user's role detail as the role feature fetches it.
-struct RoleDetail {
-    QString id;
-    QString name;
-    QString slug;
-    QStringList permissions;
-    QString systemType;
-    bool operator==(const RoleDetail&) const = default;
-};
 
 class RoleSocketPort {
 public:
@@ -44,6 +35,7 @@ public:
     virtual void invalidateConnection() = 0;
 };
 
+// Defined by the roles feature.
 extern const Provider<std::shared_ptr<RoleSocketPort>> roleSocketPortProvider;
 extern const Provider<std::shared_ptr<ProfileSocketPort>> profileSocketPortProvider;
 extern const Provider<std::shared_ptr<GoogleCalendarSocketPort>> googleCalendarSocketPortProvider;

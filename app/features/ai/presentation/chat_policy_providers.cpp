@@ -2,7 +2,7 @@
 
 #include "features/auth/presentation/session_providers.h"
 #include "features/company/presentation/company_providers.h"
-#include "features/role/domain/entities/system_role_type.h"
+#include "features/role_permission/domain/entities/system_role_type.h"
 
 #include "framework/state/async_value.h"
 

@@ -1,0 +1,119 @@
+#include "features/role_permission/presentation/role_management_notifiers.h"
+
+#include "features/auth/presentation/session_providers.h"
+#include "features/role_permission/data/models/role_permission_requests.h"
+#include "features/role_permission/domain/repositories/role_permission_repository.h"
+#include "features/role_permission/presentation/role_form_notifier.h"
+#include "features/role_permission/presentation/role_providers.h"
+#include "framework/state/lifetime_guard.h"
+#include "framework/state/ref.h"
+
+RoleManagementState RoleManagementState::copyWith(bool loading, std::optional<QString> errorText,
+                                                  std::optional<QString> success,
+                                                  std::optional<bool> company) const {
+    RoleManagementState next = *this;
+    next.isLoading = loading;
+    if (errorText) {
+        next.error = std::move(errorText);
+    }
+    if (success) {
+        next.successMessage = std::move(success);
+    }
+    if (company) {
+        next.needsCompany = *company;
+    }
+    return next;
+}
+
+RoleManagementState EnhancedRoleCreationNotifier::build(Ref& ref) {
+    repository_ = ref.watch(rolePermissionRepositoryProvider);
+    return {};
+}
+
+QCoro::Task<void>
+EnhancedRoleCreationNotifier::createRoleFromForm(QHash<QString, bool> selections, QString name,
+                                                 std::optional<QString> systemType) {
+    setState(RoleManagementState{true, std::nullopt, std::nullopt, false});
+    const AsyncValue<std::optional<Company>> company = ref().read(auth::currentCompanyProvider);
+    const std::optional<Company> current =
+        company.hasValue() && !company.hasError() ? company.value() : std::nullopt;
+    if (!current || !current->id || current->id->isEmpty()) {
+        setState(state().copyWith(false, std::nullopt, std::nullopt, true));
+        co_return;
+    }
+    const AsyncValue<QList<PermissionGroup>>& catalogue =
+        ref().read(permissionGroupsProvider).state();
+    if (!catalogue.hasValue()) {
+        setState(state().copyWith(false, QString::fromLatin1(catalogueNotLoaded)));
+        co_return;
+    }
+    const QStringList slugs = RoleFormNotifier::selectedSlugs(catalogue.value(), selections);
+    if (slugs.isEmpty()) {
+        setState(state().copyWith(false, QString::fromLatin1(nothingSelected)));
+        co_return;
+    }
+    QCoro::Task<bool> store =
+        storeRole(*current->id, std::move(name), slugs, std::move(systemType));
+    co_await store;
+}
+
+QCoro::Task<bool> EnhancedRoleCreationNotifier::storeRole(QString companyId, QString name,
+                                                          QStringList permissions,
+                                                          std::optional<QString> systemType) {
+    setState(state().copyWith(true));
+    const LifetimeToken alive = guard();
+    const std::shared_ptr<RolePermissionRepository> repository = repository_;
+    QCoro::Task<Result<RolePermissionResponse>> request = repository->storeRole(
+        std::move(companyId), std::move(name), std::move(permissions), std::move(systemType));
+    const Result<RolePermissionResponse> result = co_await request;
+    if (!alive) {
+        co_return false;
+    }
+    if (const auto* success = result.success()) {
+        setState(state().copyWith(false, std::nullopt, success->data.message));
+        ref().invalidate(permissionGroupsProvider);
+        invalidateRoleReads(ref());
+        co_return true;
+    }
+    setState(state().copyWith(false, result.failure()->message));
+    co_return false;
+}
+
+void EnhancedRoleCreationNotifier::clearMessages() {
+    setState({});
+}
+
+RoleManagementState RoleUpdateNotifier::build(Ref& ref) {
+    repository_ = ref.watch(rolePermissionRepositoryProvider);
+    return {};
+}
+
+QCoro::Task<void> RoleUpdateNotifier::updateRole(QString companyId, QString name,
+                                                 QStringList permissions, QString roleId,
+                                                 std::optional<QString> systemType) {
+    if (state().isLoading) {
+        co_return;
+    }
+    setState(RoleManagementState{true, std::nullopt, std::nullopt, false});
+    const LifetimeToken alive = guard();
+    const std::shared_ptr<RolePermissionRepository> repository = repository_;
+    QCoro::Task<Result<RolePermissionResponse>> request =
+        repository->updateRole(std::move(companyId), std::move(name), std::move(permissions),
+                               std::move(roleId), std::move(systemType));
+    const Result<RolePermissionResponse> result = co_await request;
+    if (!alive) {
+        co_return;
+    }
+    if (const auto* success = result.success()) {
+        setState(RoleManagementState{false, std::nullopt, success->data.message, false});
+        ref().invalidate(permissionGroupsProvider);
+        invalidateRoleReads(ref());
+        ref().invalidate(roleDetailProvider);
+        co_return;
+    }
+    setState(RoleManagementState{false, result.failure()->message, std::nullopt, false});
+}
+
+const NotifierProvider<EnhancedRoleCreationNotifier>
+    enhancedRoleCreationProvider({.name = "enhancedRoleCreation"});
+const NotifierProvider<RoleUpdateNotifier> roleUpdateProvider({.name = "roleUpdate"});

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "framework/state/async_value.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class ProviderContainer;
+
+// What both role list pages share.
+namespace role_list_parts {
+
+// The desktop page's text for a system type: "-" when missing or empty, the type's name when
+// known, else the key capitalised.
+QString desktopSystemTypeText(const std::optional<QString>& key);
+// The mobile page's: the type's name when known, else the key capitalised ("" stays ""); "-"
+// only when missing.
+QString mobileSystemTypeText(const std::optional<QString>& key);
+
+// The no-connection view with `onRetry`, else a framed box with an error icon, "Error" and
+// the message.
+QWidget* errorState(const AsyncError& error, const QString& message, std::function<void()> onRetry);
+// A framed box: "No company selected" and how to get one.
+QWidget* noCompanyState(QWidget* context);
+
+// Opens the role form (create without an id) and reads the role list again at once.
+void openRoleForm(QWidget* context, ProviderContainer& container,
+                  const std::optional<QString>& roleId);
+
+} // namespace role_list_parts

@@ -1,0 +1,206 @@
+#include "role_test_support.h"
+
+#include "json_fixture.h"
+#include "recording_toasts.h"
+
+#include "common_widget/buttons/common_check_box.h"
+#include "common_widget/common_button.h"
+#include "common_widget/dialogs/common_outlined_button.h"
+#include "common_widget/fields/common_text_field.h"
+#include "common_widget/fields/text_controller.h"
+#include "features/role_permission/presentation/pages/role_form_page.h"
+#include "features/role_permission/presentation/role_form_notifier.h"
+#include "features/role_permission/presentation/role_management_notifiers.h"
+#include "features/role_permission/presentation/widgets/role_form_error_widget.h"
+#include "shared/toast/app_toast.h"
+
+#include <QDateTime>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RoleFormPageTest : public ::testing::Test {
+protected:
+    RoleFormPageTest() {
+        AppToast::setOverlayService(&toasts);
+        AppToast::setTimeSource(&h.api.time);
+        // Toasts are held back as repeats across the process: each test starts a minute later.
+        static int minutes = 0;
+        h.api.time.setNow(
+            QDateTime(QDate(2026, 1, 5), QTime(9, 0), QTimeZone::utc()).addSecs(60 * ++minutes));
+        h.setCompany(QStringList{"create_roles", "edit_roles"});
+        h.api.backend.onJson(
+            "GET", "/permission/list", 200,
+            jsonFixture(QStringLiteral(ROLE_FIXTURES_DIR), "permission_list.json"));
+        h.api.backend.onJson(
+            "GET", "/system-role/list", 200,
+            QJsonObject{{"data", QJsonArray{QJsonObject{{"name", "BOD"}, {"key", "bod"}}}}});
+        h.api.backend.onJson("GET", "/role/list", 200, QJsonObject{{"data", QJsonArray{}}});
+    }
+    ~RoleFormPageTest() override {
+        AppToast::setOverlayService(nullptr);
+        AppToast::setTimeSource(nullptr);
+    }
+
+    // Opens the page in a window of `width` and waits until its form (or failure) shows.
+    RoleFormPage* open(std::optional<QString> roleId, bool skip = false, int width = 800) {
+        window.resize(width, 700);
+        auto* page = new RoleFormPage(h.container, std::move(roleId), skip, &window);
+        page->resize(window.size());
+        window.show();
+        spinUntil([page] { return page->submitButton() != nullptr || page->stateWidget(); });
+        spinUntil([] { return false; }, 50);
+        return page;
+    }
+    // Clicks where a user would: on whatever child lies under the point.
+    static void click(QWidget* w) {
+        const QPoint point(8, w->height() / 2);
+        QWidget* target = w->childAt(point);
+        if (!target) {
+            target = w;
+        }
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(w, point));
+    }
+
+    RoleHarness h;
+    RecordingToasts toasts;
+    QWidget window;
+};
+
+} // namespace
+
+TEST_F(RoleFormPageTest, BoxesFollowTicksAndOnlyChangedBoxesRepaint) {
+    RoleFormPage* page = open(std::nullopt);
+    ASSERT_NE(page->permissionBox("p1"), nullptr);
+    EXPECT_EQ(page->skipButton(), nullptr) << "Skip only when asked";
+    EXPECT_TRUE(page->permissionBox("p1")->isDimmed());
+
+    struct Step {
+        const char* box;
+        int repainted;
+        bool subRoles, groupUsers, all;
+    };
+    const Step steps[] = {
+        {"p1", 1, false, false, false}, {"p2", 1, false, false, false},
+        {"p3", 2, true, false, false},  {"p4", 1, true, false, false},
+        {"p5", 3, true, true, false},   {"p6", 4, true, true, true},
+    };
+    for (const Step& step : steps) {
+        click(page->permissionBox(step.box));
+        EXPECT_TRUE(page->permissionBox(step.box)->value()) << step.box;
+        EXPECT_FALSE(page->permissionBox(step.box)->isDimmed()) << step.box;
+        EXPECT_EQ(page->lastRefreshedBoxes(), step.repainted) << step.box;
+        EXPECT_EQ(page->subGroupBox("Roles")->value(), step.subRoles) << step.box;
+        EXPECT_EQ(page->groupBox("User Management")->value(), step.groupUsers) << step.box;
+        EXPECT_EQ(page->selectAllBox()->value(), step.all) << step.box;
+    }
+    EXPECT_FALSE(page->subGroupBox("Nothing yet")->value()) << "an empty sub-group is never ticked";
+    click(page->selectAllBox());
+    EXPECT_FALSE(page->permissionBox("p4")->value());
+    click(page->groupBox("Organization"));
+    EXPECT_TRUE(page->permissionBox("p6")->value());
+    EXPECT_TRUE(page->groupBox("Organization")->value());
+}
+
+TEST_F(RoleFormPageTest, ABlankNameSendsNothingAndAWriteKeepsTheButtonBusy) {
+    h.api.backend.on("POST", "/role/store", [](const FakeHttpRequest&) {
+        FakeHttpReply reply = FakeHttpReply::json(201, QJsonObject{{"message", "Stored"}});
+        reply.delay = std::chrono::milliseconds(150);
+        return reply;
+    });
+    RoleFormPage* page = open(std::nullopt, false, 900);
+    for (const char* blank : {"", "   "}) {
+        page->nameField()->setText(QString::fromLatin1(blank));
+        click(page->submitButton());
+        EXPECT_EQ(page->nameField()->shownError(), QStringLiteral("Please enter a role name"));
+    }
+    page->nameField()->setText(QStringLiteral("  Night shift "));
+    click(page->submitButton());
+    spinUntil([] { return false; }, 30);
+    EXPECT_EQ(toasts.texts(ToastKind::error), QStringList{"Please select at least one permission"});
+    EXPECT_TRUE(h.api.backend.requestsTo("/role/store", "POST").isEmpty());
+
+    click(page->permissionBox("p4"));
+    click(page->submitButton());
+    EXPECT_TRUE(page->submitButton()->isLoading());
+    click(page->submitButton());
+    ASSERT_TRUE(spinUntil(
+        [&] { return toasts.texts(ToastKind::info).contains("Role created successfully!"); }));
+    const auto posts = h.api.backend.requestsTo("/role/store", "POST");
+    ASSERT_EQ(posts.size(), 1) << "a second press while writing does nothing";
+    EXPECT_EQ(
+        posts[0].body,
+        QByteArray(R"({"company_id":"c1","name":"Night shift","permissions":["view_user"]})"));
+}
+
+TEST_F(RoleFormPageTest, EditShowsTheRolesOwnTicksAndTypeAndChecksBeforeSending) {
+    h.api.backend.onJson(
+        "GET", "/role/detail/r7", 200,
+        QJsonObject{{"data", QJsonObject{{"id", "r7"},
+                                         {"name", "Board"},
+                                         {"slug", "board"},
+                                         {"permissions", QJsonArray{"View_Roles", "Invite user"}},
+                                         {"system_type", "bod"}}}});
+    h.api.backend.onJson("POST", "/role/update/r7", 200, QJsonObject{{"message", "Updated"}});
+    RoleFormPage* page = open(QStringLiteral("r7"), false, 700);
+    ASSERT_TRUE(
+        spinUntil([&] { return page->nameField() && page->nameField()->text() == "Board"; }));
+    EXPECT_EQ(page->typeController()->text(), QStringLiteral("BOD"));
+    EXPECT_TRUE(page->permissionBox("p1")->value());
+    EXPECT_TRUE(page->permissionBox("p5")->value());
+    EXPECT_FALSE(page->permissionBox("p2")->value())
+        << "the role's own ticks, not the type's defaults";
+    EXPECT_EQ(page->submitButton()->text(), QStringLiteral("Update"));
+
+    click(page->selectAllBox());
+    EXPECT_TRUE(page->permissionBox("p2")->value());
+    click(page->selectAllBox());
+    EXPECT_FALSE(page->permissionBox("p1")->value());
+    click(page->submitButton());
+    spinUntil([] { return false; }, 30);
+    EXPECT_EQ(toasts.texts(ToastKind::error), QStringList{"Please select at least one permission"});
+    EXPECT_TRUE(h.api.backend.requestsTo("/role/update/r7", "POST").isEmpty());
+
+    click(page->permissionBox("p6"));
+    click(page->submitButton());
+    ASSERT_TRUE(
+        spinUntil([&] { return !h.api.backend.requestsTo("/role/update/r7", "POST").isEmpty(); }));
+    EXPECT_EQ(
+        h.api.backend.requestsTo("/role/update/r7", "POST")[0].body,
+        QByteArray(
+            R"({"name":"Board","company_id":"c1","permissions":["view_department"],"system_type":"bod"})"));
+}
+
+TEST_F(RoleFormPageTest, ADeniedCatalogueOffersNoRetryAndSkipShowsWhenAsked) {
+    struct Case {
+        int status;
+        const char* message;
+        bool retry;
+    };
+    const Case cases[] = {
+        {403, "permission_denied_for_view_roles", false},
+        {500, "Catalogue is down.", true},
+    };
+    for (const Case& c : cases) {
+        h.api.backend.onJson("GET", "/permission/list", c.status,
+                             QJsonObject{{"message", QString::fromLatin1(c.message)}});
+        h.container.invalidate(permissionGroupsProvider);
+        RoleFormPage* page = open(std::nullopt, true);
+        ASSERT_TRUE(spinUntil([&] {
+            return qobject_cast<RoleFormErrorWidget*>(page->stateWidget());
+        })) << c.status;
+        auto* error = qobject_cast<RoleFormErrorWidget*>(page->stateWidget());
+        EXPECT_EQ(error->retryButton() != nullptr, c.retry) << c.status;
+        delete page;
+    }
+    h.api.backend.onJson("GET", "/permission/list", 200,
+                         jsonFixture(QStringLiteral(ROLE_FIXTURES_DIR), "permission_list.json"));
+    h.container.invalidate(permissionGroupsProvider);
+    RoleFormPage* page = open(std::nullopt, true);
+    ASSERT_TRUE(spinUntil([&] { return page->skipButton() != nullptr; }));
+    EXPECT_EQ(page->skipButton()->text(), QStringLiteral("Skip"));
+}
