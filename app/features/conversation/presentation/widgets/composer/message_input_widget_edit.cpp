@@ -43,8 +43,8 @@ QString MessageInputWidget::extractRawText() const {
     QString text;
     if (isExpanded_ && boundController_) {
         if (!richPlainText().trimmed().isEmpty()) {
-            text =
-                ComposerContent::encodeRichOps(boundController_->toDelta(), params_.plainTextOnly);
+            text = ComposerContent::encodeRichOps(boundController_->document().operations(),
+                                                  params_.plainTextOnly);
         }
     } else {
         text = textController_->text().trimmed();
