@@ -183,13 +183,20 @@ private:
     void applyFilter() {
         const QList<T> candidates = cache_.value_or(QList<T>{});
         const QString query = this->state().query.toLower();
-        QList<T> result;
-        if (query.isEmpty()) {
-            result = candidates;
-        } else {
-            for (const T& candidate : candidates) {
-                if (matcher_(candidate, query)) {
-                    result.append(candidate);
+        // While every candidate matches, the result shares the candidates' storage: no
+        // copy of a long list, and comparing it with the state's list is cheap.
+        QList<T> result = candidates;
+        if (!query.isEmpty()) {
+            qsizetype kept = 0;
+            while (kept < candidates.size() && matcher_(candidates.at(kept), query)) {
+                ++kept;
+            }
+            if (kept < candidates.size()) {
+                result = candidates.first(kept);
+                for (qsizetype i = kept + 1; i < candidates.size(); ++i) {
+                    if (matcher_(candidates.at(i), query)) {
+                        result.append(candidates.at(i));
+                    }
                 }
             }
         }

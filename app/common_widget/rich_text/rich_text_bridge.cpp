@@ -229,6 +229,20 @@ QList<Line> splitLines(const RichTextDocument& source) {
     return lines;
 }
 
+// The stored line attributes with the list the block is in now.
+QJsonObject richTextListedLineAttributes(QJsonObject attrs, const QTextBlock& block) {
+    const QTextList* list = block.textList();
+    if (!list) {
+        attrs.remove(kList);
+    } else if (!attrs.contains(kList)) {
+        // A line the editor put into a list itself (Enter inside a list).
+        attrs.insert(kList, list->format().style() == QTextListFormat::ListDecimal
+                                ? QStringLiteral("ordered")
+                                : QStringLiteral("bullet"));
+    }
+    return attrs;
+}
+
 } // namespace
 
 bool RichTextBridge::isLineAttribute(const QString& key) {
@@ -317,17 +331,8 @@ QJsonObject RichTextBridge::inlineAttributes(const QTextCharFormat& format) {
 }
 
 QJsonObject RichTextBridge::lineAttributes(const QTextBlock& block) {
-    QJsonObject attrs = objectFromText(block.blockFormat().stringProperty(kLineProperty));
-    const QTextList* list = block.textList();
-    if (!list) {
-        attrs.remove(kList);
-    } else if (!attrs.contains(kList)) {
-        // A line the editor put into a list itself (Enter inside a list).
-        attrs.insert(kList, list->format().style() == QTextListFormat::ListDecimal
-                                ? QStringLiteral("ordered")
-                                : QStringLiteral("bullet"));
-    }
-    return attrs;
+    return richTextListedLineAttributes(
+        objectFromText(block.blockFormat().stringProperty(kLineProperty)), block);
 }
 
 void RichTextBridge::load(QTextDocument* document, const RichTextDocument& source,
@@ -393,41 +398,38 @@ void RichTextBridge::load(QTextDocument* document, const RichTextDocument& sourc
 }
 
 RichTextDocument RichTextBridge::save(const QTextDocument* document) {
-    QJsonArray ops;
-    const auto push = [&ops](const QJsonValue& insert, const QJsonObject& attrs) {
-        QJsonObject op{{QStringLiteral("insert"), insert}};
-        if (!attrs.isEmpty()) {
-            op.insert(QStringLiteral("attributes"), attrs);
-        }
-        ops.append(op);
-    };
-    // Long documents repeat a few formats: each attribute text is read once.
-    QHash<QString, QJsonObject> readAttrs;
-    const auto attrsOf = [&readAttrs](const QTextCharFormat& format) {
-        const QString text = format.stringProperty(kInlineProperty);
-        auto found = readAttrs.constFind(text);
-        if (found == readAttrs.constEnd()) {
-            found = readAttrs.insert(text, objectFromText(text));
+    QList<DeltaOperation> ops;
+    // Long documents repeat a few formats: each attribute, line and embed text is read
+    // once, and the operations are built as they are, not as JSON read back.
+    QHash<QString, QJsonObject> readTexts;
+    const auto readOnce = [&readTexts](const QString& text) {
+        auto found = readTexts.constFind(text);
+        if (found == readTexts.constEnd()) {
+            found = readTexts.insert(text, objectFromText(text));
         }
         return found.value();
     };
+    const QString lineBreak = QStringLiteral("\n");
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const QTextCharFormat format = fragment.charFormat();
-            const QJsonObject attrs = attrsOf(format);
+            const QJsonObject attrs = readOnce(format.stringProperty(kInlineProperty));
             if (format.objectType() == RichTextEmbedFormat::kObjectType) {
-                const QJsonObject embed = RichTextEmbedFormat::embedOf(format);
+                const QJsonObject embed =
+                    readOnce(format.stringProperty(RichTextEmbedFormat::kEmbedProperty));
                 for (int k = 0; k < fragment.length(); ++k) {
-                    push(embed, attrs);
+                    ops.append(DeltaOperation::embed(embed, attrs));
                 }
             } else {
-                push(fragment.text(), attrs);
+                ops.append(DeltaOperation::text(fragment.text(), attrs));
             }
         }
-        push(QStringLiteral("\n"), lineAttributes(block));
+        ops.append(DeltaOperation::text(
+            lineBreak, richTextListedLineAttributes(
+                           readOnce(block.blockFormat().stringProperty(kLineProperty)), block)));
     }
-    return RichTextDocument::fromDelta(ops);
+    return RichTextDocument::fromOperations(std::move(ops));
 }
 
 QJsonArray RichTextBridge::saveRange(const QTextDocument* document, int start, int end) {

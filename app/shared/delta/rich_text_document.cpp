@@ -73,11 +73,29 @@ RichTextDocument RichTextDocument::fromDelta(const QJsonArray& ops) {
             reject(i, "insert is neither text nor an embed with one key");
         }
     }
-    if (document.ops_.isEmpty() || document.ops_.constLast().isEmbed() ||
-        !document.ops_.constLast().textValue().endsWith(u'\n')) {
+    document.checkEnd();
+    return document;
+}
+
+RichTextDocument RichTextDocument::fromOperations(QList<DeltaOperation> ops) {
+    RichTextDocument document;
+    document.ops_.clear();
+    document.ops_.reserve(ops.size());
+    for (qsizetype i = 0; i < ops.size(); ++i) {
+        if (ops[i].isEmbed() && ops[i].embedValue().size() != 1) {
+            reject(i, "insert is neither text nor an embed with one key");
+        }
+        document.push(std::move(ops[i]));
+    }
+    document.checkEnd();
+    return document;
+}
+
+void RichTextDocument::checkEnd() const {
+    if (ops_.isEmpty() || ops_.constLast().isEmbed() ||
+        !ops_.constLast().textValue().endsWith(u'\n')) {
         throw std::invalid_argument("a document must end with a line break");
     }
-    return document;
 }
 
 void RichTextDocument::push(DeltaOperation op) {
@@ -87,7 +105,7 @@ void RichTextDocument::push(DeltaOperation op) {
     if (op.isText() && !ops_.isEmpty()) {
         DeltaOperation& last = ops_.last();
         if (last.isText() && last.attributes() == op.attributes()) {
-            last = DeltaOperation::text(last.textValue() + op.textValue(), last.attributes());
+            last.text_ += op.text_;
             return;
         }
     }

@@ -30,6 +30,7 @@ public:
     bool operator==(const DeltaOperation&) const = default;
 
 private:
+    friend class RichTextDocument;
     DeltaOperation() = default;
 
     bool isEmbed_ = false;
@@ -54,6 +55,9 @@ public:
     // embed object with exactly one key, "attributes" that is not an object, or
     // a document that does not end with "\n".
     static RichTextDocument fromDelta(const QJsonArray& ops);
+    // The same from operations already split into text and embeds (an editor's content),
+    // without the round trip through JSON; the same rules and errors.
+    static RichTextDocument fromOperations(QList<DeltaOperation> ops);
 
     const QList<DeltaOperation>& operations() const { return ops_; }
     QJsonArray toDelta() const;
@@ -67,6 +71,7 @@ public:
 
 private:
     void push(DeltaOperation op);
+    void checkEnd() const;
 
     QList<DeltaOperation> ops_;
 };

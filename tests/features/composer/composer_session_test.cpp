@@ -216,6 +216,17 @@ TEST_F(ComposerTest, TheThirdLineShowsTheExpandIconAndHidesNothingElseYet) {
     setField(text, int(text.size()));
     EXPECT_TRUE(composer->showsExpandIcon());
     EXPECT_TRUE(composer->expandButton()->isVisible());
+    // A long text is decided by its start: typing at its end keeps the icon, and a text
+    // whose start changed is laid out again.
+    const QString longText = text.repeated(40);
+    setField(longText, int(longText.size()));
+    EXPECT_TRUE(composer->showsExpandIcon());
+    setField(longText + QStringLiteral("x"), int(longText.size()) + 1);
+    EXPECT_TRUE(composer->showsExpandIcon());
+    setField(twoLines, int(twoLines.size()));
+    EXPECT_FALSE(composer->expandButton()->isVisible());
+    setField(text, int(text.size()));
+    EXPECT_TRUE(composer->showsExpandIcon());
     setField(twoLines, int(twoLines.size()));
     EXPECT_FALSE(composer->expandButton()->isVisible());
 

@@ -221,3 +221,30 @@ TEST(MentionInputMatcher, MatchesNameOrEmailIgnoringCase) {
             << c.query;
     }
 }
+
+TEST(MentionInputMatcher, FoldsCaseTheSameWayForAsciiAndOtherNames) {
+    struct Case {
+        QString name;
+        QString email;
+        QString query;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"John Smith", "js@example.test", "ith", true},
+        {"John Smith", "js@example.test", "john smith and more", false},
+        {"John Smith", "js@example.test", "n s", true},
+        {"JOHN", "", "john", true},
+        {QString::fromUtf8("Ünal Öz"), "", QString::fromUtf8("ünal"), true},
+        {QString::fromUtf8("Ünal Öz"), "", QString::fromUtf8("öz"), true},
+        {QString::fromUtf8("Ünal Öz"), "", "unal", false},
+        // A Kelvin sign folds to an ASCII "k".
+        {QString::fromUtf8("\u212Aelvin"), "", "kel", true},
+        {QString::fromUtf8("Aye"), QString::fromUtf8("aye@\u00E9xample.test"),
+         QString::fromUtf8("@\u00E9x"), true},
+    };
+    for (const Case& c : cases) {
+        const MentionableUser user{"u3", c.name, c.email, std::nullopt};
+        EXPECT_EQ(MentionInputNotifier::matches(user, c.query), c.matches)
+            << c.name.toStdString() << " / " << c.query.toStdString();
+    }
+}

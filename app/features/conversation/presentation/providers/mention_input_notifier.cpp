@@ -21,6 +21,34 @@ MentionableUsersCheckResult mentionableCheckFromSocket(const SocketCheckResult& 
     return result;
 }
 
+char16_t mentionAsciiFolded(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// Case-insensitive containment as QString::contains compares it. ASCII text is compared
+// here directly, which is far cheaper on short names; anything else is left to Qt's
+// case folding (a few non-ASCII letters fold to ASCII ones).
+bool mentionCandidateContains(QStringView text, QStringView needle) {
+    const auto ascii = [](QStringView s) {
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (!ascii(needle) || !ascii(text)) {
+        return text.contains(needle, Qt::CaseInsensitive);
+    }
+    const qsizetype last = text.size() - needle.size();
+    for (qsizetype from = 0; from <= last; ++from) {
+        qsizetype i = 0;
+        while (i < needle.size() && mentionAsciiFolded(text[from + i].unicode()) ==
+                                        mentionAsciiFolded(needle[i].unicode())) {
+            ++i;
+        }
+        if (i == needle.size()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 MentionInputNotifier::MentionInputNotifier(const MentionPickerKey& key)
@@ -36,8 +64,8 @@ MentionInputNotifier::~MentionInputNotifier() {
 
 bool MentionInputNotifier::matches(const MentionableUser& user, const QString& lowerQuery) {
     // Compared in place: the picker filters every candidate on every keystroke.
-    return user.name.contains(lowerQuery, Qt::CaseInsensitive) ||
-           user.email.contains(lowerQuery, Qt::CaseInsensitive);
+    return mentionCandidateContains(user.name, lowerQuery) ||
+           mentionCandidateContains(user.email, lowerQuery);
 }
 
 MentionInputNotifier::State MentionInputNotifier::build(Ref& ref) {

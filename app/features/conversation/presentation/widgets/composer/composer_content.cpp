@@ -2,6 +2,7 @@
 
 #include "shared/delta/mention_embed.h"
 #include "shared/delta/quill_delta_parser.h"
+#include "shared/delta/rich_text_document.h"
 #include "utils/common/json_text.h"
 
 #include <QJsonObject>
@@ -50,6 +51,37 @@ bool isComposerWhiteSpace(QChar c) {
     return c.isSpace() || c == QChar(0xFEFF);
 }
 
+// The operations with their mention embeds already made tokens.
+QString encodeComposerTokens(const QJsonArray& tokens, bool plainTextOnly) {
+    bool blank = true;
+    QString joined;
+    for (const QJsonValue& element : tokens) {
+        const QJsonValue insert = element.toObject().value(QLatin1String("insert"));
+        if (!insert.isString()) {
+            // An embed other than a mention (mentions are text by now) is content too.
+            blank = blank && insert.isUndefined();
+            continue;
+        }
+        const QString piece = insert.toString();
+        blank = blank && std::all_of(piece.cbegin(), piece.cend(), isComposerWhiteSpace);
+        if (plainTextOnly) {
+            joined += piece;
+        }
+    }
+    if (blank) {
+        return {};
+    }
+    if (!plainTextOnly) {
+        return compactJsonText(tokens);
+    }
+    qsizetype end = joined.size();
+    while (end > 0 && isComposerWhiteSpace(joined.at(end - 1))) {
+        --end;
+    }
+    joined.truncate(end);
+    return joined;
+}
+
 } // namespace
 
 QString ComposerContent::memberToken(const QString& name, const QString& id) {
@@ -96,33 +128,14 @@ void ComposerContent::collectKnownMentions(const QString& text, QList<KnownMenti
     collectTokens(keywordPattern, text, keywords);
 }
 
+QString ComposerContent::encodeRichOps(const QList<DeltaOperation>& ops, bool plainTextOnly) {
+    QJsonArray json;
+    for (const DeltaOperation& op : mentionEmbedsToTokens(ops)) {
+        json.append(op.toJson());
+    }
+    return encodeComposerTokens(json, plainTextOnly);
+}
+
 QString ComposerContent::encodeRichOps(const QJsonArray& ops, bool plainTextOnly) {
-    const QJsonArray tokens = mentionEmbedsToTokens(ops);
-    bool blank = true;
-    QString joined;
-    for (const QJsonValue& element : tokens) {
-        const QJsonValue insert = element.toObject().value(QLatin1String("insert"));
-        if (!insert.isString()) {
-            // An embed other than a mention (mentions are text by now) is content too.
-            blank = blank && insert.isUndefined();
-            continue;
-        }
-        const QString piece = insert.toString();
-        blank = blank && std::all_of(piece.cbegin(), piece.cend(), isComposerWhiteSpace);
-        if (plainTextOnly) {
-            joined += piece;
-        }
-    }
-    if (blank) {
-        return {};
-    }
-    if (!plainTextOnly) {
-        return compactJsonText(tokens);
-    }
-    qsizetype end = joined.size();
-    while (end > 0 && isComposerWhiteSpace(joined.at(end - 1))) {
-        --end;
-    }
-    joined.truncate(end);
-    return joined;
+    return encodeComposerTokens(mentionEmbedsToTokens(ops), plainTextOnly);
 }

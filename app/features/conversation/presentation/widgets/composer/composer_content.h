@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class DeltaOperation;
+
 // How the composer writes its content for sending: mentions as "@[Name](id)" and
 // keywords as "#[Name](id)" tokens, rich text as its JSON operations.
 class ComposerContent {
@@ -31,4 +33,6 @@ public:
     // `plainTextOnly`, their string inserts joined without trailing white space. Empty
     // when the operations hold nothing but white space.
     static QString encodeRichOps(const QJsonArray& ops, bool plainTextOnly);
+    // The same for an editor's operations, without building their JSON first.
+    static QString encodeRichOps(const QList<DeltaOperation>& ops, bool plainTextOnly);
 };

@@ -218,11 +218,12 @@ QString MentionTextEditingController::expandMentionPlaceholders(const QString& t
     QString out;
     out.reserve(text.size() + mentions_.size() * 16);
     qsizetype next = 0;
-    for (const QChar c : text) {
-        if (c != kMentionPlaceholderChar) {
-            out += c;
-            continue;
-        }
+    qsizetype from = 0;
+    // Copied run by run between the placeholders: the text may be a long rich document.
+    for (qsizetype at = text.indexOf(kMentionPlaceholderChar); at >= 0;
+         at = text.indexOf(kMentionPlaceholderChar, from)) {
+        out += QStringView(text).sliced(from, at - from);
+        from = at + 1;
         if (next < mentions_.size()) {
             const InputMention& mention = mentions_.at(next);
             out += mention.isKeyword ? ComposerContent::keywordToken(mention.name, mention.id)
@@ -230,6 +231,7 @@ QString MentionTextEditingController::expandMentionPlaceholders(const QString& t
         }
         ++next;
     }
+    out += QStringView(text).sliced(from);
     return out;
 }
 

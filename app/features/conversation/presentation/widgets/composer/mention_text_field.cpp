@@ -116,6 +116,16 @@ MentionTextField::MentionTextField(MentionTextEditingController* controller,
     misspelledFormat_.setUnderlineColor(QColor::fromRgba(kMisspelledColor));
 
     connect(doc, &QTextDocument::contentsChange, this, &MentionTextField::onDocumentChange);
+    // A block's layout keeps its shaped glyphs: every caret placement in a long paragraph
+    // would otherwise shape all of it again. Connected first, so the edit's own caret
+    // work below already finds them.
+    connect(doc, &QTextDocument::contentsChanged, this, [doc] {
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            if (QTextLayout* layout = block.layout(); layout && !layout->cacheEnabled()) {
+                layout->setCacheEnabled(true);
+            }
+        }
+    });
     connect(doc, &QTextDocument::contentsChanged, this, &MentionTextField::onDocumentEdited);
     connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &MentionTextField::updateHeight);

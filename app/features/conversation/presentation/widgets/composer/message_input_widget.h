@@ -146,9 +146,12 @@ public:
 
     // Pure rules, for the layout and its tests.
     // Lines the text takes at 14 px in `fieldWidth` − 44; 0 for no text or no width. Laying
-    // out stops once `stopAfter` lines are reached.
+    // out stops once `stopAfter` lines are reached. `decidedBy`, when given, gets the length
+    // of the start of the text that was laid out: when it reached `stopAfter` lines, any text
+    // beginning with that start does too.
     static int computeLineCount(const QString& text, int fieldWidth,
-                                int stopAfter = std::numeric_limits<int>::max());
+                                int stopAfter = std::numeric_limits<int>::max(),
+                                qsizetype* decidedBy = nullptr);
     static int floatingPickerMaxHeight(std::optional<int> availableHeight);
     static int mobileExpandedInputHeight(std::optional<int> availableHeight,
                                          int windowHeightLessInsets);
@@ -338,6 +341,9 @@ private:
     // The text and width the expand icon was last decided for (caret moves change neither).
     QString lineCountText_;
     int lineCountWidth_ = -1;
+    // A start of the text already laid out to three lines at lineCountWidth_ (else empty):
+    // text that keeps it needs no layout to know.
+    QString lineCountThreeLineStart_;
     int composerWidth_ = 0;
     int pickerMaxHeight_ = kPickerMaxHeight;
     QList<ComposerContent::KnownMention> knownUserMentions_;

@@ -43,8 +43,8 @@ QString MessageInputWidget::extractRawText() const {
     QString text;
     if (isExpanded_ && boundController_) {
         if (!richPlainText().trimmed().isEmpty()) {
-            text =
-                ComposerContent::encodeRichOps(boundController_->toDelta(), params_.plainTextOnly);
+            text = ComposerContent::encodeRichOps(boundController_->document().operations(),
+                                                  params_.plainTextOnly);
         }
     } else {
         text = textController_->text().trimmed();
@@ -64,16 +64,24 @@ MessageInputWidget::mentionsWrittenIn(const QList<ComposerContent::KnownMention>
     // and encoded again for nothing. A name JSON would escape is kept: the encoded text
     // does not show it as typed.
     QList<ComposerContent::KnownMention> written;
+    if (known.isEmpty()) {
+        return written;
+    }
+    // Where the sigils are is read once, not once per name.
+    QList<qsizetype> afterSigils;
+    for (qsizetype at = text.indexOf(QChar(sigil)); at >= 0;
+         at = text.indexOf(QChar(sigil), at + 1)) {
+        afterSigils.append(at + 1);
+    }
+    const QStringView view(text);
     for (const ComposerContent::KnownMention& mention : known) {
         const bool escaped = std::any_of(mention.name.cbegin(), mention.name.cend(), [](QChar c) {
             return c == QLatin1Char('"') || c == QLatin1Char('\\') || c.unicode() < 0x20;
         });
-        qsizetype at = text.indexOf(QChar(sigil));
-        bool found = escaped;
-        while (!found && at >= 0) {
-            found = QStringView(text).mid(at + 1).startsWith(mention.name);
-            at = text.indexOf(QChar(sigil), at + 1);
-        }
+        const bool found =
+            escaped || std::any_of(afterSigils.cbegin(), afterSigils.cend(), [&](qsizetype from) {
+                return view.mid(from).startsWith(mention.name);
+            });
         if (found) {
             written.append(mention);
         }

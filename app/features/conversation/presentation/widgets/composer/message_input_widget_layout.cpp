@@ -130,8 +130,12 @@ int composerLinesOf(const QString& text, int width, int stopAfter) {
 
 } // namespace
 
-int MessageInputWidget::computeLineCount(const QString& text, int fieldWidth, int stopAfter) {
+int MessageInputWidget::computeLineCount(const QString& text, int fieldWidth, int stopAfter,
+                                         qsizetype* decidedBy) {
     const int width = fieldWidth - kLineCountWidthInset;
+    if (decidedBy) {
+        *decidedBy = text.size();
+    }
     if (text.isEmpty() || width <= 0) {
         return 0;
     }
@@ -146,6 +150,9 @@ int MessageInputWidget::computeLineCount(const QString& text, int fieldWidth, in
             --cut;
         }
         if (composerLinesOf(text.left(cut), width, stopAfter) >= stopAfter) {
+            if (decidedBy) {
+                *decidedBy = cut;
+            }
             return stopAfter;
         }
     }
@@ -601,10 +608,19 @@ void MessageInputWidget::updateExpandIconVisibility() {
     if (text == lineCountText_ && fieldWidth_ == lineCountWidth_) {
         return;
     }
+    if (fieldWidth_ != lineCountWidth_) {
+        lineCountThreeLineStart_.clear();
+    }
     lineCountText_ = text;
     lineCountWidth_ = fieldWidth_;
-    // Only "more than two" matters: the layout stops at the third line.
-    const bool show = computeLineCount(text, fieldWidth_, 3) > 2;
+    // Only "more than two" matters: the layout stops at the third line. Typing after a start
+    // that already takes three lines cannot take any of them away.
+    bool show = true;
+    if (lineCountThreeLineStart_.isEmpty() || !text.startsWith(lineCountThreeLineStart_)) {
+        qsizetype decidedBy = 0;
+        show = computeLineCount(text, fieldWidth_, 3, &decidedBy) > 2;
+        lineCountThreeLineStart_ = show ? text.left(decidedBy) : QString();
+    }
     if (show == showExpandIcon_) {
         return;
     }
