@@ -92,6 +92,13 @@ TEST_F(ComposerTest, ContentIsExtractedAndLoadedInEveryForm) {
         {"keyword token in the field round trips",
          [&] { composer->seedContentFromRaw("see #[Budget](k1) now", false); }, false, false,
          "see #[Budget](k1) now"},
+        {"a chip of the field stays a mention in the expanded editor",
+         [&] {
+             composer->seedContentFromRaw("hi @[Ann](7)", false);
+             composer->expand();
+             EXPECT_EQ(embedCount(*richText), 1);
+         },
+         false, true, richMention},
         {"a delta whose operations build nothing goes to the field",
          [&] { composer->seedContentFromRaw("[{\"insert\":\"\"}]", false); }, false, false,
          "[{\"insert\":\"\"}]"},

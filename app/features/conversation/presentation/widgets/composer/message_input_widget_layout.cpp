@@ -23,6 +23,7 @@
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_scope.h"
+#include "shared/delta/mention_embed.h"
 #include "shared/delta/quill_delta_parser.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "utils/layout/screen_size_util.h"
@@ -33,6 +34,8 @@
 #include <QFont>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextLayout>
@@ -643,7 +646,11 @@ void MessageInputWidget::expand() {
     const QString text = textController_->text();
     if (!text.isEmpty()) {
         isSeeding_ = true;
-        boundController_->setDocument(QuillDeltaParser::plainTextDocument(text));
+        // Chips stay chips in the editor: each placeholder becomes the embed of its mention.
+        const QString tokens = textController_->expandMentionPlaceholders(text);
+        const QJsonArray ops{QJsonObject{{QStringLiteral("insert"), tokens + QLatin1Char('\n')}}};
+        boundController_->setDocument(
+            QuillDeltaParser::documentFromOps(mentionTokensToEmbeds(ops)));
         boundController_->setCaret(0);
         isSeeding_ = false;
     }
