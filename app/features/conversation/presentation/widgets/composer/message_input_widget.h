@@ -33,6 +33,7 @@ class MentionTextEditingController;
 class MentionTextField;
 class ProviderContainer;
 class QKeyEvent;
+class QJsonObject;
 class QVBoxLayout;
 class QuillEditorWithToolbar;
 class RichTextController;
@@ -220,6 +221,9 @@ public:
 
     void onMentionSelected(const MentionableUser& member);
     void onKeywordMentionSelected(const MentionableKeyword& keyword);
+    bool insertChosenMention(int trigger, int queryLength,
+                             const std::function<QJsonObject()>& embed,
+                             const std::function<void(int, int)>& intoField);
     void refocusActiveEditor();
 
     void expand();

@@ -285,47 +285,54 @@ void MessageInputWidget::handleMentionFromQuill() {
 void MessageInputWidget::onMentionSelected(const MentionableUser& member) {
     const MentionPickerKey key = composerKeyPickerKey(composerKey());
     MentionInputNotifier& picker = container_.read(mentionInputNotifierProvider(key));
-    const int trigger = picker.state().triggerIndex;
-    const int queryLength = int(picker.state().query.size());
-    if (trigger < 0) {
-        return;
+    const bool inserted = insertChosenMention(
+        picker.state().triggerIndex, int(picker.state().query.size()),
+        [&] {
+            return MentionEmbed::fromMention(member.id, member.name, member.profile)
+                .toEmbedObject();
+        },
+        [&](int queryLength, int trigger) {
+            textController_->insertMentionAt(queryLength, trigger, member);
+        });
+    if (inserted) {
+        picker.close();
+        refocusActiveEditor();
     }
-    if (isExpanded_ && boundController_) {
-        deletingRichMention_ = true;
-        boundController_->replaceWithEmbed(
-            trigger, queryLength + 1,
-            MentionEmbed::fromMention(member.id, member.name, member.profile).toEmbedObject());
-        boundController_->replaceText(trigger + 1, 0, QStringLiteral(" "), trigger + 2);
-        deletingRichMention_ = false;
-        lastRichTextLength_ = int(richPlainText().size());
-    } else {
-        textController_->insertMentionAt(queryLength, trigger, member);
-    }
-    picker.close();
-    refocusActiveEditor();
 }
 
 void MessageInputWidget::onKeywordMentionSelected(const MentionableKeyword& keyword) {
     const MentionPickerKey key = composerKeyPickerKey(composerKey());
     KeywordMentionInputNotifier& picker = container_.read(keywordMentionInputNotifierProvider(key));
-    const int trigger = picker.state().triggerIndex;
-    const int queryLength = int(picker.state().query.size());
+    const bool inserted = insertChosenMention(
+        picker.state().triggerIndex, int(picker.state().query.size()),
+        [&] { return KeywordMentionEmbed::fromKeyword(keyword.id, keyword.name).toEmbedObject(); },
+        [&](int queryLength, int trigger) {
+            textController_->insertKeywordAt(keyword.id, keyword.name, queryLength, trigger);
+        });
+    if (inserted) {
+        picker.close();
+        refocusActiveEditor();
+    }
+}
+
+// The trigger and query typed so far become the chosen mention (an embed and a space in
+// the expanded editor, a chip in the field); a picker that lost its trigger changes nothing.
+bool MessageInputWidget::insertChosenMention(int trigger, int queryLength,
+                                             const std::function<QJsonObject()>& embed,
+                                             const std::function<void(int, int)>& intoField) {
     if (trigger < 0) {
-        return;
+        return false;
     }
     if (isExpanded_ && boundController_) {
         deletingRichMention_ = true;
-        boundController_->replaceWithEmbed(
-            trigger, queryLength + 1,
-            KeywordMentionEmbed::fromKeyword(keyword.id, keyword.name).toEmbedObject());
+        boundController_->replaceWithEmbed(trigger, queryLength + 1, embed());
         boundController_->replaceText(trigger + 1, 0, QStringLiteral(" "), trigger + 2);
         deletingRichMention_ = false;
         lastRichTextLength_ = int(richPlainText().size());
     } else {
-        textController_->insertKeywordAt(keyword.id, keyword.name, queryLength, trigger);
+        intoField(queryLength, trigger);
     }
-    picker.close();
-    refocusActiveEditor();
+    return true;
 }
 
 // A click on a suggestion took the focus; the user goes on typing where the chip went.
