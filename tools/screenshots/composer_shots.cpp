@@ -3,6 +3,7 @@
 #include "shot_settle.h"
 
 #include "common_widget/rich_text/rich_text_controller.h"
+#include "core/network/connectivity_providers.h"
 #include "features/ai_mention/presentation/widgets/keyword_mention_suggestion_overlay.h"
 #include "features/conversation/presentation/chat/pages/chat_detail_page.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
@@ -99,6 +100,8 @@ bool seedWithSpelling(MessageInputWidget& composer, const QString& raw) {
 // The composer back to empty and one line, with no banner or list open.
 void resetComposer(ProviderContainer& container, ChatDetailPage& page,
                    MessageInputWidget& composer) {
+    // The monitor's probe of the tool's first address must not show the page offline.
+    container.read(checkHasInternetProvider).set(true);
     container.read(editingMessageProvider).set(std::nullopt);
     container.read(replyToMessageProvider(page.args().slug)).set(std::nullopt);
     container.read(spellSuggestionNotifierProvider(composer.composerKey())).close();
