@@ -126,6 +126,7 @@ bool saveRoleShots(QWidget& window, MyApp& app, ProviderContainer& container,
         for (const auto& [mode, myanmar] : looks) {
             ThemeController::instance().setThemeMode(mode);
             app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
+            container.read(checkHasInternetProvider).set(true);
             if (screen == RoleScreen::empty && companies.size() > 1) {
                 container.read(sessionProvider).updateCurrentCompany(companies[1]);
             }
