@@ -3,7 +3,7 @@
 #include "app_host_view.h"
 #include "bubble_frame_shots.h"
 #include "chat_page_shots.h"
-#include "composer_controls_shots.h"
+#include "composer_shots.h"
 #include "main_window.h"
 #include "message_search_shots.h"
 #include "rendering_action_shots.h"
@@ -313,6 +313,11 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
              window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
+    // On the team chat the chat shots leave open, whose members the still backend serves.
+    ok = saveComposerShots(
+             window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
     ok = saveMessageSearchShots(
              window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
@@ -330,10 +335,6 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     ok = saveRenderingActionShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveComposerControlShots(
              window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
@@ -372,6 +373,7 @@ int main(int argc, char** argv) {
     // Screens build their API clients; nothing listens here, so nothing is sent.
     for (const auto& [name, value] : {std::pair{"DEFAULT_URL", "http://127.0.0.1:9/api"},
                                       {"X_API_KEY", "screenshots"},
+                                      {"TOLVIK_UPLOAD_SERVER_URL", "http://127.0.0.1:9/upload"},
                                       {"SH_ENCRYPT_KEY", "screenshots-key-of-32-bytes-long"}}) {
         if (qEnvironmentVariableIsEmpty(name)) {
             qputenv(name, value);

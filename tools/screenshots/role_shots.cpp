@@ -5,10 +5,12 @@
 
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/tables/reusable_table.h"
+#include "core/network/connectivity_providers.h"
 #include "core/session/app_keys.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/role_permission/presentation/pages/role_and_permission_list_desktop_page.h"
 #include "features/role_permission/presentation/pages/role_form_page.h"
+#include "features/role_permission/presentation/role_providers.h"
 #include "features/role_permission/presentation/widgets/role_empty_state.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
@@ -111,6 +113,12 @@ bool saveRoleShots(QWidget& window, MyApp& app, ProviderContainer& container,
                                                    {AppThemeMode::light, true},
                                                    {AppThemeMode::dark, false},
                                                    {AppThemeMode::dark, true}};
+    // The role client was built against the address the tool starts with; build it again
+    // against the still backend's.
+    container.invalidate(rolePermissionRemoteDatasourceProvider);
+    // The still backend answers; the monitor's probe of the tool's first address must not
+    // hold the role requests back as offline.
+    container.read(checkHasInternetProvider).set(true);
     const SessionState& session = container.read(sessionProvider).state();
     const QList<Company> companies = session.companies;
     bool ok = true;
@@ -118,6 +126,7 @@ bool saveRoleShots(QWidget& window, MyApp& app, ProviderContainer& container,
         for (const auto& [mode, myanmar] : looks) {
             ThemeController::instance().setThemeMode(mode);
             app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
+            container.read(checkHasInternetProvider).set(true);
             if (screen == RoleScreen::empty && companies.size() > 1) {
                 container.read(sessionProvider).updateCurrentCompany(companies[1]);
             }
