@@ -41,8 +41,8 @@ QLabel* roleFormHeading(const QString& text, int size) {
 }
 
 CommonCheckBox* roleFormBox(const QString& text, std::function<void()> onTap) {
+    // One line: a wrapped label in a narrow tree column was cut to half its lines.
     auto* label = new QLabel(text);
-    label->setWordWrap(true);
     return new CommonCheckBox(false, std::move(onTap), label);
 }
 
