@@ -223,12 +223,7 @@ QCoro::Task<void> CompanySelectMembersNotifier::recheckNow(QString companyId,
     const std::shared_ptr<MemberRepository> repository = repository_;
     const std::optional<QString> stored = repository->getCompanyMemberCursor(companyId);
     if (!stored) {
-        QCoro::Task<std::optional<QString>> taking = takeCursor();
-        const std::optional<QString> cursor = co_await taking;
-        if (!mounted) {
-            co_return;
-        }
-        QCoro::Task<void> reloading = reload(cursor, companyId, mounted);
+        QCoro::Task<void> reloading = reloadWithFreshCursor(companyId, mounted);
         co_await reloading;
         co_return;
     }
@@ -251,17 +246,23 @@ QCoro::Task<void> CompanySelectMembersNotifier::applyNow(MemberCheckResult resul
     const std::optional<QString> stored = repository->getCompanyMemberCursor(companyId);
     if (!stored) {
         // Without a cursor the reply cannot be applied: start over with a fresh one.
-        QCoro::Task<std::optional<QString>> taking = takeCursor();
-        const std::optional<QString> cursor = co_await taking;
-        if (!mounted) {
-            co_return;
-        }
-        QCoro::Task<void> reloading = reload(cursor, companyId, mounted);
+        QCoro::Task<void> reloading = reloadWithFreshCursor(companyId, mounted);
         co_await reloading;
         co_return;
     }
     QCoro::Task<void> applying = apply(result, stored, companyId, mounted);
     co_await applying;
+}
+
+QCoro::Task<void> CompanySelectMembersNotifier::reloadWithFreshCursor(QString companyId,
+                                                                      LifetimeToken mounted) {
+    QCoro::Task<std::optional<QString>> taking = takeCursor();
+    const std::optional<QString> cursor = co_await taking;
+    if (!mounted) {
+        co_return;
+    }
+    QCoro::Task<void> reloading = reload(cursor, companyId, mounted);
+    co_await reloading;
 }
 
 QCoro::Task<void> CompanySelectMembersNotifier::apply(MemberCheckResult result,

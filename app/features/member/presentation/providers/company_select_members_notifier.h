@@ -50,6 +50,8 @@ private:
     QCoro::Task<void> runExclusive(RosterAction action);
     QCoro::Task<void> recheckNow(QString companyId, LifetimeToken mounted);
     QCoro::Task<void> applyNow(MemberCheckResult result, QString companyId, LifetimeToken mounted);
+    // The cursor is taken before the rows, as on a first open.
+    QCoro::Task<void> reloadWithFreshCursor(QString companyId, LifetimeToken mounted);
     QCoro::Task<void> apply(MemberCheckResult result, std::optional<QString> storedCursor,
                             QString companyId, LifetimeToken mounted);
     QCoro::Task<void> reload(std::optional<QString> cursor, QString companyId,
