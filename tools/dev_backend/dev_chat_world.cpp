@@ -146,7 +146,7 @@ void DevChatWorld::seed() {
     seedSharedConversations(now);
     // Last, so the ids of everything seeded before stay as they were.
     seedShowcase(now);
-    seedGallery();
+    seedGallery(now);
     seedRendering(now);
 
     for (const Conversation& c : conversations_) {

@@ -205,11 +205,13 @@ private:
     // Shwe Pyi's photo log: about forty image messages (some with several pictures, one
     // self-deleting from a colleague), older than every other conversation of the company so
     // the lists keep their order; enough for the media gallery to page.
-    void seedGallery();
+    void seedGallery(const QDateTime& now);
     // "Rendering Showcase": quotes, links, reactions, reader previews, a forward, long bodies,
     // self-delete windows and every system-message type, older than every other chat of
     // Shwe Pyi so the list order stays as it was.
     void seedRendering(const QDateTime& now);
+    // The rendering showcase's first day; the photo log ends before it.
+    static QDateTime renderingFirstDay(const QDateTime& now);
     Conversation& addConversation(Conversation conversation);
     // A seeded message of `sender` at `at`, made by `fill`, seen by every other member
     // `seenAfterSecs` later and the conversation's latest change.

@@ -42,7 +42,7 @@ QByteArray galleryPicture(int index) {
 
 } // namespace
 
-void DevChatWorld::seedGallery() {
+void DevChatWorld::seedGallery(const QDateTime& now) {
     const QString company = QStringLiteral("1");
     const QString user = QStringLiteral("1");
     // Older than every other conversation the user has in the company, so it lists last.
@@ -53,7 +53,9 @@ void DevChatWorld::seedGallery() {
             oldest = c.updatedAt;
         }
     }
-    const QDateTime end = oldest.addDays(-1);
+    // The rendering showcase starts on a fixed hour while the others follow the clock, so
+    // the log also ends before that showcase's first day, whatever the time of day.
+    const QDateTime end = std::min(oldest.addDays(-1), renderingFirstDay(now).addSecs(-3600));
 
     Conversation log;
     log.slug = QStringLiteral("shwe-pyi-photo-log");

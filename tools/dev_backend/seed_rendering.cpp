@@ -96,6 +96,10 @@ QString fourteenLines() {
 
 } // namespace
 
+QDateTime DevChatWorld::renderingFirstDay(const QDateTime& now) {
+    return QDateTime(now.addDays(-4).date(), QTime(3, 0), QTimeZone::utc());
+}
+
 void DevChatWorld::seedRendering(const QDateTime& now) {
     // The bot that the system rows add; a name to look up, never a member or a sign-in.
     people_.append({QStringLiteral("bot-stock"), QStringLiteral("Stock Bot"), QString()});
@@ -108,7 +112,7 @@ void DevChatWorld::seedRendering(const QDateTime& now) {
     showcase.type = QStringLiteral("group");
     showcase.participantIds = {"1", "101", "102", "103", "104"};
     // Everything here is older than the other Shwe Pyi chats, so their order stays.
-    const QDateTime firstDay = QDateTime(now.addDays(-4).date(), QTime(3, 0), QTimeZone::utc());
+    const QDateTime firstDay = renderingFirstDay(now);
     showcase.createdAt = firstDay;
     Conversation& c = addConversation(showcase);
 
