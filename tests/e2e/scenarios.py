@@ -486,7 +486,7 @@ def role_created_from_settings(world):
     press(find(world, "push button", "Create Role"))
     find(world, None, "Create Role & Permissions", timeout=20)
     type_into(find(world, "text", "Role Name"), "Night Shift")
-    press(find(world, "push button", "View user"))
+    press(find(world, "check box", "View user"))
     press(find(world, "push button", "Create"))
 
     world.step("the list shows the new role")
