@@ -5,11 +5,14 @@
 #include "common_widget/views/disconnected_view.h"
 #include "core/network/connectivity_providers.h"
 #include "core/network/ping_client.h"
+#include "features/ai_api/presentation/pages/ai_api_page.h"
 #include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
+#include "features/company/presentation/current_company_providers.h"
 #include "features/role_permission/presentation/pages/role_and_permission_list_desktop_page.h"
 #include "features/storage/presentation/pages/storage_management_page.h"
 #include "l10n/app_localizations.h"
 #include "utils/layout/page_pusher.h"
+#include "utils/layout/screen_size_util.h"
 
 #include "framework/state/provider_container.h"
 
@@ -40,6 +43,8 @@ SectionPlaceholderPage::SectionPlaceholderPage(ProviderContainer& container, App
     if (tab_ == AppTab::settings) {
         contentLayout->addSpacing(16);
         contentLayout->addWidget(buildSettingsEntries(), 0, Qt::AlignHCenter);
+        contentLayout->addSpacing(16);
+        contentLayout->addWidget(buildAiGroup(), 0, Qt::AlignHCenter);
     }
     contentLayout->addStretch();
 
@@ -89,13 +94,51 @@ void SectionPlaceholderPage::showRoles() {
     content_->hide();
 }
 
+QWidget* SectionPlaceholderPage::buildAiGroup() {
+    aiGroup_ = new QWidget(content_);
+    aiGroup_->setObjectName(QStringLiteral("aiServiceIntegrations"));
+    auto* column = new QVBoxLayout(aiGroup_);
+    column->setContentsMargins(0, 0, 0, 0);
+    aiGroupTitle_ = new QLabel(aiGroup_);
+    column->addWidget(aiGroupTitle_, 0, Qt::AlignHCenter);
+    aiApiEntry_ = new PermissionGate(container_, QStringLiteral("ai_api_config"), [this] {
+        auto* entry = new CommonButton(AppLocalizations::orEnglish(this).ai_chat_integration());
+        entry->setObjectName(QStringLiteral("chatAiIntegrationEntry"));
+        entry->setProperty("entryKey", QStringLiteral("chat_ai_integration"));
+        entry->setOnPressed([this] { showAiApi(); });
+        return entry;
+    });
+    column->addWidget(aiApiEntry_, 0, Qt::AlignHCenter);
+    // In individual key mode each member connects keys from the assistant page instead.
+    container_.listen(
+        currentCompanyProvider, aiGroup_,
+        [this](const std::optional<Company>& company) {
+            aiGroup_->setVisible(!company || company->llmConfigMode != QLatin1String("individual"));
+        },
+        true);
+    return aiGroup_;
+}
+
+void SectionPlaceholderPage::showAiApi() {
+    if (!ScreenSizeUtil::isDesktopSize(this)) {
+        pagePusher(this, new AiApiPage(container_, false));
+        return;
+    }
+    if (aiApiPage_) {
+        return;
+    }
+    aiApiPage_ = new AiApiPage(container_, true);
+    layout()->addWidget(aiApiPage_);
+    content_->hide();
+}
+
 bool SectionPlaceholderPage::showsDisconnected() const {
     return !disconnected_->isHidden();
 }
 
 void SectionPlaceholderPage::refreshConnection() {
     const bool offline = container_.read(checkHasInternetProvider).state() == false;
-    content_->setVisible(!offline && !rolesPage_);
+    content_->setVisible(!offline && !rolesPage_ && !aiApiPage_);
     disconnected_->setVisible(offline);
 }
 
@@ -113,5 +156,8 @@ void SectionPlaceholderPage::retranslate() {
     if (dataStorageEntry_) {
         dataStorageEntry_->setText(texts.data_storage_title());
         dashboardEntry_->setText(texts.data_storage_dashboard());
+    }
+    if (aiGroupTitle_) {
+        aiGroupTitle_->setText(texts.ai_service_integrations());
     }
 }

@@ -24,6 +24,11 @@ public:
     // "Role & Permission", for holders of view_roles; it shows the role list in this area.
     PermissionGate* rolesEntry() const { return rolesEntry_; }
     QWidget* rolesPage() const { return rolesPage_; }
+    // "AI Service Integrations" › "Chat AI Integration", for holders of ai_api_config while
+    // the company's keys are not set by each member; it shows the AI API page.
+    QWidget* aiGroup() const { return aiGroup_; }
+    PermissionGate* aiApiEntry() const { return aiApiEntry_; }
+    QWidget* aiApiPage() const { return aiApiPage_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -33,6 +38,8 @@ private:
     void refreshConnection();
     QWidget* buildSettingsEntries();
     void showRoles();
+    QWidget* buildAiGroup();
+    void showAiApi();
 
     ProviderContainer& container_;
     AppTab tab_;
@@ -44,4 +51,8 @@ private:
     CommonButton* dashboardEntry_ = nullptr;
     PermissionGate* rolesEntry_ = nullptr;
     QWidget* rolesPage_ = nullptr;
+    QWidget* aiGroup_ = nullptr;
+    QLabel* aiGroupTitle_ = nullptr;
+    PermissionGate* aiApiEntry_ = nullptr;
+    QWidget* aiApiPage_ = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "dev_accounts.h"
 #include "dev_chat_world.h"
 #include "dev_world.h"
-#include "features/ai/data/datasources/ai_api_service.h"
+#include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/auth/data/remote/auth_repository_impl.h"
 #include "features/auth/domain/auth_enums.h"
 #include "features/auth/domain/auth_identifier.h"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-// The state of disconnecting the company's AI provider key: idle, then loading with the
+// The state of disconnecting an AI provider key: idle, then loading with the
 // error cleared, then idle again with or without the failure's message.
 struct ApiDisconnectState {
     bool isLoading = false;
@@ -29,3 +29,6 @@ struct ApiDisconnectState {
 
     bool operator==(const ApiDisconnectState&) const = default;
 };
+
+// The member's own key is disconnected with the same state.
+using ApiIndividualDisconnectState = ApiDisconnectState;

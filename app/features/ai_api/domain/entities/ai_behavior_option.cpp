@@ -1,4 +1,4 @@
-#include "features/ai/domain/entities/ai_behavior_option.h"
+#include "features/ai_api/domain/entities/ai_behavior_option.h"
 
 #include "features/company/domain/json_fields.h"
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringDecoder>
+
+#include <optional>
+#include <stdexcept>
+
+// One framed server-sent event: its name (none without an "event:" line) and its data lines
+// joined by line feeds. Events whose data is empty are never framed.
+struct ServerSentEvent {
+    std::optional<QString> name;
+    QString data;
+
+    bool operator==(const ServerSentEvent&) const = default;
+};
+
+// The body of an event stream is not UTF-8.
+class ServerSentEventDecodeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The one framing of server-sent events: UTF-8 decoded as bytes arrive (a character split
+// across reads is joined, malformed input throws), lines ended by LF, CR LF or a lone CR (a
+// CR LF split across reads is one line end), comments ignored, "event:" and "data:" fields
+// matched case-sensitively, any other field ignored. No ids, no retry, no default name.
+class ServerSentEventFramer {
+public:
+    // Appends the events completed by `bytes` to `out`.
+    void feed(QByteArrayView bytes, QList<ServerSentEvent>& out);
+    // The body ended: a last line without its end and a last event without its empty line
+    // are completed; a character cut off at the end throws.
+    void finish(QList<ServerSentEvent>& out);
+
+private:
+    void handleLine(QByteArrayView line, QList<ServerSentEvent>& out);
+    void completeEvent(QList<ServerSentEvent>& out);
+    QString decode(QByteArrayView bytes);
+
+    // Line ends are ASCII and never inside a UTF-8 sequence, so each line decodes on its
+    // own: however the body is cut into reads, the same lines and errors come out.
+    QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    QByteArray line_;
+    QString data_;
+    std::optional<QString> name_;
+    bool afterCr_ = false;
+};
