@@ -3,6 +3,9 @@
 #include <cstring>
 
 void ServerSentEventFramer::feed(QByteArrayView bytes, QList<ServerSentEvent>& out) {
+    if (failed_) {
+        return;
+    }
     const char* chars = bytes.data();
     const qsizetype size = bytes.size();
     qsizetype i = 0;
@@ -12,7 +15,7 @@ void ServerSentEventFramer::feed(QByteArrayView bytes, QList<ServerSentEvent>& o
             i = 1;
         }
     }
-    while (i < size) {
+    while (i < size && !failed_) {
         qsizetype end = i;
         while (end < size && chars[end] != '\n' && chars[end] != '\r') {
             ++end;
@@ -40,23 +43,36 @@ void ServerSentEventFramer::feed(QByteArrayView bytes, QList<ServerSentEvent>& o
 }
 
 void ServerSentEventFramer::finish(QList<ServerSentEvent>& out) {
+    if (failed_) {
+        return;
+    }
     if (!line_.isEmpty()) {
         const QByteArray last = line_;
         line_.resize(0);
         handleLine(last, out);
     }
-    completeEvent(out);
+    if (!failed_) {
+        completeEvent(out);
+    }
 }
 
 QString ServerSentEventFramer::decode(QByteArrayView bytes) {
     QString text = decoder_(bytes);
     if (decoder_.hasError()) {
-        throw ServerSentEventDecodeError("the event stream is not valid UTF-8");
+        throw ServerSentEventDecodeError();
     }
     return text;
 }
 
 void ServerSentEventFramer::handleLine(QByteArrayView line, QList<ServerSentEvent>& out) {
+    try {
+        handleValidLine(line, out);
+    } catch (const ServerSentEventDecodeError&) {
+        failed_ = true;
+    }
+}
+
+void ServerSentEventFramer::handleValidLine(QByteArrayView line, QList<ServerSentEvent>& out) {
     if (line.isEmpty()) {
         completeEvent(out);
     } else if (line.startsWith("data:")) {

@@ -1,9 +1,12 @@
 #include "ai_api_fixture.h"
+#include "qt_printers.h"
 
 #include "common_widget/admin/api_disconnect_sheet.h"
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_ink_well.h"
+#include "common_widget/common_svg.h"
 #include "common_widget/fields/common_text_field.h"
 #include "core/services/error_report_service.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
@@ -12,6 +15,7 @@
 #include "features/ai_api/presentation/widgets/api_disconnect_side_sheet.h"
 #include "features/ai_api/presentation/widgets/api_provider_card.h"
 #include "features/ai_api/presentation/widgets/terms_and_condition_section.h"
+#include "http/http_call.h"
 #include "utils/common/external_link_util.h"
 
 #include <QJsonDocument>
@@ -42,6 +46,10 @@ QStringList shownTexts(const QWidget* root) {
         }
     }
     return texts;
+}
+
+void tick(ApiDisconnectSheet* body) {
+    QTest::mouseClick(body->acknowledgeBox()->findChild<CommonInkWell*>(), Qt::LeftButton);
 }
 
 void typeInto(CommonTextField* field, const QString& text) {
@@ -87,7 +95,8 @@ TEST_F(AiApiWidgetsTest, ThePageSplitsConnectedProvidersFromTheOthers) {
         int cards;
     };
     QJsonArray all;
-    for (const char* key : {"chatgpt", "gemini", "claude", "deepseek", "mimo", "openrouter", "nvidia", "superai"}) {
+    for (const char* key :
+         {"chatgpt", "gemini", "claude", "deepseek", "mimo", "openrouter", "nvidia", "superai"}) {
         all.append(connectedConfig(key, QStringLiteral("sk-%1-123456789").arg(key)));
     }
     const Case cases[] = {
@@ -100,7 +109,8 @@ TEST_F(AiApiWidgetsTest, ThePageSplitsConnectedProvidersFromTheOthers) {
         AiApiPage* page = openPage();
         const QStringList texts = shownTexts(page);
         EXPECT_EQ(texts.contains("Active API"), c.activeShown) << c.name;
-        EXPECT_EQ(texts.contains("Below are official pages where users can sign up or access API services:"),
+        EXPECT_EQ(texts.contains(
+                      "Below are official pages where users can sign up or access API services:"),
                   c.cards > 0)
             << c.name;
         EXPECT_EQ(page->content()->findChildren<ApiProviderCard*>().size(), c.cards) << c.name;
@@ -112,7 +122,8 @@ TEST_F(AiApiWidgetsTest, ThePageSplitsConnectedProvidersFromTheOthers) {
 }
 
 TEST_F(AiApiWidgetsTest, ShortKeysShowEightBulletsAndLongOnesTheirLastFive) {
-    serveConfigs({connectedConfig("chatgpt", "sk-12345"), connectedConfig("claude", "sk-claude-abcde")});
+    serveConfigs(
+        {connectedConfig("chatgpt", "sk-12345"), connectedConfig("claude", "sk-claude-abcde")});
     AiApiPage* page = openPage();
     QStringList masked;
     for (const QLabel* label : page->content()->findChildren<QLabel*>("maskedKey")) {
@@ -146,17 +157,20 @@ TEST_F(AiApiWidgetsTest, AnEmptyLinkDoesNothingWhileTheCardStillOpensItsTile) {
 TEST_F(AiApiWidgetsTest, ConnectOnTheTermsSheetClosesTheTermsThenOpensTheConnectSheet) {
     serveConfigs({});
     AiApiPage* page = openPage();
-    QCoro::Task<void> terms = page->openTermsSheet();
-    Q_UNUSED(terms);
+    QCoro::Task<void> opening = page->openTermsSheet();
+    Q_UNUSED(opening);
     ASSERT_TRUE(waitFor([&] { return find<TermsAndConditionSection>() != nullptr; }));
     EXPECT_EQ(find<TermsAndConditionSection>()->shownTexts().value(1),
-              QString::fromUtf8("\u2003\u2003These Terms and Conditions (\"Terms\") govern your access to and use of the Quorvane Application."));
+              QString::fromUtf8("\u2003\u2003These Terms and Conditions (\"Terms\") govern your "
+                                "access to and use of the Quorvane Application."));
     auto* connect = navigator_->findChild<CommonButton*>("termsConnect");
     ASSERT_TRUE(connect);
     QTest::mouseClick(connect, Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return find<AiProviderBottomSheet>() != nullptr; }));
     settle();
-    EXPECT_EQ(find<TermsAndConditionSection>(), nullptr);
+    const TermsAndConditionSection* terms = find<TermsAndConditionSection>();
+    EXPECT_TRUE(!terms || !terms->isVisible());
+    EXPECT_EQ(navigator_->depth(), 2);
 }
 
 TEST_F(AiApiWidgetsTest, TheConnectSheetKeepsTypedTextAcrossTilesAndStartsEmptyWhenReopened) {
@@ -208,12 +222,12 @@ TEST_F(AiApiWidgetsTest, TheKeyModeChoosesTheEndpointAndASavedKeyClosesTheSheet)
         Q_UNUSED(shown);
         ASSERT_TRUE(waitFor([&] { return find<AiProviderBottomSheet>() != nullptr; }));
         AiProviderBottomSheet* sheet = find<AiProviderBottomSheet>();
-        typeInto(sheet->keyField("claude"), " sk-claude-1234567890");
+        typeInto(sheet->keyField("claude"), "sk-claude-1234567890 ");
         QTest::mouseClick(sheet->actionButton("claude"), Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return find<AiProviderBottomSheet>() == nullptr; })) << c.path;
         const QList<FakeHttpRequest> sent = requestsTo(c.path);
         ASSERT_EQ(sent.size(), 1) << c.path;
-        EXPECT_EQ(sent[0].jsonObject().value("api_key").toString(), " sk-claude-1234567890");
+        EXPECT_EQ(sent[0].jsonObject().value("api_key").toString(), "sk-claude-1234567890 ");
         EXPECT_FALSE(container_->read(apiKeySavedProvider).state());
         navigatorKey.attach(nullptr);
         navigator_.reset();
@@ -225,10 +239,13 @@ TEST_F(AiApiWidgetsTest, StatusIconsFollowIsSetupAndAKeyTheServerKeptShowsTheExa
     serveConfigs({QJsonObject{{"provider", "claude"}, {"id", "c1"}, {"is_setup", true}},
                   connectedConfig("chatgpt", "sk-chatgpt-abcdefgh")});
     start();
+    container_->read(aiProvidersProvider);
     ASSERT_TRUE(waitFor([&] { return !container_->read(aiConfigsLoadingProvider).state(); }));
     AiProviderBottomSheet sheet(*container_);
     container_->read(expandedProviderIdProvider).set(QString("claude"));
-    auto iconOf = [&](const char* key) { return static_cast<CommonSvg*>(sheet.statusIcon(key))->iconPath(); };
+    auto iconOf = [&](const char* key) {
+        return static_cast<CommonSvg*>(sheet.statusIcon(key))->iconPath();
+    };
     EXPECT_EQ(iconOf("claude"), "assets/svgs/already_link_icon.svg");
     EXPECT_EQ(iconOf("chatgpt"), "assets/svgs/check_circle_icon.svg");
     EXPECT_EQ(iconOf("gemini"), "assets/svgs/link_strike_icon.svg");
@@ -263,17 +280,21 @@ TEST_F(AiApiWidgetsTest, TheDisconnectSheetNeedsTheAcknowledgementAndFallsBackTo
             return FakeHttpReply::json(200, QJsonObject{});
         });
         start();
-        TaskResult<bool> shown(ApiDisconnectSideSheet::show(navigator_.get(), *container_, c.provider, c.individual));
+        container_->read(aiProvidersProvider);
+        ASSERT_TRUE(waitFor([&] { return !container_->read(aiConfigsLoadingProvider).state(); }));
+        h_.backend.clearRequests();
+        TaskResult<bool> shown(
+            ApiDisconnectSideSheet::show(navigator_.get(), *container_, c.provider, c.individual));
         ASSERT_TRUE(waitFor([&] { return find<ApiDisconnectSideSheet>() != nullptr; }));
         ApiDisconnectSideSheet* sheet = find<ApiDisconnectSideSheet>();
         EXPECT_EQ(sheet->width(), ApiDisconnectSideSheet::kWidth);
         ApiDisconnectSheet* body = sheet->body();
         EXPECT_FALSE(body->confirmButton()->canPress());
-        QTest::mouseClick(body->acknowledgeBox(), Qt::LeftButton);
+        tick(body);
         EXPECT_TRUE(body->confirmButton()->canPress());
-        QTest::mouseClick(body->acknowledgeBox(), Qt::LeftButton);
+        tick(body);
         EXPECT_FALSE(body->confirmButton()->canPress());
-        QTest::mouseClick(body->acknowledgeBox(), Qt::LeftButton);
+        tick(body);
         QTest::mouseClick(body->confirmButton(), Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return shown.isDone(); })) << c.path;
         EXPECT_TRUE(shown.get()) << c.path;
@@ -297,12 +318,16 @@ TEST_F(AiApiWidgetsTest, TheDisconnectSheetClosedWithTheCrossGivesFalseAndAFailu
     TaskResult<bool> shown(ApiDisconnectSideSheet::show(navigator_.get(), *container_, claude));
     ASSERT_TRUE(waitFor([&] { return find<ApiDisconnectSideSheet>() != nullptr; }));
     ApiDisconnectSheet* body = find<ApiDisconnectSideSheet>()->body();
-    QTest::mouseClick(body->acknowledgeBox(), Qt::LeftButton);
+    tick(body);
     for (int attempt = 0; attempt < 2; ++attempt) {
         QTest::mouseClick(body->confirmButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitFor([&] { return toasts_.texts(ToastKind::error).size() == attempt + 1; }));
+        ASSERT_TRUE(waitFor([&] { return toasts_.texts(ToastKind::error).size() == attempt + 1; }))
+            << attempt << ": " << toasts_.texts().join('|').toStdString() << " / "
+            << h_.backend.requests().size();
         EXPECT_FALSE(container_->read(apiDisconnectProvider).state().error.has_value());
         EXPECT_TRUE(body->confirmButton()->canPress());
+        // The toast of the first failure has gone by the second.
+        h_.time.advance(3000);
     }
     EXPECT_EQ(toasts_.texts(ToastKind::error), (QStringList{"Key in use", "Key in use"}));
     QTest::mouseClick(static_cast<QWidget*>(body->closeButton()), Qt::LeftButton);

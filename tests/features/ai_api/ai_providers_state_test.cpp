@@ -1,4 +1,5 @@
 #include "ai_api_fixture.h"
+#include "qt_printers.h"
 
 #include "common_widget/dialogs/common_info_dialog.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
@@ -8,7 +9,8 @@
 
 namespace {
 
-AiProvider configured(const QString& key, const QString& id, const std::optional<QString>& apiKey = {}) {
+AiProvider configured(const QString& key, const QString& id,
+                      const std::optional<QString>& apiKey = {}) {
     AiProvider p = AiProvider::fromKey(key);
     p.id = id;
     p.apiKey = apiKey;
@@ -32,32 +34,38 @@ TEST(AiProvidersMergeTest, ServerRecordsReplaceDefaultsInPlaceAndOthersFollow) {
         QList<AiProvider> configs;
         QStringList expected;
     };
-    const QStringList defaults{"chatgpt/-/ChatGPT", "gemini/-/Google Gemini", "claude/-/Claude",
-                               "deepseek/-/DeepSeek", "mimo/-/Mimo", "openrouter/-/OpenRouter",
-                               "nvidia/-/Nvidia", "superai/-/Super AI"};
+    const QStringList defaults{
+        "chatgpt/-/ChatGPT", "gemini/-/Google Gemini",  "claude/-/Claude", "deepseek/-/DeepSeek",
+        "mimo/-/Mimo",       "openrouter/-/OpenRouter", "nvidia/-/Nvidia", "superai/-/Super AI"};
     QStringList claudeAndOllama = defaults;
     claudeAndOllama[2] = "claude/c1/Claude";
     claudeAndOllama << "ollama/o1/Tolvinex";
     QStringList geminiTwice = defaults;
     geminiTwice[1] = "gemini/g2/Google Gemini";
     QStringList unknownKeys = defaults;
-    unknownKeys << "mistral/m1/mistral" << "grok/k1/grok";
+    unknownKeys << "mistral/m1/mistral"
+                << "grok/k1/grok";
     const Case cases[] = {
-        {"claude and ollama", {configured("ollama", "o1"), configured("claude", "c1")}, claudeAndOllama},
+        {"claude and ollama",
+         {configured("ollama", "o1"), configured("claude", "c1")},
+         claudeAndOllama},
         {"gemini twice", {configured("gemini", "g1"), configured("gemini", "g2")}, geminiTwice},
         {"unknown keys keep their order",
-         {configured("mistral", "m0"), configured("grok", "k1"), configured("mistral", "m1")}, unknownKeys},
+         {configured("mistral", "m0"), configured("grok", "k1"), configured("mistral", "m1")},
+         unknownKeys},
         {"empty list", {}, defaults},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(describe(AiProvidersNotifier::mergeWithDefaults(c.configs)), c.expected) << c.name;
+        EXPECT_EQ(describe(AiProvidersNotifier::mergeWithDefaults(c.configs)), c.expected)
+            << c.name;
     }
 }
 
 class AiProvidersStateTest : public AiApiFixture {};
 
 TEST_F(AiProvidersStateTest, TheFirstLoadStartsRightAfterCreationAndAFailureKeepsTheList) {
-    serveConfigs({QJsonObject{{"provider", "claude"}, {"id", "c1"}, {"api_key", "sk-claude-0000000000"}}});
+    serveConfigs(
+        {QJsonObject{{"provider", "claude"}, {"id", "c1"}, {"api_key", "sk-claude-0000000000"}}});
     start();
     AiProvidersNotifier& notifier = container_->read(aiProvidersProvider);
     EXPECT_EQ(notifier.state(), defaultAiProviders());
@@ -117,8 +125,9 @@ TEST_F(AiProvidersStateTest, ASavedKeyPatchesOnlyItsEntryKeepingTheCatalogueFiel
 TEST_F(AiProvidersStateTest, OneBusyMarkMovesToTheLatestTestAndTheFirstToEndClearsIt) {
     serveConfigs({});
     QList<QPointer<FakeHttpResponder>> pending;
-    h_.backend.onDeferred("POST", QStringLiteral("/llm/company-config/provider"),
-                          [&pending](const FakeHttpRequest&, FakeHttpResponder* r) { pending << r; });
+    h_.backend.onDeferred(
+        "POST", QStringLiteral("/llm/company-config/provider"),
+        [&pending](const FakeHttpRequest&, FakeHttpResponder* r) { pending << r; });
     start();
     AiProvidersNotifier& notifier = container_->read(aiProvidersProvider);
     auto busy = [&] { return container_->read(aiApiLoadingProviderIdProvider).state(); };
@@ -133,7 +142,8 @@ TEST_F(AiProvidersStateTest, OneBusyMarkMovesToTheLatestTestAndTheFirstToEndClea
     ASSERT_TRUE(waitFor([&] { return first.isDone(); }));
     EXPECT_EQ(busy(), std::nullopt);
     EXPECT_FALSE(second.isDone());
-    pending[1]->send(FakeHttpReply::json(200, QJsonObject{{"data", QJsonObject{{"id", "c2"}, {"api_key", "k"}}}}));
+    pending[1]->send(FakeHttpReply::json(
+        200, QJsonObject{{"data", QJsonObject{{"id", "c2"}, {"api_key", "k"}}}}));
     ASSERT_TRUE(waitFor([&] { return second.isDone(); }));
     EXPECT_EQ(busy(), std::nullopt);
     EXPECT_EQ(notifier.state()[2].id, QString("c2"));
@@ -144,17 +154,21 @@ TEST_F(AiProvidersStateTest, WithoutANavigatorNothingIsTestedAndTheMarkIsCleared
     serveKeyTests();
     start();
     navigatorKey.attach(nullptr);
-    runTask(container_->read(aiProvidersProvider).testAndSaveApiKey("claude", "sk-claude-1234567890"));
+    runTask(
+        container_->read(aiProvidersProvider).testAndSaveApiKey("claude", "sk-claude-1234567890"));
     EXPECT_TRUE(requestsTo("/llm/company-config/provider").isEmpty());
     EXPECT_EQ(container_->read(aiApiLoadingProviderIdProvider).state(), std::nullopt);
 }
 
 TEST_F(AiProvidersStateTest, ADisconnectOutlivesItsSheetAndStillReloadsTheList) {
-    serveConfigs({QJsonObject{{"provider", "claude"}, {"id", "c1"}, {"api_key", "sk-claude-0000000000"}}});
+    serveConfigs(
+        {QJsonObject{{"provider", "claude"}, {"id", "c1"}, {"api_key", "sk-claude-0000000000"}}});
     QPointer<FakeHttpResponder> disconnect;
-    h_.backend.onDeferred("POST", QStringLiteral("/llm/company-config/provider/{id}"),
-                          [&disconnect](const FakeHttpRequest&, FakeHttpResponder* r) { disconnect = r; });
+    h_.backend.onDeferred(
+        "POST", QStringLiteral("/llm/company-config/provider/{id}"),
+        [&disconnect](const FakeHttpRequest&, FakeHttpResponder* r) { disconnect = r; });
     start();
+    container_->read(aiProvidersProvider);
     ASSERT_TRUE(waitFor([&] { return !container_->read(aiConfigsLoadingProvider).state(); }));
     std::optional<TaskResult<bool>> running;
     {

@@ -6,6 +6,7 @@
 #include "features/ai_api/domain/entities/quota_option.h"
 #include "features/company/domain/json_fields.h"
 #include "l10n/app_localizations.h"
+#include "qt_printers.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,7 +32,8 @@ QString orDash(const std::optional<qint64>& value) {
 QString behaviorLine(const QJsonObject& json) {
     const AiBehavior b = AiBehavior::fromJson(json);
     QStringList providers;
-    for (const AiBehaviorProviderDetail& p : b.providers.value_or(QList<AiBehaviorProviderDetail>{})) {
+    for (const AiBehaviorProviderDetail& p :
+         b.providers.value_or(QList<AiBehaviorProviderDetail>{})) {
         providers << QStringLiteral("%1/%2/%3/%4/%5")
                          .arg(p.provider, p.model, orDash(p.quota))
                          .arg(p.canAttach)
@@ -53,15 +55,19 @@ QString botLine(const QJsonObject& json) {
     const BotBehavior& b = r.botBehavior;
     QStringList quotas;
     for (const BotBehaviorProvider& p : r.providers) {
-        quotas << QStringLiteral("%1:%2:%3:%4").arg(p.provider, orDash(p.quota)).arg(p.used).arg(orDash(p.remaining));
+        quotas << QStringLiteral("%1:%2:%3:%4")
+                      .arg(p.provider, orDash(p.quota))
+                      .arg(p.used)
+                      .arg(orDash(p.remaining));
     }
-    return QStringList{b.id,
-                       orDash(b.name),
-                       b.profileType ? botProfileTypeName(*b.profileType) : "-",
-                       b.profile ? b.profile->url : "-",
-                       b.tone.join(','),
-                       r.gem ? r.gem->id + "/" + r.gem->periodKey + "/" + QString::number(r.gem->used) : "-",
-                       quotas.join(',')}
+    return QStringList{
+        b.id,
+        orDash(b.name),
+        b.profileType ? botProfileTypeName(*b.profileType) : "-",
+        b.profile ? b.profile->url : "-",
+        b.tone.join(','),
+        r.gem ? r.gem->id + "/" + r.gem->periodKey + "/" + QString::number(r.gem->used) : "-",
+        quotas.join(',')}
         .join('|');
 }
 
@@ -127,11 +133,13 @@ TEST(AiRecordsTest, ReadersTakeDefaultsSkipWhatTheyMayAndFailWholeOnAWrongType) 
         {"catalogue, arrays only", catalogueLine,
          R"({"gender":[{"value":"male","label":"Male"}],"meta":{"a":1},"note":"n","working_style":[]})",
          "gender:Gender:male=Male|working_style:Working Style:"},
-        {"catalogue, option that is not an object", catalogueLine, R"({"tone":[{"value":"a"},"b"]})",
-         "fails"},
-        {"catalogue, empty parts in a key", catalogueLine, R"({"_step__by_":[]})", "_step__by_:Step By:"},
+        {"catalogue, option that is not an object", catalogueLine,
+         R"({"tone":[{"value":"a"},"b"]})", "fails"},
+        {"catalogue, empty parts in a key", catalogueLine, R"({"_step__by_":[]})",
+         "_step__by_:Step By:"},
 
-        {"avatar", avatarLine, R"({"id":"a1","name":"Owl","url":"assets/owl.svg","created_at":"2025-01-01"})",
+        {"avatar", avatarLine,
+         R"({"id":"a1","name":"Owl","url":"assets/owl.svg","created_at":"2025-01-01"})",
          "a1|Owl|assets/owl.svg|t"},
         {"avatar, no id", avatarLine, R"({"name":"Owl"})", "fails"},
         {"avatar, time as number", avatarLine, R"({"id":"a","created_at":3})", "fails"},
@@ -153,7 +161,7 @@ TEST(AiRecordsTest, PeriodResetIsMidnightOfTheMonthsLastDay) {
         std::optional<QDate> expected;
     };
     const Case cases[] = {
-        {"2024-02", QDate(2024, 2, 29)}, {"2025-02", QDate(2025, 2, 28)},
+        {"2024-02", QDate(2024, 2, 29)},  {"2025-02", QDate(2025, 2, 28)},
         {"2025-12", QDate(2025, 12, 31)}, {"2025-03", QDate(2025, 3, 31)},
         {"2025-13", std::nullopt},        {"2025-00", std::nullopt},
         {"2025", std::nullopt},           {"2025-1-1", std::nullopt},
@@ -183,7 +191,8 @@ TEST(AiRecordsTest, EmojiTitlesQuotasAndPayloadEquality) {
     EXPECT_EQ(QuotaOptionListLookup::quotaFor(options, QString("unlimited")), std::nullopt);
     EXPECT_EQ(QuotaOptionListLookup::quotaFor(options, QString("none")), std::nullopt);
     EXPECT_EQ(QuotaOptionListLookup::quotaFor(options, std::nullopt), std::nullopt);
-    EXPECT_EQ(QuotaOption::fromJson(recordJson(R"({"value":null})")), (QuotaOption{"", std::nullopt}));
+    EXPECT_EQ(QuotaOption::fromJson(recordJson(R"({"value":null})")),
+              (QuotaOption{"", std::nullopt}));
 
     const AiBehaviorProviderPayload on{"claude", "opus", 100, true};
     const AiBehaviorProviderPayload off{"claude", "opus", 100, false};
@@ -195,14 +204,15 @@ TEST(AiRecordsTest, EmojiTitlesQuotasAndPayloadEquality) {
 
 TEST(AiRecordsTest, ASessionWithoutTimesGetsTheTimeOfReadingWrittenBackInUtc) {
     const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
-    const ChatHistorySessionModel session = ChatHistorySessionModel::fromJson(
-        recordJson(R"({"id":"s1","provider":"claude","is_deleted":false,"updated_at":"2025-05-06T07:08:09.5+02:00"})"));
+    const ChatHistorySessionModel session = ChatHistorySessionModel::fromJson(recordJson(
+        R"({"id":"s1","provider":"claude","is_deleted":false,"updated_at":"2025-05-06T07:08:09.5+02:00"})"));
     EXPECT_GE(session.createdAt, before);
     EXPECT_TRUE(session.sourceJson.contains("is_deleted"));
     const QJsonObject written = session.toJson();
     EXPECT_EQ(written.value("updated_at").toString(), "2025-05-06T05:08:09.500Z");
-    EXPECT_EQ(json_fields::parseIsoDateTime(written.value("created_at").toString())->toMSecsSinceEpoch(),
-              session.createdAt.toMSecsSinceEpoch());
+    EXPECT_EQ(
+        json_fields::parseIsoDateTime(written.value("created_at").toString())->toMSecsSinceEpoch(),
+        session.createdAt.toMSecsSinceEpoch());
     EXPECT_TRUE(written.value("created_at").toString().endsWith('Z'));
     EXPECT_EQ(written.value("llm_config_id").toString(), "");
 }

@@ -1,4 +1,5 @@
 #include "api_harness.h"
+#include "qt_printers.h"
 
 #include "core/network/exception_handler.h"
 #include "core/network/in_memory_token_store.h"
@@ -86,7 +87,8 @@ TEST(LlmAnswerStreamTest, NothingIsSentUntilReadAndTheBodyLeavesOutEmptyValues) 
         {"gpt-4o", "s1", QStringList{"u1", "u2"},
          R"({"llm_config_id":"c1","model":"gpt-4o","prompt":" Hi ","session_id":"s1","upload_ids":["u1","u2"]})"},
         {"", "", std::nullopt, R"({"llm_config_id":"c1","prompt":" Hi ","upload_ids":[]})"},
-        {std::nullopt, std::nullopt, QStringList{}, R"({"llm_config_id":"c1","prompt":" Hi ","upload_ids":[]})"},
+        {std::nullopt, std::nullopt, QStringList{},
+         R"({"llm_config_id":"c1","prompt":" Hi ","upload_ids":[]})"},
     };
     for (const Case& c : cases) {
         StreamHarness s;
@@ -114,29 +116,36 @@ TEST(LlmAnswerStreamTest, FailuresBecomeOneFinalErrorChunk) {
     };
     const QString offline = QString::fromLatin1(ExceptionHandler::checkInternet);
     const Case cases[] = {
-        {"refused with a message", [](FakeHttpResponder* r) {
+        {"refused with a message",
+         [](FakeHttpResponder* r) {
              r->send(FakeHttpReply::json(422, QJsonObject{{"message", "Model not allowed"}}));
          },
          {QString("error ") + ExceptionHandler::unprocessable}},
-        {"a 200 without a body", [](FakeHttpResponder* r) { r->send(FakeHttpReply::bytes(200, "", "text/event-stream")); },
+        {"a 200 without a body",
+         [](FakeHttpResponder* r) { r->send(FakeHttpReply::bytes(200, "", "text/event-stream")); },
          {"error Empty response stream"}},
-        {"cut after two deltas", [](FakeHttpResponder* r) {
-             r->beginEventStream();
+        {"cut after two deltas",
+         [](FakeHttpResponder* r) {
+             // A declared length makes the short body certain to be seen as a fault.
+             r->beginWithLength(200, 4096, {{"Content-Type", "text/event-stream"}});
              r->writeEvent(R"({"text":"Hel"})", "delta");
              r->writeEvent(R"({"text":"lo"})", "delta");
              r->breakOff();
          },
          {"delta Hel", "delta lo", "error " + offline}},
-        {"malformed utf-8", [](FakeHttpResponder* r) {
+        {"malformed utf-8",
+         [](FakeHttpResponder* r) {
              r->beginEventStream();
              r->writeEvent(R"({"text":"a"})", "delta");
              r->write("event: delta\ndata: \xff\n\n");
              r->end();
          },
          {"delta a", QString("error ") + ExceptionHandler::somethingWentWrong}},
-        {"done ends reading with events queued behind it", [](FakeHttpResponder* r) {
+        {"done ends reading with events queued behind it",
+         [](FakeHttpResponder* r) {
              r->beginEventStream();
-             r->write("event: done\ndata: {\"message\":{\"id\":\"m1\"}}\n\nevent: delta\ndata: {\"text\":\"late\"}\n\n");
+             r->write("event: done\ndata: {\"message\":{\"id\":\"m1\"}}\n\nevent: delta\ndata: "
+                      "{\"text\":\"late\"}\n\n");
          },
          {"done m1"}},
     };
@@ -202,7 +211,8 @@ TEST(LlmAnswerStreamTest, ARefused401RunsOneForcedLogout) {
         std::make_shared<InMemoryTokenStore>(QString::fromLatin1(ApiHarness::token));
     links->sessionContainer = [&s] { return &s.h.container; };
     int logouts = 0;
-    links->forcedLogout = [&logouts, tokens = links->tokenStore](ProviderContainer&) -> QCoro::Task<void> {
+    links->forcedLogout = [&logouts,
+                           tokens = links->tokenStore](ProviderContainer&) -> QCoro::Task<void> {
         ++logouts;
         std::static_pointer_cast<InMemoryTokenStore>(tokens)->clear();
         co_return;

@@ -3,6 +3,7 @@
 #include "base_repositories/api/base_api_repo.h"
 #include "base_repositories/api/cancel_token.h"
 #include "base_repositories/api/http_byte_stream.h"
+#include "base_repositories/api/http_request_error.h"
 #include "core/network/exception_handler.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/company/domain/json_fields.h"
@@ -43,6 +44,23 @@ struct LlmAnswerStream::State {
 
 namespace {
 
+// A refused status gives its fixed text: the reply body is a stream, never read for a
+// message. A body that stops short, after the head came, is a connection fault.
+QString llmStreamFailureText(const HttpRequestError& error, bool inBody) {
+    if (error.kind() == HttpErrorKind::BadResponse && error.response()) {
+        HttpResponse head = *error.response();
+        head.data = QJsonValue();
+        head.body.clear();
+        const HttpRequestError refused(error.kind(), error.request(), error.message(),
+                                       error.underlying(), head);
+        return ExceptionHandler::handleException(refused);
+    }
+    if (inBody && error.kind() == HttpErrorKind::Unknown) {
+        return QString::fromLatin1(ExceptionHandler::checkInternet);
+    }
+    return ExceptionHandler::handleException(error);
+}
+
 QCoro::Task<std::optional<LlmStreamChunk>>
 pullLlmAnswerChunk(std::shared_ptr<LlmAnswerStream::State> state) {
     using State = LlmAnswerStream::State;
@@ -61,7 +79,8 @@ pullLlmAnswerChunk(std::shared_ptr<LlmAnswerStream::State> state) {
             }
             if (!response.stream) {
                 s.end();
-                co_return LlmStreamChunk::failure(QString::fromLatin1(AiApiService::emptyResponseStream));
+                co_return LlmStreamChunk::failure(
+                    QString::fromLatin1(AiApiService::emptyResponseStream));
             }
             s.stream = response.stream;
         }
@@ -80,6 +99,9 @@ pullLlmAnswerChunk(std::shared_ptr<LlmAnswerStream::State> state) {
             }
             s.events.resize(0);
             s.nextEvent = 0;
+            if (s.framer.failed()) {
+                throw ServerSentEventDecodeError();
+            }
             if (s.bodyEnded) {
                 s.end();
                 if (s.bytesRead == 0) {
@@ -103,6 +125,14 @@ pullLlmAnswerChunk(std::shared_ptr<LlmAnswerStream::State> state) {
                 s.framer.feed(*bytes, s.events);
             }
         }
+    } catch (const HttpRequestError& error) {
+        const bool wasCancelled = s.cancelled;
+        const bool inBody = s.stream != nullptr;
+        s.end();
+        if (wasCancelled) {
+            co_return std::nullopt;
+        }
+        co_return LlmStreamChunk::failure(llmStreamFailureText(error, inBody));
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         const bool wasCancelled = s.cancelled;
@@ -125,7 +155,8 @@ std::optional<QJsonObject> llmStreamObject(const QJsonObject& object, const char
 } // namespace
 
 LlmAnswerStream::LlmAnswerStream(BaseAPIService& service, QString path, QJsonObject body)
-    : state_(std::make_shared<State>(service, std::move(path), std::move(body))) {}
+    : state_(std::make_shared<State>(service, std::move(path), std::move(body))) {
+}
 
 LlmAnswerStream::~LlmAnswerStream() {
     cancel();

@@ -27,6 +27,7 @@ public:
     explicit AiProviderBottomSheet(ProviderContainer& container, QWidget* parent = nullptr);
     ~AiProviderBottomSheet() override;
 
+    using QWidget::show;
     // A modal bottom sheet that may take the full height.
     static QCoro::Task<void> show(QWidget* context, ProviderContainer& container);
 

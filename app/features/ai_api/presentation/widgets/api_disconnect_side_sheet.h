@@ -21,6 +21,7 @@ public:
     ApiDisconnectSideSheet(ProviderContainer& container, AiProvider provider, bool isIndividual,
                            QWidget* parent = nullptr);
 
+    using QWidget::show;
     // A right-hand sheet 420 px wide at every width; true only after a successful disconnect.
     static QCoro::Task<bool> show(QWidget* context, ProviderContainer& container,
                                   AiProvider provider, bool isIndividual = false);
