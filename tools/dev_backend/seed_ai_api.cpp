@@ -57,9 +57,9 @@ void seedAiApi(FakeBackend& backend) {
     // Shwe Pyi has its ChatGPT key connected for the whole company.
     if (const DevAccounts::Company* shwePyi = accounts.company(QStringLiteral("1"));
         shwePyi && shwePyi->name.startsWith(QLatin1String("Shwe Pyi"))) {
-        world->configs[shwePyi->id].append(
-            {QStringLiteral("cfg-%1").arg(world->nextId++), QStringLiteral("chatgpt"),
-             QStringLiteral("sk-shwepyi-9f3KqL2mX7vT4wZ8")});
+        world->configs[shwePyi->id].append({QStringLiteral("cfg-%1").arg(world->nextId++),
+                                            QStringLiteral("chatgpt"),
+                                            QStringLiteral("sk-shwepyi-9f3KqL2mX7vT4wZ8")});
     }
 
     backend.on("GET", QStringLiteral("/llm/configs"), [&accounts, world](const FakeHttpRequest& r) {
@@ -104,25 +104,23 @@ void seedAiApi(FakeBackend& backend) {
             list.append({QStringLiteral("cfg-%1").arg(world->nextId++), provider, key});
             return FakeHttpReply::json(200, QJsonObject{{"data", devAiConfigJson(list.last())}});
         });
-        backend.on("POST", base + QStringLiteral("/{id}"),
-                   [&accounts, world, individual](const FakeHttpRequest& r) {
-                       DevAccounts::User* user = accounts.signedInUser(r);
-                       if (!user) {
-                           return DevAccounts::unauthenticated();
-                       }
-                       QList<DevAiConfig>& list =
-                           world->configs[devAiOwner(*user, individual)];
-                       const QString id = r.param(QStringLiteral("id"));
-                       // The config id, or the provider key of a config without one.
-                       const qsizetype removed = list.removeIf([&id](const DevAiConfig& c) {
-                           return c.id == id || c.provider == id;
-                       });
-                       if (removed == 0) {
-                           return DevAccounts::error(404, QStringLiteral("No such API key."));
-                       }
-                       return FakeHttpReply::json(
-                           200, QJsonObject{{"message", "API key disconnected."}});
-                   });
+        backend.on(
+            "POST", base + QStringLiteral("/{id}"),
+            [&accounts, world, individual](const FakeHttpRequest& r) {
+                DevAccounts::User* user = accounts.signedInUser(r);
+                if (!user) {
+                    return DevAccounts::unauthenticated();
+                }
+                QList<DevAiConfig>& list = world->configs[devAiOwner(*user, individual)];
+                const QString id = r.param(QStringLiteral("id"));
+                // The config id, or the provider key of a config without one.
+                const qsizetype removed = list.removeIf(
+                    [&id](const DevAiConfig& c) { return c.id == id || c.provider == id; });
+                if (removed == 0) {
+                    return DevAccounts::error(404, QStringLiteral("No such API key."));
+                }
+                return FakeHttpReply::json(200, QJsonObject{{"message", "API key disconnected."}});
+            });
     }
 
     backend.on("GET", QStringLiteral("/llm/models"), [&accounts](const FakeHttpRequest& r) {
@@ -151,10 +149,12 @@ void seedAiApi(FakeBackend& backend) {
             return DevAccounts::unauthenticated();
         }
         return FakeHttpReply::json(
-            200, QJsonObject{{"data", QJsonArray{QJsonObject{{"key", "unlimited"}, {"value", QJsonValue::Null}},
-                                                 QJsonObject{{"key", "100k"}, {"value", 100000}},
-                                                 QJsonObject{{"key", "1m"}, {"value", 1000000}},
-                                                 QJsonObject{{"key", "2_5m"}, {"value", 2500000}}}}});
+            200,
+            QJsonObject{
+                {"data", QJsonArray{QJsonObject{{"key", "unlimited"}, {"value", QJsonValue::Null}},
+                                    QJsonObject{{"key", "100k"}, {"value", 100000}},
+                                    QJsonObject{{"key", "1m"}, {"value", 1000000}},
+                                    QJsonObject{{"key", "2_5m"}, {"value", 2500000}}}}});
     });
 
     backend.on("GET", QStringLiteral("/bot-behaviors"), [&accounts](const FakeHttpRequest& r) {
@@ -163,14 +163,16 @@ void seedAiApi(FakeBackend& backend) {
             return DevAccounts::unauthenticated();
         }
         const QDate today = QDate::currentDate();
-        const QJsonObject behavior{{"id", "bb-" + user->id},
-                                   {"name", "Thuzar"},
-                                   {"profile_type", "avatar"},
-                                   {"profile_id", "av-1"},
-                                   {"profile", QJsonObject{{"id", "av-1"}, {"name", "Owl"}, {"url", "assets/svgs/ai_api.svg"}}},
-                                   {"gender", "female"},
-                                   {"tone", QJsonArray{"friendly", "professional"}},
-                                   {"working_style", "concise"}};
+        const QJsonObject behavior{
+            {"id", "bb-" + user->id},
+            {"name", "Thuzar"},
+            {"profile_type", "avatar"},
+            {"profile_id", "av-1"},
+            {"profile",
+             QJsonObject{{"id", "av-1"}, {"name", "Owl"}, {"url", "assets/svgs/ai_api.svg"}}},
+            {"gender", "female"},
+            {"tone", QJsonArray{"friendly", "professional"}},
+            {"working_style", "concise"}};
         const QJsonObject gem{{"id", "g-11"},
                               {"name", "Sales Assistant"},
                               {"working_style", "detailed"},
@@ -180,11 +182,20 @@ void seedAiApi(FakeBackend& backend) {
                               {"remaining", 874600},
                               {"period_key", today.toString(QStringLiteral("yyyy-MM"))},
                               {"restart_at", QJsonValue::Null}};
-        const QJsonArray providers{
-            QJsonObject{{"provider", "chatgpt"}, {"model", "gpt-4o"}, {"quota", 1000000}, {"used", 125400}, {"remaining", 874600}},
-            QJsonObject{{"provider", "claude"}, {"model", "claude-sonnet-4"}, {"quota", QJsonValue::Null}, {"used", 0}, {"remaining", QJsonValue::Null}}};
-        return FakeHttpReply::json(
-            200, QJsonObject{{"data", QJsonObject{{"bot_behavior", behavior}, {"gem", gem}, {"providers", providers}}}});
+        const QJsonArray providers{QJsonObject{{"provider", "chatgpt"},
+                                               {"model", "gpt-4o"},
+                                               {"quota", 1000000},
+                                               {"used", 125400},
+                                               {"remaining", 874600}},
+                                   QJsonObject{{"provider", "claude"},
+                                               {"model", "claude-sonnet-4"},
+                                               {"quota", QJsonValue::Null},
+                                               {"used", 0},
+                                               {"remaining", QJsonValue::Null}}};
+        return FakeHttpReply::json(200,
+                                   QJsonObject{{"data", QJsonObject{{"bot_behavior", behavior},
+                                                                    {"gem", gem},
+                                                                    {"providers", providers}}}});
     });
 
     backend.on("GET", QStringLiteral("/llm/bot-behavior-options"), [&accounts](const FakeHttpRequest& r) {

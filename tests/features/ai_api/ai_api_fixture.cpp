@@ -1,9 +1,9 @@
 #include "ai_api_fixture.h"
 
+#include "core/session/app_keys.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/company/presentation/current_company_providers.h"
-#include "core/session/app_keys.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 
@@ -17,9 +17,10 @@ void AiApiFixture::SetUp() {
     AppToast::setTimeSource(&h_.time);
     h_.backend.on("GET", QStringLiteral("/llm/configs"), [this](const FakeHttpRequest&) {
         ++configLoads_;
-        return FakeHttpReply::json(configsStatus_, configsStatus_ == 200
-                                                       ? QJsonValue(QJsonObject{{"data", configs_}})
-                                                       : QJsonValue(QJsonObject{{"message", "server_down"}}));
+        return FakeHttpReply::json(configsStatus_,
+                                   configsStatus_ == 200
+                                       ? QJsonValue(QJsonObject{{"data", configs_}})
+                                       : QJsonValue(QJsonObject{{"message", "server_down"}}));
     });
 }
 
@@ -63,14 +64,16 @@ void AiApiFixture::serveKeyTests() {
             const QJsonObject body = r.jsonObject();
             const QString key = body.value("api_key").toString();
             if (!key.startsWith("sk-") || key.size() < 20) {
-                return FakeHttpReply::json(422, QJsonObject{{"message", "The API key is invalid."}});
+                return FakeHttpReply::json(422,
+                                           QJsonObject{{"message", "The API key is invalid."}});
             }
             return FakeHttpReply::json(
-                200, QJsonObject{{"data", QJsonObject{{"id", "cfg-" + body.value("provider").toString()},
-                                                      {"provider", body.value("provider")},
-                                                      {"api_key", key},
-                                                      {"key_alias", "main"},
-                                                      {"is_setup", true}}}});
+                200,
+                QJsonObject{{"data", QJsonObject{{"id", "cfg-" + body.value("provider").toString()},
+                                                 {"provider", body.value("provider")},
+                                                 {"api_key", key},
+                                                 {"key_alias", "main"},
+                                                 {"is_setup", true}}}});
         });
     }
 }

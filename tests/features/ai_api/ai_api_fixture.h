@@ -23,7 +23,8 @@ protected:
     void TearDown() override;
 
     // Starts the container; `keyMode` is the current company's llm_config_mode.
-    void start(std::optional<QString> keyMode = QStringLiteral("company"), QSize window = {1280, 800});
+    void start(std::optional<QString> keyMode = QStringLiteral("company"),
+               QSize window = {1280, 800});
     // GET "/llm/configs" answers these configurations.
     void serveConfigs(const QJsonArray& configs, int status = 200);
     // Both key tests store a key that starts "sk-" and has 20 characters or more.
@@ -31,7 +32,9 @@ protected:
     // Spins until `done` (real time) with virtual time settled; false on time-out.
     bool waitFor(const std::function<bool()>& done);
     void settle();
-    QList<FakeHttpRequest> requestsTo(const QString& path) const { return h_.backend.requestsTo(path); }
+    QList<FakeHttpRequest> requestsTo(const QString& path) const {
+        return h_.backend.requestsTo(path);
+    }
     template <class W> W* find() const { return navigator_->findChild<W*>(); }
 
     ApiHarness h_;

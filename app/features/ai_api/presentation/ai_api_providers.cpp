@@ -134,7 +134,7 @@ void ApiDisconnectNotifier::clearError() {
     setState(state().copyWith(std::nullopt, std::nullopt, true));
 }
 
-const NotifierProvider<ApiDisconnectNotifier>
-    apiDisconnectProvider({.name = "apiDisconnect", .autoDispose = true});
+const NotifierProvider<ApiDisconnectNotifier> apiDisconnectProvider({.name = "apiDisconnect",
+                                                                     .autoDispose = true});
 const NotifierProvider<ApiIndividualDisconnectNotifier>
     apiIndividualDisconnectProvider({.name = "apiIndividualDisconnect", .autoDispose = true});

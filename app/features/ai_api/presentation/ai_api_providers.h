@@ -42,7 +42,8 @@ private:
     QString provider_;
 };
 
-extern const AsyncNotifierProviderFamily<AiBehaviorModelsNotifier, QString> aiBehaviorModelsProvider;
+extern const AsyncNotifierProviderFamily<AiBehaviorModelsNotifier, QString>
+    aiBehaviorModelsProvider;
 
 // The assistant's behaviour with its active AI behaviour and provider quotas. A failed
 // fetch is logged and gives none rather than an error.

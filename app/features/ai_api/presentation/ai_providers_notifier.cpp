@@ -92,7 +92,7 @@ QCoro::Task<void> AiProvidersNotifier::testAndSaveApiKey(QString provider, QStri
 }
 
 QCoro::Task<void> AiProvidersNotifier::testAndSaveIndividualApiKey(QString provider,
-                                                                  QString apiKey) {
+                                                                   QString apiKey) {
     QCoro::Task<void> test = testAndSave(std::move(provider), std::move(apiKey), true);
     co_await test;
 }
@@ -109,9 +109,9 @@ QCoro::Task<void> AiProvidersNotifier::testAndSave(QString provider, QString api
     }
     try {
         const std::shared_ptr<AiApiService> service = ref().read(aiApiServiceProvider);
-        QCoro::Task<Result<AiProvider>> request = individual
-                                                      ? service->testIndividualApiKey(apiKey, provider)
-                                                      : service->testApiKey(apiKey, provider);
+        QCoro::Task<Result<AiProvider>> request =
+            individual ? service->testIndividualApiKey(apiKey, provider)
+                       : service->testApiKey(apiKey, provider);
         const Result<AiProvider> result = co_await request;
         if (!alive) {
             co_return;

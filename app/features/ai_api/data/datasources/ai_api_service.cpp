@@ -240,8 +240,9 @@ QCoro::Task<Result<bool>> aiApiAccepted(QCoro::Task<HttpResponse> request) {
 } // namespace
 
 QCoro::Task<Result<AiProvider>> AiApiService::testApiKey(QString apiKey, QString provider) {
-    QCoro::Task<Result<AiProvider>> test = aiApiTestKey(
-        *this, QStringLiteral("/llm/company-config/provider"), std::move(apiKey), std::move(provider));
+    QCoro::Task<Result<AiProvider>> test =
+        aiApiTestKey(*this, QStringLiteral("/llm/company-config/provider"), std::move(apiKey),
+                     std::move(provider));
     co_return co_await test;
 }
 
@@ -305,11 +306,12 @@ QCoro::Task<Result<QList<QuotaOption>>> AiApiService::getQuotaOptions() {
 QCoro::Task<Result<AiBehaviorsPage>> AiApiService::getAiBehaviors(int page, bool active) {
     constexpr int kAiBehaviorPageSize = 15;
     try {
-        QCoro::Task<HttpResponse> request = get(
-            QStringLiteral("/gems"),
-            {{QStringLiteral("page"), page},
-             {QStringLiteral("per_page"), kAiBehaviorPageSize},
-             {QStringLiteral("status"), active ? QStringLiteral("active") : QStringLiteral("inactive")}});
+        QCoro::Task<HttpResponse> request =
+            get(QStringLiteral("/gems"),
+                {{QStringLiteral("page"), page},
+                 {QStringLiteral("per_page"), kAiBehaviorPageSize},
+                 {QStringLiteral("status"),
+                  active ? QStringLiteral("active") : QStringLiteral("inactive")}});
         const HttpResponse response = co_await request;
         AiBehaviorsPage result;
         result.items = aiApiReadObjects<AiBehavior>(aiApiDataArray(response));
@@ -324,7 +326,8 @@ QCoro::Task<Result<AiBehavior>> AiApiService::getAiBehaviorDetail(QString id) {
     try {
         QCoro::Task<HttpResponse> request = get(ApiConstants::aiBehaviorDetail(id));
         const HttpResponse response = co_await request;
-        co_return Success<AiBehavior>{AiBehavior::fromJson(aiApiRequireObject(aiApiDataOf(response)))};
+        co_return Success<AiBehavior>{
+            AiBehavior::fromJson(aiApiRequireObject(aiApiDataOf(response)))};
     } catch (...) {
         co_return aiApiFailure();
     }
@@ -334,7 +337,8 @@ QCoro::Task<Result<AiBehavior>> AiApiService::createAiBehavior(AiBehaviorBody bo
     try {
         QCoro::Task<HttpResponse> request = post(QStringLiteral("/gems"), body.toJson());
         const HttpResponse response = co_await request;
-        co_return Success<AiBehavior>{AiBehavior::fromJson(aiApiRequireObject(aiApiDataOf(response)))};
+        co_return Success<AiBehavior>{
+            AiBehavior::fromJson(aiApiRequireObject(aiApiDataOf(response)))};
     } catch (...) {
         co_return aiApiFailure();
     }
@@ -344,7 +348,8 @@ QCoro::Task<Result<AiBehavior>> AiApiService::updateAiBehavior(QString id, AiBeh
     try {
         QCoro::Task<HttpResponse> request = post(ApiConstants::aiBehaviorDetail(id), body.toJson());
         const HttpResponse response = co_await request;
-        co_return Success<AiBehavior>{AiBehavior::fromJson(aiApiRequireObject(aiApiDataOf(response)))};
+        co_return Success<AiBehavior>{
+            AiBehavior::fromJson(aiApiRequireObject(aiApiDataOf(response)))};
     } catch (...) {
         co_return aiApiFailure();
     }
@@ -454,7 +459,8 @@ QCoro::Task<Result<BotBehavior>> AiApiService::saveBotBehavior(BotBehaviorForm f
         for (const QString& tone : form.tones.value_or(QStringList())) {
             fields.addField(QStringLiteral("tone[]"), tone);
         }
-        QCoro::Task<HttpResponse> request = post(QStringLiteral("/bot-behaviors"), std::move(fields));
+        QCoro::Task<HttpResponse> request =
+            post(QStringLiteral("/bot-behaviors"), std::move(fields));
         const HttpResponse response = co_await request;
         co_return Success<BotBehavior>{
             BotBehaviorResponse::fromJson(aiApiDataOrBody(response)).botBehavior};
@@ -481,13 +487,15 @@ QCoro::Task<Result<ChatHistoryPage>> AiApiService::getChatHistories(int page, QS
     constexpr int kChatHistoryPageSize = 30;
     try {
         QCoro::Task<HttpResponse> request =
-            get(QStringLiteral("/llm/chat-histories"), {{QStringLiteral("provider"), provider},
-                                                        {QStringLiteral("page"), page},
-                                                        {QStringLiteral("per_page"), kChatHistoryPageSize}});
+            get(QStringLiteral("/llm/chat-histories"),
+                {{QStringLiteral("provider"), provider},
+                 {QStringLiteral("page"), page},
+                 {QStringLiteral("per_page"), kChatHistoryPageSize}});
         const HttpResponse response = co_await request;
         ChatHistoryPage result;
         result.items = aiApiReadObjects<ChatHistorySessionModel>(aiApiDataArray(response));
-        result.meta = PageMeta::from(response.data, kChatHistoryPageSize, page, result.items.size());
+        result.meta =
+            PageMeta::from(response.data, kChatHistoryPageSize, page, result.items.size());
         co_return Success<ChatHistoryPage>{std::move(result)};
     } catch (...) {
         co_return aiApiFailure();
@@ -571,15 +579,14 @@ QCoro::Task<Result<QJsonObject>> AiApiService::syncLlmMessages(QString sessionId
     }
 }
 
-std::shared_ptr<LlmAnswerStream> AiApiService::askLlmStream(QString llmConfigId,
-                                                            std::optional<QString> model,
-                                                            QString prompt,
-                                                            std::optional<QString> sessionId,
-                                                            std::optional<QStringList> uploadIds) {
+std::shared_ptr<LlmAnswerStream>
+AiApiService::askLlmStream(QString llmConfigId, std::optional<QString> model, QString prompt,
+                           std::optional<QString> sessionId, std::optional<QStringList> uploadIds) {
     QJsonObject body{
         {QStringLiteral("llm_config_id"), llmConfigId},
         {QStringLiteral("prompt"), prompt},
-        {QStringLiteral("upload_ids"), QJsonArray::fromStringList(uploadIds.value_or(QStringList()))},
+        {QStringLiteral("upload_ids"),
+         QJsonArray::fromStringList(uploadIds.value_or(QStringList()))},
     };
     if (sessionId && !sessionId->isEmpty()) {
         body.insert(QStringLiteral("session_id"), *sessionId);
@@ -587,5 +594,6 @@ std::shared_ptr<LlmAnswerStream> AiApiService::askLlmStream(QString llmConfigId,
     if (model && !model->isEmpty()) {
         body.insert(QStringLiteral("model"), *model);
     }
-    return std::make_shared<LlmAnswerStream>(service(), QStringLiteral("/llm/ask"), std::move(body));
+    return std::make_shared<LlmAnswerStream>(service(), QStringLiteral("/llm/ask"),
+                                             std::move(body));
 }

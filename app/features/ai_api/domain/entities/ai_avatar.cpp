@@ -5,5 +5,6 @@
 AiAvatar AiAvatar::fromJson(const QJsonObject& json) {
     using namespace ai_json;
     return {requiredText(json, QStringLiteral("id")), textOr(json, QStringLiteral("name")),
-            textOr(json, QStringLiteral("url")), optionalInstant(json, QStringLiteral("created_at"))};
+            textOr(json, QStringLiteral("url")),
+            optionalInstant(json, QStringLiteral("created_at"))};
 }

@@ -80,8 +80,8 @@ QString AiProvider::maskedApiKey() const {
 const QList<AiProvider>& defaultAiProviders() {
     static const QList<AiProvider> defaults = [] {
         QList<AiProvider> list;
-        for (const char* key :
-             {"chatgpt", "gemini", "claude", "deepseek", "mimo", "openrouter", "nvidia", "superai"}) {
+        for (const char* key : {"chatgpt", "gemini", "claude", "deepseek", "mimo", "openrouter",
+                                "nvidia", "superai"}) {
             list.append(AiProvider::fromKey(QString::fromLatin1(key)));
         }
         return list;

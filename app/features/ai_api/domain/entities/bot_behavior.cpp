@@ -21,15 +21,15 @@ std::optional<BotProfileType> botProfileTypeFromApi(const std::optional<QString>
 }
 
 QString botProfileTypeName(BotProfileType type) {
-    return type == BotProfileType::avatar ? QStringLiteral("avatar")
-                                          : QStringLiteral("attachment");
+    return type == BotProfileType::avatar ? QStringLiteral("avatar") : QStringLiteral("attachment");
 }
 
 BotBehavior BotBehavior::fromJson(const QJsonObject& json) {
     BotBehavior behavior;
     behavior.id = requiredText(json, QStringLiteral("id"));
     behavior.name = optionalText(json, QStringLiteral("name"));
-    behavior.profileType = botProfileTypeFromApi(optionalText(json, QStringLiteral("profile_type")));
+    behavior.profileType =
+        botProfileTypeFromApi(optionalText(json, QStringLiteral("profile_type")));
     behavior.profileId = optionalText(json, QStringLiteral("profile_id"));
     const QJsonValue profile = json.value(QStringLiteral("profile"));
     if (profile.isObject()) {

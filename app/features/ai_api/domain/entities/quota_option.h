@@ -19,6 +19,7 @@ namespace QuotaOptionListLookup {
 
 // The value of the first option with that key; none for a missing key, an unknown key or
 // an unlimited option (all are sent alike).
-std::optional<qint64> quotaFor(const QList<QuotaOption>& options, const std::optional<QString>& key);
+std::optional<qint64> quotaFor(const QList<QuotaOption>& options,
+                               const std::optional<QString>& key);
 
 } // namespace QuotaOptionListLookup

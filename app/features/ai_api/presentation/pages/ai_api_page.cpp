@@ -57,7 +57,9 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return place(width, false); }
     QSize sizeHint() const override { return {width(), heightForWidth(qMax(width(), 240))}; }
-    QSize minimumSizeHint() const override { return {ApiProviderCard::kWidth, heightForWidth(ApiProviderCard::kWidth)}; }
+    QSize minimumSizeHint() const override {
+        return {ApiProviderCard::kWidth, heightForWidth(ApiProviderCard::kWidth)};
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override { place(width(), true); }
@@ -101,7 +103,8 @@ public:
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         const AppThemeData& theme = ThemeController::themeOf(this);
-        texts->addWidget(aiApiLabel(name, AppTextStyle{15, 600, 1.2}, theme.colorScheme.onSurface, this));
+        texts->addWidget(
+            aiApiLabel(name, AppTextStyle{15, 600, 1.2}, theme.colorScheme.onSurface, this));
         link_ = aiApiLabel(provider.url, AppTextStyle{12, 400, 1.2}, QColor(0xFF9E9E9E), this);
         QFont font = link_->font();
         font.setUnderline(true);
@@ -145,14 +148,13 @@ public:
         const AppThemeData& theme = ThemeController::themeOf(this);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 12, 16, 16);
-        auto* close = new CommonInkWell(
-            new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"), 20, 20,
-                          theme.colorScheme.onSurface),
-            [this] {
-                if (Navigator* navigator = Navigator::of(this)) {
-                    navigator->pop();
-                }
-            });
+        auto* close = new CommonInkWell(new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"),
+                                                      20, 20, theme.colorScheme.onSurface),
+                                        [this] {
+                                            if (Navigator* navigator = Navigator::of(this)) {
+                                                navigator->pop();
+                                            }
+                                        });
         close->setPadding(QMargins(4, 4, 4, 4));
         column->addWidget(close, 0, Qt::AlignRight);
         auto* scroll = new QScrollArea;
@@ -224,15 +226,17 @@ AiApiPage::AiApiPage(ProviderContainer& container, bool embedded, QWidget* paren
     } else {
         auto* scaffold = new CommonScaffold(faded_);
         scaffold->setAppBar(new CommonAppBar(QStringLiteral("AI API")));
-        scaffold->setBackgroundColor(ThemeController::themeOf(this).colorScheme.surfaceContainerLow());
+        scaffold->setBackgroundColor(
+            ThemeController::themeOf(this).colorScheme.surfaceContainerLow());
         outer->addWidget(scaffold);
     }
 
     // A failure already present when the page opens is not shown again.
     container_.listen(aiConfigsErrorProvider, this, [this](const std::optional<QString>& error) {
         if (error) {
-            AppToast::show(AppLocalizationsExt::resolve_api_error(AppLocalizations::orEnglish(this), *error),
-                           {.isError = true});
+            AppToast::show(
+                AppLocalizationsExt::resolve_api_error(AppLocalizations::orEnglish(this), *error),
+                {.isError = true});
         }
     });
     container_.listen(
@@ -353,7 +357,8 @@ QWidget* AiApiPage::buildActiveCard(const AiProvider& provider) {
     action->setContentsMargins(4, 2, 4, 2);
     action->setSpacing(6);
     const QColor red = QColor::fromRgba(kAiApiDangerRed);
-    action->addWidget(new CommonSvg(QStringLiteral("assets/svgs/configuration_icon.svg"), 18, 18, red));
+    action->addWidget(
+        new CommonSvg(QStringLiteral("assets/svgs/configuration_icon.svg"), 18, 18, red));
     action->addWidget(aiApiLabel(texts.ai_api_disconnect(), AppTextStyle{14, 600, 1.2}, red, this));
     auto* disconnect = new CommonInkWell(actionRow, [this, provider] {
         QCoro::Task<void> opening = openDisconnectSheet(provider);
@@ -370,12 +375,12 @@ QWidget* AiApiPage::buildCards(const QList<AiProvider>& providers) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     QList<QWidget*> cards;
     for (const AiProvider& provider : providers) {
-        auto* card = new ApiProviderCard(
-            AiProviderLabels::localizedName(texts, provider.provider), provider.icon, provider.url,
-            [this, key = provider.provider] {
-                QCoro::Task<void> opening = openConnectSheet(key);
-                Q_UNUSED(opening);
-            });
+        auto* card =
+            new ApiProviderCard(AiProviderLabels::localizedName(texts, provider.provider),
+                                provider.icon, provider.url, [this, key = provider.provider] {
+                                    QCoro::Task<void> opening = openConnectSheet(key);
+                                    Q_UNUSED(opening);
+                                });
         card->setObjectName(QStringLiteral("providerCard_") + provider.provider);
         cards.append(card);
     }

@@ -93,8 +93,9 @@ public:
         }
         // A key the server did not return cannot be masked; the example shows instead.
         const bool hasSavedKey = provider_.isSetup && !provider_.maskedApiKey().isEmpty();
-        field_->setHintText(hasSavedKey ? provider_.maskedApiKey()
-                                        : QString::fromLatin1(AiProviderBottomSheet::exampleKeyHint));
+        field_->setHintText(hasSavedKey
+                                ? provider_.maskedApiKey()
+                                : QString::fromLatin1(AiProviderBottomSheet::exampleKeyHint));
         label_->setFont(AppTheme::font(theme, AppTextStyle{14, 500, 1.2}));
         button_->setText(provider_.isSetup ? texts.update() : texts.ai_test_key());
         body_->setVisible(open);

@@ -42,7 +42,8 @@ ApiDisconnectSideSheet::ApiDisconnectSideSheet(ProviderContainer& container, AiP
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(body_);
 
-    const auto onState = [this](const ApiDisconnectState& previous, const ApiDisconnectState& next) {
+    const auto onState = [this](const ApiDisconnectState& previous,
+                                const ApiDisconnectState& next) {
         body_->setIsLoading(next.isLoading);
         if (next.error && next.error != previous.error) {
             AppToast::show(*next.error, {.isError = true});
@@ -69,7 +70,7 @@ QCoro::Task<bool> ApiDisconnectSideSheet::show(QWidget* context, ProviderContain
     QCoro::Task<QVariant> shown =
         AppSideSheet::right(context, sheet, kWidth, RightSheetOptions{.sheetBorderRadius = 5});
     const QVariant result = co_await shown;
-    co_return result.typeId() == QMetaType::Bool && result.toBool();
+    co_return result.typeId() == QMetaType::Bool&& result.toBool();
 }
 
 QString ApiDisconnectSideSheet::disconnectId() const {
@@ -99,8 +100,8 @@ QCoro::Task<void> ApiDisconnectSideSheet::onConfirm() {
 void ApiDisconnectSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const AppThemeData& theme = ThemeController::themeOf(this);
-    const QString lines[] = {texts.ai_disconnect_loss(),      texts.ai_disconnect_persistence(),
-                             texts.ai_disconnect_ongoing(),   texts.ai_disconnect_security(),
+    const QString lines[] = {texts.ai_disconnect_loss(),     texts.ai_disconnect_persistence(),
+                             texts.ai_disconnect_ongoing(),  texts.ai_disconnect_security(),
                              texts.ai_disconnect_reconfig(), texts.ai_disconnect_billing()};
     for (int i = 0; i < paragraphs_.size(); ++i) {
         paragraphs_[i]->setText(QStringLiteral("\u2022  ") + lines[i]);

@@ -20,10 +20,10 @@ TermsAndConditionSection::TermsAndConditionSection(const QColor& background, QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(8);
-    const Kind kinds[] = {Kind::title,   Kind::paragraph, Kind::paragraph, Kind::section,
-                          Kind::paragraph, Kind::section, Kind::paragraph, Kind::line,
-                          Kind::bullet,  Kind::bullet,    Kind::bullet,    Kind::bullet,
-                          Kind::section, Kind::bullet,    Kind::bullet,    Kind::bullet};
+    const Kind kinds[] = {Kind::title,     Kind::paragraph, Kind::paragraph, Kind::section,
+                          Kind::paragraph, Kind::section,   Kind::paragraph, Kind::line,
+                          Kind::bullet,    Kind::bullet,    Kind::bullet,    Kind::bullet,
+                          Kind::section,   Kind::bullet,    Kind::bullet,    Kind::bullet};
     for (Kind kind : kinds) {
         auto* label = new QLabel;
         label->setWordWrap(true);
