@@ -1,18 +1,19 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
-#include <QStringDecoder>
 
 #include <optional>
 #include <stdexcept>
 
 // One framed server-sent event: its name (none without an "event:" line) and its data lines
-// joined by line feeds. Events whose data is empty are never framed.
+// joined by line feeds, as UTF-8 that has been checked. Events whose data is empty are never
+// framed.
 struct ServerSentEvent {
     std::optional<QString> name;
-    QString data;
+    QByteArray data;
 
     bool operator==(const ServerSentEvent&) const = default;
 };
@@ -42,14 +43,16 @@ private:
     void handleLine(QByteArrayView line, QList<ServerSentEvent>& out);
     void handleValidLine(QByteArrayView line, QList<ServerSentEvent>& out);
     void completeEvent(QList<ServerSentEvent>& out);
-    QString decode(QByteArrayView bytes);
+    static void requireUtf8(QByteArrayView bytes);
 
-    // Line ends are ASCII and never inside a UTF-8 sequence, so each line decodes on its
+    // Line ends are ASCII and never inside a UTF-8 sequence, so each line is checked on its
     // own: however the body is cut into reads, the same lines and errors come out.
-    QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     QByteArray line_;
-    QString data_;
+    QByteArray data_;
     std::optional<QString> name_;
+    // The last name read, so a stream of same-named events decodes it once.
+    QByteArray lastNameBytes_;
+    QString lastName_;
     bool afterCr_ = false;
     bool failed_ = false;
 };

@@ -144,12 +144,27 @@ pullLlmAnswerChunk(std::shared_ptr<LlmAnswerStream::State> state) {
     }
 }
 
+// A member that is absent or null gives none; one of another type fails the stream.
 std::optional<QString> llmStreamText(const QJsonObject& object, const char* key) {
-    return json_fields::strictText(object, QString::fromLatin1(key));
+    const QJsonValue value = object.value(QLatin1StringView(key));
+    if (value.isUndefined() || value.isNull()) {
+        return std::nullopt;
+    }
+    if (!value.isString()) {
+        throw JsonShapeError(std::string("\"") + key + "\" is not text");
+    }
+    return value.toString();
 }
 
 std::optional<QJsonObject> llmStreamObject(const QJsonObject& object, const char* key) {
-    return json_fields::strictObject(object, QString::fromLatin1(key));
+    const QJsonValue value = object.value(QLatin1StringView(key));
+    if (value.isUndefined() || value.isNull()) {
+        return std::nullopt;
+    }
+    if (!value.isObject()) {
+        throw JsonShapeError(std::string("\"") + key + "\" is not an object");
+    }
+    return value.toObject();
 }
 
 } // namespace
@@ -187,12 +202,12 @@ const QJsonObject& LlmAnswerStream::body() const {
 }
 
 std::optional<LlmStreamChunk> LlmAnswerStream::parseSseEvent(const ServerSentEvent& event) {
-    const QString data = event.data.trimmed();
+    const QByteArray data = event.data.trimmed();
     if (data.isEmpty() || !event.name) {
         return std::nullopt;
     }
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(data.toUtf8(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
         return std::nullopt;
     }
