@@ -2,6 +2,8 @@
 #include "qt_printers.h"
 
 #include "common_widget/dialogs/common_info_dialog.h"
+#include "core/socket/families/llm_chat_history_socket_provider.h"
+#include "dev_log_capture.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
 
@@ -184,4 +186,35 @@ TEST_F(AiProvidersStateTest, ADisconnectOutlivesItsSheetAndStillReloadsTheList) 
     EXPECT_TRUE(running->get());
     EXPECT_EQ(configLoads_, 2);
     EXPECT_FALSE(container_->read(aiProvidersProvider).state()[2].isConnected());
+}
+
+TEST_F(AiProvidersStateTest, AQuotaUpdateFromTheSocketFetchesTheBotBehaviourAgain) {
+    serveConfigs({});
+    int fetches = 0;
+    h_.backend.on("GET", QStringLiteral("/bot-behaviors"), [&fetches](const FakeHttpRequest&) {
+        ++fetches;
+        if (fetches == 1) {
+            return FakeHttpReply::json(500, QJsonObject{{"message", "later"}});
+        }
+        return FakeHttpReply::json(
+            200, QJsonObject{{"data", QJsonObject{{"id", "b1"}, {"name", "Mya"}}}});
+    });
+    start();
+    AsyncValue<std::optional<BotBehavior>> seen;
+    auto subscription = container_->listen(
+        botBehaviorProvider, [&seen](const AsyncValue<std::optional<BotBehavior>>& v) { seen = v; },
+        true);
+    DevLogCapture log;
+    ASSERT_TRUE(waitFor([&] { return seen.hasValue() && !seen.isLoading(); }));
+    // A failed fetch is no error: there is simply no behaviour.
+    EXPECT_FALSE(seen.hasError());
+    EXPECT_EQ(seen.value(), std::nullopt);
+    EXPECT_TRUE(
+        log.lines.contains("botBehaviorResponseProvider: Failed to fetch bot behavior: later"));
+
+    auto handlers = std::make_shared<LlmChatHistorySocketHandlers>(*container_);
+    handlers->onAiBehaviorProviderQuotaUpdated(QJsonValue());
+    ASSERT_TRUE(waitFor([&] { return seen.hasValue() && seen.value().has_value(); }));
+    EXPECT_EQ(seen.value()->name, QString("Mya"));
+    EXPECT_EQ(fetches, 2);
 }
