@@ -71,8 +71,10 @@ private:
         int y = 0;
         int rowHeight = 0;
         for (QWidget* card : cards_) {
-            const QSize size(card->width() > 0 ? card->width() : ApiProviderCard::kWidth,
-                             card->sizeHint().height());
+            // Links wrap, so a card is as tall as its text needs at its width.
+            const int cardWidth = ApiProviderCard::kWidth;
+            const QSize size(cardWidth, card->hasHeightForWidth() ? card->heightForWidth(cardWidth)
+                                                                  : card->sizeHint().height());
             if (x > 0 && x + size.width() > width) {
                 x = 0;
                 y += rowHeight + kGap;
@@ -349,7 +351,8 @@ QWidget* AiApiPage::buildActiveCard(const AiProvider& provider) {
     masked->setMinimumWidth(40);
     masked->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     boxRow->addWidget(masked, 1);
-    boxRow->addWidget(new CommonSvg(QStringLiteral("assets/svgs/ai_key_connect_icon.svg"), 18, 18));
+    boxRow->addWidget(new CommonSvg(QStringLiteral("assets/svgs/ai_key_connect_icon.svg"), 18, 18,
+                                    theme.colorScheme.onSurface));
     keyRow->addWidget(box, 1);
     keyRow->addStretch();
     auto* actionRow = new QWidget;
