@@ -5,9 +5,9 @@
 #include "common_widget/views/disconnected_view.h"
 #include "core/network/connectivity_providers.h"
 #include "core/network/ping_client.h"
+#include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ai_api/presentation/pages/ai_api_page.h"
 #include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
-#include "features/company/presentation/current_company_providers.h"
 #include "features/role_permission/presentation/pages/role_and_permission_list_desktop_page.h"
 #include "features/storage/presentation/pages/storage_management_page.h"
 #include "l10n/app_localizations.h"
@@ -111,10 +111,8 @@ QWidget* SectionPlaceholderPage::buildAiGroup() {
     column->addWidget(aiApiEntry_, 0, Qt::AlignHCenter);
     // In individual key mode each member connects keys from the assistant page instead.
     container_.listen(
-        currentCompanyProvider, aiGroup_,
-        [this](const std::optional<Company>& company) {
-            aiGroup_->setVisible(!company || company->llmConfigMode != QLatin1String("individual"));
-        },
+        aiKeyModeProvider, aiGroup_,
+        [this](const QString& mode) { aiGroup_->setVisible(mode != QLatin1String("individual")); },
         true);
     return aiGroup_;
 }

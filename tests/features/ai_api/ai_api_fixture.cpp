@@ -3,7 +3,6 @@
 #include "core/session/app_keys.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
-#include "features/company/presentation/current_company_providers.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 
@@ -33,16 +32,12 @@ void AiApiFixture::TearDown() {
 }
 
 void AiApiFixture::start(std::optional<QString> keyMode, QSize window) {
-    Company company;
-    company.id = QStringLiteral("c-1");
-    company.name = QStringLiteral("Shwe Pyi");
-    company.llmConfigMode = keyMode;
     BaseAPIService* service = h_.service.get();
     container_ = std::make_unique<ProviderContainer>(
         std::vector<ProviderOverride>{
             aiApiServiceProvider.overrideWith(
                 [service](Ref&) { return std::make_shared<AiApiService>(*service); }),
-            currentCompanyProvider.overrideWithValue(std::optional<Company>(company)),
+            aiKeyModeProvider.overrideWithValue(keyMode.value_or(QString())),
         },
         &h_.time);
     navigator_ = std::make_unique<Navigator>();

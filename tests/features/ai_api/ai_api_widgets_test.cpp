@@ -310,8 +310,11 @@ TEST_F(AiApiWidgetsTest, TheDisconnectSheetNeedsTheAcknowledgementAndFallsBackTo
 
 TEST_F(AiApiWidgetsTest, TheDisconnectSheetClosedWithTheCrossGivesFalseAndAFailureStaysOpen) {
     serveConfigs({});
-    h_.backend.on("POST", "/llm/company-config/provider/{id}", [](const FakeHttpRequest&) {
-        return FakeHttpReply::json(409, QJsonObject{{"message", "Key in use"}});
+    int refusals = 0;
+    h_.backend.on("POST", "/llm/company-config/provider/{id}", [&refusals](const FakeHttpRequest&) {
+        ++refusals;
+        return FakeHttpReply::json(
+            409, QJsonObject{{"message", refusals == 1 ? "Key in use" : "Key still in use"}});
     });
     start();
     AiProvider claude = AiProvider::fromKey("claude");
@@ -326,10 +329,8 @@ TEST_F(AiApiWidgetsTest, TheDisconnectSheetClosedWithTheCrossGivesFalseAndAFailu
             << h_.backend.requests().size();
         EXPECT_FALSE(container_->read(apiDisconnectProvider).state().error.has_value());
         EXPECT_TRUE(body->confirmButton()->canPress());
-        // The toast of the first failure has gone by the second.
-        h_.time.advance(3000);
     }
-    EXPECT_EQ(toasts_.texts(ToastKind::error), (QStringList{"Key in use", "Key in use"}));
+    EXPECT_EQ(toasts_.texts(ToastKind::error), (QStringList{"Key in use", "Key still in use"}));
     QTest::mouseClick(static_cast<QWidget*>(body->closeButton()), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return shown.isDone(); }));
     EXPECT_FALSE(shown.get());

@@ -4,6 +4,8 @@
 #include "core/logging/dev_log.h"
 #include "core/types/api_message_exception.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
+#include "features/auth/presentation/session_notifier.h"
+#include "features/auth/presentation/session_providers.h"
 #include "framework/state/keep_alive_link.h"
 #include "shared/env.h"
 
@@ -89,6 +91,13 @@ const Provider<AsyncValue<std::optional<BotBehavior>>> botBehaviorProvider(
         return mapped;
     },
     {.name = "botBehavior", .autoDispose = true});
+
+const Provider<QString> aiKeyModeProvider(
+    [](Ref& ref) {
+        const std::optional<Company>& company = ref.watch(sessionProvider).state().currentCompany;
+        return company ? company->llmConfigMode.value_or(QString()) : QString();
+    },
+    {.name = "aiKeyMode"});
 
 const NotifierProvider<AiProvidersNotifier> aiProvidersProvider({.name = "aiProviders"});
 const NotifierProvider<AiConfigsLoadingNotifier>

@@ -58,6 +58,11 @@ protected:
 extern const AsyncNotifierProvider<BotBehaviorResponseNotifier> botBehaviorResponseProvider;
 extern const Provider<AsyncValue<std::optional<BotBehavior>>> botBehaviorProvider;
 
+// The current company's AI key mode ("company", "individual"; empty without a company or a
+// mode). Read from the session itself: a company record with the same id but another mode
+// compares equal and would not reach watchers of the current company.
+extern const Provider<QString> aiKeyModeProvider;
+
 // The provider list and its key state (see AiProvidersNotifier), kept for the session.
 extern const NotifierProvider<AiProvidersNotifier> aiProvidersProvider;
 

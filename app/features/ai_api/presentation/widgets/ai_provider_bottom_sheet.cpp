@@ -6,7 +6,6 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/fields/common_text_field.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
-#include "features/company/presentation/current_company_providers.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
@@ -205,11 +204,7 @@ AiProviderBottomSheet::AiProviderBottomSheet(ProviderContainer& container, QWidg
         },
         true);
     container_.listen(
-        currentCompanyProvider, this,
-        [this](const std::optional<Company>& company) {
-            keyMode_ = company ? company->llmConfigMode.value_or(QString()) : QString();
-        },
-        true);
+        aiKeyModeProvider, this, [this](const QString& mode) { keyMode_ = mode; }, true);
 }
 
 AiProviderBottomSheet::~AiProviderBottomSheet() = default;
