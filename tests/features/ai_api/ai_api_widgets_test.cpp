@@ -15,6 +15,7 @@
 #include "features/ai_api/presentation/widgets/api_disconnect_side_sheet.h"
 #include "features/ai_api/presentation/widgets/api_provider_card.h"
 #include "features/ai_api/presentation/widgets/terms_and_condition_section.h"
+#include "framework/navigation/page_route.h"
 #include "http/http_call.h"
 #include "utils/common/external_link_util.h"
 
@@ -352,4 +353,62 @@ TEST(AiApiReportMaskingTest, AKeyTestCapturedForAnErrorReportShowsTheKeyMasked) 
     EXPECT_FALSE(masked.request->body->bytes.contains("sk-secret"));
     EXPECT_FALSE(masked.response->body->bytes.contains("sk-secret"));
     EXPECT_TRUE(masked.request->body->bytes.contains("claude"));
+}
+
+TEST_F(AiApiWidgetsTest, OnANarrowWindowRowsOpenTheirLinksOrTheConnectSheet) {
+    serveConfigs({});
+    start(QStringLiteral("company"), QSize(390, 800));
+    auto* page = new AiApiPage(*container_, false);
+    navigator_->push(new PageRoute(page));
+    ASSERT_TRUE(waitFor([&] { return !container_->read(aiConfigsLoadingProvider).state(); }));
+    settle();
+    EXPECT_TRUE(page->content()->findChildren<ApiProviderCard*>().isEmpty());
+    QWidget* chatgpt = page->content()->findChild<QWidget*>("providerRow_chatgpt");
+    QWidget* superai = page->content()->findChild<QWidget*>("providerRow_superai");
+    ASSERT_TRUE(chatgpt && superai);
+    const auto linkIconOf = [](QWidget* row) {
+        for (CommonSvg* svg : row->findChildren<CommonSvg*>()) {
+            if (svg->iconPath() == "assets/svgs/link_icon.svg") {
+                return svg->geometry().center();
+            }
+        }
+        return QPoint();
+    };
+    QTest::mouseClick(chatgpt, Qt::LeftButton, {}, linkIconOf(chatgpt));
+    QTest::mouseClick(superai, Qt::LeftButton, {}, linkIconOf(superai));
+    settle();
+    EXPECT_EQ(launcher_->opened, QStringList{AiProvider::providerUrl("chatgpt")});
+    EXPECT_EQ(find<AiProviderBottomSheet>(), nullptr);
+
+    QTest::mouseClick(superai, Qt::LeftButton, {}, QPoint(60, 10));
+    ASSERT_TRUE(waitFor([&] { return find<AiProviderBottomSheet>() != nullptr; }));
+    EXPECT_EQ(container_->read(expandedProviderIdProvider).state(), QString("superai"));
+    // Closed and opened again with "Connect": the same tile is open.
+    QTest::mouseClick(find<AiProviderBottomSheet>()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] {
+        const AiProviderBottomSheet* sheet = find<AiProviderBottomSheet>();
+        return !sheet || !sheet->isVisible();
+    }));
+    settle();
+    QTest::mouseClick(page->connectButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] {
+        const AiProviderBottomSheet* sheet = find<AiProviderBottomSheet>();
+        return sheet && sheet->isVisible();
+    }));
+    EXPECT_EQ(container_->read(expandedProviderIdProvider).state(), QString("superai"));
+}
+
+TEST_F(AiApiWidgetsTest, AFailedLoadToastsOnceOnThePageAndKeepsTheList) {
+    serveConfigs({connectedConfig("claude", "sk-claude-123456789")});
+    AiApiPage* page = openPage();
+    serveConfigs({}, 500);
+    runTask(container_->read(aiProvidersProvider).loadConfigs());
+    settle();
+    EXPECT_EQ(toasts_.texts(ToastKind::error), QStringList{"server down"});
+    EXPECT_TRUE(shownTexts(page).contains("Active API"));
+
+    // A page opened while the failure stands does not show it again.
+    auto second = std::make_unique<AiApiPage>(*container_, true);
+    settle();
+    EXPECT_EQ(toasts_.texts(ToastKind::error).size(), 1);
 }

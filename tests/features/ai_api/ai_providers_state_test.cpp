@@ -218,3 +218,38 @@ TEST_F(AiProvidersStateTest, AQuotaUpdateFromTheSocketFetchesTheBotBehaviourAgai
     EXPECT_EQ(seen.value()->name, QString("Mya"));
     EXPECT_EQ(fetches, 2);
 }
+
+TEST_F(AiProvidersStateTest, ModelsAreFetchedPerProviderWhileWatchedAndAFailureCarriesItsMessage) {
+    serveConfigs({});
+    h_.backend.on("GET", QStringLiteral("/llm/models"), [](const FakeHttpRequest& r) {
+        if (r.query.queryItemValue("provider") == "nvidia") {
+            return FakeHttpReply::json(422,
+                                       QJsonObject{{"message", "The model list is unavailable."}});
+        }
+        return FakeHttpReply::json(200, QJsonObject{{"data", QJsonArray{"gpt-4o", "o3-mini"}}});
+    });
+    start();
+    for (const char* key : {"chatgpt", "nvidia"}) {
+        AsyncValue<QStringList> seen;
+        {
+            auto watching = container_->listen(
+                aiBehaviorModelsProvider(QString::fromLatin1(key)),
+                [&seen](const AsyncValue<QStringList>& v) { seen = v; }, true);
+            ASSERT_TRUE(waitFor([&] { return !seen.isLoading(); })) << key;
+        }
+        if (QByteArray(key) == "chatgpt") {
+            EXPECT_EQ(seen.value(), (QStringList{"gpt-4o", "o3-mini"}));
+        } else {
+            ASSERT_TRUE(seen.hasError());
+            EXPECT_EQ(seen.error().message, "The model list is unavailable.");
+        }
+    }
+    // Nothing watches them any more: watching again fetches again.
+    settle();
+    AsyncValue<QStringList> again;
+    auto watching = container_->listen(
+        aiBehaviorModelsProvider(QStringLiteral("chatgpt")),
+        [&again](const AsyncValue<QStringList>& v) { again = v; }, true);
+    ASSERT_TRUE(waitFor([&] { return !again.isLoading(); }));
+    EXPECT_EQ(requestsTo("/llm/models").size(), 3);
+}
