@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 // One provider: the header (icon, name, status) and, while open, the key field and button.
 class AiProviderKeyTile : public QWidget {
@@ -61,6 +62,16 @@ public:
         bodyColumn->addWidget(field_);
         bodyColumn->addWidget(button_);
         column->addWidget(body_);
+        // Opening and closing slide the body over 250 ms.
+        slide_ = new QVariantAnimation(this);
+        slide_->setDuration(250);
+        slide_->setEasingCurve(QEasingCurve::InOutCubic);
+        QObject::connect(slide_, &QVariantAnimation::valueChanged, this,
+                         [this](const QVariant& v) { body_->setMaximumHeight(v.toInt()); });
+        QObject::connect(slide_, &QVariantAnimation::finished, this, [this] {
+            body_->setMaximumHeight(QWIDGETSIZE_MAX);
+            body_->setVisible(open_);
+        });
         setProvider(provider);
     }
 
@@ -72,7 +83,9 @@ public:
 
     void setProvider(const AiProvider& provider) { provider_ = provider; }
 
-    void refresh(bool open, bool busy) {
+    // `animate`: a change of open or closed slides; the sheet's first build does not.
+    void refresh(bool open, bool busy, bool animate) {
+        const bool changed = animate && built_ && open != open_;
         open_ = open;
         busy_ = busy;
         const AppLocalizations& texts = AppLocalizations::orEnglish(this);
@@ -97,7 +110,18 @@ public:
                                 : QString::fromLatin1(AiProviderBottomSheet::exampleKeyHint));
         label_->setFont(AppTheme::font(theme, AppTextStyle{14, 500, 1.2}));
         button_->setText(provider_.isSetup ? texts.update() : texts.ai_test_key());
-        body_->setVisible(open);
+        if (changed) {
+            slide_->stop();
+            const int from = body_->isVisible() ? body_->height() : 0;
+            body_->setMaximumHeight(from);
+            body_->setVisible(true);
+            slide_->setStartValue(from);
+            slide_->setEndValue(open ? body_->sizeHint().height() : 0);
+            slide_->start();
+        } else if (slide_->state() != QAbstractAnimation::Running) {
+            body_->setVisible(open);
+        }
+        built_ = true;
         refreshButton();
         update();
     }
@@ -130,6 +154,8 @@ private:
     AiProvider provider_;
     bool open_ = false;
     bool busy_ = false;
+    bool built_ = false;
+    QVariantAnimation* slide_ = nullptr;
     CommonInkWell* header_ = nullptr;
     CommonSvg* icon_ = nullptr;
     QLabel* name_ = nullptr;
@@ -205,6 +231,7 @@ AiProviderBottomSheet::AiProviderBottomSheet(ProviderContainer& container, QWidg
         true);
     container_.listen(
         aiKeyModeProvider, this, [this](const QString& mode) { keyMode_ = mode; }, true);
+    settled_ = true;
 }
 
 AiProviderBottomSheet::~AiProviderBottomSheet() = default;
@@ -245,7 +272,7 @@ void AiProviderBottomSheet::rebuildTiles() {
 
 void AiProviderBottomSheet::refreshTiles() {
     for (AiProviderKeyTile* tile : std::as_const(tiles_)) {
-        tile->refresh(expanded_ == tile->key(), busy_ == tile->key());
+        tile->refresh(expanded_ == tile->key(), busy_ == tile->key(), settled_);
     }
 }
 

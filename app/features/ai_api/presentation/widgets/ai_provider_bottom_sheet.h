@@ -62,4 +62,5 @@ private:
     std::optional<QString> expanded_;
     std::optional<QString> busy_;
     QString keyMode_;
+    bool settled_ = false;
 };

@@ -1,6 +1,7 @@
 #include "features/ai_api/presentation/widgets/api_disconnect_side_sheet.h"
 
 #include "common_widget/admin/api_disconnect_sheet.h"
+#include "common_widget/common_button.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
@@ -33,6 +34,8 @@ ApiDisconnectSideSheet::ApiDisconnectSideSheet(ProviderContainer& container, AiP
             Q_UNUSED(confirming);
         },
         false);
+    body_->confirmButton()->setButtonWidth(130);
+    body_->confirmButton()->setButtonHeight(44);
     body_->setOnClose([this] {
         if (Navigator* navigator = Navigator::of(this)) {
             navigator->pop(false);
