@@ -12,6 +12,7 @@ void seedWorld(FakeBackend& backend) {
     seedProfileCard(backend);
     seedRole(backend);
     seedAi(backend);
+    seedAiApi(backend);
     seedSocket(backend);
     seedUpdate(backend);
     seedTemplate(backend);

@@ -223,7 +223,7 @@ public:
                                           {"logged_at", DevChatWorld::isoText(entry.lastLoginAt)},
                                           {"device_id", "dev-" + entry.id}})
                  : QJsonValue(QJsonValue::Null)},
-            {"gem", entry.hasGem ? QJsonValue(QJsonObject{{"id", 1},
+            {"gem", entry.hasGem ? QJsonValue(QJsonObject{{"id", "gem-1"},
                                                           {"name", "Sales Coach"},
                                                           {"description", "Drafts replies."}})
                                  : QJsonValue(QJsonValue::Null)},

@@ -44,6 +44,7 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Knowledge", "View core knowledge", "view_core_knowledge", "YYYYY-Y"},
     {"Workspace", "Knowledge", "Edit core knowledge", "edit_core_knowledge", "YYY----"},
     {"Workspace", "Calendar", "Edit event calendar", "edit_event_calendar", "YYY----"},
+    {"AI", "AI API", "Configure AI API", "ai_api_config", "Y------"},
 };
 const char* const kDevSystemKeys[] = {"owner", "bod",        "management", "supervisor",
                                       "staff", "contractor", "entry"};

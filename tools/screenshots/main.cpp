@@ -8,6 +8,7 @@
 #include "message_search_shots.h"
 #include "rendering_action_shots.h"
 #include "rendering_shots.h"
+#include "ai_api_shots.h"
 #include "role_shots.h"
 #include "sample_chat_page.h"
 #include "shot_settle.h"
@@ -290,6 +291,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     ok = saveStorageShots(window, app, *container, out) && ok;
     ok = saveRoleShots(
              window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveAiApiShots(
+             window, app, *container, backend,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     ok = saveChatPageShots(

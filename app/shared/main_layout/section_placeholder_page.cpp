@@ -5,11 +5,14 @@
 #include "common_widget/views/disconnected_view.h"
 #include "core/network/connectivity_providers.h"
 #include "core/network/ping_client.h"
+#include "features/ai_api/presentation/ai_api_providers.h"
+#include "features/ai_api/presentation/pages/ai_api_page.h"
 #include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
 #include "features/role_permission/presentation/pages/role_and_permission_list_desktop_page.h"
 #include "features/storage/presentation/pages/storage_management_page.h"
 #include "l10n/app_localizations.h"
 #include "utils/layout/page_pusher.h"
+#include "utils/layout/screen_size_util.h"
 
 #include "framework/state/provider_container.h"
 
@@ -36,6 +39,7 @@ SectionPlaceholderPage::SectionPlaceholderPage(ProviderContainer& container, App
     subtitle_->setAlignment(Qt::AlignCenter);
     if (tab_ == AppTab::settings) {
         buildSettings();
+        buildAiGroup();
     } else {
         auto* contentLayout = new QVBoxLayout(content_);
         title_->setAlignment(Qt::AlignCenter);
@@ -127,6 +131,38 @@ void SectionPlaceholderPage::showRoles() {
     showDetail(rolesPage_, [this] { return new RoleAndPermissionListDesktopPage(container_); });
 }
 
+QWidget* SectionPlaceholderPage::buildAiGroup() {
+    aiGroup_ = new QWidget(content_);
+    addSettingsEntry(aiGroup_);
+    aiGroup_->setObjectName(QStringLiteral("aiServiceIntegrations"));
+    auto* column = new QVBoxLayout(aiGroup_);
+    column->setContentsMargins(0, 0, 0, 0);
+    aiGroupTitle_ = new QLabel(aiGroup_);
+    column->addWidget(aiGroupTitle_);
+    aiApiEntry_ = new PermissionGate(container_, QStringLiteral("ai_api_config"), [this] {
+        auto* entry = new CommonButton(AppLocalizations::orEnglish(this).ai_chat_integration());
+        entry->setObjectName(QStringLiteral("chatAiIntegrationEntry"));
+        entry->setProperty("entryKey", QStringLiteral("chat_ai_integration"));
+        entry->setOnPressed([this] { showAiApi(); });
+        return entry;
+    });
+    column->addWidget(aiApiEntry_);
+    // In individual key mode each member connects keys from the assistant page instead.
+    container_.listen(
+        aiKeyModeProvider, aiGroup_,
+        [this](const QString& mode) { aiGroup_->setVisible(mode != QLatin1String("individual")); },
+        true);
+    return aiGroup_;
+}
+
+void SectionPlaceholderPage::showAiApi() {
+    if (!ScreenSizeUtil::isDesktopSize(this)) {
+        pagePusher(this, new AiApiPage(container_, false));
+        return;
+    }
+    showDetail(aiApiPage_, [this] { return new AiApiPage(container_, true); });
+}
+
 bool SectionPlaceholderPage::showsDisconnected() const {
     return !disconnected_->isHidden();
 }
@@ -151,5 +187,8 @@ void SectionPlaceholderPage::retranslate() {
     if (dataStorageEntry_) {
         dataStorageEntry_->setText(texts.data_storage_title());
         dashboardEntry_->setText(texts.data_storage_dashboard());
+    }
+    if (aiGroupTitle_) {
+        aiGroupTitle_->setText(texts.ai_service_integrations());
     }
 }

@@ -32,6 +32,11 @@ public:
     QWidget* rolesPage() const { return rolesPage_; }
     // The screen shown beside the entries; null before one was chosen.
     QWidget* shownDetail() const;
+    // "AI Service Integrations" › "Chat AI Integration", for holders of ai_api_config while
+    // the company's keys are not set by each member; it shows the AI API page.
+    QWidget* aiGroup() const { return aiGroup_; }
+    PermissionGate* aiApiEntry() const { return aiApiEntry_; }
+    QWidget* aiApiPage() const { return aiApiPage_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -44,6 +49,8 @@ private:
     // Shows `page` beside the entries, building it with `make` the first time.
     void showDetail(QWidget*& page, const std::function<QWidget*()>& make);
     void showRoles();
+    QWidget* buildAiGroup();
+    void showAiApi();
 
     ProviderContainer& container_;
     AppTab tab_;
@@ -58,4 +65,8 @@ private:
     CommonButton* dashboardEntry_ = nullptr;
     PermissionGate* rolesEntry_ = nullptr;
     QWidget* rolesPage_ = nullptr;
+    QWidget* aiGroup_ = nullptr;
+    QLabel* aiGroupTitle_ = nullptr;
+    PermissionGate* aiApiEntry_ = nullptr;
+    QWidget* aiApiPage_ = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/common_button.h"
 #include "common_widget/common_ink_well.h"
-#include "features/ai/presentation/api_disconnect_state.h"
+#include "features/ai_api/presentation/api_disconnect_state.h"
 #include "framework/state/provider_container.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"

@@ -4,7 +4,7 @@
 #include "dev_accounts.h"
 #include "dev_chat_world.h"
 #include "dev_world.h"
-#include "features/ai/data/datasources/ai_api_service.h"
+#include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/auth/data/remote/auth_repository_impl.h"
 #include "features/auth/domain/auth_enums.h"
 #include "features/auth/domain/auth_identifier.h"
@@ -491,4 +491,39 @@ TEST(DevWorldContract, RolesAgreeWithTheSessionAndWritesKeepNamesUnique) {
     ASSERT_TRUE(after && after->isSuccess());
     ASSERT_EQ(after->data()->size(), 1);
     EXPECT_EQ(after->data()->first().permissions, QStringList{"view_user"});
+}
+
+TEST(DevWorldContract, ShwePyisKeysConnectAndDisconnectAsTheAppReadsThem) {
+    DevWorld world;
+    const LoginResponse response =
+        world.signIn({QStringLiteral("email"), QStringLiteral("aungminthu@shwepyitrading.com.mm")});
+    ASSERT_TRUE(response.token.has_value());
+    world.h.tokens->setToken(*response.token);
+    AiApiService ai(*world.h.service);
+
+    auto configs = runTask(ai.getLlmConfigs());
+    ASSERT_TRUE(configs && configs->isSuccess());
+    ASSERT_EQ(configs->data()->size(), 1);
+    EXPECT_EQ(configs->data()->first().provider, QStringLiteral("chatgpt"));
+    EXPECT_TRUE(configs->data()->first().isConnected());
+
+    auto refused = runTask(ai.testApiKey(QStringLiteral("not-a-key"), QStringLiteral("claude")));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->error(), QStringLiteral("The API key is invalid."));
+    auto saved =
+        runTask(ai.testApiKey(QStringLiteral("sk-claude-1234567890"), QStringLiteral("claude")));
+    ASSERT_TRUE(saved && saved->isSuccess());
+    EXPECT_TRUE(saved->data()->id.has_value());
+
+    auto removed = runTask(ai.disconnectProvider(QStringLiteral("claude")));
+    ASSERT_TRUE(removed && removed->isSuccess());
+    auto models = runTask(ai.getLlmModels(QStringLiteral("chatgpt")));
+    ASSERT_TRUE(models && models->isSuccess());
+    EXPECT_FALSE(models->data()->isEmpty());
+    auto behaviour = runTask(ai.getBotBehavior());
+    ASSERT_TRUE(behaviour && behaviour->isSuccess());
+    EXPECT_TRUE(behaviour->data()->gem.has_value());
+    auto options = runTask(ai.getBotBehaviorOptions());
+    ASSERT_TRUE(options && options->isSuccess());
+    EXPECT_EQ(options->data()->categories.first().key, QStringLiteral("gender"));
 }

@@ -51,7 +51,7 @@ QString memberLine(const QJsonObject& json) {
                        opt(m.profile),
                        m.lastLogin ? opt(m.lastLogin->device) + '/' + opt(m.lastLogin->ipAddress)
                                    : "-",
-                       m.gem ? QString::number(m.gem->raw.size()) : "-",
+                       m.gem ? m.gem->id + "/" + m.gem->name : "-",
                        flag(m.isBot)}
         .join('|');
 }
@@ -96,9 +96,9 @@ TEST(MemberRecordsTest, EachRecordTakesDefaultsAndFailsWholeOnAWrongType) {
         {"member, all keys", memberLine,
          R"({"id":"7","name":"Aye","email":"a@x.mm","phone":"09","role":{"id":"r1","name":"Lead","slug":"lead"},
              "active":true,"status":"active","created_at":"2024-01-01","profile":"p.png",
-             "last_login":{"device":"Mac","ip_address":10,"logged_at":"x"},"gem":{"id":3,"name":"Tutor"},
+             "last_login":{"device":"Mac","ip_address":10,"logged_at":"x"},"gem":{"id":"g3","name":"Tutor"},
              "is_bot":true,"company":"c1","company_id":"c1"})",
-         "7|Aye|a@x.mm|09|r1/Lead/lead|1|active|2024-01-01|p.png|Mac/10|2|1"},
+         "7|Aye|a@x.mm|09|r1/Lead/lead|1|active|2024-01-01|p.png|Mac/10|g3/Tutor|1"},
         {"member, nothing given", memberLine, "{}", "||-|-|-|0|-|-|-|-|-|0"},
         {"member, nulls", memberLine,
          R"({"id":null,"name":null,"email":null,"active":null,"is_bot":null,"role":null,"company":null})",

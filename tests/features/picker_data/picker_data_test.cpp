@@ -4,8 +4,8 @@
 
 #include "core/socket/reverb_providers.h"
 #include "core/types/api_message_exception.h"
-#include "features/ai/data/datasources/ai_api_service.h"
-#include "features/ai/presentation/ai_providers.h"
+#include "features/ai_api/data/datasources/ai_api_service.h"
+#include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/member/data/datasources/member_remote_datasource.h"
 #include "features/member/presentation/member_providers.h"
 #include "features/role_permission/data/datasources/role_permission_remote_datasource.h"

@@ -8,6 +8,7 @@
 #include "core/network/ping_client.h"
 #include "core/socket/reverb_service.h"
 #include "core/socket/socket_channels.h"
+#include "features/ai_api/presentation/pages/ai_api_page.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/call/presentation/call_shell_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
@@ -326,5 +327,42 @@ TEST(MainLayoutShell, TheSettingsPlaceholderOffersRolesToHoldersOfViewRoles) {
         ASSERT_NE(page->rolesPage(), nullptr);
         EXPECT_EQ(page->rolesPage()->objectName(),
                   QStringLiteral("roleAndPermissionListDesktopPage"));
+    }
+}
+
+TEST(MainLayoutShell, TheSettingsPlaceholderOffersTheAiApiPageUnlessMembersSetTheirOwnKeys) {
+    struct Case {
+        QStringList permissions;
+        const char* keyMode;
+        bool groupShown;
+        bool entryGranted;
+    };
+    const Case cases[] = {
+        {{"ai_api_config"}, "company", true, true},
+        {{}, "company", true, false},
+        {{"ai_api_config"}, "individual", false, true},
+    };
+    for (const Case& c : cases) {
+        MainLayoutHarness h;
+        ProviderContainer& container = h.signIn({.permissions = c.permissions});
+        MainLayout& layout = h.open(QSize(1280, 800));
+        Company company = *container.read(sessionProvider).state().currentCompany;
+        company.llmConfigMode = QString::fromLatin1(c.keyMode);
+        container.read(sessionProvider).updateCurrentCompany(company);
+        container.read(selectedTabProvider).select(AppTab::settings);
+        auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->aiGroup()->isVisibleTo(page), c.groupShown) << c.keyMode;
+        EXPECT_EQ(page->aiApiEntry()->isGranted(), c.entryGranted) << c.keyMode;
+        if (!c.groupShown || !c.entryGranted) {
+            continue;
+        }
+        auto* entry = qobject_cast<CommonButton*>(page->aiApiEntry()->content());
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text(), QStringLiteral("Chat AI Integration"));
+        click(entry);
+        auto* aiPage = qobject_cast<AiApiPage*>(page->aiApiPage());
+        ASSERT_NE(aiPage, nullptr);
+        EXPECT_TRUE(aiPage->isEmbedded());
     }
 }

@@ -13,24 +13,6 @@ std::optional<QDateTime> timeOf(const QJsonObject& object, const char* key) {
     return value.isString() ? parseLenientDateTime(value.toString()) : std::nullopt;
 }
 
-// The AI features are not built yet: nothing is configured, listed or open.
-class UnavailableLlmChatSocketPort final : public LlmChatSocketPort {
-public:
-    QList<AiProviderRef> configuredProviders() override { return {}; }
-    void addSessionFromSocket(const QString&, const LlmChatSessionFrame&) override {}
-    bool sessionListExists(const QString&) override { return false; }
-    void removeSessionFromSocket(const QString&, const QString&) override {}
-    std::optional<QString> selectedSessionId() override { return std::nullopt; }
-    void clearSelectedSession() override {}
-    std::optional<QString> selectedProviderKey() override { return std::nullopt; }
-    bool openChatShowsSession(const QString&, const QString&) override { return false; }
-    void startNewChat(const QString&) override {}
-    void applyMessageFromSocket(const QString&, const LlmAskMessage&) override {}
-    void applyAskMessageById(const QString&, const QString&, const QString&,
-                             const QString&) override {}
-    void invalidateBotBehavior() override {}
-};
-
 } // namespace
 
 LlmChatSessionFrame LlmChatSessionFrame::fromJson(const QJsonObject& json) {
@@ -44,9 +26,3 @@ LlmChatSessionFrame LlmChatSessionFrame::fromJson(const QJsonObject& json) {
     session.data = json;
     return session;
 }
-
-const Provider<std::shared_ptr<LlmChatSocketPort>> llmChatSocketPortProvider(
-    [](Ref&) -> std::shared_ptr<LlmChatSocketPort> {
-        return std::make_shared<UnavailableLlmChatSocketPort>();
-    },
-    {.name = "llmChatSocketPort"});

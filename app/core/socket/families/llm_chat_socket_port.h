@@ -44,8 +44,8 @@ struct LlmAskMessage {
 
 // What the personal AI chat family does to the AI features: the session lists per provider
 // key, the open chats per configuration, the selections of the assistant page and the
-// user's assistant behaviour. The AI features implement it; until they exist the family
-// gets the stand-in: no providers, no lists, no open chat.
+// user's assistant behaviour. The AI features implement it (features/ai_api defines the
+// provider).
 class LlmChatSocketPort {
 public:
     virtual ~LlmChatSocketPort() = default;

@@ -3,7 +3,7 @@
 #include "common_widget/fields/text_controller.h"
 #include "common_widget/type_ahead/common_type_ahead.h"
 #include "core/types/api_message_exception.h"
-#include "features/ai/presentation/ai_providers.h"
+#include "features/ai_api/presentation/ai_api_providers.h"
 #include "framework/async/coro.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ai/domain/entities/ai_behavior_option.h"
+#include "features/ai_api/domain/entities/ai_behavior_option.h"
 #include "framework/state/async_value.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/ai/domain/entities/ai_behavior.h"
+#include "features/ai_api/domain/entities/ai_behavior.h"
 #include "features/member/domain/entities/last_login.h"
 #include "features/member/domain/entities/member_role.h"
 
