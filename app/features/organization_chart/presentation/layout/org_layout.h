@@ -26,7 +26,7 @@ struct OrgLayout {
 
     // Top-left corner of each placed department's card.
     QHash<QString, QPointF> positions;
-    QSizeF size;
+    QSizeF size{0, 0};
     QList<OrgEdge> edges;
 };
 
