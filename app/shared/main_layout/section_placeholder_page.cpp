@@ -6,10 +6,12 @@
 #include "core/network/connectivity_providers.h"
 #include "core/network/ping_client.h"
 #include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
+#include "features/organization_chart/presentation/pages/organization_chart_page.h"
 #include "features/role_permission/presentation/pages/role_and_permission_list_desktop_page.h"
 #include "features/storage/presentation/pages/storage_management_page.h"
 #include "l10n/app_localizations.h"
 #include "utils/layout/page_pusher.h"
+#include "utils/layout/screen_size_util.h"
 
 #include "framework/state/provider_container.h"
 
@@ -76,6 +78,19 @@ QWidget* SectionPlaceholderPage::buildSettingsEntries() {
         return entry;
     });
     row->addWidget(rolesEntry_);
+    organizationChartEntry_ =
+        new PermissionGate(container_, QStringLiteral("view_department"), [this]() -> QWidget* {
+            // The hub lists the chart on desktop-sized windows only.
+            if (!ScreenSizeUtil::isDesktopSize(this)) {
+                return nullptr;
+            }
+            auto* entry = new CommonButton(AppLocalizations::orEnglish(this).org_chart_title());
+            entry->setObjectName(QStringLiteral("organizationChartEntry"));
+            entry->setProperty("entryKey", QStringLiteral("organization_chart"));
+            entry->setOnPressed([this] { showOrganizationChart(); });
+            return entry;
+        });
+    row->addWidget(organizationChartEntry_);
     return entries;
 }
 
@@ -89,13 +104,22 @@ void SectionPlaceholderPage::showRoles() {
     content_->hide();
 }
 
+void SectionPlaceholderPage::showOrganizationChart() {
+    if (organizationChartPage_ || rolesPage_) {
+        return;
+    }
+    organizationChartPage_ = new OrganizationChartPage(container_);
+    layout()->addWidget(organizationChartPage_);
+    content_->hide();
+}
+
 bool SectionPlaceholderPage::showsDisconnected() const {
     return !disconnected_->isHidden();
 }
 
 void SectionPlaceholderPage::refreshConnection() {
     const bool offline = container_.read(checkHasInternetProvider).state() == false;
-    content_->setVisible(!offline && !rolesPage_);
+    content_->setVisible(!offline && !rolesPage_ && !organizationChartPage_);
     disconnected_->setVisible(offline);
 }
 

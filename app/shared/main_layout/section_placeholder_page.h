@@ -24,6 +24,9 @@ public:
     // "Role & Permission", for holders of view_roles; it shows the role list in this area.
     PermissionGate* rolesEntry() const { return rolesEntry_; }
     QWidget* rolesPage() const { return rolesPage_; }
+    // "Organization Chart", for holders of view_department on desktop-sized windows.
+    PermissionGate* organizationChartEntry() const { return organizationChartEntry_; }
+    QWidget* organizationChartPage() const { return organizationChartPage_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -33,6 +36,7 @@ private:
     void refreshConnection();
     QWidget* buildSettingsEntries();
     void showRoles();
+    void showOrganizationChart();
 
     ProviderContainer& container_;
     AppTab tab_;
@@ -44,4 +48,6 @@ private:
     CommonButton* dashboardEntry_ = nullptr;
     PermissionGate* rolesEntry_ = nullptr;
     QWidget* rolesPage_ = nullptr;
+    PermissionGate* organizationChartEntry_ = nullptr;
+    QWidget* organizationChartPage_ = nullptr;
 };
