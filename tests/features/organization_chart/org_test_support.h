@@ -2,6 +2,7 @@
 
 #include "api_harness.h"
 
+#include "common_widget/permission/current_permissions_provider.h"
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/socket/reverb_providers.h"
 #include "features/auth/data/error_report_scope.h"
@@ -39,9 +40,14 @@ inline QJsonObject orgMemberJson(const QString& id, const QString& name) {
 // The fake backend on loopback, virtual time, and a session container whose department and
 // roster calls go to the fake backend.
 struct OrgHarness {
-    OrgHarness()
+    static QSet<QString> allPermissions() {
+        return {"view_department", "create_department", "update_department", "delete_department"};
+    }
+
+    explicit OrgHarness(QSet<QString> permissions = allPermissions())
         : container(
-              {organizationRemoteDatasourceProvider.overrideWith([this](Ref&) {
+              {currentPermissionsProvider.overrideWithValue(std::move(permissions)),
+               organizationRemoteDatasourceProvider.overrideWith([this](Ref&) {
                    return std::make_shared<OrganizationRemoteDatasource>(*api.service);
                }),
                memberRemoteDatasourceProvider.overrideWith([this](Ref&) {
