@@ -5,6 +5,9 @@
 #include "features/organization_chart/presentation/organization_providers.h"
 #include "framework/state/ref.h"
 
+#include <QMetaObject>
+#include <QObject>
+
 namespace {
 
 void logDepartmentForm(const QString& message) {
@@ -102,8 +105,15 @@ DepartmentFormState DepartmentFormNotifier::build(Ref& ref) {
     form.initialMembersShareReports = form.membersShareReports;
     form.initialColorCode = form.colorCode;
     form.isSeeding = true;
-    // Runs on its own; the state is published when build() returns, before it can land.
-    loadFullMembers();
+    // Started after build() has published the seeded form, so the detail always lands on it.
+    QMetaObject::invokeMethod(
+        ref.lifetime(),
+        [this, alive = guard()] {
+            if (alive) {
+                loadFullMembers();
+            }
+        },
+        Qt::QueuedConnection);
     return form;
 }
 

@@ -6,61 +6,99 @@
 
 OrganizationIndex::OrganizationIndex(QList<Department> departments)
     : departments_(std::move(departments)) {
-    byId_.reserve(departments_.size());
+    numbers_.reserve(departments_.size());
+    firstDepartment_.reserve(departments_.size());
     for (int i = 0; i < departments_.size(); ++i) {
         const Department& department = departments_[i];
+        const int number = numberOf(department.id);
+        if (firstDepartment_[number] < 0) {
+            firstDepartment_[number] = i;
+        }
         if (department.parentId) {
-            children_[*department.parentId].append(i);
+            const int parent = numberOf(*department.parentId);
+            children_[parent].append(i);
+            childNumbers_[parent].append(number);
         }
     }
-    // Backwards, so a repeated id finds its first department.
-    for (int i = int(departments_.size()) - 1; i >= 0; --i) {
-        byId_.insert(departments_[i].id, i);
+    QList<qint64> stamps;
+    stamps.reserve(departments_.size());
+    for (const Department& department : departments_) {
+        stamps.append(department.orderStamp.toMSecsSinceEpoch());
     }
     for (QList<int>& group : children_) {
-        std::stable_sort(group.begin(), group.end(), [this](int a, int b) {
-            return departments_[a].orderStamp < departments_[b].orderStamp;
-        });
+        if (group.size() > 1) {
+            std::stable_sort(group.begin(), group.end(),
+                             [&stamps](int a, int b) { return stamps[a] < stamps[b]; });
+        }
     }
+    descendantCounts_.fill(-1, numbers_.size());
+    seenMark_.fill(0, numbers_.size());
+}
+
+int OrganizationIndex::numberOf(const QString& id) {
+    const auto found = numbers_.constFind(id);
+    if (found != numbers_.cend()) {
+        return *found;
+    }
+    const int number = int(numbers_.size());
+    numbers_.insert(id, number);
+    firstDepartment_.append(-1);
+    children_.append(QList<int>());
+    childNumbers_.append(QList<int>());
+    return number;
 }
 
 const Department* OrganizationIndex::find(const QString& id) const {
-    const auto found = byId_.constFind(id);
-    return found == byId_.cend() ? nullptr : &departments_[*found];
+    const auto found = numbers_.constFind(id);
+    if (found == numbers_.cend() || firstDepartment_[*found] < 0) {
+        return nullptr;
+    }
+    return &departments_[firstDepartment_[*found]];
 }
 
 QList<Department> OrganizationIndex::childrenOf(const QString& id) const {
     QList<Department> children;
-    for (const int index : children_.value(id)) {
+    const auto found = numbers_.constFind(id);
+    if (found == numbers_.cend()) {
+        return children;
+    }
+    for (const int index : children_[*found]) {
         children.append(departments_[index]);
     }
     return children;
 }
 
 int OrganizationIndex::childCount(const QString& id) const {
-    const auto group = children_.constFind(id);
-    return group == children_.cend() ? 0 : int(group->size());
+    const auto found = numbers_.constFind(id);
+    return found == numbers_.cend() ? 0 : int(children_[*found].size());
 }
 
 int OrganizationIndex::descendantCount(const QString& id) const {
-    QSet<QString> seen{id};
-    QList<QString> queue{id};
+    const auto found = numbers_.constFind(id);
+    if (found == numbers_.cend()) {
+        return 0;
+    }
+    const int key = *found;
+    if (descendantCounts_[key] >= 0) {
+        return descendantCounts_[key];
+    }
+    // Breadth first over numbers; a mark per walk keeps every id counted once.
+    const quint32 mark = ++walk_;
+    seenMark_[key] = mark;
+    queue_.clear();
+    queue_.append(key);
     int count = 0;
-    for (qsizetype head = 0; head < queue.size(); ++head) {
-        const auto group = children_.constFind(queue[head]);
-        if (group == children_.cend()) {
-            continue;
-        }
-        for (const int child : *group) {
-            const QString& childId = departments_[child].id;
-            if (seen.contains(childId)) {
+    for (qsizetype head = 0; head < queue_.size(); ++head) {
+        for (const int child : childNumbers_[queue_[head]]) {
+            if (seenMark_[child] == mark) {
                 continue;
             }
-            seen.insert(childId);
-            queue.append(childId);
+            seenMark_[child] = mark;
+            queue_.append(child);
             ++count;
         }
     }
+    descendantCounts_[key] = count;
     return count;
 }
 

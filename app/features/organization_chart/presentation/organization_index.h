@@ -26,7 +26,19 @@ public:
     QStringList pathNames(const QString& id, bool includeSelf) const;
 
 private:
+    int numberOf(const QString& id);
+
     QList<Department> departments_;
-    QHash<QString, int> byId_;
-    QHash<QString, QList<int>> children_;
+    // Every id seen (as a department or a parent) gets a number; lookups and walks use it.
+    QHash<QString, int> numbers_;
+    // By number: the first department with that id (-1: only a parent id), the departments
+    // under it in server order, and their numbers.
+    QList<int> firstDepartment_;
+    QList<QList<int>> children_;
+    QList<QList<int>> childNumbers_;
+    // Filled as counts are asked for, so a list's count of one department is walked once.
+    mutable QList<int> descendantCounts_;
+    mutable QList<quint32> seenMark_;
+    mutable quint32 walk_ = 0;
+    mutable QList<int> queue_;
 };

@@ -10,6 +10,8 @@
 #include "shared/env.h"
 
 #include <QHash>
+#include <QMetaObject>
+#include <QObject>
 
 namespace {
 
@@ -53,8 +55,16 @@ const AsyncNotifierProvider<ActiveDepartmentsNotifier>
 
 QList<Department> OrganizationNotifier::build(Ref& ref) {
     repository_ = ref.watch(organizationRepositoryProvider);
-    // Runs on its own; the list shows empty until it lands.
-    loadInitial();
+    // Started after build() has published the empty list, so even an answer that comes at
+    // once lands on it; a rebuild or disposal drops the pending start.
+    QMetaObject::invokeMethod(
+        ref.lifetime(),
+        [this, alive = guard()] {
+            if (alive) {
+                loadInitial();
+            }
+        },
+        Qt::QueuedConnection);
     return {};
 }
 

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -41,6 +42,10 @@ namespace {
 constexpr QRgb kOrgConnectorColor = 0xFF979DD6;
 constexpr QRgb kOrgDeleteRed = 0xFFEF4444;
 constexpr qreal kOrgClickSlop = 4;
+// Room around a card picture for its border and shadow.
+constexpr qreal kOrgCardBleed = 4;
+// Pictures kept before they are all drawn again (a few screens' worth).
+constexpr qsizetype kOrgCardPictureLimit = 600;
 // The icons are drawn once at the largest zoom, so they stay sharp when scaled.
 constexpr qreal kOrgIconResolution = 2.5 * 2;
 
@@ -126,6 +131,7 @@ void OrganizationChartCanvas::refresh() {
     std::shared_ptr<const OrganizationIndex> index = container_.read(organizationIndexProvider);
     if (index != index_) {
         index_ = std::move(index);
+        cardPictures_.clear();
         layout_ = computeOrgLayout(index_->departments());
         placed_.clear();
         placedById_.clear();
@@ -274,6 +280,7 @@ QImage OrganizationChartCanvas::avatarImage(const QString& profile) {
                 const int side = int(std::ceil(2 * DepartmentNodeCard::kAvatarRadius *
                                                devicePixelRatioF() * kMaxScale));
                 current->image = decodeImageBytes(current->entry->state().value(), side, side);
+                cardPictures_.clear();
                 viewport_->update();
             };
             connect(fresh.entry.get(), &ImageCacheEntry::changed, this, decode);
@@ -321,14 +328,50 @@ void OrganizationChartCanvas::paintPlane(QPainter& painter, const QRectF& viewpo
         return member.profile ? avatarImage(*member.profile) : QImage();
     };
     const QList<Department>& departments = index_->departments();
+    // Pixels go through card pictures; a recording device gets every card's drawing calls.
+    const bool pictures =
+        painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+    const qreal zoom = scale();
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (cardPictures_.size() > kOrgCardPictureLimit) {
+        cardPictures_.clear();
+    }
     for (const auto& [listIndex, box] : placed_) {
         if (!box.intersects(visible)) {
             continue;
         }
         const Department& department = departments[listIndex];
-        const DepartmentNodeCard card(department, selectedId_ == department.id,
-                                      index_->childCount(department.id), showsMenu);
-        card.paint(painter, box.topLeft(), look, texts, menuIcon_, avatar);
+        const bool selected = selectedId_ == department.id;
+        const DepartmentNodeCard card(department, selected, index_->childCount(department.id),
+                                      showsMenu);
+        if (!pictures) {
+            card.paint(painter, box.topLeft(), look, texts, menuIcon_, avatar);
+            continue;
+        }
+        CardPicture& picture = cardPictures_[listIndex];
+        if (picture.image.isNull() || picture.scale != zoom || picture.selected != selected ||
+            picture.showsMenu != showsMenu || picture.surface != look.surface.rgba() ||
+            picture.texts != &texts) {
+            const QRectF area =
+                box.adjusted(-kOrgCardBleed, -kOrgCardBleed, kOrgCardBleed, kOrgCardBleed);
+            picture.image =
+                QImage((area.size() * zoom * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            picture.image.setDevicePixelRatio(zoom * ratio);
+            picture.image.fill(Qt::transparent);
+            QPainter cardPainter(&picture.image);
+            cardPainter.setRenderHint(QPainter::Antialiasing);
+            cardPainter.setRenderHint(QPainter::TextAntialiasing);
+            cardPainter.setFont(painter.font());
+            card.paint(cardPainter, QPointF(kOrgCardBleed, kOrgCardBleed), look, texts, menuIcon_,
+                       avatar);
+            picture.scale = zoom;
+            picture.selected = selected;
+            picture.showsMenu = showsMenu;
+            picture.surface = look.surface.rgba();
+            picture.texts = &texts;
+        }
+        painter.drawImage(QPointF(box.left() - kOrgCardBleed, box.top() - kOrgCardBleed),
+                          picture.image);
     }
     if (selectedId_ && placedById_.contains(*selectedId_) &&
         permissions_.hasPermission(QStringLiteral("create_department"))) {

@@ -64,6 +64,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A card drawn once at the current zoom; frames then copy it.
+    struct CardPicture {
+        QImage image;
+        qreal scale = 0;
+        bool selected = false;
+        bool showsMenu = false;
+        // The theme and language it was drawn in.
+        QRgb surface = 0;
+        const void* texts = nullptr;
+    };
+
     struct AvatarSlot {
         std::shared_ptr<ImageCacheEntry> entry;
         QImage image;
@@ -99,6 +110,7 @@ private:
     QImage menuIcon_;
     QImage plusIcon_;
     QHash<QString, AvatarSlot> avatars_;
+    QHash<int, CardPicture> cardPictures_;
     QPointer<CommonPopupMenu> menu_;
     QPointF pressPos_;
     QPointF lastPos_;
