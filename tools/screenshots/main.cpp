@@ -6,6 +6,7 @@
 #include "composer_shots.h"
 #include "main_window.h"
 #include "message_search_shots.h"
+#include "organization_shots.h"
 #include "rendering_action_shots.h"
 #include "rendering_shots.h"
 #include "role_shots.h"
@@ -307,6 +308,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
     ok = saveStorageShots(window, app, *container, out) && ok;
     ok = saveRoleShots(
              window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveOrganizationShots(
+             window, app, *container, backend,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     ok = saveChatPageShots(

@@ -9,6 +9,7 @@
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
+#include "common_widget/elided_label.h"
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/permission/permission_gate.h"
 #include "features/organization_chart/presentation/pages/organization_chart_page.h"
@@ -22,8 +23,9 @@
 #include "shared/toast/app_toast.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -408,4 +410,63 @@ TEST_F(OrgChartWidgetTest, DetailSheetShowsPlaceAndMembers) {
         EXPECT_EQ(names, c.members) << c.id;
         EXPECT_EQ(sheet.findChild<QLabel*>("departmentNoMembers") != nullptr, c.members.isEmpty());
     }
+}
+
+TEST_F(OrgChartWidgetTest, EditFormShowsNamedChipsAndPlaceholdersForUnknownNames) {
+    open();
+    QPointer<FakeHttpResponder> pending;
+    h->api.backend.onDeferred(
+        "GET", "/departments/a",
+        [&pending](const FakeHttpRequest&, FakeHttpResponder* responder) { pending = responder; });
+    h->api.backend.onJson("GET", "/company/member-list/select", 200,
+                          QJsonObject{{"data", QJsonArray{}}});
+    DepartmentFormSideSheet::open(page, h->container,
+                                  {std::nullopt, QStringLiteral("a"), DepartmentFormMode::edit});
+    auto* sheet = navigator->findChild<DepartmentFormSideSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sheet->seedingPlaceholder()->isVisible());
+    EXPECT_EQ(sheet->staffPicker(), nullptr);
+    EXPECT_FALSE(sheet->submitButton()->hasAction());
+    ASSERT_TRUE(spinUntil([&] { return !pending.isNull(); }));
+    pending->send(FakeHttpReply::json(
+        200, QJsonObject{{"data", orgDepartmentJson("a", "Sales Team", "root",
+                                                    QJsonArray{orgMemberJson("u1", "Aye"),
+                                                               orgMemberJson("u4", "Daw")},
+                                                    QJsonArray{"u1", "u4", "u9"})}}));
+    ASSERT_TRUE(spinUntil([&] { return sheet->staffPicker() != nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sheet->seedingPlaceholder()->isVisible());
+    QStringList names;
+    for (ElidedLabel* label : sheet->staffChips()->findChildren<ElidedLabel*>("staffChipName")) {
+        names << label->fullText();
+    }
+    EXPECT_EQ(names, (QStringList{"Aye", "Daw"}));
+    EXPECT_EQ(sheet->staffChips()->findChildren<QWidget*>("staffChipPlaceholder").size(), 1);
+    EXPECT_TRUE(sheet->staffChips()->isVisible());
+    EXPECT_GT(sheet->staffChips()->height(), 0);
+    // Removing a named member's chip changes the selection, which makes the edit savable.
+    auto* remove = sheet->staffChips()->findChildren<InkIconButton*>("staffChipRemove").first();
+    QTest::mouseClick(remove, Qt::LeftButton);
+    const DepartmentFormState& state =
+        h->container
+            .read(departmentFormProvider(
+                {std::nullopt, QStringLiteral("a"), DepartmentFormMode::edit}))
+            .state();
+    EXPECT_EQ(state.selectedStaffIds, (QStringList{"u4", "u9"}));
+    EXPECT_TRUE(sheet->submitButton()->hasAction());
+}
+
+TEST_F(OrgChartWidgetTest, EditFormChipsShowWhenTheDetailChangesNothing) {
+    open();
+    h->api.backend.onJson("GET", "/departments/a", 500, QJsonObject{{"message", "down"}});
+    DepartmentFormSideSheet::open(page, h->container,
+                                  {std::nullopt, QStringLiteral("a"), DepartmentFormMode::edit});
+    auto* sheet = navigator->findChild<DepartmentFormSideSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return sheet->staffPicker() != nullptr; }));
+    spinUntil([] { return false; }, 50);
+    EXPECT_EQ(sheet->staffChips()->findChildren<QWidget*>("staffChipPlaceholder").size(), 2);
+    EXPECT_TRUE(sheet->staffChips()->isVisible());
+    EXPECT_GT(sheet->staffChips()->height(), 0);
 }

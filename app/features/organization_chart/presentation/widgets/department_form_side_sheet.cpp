@@ -36,18 +36,23 @@ constexpr QRgb kDepartmentFormBrand = 0xFF1D2AA6;
 constexpr QRgb kDepartmentFormDefaultSwatch = 0xFF2437E0;
 constexpr int kDepartmentChipGap = 8;
 
-// Places its children left to right, wrapping rows, 8 apart.
+// Places its children left to right, wrapping rows, 8 apart, and takes the height the rows
+// need at its width.
 class DepartmentChipWrap : public QWidget {
 public:
     using QWidget::QWidget;
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(width, false); }
-    QSize sizeHint() const override { return QSize(width(), heightForWidth(width())); }
-    QSize minimumSizeHint() const override { return QSize(0, heightForWidth(width())); }
+    void relayout() {
+        const int needed = place(std::max(width(), 1), true);
+        if (minimumHeight() != needed) {
+            setMinimumHeight(needed);
+            updateGeometry();
+        }
+    }
+    QSize sizeHint() const override { return QSize(0, minimumHeight()); }
 
 protected:
-    void resizeEvent(QResizeEvent*) override { place(width(), true); }
+    void resizeEvent(QResizeEvent*) override { relayout(); }
 
 private:
     int place(int width, bool apply) const {
@@ -66,7 +71,7 @@ private:
                 rowHeight = 0;
             }
             if (apply) {
-                const_cast<QWidget*>(chip)->setGeometry(QRect(QPoint(x, y), size));
+                chip->setGeometry(QRect(QPoint(x, y), size));
             }
             x += size.width() + kDepartmentChipGap;
             rowHeight = std::max(rowHeight, size.height());
@@ -398,16 +403,8 @@ void DepartmentFormSideSheet::rebuildChips(const DepartmentFormState& state) {
         chip->show();
     }
     chips_->setVisible(!state.selectedStaffIds.isEmpty());
-    chips_->updateGeometry();
-    QMetaObject::invokeMethod(
-        chips_,
-        [chips = QPointer<QWidget>(chips_)] {
-            if (chips) {
-                chips->resize(chips->width(), chips->heightForWidth(chips->width()));
-                chips->updateGeometry();
-            }
-        },
-        Qt::QueuedConnection);
+    // The old chips leave later; their hidden flag already keeps them out of the rows.
+    static_cast<DepartmentChipWrap*>(chips_)->relayout();
 }
 
 void DepartmentFormSideSheet::applyState(const DepartmentFormState& state) {
