@@ -79,11 +79,7 @@ QWidget* SectionPlaceholderPage::buildSettingsEntries() {
     });
     row->addWidget(rolesEntry_);
     organizationChartEntry_ =
-        new PermissionGate(container_, QStringLiteral("view_department"), [this]() -> QWidget* {
-            // The hub lists the chart on desktop-sized windows only.
-            if (!ScreenSizeUtil::isDesktopSize(this)) {
-                return nullptr;
-            }
+        new PermissionGate(container_, QStringLiteral("view_department"), [this] {
             auto* entry = new CommonButton(AppLocalizations::orEnglish(this).org_chart_title());
             entry->setObjectName(QStringLiteral("organizationChartEntry"));
             entry->setProperty("entryKey", QStringLiteral("organization_chart"));
@@ -128,6 +124,14 @@ void SectionPlaceholderPage::changeEvent(QEvent* event) {
         retranslate();
     }
     QWidget::changeEvent(event);
+}
+
+void SectionPlaceholderPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The hub lists the chart on desktop-sized windows only.
+    if (organizationChartEntry_) {
+        organizationChartEntry_->setVisible(ScreenSizeUtil::isDesktopSize(this));
+    }
 }
 
 void SectionPlaceholderPage::retranslate() {
