@@ -8,6 +8,7 @@
 #include "features/auth/data/error_report_scope.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/member/data/datasources/member_remote_datasource.h"
+#include "features/member/data/repositories/member_repository_impl.h"
 #include "features/member/presentation/member_providers.h"
 #include "features/organization_chart/data/datasources/organization_remote_datasource.h"
 #include "features/organization_chart/presentation/organization_providers.h"
@@ -53,6 +54,13 @@ struct OrgHarness {
                memberRemoteDatasourceProvider.overrideWith([this](Ref&) {
                    return std::make_shared<MemberRemoteDatasource>(*api.service, api.time);
                }),
+               // The roster calls alone: no cache behind them.
+               memberRepositoryProvider.overrideWith(
+                   [](Ref& ref) -> std::shared_ptr<MemberRepository> {
+                       return std::make_shared<MemberRepositoryImpl>(
+                           ref.watch(memberRemoteDatasourceProvider), nullptr, nullptr,
+                           ref.timeSource());
+                   }),
                reverbServiceProvider.overrideWithValue(nullptr),
                secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
                errorReportScopeProvider.overrideWithValue(std::make_shared<SilentReportScope>())},

@@ -2,7 +2,7 @@
 
 #include "base_repositories/api/base_api_service.h"
 #include "core/logging/dev_log.h"
-#include "features/member/data/datasources/member_remote_datasource.h"
+#include "features/member/domain/repositories/member_repository.h"
 #include "features/member/presentation/member_providers.h"
 #include "features/organization_chart/data/datasources/organization_remote_datasource.h"
 #include "features/organization_chart/data/repositories/organization_repository_impl.h"
@@ -198,7 +198,7 @@ const ProviderFamily<int, QString> descendantCountProvider(
 QCoro::Task<QList<DepartmentMember>> DepartmentMembersNotifier::build(Ref& ref) {
     const std::shared_ptr<OrganizationRepository> repository =
         ref.read(organizationRepositoryProvider);
-    const std::shared_ptr<MemberRemoteDatasource> roster = ref.read(memberRemoteDatasourceProvider);
+    const std::shared_ptr<MemberRepository> roster = ref.read(memberRepositoryProvider);
     const QList<Department> listed = ref.read(organizationProvider).state();
     const QString departmentId = departmentId_;
 
@@ -223,11 +223,11 @@ QCoro::Task<QList<DepartmentMember>> DepartmentMembersNotifier::build(Ref& ref) 
     if (ids.isEmpty()) {
         co_return QList<DepartmentMember>{};
     }
-    QCoro::Task<Result<CompanyMemberListResponse>> rosterRequest =
-        roster->fetchCompanySelectMembers(QStringLiteral("active"));
-    const Result<CompanyMemberListResponse> members = co_await rosterRequest;
+    // The active roster from the server each time, not the cached one.
+    QCoro::Task<Result<QList<CompanyMember>>> rosterRequest = roster->fetchActiveCompanyMembers();
+    const Result<QList<CompanyMember>> members = co_await rosterRequest;
     if (const auto* success = members.success()) {
-        for (const CompanyMember& member : success->data.members) {
+        for (const CompanyMember& member : success->data) {
             std::optional<QString> profile = member.profile;
             if (profile && profile->isEmpty()) {
                 profile.reset();
