@@ -466,7 +466,12 @@ TEST_F(OrgChartWidgetTest, EditFormChipsShowWhenTheDetailChangesNothing) {
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(spinUntil([&] { return sheet->staffPicker() != nullptr; }));
     spinUntil([] { return false; }, 50);
-    EXPECT_EQ(sheet->staffChips()->findChildren<QWidget*>("staffChipPlaceholder").size(), 2);
+    const QList<QWidget*> placeholders =
+        sheet->staffChips()->findChildren<QWidget*>("staffChipPlaceholder");
+    ASSERT_EQ(placeholders.size(), 2);
     EXPECT_TRUE(sheet->staffChips()->isVisible());
-    EXPECT_GT(sheet->staffChips()->height(), 0);
+    EXPECT_GE(sheet->staffChips()->height(), 32);
+    // Grey boxes of 92 × 32, side by side without overlapping.
+    EXPECT_EQ(placeholders[0]->size(), QSize(92, 32));
+    EXPECT_FALSE(placeholders[0]->geometry().intersects(placeholders[1]->geometry()));
 }

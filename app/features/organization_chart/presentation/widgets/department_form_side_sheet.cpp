@@ -64,7 +64,8 @@ private:
             if (!chip || chip->isHidden()) {
                 continue;
             }
-            const QSize size = chip->sizeHint();
+            // A placeholder has a fixed size and no layout, so no size hint.
+            const QSize size = chip->sizeHint().expandedTo(chip->minimumSize());
             if (x > 0 && x + size.width() > width) {
                 x = 0;
                 y += rowHeight + kDepartmentChipGap;
