@@ -30,11 +30,24 @@
 
 namespace {
 
+// The first `memberCount` of these are a department's members; the tree carries `carried`.
+const char* const kStillStaff[][2] = {{"s1", "Aye Chan"},
+                                      {"s2", "Bo Bo Han"},
+                                      {"s3", "Chit Su"},
+                                      {"s4", "Daw Mya"},
+                                      {"s5", "Ei Mon"}};
+
 QJsonObject stillDepartment(const char* id, const char* name, const char* parent, const char* color,
-                            int memberCount, QJsonArray members = {}) {
+                            int memberCount, int carried) {
     QJsonArray ids;
+    QJsonArray members;
     for (int i = 0; i < memberCount; ++i) {
-        ids.append(QStringLiteral("%1-m%2").arg(QLatin1String(id)).arg(i));
+        ids.append(QLatin1String(kStillStaff[i][0]));
+        if (i < carried) {
+            members.append(QJsonObject{{"id", kStillStaff[i][0]},
+                                       {"name", QString::fromUtf8(kStillStaff[i][1])},
+                                       {"initials", QString::fromUtf8(kStillStaff[i][1]).left(1)}});
+        }
     }
     return QJsonObject{{"id", id},
                        {"name", name},
@@ -47,28 +60,20 @@ QJsonObject stillDepartment(const char* id, const char* name, const char* parent
                        {"color", color}};
 }
 
-QJsonObject stillStaff(const char* id, const char* name) {
-    return QJsonObject{{"id", id}, {"name", name}, {"initials", QString::fromUtf8(name).left(1)}};
-}
-
 void serveOrganizationData(StillBackend& backend) {
-    const QJsonArray staff{stillStaff("s1", "Aye Chan"), stillStaff("s2", "Bo Bo Han"),
-                           stillStaff("s3", "Chit Su")};
-    const QJsonObject sales = stillDepartment("o2", "Sales & Marketing", "o1", "#E53935", 5, staff);
     backend.serveJson(
         "/departments/tree",
         QJsonObject{
-            {"data",
-             QJsonArray{
-                 stillDepartment("o1", "Head Office", nullptr, "#2437E0", 2,
-                                 QJsonArray{staff[0], staff[1]}),
-                 sales,
-                 stillDepartment("o3", "Operations", "o1", "#4CAF50", 1, QJsonArray{staff[2]}),
-                 stillDepartment("o4", "Finance", "o1", "", 0),
-                 stillDepartment("o5", "Retail Sales", "o2", "", 2, QJsonArray{staff[1]}),
-                 stillDepartment("o6", "Digital", "o2", "#CE93D8", 0),
-                 stillDepartment("o7", "Warehouse", "o3", "#FF9800", 3, staff)}}});
-    backend.serveJson("/departments/o2", QJsonObject{{"data", sales}});
+            {"data", QJsonArray{stillDepartment("o1", "Head Office", nullptr, "#2437E0", 2, 2),
+                                stillDepartment("o2", "Sales & Marketing", "o1", "#E53935", 5, 3),
+                                stillDepartment("o3", "Operations", "o1", "#4CAF50", 1, 1),
+                                stillDepartment("o4", "Finance", "o1", "", 0, 0),
+                                stillDepartment("o5", "Retail Sales", "o2", "", 2, 1),
+                                stillDepartment("o6", "Digital", "o2", "#CE93D8", 0, 0),
+                                stillDepartment("o7", "Warehouse", "o3", "#FF9800", 3, 3)}}});
+    backend.serveJson(
+        "/departments/o2",
+        QJsonObject{{"data", stillDepartment("o2", "Sales & Marketing", "o1", "#E53935", 5, 5)}});
 }
 
 // A click as a person makes it, on a spot of a painted view.

@@ -71,6 +71,7 @@ private:
         }
         painter.fillPath(shape, surface);
         painter.setPen(QPen(QColor::fromRgba(kOrgEmptyLine), 1));
+        painter.setBrush(Qt::NoBrush);
         painter.drawPath(shape);
         const QRectF inner = box.adjusted(8, 8, -8, -8);
         painter.setPen(Qt::NoPen);
