@@ -4,11 +4,11 @@
 
 namespace {
 
-// `spec`: "id" or "id<parent", in list order; `stamps` reorders them when given.
-QList<Department> orgLayoutInput(const QStringList& spec, const QList<qint64>& stamps = {}) {
+// `rows`: "id" or "id<parent", in list order; `stamps` reorders them when given.
+QList<Department> orgLayoutInput(const QStringList& rows, const QList<qint64>& stamps = {}) {
     QList<Department> list;
-    for (int i = 0; i < spec.size(); ++i) {
-        const QStringList parts = spec[i].split('<');
+    for (int i = 0; i < rows.size(); ++i) {
+        const QStringList parts = rows[i].split('<');
         Department department;
         department.id = parts[0];
         department.name = parts[0];
