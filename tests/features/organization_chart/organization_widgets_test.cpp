@@ -265,6 +265,13 @@ TEST_F(OrgChartWidgetTest, EmptyStateOffersCreationOnlyToCreators) {
         EXPECT_TRUE(page->emptyState()->isVisible());
         EXPECT_EQ(page->canvas(), nullptr);
         EXPECT_EQ(page->emptyState()->createGate()->content() != nullptr, creator);
+        // The drawing, the title and the text stack without overlapping.
+        auto* cluster = page->emptyState()->findChild<QWidget*>("organizationEmptyCluster");
+        auto* title = page->emptyState()->findChild<QLabel*>("organizationEmptyTitle");
+        auto* text = page->emptyState()->findChild<QLabel*>("organizationEmptyText");
+        EXPECT_GE(title->geometry().top(), cluster->geometry().bottom() + 28);
+        EXPECT_GE(text->geometry().top(), title->geometry().bottom());
+        EXPECT_LE(text->width(), 460);
         if (creator) {
             QTest::mouseClick(page->emptyState()->createGate()->content(), Qt::LeftButton);
             auto* sheet = navigator->findChild<DepartmentFormSideSheet*>();

@@ -100,7 +100,9 @@ OrganizationEmptyState::OrganizationEmptyState(ProviderContainer& container, QWi
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new OrganizationEmptyCluster(box), 0, Qt::AlignHCenter);
+    auto* cluster = new OrganizationEmptyCluster(box);
+    cluster->setObjectName(QStringLiteral("organizationEmptyCluster"));
+    column->addWidget(cluster, 0, Qt::AlignHCenter);
     column->addSpacing(28);
     auto* title = new QLabel(texts.org_empty_title(), box);
     title->setObjectName(QStringLiteral("organizationEmptyTitle"));
@@ -149,6 +151,11 @@ OrganizationEmptyState::OrganizationEmptyState(ProviderContainer& container, QWi
         return button;
     });
     column->addWidget(createGate_, 0, Qt::AlignHCenter);
-    outer->addWidget(box, 0, Qt::AlignHCenter);
+    // Centred by stretches rather than an alignment, so the wrapped texts get their full height.
+    auto* row = new QHBoxLayout();
+    row->addStretch(1);
+    row->addWidget(box, 100);
+    row->addStretch(1);
+    outer->addLayout(row);
     outer->addStretch(1);
 }
