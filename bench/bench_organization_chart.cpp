@@ -178,6 +178,23 @@ void BM_CanvasFrame2000CardsAt40Percent(benchmark::State& state) {
 }
 BENCHMARK(BM_CanvasFrame2000CardsAt40Percent)->Unit(benchmark::kMillisecond);
 
+// A zoom step: every card in view is drawn anew at the new scale.
+void BM_CanvasZoomFrameAround40Percent(benchmark::State& state) {
+    BenchChart chart(2000);
+    for (int i = 0; i < 5; ++i) {
+        chart.canvas->zoomBy(1 / 1.2);
+    }
+    chart.canvas->panBy(QPointF(-3000, -200));
+    bool in = true;
+    for (auto _ : state) {
+        chart.canvas->zoomBy(in ? 1.2 : 1 / 1.2);
+        in = !in;
+        chart.paintFrame();
+    }
+    state.counters["visibleCards"] = chart.visibleCards();
+}
+BENCHMARK(BM_CanvasZoomFrameAround40Percent)->Unit(benchmark::kMillisecond);
+
 void BM_CanvasPanFrameAt100Percent(benchmark::State& state) {
     BenchChart chart(2000);
     // Down to the two fullest rows.
