@@ -482,3 +482,32 @@ TEST_F(OrgChartWidgetTest, EditFormChipsShowWhenTheDetailChangesNothing) {
     EXPECT_EQ(placeholders[0]->size(), QSize(92, 32));
     EXPECT_FALSE(placeholders[0]->geometry().intersects(placeholders[1]->geometry()));
 }
+
+TEST_F(OrgChartWidgetTest, SheetsOpenFromTheRightOnDesktopSizesAndFromTheBottomOtherwise) {
+    for (const int width : {1280, 900}) {
+        open();
+        navigator->resize(width, 800);
+        QCoreApplication::processEvents();
+        DepartmentDetailSideSheet::open(page, h->container, QStringLiteral("root"));
+        DepartmentFormSideSheet::open(
+            page, h->container, {std::nullopt, std::nullopt, DepartmentFormMode::createTopLevel});
+        QCoreApplication::processEvents();
+        auto* form = navigator->findChild<DepartmentFormSideSheet*>();
+        auto* detail = navigator->findChild<DepartmentDetailSideSheet*>();
+        ASSERT_NE(form, nullptr);
+        ASSERT_NE(detail, nullptr);
+        for (QWidget* sheet : {static_cast<QWidget*>(form), static_cast<QWidget*>(detail)}) {
+            const QRect onScreen(sheet->mapTo(navigator.get(), QPoint(0, 0)), sheet->size());
+            if (width >= 1024) {
+                // 440 wide against the right edge, the window's full height.
+                EXPECT_EQ(onScreen.width(), 440) << width;
+                EXPECT_EQ(onScreen.right(), width - 1) << width;
+            } else {
+                // Across the window, rising from the bottom.
+                EXPECT_GT(onScreen.width(), 440) << width;
+                EXPECT_GT(onScreen.top(), 0) << width;
+            }
+        }
+        TearDown();
+    }
+}
