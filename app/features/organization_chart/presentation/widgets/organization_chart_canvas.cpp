@@ -85,10 +85,7 @@ QWidget* OrganizationChartCanvas::buildToolbar() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     auto* toolbar = new QFrame(this);
     toolbar->setObjectName(QStringLiteral("organizationChartToolbar"));
-    toolbar->setStyleSheet(
-        QStringLiteral("#organizationChartToolbar { background: %1; border: 1px solid #DFE2FF; "
-                       "border-radius: 10px; }")
-            .arg(ThemeController::themeOf(this).colorScheme.surface.name()));
+    toolbar_ = toolbar;
     auto* row = new QHBoxLayout(toolbar);
     row->setContentsMargins(6, 4, 10, 4);
     row->setSpacing(4);
@@ -120,11 +117,23 @@ QWidget* OrganizationChartCanvas::buildToolbar() {
     row->addWidget(separator);
     auto* hint = new ElidedLabel(texts.org_zoom_hint(), toolbar);
     hint->setObjectName(QStringLiteral("orgZoomHint"));
-    hint->setStyleSheet(
-        QStringLiteral("color: %1;").arg(appColors(this).mutedText.name(QColor::HexArgb)));
+    hint_ = hint;
     row->addWidget(hint);
     setTransform(QTransform());
     return toolbar;
+}
+
+void OrganizationChartCanvas::applyTheme() {
+    toolbar_->setStyleSheet(
+        QStringLiteral("#organizationChartToolbar { background: %1; border: 1px solid #DFE2FF; "
+                       "border-radius: 10px; }")
+            .arg(ThemeController::themeOf(this).colorScheme.surface.name()));
+    hint_->setStyleSheet(
+        QStringLiteral("color: %1;").arg(appColors(this).mutedText.name(QColor::HexArgb)));
+    menuIcon_ =
+        orgChartIcon(QStringLiteral("assets/svgs/three_dots_icon.svg"), appColors(this).mutedText);
+    cardPictures_.clear();
+    viewport_->update();
 }
 
 void OrganizationChartCanvas::refresh() {

@@ -81,6 +81,7 @@ private:
     };
 
     QWidget* buildToolbar();
+    void applyTheme();
     void refresh();
     void setTransform(const QTransform& transform);
     void zoomAround(const QPointF& viewportPoint, qreal factor);
@@ -93,8 +94,11 @@ private:
     std::optional<int> placedIndexAt(const QPointF& planePoint) const;
 
     ProviderContainer& container_;
-    PermissionWidgetRef permissions_;
+    // Asking subscribes to the answer, which the const geometry queries also do.
+    mutable PermissionWidgetRef permissions_;
     QWidget* viewport_ = nullptr;
+    QWidget* toolbar_ = nullptr;
+    QLabel* hint_ = nullptr;
     QLabel* zoomLabel_ = nullptr;
     InkIconButton* zoomIn_ = nullptr;
     InkIconButton* zoomOut_ = nullptr;
