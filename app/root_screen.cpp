@@ -64,11 +64,7 @@ bool RootScreen::roleGateHolds() {
         roleWatchedFor_ = container_;
         container_->listen(currentRoleProvider, subscriptions_, [this] { rebuild(); });
     }
-    const SessionState& session = container_->read(sessionProvider).state();
-    const bool sessionRoleGrants = session.currentCompany && session.currentCompany->role &&
-                                   session.currentCompany->role->permissions &&
-                                   !session.currentCompany->role->permissions->isEmpty();
-    return !sessionRoleGrants && container_->read(currentRoleProvider).state().isLoading();
+    return roleGateWaits(*container_);
 }
 
 void RootScreen::show(Shown what) {

@@ -231,6 +231,10 @@ void dropRosterBenchLogOutput(QtMsgType, const QMessageLogContext&, const QStrin
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program does at start: local times without a file check per conversion.
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+    }
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(dropRosterBenchLogOutput);
     benchmark::Initialize(&argc, argv);

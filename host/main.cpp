@@ -8,8 +8,14 @@
 #include "integrations/reporting_application.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char** argv) {
+    // Without TZ the C library checks /etc/localtime on every local-time conversion (a file
+    // lookup each, thousands per cache read); naming the same file reads it once.
+    if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime"))) {
+        qputenv("TZ", ":/etc/localtime");
+    }
     // Exceptions escaping an event handler reach error reporting instead of ending the program.
     faultwick::ReportingApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Velmora"));

@@ -469,6 +469,31 @@ def composer_mention_and_edit(world):
     find(world, None, re.compile(r"^Edited|\(edited\)|edited", re.IGNORECASE), timeout=20)
 
 
+def role_created_from_settings(world):
+    """Open "Role & Permission" from the company settings, create a role with one
+    permission: the form closes and the list shows the new role beside the seeded ones."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the role list through the company menu")
+    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
+    press(find(world, "push button", "Company Settings"))
+    press(find(world, "push button", "Role & Permission"))
+    find(world, "table cell", "Manager", timeout=20)
+
+    world.step("create a role with one permission")
+    press(find(world, "push button", "Create Role"))
+    find(world, None, "Create Role & Permissions", timeout=20)
+    type_into(find(world, "text", "Role Name"), "Night Shift")
+    press(find(world, "check box", "View user"))
+    press(find(world, "push button", "Create"))
+
+    world.step("the list shows the new role")
+    wait_gone(world, None, "Create Role & Permissions", timeout=20)
+    find(world, "table cell", "Night Shift", timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -483,6 +508,7 @@ SCENARIOS = {
     "bubble_see_more": (bubble_see_more, {}),
     "profile_card_on_hover": (profile_card_on_hover, {}),
     "composer_mention_and_edit": (composer_mention_and_edit, {}),
+    "role_created_from_settings": (role_created_from_settings, {}),
 }
 
 if __name__ == "__main__":

@@ -152,9 +152,11 @@ class World:
             if os.path.exists(f"/tmp/.X{number}-lock"):
                 continue
             display = f":{number}"
+            # -noreset: without it the server resets when its last client leaves (the
+            # readiness probe below), and a program connecting during that reset is refused.
             self.xvfb = subprocess.Popen(
                 ["Xvfb", display, "-screen", "0", "1600x1000x24", "-nolisten", "tcp",
-                 "+extension", "XTEST"],
+                 "-noreset", "+extension", "XTEST"],
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
                 self._wait_for_display(display)

@@ -227,28 +227,11 @@ bool saveStorageShots(MainWindow& window, MyApp& app, ProviderContainer& contain
 
 // The signed-in shell, collapsed and expanded, light and dark, English and Myanmar, and
 // with the company menu open.
-bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
+bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const QDir& out) {
     ProviderContainer* container = currentSessionContainer();
     if (!container) {
         return false;
     }
-    // The shell's own requests (health check, company list) get answers on loopback.
-    QJsonArray companies;
-    for (const Company& company : sampleCompanies()) {
-        companies.append(company.toJson());
-    }
-    StillBackend backend(companies);
-    const QString url = backend.start();
-    if (url.isEmpty()) {
-        std::fprintf(stderr, "cannot listen on loopback\n");
-        return false;
-    }
-    qputenv("DEFAULT_URL", url.toUtf8());
-    serveChatData(backend, url);
-    serveMessageSearchData(backend);
-    serveViewerData(backend, url);
-    serveRenderingActionData(backend);
-    serveRoleData(backend);
     signInSampleUser(*container);
     if (!seedChatCache(*container)) {
         std::fprintf(stderr, "cannot seed the chat cache\n");
@@ -375,9 +358,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    // Screens build their API clients; nothing listens here, so nothing is sent.
-    for (const auto& [name, value] : {std::pair{"DEFAULT_URL", "http://127.0.0.1:9/api"},
-                                      {"X_API_KEY", "screenshots"},
+    // Uploads go nowhere: nothing listens on that port.
+    for (const auto& [name, value] : {std::pair{"X_API_KEY", "screenshots"},
                                       {"TOLVIK_UPLOAD_SERVER_URL", "http://127.0.0.1:9/upload"},
                                       {"SH_ENCRYPT_KEY", "screenshots-key-of-32-bytes-long"}}) {
         if (qEnvironmentVariableIsEmpty(name)) {
@@ -385,6 +367,25 @@ int main(int argc, char** argv) {
         }
     }
     QApplication application(argc, argv);
+    // The shell's own requests (health check, company list, the screens' data) get answers on
+    // loopback. It listens before the app starts, so every client the app builds talks to it
+    // and the connectivity check sees it from the first probe.
+    QJsonArray companies;
+    for (const Company& company : sampleCompanies()) {
+        companies.append(company.toJson());
+    }
+    StillBackend backend(companies);
+    const QString url = backend.start();
+    if (url.isEmpty()) {
+        std::fprintf(stderr, "cannot listen on loopback\n");
+        return 1;
+    }
+    qputenv("DEFAULT_URL", url.toUtf8());
+    serveChatData(backend, url);
+    serveMessageSearchData(backend);
+    serveViewerData(backend, url);
+    serveRenderingActionData(backend);
+    serveRoleData(backend);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     QDir().mkpath(out.path());
 
@@ -481,7 +482,7 @@ int main(int argc, char** argv) {
         navigator->popUntilFirst();
         settle();
     }
-    ok = saveShellShots(window, *app, out) && ok;
+    ok = saveShellShots(window, *app, backend, out) && ok;
     AppToast::setTimeSource(nullptr);
     return ok ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "features/role_permission/presentation/pages/role_and_permission_list_desktop_page.h"
 #include "features/role_permission/presentation/pages/role_form_page.h"
 #include "features/role_permission/presentation/role_providers.h"
+#include "features/role_permission/presentation/widgets/permission_tree_view.h"
 #include "features/role_permission/presentation/widgets/role_empty_state.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
@@ -146,8 +147,11 @@ bool saveRoleShots(QWidget& window, MyApp& app, ProviderContainer& container,
                                                              : std::nullopt);
                 page = form;
                 ready = [form, screen] {
-                    return form->permissionBox("1") &&
-                           (screen == RoleScreen::create || form->permissionBox("1")->value());
+                    const PermissionTreeView* tree = form->permissionTree();
+                    const int row =
+                        tree ? tree->rowOf(PermissionTreeView::Kind::permission, "1") : -1;
+                    return row >= 0 &&
+                           (screen == RoleScreen::create || tree->rows()[std::size_t(row)].ticked);
                 };
             }
             navigator->push(new PageRoute(page));

@@ -68,7 +68,20 @@ QVariant TableRowsModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const TableCell* shown = cell(index.row(), index.column());
-    return shown ? QVariant(shown->text) : QVariant();
+    if (!shown) {
+        return {};
+    }
+    if (role == Qt::AccessibleTextRole && shown->text.isEmpty() && !shown->actions.isEmpty()) {
+        // A cell of icon buttons reads as what they do.
+        QStringList names;
+        for (const TableIconAction& action : shown->actions) {
+            if (!action.tooltip.isEmpty()) {
+                names << action.tooltip;
+            }
+        }
+        return names.join(QStringLiteral(", "));
+    }
+    return shown->text;
 }
 
 Qt::ItemFlags TableRowsModel::flags(const QModelIndex& index) const {

@@ -16,8 +16,10 @@
 #include "framework/state/provider_container.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 SectionPlaceholderPage::SectionPlaceholderPage(ProviderContainer& container, AppTab tab,
@@ -27,23 +29,23 @@ SectionPlaceholderPage::SectionPlaceholderPage(ProviderContainer& container, App
       disconnected_(
           new DisconnectedView([this] { container_.read(pingClientProvider)->probeNow(); })) {
     setObjectName(QStringLiteral("sectionPage_%1").arg(int(tab)));
-    auto* contentLayout = new QVBoxLayout(content_);
     QFont font = title_->font();
     font.setPixelSize(24);
     font.setBold(true);
     title_->setFont(font);
     title_->setObjectName(QStringLiteral("sectionTitle"));
-    title_->setAlignment(Qt::AlignCenter);
     subtitle_->setObjectName(QStringLiteral("sectionSubtitle"));
     subtitle_->setAlignment(Qt::AlignCenter);
-    contentLayout->addStretch();
-    contentLayout->addWidget(title_);
-    contentLayout->addWidget(subtitle_);
     if (tab_ == AppTab::settings) {
-        contentLayout->addSpacing(16);
-        contentLayout->addWidget(buildSettingsEntries(), 0, Qt::AlignHCenter);
+        buildSettings();
+    } else {
+        auto* contentLayout = new QVBoxLayout(content_);
+        title_->setAlignment(Qt::AlignCenter);
+        contentLayout->addStretch();
+        contentLayout->addWidget(title_);
+        contentLayout->addWidget(subtitle_);
+        contentLayout->addStretch();
     }
-    contentLayout->addStretch();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -54,22 +56,43 @@ SectionPlaceholderPage::SectionPlaceholderPage(ProviderContainer& container, App
     retranslate();
 }
 
-QWidget* SectionPlaceholderPage::buildSettingsEntries() {
+QWidget* SectionPlaceholderPage::buildSettings() {
     // Stand-in entries until the settings hub opens these screens itself.
-    auto* entries = new QWidget(content_);
-    auto* row = new QHBoxLayout(entries);
+    auto* row = new QHBoxLayout(content_);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    dataStorageEntry_ = new CommonButton(QString(), entries);
+    row->setSpacing(0);
+    auto* column = new QWidget(content_);
+    column->setObjectName(QStringLiteral("settingsEntries"));
+    column->setFixedWidth(280);
+    settingsEntries_ = new QVBoxLayout(column);
+    settingsEntries_->setContentsMargins(20, 24, 20, 24);
+    settingsEntries_->setSpacing(12);
+    title_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    settingsEntries_->addWidget(title_);
+    settingsEntries_->addSpacing(8);
+    settingsEntries_->addStretch();
+    row->addWidget(column);
+    auto* rule = new QFrame(content_);
+    rule->setFrameShape(QFrame::VLine);
+    row->addWidget(rule);
+    settingsDetail_ = new QStackedWidget(content_);
+    settingsDetail_->setObjectName(QStringLiteral("settingsDetail"));
+    // Blank until an entry shows its screen here; the settings themselves are available.
+    settingsBlank_ = new QWidget(settingsDetail_);
+    settingsDetail_->addWidget(settingsBlank_);
+    subtitle_->hide();
+    row->addWidget(settingsDetail_, 1);
+
+    dataStorageEntry_ = new CommonButton(QString(), column);
     dataStorageEntry_->setObjectName(QStringLiteral("dataStorageEntry"));
     dataStorageEntry_->setOnPressed([this] { showDataStorageSideSheet(this, container_); });
-    row->addWidget(dataStorageEntry_);
-    dashboardEntry_ = new CommonButton(QString(), entries);
+    addSettingsEntry(dataStorageEntry_);
+    dashboardEntry_ = new CommonButton(QString(), column);
     dashboardEntry_->setObjectName(QStringLiteral("dataStorageDashboardEntry"));
     dashboardEntry_->setProperty("entryKey", QStringLiteral("data_storage_dashboard"));
     dashboardEntry_->setOnPressed(
         [this] { pagePusher(this, new StorageManagementPage(container_, false)); });
-    row->addWidget(dashboardEntry_);
+    addSettingsEntry(dashboardEntry_);
     rolesEntry_ = new PermissionGate(container_, QStringLiteral("view_roles"), [this] {
         auto* entry = new CommonButton(AppLocalizations::orEnglish(this).role_and_permission());
         entry->setObjectName(QStringLiteral("rolePermissionEntry"));
@@ -77,7 +100,7 @@ QWidget* SectionPlaceholderPage::buildSettingsEntries() {
         entry->setOnPressed([this] { showRoles(); });
         return entry;
     });
-    row->addWidget(rolesEntry_);
+    addSettingsEntry(rolesEntry_);
     organizationChartEntry_ =
         new PermissionGate(container_, QStringLiteral("view_department"), [this] {
             auto* entry = new CommonButton(AppLocalizations::orEnglish(this).org_chart_title());
@@ -86,27 +109,37 @@ QWidget* SectionPlaceholderPage::buildSettingsEntries() {
             entry->setOnPressed([this] { showOrganizationChart(); });
             return entry;
         });
-    row->addWidget(organizationChartEntry_);
-    return entries;
+    addSettingsEntry(organizationChartEntry_);
+    return column;
+}
+
+void SectionPlaceholderPage::addSettingsEntry(QWidget* entry) {
+    // Above the stretch that keeps the entries at the top.
+    settingsEntries_->insertWidget(settingsEntries_->count() - 1, entry);
+}
+
+void SectionPlaceholderPage::showDetail(QWidget*& page, const std::function<QWidget*()>& make) {
+    if (!page) {
+        page = make();
+        settingsDetail_->addWidget(page);
+    }
+    settingsDetail_->setCurrentWidget(page);
+}
+
+QWidget* SectionPlaceholderPage::shownDetail() const {
+    if (!settingsDetail_ || settingsDetail_->currentWidget() == settingsBlank_) {
+        return nullptr;
+    }
+    return settingsDetail_->currentWidget();
 }
 
 void SectionPlaceholderPage::showRoles() {
-    if (rolesPage_) {
-        return;
-    }
-    // The hub shows the list in its detail pane; here it takes the placeholder's place.
-    rolesPage_ = new RoleAndPermissionListDesktopPage(container_);
-    layout()->addWidget(rolesPage_);
-    content_->hide();
+    // The hub shows the list in its detail pane; so does this stand-in.
+    showDetail(rolesPage_, [this] { return new RoleAndPermissionListDesktopPage(container_); });
 }
 
 void SectionPlaceholderPage::showOrganizationChart() {
-    if (organizationChartPage_ || rolesPage_) {
-        return;
-    }
-    organizationChartPage_ = new OrganizationChartPage(container_);
-    layout()->addWidget(organizationChartPage_);
-    content_->hide();
+    showDetail(organizationChartPage_, [this] { return new OrganizationChartPage(container_); });
 }
 
 bool SectionPlaceholderPage::showsDisconnected() const {
@@ -115,7 +148,7 @@ bool SectionPlaceholderPage::showsDisconnected() const {
 
 void SectionPlaceholderPage::refreshConnection() {
     const bool offline = container_.read(checkHasInternetProvider).state() == false;
-    content_->setVisible(!offline && !rolesPage_ && !organizationChartPage_);
+    content_->setVisible(!offline);
     disconnected_->setVisible(offline);
 }
 

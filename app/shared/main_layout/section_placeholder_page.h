@@ -4,14 +4,20 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class CommonButton;
 class PermissionGate;
 class DisconnectedView;
 class ProviderContainer;
 class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
 
 // The page of a section whose feature is not in the app yet: its title and a line saying
-// so, or the no-connection view while the backend cannot be reached.
+// so, or the no-connection view while the backend cannot be reached. The settings section
+// stands in for the settings hub: its entries in a column, and beside them the screen of
+// the entry chosen last (entries that open a sheet or a page of their own leave it).
 class SectionPlaceholderPage : public QWidget {
     Q_OBJECT
 public:
@@ -21,12 +27,15 @@ public:
     // The settings section's entries of the "Data & Storage" sheet and the dashboard.
     CommonButton* dataStorageEntry() const { return dataStorageEntry_; }
     CommonButton* dashboardEntry() const { return dashboardEntry_; }
-    // "Role & Permission", for holders of view_roles; it shows the role list in this area.
+    // "Role & Permission", for holders of view_roles; it shows the role list beside the entries.
     PermissionGate* rolesEntry() const { return rolesEntry_; }
     QWidget* rolesPage() const { return rolesPage_; }
-    // "Organization Chart", for holders of view_department on desktop-sized windows.
+    // "Organization Chart", for holders of view_department on desktop-sized windows; it shows
+    // the chart beside the entries.
     PermissionGate* organizationChartEntry() const { return organizationChartEntry_; }
     QWidget* organizationChartPage() const { return organizationChartPage_; }
+    // The screen shown beside the entries; null before one was chosen.
+    QWidget* shownDetail() const;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -35,7 +44,10 @@ protected:
 private:
     void retranslate();
     void refreshConnection();
-    QWidget* buildSettingsEntries();
+    QWidget* buildSettings();
+    void addSettingsEntry(QWidget* entry);
+    // Shows `page` beside the entries, building it with `make` the first time.
+    void showDetail(QWidget*& page, const std::function<QWidget*()>& make);
     void showRoles();
     void showOrganizationChart();
 
@@ -44,6 +56,9 @@ private:
     QWidget* content_;
     QLabel* title_;
     QLabel* subtitle_;
+    QVBoxLayout* settingsEntries_ = nullptr;
+    QStackedWidget* settingsDetail_ = nullptr;
+    QWidget* settingsBlank_ = nullptr;
     DisconnectedView* disconnected_;
     CommonButton* dataStorageEntry_ = nullptr;
     CommonButton* dashboardEntry_ = nullptr;

@@ -180,6 +180,8 @@ void MainSidebar::rebuildItems() {
     shownModels_ = models;
     for (NavigationItem* item : items()) {
         listLayout_->removeWidget(item);
+        // Out of the layout it would still paint over the new rows until it is deleted.
+        item->hide();
         item->deleteLater();
     }
     const AppTab selected = container_.read(selectedTabProvider).state();

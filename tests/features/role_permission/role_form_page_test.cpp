@@ -11,9 +11,12 @@
 #include "features/role_permission/presentation/pages/role_form_page.h"
 #include "features/role_permission/presentation/role_form_notifier.h"
 #include "features/role_permission/presentation/role_management_notifiers.h"
+#include "features/role_permission/presentation/widgets/permission_tree_view.h"
 #include "features/role_permission/presentation/widgets/role_form_error_widget.h"
 #include "shared/toast/app_toast.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QTest>
@@ -66,6 +69,32 @@ protected:
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(w, point));
     }
 
+    // A row of the painted permission tree: what it shows, and where a user clicks it.
+    struct TreeRow {
+        PermissionTreeView* tree;
+        int row;
+        bool value() const { return tree->rows()[std::size_t(row)].ticked; }
+    };
+    static TreeRow treeRow(RoleFormPage* page, PermissionTreeView::Kind kind, const QString& key) {
+        PermissionTreeView* tree = page->permissionTree();
+        EXPECT_NE(tree, nullptr);
+        return TreeRow{tree, tree ? tree->rowOf(kind, key) : -1};
+    }
+    static TreeRow permissionBox(RoleFormPage* page, const QString& id) {
+        return treeRow(page, PermissionTreeView::Kind::permission, id);
+    }
+    static TreeRow subGroupBox(RoleFormPage* page, const QString& name) {
+        return treeRow(page, PermissionTreeView::Kind::subGroup, name);
+    }
+    static TreeRow groupBox(RoleFormPage* page, const QString& name) {
+        return treeRow(page, PermissionTreeView::Kind::group, name);
+    }
+    static void click(const TreeRow& box) {
+        ASSERT_GE(box.row, 0);
+        QTest::mouseClick(box.tree, Qt::LeftButton, {},
+                          box.tree->rows()[std::size_t(box.row)].hitRect.center());
+    }
+
     RoleHarness h;
     RecordingToasts toasts;
     QWidget window;
@@ -75,9 +104,9 @@ protected:
 
 TEST_F(RoleFormPageTest, BoxesFollowTicksAndOnlyChangedBoxesRepaint) {
     RoleFormPage* page = open(std::nullopt);
-    ASSERT_NE(page->permissionBox("p1"), nullptr);
+    ASSERT_GE(permissionBox(page, "p1").row, 0);
     EXPECT_EQ(page->skipButton(), nullptr) << "Skip only when asked";
-    EXPECT_TRUE(page->permissionBox("p1")->isDimmed());
+    EXPECT_FALSE(permissionBox(page, "p1").value());
 
     struct Step {
         const char* box;
@@ -90,20 +119,43 @@ TEST_F(RoleFormPageTest, BoxesFollowTicksAndOnlyChangedBoxesRepaint) {
         {"p5", 3, true, true, false},   {"p6", 4, true, true, true},
     };
     for (const Step& step : steps) {
-        click(page->permissionBox(step.box));
-        EXPECT_TRUE(page->permissionBox(step.box)->value()) << step.box;
-        EXPECT_FALSE(page->permissionBox(step.box)->isDimmed()) << step.box;
+        click(permissionBox(page, step.box));
+        EXPECT_TRUE(permissionBox(page, step.box).value()) << step.box;
         EXPECT_EQ(page->lastRefreshedBoxes(), step.repainted) << step.box;
-        EXPECT_EQ(page->subGroupBox("Roles")->value(), step.subRoles) << step.box;
-        EXPECT_EQ(page->groupBox("User Management")->value(), step.groupUsers) << step.box;
+        EXPECT_EQ(subGroupBox(page, "Roles").value(), step.subRoles) << step.box;
+        EXPECT_EQ(groupBox(page, "User Management").value(), step.groupUsers) << step.box;
         EXPECT_EQ(page->selectAllBox()->value(), step.all) << step.box;
     }
-    EXPECT_FALSE(page->subGroupBox("Nothing yet")->value()) << "an empty sub-group is never ticked";
+    EXPECT_FALSE(subGroupBox(page, "Nothing yet").value()) << "an empty sub-group is never ticked";
     click(page->selectAllBox());
-    EXPECT_FALSE(page->permissionBox("p4")->value());
-    click(page->groupBox("Organization"));
-    EXPECT_TRUE(page->permissionBox("p6")->value());
-    EXPECT_TRUE(page->groupBox("Organization")->value());
+    EXPECT_FALSE(permissionBox(page, "p4").value());
+    click(groupBox(page, "Organization"));
+    EXPECT_TRUE(permissionBox(page, "p6").value());
+    EXPECT_TRUE(groupBox(page, "Organization").value());
+}
+
+TEST_F(RoleFormPageTest, ScreenReadersSeeEveryRowAsACheckBoxTheyCanPress) {
+    RoleFormPage* page = open(std::nullopt);
+    PermissionTreeView* tree = page->permissionTree();
+    ASSERT_NE(tree, nullptr);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(tree);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), int(tree->rows().size()));
+    const TreeRow box = permissionBox(page, "p4");
+    QAccessibleInterface* row = list->child(box.row);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(list->indexOfChild(row), box.row);
+    EXPECT_EQ(row->role(), QAccessible::CheckBox);
+    EXPECT_EQ(row->text(QAccessible::Name), tree->rows()[std::size_t(box.row)].label);
+    EXPECT_FALSE(row->state().checked);
+    ASSERT_NE(row->actionInterface(), nullptr);
+    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(box.value());
+    EXPECT_TRUE(row->state().checked);
+    // The row is found where it is drawn.
+    const QRect drawn = tree->rows()[std::size_t(box.row)].hitRect;
+    const QPoint middle = tree->mapToGlobal(drawn.center());
+    EXPECT_EQ(list->childAt(middle.x(), middle.y()), row);
 }
 
 TEST_F(RoleFormPageTest, ABlankNameSendsNothingAndAWriteKeepsTheButtonBusy) {
@@ -124,7 +176,7 @@ TEST_F(RoleFormPageTest, ABlankNameSendsNothingAndAWriteKeepsTheButtonBusy) {
     EXPECT_EQ(toasts.texts(ToastKind::error), QStringList{"Please select at least one permission"});
     EXPECT_TRUE(h.api.backend.requestsTo("/role/store", "POST").isEmpty());
 
-    click(page->permissionBox("p4"));
+    click(permissionBox(page, "p4"));
     click(page->submitButton());
     EXPECT_TRUE(page->submitButton()->isLoading());
     click(page->submitButton());
@@ -150,22 +202,22 @@ TEST_F(RoleFormPageTest, EditShowsTheRolesOwnTicksAndTypeAndChecksBeforeSending)
     ASSERT_TRUE(
         spinUntil([&] { return page->nameField() && page->nameField()->text() == "Board"; }));
     EXPECT_EQ(page->typeController()->text(), QStringLiteral("BOD"));
-    EXPECT_TRUE(page->permissionBox("p1")->value());
-    EXPECT_TRUE(page->permissionBox("p5")->value());
-    EXPECT_FALSE(page->permissionBox("p2")->value())
+    EXPECT_TRUE(permissionBox(page, "p1").value());
+    EXPECT_TRUE(permissionBox(page, "p5").value());
+    EXPECT_FALSE(permissionBox(page, "p2").value())
         << "the role's own ticks, not the type's defaults";
     EXPECT_EQ(page->submitButton()->text(), QStringLiteral("Update"));
 
     click(page->selectAllBox());
-    EXPECT_TRUE(page->permissionBox("p2")->value());
+    EXPECT_TRUE(permissionBox(page, "p2").value());
     click(page->selectAllBox());
-    EXPECT_FALSE(page->permissionBox("p1")->value());
+    EXPECT_FALSE(permissionBox(page, "p1").value());
     click(page->submitButton());
     spinUntil([] { return false; }, 30);
     EXPECT_EQ(toasts.texts(ToastKind::error), QStringList{"Please select at least one permission"});
     EXPECT_TRUE(h.api.backend.requestsTo("/role/update/r7", "POST").isEmpty());
 
-    click(page->permissionBox("p6"));
+    click(permissionBox(page, "p6"));
     click(page->submitButton());
     ASSERT_TRUE(
         spinUntil([&] { return !h.api.backend.requestsTo("/role/update/r7", "POST").isEmpty(); }));

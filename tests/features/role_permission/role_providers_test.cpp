@@ -3,9 +3,11 @@
 #include "core/network/connectivity_providers.h"
 #include "core/socket/families/account_socket_providers.h"
 #include "dev_log_capture.h"
+#include "fake_http_responder.h"
 #include "features/role_permission/presentation/current_role_providers.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,39 @@ TEST(CurrentRoleTest, OfflineUsesTheSessionRoleAndOtherwiseTheServerIsAsked) {
                 return line.startsWith("RolePermission: currentRoleProvider failed: ");
             })) << c.name;
         }
+    }
+}
+
+TEST(CurrentRoleTest, TheRoleGateWaitsOnlyWhileTheRoleLoadsAndTheSessionRoleGrantsNothing) {
+    struct Case {
+        const char* name;
+        std::optional<QStringList> sessionRole;
+        bool waitsWhileLoading;
+    };
+    const Case cases[] = {
+        {"session role without permissions", QStringList{}, true},
+        {"no company", std::nullopt, true},
+        {"session role with permissions", QStringList{"view_roles"}, false},
+    };
+    for (const Case& c : cases) {
+        RoleHarness h;
+        QList<QPointer<FakeHttpResponder>> held;
+        h.api.backend.onDeferred(
+            "GET", QStringLiteral("/role/current"),
+            [&held](const FakeHttpRequest&, FakeHttpResponder* responder) { held << responder; });
+        h.setCompany(c.sessionRole);
+        h.container.read(checkHasInternetProvider).set(true);
+        auto keep = h.container.listen(currentRoleProvider, [] {});
+        ASSERT_TRUE(spinUntil([&] { return held.size() == 1; })) << c.name;
+        EXPECT_EQ(roleGateWaits(h.container), c.waitsWhileLoading) << c.name;
+
+        ASSERT_FALSE(held.first().isNull());
+        held.first()->send(
+            FakeHttpReply::json(200, RoleHarness::currentRoleBody("r1", {"edit_roles"})));
+        ASSERT_TRUE(spinUntil([&] {
+            return !h.container.read(currentRoleProvider).state().isLoading();
+        })) << c.name;
+        EXPECT_FALSE(roleGateWaits(h.container)) << c.name;
     }
 }
 

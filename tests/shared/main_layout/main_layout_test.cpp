@@ -122,6 +122,19 @@ TEST(MainLayoutShell, CallFamilyIsWatchedOnlyWhileThePbxIsConfigured) {
     EXPECT_TRUE(container.read(isWazoConfiguredProvider));
     EXPECT_TRUE(layout.watchesCallFamily());
     EXPECT_TRUE(shownSections(*layout.sidebar()).contains("phone_call"));
+    // The rows the rebuild replaced paint nothing while they wait to be deleted (the new rows
+    // show on the next turn of the loop).
+    QCoreApplication::processEvents();
+    QStringList painted;
+    for (NavigationItem* item : layout.sidebar()->findChildren<NavigationItem*>()) {
+        if (item->isVisibleTo(layout.sidebar())) {
+            painted << item->model().id;
+        }
+    }
+    QStringList shown = shownSections(*layout.sidebar());
+    painted.sort();
+    shown.sort();
+    EXPECT_EQ(painted, shown);
 
     session.updateCompanies({MainLayoutHarness::company({.pbx = false})});
     EXPECT_FALSE(layout.watchesCallFamily());
@@ -344,5 +357,6 @@ TEST(MainLayoutShell, TheSettingsPlaceholderOffersTheChartToViewersOnDesktopSize
         ASSERT_NE(page->organizationChartPage(), nullptr);
         EXPECT_EQ(page->organizationChartPage()->objectName(),
                   QStringLiteral("organizationChartPage"));
+        EXPECT_EQ(page->shownDetail(), page->organizationChartPage());
     }
 }

@@ -7,6 +7,7 @@
 #include "features/auth/presentation/session_providers.h"
 #include "features/role_permission/domain/repositories/role_permission_repository.h"
 #include "features/role_permission/presentation/role_providers.h"
+#include "framework/state/provider_container.h"
 
 #include <QSet>
 
@@ -104,3 +105,11 @@ const Provider<QString> currentRoleNameProvider(
         return QString();
     },
     {.name = "currentRoleName"});
+
+bool roleGateWaits(ProviderContainer& container) {
+    const SessionState& session = container.read(sessionProvider).state();
+    const bool sessionRoleGrants = session.currentCompany && session.currentCompany->role &&
+                                   session.currentCompany->role->permissions &&
+                                   !session.currentCompany->role->permissions->isEmpty();
+    return !sessionRoleGrants && container.read(currentRoleProvider).state().isLoading();
+}

@@ -44,3 +44,10 @@ extern const Provider<QString> currentRoleNameProvider;
 
 // The role the session stores for the current company, as a RoleDetail; none without one.
 std::optional<RoleDetail> sessionRoleDetail(Ref& ref);
+
+class ProviderContainer;
+
+// The root screen's role gate: the full-screen progress view stands while the current role
+// loads and the session's company role grants nothing, so the shell never opens with no
+// permissions for a moment. A session role with permissions opens the shell at once.
+bool roleGateWaits(ProviderContainer& container);

@@ -153,6 +153,7 @@ QWidget* RoleAndPermissionListDesktopPage::buildList(bool desktop) {
                     const QString id = role.id;
                     TableIconAction edit;
                     edit.iconPath = QStringLiteral("assets/svgs/edit.svg");
+                    edit.tooltip = AppLocalizations::orEnglish(this).edit_item();
                     edit.onTap = [this, id] {
                         role_list_parts::openRoleForm(this, container_, id);
                     };
@@ -178,6 +179,7 @@ QWidget* RoleAndPermissionListDesktopPage::buildList(bool desktop) {
                 new CommonSvg(QStringLiteral("assets/svgs/edit.svg"), 16, 16, Qt::white),
                 [this, id] { role_list_parts::openRoleForm(this, container_, id); }, nullptr, 32);
             button->setObjectName(QStringLiteral("editRoleEntry"));
+            button->setAccessibleName(AppLocalizations::orEnglish(this).edit_item());
             return button;
         });
         column->addWidget(desktopPageRoleCard(role, edit));

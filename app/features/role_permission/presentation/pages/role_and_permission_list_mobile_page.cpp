@@ -110,6 +110,7 @@ void RoleAndPermissionListMobilePage::rebuildContent() {
                     [this, id] { role_list_parts::openRoleForm(this, container_, id); }, nullptr,
                     32);
                 button->setObjectName(QStringLiteral("editRoleEntry"));
+                button->setAccessibleName(AppLocalizations::orEnglish(this).edit_item());
                 return button;
             }));
             cardColumn->addLayout(top);

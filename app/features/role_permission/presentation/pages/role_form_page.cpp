@@ -13,6 +13,7 @@
 #include "features/company/presentation/company_page.h"
 #include "features/role_permission/presentation/role_form_notifier.h"
 #include "features/role_permission/presentation/role_providers.h"
+#include "features/role_permission/presentation/widgets/permission_tree_view.h"
 #include "features/role_permission/presentation/widgets/role_form_error_widget.h"
 #include "features/role_permission/presentation/widgets/system_role_dropdown.h"
 #include "framework/navigation/navigator.h"
@@ -34,20 +35,10 @@
 
 namespace {
 
-QLabel* roleFormHeading(const QString& text, int size) {
-    auto* label = new QLabel(text);
-    AppFonts::apply(*label, size, QFont::DemiBold);
-    return label;
-}
-
 CommonCheckBox* roleFormBox(const QString& text, std::function<void()> onTap) {
     // One line: a wrapped label in a narrow tree column was cut to half its lines.
     auto* label = new QLabel(text);
     return new CommonCheckBox(false, std::move(onTap), label);
-}
-
-QString roleFormBoxKey(const char* kind, const QString& name) {
-    return QLatin1String(kind) + QLatin1Char(':') + name;
 }
 
 } // namespace
@@ -218,8 +209,7 @@ void RoleFormPage::buildForm(const QList<PermissionGroup>& catalogue) {
     }
     const QString keptName = nameField_ ? nameField_->text() : QString();
     delete formWidget_;
-    boxes_.clear();
-    boxByKey_.clear();
+    tree_ = nullptr;
     catalogue_ = catalogue;
     builtFor_ = catalogue_.constData();
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
@@ -259,7 +249,8 @@ void RoleFormPage::buildForm(const QList<PermissionGroup>& catalogue) {
         column->addWidget(typeColumn);
     }
     column->addWidget(selectAll_);
-    column->addWidget(buildGroupsSection());
+    tree_ = buildGroupsSection();
+    column->addWidget(tree_);
     column->addStretch();
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -314,126 +305,41 @@ void RoleFormPage::buildForm(const QList<PermissionGroup>& catalogue) {
                                            : container_.read(enhancedRoleCreationProvider).state();
     submit_->setIsLoading(write.isLoading);
     lastRefreshed_ = 0;
-    for (Box& box : boxes_) {
-        box.box->setDimmed(true);
-    }
     selectAll_->setDimmed(true);
     refreshTicks();
 }
 
-QWidget* RoleFormPage::buildGroupsSection() {
-    auto* section = new QWidget;
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    for (int g = 0; g < catalogue_.size(); ++g) {
-        const PermissionGroup& group = catalogue_[g];
-        if (g > 0) {
-            auto* rule = new QFrame;
-            rule->setFrameShape(QFrame::HLine);
-            column->addWidget(rule);
-        }
-        column->addWidget(roleFormHeading(group.name, 15));
-        auto* row = new QHBoxLayout;
-        auto* all = roleFormBox(texts.ticket_template_all_audiences(), [this, g] {
-            const PermissionGroup& target = catalogue_[g];
-            form().toggleAllForGroup(target, !form().areAllGroupPermissionsSelected(target));
-        });
-        boxes_.push_back({all, Box::Kind::group, g, -1, {}});
-        boxByKey_.insert(roleFormBoxKey("group", group.name), all);
-        row->addWidget(all, 0, Qt::AlignTop);
-        auto* subs = new QVBoxLayout;
-        for (int s = 0; s < group.subGroups.size(); ++s) {
-            const PermissionSubGroup& sub = group.subGroups[s];
-            auto* subBox = roleFormBox(sub.name, [this, g, s] {
-                const PermissionSubGroup& target = catalogue_[g].subGroups[s];
-                form().toggleAllForSubGroup(target,
-                                            !form().areAllSubGroupPermissionsSelected(target));
-            });
-            boxes_.push_back({subBox, Box::Kind::subGroup, g, s, {}});
-            boxByKey_.insert(roleFormBoxKey("sub", sub.name), subBox);
-            subs->addWidget(subBox);
-            auto* items = new QVBoxLayout;
-            items->setContentsMargins(28, 0, 0, 8);
-            for (const PermissionItem& item : sub.permissions) {
-                const QString id = item.id;
-                auto* itemBox = roleFormBox(item.name, [this, id] {
-                    form().togglePermission(id, !form().state().isTicked(id));
-                });
-                boxes_.push_back({itemBox, Box::Kind::permission, g, s, id});
-                boxByKey_.insert(roleFormBoxKey("permission", id), itemBox);
-                items->addWidget(itemBox);
-            }
-            subs->addLayout(items);
-        }
-        row->addLayout(subs, 1);
-        column->addLayout(row);
-    }
-    return section;
+PermissionTreeView* RoleFormPage::buildGroupsSection() {
+    auto* tree = new PermissionTreeView;
+    tree->setCatalogue(catalogue_,
+                       AppLocalizations::orEnglish(this).ticket_template_all_audiences());
+    tree->onGroupTapped = [this](int g) {
+        const PermissionGroup& target = catalogue_[g];
+        form().toggleAllForGroup(target, !form().areAllGroupPermissionsSelected(target));
+    };
+    tree->onSubGroupTapped = [this](int g, int s) {
+        const PermissionSubGroup& target = catalogue_[g].subGroups[s];
+        form().toggleAllForSubGroup(target, !form().areAllSubGroupPermissionsSelected(target));
+    };
+    tree->onPermissionTapped = [this](const QString& id) {
+        form().togglePermission(id, !form().state().isTicked(id));
+    };
+    return tree;
 }
 
 void RoleFormPage::refreshTicks() {
-    if (!formWidget_) {
+    if (!formWidget_ || !tree_) {
         return;
     }
     const RoleFormState& state = form().state();
-    // One pass over the permissions gives every sub-group's and group's count.
-    QList<QList<int>> subTicked(catalogue_.size());
-    QList<int> groupTicked(catalogue_.size(), 0);
-    QList<int> groupTotal(catalogue_.size(), 0);
-    int ticked = 0;
-    int total = 0;
-    for (int g = 0; g < catalogue_.size(); ++g) {
-        subTicked[g].fill(0, catalogue_[g].subGroups.size());
-        for (int s = 0; s < catalogue_[g].subGroups.size(); ++s) {
-            for (const PermissionItem& item : catalogue_[g].subGroups[s].permissions) {
-                const int on = state.isTicked(item.id) ? 1 : 0;
-                subTicked[g][s] += on;
-                groupTicked[g] += on;
-                ticked += on;
-                ++groupTotal[g];
-                ++total;
-            }
-        }
+    int changed = tree_->applyTicks(state);
+    const bool all = form().areAllPermissionsSelected(catalogue_);
+    if (selectAll_->value() != all) {
+        selectAll_->setValue(all);
+        selectAll_->setDimmed(!all);
+        ++changed;
     }
-    int changed = 0;
-    const auto apply = [&changed](CommonCheckBox* box, bool value) {
-        if (box->value() != value) {
-            box->setValue(value);
-            box->setDimmed(!value);
-            ++changed;
-        }
-    };
-    for (const Box& box : boxes_) {
-        switch (box.kind) {
-        case Box::Kind::permission:
-            apply(box.box, state.isTicked(box.permissionId));
-            break;
-        case Box::Kind::subGroup: {
-            const int size = int(catalogue_[box.group].subGroups[box.subGroup].permissions.size());
-            apply(box.box, size > 0 && subTicked[box.group][box.subGroup] == size);
-            break;
-        }
-        case Box::Kind::group:
-            apply(box.box,
-                  groupTotal[box.group] > 0 && groupTicked[box.group] == groupTotal[box.group]);
-            break;
-        }
-    }
-    apply(selectAll_, total > 0 && ticked == total);
     lastRefreshed_ = changed;
-}
-
-CommonCheckBox* RoleFormPage::groupBox(const QString& groupName) const {
-    return boxByKey_.value(roleFormBoxKey("group", groupName));
-}
-
-CommonCheckBox* RoleFormPage::subGroupBox(const QString& subGroupName) const {
-    return boxByKey_.value(roleFormBoxKey("sub", subGroupName));
-}
-
-CommonCheckBox* RoleFormPage::permissionBox(const QString& permissionId) const {
-    return boxByKey_.value(roleFormBoxKey("permission", permissionId));
 }
 
 void RoleFormPage::handleSubmit() {

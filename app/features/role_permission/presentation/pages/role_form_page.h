@@ -17,6 +17,7 @@ class CommonButton;
 class CommonCheckBox;
 class CommonOutlinedButton;
 class CommonTextField;
+class PermissionTreeView;
 class ProviderContainer;
 class QVBoxLayout;
 class RoleFormNotifier;
@@ -24,8 +25,8 @@ class SystemRoleDropdown;
 class TextController;
 
 // Creates a role (no role id) or edits one: its name, system type and permissions, ticked in
-// a tree of groups, sub-groups and permissions. The tree is built once per catalogue; a tick
-// updates only the boxes whose state changed.
+// a painted tree of groups, sub-groups and permissions. The tree is laid out once per
+// catalogue; a tick repaints only the boxes whose state changed.
 class RoleFormPage : public QWidget {
     Q_OBJECT
 public:
@@ -41,9 +42,8 @@ public:
     CommonButton* submitButton() const { return submit_; }
     CommonOutlinedButton* skipButton() const { return skip_; }
     CommonCheckBox* selectAllBox() const { return selectAll_; }
-    CommonCheckBox* groupBox(const QString& groupName) const;
-    CommonCheckBox* subGroupBox(const QString& subGroupName) const;
-    CommonCheckBox* permissionBox(const QString& permissionId) const;
+    // The painted tree of groups, sub-groups and permissions; null before the form shows.
+    PermissionTreeView* permissionTree() const { return tree_; }
     // The widget shown in place of the form while it loads or failed; null with the form.
     QWidget* stateWidget() const { return stateWidget_; }
     // How many boxes the last change of ticks repainted.
@@ -53,19 +53,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    struct Box {
-        CommonCheckBox* box;
-        enum class Kind { permission, subGroup, group } kind;
-        int group;
-        int subGroup;
-        QString permissionId;
-    };
-
     void refresh();
     void refreshContent();
     void showState(QWidget* widget);
     void buildForm(const QList<PermissionGroup>& catalogue);
-    QWidget* buildGroupsSection();
+    PermissionTreeView* buildGroupsSection();
     void refreshTicks();
     void handleSubmit();
     void onCreation(const RoleManagementState& state);
@@ -87,8 +79,7 @@ private:
     CommonButton* submit_ = nullptr;
     CommonOutlinedButton* skip_ = nullptr;
     CommonCheckBox* selectAll_ = nullptr;
-    std::vector<Box> boxes_;
-    QHash<QString, CommonCheckBox*> boxByKey_;
+    PermissionTreeView* tree_ = nullptr;
     QList<PermissionGroup> catalogue_;
     const PermissionGroup* builtFor_ = nullptr;
     std::optional<QString> companyId_;
