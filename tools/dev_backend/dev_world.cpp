@@ -11,6 +11,7 @@ void seedWorld(FakeBackend& backend) {
     seedMember(backend);
     seedProfileCard(backend);
     seedRole(backend);
+    seedOrganization(backend);
     seedAi(backend);
     seedAiApi(backend);
     seedSocket(backend);

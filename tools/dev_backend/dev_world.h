@@ -13,6 +13,7 @@ void seedConversation(FakeBackend& backend);
 void seedCore(FakeBackend& backend);
 void seedHeaders(FakeBackend& backend);
 void seedMember(FakeBackend& backend);
+void seedOrganization(FakeBackend& backend);
 void seedProfileCard(FakeBackend& backend);
 void seedRole(FakeBackend& backend);
 void seedSocket(FakeBackend& backend);

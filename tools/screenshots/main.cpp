@@ -1,14 +1,15 @@
 // Renders the app's screens into PNG files for people to look at.
 #include "app/main.h"
+#include "ai_api_shots.h"
 #include "app_host_view.h"
 #include "bubble_frame_shots.h"
 #include "chat_page_shots.h"
 #include "composer_shots.h"
 #include "main_window.h"
 #include "message_search_shots.h"
+#include "organization_shots.h"
 #include "rendering_action_shots.h"
 #include "rendering_shots.h"
-#include "ai_api_shots.h"
 #include "role_shots.h"
 #include "sample_chat_page.h"
 #include "shot_settle.h"
@@ -294,6 +295,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     ok = saveAiApiShots(
+             window, app, *container, backend,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveOrganizationShots(
              window, app, *container, backend,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;

@@ -5,7 +5,9 @@
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
@@ -57,6 +59,31 @@ void CommonPopupMenu::addItem(CommonPopupMenuItem* item) {
     connect(item, &CommonPopupMenuItem::triggered, this, [this, item] { choose(item); });
     connect(item, &CommonPopupMenuItem::hovered, this,
             [this, item] { highlight(static_cast<int>(items_.indexOf(item))); });
+}
+
+void CommonPopupMenu::addHeader(const QString& text) {
+    auto* header = new QLabel(text, this);
+    header->setObjectName(QStringLiteral("popupMenuHeader"));
+    QFont font = header->font();
+    font.setPixelSize(11);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    header->setFont(font);
+    header->setContentsMargins(16, 6, 16, 6);
+    column_->addWidget(header);
+}
+
+void CommonPopupMenu::popupAt(const QPoint& globalPos) {
+    adjustSize();
+    QPoint pos = globalPos;
+    if (QScreen* screen = QGuiApplication::screenAt(globalPos)) {
+        const QRect area = screen->availableGeometry();
+        pos.setX(std::clamp(pos.x(), area.left(), std::max(area.left(), area.right() - width())));
+        pos.setY(std::clamp(pos.y(), area.top(), std::max(area.top(), area.bottom() - height())));
+    }
+    move(pos);
+    show();
+    setFocus(Qt::PopupFocusReason);
 }
 
 void CommonPopupMenu::popupBelow(QWidget* anchor) {

@@ -19,11 +19,15 @@ public:
 
     // The menu takes ownership.
     void addItem(CommonPopupMenuItem* item);
+    // A caption row above the items that cannot be chosen (11, bold, spaced capitals).
+    void addHeader(const QString& text);
     QList<CommonPopupMenuItem*> items() const { return items_; }
 
     // Shows the menu below `anchor` (above it when there is no room below),
     // right-aligned with it, kept on the anchor's screen.
     void popupBelow(QWidget* anchor);
+    // Shows the menu with its top-left corner at `globalPos`, kept on that screen.
+    void popupAt(const QPoint& globalPos);
 
 signals:
     void selected(const QVariant& value);

@@ -8,6 +8,7 @@
 #include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ai_api/presentation/pages/ai_api_page.h"
 #include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
+#include "features/organization_chart/presentation/pages/organization_chart_page.h"
 #include "features/role_permission/presentation/pages/role_and_permission_list_desktop_page.h"
 #include "features/storage/presentation/pages/storage_management_page.h"
 #include "l10n/app_localizations.h"
@@ -103,6 +104,15 @@ QWidget* SectionPlaceholderPage::buildSettings() {
         return entry;
     });
     addSettingsEntry(rolesEntry_);
+    organizationChartEntry_ =
+        new PermissionGate(container_, QStringLiteral("view_department"), [this] {
+            auto* entry = new CommonButton(AppLocalizations::orEnglish(this).org_chart_title());
+            entry->setObjectName(QStringLiteral("organizationChartEntry"));
+            entry->setProperty("entryKey", QStringLiteral("organization_chart"));
+            entry->setOnPressed([this] { showOrganizationChart(); });
+            return entry;
+        });
+    addSettingsEntry(organizationChartEntry_);
     return column;
 }
 
@@ -163,6 +173,10 @@ void SectionPlaceholderPage::showAiApi() {
     showDetail(aiApiPage_, [this] { return new AiApiPage(container_, true); });
 }
 
+void SectionPlaceholderPage::showOrganizationChart() {
+    showDetail(organizationChartPage_, [this] { return new OrganizationChartPage(container_); });
+}
+
 bool SectionPlaceholderPage::showsDisconnected() const {
     return !disconnected_->isHidden();
 }
@@ -178,6 +192,14 @@ void SectionPlaceholderPage::changeEvent(QEvent* event) {
         retranslate();
     }
     QWidget::changeEvent(event);
+}
+
+void SectionPlaceholderPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The hub lists the chart on desktop-sized windows only.
+    if (organizationChartEntry_) {
+        organizationChartEntry_->setVisible(ScreenSizeUtil::isDesktopSize(this));
+    }
 }
 
 void SectionPlaceholderPage::retranslate() {

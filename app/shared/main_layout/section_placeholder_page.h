@@ -30,6 +30,10 @@ public:
     // "Role & Permission", for holders of view_roles; it shows the role list beside the entries.
     PermissionGate* rolesEntry() const { return rolesEntry_; }
     QWidget* rolesPage() const { return rolesPage_; }
+    // "Organization Chart", for holders of view_department on desktop-sized windows; it shows
+    // the chart beside the entries.
+    PermissionGate* organizationChartEntry() const { return organizationChartEntry_; }
+    QWidget* organizationChartPage() const { return organizationChartPage_; }
     // The screen shown beside the entries; null before one was chosen.
     QWidget* shownDetail() const;
     // "AI Service Integrations" › "Chat AI Integration", for holders of ai_api_config while
@@ -40,6 +44,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void retranslate();
@@ -51,6 +56,7 @@ private:
     void showRoles();
     QWidget* buildAiGroup();
     void showAiApi();
+    void showOrganizationChart();
 
     ProviderContainer& container_;
     AppTab tab_;
@@ -69,4 +75,6 @@ private:
     QLabel* aiGroupTitle_ = nullptr;
     PermissionGate* aiApiEntry_ = nullptr;
     QWidget* aiApiPage_ = nullptr;
+    PermissionGate* organizationChartEntry_ = nullptr;
+    QWidget* organizationChartPage_ = nullptr;
 };

@@ -364,5 +364,34 @@ TEST(MainLayoutShell, TheSettingsPlaceholderOffersTheAiApiPageUnlessMembersSetTh
         auto* aiPage = qobject_cast<AiApiPage*>(page->aiApiPage());
         ASSERT_NE(aiPage, nullptr);
         EXPECT_TRUE(aiPage->isEmbedded());
+TEST(MainLayoutShell, TheSettingsPlaceholderOffersTheChartToViewersOnDesktopSizes) {
+    struct Case {
+        bool canView;
+        QSize window;
+        bool offered;
+    };
+    const Case cases[] = {{false, QSize(1280, 800), false},
+                          {true, QSize(1280, 800), true},
+                          {true, QSize(900, 700), false}};
+    for (const Case& c : cases) {
+        MainLayoutHarness h;
+        ProviderContainer& container =
+            h.signIn({.permissions = c.canView ? QStringList{"view_department"} : QStringList{}});
+        MainLayout& layout = h.open(c.window);
+        container.read(selectedTabProvider).select(AppTab::settings);
+        auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->organizationChartEntry(), nullptr);
+        auto* entry = qobject_cast<CommonButton*>(page->organizationChartEntry()->content());
+        EXPECT_EQ(entry && entry->isVisibleTo(page), c.offered) << c.window.width();
+        if (!c.offered) {
+            continue;
+        }
+        EXPECT_EQ(entry->text(), QStringLiteral("Organization Chart"));
+        click(entry);
+        ASSERT_NE(page->organizationChartPage(), nullptr);
+        EXPECT_EQ(page->organizationChartPage()->objectName(),
+                  QStringLiteral("organizationChartPage"));
+        EXPECT_EQ(page->shownDetail(), page->organizationChartPage());
     }
 }
