@@ -1,5 +1,6 @@
 #include "features/conversation/presentation/report/utils/report_date_line.h"
 
+#include "shared/delta/delta_insert_scanner.h"
 #include "shared/delta/quill_delta_parser.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -38,6 +39,91 @@ constexpr QStringView kReportUtcPattern = u"dddd-dd-ddTdd:dd:dd.dddZ";
 bool mayHoldDateLine(const QString& text) {
     return text.contains(kReportFromPrefix) || text.contains(kReportToPrefix) ||
            text.contains(kReportOldDatePrefix) || text.contains(QLatin1String("\\u"));
+}
+
+// Where the first elements of a strict JSON array lie in its text, and where the
+// elements after them begin and the last one ends.
+struct ReportTopLevelSpans {
+    QList<std::pair<qsizetype, qsizetype>> head;
+    qsizetype tailStart = -1;
+    qsizetype contentEnd = -1;
+};
+
+bool isJsonSpace(QChar c) {
+    return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t';
+}
+
+qsizetype skipJsonSpace(QStringView text, qsizetype i) {
+    while (i < text.size() && isJsonSpace(text[i])) {
+        ++i;
+    }
+    return i;
+}
+
+// The end of the value starting at `i`; the text is known to be strict JSON.
+qsizetype endOfJsonValue(QStringView text, qsizetype i) {
+    int depth = 0;
+    bool inString = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (inString) {
+            if (c == u'\\') {
+                ++i;
+            } else if (c == u'"') {
+                inString = false;
+                if (depth == 0) {
+                    return i + 1;
+                }
+            }
+            continue;
+        }
+        if (c == u'"') {
+            inString = true;
+        } else if (c == u'{' || c == u'[') {
+            ++depth;
+        } else if (c == u'}' || c == u']') {
+            if (depth == 0) {
+                return i;
+            }
+            if (--depth == 0) {
+                return i + 1;
+            }
+        } else if (depth == 0 && (c == u',' || isJsonSpace(c))) {
+            return i;
+        }
+    }
+    return i;
+}
+
+ReportTopLevelSpans topLevelSpans(QStringView text, int headCount) {
+    ReportTopLevelSpans spans;
+    qsizetype i = skipJsonSpace(text, 0) + 1; // past '['
+    for (int n = 0; n <= headCount; ++n) {
+        i = skipJsonSpace(text, i);
+        if (i >= text.size() || text[i] == u']') {
+            break;
+        }
+        if (n == headCount) {
+            spans.tailStart = i;
+            break;
+        }
+        const qsizetype end = endOfJsonValue(text, i);
+        spans.head.append({i, end});
+        i = skipJsonSpace(text, end);
+        if (i < text.size() && text[i] == u',') {
+            ++i;
+        }
+    }
+    qsizetype close = text.size() - 1;
+    while (close > 0 && text[close] != u']') {
+        --close;
+    }
+    qsizetype end = close;
+    while (end > 0 && isJsonSpace(text[end - 1])) {
+        --end;
+    }
+    spans.contentEnd = end;
+    return spans;
 }
 
 } // namespace
@@ -170,16 +256,61 @@ ReportSplitSource ReportDateLine::splitSource(const std::optional<QString>& text
     if (!mayHoldDateLine(*text)) {
         return unchanged;
     }
-    const auto ops = QuillDeltaParser::tryDecodeDelta(*text);
-    if (!ops) {
+    // The report list splits every body it paints, so only the ops a date line can
+    // touch are decoded; the rest of the list is carried over as it stands.
+    const std::optional<QList<DeltaElementInsert>> elements = scanDeltaInserts(*text);
+    if (!elements || elements->isEmpty()) {
         return unchanged;
     }
-    Extracted extracted = extract(*ops);
+    for (const DeltaElementInsert& element : *elements) {
+        if (!element.isObject || !element.hasInsert) {
+            return unchanged;
+        }
+    }
+    const std::optional<QString>& firstInsert = elements->first().textInsert;
+    if (!firstInsert ||
+        !(firstInsert->startsWith(kReportFromPrefix) || firstInsert->startsWith(kReportToPrefix) ||
+          firstInsert->startsWith(kReportOldDatePrefix))) {
+        return unchanged;
+    }
+    const ReportTopLevelSpans spans = topLevelSpans(*text, 2);
+    QJsonArray head;
+    for (const auto& [from, to] : spans.head) {
+        head.append(
+            QJsonDocument::fromJson(QStringView(*text).mid(from, to - from).toUtf8()).object());
+    }
+    const Extracted extracted = extract(head);
     if (!extracted.from && !extracted.to) {
         return unchanged;
     }
-    const QJsonArray rest = QuillDeltaParser::normalizeOps(extracted.ops);
-    return ReportSplitSource{extracted.from,
-                             QString::fromUtf8(QJsonDocument(rest).toJson(QJsonDocument::Compact)),
-                             extracted.to};
+    QString source = QStringLiteral("[");
+    for (const QJsonValue& op : extracted.ops) {
+        if (source.size() > 1) {
+            source += u',';
+        }
+        source += QString::fromUtf8(QJsonDocument(op.toObject()).toJson(QJsonDocument::Compact));
+    }
+    if (spans.tailStart >= 0) {
+        if (source.size() > 1) {
+            source += u',';
+        }
+        source += QStringView(*text).mid(spans.tailStart, spans.contentEnd - spans.tailStart);
+    }
+    std::optional<QString> lastInsert;
+    if (spans.tailStart >= 0) {
+        lastInsert = elements->last().textInsert;
+    } else if (!extracted.ops.isEmpty()) {
+        const QJsonValue insert = extracted.ops.last().toObject().value(QLatin1String("insert"));
+        if (insert.isString()) {
+            lastInsert = insert.toString();
+        }
+    }
+    if (!lastInsert || !lastInsert->endsWith(u'\n')) {
+        if (source.size() > 1) {
+            source += u',';
+        }
+        source += QStringLiteral("{\"insert\":\"\\n\"}");
+    }
+    source += u']';
+    return ReportSplitSource{extracted.from, source, extracted.to};
 }
