@@ -1,0 +1,419 @@
+#include "features/conversation/presentation/report/widgets/report_date_range_row.h"
+#include "features/conversation/presentation/report/widgets/report_schedule_chip.h"
+#include "features/conversation/presentation/report/widgets/sub_report_side_sheet.h"
+
+#include "api_harness.h"
+#include "recording_toasts.h"
+#include "test_dirs.h"
+#include "upload_harness.h"
+
+#include "common_widget/buttons/common_popup_menu_item.h"
+#include "common_widget/buttons/common_split_outlined_button.h"
+#include "common_widget/common_button.h"
+#include "common_widget/composer/attachment_menu_panel.h"
+#include "common_widget/composer/composer_side_sheet.h"
+#include "common_widget/dialogs/common_confirm_dialog.h"
+#include "common_widget/dialogs/common_outlined_button.h"
+#include "common_widget/rich_text/quill_editor_with_toolbar.h"
+#include "common_widget/rich_text/rich_text_controller.h"
+#include "common_widget/rich_text/rich_text_editor.h"
+#include "framework/navigation/navigator.h"
+#include "l10n/app_localizations_scope.h"
+#include "shared/toast/app_toast.h"
+#include "utils/files/file_picker.h"
+#include "utils/shared_pref_utils.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <QCoroTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Files the test hands to the attach menu's "Files" choice.
+class ReportSheetFilePicker : public FilePicker {
+public:
+    QCoro::Task<QStringList> pickSingleImage() override { co_return QStringList(); }
+    QCoro::Task<QList<PickedFile>> pickFiles() override {
+        const QList<PickedFile> answer = files;
+        co_return answer;
+    }
+    QCoro::Task<std::optional<QString>> chooseSaveLocation(QString, QString, QString) override {
+        co_return std::nullopt;
+    }
+    QList<PickedFile> files;
+};
+
+// The report page's callbacks as the editor sees them: each call recorded, each answered
+// at once with `answer` or held until the test releases it.
+struct ReportPageDouble {
+    struct Call {
+        QString kind;
+        QString body;
+        std::optional<QStringList> uploadIds;
+        std::optional<QStringList> removedUploadIds;
+        std::optional<QString> scheduledAt;
+        std::optional<QString> draftId;
+    };
+    std::vector<Call> calls;
+    std::optional<bool> answer = true;
+    bool hold = false;
+    bool released = false;
+
+    QCoro::Task<std::optional<bool>> respond() {
+        while (hold && !released) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QTimer tick;
+            tick.setSingleShot(true);
+            tick.start(5);
+            co_await tick;
+        }
+        const std::optional<bool> reply = answer;
+        co_return reply;
+    }
+
+    void wire(SubReportSideSheetParams& params) {
+        params.onSend = [this](QString body, std::optional<QStringList> ids,
+                               std::optional<QStringList> removed) {
+            calls.push_back({"send", body, ids, removed, std::nullopt, std::nullopt});
+            return respond();
+        };
+        params.onSaveDraft = [this](QString body, std::optional<QStringList> ids,
+                                    std::optional<QString>, std::optional<QString> at) {
+            calls.push_back({"save", body, ids, std::nullopt, at, std::nullopt});
+            return respond();
+        };
+        params.onUpdateDraft = [this](QString id, QString body, std::optional<QStringList> ids,
+                                      std::optional<QString>, std::optional<QString> at) {
+            calls.push_back({"update", body, ids, std::nullopt, at, id});
+            return respond();
+        };
+    }
+};
+
+QString reportDelta(const QString& text) {
+    return QString::fromUtf8(QJsonDocument(QJsonArray{QJsonObject{{"insert", text + "\n"}}})
+                                 .toJson(QJsonDocument::Compact));
+}
+
+AttachmentModel reportAttachment(const QString& id, AttachmentType type) {
+    AttachmentModel model;
+    model.id = id;
+    model.type = type;
+    model.fileUrl = "https://files.example/" + id;
+    model.fileName = id + ".pdf";
+    return model;
+}
+
+class SubReportSideSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        prefs = std::make_shared<SharedPrefUtils>(dirs.filePath("prefs.json"));
+        ASSERT_TRUE(runTask(prefs->init(), 10000));
+        SharedPrefUtils::setInstance(prefs);
+        AppToast::setOverlayService(&toasts);
+        FilePicker::install(picker);
+        Navigator::setAnimationsEnabled(false);
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(1280, 800);
+        navigator->setHome(new QLabel(QStringLiteral("report page")));
+        new AppLocalizationsScope(navigator.get());
+        navigator->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(navigator.get()));
+    }
+    void TearDown() override {
+        navigator.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FilePicker::install(nullptr);
+        AppToast::setOverlayService(nullptr);
+        SharedPrefUtils::setInstance(nullptr);
+    }
+
+    SubReportSideSheetParams newReport() {
+        SubReportSideSheetParams params;
+        params.slug = QStringLiteral("rep-1");
+        params.conversationId = QStringLiteral("77");
+        page.wire(params);
+        return params;
+    }
+    SubReportSideSheetParams serverDraft(const QString& content) {
+        SubReportSideSheetParams params = newReport();
+        params.draftId = QStringLiteral("d-5");
+        params.initialContent = content;
+        params.draftScheduledAt = QStringLiteral("2026-04-01T08:00:00.000Z");
+        return params;
+    }
+    SubReportSideSheetParams editReport(const QString& content,
+                                        QList<AttachmentModel> attachments) {
+        SubReportSideSheetParams params = newReport();
+        params.isEditing = true;
+        params.initialContent = content;
+        params.initialAttachments = attachments;
+        params.messageId = QStringLiteral("m-1");
+        return params;
+    }
+
+    SubReportSideSheet* open(SubReportSideSheetParams params) {
+        sheetTask = std::make_unique<TaskResult<void>>(
+            SubReportSideSheet::open(navigator.get(), h.container, std::move(params)));
+        settle();
+        return navigator->findChild<SubReportSideSheet*>();
+    }
+    SubReportSideSheet* sheet() { return navigator->findChild<SubReportSideSheet*>(); }
+    void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void type(const QString& text) {
+        QTest::keyClicks(sheet()->body()->editor()->editor(), text);
+        settle();
+    }
+    CommonConfirmDialog* prompt() {
+        settle();
+        for (CommonConfirmDialog* dialog : navigator->findChildren<CommonConfirmDialog*>()) {
+            if (dialog->isVisible()) {
+                return dialog;
+            }
+        }
+        return nullptr;
+    }
+    void close() {
+        QTest::mouseClick(sheet()->body()->closeButton(), Qt::LeftButton);
+        settle();
+    }
+    void answerRefactor(const QString& message) {
+        h.backend.on("POST", "/api/v1/message/refactor", [message](const FakeHttpRequest&) {
+            return FakeHttpReply::json(200, QJsonObject{{"message", message}});
+        });
+    }
+    void pressAi() {
+        QTest::mouseClick(sheet()->aiButton(), Qt::LeftButton);
+        ASSERT_TRUE(spinUntil([&] { return !sheet()->busyCover()->isVisible(); }));
+        settle();
+    }
+
+    TestDirs dirs;
+    std::shared_ptr<SharedPrefUtils> prefs;
+    ApiHarness h;
+    UploadWiring wiring{h.backend};
+    ScriptedUploadServer server{h.backend};
+    RecordingToasts toasts;
+    std::shared_ptr<ReportSheetFilePicker> picker = std::make_shared<ReportSheetFilePicker>();
+    ReportPageDouble page;
+    std::unique_ptr<Navigator> navigator;
+    std::unique_ptr<TaskResult<void>> sheetTask;
+};
+
+} // namespace
+
+TEST_F(SubReportSideSheetTest, NewReportKeepsItsLocalDraftAndAsksSaveDraftOrNotNow) {
+    open(newReport());
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_TRUE(sheet()->state().reportFrom.has_value()) << "From starts at the current time";
+    EXPECT_EQ(sheet()->rangeRow()->toChip()->text(), "End Date/Time");
+    type(QStringLiteral("Pumps checked"));
+    close();
+    CommonConfirmDialog* dialog = prompt();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleLabel()->text(), "Save Changes?");
+    EXPECT_EQ(dialog->messageLabel()->text(),
+              "Do you want to save it before closing? If you don't, "
+              "it will be kept as a draft on this device.");
+    EXPECT_EQ(dialog->confirmButton()->text(), "Save Draft");
+    EXPECT_EQ(dialog->cancelButton()->text(), "Not Now");
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_TRUE(page.calls.empty());
+
+    open(newReport());
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->controller().plainText(), "Pumps checked\n");
+    EXPECT_TRUE(sheet()->state().reportFrom.has_value());
+    EXPECT_FALSE(sheet()->state().reportTo.has_value());
+}
+
+TEST_F(SubReportSideSheetTest, NewReportSendsOnlyAfterOneSuccessfulRewrite) {
+    open(newReport());
+    type(QStringLiteral("Done @today"));
+    EXPECT_TRUE(sheet()->aiButton()->isVisible());
+    EXPECT_EQ(sheet()->aiButton()->text(), "AI Generate");
+    EXPECT_FALSE(sheet()->sendNowButton()->isVisible());
+    EXPECT_TRUE(sheet()->commitDisabled());
+
+    answerRefactor(reportDelta("Done, all pumps checked."));
+    pressAi();
+    EXPECT_EQ(h.backend.requestsTo("/api/v1/message/refactor").size(), 1);
+    EXPECT_EQ(sheet()->controller().plainText(), "Done, all pumps checked.\n");
+    EXPECT_EQ(sheet()->aiButton()->text(), "Regenerate");
+    ASSERT_TRUE(sheet()->sendNowButton()->isVisible());
+    ASSERT_TRUE(sheet()->sendNowButton()->isEnabled());
+
+    QTest::mouseClick(sheet()->sendNowButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(page.calls.size(), 1u);
+    const auto& sent = page.calls.front();
+    EXPECT_EQ(sent.kind, "send");
+    const ReportSplitSource split = ReportDateLine::splitSource(sent.body);
+    EXPECT_TRUE(split.from.has_value()) << sent.body.toStdString();
+    EXPECT_EQ(split.source, reportDelta("Done, all pumps checked."));
+    EXPECT_EQ(sent.uploadIds, std::nullopt);
+    EXPECT_EQ(sheet(), nullptr) << "closed after the send";
+    EXPECT_FALSE(prefs->containsKey("sub_report_draft_rep-1")) << "the local draft is gone";
+}
+
+TEST_F(SubReportSideSheetTest, ServerDraftSendsAtOnceAndSavesWithItsOwnSendTime) {
+    open(serverDraft(QStringLiteral("[{\"insert\":\"From: 2026-03-05\\nWeekly\\n\"}]")));
+    EXPECT_EQ(sheet()->controller().plainText(), "Weekly\n");
+    EXPECT_EQ(sheet()->state().reportFrom, (ReportMoment{QDate(2026, 3, 5), std::nullopt}));
+    EXPECT_TRUE(sheet()->sendNowButton()->isEnabled()) << "no rewrite needed for a server draft";
+    QTest::mouseClick(sheet()->sendLaterButton(), Qt::LeftButton, {},
+                      sheet()->sendLaterButton()->labelPartRect().center());
+    settle();
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_EQ(page.calls[0].kind, "update");
+    EXPECT_EQ(page.calls[0].draftId, QString("d-5"));
+    EXPECT_EQ(page.calls[0].scheduledAt, QString("2026-04-01T08:00:00.000Z"));
+    EXPECT_EQ(sheet(), nullptr);
+}
+
+TEST_F(SubReportSideSheetTest, EditClosesAtOnceWithoutChangesAndUpdatesARemovedAttachment) {
+    const QString content = QStringLiteral("[{\"insert\":\"Shift notes\\n\"}]");
+    open(editReport(content, {reportAttachment("att-1", AttachmentType::file),
+                              reportAttachment("att-2", AttachmentType::file)}));
+    EXPECT_EQ(sheet()->state().selectedFiles.size(), 2);
+    EXPECT_FALSE(sheet()->updateButton()->isEnabled()) << "nothing changed yet";
+    close();
+    EXPECT_EQ(prompt(), nullptr);
+    EXPECT_EQ(sheet(), nullptr) << "no prompt without a change";
+
+    open(editReport(content, {reportAttachment("att-1", AttachmentType::file),
+                              reportAttachment("att-2", AttachmentType::file)}));
+    sheet()->body()->filePreview();
+    // Removing through the notifier path the file card's cross takes.
+    QMetaObject::invokeMethod(sheet(), [this] {
+        h.container.read(subReportSideSheetProvider(QStringLiteral("rep-1")))
+            .removeFileById("att-2");
+    });
+    settle();
+    EXPECT_TRUE(sheet()->updateButton()->isEnabled());
+    close();
+    CommonConfirmDialog* dialog = prompt();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->messageLabel()->text(),
+              "Do you want to save your changes before closing? They will be lost if you don't.");
+    EXPECT_EQ(dialog->confirmButton()->text(), "Update");
+    EXPECT_EQ(dialog->cancelButton()->text(), "Discard");
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_EQ(page.calls[0].kind, "send");
+    EXPECT_EQ(page.calls[0].uploadIds, std::nullopt);
+    EXPECT_EQ(page.calls[0].removedUploadIds, QStringList{"att-2"});
+}
+
+TEST_F(SubReportSideSheetTest, BusySheetIgnoresCloseAndAFailedSendReenablesIt) {
+    open(serverDraft(reportDelta("Ready")));
+    page.hold = true;
+    page.answer = false;
+    QTest::mouseClick(sheet()->sendNowButton(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(sheet()->busyCover()->isVisible());
+    close();
+    EXPECT_EQ(prompt(), nullptr) << "nothing while busy";
+    ASSERT_NE(sheet(), nullptr);
+    page.released = true;
+    ASSERT_TRUE(spinUntil([&] { return !sheet()->state().isBusy(); }));
+    settle();
+    EXPECT_FALSE(sheet()->busyCover()->isVisible());
+    EXPECT_TRUE(sheet()->sendNowButton()->isEnabled());
+}
+
+TEST_F(SubReportSideSheetTest, WordLimitAndOneRequestForTwoQuickPresses) {
+    open(newReport());
+    struct Case {
+        int words;
+        bool aiEnabled;
+    };
+    for (const Case& c : std::vector<Case>{{800, true}, {801, false}}) {
+        QStringList words;
+        for (int i = 0; i < c.words; ++i) {
+            words << QStringLiteral("w");
+        }
+        sheet()->controller().setDocument(RichTextDocument());
+        sheet()->controller().replaceText(0, 0, words.join(u' '));
+        settle();
+        EXPECT_EQ(sheet()->aiButton()->isEnabled(), c.aiEnabled) << c.words;
+    }
+    sheet()->controller().setDocument(RichTextDocument());
+    sheet()->controller().replaceText(0, 0, QStringLiteral("short"));
+    settle();
+    h.backend.onDeferred(
+        "POST", "/api/v1/message/refactor",
+        [](const FakeHttpRequest&, FakeHttpResponder* responder) {
+            responder->send(FakeHttpReply::json(200, QJsonObject{{"message", "better"}}));
+        });
+    QMetaObject::invokeMethod(sheet()->aiButton(), "click");
+    QMetaObject::invokeMethod(sheet()->aiButton(), "click");
+    ASSERT_TRUE(spinUntil([&] { return sheet()->controller().plainText() == "better\n"; }));
+    EXPECT_EQ(h.backend.requestsTo("/api/v1/message/refactor").size(), 1);
+}
+
+TEST_F(SubReportSideSheetTest, TypingOutsideEditModeDoesNotRebuildPerKeystroke) {
+    open(newReport());
+    const int before = sheet()->rebuildCount();
+    type(QString(100, u'a'));
+    EXPECT_LE(sheet()->rebuildCount() - before, 2) << "only the empty flag changes";
+}
+
+TEST_F(SubReportSideSheetTest, PickedFilesUploadOneAfterAnotherAsReports) {
+    QStringList paths;
+    for (const QString& name : {"a.pdf", "b.pdf", "c.pdf"}) {
+        const QString path = dirs.filePath(name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("report attachment " + name.toUtf8());
+        paths << path;
+        picker->files.append(PickedFile{path, name, file.size()});
+    }
+    QList<int> listedAtUpload;
+    server.uploadReply = [&](int session, const FakeHttpRequest&) {
+        listedAtUpload << int(sheet()->state().selectedFiles.size());
+        return FakeHttpReply::json(
+            200,
+            QJsonObject{{"upload_id", QStringLiteral("up-%1").arg(session)}, {"status", "stored"}});
+    };
+    open(newReport());
+    QTest::mouseClick(sheet()->body()->attachButton(), Qt::LeftButton);
+    AttachmentMenuPanel* menu = nullptr;
+    for (AttachmentMenuPanel* panel : navigator->findChildren<AttachmentMenuPanel*>()) {
+        if (!panel->isFinished()) {
+            menu = panel;
+        }
+    }
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu->entries().last(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            const auto& files = sheet()->state().selectedFiles;
+            return files.size() == 3 && files.last().uploadStatus == UploadStatus::completed;
+        },
+        10000));
+    EXPECT_EQ(listedAtUpload, (QList<int>{1, 2, 3}))
+        << "each file listed after the one before uploaded";
+    const QList<FakeHttpRequest> inits = h.backend.requestsTo(UploadWiring::initPath);
+    ASSERT_EQ(inits.size(), 3);
+    EXPECT_EQ(inits[0].jsonObject()["payload"], (QJsonObject{{"conversation_id", "77"}}));
+    EXPECT_EQ(sheet()->state().uploadedFileIds.size(), 3);
+    EXPECT_TRUE(prefs->containsKey("sub_report_draft_files_rep-1"));
+}
