@@ -10,6 +10,8 @@
 #include "common_widget/buttons/common_popup_menu_item.h"
 #include "common_widget/buttons/common_split_outlined_button.h"
 #include "common_widget/common_button.h"
+#include "features/conversation/presentation/providers/mention_input_notifier.h"
+#include "features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"
 #include "common_widget/composer/attachment_menu_panel.h"
 #include "common_widget/composer/composer_side_sheet.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
@@ -378,7 +380,7 @@ TEST_F(SubReportSideSheetTest, TypingOutsideEditModeDoesNotRebuildPerKeystroke) 
 
 TEST_F(SubReportSideSheetTest, PickedFilesUploadOneAfterAnotherAsReports) {
     QStringList paths;
-    for (const QString& name : {"a.pdf", "b.pdf", "c.pdf"}) {
+    for (const QString name : {"a.pdf", "b.pdf", "c.pdf"}) {
         const QString path = dirs.filePath(name);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -416,4 +418,44 @@ TEST_F(SubReportSideSheetTest, PickedFilesUploadOneAfterAnotherAsReports) {
     EXPECT_EQ(inits[0].jsonObject()["payload"], (QJsonObject{{"conversation_id", "77"}}));
     EXPECT_EQ(sheet()->state().uploadedFileIds.size(), 3);
     EXPECT_TRUE(prefs->containsKey("sub_report_draft_files_rep-1"));
+}
+
+TEST_F(SubReportSideSheetTest, MentionPickedWithEnterBecomesAnEmbedAndATokenInTheBody) {
+    const auto member = [](const QString& id, const QString& name) {
+        return QJsonObject{{"id", id},
+                           {"name", name},
+                           {"email", id + "@example.test"},
+                           {"updated_at", "2024-05-01T09:00:00Z"}};
+    };
+    h.backend.onJson("GET", "/api/v1/conversation/rep-1/mentionable-users", 200,
+                     QJsonObject{{"data", QJsonArray{member("u2", "John"), member("u3", "Mary")}}});
+    h.backend.onJson("GET", "/api/v1/conversation/rep-1/mentionable-users/check", 200,
+                     QJsonObject{{"need_to_sync", false}, {"reset", false}});
+    open(serverDraft(reportDelta("Ask")));
+    RichTextEditor* editor = sheet()->body()->editor()->editor();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    type(QStringLiteral(" @Jo"));
+    const auto& picker = h.container.read(
+        mentionInputNotifierProvider(MentionPickerKey{QStringLiteral("sub_report"), "rep-1"}));
+    ASSERT_TRUE(spinUntil([&] { return !picker.state().filtered.isEmpty(); }));
+    EXPECT_TRUE(sheet()->memberSuggestions()->isVisible());
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(sheet()->memberSuggestions()->isVisible());
+    const QString plain = sheet()->controller().plainText();
+    EXPECT_EQ(plain, QStringLiteral("Ask \uFFFC \n")) << "one embed, a blank, no line break";
+    EXPECT_EQ(sheet()->controller().selectionBase(), 6) << "the caret after the blank";
+
+    QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+    type(QStringLiteral("x"));
+    EXPECT_EQ(sheet()->controller().plainText().count(u'\n') +
+                  sheet()->controller().plainText().count(QChar(0x2028)),
+              2)
+        << "Shift+Enter breaks the line";
+
+    QTest::mouseClick(sheet()->sendNowButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_TRUE(page.calls[0].body.contains("@[John](u2)")) << page.calls[0].body.toStdString();
 }

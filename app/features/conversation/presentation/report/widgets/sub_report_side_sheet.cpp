@@ -4,16 +4,22 @@
 #include "common_widget/buttons/common_split_outlined_button.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/composer/composer_side_sheet.h"
+#include "common_widget/mention_picker/mention_picker_host.h"
+#include "common_widget/mention_picker_state/mention_picker_key.h"
 #include "common_widget/rich_text/quill_editor_with_toolbar.h"
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "common_widget/rich_text/rich_text_editor.h"
 #include "common_widget/schedule/schedule_picker_dialog.h"
 #include "core/logging/dev_log.h"
+#include "features/ai_mention/presentation/providers/keyword_mention_input_notifier.h"
+#include "features/ai_mention/presentation/widgets/keyword_mention_suggestion_overlay.h"
+#include "features/conversation/presentation/providers/mention_input_notifier.h"
 #include "features/conversation/presentation/providers/message_state.h"
 #include "features/conversation/presentation/report/providers/message_refactor_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/report/widgets/report_date_range_row.h"
 #include "features/conversation/presentation/report/widgets/report_date_time_picker_dialog.h"
+#include "features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"
 #include "features/file_upload/domain/entities/file_upload_type.h"
 #include "features/file_upload/domain/usecases/upload_file_use_case.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
@@ -143,7 +149,23 @@ SubReportSideSheet::SubReportSideSheet(ProviderContainer& container,
     footerColumn->addWidget(seedNotice_);
     footerColumn->addWidget(actionBar_);
 
+    auto* pickers = new QWidget();
+    auto* pickerColumn = new QVBoxLayout(pickers);
+    pickerColumn->setContentsMargins(0, 0, 0, 0);
+    pickerColumn->setSpacing(4);
+    memberOverlay_ = new MemberMentionSuggestionOverlay(
+        container_, [this](const MentionableUser& user) { onUserMentionSelected(user); }, pickers,
+        nullptr, kSuggestionMaxWidth);
+    keywordOverlay_ = new KeywordMentionSuggestionOverlay(
+        [this](const MentionableKeyword& keyword) { onKeywordSelected(keyword); }, pickers);
+    keywordOverlay_->setMaximumWidth(kSuggestionMaxWidth);
+    pickerColumn->addWidget(memberOverlay_, 0, Qt::AlignLeft);
+    pickerColumn->addWidget(keywordOverlay_, 0, Qt::AlignLeft);
+    memberOverlay_->hide();
+    keywordOverlay_->hide();
+
     ComposerSideSheetParams sheet;
+    sheet.header = pickers;
     sheet.controller = controller_;
     sheet.editorHeader = range_;
     sheet.hintText = texts.report_editor_hint();
@@ -182,6 +204,7 @@ SubReportSideSheet::SubReportSideSheet(ProviderContainer& container,
     body_->editor()->editor()->installEventFilter(this);
     // After the editor exists: laying out its document reports a change of its own.
     subscribeToDocumentChanges();
+    connect(controller_, &RichTextController::changed, this, [this] { handleMentionFromEditor(); });
 
     fullContentCover_ =
         new ReportSheetCover(ThemeController::themeOf(this).colorScheme.surface, body_->editor());
@@ -210,6 +233,10 @@ SubReportSideSheet::SubReportSideSheet(ProviderContainer& container,
                               }
                           });
     }
+    container_.listen(mentionInputNotifierProvider(mentionKey()), this,
+                      [this] { refreshPickers(); });
+    container_.listen(keywordMentionInputNotifierProvider(mentionKey()), this,
+                      [this] { refreshPickers(); });
     ComposerRouteGuard::install(*this);
     applyState(state());
     applyRefactorState(refactor().state());
@@ -938,6 +965,56 @@ QCoro::Task<bool> SubReportSideSheet::handlePasteImage() {
     co_return true;
 }
 
+// ---- mentions ----
+
+MentionPickerKey SubReportSideSheet::mentionKey() const {
+    return MentionPickerKey{QStringLiteral("sub_report"), params_.slug};
+}
+
+void SubReportSideSheet::handleMentionFromEditor() {
+    const QString text = reportPlainText(*controller_);
+    const int caret = controller_->selectionBase();
+    container_.read(mentionInputNotifierProvider(mentionKey())).onTextChanged(text, caret);
+    container_.read(keywordMentionInputNotifierProvider(mentionKey())).onTextChanged(text, caret);
+}
+
+void SubReportSideSheet::refreshPickers() {
+    const auto& members = container_.read(mentionInputNotifierProvider(mentionKey())).state();
+    if (members.isOpen) {
+        memberOverlay_->setValues(members.filtered, members.isLoading, members.error,
+                                  members.selectedIndex);
+    }
+    memberOverlay_->setVisible(members.isOpen);
+    const auto& keywords =
+        container_.read(keywordMentionInputNotifierProvider(mentionKey())).state();
+    if (keywords.isOpen) {
+        keywordOverlay_->setValues(keywords.filtered, keywords.isLoading, keywords.error,
+                                   keywords.selectedIndex);
+    }
+    keywordOverlay_->setVisible(keywords.isOpen);
+}
+
+void SubReportSideSheet::onUserMentionSelected(const MentionableUser& user) {
+    MentionInputNotifier& picker = container_.read(mentionInputNotifierProvider(mentionKey()));
+    const int trigger = picker.state().triggerIndex;
+    const int queryLength = int(picker.state().query.size());
+    MentionPickerHost::insertMention(
+        *controller_, trigger, queryLength,
+        MentionEmbed::fromMention(user.id, user.name, user.profile).toEmbedObject());
+    picker.close();
+}
+
+void SubReportSideSheet::onKeywordSelected(const MentionableKeyword& keyword) {
+    KeywordMentionInputNotifier& picker =
+        container_.read(keywordMentionInputNotifierProvider(mentionKey()));
+    const int trigger = picker.state().triggerIndex;
+    const int queryLength = int(picker.state().query.size());
+    MentionPickerHost::insertMention(
+        *controller_, trigger, queryLength,
+        KeywordMentionEmbed::fromKeyword(keyword.id, keyword.name).toEmbedObject());
+    picker.close();
+}
+
 // ---- keys ----
 
 void SubReportSideSheet::insertTextIntoEditor(const QString& text) {
@@ -946,6 +1023,36 @@ void SubReportSideSheet::insertTextIntoEditor(const QString& text) {
     const int start = selected ? c.selectionStart() : c.length() - 1;
     const int end = selected ? c.selectionEnd() : start;
     c.replaceText(start, end - start, text, start + int(text.size()));
+}
+
+bool SubReportSideSheet::handlePickerKey(const QKeyEvent& key) {
+    MentionInputNotifier& members = container_.read(mentionInputNotifierProvider(mentionKey()));
+    KeywordMentionInputNotifier& keywords =
+        container_.read(keywordMentionInputNotifierProvider(mentionKey()));
+    const auto apply = [&](auto& picker, const auto& onTake) {
+        const auto& s = picker.state();
+        const int count = int(s.filtered.size());
+        switch (MentionPickerHost::keyAction(key, s.isOpen, count)) {
+        case MentionPickerHost::KeyAction::passOn:
+            return false;
+        case MentionPickerHost::KeyAction::selectPrevious:
+            picker.selectPrevious();
+            return true;
+        case MentionPickerHost::KeyAction::selectNext:
+            picker.selectNext();
+            return true;
+        case MentionPickerHost::KeyAction::take:
+            onTake(s.filtered.at(MentionPickerHost::takenIndex(s.selectedIndex, count)));
+            return true;
+        }
+        return false;
+    };
+    // The person list takes the keys when both could.
+    if (apply(members, [this](const MentionableUser& user) { onUserMentionSelected(user); })) {
+        return true;
+    }
+    return apply(keywords,
+                 [this](const MentionableKeyword& keyword) { onKeywordSelected(keyword); });
 }
 
 bool SubReportSideSheet::eventFilter(QObject* watched, QEvent* event) {
@@ -964,6 +1071,9 @@ bool SubReportSideSheet::eventFilter(QObject* watched, QEvent* event) {
                     sheet->insertTextIntoEditor(text);
                 }
             }(self);
+            return true;
+        }
+        if (handlePickerKey(*key)) {
             return true;
         }
     }

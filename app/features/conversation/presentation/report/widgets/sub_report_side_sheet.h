@@ -15,6 +15,12 @@
 #include <optional>
 
 class CommonSplitOutlinedButton;
+class KeywordMentionSuggestionOverlay;
+class MemberMentionSuggestionOverlay;
+class QKeyEvent;
+struct MentionPickerKey;
+struct MentionableKeyword;
+struct MentionableUser;
 class ComposerSideSheet;
 class MessageRefactorNotifier;
 class ProviderContainer;
@@ -68,6 +74,7 @@ public:
     static constexpr const char* logName = "SubReportSideSheet";
     static constexpr int kWordLimit = 800;
     static constexpr int kPasteImageLimit = 10;
+    static constexpr int kSuggestionMaxWidth = 300;
 
     SubReportSideSheet(ProviderContainer& container, SubReportSideSheetParams params,
                        QWidget* parent = nullptr);
@@ -90,6 +97,8 @@ public:
     QLabel* seedFailedNotice() const { return seedNotice_; }
     QWidget* busyCover() const { return busyCover_; }
     QWidget* fullContentCover() const { return fullContentCover_; }
+    MemberMentionSuggestionOverlay* memberSuggestions() const { return memberOverlay_; }
+    KeywordMentionSuggestionOverlay* keywordSuggestions() const { return keywordOverlay_; }
     // How often the sheet applied a new editor state (typing must not do it per key).
     int rebuildCount() const { return rebuilds_; }
 
@@ -153,6 +162,12 @@ private:
     QCoro::Task<void> loadDraftFiles();
     void removeAttachment(const QString& id);
     void insertTextIntoEditor(const QString& text);
+    MentionPickerKey mentionKey() const;
+    void handleMentionFromEditor();
+    void refreshPickers();
+    void onUserMentionSelected(const MentionableUser& user);
+    void onKeywordSelected(const MentionableKeyword& keyword);
+    bool handlePickerKey(const QKeyEvent& key);
     void recomputeIsEmpty();
     QString nextLocalId();
 
@@ -172,6 +187,8 @@ private:
     CommonSplitOutlinedButton* sendLater_ = nullptr;
     QLabel* sendLaterLabel_ = nullptr;
     QPushButton* sendNow_ = nullptr;
+    MemberMentionSuggestionOverlay* memberOverlay_ = nullptr;
+    KeywordMentionSuggestionOverlay* keywordOverlay_ = nullptr;
     QWidget* busyCover_ = nullptr;
     QWidget* fullContentCover_ = nullptr;
     QString arrangement_;
