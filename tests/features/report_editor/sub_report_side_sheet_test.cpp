@@ -10,8 +10,6 @@
 #include "common_widget/buttons/common_popup_menu_item.h"
 #include "common_widget/buttons/common_split_outlined_button.h"
 #include "common_widget/common_button.h"
-#include "features/conversation/presentation/providers/mention_input_notifier.h"
-#include "features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"
 #include "common_widget/composer/attachment_menu_panel.h"
 #include "common_widget/composer/composer_side_sheet.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
@@ -19,17 +17,25 @@
 #include "common_widget/rich_text/quill_editor_with_toolbar.h"
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "common_widget/rich_text/rich_text_editor.h"
+#include "features/conversation/data/services/sub_report_draft_persistence_service.h"
+#include "features/conversation/presentation/providers/mention_input_notifier.h"
+#include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations_scope.h"
 #include "shared/toast/app_toast.h"
 #include "utils/files/file_picker.h"
 #include "utils/shared_pref_utils.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -458,4 +464,92 @@ TEST_F(SubReportSideSheetTest, MentionPickedWithEnterBecomesAnEmbedAndATokenInTh
     settle();
     ASSERT_EQ(page.calls.size(), 1u);
     EXPECT_TRUE(page.calls[0].body.contains("@[John](u2)")) << page.calls[0].body.toStdString();
+}
+
+TEST_F(SubReportSideSheetTest, PasteAtTheLimitRefusesTheImageAndPastesNoText) {
+    open(serverDraft(reportDelta("Photos")));
+    for (int i = 0; i < SubReportSideSheet::kPasteImageLimit; ++i) {
+        h.container.read(subReportSideSheetProvider(QStringLiteral("rep-1")))
+            .addInitialAttachment(UploadedFile{.id = QStringLiteral("att-%1").arg(i),
+                                               .uploadStatus = UploadStatus::completed});
+    }
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    auto* mime = new QMimeData();
+    mime->setImageData(image);
+    mime->setText(QStringLiteral("caption"));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    RichTextEditor* editor = sheet()->body()->editor()->editor();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return !toasts.shown.empty(); }, 2000))
+        << sheet()->controller().plainText().toStdString();
+    settle();
+    EXPECT_EQ(toasts.texts(), QStringList{"Maximum 10 images allowed"});
+    EXPECT_EQ(sheet()->controller().plainText(), "Photos\n") << "no text pasted";
+    EXPECT_EQ(sheet()->state().selectedFiles.size(), SubReportSideSheet::kPasteImageLimit);
+
+    // Text alone falls through to the editor, at the caret.
+    sheet()->controller().setCaret(6);
+    QGuiApplication::clipboard()->setText(QStringLiteral(" today"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(spinUntil([&] { return sheet()->controller().plainText() == "Photos today\n"; }));
+}
+
+TEST_F(SubReportSideSheetTest, ReopenedNewReportRestoresItsDraftFiles) {
+    const auto stored = [&](const QString& id, const QString& name, UploadStatus status,
+                            bool exists) {
+        const QString path = dirs.filePath(name);
+        if (exists) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("kept " + name.toUtf8());
+        }
+        return UploadedFile{.id = id,
+                            .filePath = path,
+                            .fileName = name,
+                            .fileSize = 5,
+                            .type = FileType::document,
+                            .uploadStatus = status,
+                            .createdAt = QDateTime::currentDateTimeUtc()};
+    };
+    SubReportDraftPersistenceService(prefs).saveDraftFiles(
+        "rep-1",
+        {stored("1", "done.pdf", UploadStatus::completed, true),
+         stored("2", "gone.pdf", UploadStatus::completed, false),
+         stored("3", "half.pdf", UploadStatus::uploading, true)},
+        {{"1", "up-old"}});
+    open(newReport());
+    ASSERT_TRUE(spinUntil([&] {
+        const auto& files = sheet()->state().selectedFiles;
+        return files.size() == 2 && files.last().uploadStatus == UploadStatus::completed;
+    }));
+    const SubReportSideSheetState& s = sheet()->state();
+    EXPECT_EQ(s.selectedFiles[0].fileName, QString("done.pdf"));
+    EXPECT_EQ(s.uploadedFileIds.value("1"), "up-old") << "a completed file keeps its server id";
+    EXPECT_EQ(s.uploadedFileIds.value("3"), "up-1") << "the unfinished one uploaded again";
+    EXPECT_EQ(h.backend.requestsTo(UploadWiring::initPath).size(), 1);
+    EXPECT_FALSE(s.isEmpty);
+}
+
+TEST_F(SubReportSideSheetTest, ContentThatCannotBeLoadedKeepsSavingOff) {
+    // A delta whose attributes are not an object: readable, but no document.
+    open(serverDraft(QStringLiteral("[{\"insert\":\"Quarterly\\n\",\"attributes\":\"bold\"}]")));
+    EXPECT_EQ(sheet()->controller().plainText(), "\n");
+    EXPECT_TRUE(sheet()->state().seedFailed);
+    EXPECT_TRUE(sheet()->seedFailedNotice()->isVisible());
+    type(QStringLiteral("new text"));
+    EXPECT_FALSE(sheet()->sendNowButton()->isEnabled());
+    EXPECT_FALSE(sheet()->sendLaterButton()->isEnabled());
+}
+
+TEST_F(SubReportSideSheetTest, ShortenedReportIsCoveredUntilItsFullContentArrives) {
+    int requests = 0;
+    SubReportSideSheetParams params = editReport(reportDelta("Short…"), {});
+    params.awaitFullContent = true;
+    params.onRequestFullContent = [&] { ++requests; };
+    open(params);
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(sheet()->fullContentCover()->isVisible());
+    EXPECT_FALSE(sheet()->updateButton()->isEnabled());
+    EXPECT_FALSE(sheet()->aiButton()->isEnabled());
 }
