@@ -11,6 +11,7 @@ void seedWorld(FakeBackend& backend) {
     seedMember(backend);
     seedProfileCard(backend);
     seedRole(backend);
+    seedReport(backend);
     seedAi(backend);
     seedSocket(backend);
     seedUpdate(backend);

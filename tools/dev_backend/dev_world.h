@@ -14,6 +14,7 @@ void seedHeaders(FakeBackend& backend);
 void seedMember(FakeBackend& backend);
 void seedProfileCard(FakeBackend& backend);
 void seedRole(FakeBackend& backend);
+void seedReport(FakeBackend& backend);
 void seedSocket(FakeBackend& backend);
 void seedStorage(FakeBackend& backend);
 void seedTemplate(FakeBackend& backend);
