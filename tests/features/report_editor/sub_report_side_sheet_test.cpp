@@ -553,3 +553,29 @@ TEST_F(SubReportSideSheetTest, ShortenedReportIsCoveredUntilItsFullContentArrive
     EXPECT_FALSE(sheet()->updateButton()->isEnabled());
     EXPECT_FALSE(sheet()->aiButton()->isEnabled());
 }
+
+TEST_F(SubReportSideSheetTest, ScheduleSendPassesTheChosenTimeInUtc) {
+    open(serverDraft(reportDelta("Weekly")));
+    const QDateTime chosen(QDate(2026, 5, 4), QTime(9, 30));
+    h.container.read(subReportSideSheetProvider(QStringLiteral("rep-1"))).setScheduledAt(chosen);
+    settle();
+    QTest::mouseClick(sheet()->sendLaterButton(), Qt::LeftButton, {},
+                      sheet()->sendLaterButton()->labelPartRect().center());
+    settle();
+    ASSERT_EQ(page.calls.size(), 1u);
+    EXPECT_EQ(page.calls[0].scheduledAt, chosen.toUTC().toString(Qt::ISODateWithMs));
+    EXPECT_TRUE(page.calls[0].scheduledAt->endsWith("Z"));
+}
+
+TEST_F(SubReportSideSheetTest, NarrowWindowShowsASquareAiButtonAndCompactChips) {
+    navigator->resize(420, 800);
+    settle();
+    open(serverDraft(reportDelta("Weekly")));
+    navigator->resize(420, 800);
+    settle();
+    EXPECT_TRUE(sheet()->aiButton()->isVisible()) << "a server draft offers the AI button here";
+    EXPECT_TRUE(sheet()->aiButton()->text().isEmpty());
+    EXPECT_EQ(sheet()->aiButton()->width(), 44);
+    EXPECT_GT(sheet()->sendLaterButton()->width(), sheet()->sendNowButton()->width());
+    EXPECT_EQ(sheet()->rangeRow()->toChip()->text(), "End Date");
+}
