@@ -128,6 +128,7 @@ bool saveReportEditorShots(QWidget& window, MyApp& app, ProviderContainer& conta
                 .clearPersistedDraft();
             navigator->popUntilFirst();
             settleFor(100);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
     ThemeController::instance().setThemeMode(AppThemeMode::light);

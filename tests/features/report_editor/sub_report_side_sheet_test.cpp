@@ -579,3 +579,16 @@ TEST_F(SubReportSideSheetTest, NarrowWindowShowsASquareAiButtonAndCompactChips) 
     EXPECT_GT(sheet()->sendLaterButton()->width(), sheet()->sendNowButton()->width());
     EXPECT_EQ(sheet()->rangeRow()->toChip()->text(), "End Date");
 }
+
+TEST_F(SubReportSideSheetTest, ReopeningAtOnceStartsFromAFreshState) {
+    const QList<AttachmentModel> attachments{reportAttachment("att-1", AttachmentType::file)};
+    open(editReport(reportDelta("Notes"), attachments));
+    ASSERT_EQ(sheet()->state().selectedFiles.size(), 1);
+    navigator->popUntilFirst();
+    // The closed sheet is still being torn down when the next one opens.
+    sheetTask = std::make_unique<TaskResult<void>>(SubReportSideSheet::open(
+        navigator.get(), h.container, editReport(reportDelta("Notes"), attachments)));
+    settle();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(sheet()->state().selectedFiles.size(), 1);
+}

@@ -115,6 +115,11 @@ SubReportSideSheet::SubReportSideSheet(ProviderContainer& container,
                                        SubReportSideSheetParams params, QWidget* parent)
     : QWidget(parent), ComposerCloseMixin(this), container_(container), params_(std::move(params)) {
     setObjectName(QStringLiteral("SubReportSideSheet"));
+    // Every opening starts afresh, also while the sheet closed a moment ago is still
+    // being torn down and holds the editor state of this conversation.
+    if (!(notifier().state() == SubReportSideSheetState{})) {
+        container_.invalidate(subReportSideSheetProvider(params_.slug));
+    }
     initialBody_ = ReportDateLine::splitSource(params_.initialContent);
 
     RichTextDocument document;
