@@ -436,6 +436,11 @@ void SubReportSideSheet::buildActionBar() {
     ai_->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/ai_extension_icon.svg"),
                                          QSize(20, 20), devicePixelRatioF(), QColor())));
     ai_->setMinimumHeight(44);
+    // The gradient goes with the action: a disabled button is flat.
+    ai_->setStyleSheet(QStringLiteral(
+        "QPushButton#ReportAiButton:enabled { color: white; border: none; border-radius: 8px; "
+        "padding: 0 16px; background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+        "stop:0 #6D5DFC, stop:1 #C05CF0); }"));
     connect(ai_, &QPushButton::clicked, this, [this] { onRegenerate(); });
 
     update_ = new QPushButton(texts.update(), actionBar_);
