@@ -592,3 +592,35 @@ TEST_F(SubReportSideSheetTest, ReopeningAtOnceStartsFromAFreshState) {
     ASSERT_NE(sheet(), nullptr);
     EXPECT_EQ(sheet()->state().selectedFiles.size(), 1);
 }
+
+TEST_F(SubReportSideSheetTest, UploadStillRunningAsksCantSaveYetAndCloseAnywayKeepsTheDraft) {
+    std::vector<QPointer<FakeHttpResponder>> held;
+    h.backend.onDeferred("POST", UploadWiring::uploadPath,
+                         [&held](const FakeHttpRequest&, FakeHttpResponder* responder) {
+                             held.emplace_back(responder);
+                         });
+    const QString path = dirs.filePath("plan.pdf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("plan");
+    file.close();
+    open(newReport());
+    type(QStringLiteral("Plan attached"));
+    TaskResult<void> adding(
+        sheet()->addFileAndUpload("plan.pdf", path, qint64(4), FileSource::file));
+    ASSERT_TRUE(spinUntil([&] { return !held.empty(); }));
+    close();
+    CommonConfirmDialog* dialog = prompt();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->titleLabel()->text(), "Can't save yet");
+    EXPECT_EQ(dialog->messageLabel()->text(),
+              "This can't be saved right now. Close anyway? Your work stays as a draft on this "
+              "device.");
+    EXPECT_EQ(dialog->confirmButton()->text(), "Close Anyway");
+    EXPECT_EQ(dialog->cancelButton()->text(), "Cancel");
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(sheet(), nullptr);
+    EXPECT_TRUE(prefs->getString("sub_report_draft_files_rep-1").value_or("").contains("plan.pdf"));
+    EXPECT_TRUE(prefs->getString("sub_report_draft_rep-1").value_or("").contains("Plan attached"));
+}
