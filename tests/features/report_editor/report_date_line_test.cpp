@@ -107,6 +107,13 @@ TEST(ReportDateLine, SplitsStoredBodies) {
         unchanged("element without insert",
                   opsText({textOp("From: 2026-03-05\n"), QJsonObject{{"retain", 3}}})),
         unchanged("delta without date line", body),
+        {"escaped key and spaced JSON read the same",
+         QStringLiteral("[ {\"\\u0069nsert\" : \"From: 2026-03-05\\nText\\n\"} ]"), kMarch5Whole,
+         body, std::nullopt},
+        {"ops after the first two are carried over",
+         opsText({textOp("From: 2026-03-05\n"), textOp("a\n"), textOp("b"), textOp("c")}),
+         kMarch5Whole, opsText({textOp("a\n"), textOp("b"), textOp("c"), textOp("\n")}),
+         std::nullopt},
     };
     for (const Case& c : cases) {
         const ReportSplitSource split = ReportDateLine::splitSource(c.text);

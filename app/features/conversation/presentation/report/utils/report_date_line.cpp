@@ -36,18 +36,25 @@ constexpr QStringView kReportUtcPattern = u"dddd-dd-ddTdd:dd:dd.dddZ";
 
 // A body that names none of the prefixes (and escapes nothing) cannot open with a
 // date line, so the report list skips decoding it.
-bool mayHoldDateLine(const QString& text) {
-    return text.contains(kReportFromPrefix) || text.contains(kReportToPrefix) ||
-           text.contains(kReportOldDatePrefix) || text.contains(QLatin1String("\\u"));
+bool mayHoldDateLine(QStringView text) {
+    const char16_t* data = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i + 1 < size; ++i) {
+        const char16_t c = data[i];
+        if (c == u'\\') {
+            if (data[i + 1] == u'u') {
+                return true;
+            }
+            ++i; // the escaped character
+        } else if (c == u':' && data[i + 1] == u' ') {
+            const QStringView before = text.left(i);
+            if (before.endsWith(u"From") || before.endsWith(u"To") || before.endsWith(u"Date")) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
-
-// Where the first elements of a strict JSON array lie in its text, and where the
-// elements after them begin and the last one ends.
-struct ReportTopLevelSpans {
-    QList<std::pair<qsizetype, qsizetype>> head;
-    qsizetype tailStart = -1;
-    qsizetype contentEnd = -1;
-};
 
 bool isJsonSpace(QChar c) {
     return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t';
@@ -95,35 +102,64 @@ qsizetype endOfJsonValue(QStringView text, qsizetype i) {
     return i;
 }
 
-ReportTopLevelSpans topLevelSpans(QStringView text, int headCount) {
-    ReportTopLevelSpans spans;
+// Where each element of a strict JSON array lies in its text.
+QList<std::pair<qsizetype, qsizetype>> elementSpans(QStringView text) {
+    QList<std::pair<qsizetype, qsizetype>> spans;
     qsizetype i = skipJsonSpace(text, 0) + 1; // past '['
-    for (int n = 0; n <= headCount; ++n) {
+    while (true) {
         i = skipJsonSpace(text, i);
         if (i >= text.size() || text[i] == u']') {
             break;
         }
-        if (n == headCount) {
-            spans.tailStart = i;
-            break;
-        }
         const qsizetype end = endOfJsonValue(text, i);
-        spans.head.append({i, end});
+        spans.append({i, end});
         i = skipJsonSpace(text, end);
         if (i < text.size() && text[i] == u',') {
             ++i;
         }
     }
-    qsizetype close = text.size() - 1;
-    while (close > 0 && text[close] != u']') {
-        --close;
-    }
-    qsizetype end = close;
-    while (end > 0 && isJsonSpace(text[end - 1])) {
-        --end;
-    }
-    spans.contentEnd = end;
     return spans;
+}
+
+enum class ReportInsertKey { present, absent, escaped };
+
+// Whether the object has the key "insert"; a key written with escapes is left to the
+// full decoder.
+ReportInsertKey objectInsertKey(QStringView object) {
+    int depth = 0;
+    for (qsizetype i = 0; i < object.size(); ++i) {
+        const QChar c = object[i];
+        if (c == u'{' || c == u'[') {
+            ++depth;
+        } else if (c == u'}' || c == u']') {
+            --depth;
+        } else if (c == u'"') {
+            const qsizetype start = i + 1;
+            bool escaped = false;
+            for (++i; i < object.size() && object[i] != u'"'; ++i) {
+                if (object[i] == u'\\') {
+                    escaped = true;
+                    ++i;
+                }
+            }
+            if (depth != 1 || skipJsonSpace(object, i + 1) >= object.size() ||
+                object[skipJsonSpace(object, i + 1)] != u':') {
+                continue;
+            }
+            if (escaped) {
+                return ReportInsertKey::escaped;
+            }
+            if (object.mid(start, i - start) == QLatin1String("insert")) {
+                return ReportInsertKey::present;
+            }
+        }
+    }
+    return ReportInsertKey::absent;
+}
+
+QJsonObject parseReportOp(QStringView text, const std::pair<qsizetype, qsizetype>& span) {
+    return QJsonDocument::fromJson(text.mid(span.first, span.second - span.first).toUtf8())
+        .object();
 }
 
 } // namespace
@@ -258,26 +294,30 @@ ReportSplitSource ReportDateLine::splitSource(const std::optional<QString>& text
     }
     // The report list splits every body it paints, so only the ops a date line can
     // touch are decoded; the rest of the list is carried over as it stands.
-    const std::optional<QList<DeltaElementInsert>> elements = scanDeltaInserts(*text);
-    if (!elements || elements->isEmpty()) {
+    const QStringView view(*text);
+    if (!isStrictJson(view) || view[skipJsonSpace(view, 0)] != u'[') {
         return unchanged;
     }
-    for (const DeltaElementInsert& element : *elements) {
-        if (!element.isObject || !element.hasInsert) {
+    const QList<std::pair<qsizetype, qsizetype>> spans = elementSpans(view);
+    if (spans.isEmpty()) {
+        return unchanged;
+    }
+    for (const auto& span : spans) {
+        if (view[span.first] != u'{') {
             return unchanged;
         }
+        switch (objectInsertKey(view.mid(span.first, span.second - span.first))) {
+        case ReportInsertKey::present:
+            break;
+        case ReportInsertKey::absent:
+            return unchanged;
+        case ReportInsertKey::escaped:
+            return splitDecoded(*text);
+        }
     }
-    const std::optional<QString>& firstInsert = elements->first().textInsert;
-    if (!firstInsert ||
-        !(firstInsert->startsWith(kReportFromPrefix) || firstInsert->startsWith(kReportToPrefix) ||
-          firstInsert->startsWith(kReportOldDatePrefix))) {
-        return unchanged;
-    }
-    const ReportTopLevelSpans spans = topLevelSpans(*text, 2);
     QJsonArray head;
-    for (const auto& [from, to] : spans.head) {
-        head.append(
-            QJsonDocument::fromJson(QStringView(*text).mid(from, to - from).toUtf8()).object());
+    for (qsizetype i = 0; i < std::min<qsizetype>(2, spans.size()); ++i) {
+        head.append(parseReportOp(view, spans[i]));
     }
     const Extracted extracted = extract(head);
     if (!extracted.from && !extracted.to) {
@@ -290,22 +330,17 @@ ReportSplitSource ReportDateLine::splitSource(const std::optional<QString>& text
         }
         source += QString::fromUtf8(QJsonDocument(op.toObject()).toJson(QJsonDocument::Compact));
     }
-    if (spans.tailStart >= 0) {
+    QJsonValue lastInsert;
+    if (spans.size() > 2) {
         if (source.size() > 1) {
             source += u',';
         }
-        source += QStringView(*text).mid(spans.tailStart, spans.contentEnd - spans.tailStart);
-    }
-    std::optional<QString> lastInsert;
-    if (spans.tailStart >= 0) {
-        lastInsert = elements->last().textInsert;
+        source += view.mid(spans[2].first, spans.last().second - spans[2].first);
+        lastInsert = parseReportOp(view, spans.last()).value(QLatin1String("insert"));
     } else if (!extracted.ops.isEmpty()) {
-        const QJsonValue insert = extracted.ops.last().toObject().value(QLatin1String("insert"));
-        if (insert.isString()) {
-            lastInsert = insert.toString();
-        }
+        lastInsert = extracted.ops.last().toObject().value(QLatin1String("insert"));
     }
-    if (!lastInsert || !lastInsert->endsWith(u'\n')) {
+    if (!lastInsert.isString() || !lastInsert.toString().endsWith(u'\n')) {
         if (source.size() > 1) {
             source += u',';
         }
@@ -313,4 +348,20 @@ ReportSplitSource ReportDateLine::splitSource(const std::optional<QString>& text
     }
     source += u']';
     return ReportSplitSource{extracted.from, source, extracted.to};
+}
+
+ReportSplitSource ReportDateLine::splitDecoded(const QString& text) {
+    const ReportSplitSource unchanged{std::nullopt, text, std::nullopt};
+    const auto ops = QuillDeltaParser::tryDecodeDelta(text);
+    if (!ops) {
+        return unchanged;
+    }
+    Extracted extracted = extract(*ops);
+    if (!extracted.from && !extracted.to) {
+        return unchanged;
+    }
+    const QJsonArray rest = QuillDeltaParser::normalizeOps(extracted.ops);
+    return ReportSplitSource{extracted.from,
+                             QString::fromUtf8(QJsonDocument(rest).toJson(QJsonDocument::Compact)),
+                             extracted.to};
 }

@@ -61,4 +61,6 @@ struct ReportDateLine {
     static std::optional<ReportMoment> parseStamp(const QString& text);
     // Cuts the leading date lines out of the ops.
     static Extracted extract(QJsonArray ops);
+    // splitSource over the whole decoded list: for bodies the quick path cannot read.
+    static ReportSplitSource splitDecoded(const QString& text);
 };
