@@ -624,3 +624,21 @@ TEST_F(SubReportSideSheetTest, UploadStillRunningAsksCantSaveYetAndCloseAnywayKe
     EXPECT_TRUE(prefs->getString("sub_report_draft_files_rep-1").value_or("").contains("plan.pdf"));
     EXPECT_TRUE(prefs->getString("sub_report_draft_rep-1").value_or("").contains("Plan attached"));
 }
+
+TEST_F(SubReportSideSheetTest, FailedRewriteToastsAndKeepsTheContent) {
+    open(newReport());
+    type(QStringLiteral("Draft text"));
+    h.backend.on("POST", "/api/v1/message/refactor", [](const FakeHttpRequest&) {
+        return FakeHttpReply::json(200, QJsonArray{"not an object"});
+    });
+    pressAi();
+    ASSERT_EQ(toasts.shown.size(), 1u);
+    EXPECT_EQ(toasts.shown.back().title.text, "Failed to regenerate response");
+    ASSERT_TRUE(toasts.shown.back().description.has_value());
+    EXPECT_EQ(toasts.shown.back().description->text, "Unexpected response from refactor endpoint");
+    EXPECT_EQ(h.container.read(messageRefactorProvider).state().error, std::nullopt)
+        << "cleared once reported, so the same failure is reported again";
+    EXPECT_EQ(sheet()->controller().plainText(), "Draft text\n");
+    EXPECT_EQ(sheet()->aiButton()->text(), "AI Generate");
+    EXPECT_FALSE(sheet()->sendNowButton()->isVisible());
+}
