@@ -22,6 +22,7 @@
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"
 #include "framework/navigation/navigator.h"
+#include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
 #include "shared/toast/app_toast.h"
 #include "utils/files/file_picker.h"
@@ -641,4 +642,12 @@ TEST_F(SubReportSideSheetTest, FailedRewriteToastsAndKeepsTheContent) {
     EXPECT_EQ(sheet()->controller().plainText(), "Draft text\n");
     EXPECT_EQ(sheet()->aiButton()->text(), "AI Generate");
     EXPECT_FALSE(sheet()->sendNowButton()->isVisible());
+}
+
+TEST_F(SubReportSideSheetTest, SwitchingToMyanmarRetranslatesTheOpenEditor) {
+    open(serverDraft(reportDelta("Weekly")));
+    navigator->findChild<AppLocalizationsScope*>()->setLocale(AppLocale::myanmar());
+    settle();
+    EXPECT_EQ(sheet()->sendNowButton()->text(), QString::fromUtf8("ယခု ပို့ပါ"));
+    EXPECT_EQ(sheet()->rangeRow()->toChip()->text(), QString::fromUtf8("ပြီးဆုံးရက်/အချိန်"));
 }

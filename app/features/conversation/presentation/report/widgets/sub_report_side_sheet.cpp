@@ -596,6 +596,21 @@ void SubReportSideSheet::updateCovers() {
     }
 }
 
+void SubReportSideSheet::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && body_) {
+        const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+        body_->editor()->editor()->setPlaceholder(texts.report_editor_hint());
+        update_->setText(texts.update());
+        sendNow_->setText(texts.report_send_now());
+        seedNotice_->setText(texts.report_seed_failed_notice());
+        // The range row's placeholders and the AI label follow on the next arrangement.
+        arrangement_.clear();
+        range_->setParams({});
+        applyState(state());
+    }
+    QWidget::changeEvent(event);
+}
+
 void SubReportSideSheet::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     updateCovers();

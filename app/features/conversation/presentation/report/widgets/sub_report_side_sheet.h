@@ -126,6 +126,7 @@ protected:
     void persistDraftBeforeClose() override;
 
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
