@@ -17,6 +17,8 @@
 #include "common_widget/rich_text/quill_editor_with_toolbar.h"
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "common_widget/rich_text/rich_text_editor.h"
+#include "features/ai_mention/presentation/providers/keyword_mention_input_notifier.h"
+#include "features/ai_mention/presentation/widgets/keyword_mention_suggestion_overlay.h"
 #include "features/conversation/data/services/sub_report_draft_persistence_service.h"
 #include "features/conversation/presentation/providers/mention_input_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
@@ -650,4 +652,20 @@ TEST_F(SubReportSideSheetTest, SwitchingToMyanmarRetranslatesTheOpenEditor) {
     settle();
     EXPECT_EQ(sheet()->sendNowButton()->text(), QString::fromUtf8("ယခု ပို့ပါ"));
     EXPECT_EQ(sheet()->rangeRow()->toChip()->text(), QString::fromUtf8("ပြီးဆုံးရက်/အချိန်"));
+}
+
+TEST_F(SubReportSideSheetTest, KeywordTriggerOpensItsListAndEnterThenBreaksTheLine) {
+    open(serverDraft(reportDelta("Ask")));
+    RichTextEditor* editor = sheet()->body()->editor()->editor();
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    type(QStringLiteral(" #ab"));
+    const auto& picker = h.container.read(keywordMentionInputNotifierProvider(
+        MentionPickerKey{QStringLiteral("sub_report"), "rep-1"}));
+    ASSERT_TRUE(spinUntil([&] { return picker.state().isOpen && !picker.state().isLoading; }));
+    EXPECT_TRUE(sheet()->keywordSuggestions()->isVisible());
+    EXPECT_TRUE(picker.state().filtered.isEmpty()) << "no keywords until the knowledge base lands";
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(sheet()->controller().plainText(), "Ask #ab\n\n")
+        << "an empty list leaves Enter alone";
 }
