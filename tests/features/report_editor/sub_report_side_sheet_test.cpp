@@ -626,6 +626,14 @@ TEST_F(SubReportSideSheetTest, UploadStillRunningAsksCantSaveYetAndCloseAnywayKe
     EXPECT_EQ(sheet(), nullptr);
     EXPECT_TRUE(prefs->getString("sub_report_draft_files_rep-1").value_or("").contains("plan.pdf"));
     EXPECT_TRUE(prefs->getString("sub_report_draft_rep-1").value_or("").contains("Plan attached"));
+    // The upload finishes after the sheet is gone; its result is dropped.
+    for (const QPointer<FakeHttpResponder>& responder : held) {
+        if (responder) {
+            responder->send(FakeHttpReply::json(
+                200, QJsonObject{{"upload_id", "up-late"}, {"status", "stored"}}));
+        }
+    }
+    ASSERT_TRUE(spinUntil([&] { return adding.isDone(); }));
 }
 
 TEST_F(SubReportSideSheetTest, FailedRewriteToastsAndKeepsTheContent) {
