@@ -1,4 +1,5 @@
 #include "features/conversation/presentation/report/widgets/report_date_range_row.h"
+#include "features/conversation/presentation/report/widgets/report_date_time_picker_dialog.h"
 #include "features/conversation/presentation/report/widgets/report_schedule_chip.h"
 #include "features/conversation/presentation/report/widgets/sub_report_side_sheet.h"
 
@@ -676,4 +677,24 @@ TEST_F(SubReportSideSheetTest, KeywordTriggerOpensItsListAndEnterThenBreaksTheLi
     settle();
     EXPECT_EQ(sheet()->controller().plainText(), "Ask #ab\n\n")
         << "an empty list leaves Enter alone";
+}
+
+TEST_F(SubReportSideSheetTest, ToChipOpensThePickerBoundByFromAndSetsTo) {
+    open(serverDraft(QStringLiteral("[{\"insert\":\"From: 2026-03-05\\nWeekly\\n\"}]")));
+    QTest::mouseClick(sheet()->rangeRow()->toChip(), Qt::LeftButton, {}, QPoint(4, 4));
+    settle();
+    auto* dialog = navigator->findChild<ReportDateTimePickerDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->calendar()->isCellEnabled(QDate(2026, 3, 4)));
+    QTest::mouseClick(dialog->calendar(), Qt::LeftButton, {},
+                      dialog->calendar()->cellCentre(QDate(2026, 3, 7)));
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(sheet()->state().reportTo, (ReportMoment{QDate(2026, 3, 7), std::nullopt}));
+    EXPECT_EQ(sheet()->rangeRow()->toChip()->text(), "07 Mar 2026");
+
+    QTest::mouseClick(sheet()->rangeRow()->toChip()->clearButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(sheet()->state().reportTo, std::nullopt);
+    EXPECT_EQ(sheet()->rangeRow()->toChip()->text(), "End Date/Time");
 }
