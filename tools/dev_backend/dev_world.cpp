@@ -12,6 +12,7 @@ void seedWorld(FakeBackend& backend) {
     seedProfileCard(backend);
     seedRole(backend);
     seedOrganization(backend);
+    seedReport(backend);
     seedAi(backend);
     seedAiApi(backend);
     seedSocket(backend);

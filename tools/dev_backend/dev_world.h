@@ -16,6 +16,7 @@ void seedMember(FakeBackend& backend);
 void seedOrganization(FakeBackend& backend);
 void seedProfileCard(FakeBackend& backend);
 void seedRole(FakeBackend& backend);
+void seedReport(FakeBackend& backend);
 void seedSocket(FakeBackend& backend);
 void seedStorage(FakeBackend& backend);
 void seedTemplate(FakeBackend& backend);

@@ -10,6 +10,7 @@
 #include "organization_shots.h"
 #include "rendering_action_shots.h"
 #include "rendering_shots.h"
+#include "report_editor_shots.h"
 #include "role_shots.h"
 #include "sample_chat_page.h"
 #include "shot_settle.h"
@@ -328,6 +329,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     ok = saveRenderingActionShots(
+             window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveReportEditorShots(
              window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;

@@ -21,6 +21,8 @@ struct MessageRefactorState {
 // The AI rewrite of an editor's text; shared by the editors that observe it.
 class MessageRefactorNotifier : public Notifier<MessageRefactorState> {
 public:
+    static constexpr char logName[] = "MessageRefactorNotifier";
+
     MessageRefactorNotifier() = default;
     ~MessageRefactorNotifier() override;
 
