@@ -573,6 +573,9 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::role_no_company, "No company selected"},
     {K::role_no_company_hint, "Create or select a company to manage roles."},
     {K::role_company_error, "Company error: "},
+    {K::meeting_minute_filter, "Filter"},
+    {K::meeting_minute_reset, "Reset"},
+    {K::meeting_minute_person, "Person"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

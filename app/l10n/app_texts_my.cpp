@@ -564,6 +564,9 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::role_no_company, "ကုမ္ပဏီ မရွေးရသေးပါ"},
     {K::role_no_company_hint, "ရာထူးများ စီမံရန် ကုမ္ပဏီ ဖန်တီးပါ သို့မဟုတ် ရွေးပါ။"},
     {K::role_company_error, "ကုမ္ပဏီ အမှား: "},
+    {K::meeting_minute_filter, "စစ်ထုတ်ရန်"},
+    {K::meeting_minute_reset, "ပြန်လည်သတ်မှတ်ရန်"},
+    {K::meeting_minute_person, "ပုဂ္ဂိုလ်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

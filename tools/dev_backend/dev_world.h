@@ -11,6 +11,7 @@ void seedCompany(FakeBackend& backend);
 void seedConversation(FakeBackend& backend);
 void seedCore(FakeBackend& backend);
 void seedHeaders(FakeBackend& backend);
+void seedMeetingMinute(FakeBackend& backend);
 void seedMember(FakeBackend& backend);
 void seedProfileCard(FakeBackend& backend);
 void seedRole(FakeBackend& backend);
