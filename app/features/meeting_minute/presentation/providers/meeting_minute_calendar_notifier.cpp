@@ -99,14 +99,25 @@ const AsyncNotifierProviderFamily<MeetingMinuteRangeNotifier, MeetingMinuteDateR
 MeetingMinuteDays groupMinutesByDay(const QList<MeetingMinute>& minutes) {
     MeetingMinuteDays days;
     QHash<QDate, qsizetype> indexOfDay;
+    // The local day's bounds as instants, so that a sorted month converts one time per day
+    // rather than per minute; startOfDay() also copes with a day whose midnight is skipped.
+    qint64 dayStartMs = 0;
+    qint64 nextDayStartMs = 0;
+    qsizetype dayIndex = -1;
     for (const MeetingMinute& minute : minutes) {
-        const QDate day = dateOnly(minute.meetingAt);
-        auto found = indexOfDay.constFind(day);
-        if (found == indexOfDay.constEnd()) {
-            found = indexOfDay.insert(day, days.size());
-            days.append(MeetingMinuteDay{day, {}});
+        const qint64 at = minute.meetingAt.toMSecsSinceEpoch();
+        if (dayIndex < 0 || at < dayStartMs || at >= nextDayStartMs) {
+            const QDate day = dateOnly(minute.meetingAt);
+            auto found = indexOfDay.constFind(day);
+            if (found == indexOfDay.constEnd()) {
+                found = indexOfDay.insert(day, days.size());
+                days.append(MeetingMinuteDay{day, {}});
+            }
+            dayIndex = *found;
+            dayStartMs = day.startOfDay().toMSecsSinceEpoch();
+            nextDayStartMs = day.addDays(1).startOfDay().toMSecsSinceEpoch();
         }
-        days[*found].minutes.append(minute);
+        days[dayIndex].minutes.append(minute);
     }
     return days;
 }
