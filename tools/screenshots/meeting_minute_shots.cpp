@@ -25,25 +25,26 @@ bool saveMeetingMinuteShots(QWidget& window, MyApp& app, ProviderContainer& cont
                                                    {AppThemeMode::dark, true}};
     // The filter lives while the meeting-minute page would hold it.
     auto keep = container.listen(meetingMinuteFilterProvider, [] {});
-    bool ok = true;
+    container.read(meetingMinuteFilterProvider).reset();
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
+    app.localizations()->setLocale(AppLocale::english());
+    // One sheet for all four looks: it follows the theme and the language as they change.
+    TaskResult<void> shown(showMeetingMinuteFilterSideSheet(navigator, container));
+    const auto sheet = [&window] { return window.findChild<MeetingMinuteFilterSheet*>(); };
+    bool ok = settleUntil([&] { return sheet() && sheet()->isVisible(); }, 3000);
+    container.read(meetingMinuteFilterProvider).setDraftSearch(QStringLiteral("Weekly planning"));
     for (const auto& [mode, myanmar] : looks) {
         ThemeController::instance().setThemeMode(mode);
         app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
-        container.read(meetingMinuteFilterProvider).reset();
-        TaskResult<void> shown(showMeetingMinuteFilterSideSheet(navigator, container));
-        const auto sheet = [&window] { return window.findChild<MeetingMinuteFilterSheet*>(); };
-        const bool ready = settleUntil([&] { return sheet() && sheet()->isVisible(); }, 3000);
-        container.read(meetingMinuteFilterProvider)
-            .setDraftSearch(QStringLiteral("Weekly planning"));
         settleFor(400);
         const QString shot =
             QStringLiteral("meeting_minute_filter") +
             (mode == AppThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light")) +
             (myanmar ? QStringLiteral("_my") : QStringLiteral("_en"));
-        ok = ready && save(window, shot) && ok;
-        navigator->popUntilFirst();
-        settleUntil([&shown] { return shown.isDone(); }, 2000);
+        ok = sheet() && sheet()->isVisible() && save(window, shot) && ok;
     }
+    navigator->popUntilFirst();
+    settleUntil([&shown] { return shown.isDone(); }, 3000);
     container.read(meetingMinuteFilterProvider).reset();
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     app.localizations()->setLocale(AppLocale::english());

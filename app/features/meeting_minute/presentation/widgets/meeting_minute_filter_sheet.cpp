@@ -135,6 +135,8 @@ void MeetingMinuteFilterSheet::retranslate() {
     title_->setText(texts.meeting_minute_filter());
     search_->setHintText(texts.search());
     project_->setSearchHint(texts.search());
+    // No project chosen reads as "All".
+    project_->setHint(texts.reactors_all());
     participants_->picker()->setHint(texts.meeting_minute_person());
     apply_->setText(texts.search());
     reset_->setText(texts.meeting_minute_reset());
