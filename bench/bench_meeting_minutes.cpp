@@ -93,6 +93,15 @@ void BM_ReadHeavyPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadHeavyPage)->Unit(benchmark::kMillisecond);
 
+// The JSON decoding alone, for comparison with the whole read.
+void BM_ParseHeavyPageJsonOnly(benchmark::State& state) {
+    const QByteArray body = heavyPageBody();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(body));
+    }
+}
+BENCHMARK(BM_ParseHeavyPageJsonOnly)->Unit(benchmark::kMillisecond);
+
 // The fake backend on loopback with the API service over it.
 struct MinuteBenchApi {
     MinuteBenchApi() {
@@ -139,14 +148,13 @@ QJsonObject monthPage(int page) {
     QJsonArray rows;
     for (int i = 0; i < 30; ++i) {
         const int n = (page - 1) * 30 + i;
-        rows.append(
-            QJsonObject{{"id", QString::number(n)},
-                        {"title", QStringLiteral("Minute %1").arg(n)},
-                        {"meeting_at",
-                         QDateTime(QDate(2026, 3, 1 + n % 31), QTime(8 + n % 10, 0), Qt::UTC)
-                             .toString(Qt::ISODate)},
-                        {"updated_at", "2026-03-02T06:00:00Z"},
-                        {"members", QJsonArray{QJsonObject{{"id", "1"}, {"name", "Aye"}}}}});
+        rows.append(QJsonObject{
+            {"id", QString::number(n)},
+            {"title", QStringLiteral("Minute %1").arg(n)},
+            {"meeting_at", QDateTime(QDate(2026, 3, 1 + n % 31), QTime(8 + n % 10, 0), Qt::UTC)
+                               .toString(Qt::ISODate)},
+            {"updated_at", "2026-03-02T06:00:00Z"},
+            {"members", QJsonArray{QJsonObject{{"id", "1"}, {"name", "Aye"}}}}});
     }
     return {{"data", rows}, {"meta", QJsonObject{{"current_page", page}, {"last_page", 50}}}};
 }
@@ -230,6 +238,21 @@ void BM_UpsertThousandInOneBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_UpsertThousandInOneBatch)->Unit(benchmark::kMillisecond);
 
+// Reads in a row inside one coroutine, so the harness's polling of a finished task does not
+// count.
+QCoro::Task<qint64> cursorReadsNs(std::shared_ptr<MeetingMinuteLocalDataSource> local, int count) {
+    QElapsedTimer wall;
+    wall.start();
+    for (int i = 0; i < count; ++i) {
+        QCoro::Task<std::optional<QString>> reading = local->getSince(QStringLiteral("c7"));
+        const std::optional<QString> since = co_await std::move(reading);
+        if (!since) {
+            throw std::runtime_error("no cursor");
+        }
+    }
+    co_return wall.nsecsElapsed();
+}
+
 void BM_CursorAmongTwentyThousand(benchmark::State& state) {
     MinuteBenchStore store;
     for (int company = 0; company < 10; ++company) {
@@ -237,15 +260,13 @@ void BM_CursorAmongTwentyThousand(benchmark::State& state) {
                                                      QStringLiteral("c%1").arg(company),
                                                      cacheBenchMinutes(2000, company * 2000)));
     }
+    constexpr int reads = 50;
     for (auto _ : state) {
-        const auto since = minuteBenchFinish(store.local->getSince("c7"));
-        if (!since) {
-            state.SkipWithError("no cursor");
-            break;
-        }
+        const qint64 ns = minuteBenchFinish(cursorReadsNs(store.local, reads));
+        state.SetIterationTime(double(ns) / 1e9 / reads);
     }
 }
-BENCHMARK(BM_CursorAmongTwentyThousand)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CursorAmongTwentyThousand)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void dropMinuteBenchLogOutput(QtMsgType, const QMessageLogContext&, const QString&) {
 }

@@ -9,7 +9,7 @@
 #include "features/meeting_minute/data/models/meeting_minute_model.h"
 #include "features/meeting_minute/data/models/meeting_minute_template_model.h"
 #include "features/meeting_minute/domain/entities/meeting_minute_not_found_exception.h"
-#include "utils/background/background_task.h"
+#include "utils/background/background_slices.h"
 #include "utils/format/util_date_time_parser.h"
 
 #include <QJsonArray>
@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int kMinuteStatusOk = 200;
+// A slice of fewer rows costs more to hand over than it saves.
+constexpr qsizetype kMinuteRowsPerSlice = 8;
 
 const QString kMinutesPath = QStringLiteral("/meeting-minutes");
 
@@ -74,8 +76,8 @@ QVariantMap MeetingMinuteRemoteDatasource::queryParams(const MeetingMinuteQuery&
     return params;
 }
 
-MeetingMinutePage MeetingMinuteRemoteDatasource::decodeMinutePage(const QByteArray& body,
-                                                                  int page) {
+MeetingMinuteRemoteDatasource::PageRows
+MeetingMinuteRemoteDatasource::decodePageRows(const QByteArray& body, int page) {
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject()) {
         throw MeetingMinutePageShapeError("the list reply is not an object");
@@ -86,23 +88,39 @@ MeetingMinutePage MeetingMinuteRemoteDatasource::decodeMinutePage(const QByteArr
         throw MeetingMinutePageShapeError("the list reply has no data list");
     }
     const QJsonArray rows = data.toArray();
-    MeetingMinutePage result;
-    result.minutes.reserve(rows.size());
-    for (const QJsonValue& row : rows) {
+    // Deleted rows count in the page facts.
+    return PageRows{rows, PageMeta::from(reply, minutesPerPage, page, rows.size())};
+}
+
+QList<MeetingMinute> MeetingMinuteRemoteDatasource::readMinuteRows(const QJsonArray& rows,
+                                                                   qsizetype from, qsizetype to) {
+    QList<MeetingMinute> minutes;
+    minutes.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i) {
+        const QJsonValue row = rows.at(i);
         if (!row.isObject()) {
             continue;
         }
         const QJsonObject object = row.toObject();
-        if (MeetingMinuteModel::isDeleted(object)) {
-            continue;
+        if (!MeetingMinuteModel::isDeleted(object)) {
+            minutes.append(MeetingMinuteModel::fromJson(object));
         }
-        result.minutes.append(MeetingMinuteModel::fromJson(object));
     }
+    return minutes;
+}
+
+void MeetingMinuteRemoteDatasource::sortNewestFirst(QList<MeetingMinute>& minutes) {
     // Equal times keep the server's order.
     std::stable_sort(
-        result.minutes.begin(), result.minutes.end(),
+        minutes.begin(), minutes.end(),
         [](const MeetingMinute& a, const MeetingMinute& b) { return a.meetingAt > b.meetingAt; });
-    result.meta = PageMeta::from(reply, minutesPerPage, page, rows.size());
+}
+
+MeetingMinutePage MeetingMinuteRemoteDatasource::decodeMinutePage(const QByteArray& body,
+                                                                  int page) {
+    const PageRows decoded = decodePageRows(body, page);
+    MeetingMinutePage result{readMinuteRows(decoded.rows, 0, decoded.rows.size()), decoded.meta};
+    sortNewestFirst(result.minutes);
     return result;
 }
 
@@ -122,18 +140,25 @@ MeetingMinuteRemoteDatasource::getMinutes(int page, MeetingMinuteQuery query) {
             logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
             co_return Failure{failure};
         }
+        // Decoded on the pool, then read in slices there: a page can hold megabytes.
         const QByteArray body = response.body;
-        std::function<MeetingMinutePage()> work = [body, page] {
-            return decodeMinutePage(body, page);
-        };
-        QCoro::Task<MeetingMinutePage> decoding = runInBackground(std::move(work));
-        MeetingMinutePage result;
+        std::function<PageRows()> work = [body, page] { return decodePageRows(body, page); };
+        QCoro::Task<PageRows> decoding = runInBackground(std::move(work));
+        PageRows decoded;
         try {
-            result = co_await std::move(decoding);
+            decoded = co_await std::move(decoding);
         } catch (const MeetingMinutePageShapeError&) {
             logMinuteRemote(operation, QStringLiteral("unexpected payload shape"));
             co_return Failure{failure};
         }
+        const QJsonArray rows = decoded.rows;
+        std::function<QList<MeetingMinute>(qsizetype, qsizetype)> read =
+            [rows](qsizetype from, qsizetype to) { return readMinuteRows(rows, from, to); };
+        QCoro::Task<QList<MeetingMinute>> reading =
+            runSlicesInBackground(rows.size(), kMinuteRowsPerSlice, std::move(read));
+        QList<MeetingMinute> minutes = co_await std::move(reading);
+        MeetingMinutePage result{std::move(minutes), decoded.meta};
+        sortNewestFirst(result.minutes);
         logMinuteRemote(operation, QStringLiteral("%1 minutes, page %2/%3")
                                        .arg(result.minutes.size())
                                        .arg(result.meta.currentPage)

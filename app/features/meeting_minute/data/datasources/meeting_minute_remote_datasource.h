@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -49,6 +50,16 @@ public:
     // Throws MeetingMinutePageShapeError for a body that is not an object with a "data"
     // list, JsonShapeError for a row of the wrong kind.
     static MeetingMinutePage decodeMinutePage(const QByteArray& body, int page);
+    // The steps of decodeMinutePage: the body's rows with the page facts (shape checked),
+    // the minutes of rows [from, to) (non-objects and deleted rows left out), newest first.
+    struct PageRows {
+        QJsonArray rows;
+        PageMeta meta;
+    };
+    static PageRows decodePageRows(const QByteArray& body, int page);
+    static QList<MeetingMinute> readMinuteRows(const QJsonArray& rows, qsizetype from,
+                                               qsizetype to);
+    static void sortNewestFirst(QList<MeetingMinute>& minutes);
 
 private:
     QCoro::Task<Result<>> postSave(QString operation, QString path, QJsonObject body,
