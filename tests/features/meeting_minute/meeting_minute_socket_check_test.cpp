@@ -172,6 +172,18 @@ TEST_F(MeetingMinuteSocketCheckTest, FallsBackAtOnceWithoutSocketOrCursor) {
     }
 }
 
+TEST_F(MeetingMinuteSocketCheckTest, AReconnectRechecksTheShownListOverHttp) {
+    start();
+    openList();
+    socket.backend.dropAllConnections();
+    ASSERT_TRUE(SocketHarness::spin([&] { return !socket.service->isConnected(); }));
+    socket.advance(2500);
+    ASSERT_TRUE(SocketHarness::spin([&] { return checks() == 2; }));
+    settle();
+    EXPECT_EQ(socket.backend.requestsTo("/meeting-minutes", "GET").size(), 1)
+        << "the same baseline time: no reload";
+}
+
 TEST_F(MeetingMinuteSocketCheckTest, WithoutTheListTheFallbackDoesNothing) {
     start();
     request();
