@@ -668,6 +668,9 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::report_seed_failed_notice, "This content could not be loaded for editing. Saving is disabled so the original is not overwritten."},
     {K::report_ai_word_limit, "Message exceeds 800 word limit for regeneration"},
     {K::report_ai_failed, "Failed to regenerate response"},
+    {K::meeting_minute_filter, "Filter"},
+    {K::meeting_minute_reset, "Reset"},
+    {K::meeting_minute_person, "Person"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

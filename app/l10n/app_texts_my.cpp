@@ -659,6 +659,9 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::report_seed_failed_notice, "ဤအကြောင်းအရာကို ပြင်ဆင်ရန် ဖွင့်၍ မရပါ။ မူရင်းကို ထပ်မရေးမိစေရန် သိမ်းခြင်းကို ပိတ်ထားသည်။"},
     {K::report_ai_word_limit, "ပြန်ရေးရန် စကားလုံး ၈၀၀ ကန့်သတ်ချက်ကို ကျော်နေသည်"},
     {K::report_ai_failed, "ပြန်လည်ရေး၍ မရပါ"},
+    {K::meeting_minute_filter, "စစ်ထုတ်ရန်"},
+    {K::meeting_minute_reset, "ပြန်လည်သတ်မှတ်ရန်"},
+    {K::meeting_minute_person, "ပုဂ္ဂိုလ်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

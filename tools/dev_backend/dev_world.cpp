@@ -19,6 +19,7 @@ void seedWorld(FakeBackend& backend) {
     seedUpdate(backend);
     seedTemplate(backend);
     seedStorage(backend);
+    seedMeetingMinute(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

@@ -12,6 +12,7 @@ void seedCompany(FakeBackend& backend);
 void seedConversation(FakeBackend& backend);
 void seedCore(FakeBackend& backend);
 void seedHeaders(FakeBackend& backend);
+void seedMeetingMinute(FakeBackend& backend);
 void seedMember(FakeBackend& backend);
 void seedOrganization(FakeBackend& backend);
 void seedProfileCard(FakeBackend& backend);

@@ -6,6 +6,7 @@
 #include "chat_page_shots.h"
 #include "composer_shots.h"
 #include "main_window.h"
+#include "meeting_minute_shots.h"
 #include "message_search_shots.h"
 #include "organization_shots.h"
 #include "rendering_action_shots.h"
@@ -292,6 +293,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     }
     ok = saveStorageShots(window, app, *container, out) && ok;
     ok = saveRoleShots(
+             window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveMeetingMinuteShots(
              window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;

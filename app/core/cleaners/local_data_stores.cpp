@@ -20,8 +20,9 @@
 #include "features/conversation/data/services/conversation_sync_queue.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
-#include "features/meeting_minute/data/db/cached_meeting_minutes_dao.h"
+#include "features/meeting_minute/data/datasources/meeting_minute_local_data_source.h"
 #include "features/meeting_minute/data/db/transcript_drafts_dao.h"
+#include "features/meeting_minute/presentation/providers/meeting_minute_providers.h"
 #include "features/member/data/datasources/member_local_data_source.h"
 #include "features/member/presentation/member_providers.h"
 #include "features/notes/data/db/cached_notes_dao.h"
@@ -83,8 +84,9 @@ const Provider<LocalDataStores> localDataStoresProvider(
         };
         stores.collectionCacheClear = deleteAllRows(database, &AppDatabase::cachedCollectionsDao);
         stores.noteCacheClear = deleteAllRows(database, &AppDatabase::cachedNotesDao);
-        stores.meetingMinuteCacheClear =
-            deleteAllRows(database, &AppDatabase::cachedMeetingMinutesDao);
+        // Rows and every company's check cursor.
+        auto meetingMinutes = ref.watch(meetingMinuteLocalDataSourceProvider);
+        stores.meetingMinuteCacheClear = [meetingMinutes] { return meetingMinutes->clearAll(); };
         stores.mentionableKeywordsCacheClear =
             deleteAllRows(database, &AppDatabase::cachedMentionableKeywordsDao);
         // Forgets the records; the user's saved files stay where they are.

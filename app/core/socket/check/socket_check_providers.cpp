@@ -71,8 +71,6 @@ const Provider<std::shared_ptr<SocketCheckPort>> noteCheckPortProvider =
     unavailablePort("noteCheckPort", "Note");
 const Provider<std::shared_ptr<SocketCheckPort>> coreMemoryCheckPortProvider =
     unavailablePort("coreMemoryCheckPort", "Core-memory");
-const Provider<std::shared_ptr<SocketCheckPort>> meetingMinuteCheckPortProvider =
-    unavailablePort("meetingMinuteCheckPort", "Meeting minute");
 const Provider<std::shared_ptr<SocketCheckPort>> collectionCheckPortProvider =
     unavailablePort("collectionCheckPort", "Collection");
 

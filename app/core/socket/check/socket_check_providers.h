@@ -44,6 +44,7 @@ extern const Provider<std::shared_ptr<ConversationCheckPort>> conversationCheckP
 extern const Provider<std::shared_ptr<SocketCheckPort>> memberCheckPortProvider;
 extern const Provider<std::shared_ptr<SocketCheckPort>> noteCheckPortProvider;
 extern const Provider<std::shared_ptr<SocketCheckPort>> coreMemoryCheckPortProvider;
+// The meeting-minute cursor, whisper and list recheck; the meeting-minute feature defines it.
 extern const Provider<std::shared_ptr<SocketCheckPort>> meetingMinuteCheckPortProvider;
 extern const Provider<std::shared_ptr<SocketCheckPort>> collectionCheckPortProvider;
 

@@ -18,6 +18,8 @@ class MentionableKeywordSource {
 public:
     virtual ~MentionableKeywordSource() = default;
     virtual QCoro::Task<Result<QList<MentionableKeyword>>> load() = 0;
+    // The company's mentionable keywords, as the meeting-minute filter asks for them.
+    QCoro::Task<Result<QList<MentionableKeyword>>> getMentionableKeywords() { return load(); }
 };
 
 // Offers no keywords until the workspace's keyword list is served.

@@ -1,0 +1,394 @@
+#include "features/meeting_minute/data/datasources/meeting_minute_remote_datasource.h"
+
+#include "base_repositories/api/http_request_error.h"
+#include "core/constants/api_constants.h"
+#include "core/logging/dev_log.h"
+#include "core/network/exception_handler.h"
+#include "features/company/domain/json_fields.h"
+#include "features/meeting_minute/data/models/meeting_minute_check_response_model.h"
+#include "features/meeting_minute/data/models/meeting_minute_model.h"
+#include "features/meeting_minute/data/models/meeting_minute_template_model.h"
+#include "features/meeting_minute/domain/entities/meeting_minute_not_found_exception.h"
+#include "utils/background/background_slices.h"
+#include "utils/format/util_date_time_parser.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int kMinuteStatusOk = 200;
+// A slice of fewer rows costs more to hand over than it saves.
+constexpr qsizetype kMinuteRowsPerSlice = 8;
+
+const QString kMinutesPath = QStringLiteral("/meeting-minutes");
+
+void logMinuteRemote(const QString& operation, const QString& outcome) {
+    devLog(operation + QStringLiteral(": ") + outcome,
+           QString::fromLatin1(MeetingMinuteRemoteDatasource::logName));
+}
+
+// The handler's text for a caught error, logged under the operation.
+Failure minuteCaughtFailure(const QString& operation, std::exception_ptr error) {
+    const QString message = ExceptionHandler::handleException(error);
+    logMinuteRemote(operation, QStringLiteral("error ") + message);
+    return Failure{message, error};
+}
+
+bool isMinuteSuccess(int status) {
+    return status >= 200 && status < 300;
+}
+
+QString minuteDateParam(const QDate& date) {
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+MeetingMinuteRemoteDatasource::MeetingMinuteRemoteDatasource(BaseAPIService& service)
+    : BaseAPIRepo(service) {
+}
+
+QVariantMap MeetingMinuteRemoteDatasource::queryParams(const MeetingMinuteQuery& query) {
+    QVariantMap params;
+    // Calendar days as they are, without a zone conversion.
+    if (query.startDate) {
+        params.insert(QStringLiteral("start_date"), minuteDateParam(*query.startDate));
+    }
+    if (query.endDate) {
+        params.insert(QStringLiteral("end_date"), minuteDateParam(*query.endDate));
+    }
+    if (query.search) {
+        const QString search = query.search->trimmed();
+        if (!search.isEmpty()) {
+            params.insert(QStringLiteral("search"), search);
+        }
+    }
+    if (query.keywordId) {
+        params.insert(QStringLiteral("keyword_ids[]"), QStringList{*query.keywordId});
+    }
+    if (!query.participantUserIds.isEmpty()) {
+        params.insert(QStringLiteral("participant_user_ids[]"), query.participantUserIds);
+    }
+    return params;
+}
+
+MeetingMinuteRemoteDatasource::PageRows
+MeetingMinuteRemoteDatasource::decodePageRows(const QByteArray& body, int page) {
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject()) {
+        throw MeetingMinutePageShapeError("the list reply is not an object");
+    }
+    const QJsonObject reply = document.object();
+    const QJsonValue data = reply.value(QStringLiteral("data"));
+    if (!data.isArray()) {
+        throw MeetingMinutePageShapeError("the list reply has no data list");
+    }
+    const QJsonArray rows = data.toArray();
+    // Deleted rows count in the page facts.
+    return PageRows{rows, PageMeta::from(reply, minutesPerPage, page, rows.size())};
+}
+
+QList<MeetingMinute> MeetingMinuteRemoteDatasource::readMinuteRows(const QJsonArray& rows,
+                                                                   qsizetype from, qsizetype to) {
+    QList<MeetingMinute> minutes;
+    minutes.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i) {
+        const QJsonValue row = rows.at(i);
+        if (!row.isObject()) {
+            continue;
+        }
+        const QJsonObject object = row.toObject();
+        if (!MeetingMinuteModel::isDeleted(object)) {
+            minutes.append(MeetingMinuteModel::fromJson(object));
+        }
+    }
+    return minutes;
+}
+
+void MeetingMinuteRemoteDatasource::sortNewestFirst(QList<MeetingMinute>& minutes) {
+    // Equal times keep the server's order.
+    std::stable_sort(
+        minutes.begin(), minutes.end(),
+        [](const MeetingMinute& a, const MeetingMinute& b) { return a.meetingAt > b.meetingAt; });
+}
+
+MeetingMinutePage MeetingMinuteRemoteDatasource::decodeMinutePage(const QByteArray& body,
+                                                                  int page) {
+    const PageRows decoded = decodePageRows(body, page);
+    MeetingMinutePage result{readMinuteRows(decoded.rows, 0, decoded.rows.size()), decoded.meta};
+    sortNewestFirst(result.minutes);
+    return result;
+}
+
+QCoro::Task<Result<MeetingMinutePage>>
+MeetingMinuteRemoteDatasource::getMinutes(int page, MeetingMinuteQuery query) {
+    const QString operation = QStringLiteral("getMinutes");
+    const QString failure = QStringLiteral("Failed to load meeting minutes");
+    try {
+        QVariantMap params = queryParams(query);
+        params.insert(QStringLiteral("page"), page);
+        params.insert(QStringLiteral("per_page"), minutesPerPage);
+        HttpCallOptions options;
+        options.responseType = HttpResponseType::Bytes;
+        QCoro::Task<HttpResponse> request = get(kMinutesPath, params, std::move(options));
+        const HttpResponse response = co_await request;
+        if (response.statusCode != kMinuteStatusOk) {
+            logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
+            co_return Failure{failure};
+        }
+        // Decoded on the pool, then read in slices there: a page can hold megabytes.
+        const QByteArray body = response.body;
+        std::function<PageRows()> work = [body, page] { return decodePageRows(body, page); };
+        QCoro::Task<PageRows> decoding = runInBackground(std::move(work));
+        PageRows decoded;
+        try {
+            decoded = co_await std::move(decoding);
+        } catch (const MeetingMinutePageShapeError&) {
+            logMinuteRemote(operation, QStringLiteral("unexpected payload shape"));
+            co_return Failure{failure};
+        }
+        const QJsonArray rows = decoded.rows;
+        std::function<QList<MeetingMinute>(qsizetype, qsizetype)> read =
+            [rows](qsizetype from, qsizetype to) { return readMinuteRows(rows, from, to); };
+        QCoro::Task<QList<MeetingMinute>> reading =
+            runSlicesInBackground(rows.size(), kMinuteRowsPerSlice, std::move(read));
+        QList<MeetingMinute> minutes = co_await std::move(reading);
+        MeetingMinutePage result{std::move(minutes), decoded.meta};
+        sortNewestFirst(result.minutes);
+        logMinuteRemote(operation, QStringLiteral("%1 minutes, page %2/%3")
+                                       .arg(result.minutes.size())
+                                       .arg(result.meta.currentPage)
+                                       .arg(result.meta.lastPage));
+        co_return Success<MeetingMinutePage>{std::move(result)};
+    } catch (...) {
+        co_return minuteCaughtFailure(operation, std::current_exception());
+    }
+}
+
+QCoro::Task<Result<MeetingMinuteCheckResult>>
+MeetingMinuteRemoteDatasource::checkMinutes(std::optional<QDateTime> since) {
+    const QString operation = QStringLiteral("checkMinutes");
+    const QString failure = QStringLiteral("Failed to check meeting minutes");
+    try {
+        QVariantMap params;
+        if (since) {
+            params.insert(QStringLiteral("since"), UtilDateTimeParser::formatForApiUtc(*since));
+        }
+        QCoro::Task<HttpResponse> request = get(kMinutesPath + QStringLiteral("/check"), params);
+        const HttpResponse response = co_await request;
+        if (response.statusCode != kMinuteStatusOk) {
+            logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
+            co_return Failure{failure};
+        }
+        if (!response.data.isObject()) {
+            logMinuteRemote(operation, QStringLiteral("unexpected payload shape"));
+            co_return Failure{failure};
+        }
+        const MeetingMinuteCheckResult result =
+            MeetingMinuteCheckResponseModel::fromJson(response.data.toObject());
+        logMinuteRemote(operation, QStringLiteral("ok reset=%1").arg(result.reset));
+        co_return Success<MeetingMinuteCheckResult>{result};
+    } catch (...) {
+        co_return minuteCaughtFailure(operation, std::current_exception());
+    }
+}
+
+QCoro::Task<Result<MeetingMinute>> MeetingMinuteRemoteDatasource::getById(QString id) {
+    const QString operation = QStringLiteral("getById");
+    const QString failure = QStringLiteral("Meeting minute not found");
+    try {
+        QCoro::Task<HttpResponse> request = get(ApiConstants::meetingMinuteDetail(id));
+        const HttpResponse response = co_await request;
+        if (response.statusCode == 404) {
+            logMinuteRemote(operation, QStringLiteral("status 404"));
+            co_return Failure{failure, std::make_exception_ptr(MeetingMinuteNotFoundException())};
+        }
+        if (response.statusCode != kMinuteStatusOk) {
+            logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
+            co_return Failure{failure};
+        }
+        if (!response.data.isObject()) {
+            logMinuteRemote(operation, QStringLiteral("unexpected payload shape"));
+            co_return Failure{failure};
+        }
+        const MeetingMinute minute = MeetingMinuteModel::fromJson(response.data.toObject());
+        logMinuteRemote(operation, QStringLiteral("ok"));
+        co_return Success<MeetingMinute>{minute};
+    } catch (const HttpRequestError& error) {
+        const std::exception_ptr caught = std::current_exception();
+        const QString message = ExceptionHandler::handleException(caught);
+        logMinuteRemote(operation, QStringLiteral("error ") + message);
+        if (error.response() && error.response()->statusCode == 404) {
+            co_return Failure{message, std::make_exception_ptr(MeetingMinuteNotFoundException())};
+        }
+        co_return Failure{message, caught};
+    } catch (...) {
+        co_return minuteCaughtFailure(operation, std::current_exception());
+    }
+}
+
+QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::postSave(QString operation, QString path,
+                                                              QJsonObject body, bool anySuccess,
+                                                              QString failureMessage) {
+    try {
+        QCoro::Task<HttpResponse> request = post(path, body);
+        const HttpResponse response = co_await request;
+        const bool accepted = anySuccess ? isMinuteSuccess(response.statusCode)
+                                         : response.statusCode == kMinuteStatusOk;
+        if (!accepted) {
+            logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
+            co_return Failure{failureMessage};
+        }
+        logMinuteRemote(operation, QStringLiteral("ok status %1").arg(response.statusCode));
+        co_return Success<>{};
+    } catch (...) {
+        co_return minuteCaughtFailure(operation, std::current_exception());
+    }
+}
+
+QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::saveTranscript(QString id,
+                                                                    qint64 recordingSeconds,
+                                                                    QString transcript) {
+    const QString operation = QStringLiteral("saveTranscript");
+    QString path;
+    try {
+        path = ApiConstants::meetingMinuteDetail(id);
+    } catch (...) {
+        co_return minuteCaughtFailure(operation, std::current_exception());
+    }
+    QCoro::Task<Result<>> saving =
+        postSave(operation, path,
+                 QJsonObject{{QStringLiteral("transcript"), transcript},
+                             {QStringLiteral("recording_time"), recordingSeconds}},
+                 true, QStringLiteral("Failed to save transcript"));
+    Result<> result = co_await saving;
+    co_return result;
+}
+
+QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::summarize(QString id,
+                                                               std::optional<QString> templateId) {
+    const QString operation = QStringLiteral("summarize");
+    const QString failure = QStringLiteral("Failed to summarize meeting minute");
+    try {
+        QJsonObject body;
+        const bool hasTemplate = templateId && !templateId->isEmpty();
+        if (hasTemplate) {
+            body.insert(QStringLiteral("template_id"), *templateId);
+        }
+        QCoro::Task<HttpResponse> request = post(ApiConstants::meetingMinuteSummarize(id), body);
+        const HttpResponse response = co_await request;
+        if (!isMinuteSuccess(response.statusCode)) {
+            logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
+            co_return Failure{failure};
+        }
+        logMinuteRemote(operation, QStringLiteral("accepted id=%1 status=%2 template=%3")
+                                       .arg(id)
+                                       .arg(response.statusCode)
+                                       .arg(hasTemplate ? *templateId : QStringLiteral("-")));
+        co_return Success<>{};
+    } catch (...) {
+        co_return minuteCaughtFailure(operation, std::current_exception());
+    }
+}
+
+QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::saveSummary(QString id, QString summary) {
+    const QString operation = QStringLiteral("saveSummary");
+    QString path;
+    try {
+        path = ApiConstants::meetingMinuteSummary(id);
+    } catch (...) {
+        co_return minuteCaughtFailure(operation, std::current_exception());
+    }
+    // A generated summary is saved only on exactly 200.
+    QCoro::Task<Result<>> saving =
+        postSave(operation, path, QJsonObject{{QStringLiteral("summary"), summary}}, false,
+                 QStringLiteral("Failed to save summary"));
+    Result<> result = co_await saving;
+    co_return result;
+}
+
+QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::editSummary(QString id, QString summary) {
+    const QString operation = QStringLiteral("editSummary");
+    QString path;
+    try {
+        path = ApiConstants::meetingMinuteSummaryEdit(id);
+    } catch (...) {
+        co_return minuteCaughtFailure(operation, std::current_exception());
+    }
+    QCoro::Task<Result<>> saving =
+        postSave(operation, path, QJsonObject{{QStringLiteral("summary"), summary}}, true,
+                 QStringLiteral("Failed to save summary"));
+    Result<> result = co_await saving;
+    co_return result;
+}
+
+QCoro::Task<Result<QList<MeetingMinuteTemplate>>> MeetingMinuteRemoteDatasource::getTemplates() {
+    const QString operation = QStringLiteral("getTemplates");
+    const QString failure = QStringLiteral("Failed to load templates");
+    try {
+        QList<MeetingMinuteTemplate> templates;
+        // No page cap: the loop ends at the reply's last page.
+        for (int page = 1;; ++page) {
+            QCoro::Task<HttpResponse> request = get(kMinutesPath + QStringLiteral("/templates"),
+                                                    QVariantMap{{QStringLiteral("page"), page}});
+            const HttpResponse response = co_await request;
+            if (response.statusCode != kMinuteStatusOk) {
+                logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
+                co_return Failure{failure};
+            }
+            const QJsonValue data = response.data.isObject()
+                                        ? response.data.toObject().value(QStringLiteral("data"))
+                                        : QJsonValue();
+            if (!data.isArray()) {
+                logMinuteRemote(operation, QStringLiteral("unexpected payload shape"));
+                co_return Failure{failure};
+            }
+            const QJsonArray rows = data.toArray();
+            for (const QJsonValue& row : rows) {
+                if (row.isObject() && MeetingMinuteTemplateModel::isActive(row.toObject())) {
+                    templates.append(MeetingMinuteTemplateModel::fromJson(row.toObject()));
+                }
+            }
+            const PageMeta meta = PageMeta::from(response.data, minutesPerPage, page, rows.size());
+            if (meta.lastPage < page + 1) {
+                break;
+            }
+        }
+        logMinuteRemote(operation, QStringLiteral("%1 templates").arg(templates.size()));
+        co_return Success<QList<MeetingMinuteTemplate>>{templates};
+    } catch (...) {
+        co_return minuteCaughtFailure(operation, std::current_exception());
+    }
+}
+
+QCoro::Task<Result<QString>> MeetingMinuteRemoteDatasource::getMemberNote(QString minuteId,
+                                                                          QString userId) {
+    const QString operation = QStringLiteral("getMemberNote");
+    try {
+        QCoro::Task<HttpResponse> request =
+            get(ApiConstants::meetingMinuteMemberNote(minuteId, userId));
+        const HttpResponse response = co_await request;
+        if (response.statusCode != kMinuteStatusOk) {
+            logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
+            co_return Failure{QStringLiteral("Failed to load key note")};
+        }
+        QJsonObject note;
+        if (response.data.isObject()) {
+            note = response.data.toObject();
+            const QJsonValue data = note.value(QStringLiteral("data"));
+            if (data.isObject()) {
+                note = data.toObject();
+            }
+        }
+        const QString keyNote =
+            json_fields::strictText(note, QStringLiteral("key_note"), QString());
+        logMinuteRemote(operation, QStringLiteral("ok"));
+        co_return Success<QString>{keyNote};
+    } catch (...) {
+        co_return minuteCaughtFailure(operation, std::current_exception());
+    }
+}
