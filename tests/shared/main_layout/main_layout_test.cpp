@@ -364,6 +364,9 @@ TEST(MainLayoutShell, TheSettingsPlaceholderOffersTheAiApiPageUnlessMembersSetTh
         auto* aiPage = qobject_cast<AiApiPage*>(page->aiApiPage());
         ASSERT_NE(aiPage, nullptr);
         EXPECT_TRUE(aiPage->isEmbedded());
+    }
+}
+
 TEST(MainLayoutShell, TheSettingsPlaceholderOffersTheChartToViewersOnDesktopSizes) {
     struct Case {
         bool canView;
