@@ -16,6 +16,7 @@ void seedWorld(FakeBackend& backend) {
     seedUpdate(backend);
     seedTemplate(backend);
     seedStorage(backend);
+    seedArchive(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

@@ -6,6 +6,7 @@ class FakeBackend;
 void seedWorld(FakeBackend& backend);
 
 void seedAi(FakeBackend& backend);
+void seedArchive(FakeBackend& backend);
 void seedAuth(FakeBackend& backend);
 void seedCompany(FakeBackend& backend);
 void seedConversation(FakeBackend& backend);

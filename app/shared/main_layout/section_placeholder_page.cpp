@@ -6,10 +6,12 @@
 #include "core/network/connectivity_providers.h"
 #include "core/network/ping_client.h"
 #include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
+#include "features/conversation/presentation/archive/pages/archived_chats_section.h"
 #include "features/role_permission/presentation/pages/role_and_permission_list_desktop_page.h"
 #include "features/storage/presentation/pages/storage_management_page.h"
 #include "l10n/app_localizations.h"
 #include "utils/layout/page_pusher.h"
+#include "utils/layout/screen_size_util.h"
 
 #include "framework/state/provider_container.h"
 
@@ -99,6 +101,11 @@ QWidget* SectionPlaceholderPage::buildSettings() {
         return entry;
     });
     addSettingsEntry(rolesEntry_);
+    archivedChatEntry_ = new CommonButton(QString(), column);
+    archivedChatEntry_->setObjectName(QStringLiteral("archivedChatEntry"));
+    archivedChatEntry_->setProperty("entryKey", QStringLiteral("archived_chat"));
+    archivedChatEntry_->setOnPressed([this] { showArchive(); });
+    addSettingsEntry(archivedChatEntry_);
     return column;
 }
 
@@ -120,6 +127,16 @@ QWidget* SectionPlaceholderPage::shownDetail() const {
         return nullptr;
     }
     return settingsDetail_->currentWidget();
+}
+
+void SectionPlaceholderPage::showArchive() {
+    // The personal settings' "Archived Chat" section, in the detail pane like the hub's.
+    showDetail(archivePage_, [this]() -> QWidget* {
+        if (ScreenSizeUtil::isDesktopSize(this)) {
+            return new ArchivedChatSection(container_);
+        }
+        return new ArchivedChatMobileList(container_);
+    });
 }
 
 void SectionPlaceholderPage::showRoles() {
@@ -151,5 +168,8 @@ void SectionPlaceholderPage::retranslate() {
     if (dataStorageEntry_) {
         dataStorageEntry_->setText(texts.data_storage_title());
         dashboardEntry_->setText(texts.data_storage_dashboard());
+    }
+    if (archivedChatEntry_) {
+        archivedChatEntry_->setText(texts.archived_chat_entry());
     }
 }

@@ -30,6 +30,8 @@ public:
     // "Role & Permission", for holders of view_roles; it shows the role list beside the entries.
     PermissionGate* rolesEntry() const { return rolesEntry_; }
     QWidget* rolesPage() const { return rolesPage_; }
+    // "Archived Chat": the archive in the detail pane (stand-in for the personal settings).
+    CommonButton* archivedChatEntry() const { return archivedChatEntry_; }
     // The screen shown beside the entries; null before one was chosen.
     QWidget* shownDetail() const;
 
@@ -44,6 +46,7 @@ private:
     // Shows `page` beside the entries, building it with `make` the first time.
     void showDetail(QWidget*& page, const std::function<QWidget*()>& make);
     void showRoles();
+    void showArchive();
 
     ProviderContainer& container_;
     AppTab tab_;
@@ -58,4 +61,6 @@ private:
     CommonButton* dashboardEntry_ = nullptr;
     PermissionGate* rolesEntry_ = nullptr;
     QWidget* rolesPage_ = nullptr;
+    CommonButton* archivedChatEntry_ = nullptr;
+    QWidget* archivePage_ = nullptr;
 };
