@@ -3,8 +3,10 @@
 #include "archive_fixture.h"
 
 #include "common_widget/common_button.h"
+#include "core/socket/check/socket_check_providers.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/company/presentation/current_company_providers.h"
+#include "features/conversation/data/models/conversation_model.h"
 #include "features/conversation/presentation/archive/pages/archived_chats_section.h"
 #include "features/conversation/presentation/archive/providers/archive_permission_provider.h"
 #include "features/conversation/presentation/archive/providers/archived_conversations_notifier.h"
@@ -87,8 +89,13 @@ TEST_F(ArchiveConfirmTest, TheButtonWorksThreeSecondsAfterTheTickAndAnUntickStar
 }
 
 TEST_F(ArchiveConfirmTest, ArchivingWithoutACompanyPutsTheRowOnTopAndLeavesOnlyTheClientList) {
-    serveLists(QJsonArray(), QJsonArray{archivedRow("c1", "Client chat", 0),
-                                        archivedRow("c2", "Other client", 0)});
+    const auto listed = [](const char* id, const char* name) {
+        QJsonObject row = archivedRow(QString::fromLatin1(id), QString::fromLatin1(name), 0);
+        row.insert("is_archived", false);
+        row.insert("is_external_enabled", true);
+        return row;
+    };
+    serveLists(QJsonArray(), QJsonArray{listed("c1", "Client chat"), listed("c2", "Other client")});
     finish(container->read(conversationListProvider(kClientList)).loadConversations());
     ASSERT_EQ(container->read(conversationListProvider(kClientList)).state().conversations.size(),
               2);
@@ -121,14 +128,15 @@ TEST_F(ArchiveConfirmTest, ArchivingWithoutACompanyPutsTheRowOnTopAndLeavesOnlyT
 }
 
 TEST_F(ArchiveConfirmTest, AFailureStaysOpenAndASheetClosedMidRequestChangesNothing) {
-    h.backend.onJson("POST", "/conversation/slug-c1/archive", 500, QJsonObject{{"message", "no"}});
+    h.backend.onJson("POST", "/conversation/slug-c1/archive", 500,
+                     QJsonObject{{"message", "Archiving is closed for this chat."}});
     openWindow(QSize(1280, 800));
     auto answer = std::make_shared<std::optional<bool>>();
     ArchiveConfirmSideSheet* sheet = open(row("c1"), false, answer);
     confirm(*sheet);
     click(sheet->actionButton());
     ASSERT_TRUE(until([&] { return !toasts.texts(ToastKind::error).isEmpty(); }));
-    EXPECT_EQ(toasts.texts(ToastKind::error), QStringList{"Failed to archive conversation"});
+    EXPECT_EQ(toasts.texts(ToastKind::error), QStringList{"Archiving is closed for this chat."});
     EXPECT_FALSE(answer->has_value()) << "the sheet stays open";
     EXPECT_TRUE(sheet->actionButton()->canPress()) << "ticked and at 0: the user may try again";
 

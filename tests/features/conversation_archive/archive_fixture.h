@@ -2,6 +2,8 @@
 
 #include "chat_section_fixture.h"
 
+#include "features/conversation/data/models/conversation_model.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 

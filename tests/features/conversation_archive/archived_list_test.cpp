@@ -5,6 +5,7 @@
 #include "common_widget/common_button.h"
 #include "core/socket/families/conversation_list_socket_provider.h"
 #include "core/socket/socket_channels.h"
+#include "features/conversation/data/models/conversation_model.h"
 #include "features/conversation/presentation/archive/pages/archived_chats_section.h"
 #include "features/conversation/presentation/archive/providers/archived_conversations_notifier.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
+#include <QTimeZone>
 #include <QToolButton>
 
 namespace {
@@ -42,7 +44,7 @@ TEST_F(ArchivedListTest, PagesAppendOnlyNewIdsAndStopWhereThePageFiguresSay) {
     EXPECT_TRUE(state().hasNext);
     more();
     more();
-    const QStringList ids = archivedIds();
+    QStringList ids = archivedIds();
     EXPECT_EQ(ids.size(), 60);
     EXPECT_EQ(ids.removeDuplicates(), 0);
     EXPECT_EQ(ids.at(29), "a30");
@@ -88,10 +90,14 @@ TEST_F(ArchivedListTest, AFurtherPageAskedBeforeAReloadOfPage1IsDroppedWhenItAns
     EXPECT_EQ(state().currentPage, 1);
     EXPECT_FALSE(state().isLoadingMore);
     EXPECT_TRUE(state().hasNext);
-    more();
-    EXPECT_EQ(h.backend.requestsTo("/conversation/archived").last().query.queryItemValue("page"),
-              "2")
-        << "paging goes on from the reloaded page 1";
+    QCoro::Task<void> next = archived(*container).loadMore();
+    ASSERT_TRUE(until([&] { return heldPage2.size() == 2; }))
+        << "paging goes on with page 2 of the reloaded list";
+    heldPage2.back()->send(FakeHttpReply::json(200, archivedPage(archivedRange(29, 58), 2, 3)));
+    ASSERT_TRUE(runTask(std::move(next), 15000));
+    QStringList ids = archivedIds();
+    EXPECT_EQ(ids.size(), 60);
+    EXPECT_EQ(ids.removeDuplicates(), 0);
 }
 
 TEST_F(ArchivedListTest, FailuresKeepTheRowsAndBadRepliesFailWhole) {
@@ -109,7 +115,7 @@ TEST_F(ArchivedListTest, FailuresKeepTheRowsAndBadRepliesFailWhole) {
     EXPECT_FALSE(state().error.has_value());
     EXPECT_EQ(archivedIds().size(), 30);
 
-    status = 500;
+    status = 202; // answered, but not the list
     load();
     EXPECT_EQ(state().error, QStringLiteral("Failed to fetch archived conversations"));
     EXPECT_FALSE(state().pagingError.has_value()) << "a first-page load clears the paging error";
@@ -252,7 +258,7 @@ TEST(ArchivedMessageRows, NewestFirstWithTheFooterOnTheLastMessageOfEachRun) {
         ChatMessage m;
         m.id = QString::fromLatin1(id);
         m.senderId = QString::fromLatin1(sender);
-        m.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, minute), QTimeZone::UTC);
+        m.createdAt = QDateTime(QDate(2026, 3, 1), QTime(9, minute), Qt::UTC);
         return m;
     };
     // Oldest first as the state holds them; one out of order.

@@ -4,12 +4,14 @@
 
 #include "common_widget/common_button.h"
 #include "features/ai/presentation/chat_policy_providers.h"
+#include "features/company/presentation/company_providers.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/widgets/create_conversation_side_sheet.h"
 
 #include "framework/navigation/navigator.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -38,6 +40,9 @@ protected:
     }
 
     CreateConversationSideSheet* open(QSize window, CreateConversationCallback create) {
+        // The previous sheet and, on the next turn of the clock, its form state go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        h.time.advance(0);
         openWindow(window);
         closed = std::make_shared<bool>(false);
         QCoro::Task<void> showing = [](QWidget* context, ProviderContainer& c,
@@ -90,7 +95,7 @@ TEST_F(CreateSheetTest, NamesAreTrimmedThenCountedInUtf16Units) {
         ASSERT_TRUE(until([&] { return sheet->nameField()->hasFocus(); }))
             << "the field takes the focus after the first frame";
         EXPECT_FALSE(sheet->createButton()->canPress()) << "nothing typed";
-        QTest::keyClicks(sheet->nameField(), c.typed);
+        sheet->nameField()->insert(c.typed); // as typed; QTest types ASCII only
         EXPECT_EQ(sheet->createButton()->canPress(), c.buttonEnabled);
         // The keyboard's submit works even while the button is off.
         QTest::keyClick(sheet->nameField(), Qt::Key_Return);
@@ -114,19 +119,23 @@ TEST_F(CreateSheetTest, AddOwnerIsOfferedOnlyUnderTheTransparencyPolicy) {
         std::optional<QString> policy;
         bool offered;
     } cases[] = {{std::nullopt, true},
-                 {QStringLiteral("transparency"), true},
-                 {QStringLiteral("privacy"), false}};
+                 {QStringLiteral("privacy"), false},
+                 {QStringLiteral("transparency"), true}};
+    auto policy = container->listen(canAddOwnerToGroupProvider, [] {});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.policy.value_or("no setting").toStdString());
         transparency = c.policy;
-        container->invalidate(canAddOwnerToGroupProvider);
-        auto policy = container->listen(canAddOwnerToGroupProvider, [] {});
-        until([&] { return container->read(canAddOwnerToGroupProvider) == c.offered; });
+        container->invalidate(companySettingsProvider);
+        ASSERT_TRUE(until([&] {
+            return container->read(companySettingsProvider).state().hasValue() &&
+                   container->read(canAddOwnerToGroupProvider) == c.offered;
+        }));
         calls.clear();
         CreateConversationSideSheet* sheet = open(QSize(1280, 800), recorder());
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->addOwnerBox() != nullptr, c.offered);
         sheet->externalBox()->click();
+        EXPECT_TRUE(sheet->externalBox()->isChecked());
         if (sheet->addOwnerBox()) {
             sheet->addOwnerBox()->click();
         }

@@ -3,11 +3,14 @@
 #include "archive_fixture.h"
 
 #include "common_widget/common_button.h"
+#include "features/conversation/data/models/conversation_model.h"
 #include "features/conversation/presentation/chat/pages/chat_detail_page.h"
 #include "features/conversation/presentation/widgets/invitation_accept_view.h"
 #include "utils/layout/page_pusher.h"
+#include "utils/layout/screen_size_util.h"
 
 #include "framework/navigation/navigator.h"
+#include "framework/navigation/page_route.h"
 
 #include <QLabel>
 #include <QTest>
@@ -56,12 +59,12 @@ TEST_F(InvitationViewTest, ItsWordingFollowsTheMemberCount) {
         auto* view =
             new InvitationAcceptView(*container, invitation(c.members, c.name), kInvitationList);
         openWindow(QSize(1280, 800), view);
-        EXPECT_EQ(view->memberLabel()->text(), c.memberLine);
+        EXPECT_EQ(view->memberLabel()->text().toStdString(), c.memberLine.toStdString());
         QTextDocument sentence;
         sentence.setHtml(view->sentenceLabel()->text());
-        EXPECT_EQ(sentence.toPlainText().trimmed(), c.sentence);
-        EXPECT_EQ(view->acceptText(), c.accept);
-        EXPECT_EQ(view->declineText(), "Decline");
+        EXPECT_EQ(sentence.toPlainText().trimmed().toStdString(), c.sentence.toStdString());
+        EXPECT_EQ(view->acceptText().toStdString(), c.accept.toStdString());
+        EXPECT_EQ(view->declineText().toStdString(), "Decline");
         EXPECT_EQ(view->backButton()->isVisible(), false) << "the first route has no way back";
     }
 }
@@ -69,6 +72,8 @@ TEST_F(InvitationViewTest, ItsWordingFollowsTheMemberCount) {
 TEST_F(InvitationViewTest, AcceptingOnMobileReplacesTheViewSoBackReturnsToTheSearchPage) {
     serveLists(QJsonArray(), QJsonArray());
     serveNoMessages();
+    // The chat page's composer builds its uploader from the build settings.
+    qputenv("TOLVIK_UPLOAD_SERVER_URL", h.backend.httpBaseUrl().toUtf8());
     h.backend.onJson("POST", "/conversation/accept-invitation/inv1", 200,
                      QJsonObject{{"message", "ok"}});
     auto* search = new QLabel(QStringLiteral("search page"));
@@ -81,7 +86,7 @@ TEST_F(InvitationViewTest, AcceptingOnMobileReplacesTheViewSoBackReturnsToTheSea
         view = navigator->findChild<InvitationAcceptView*>();
         return view && view->isVisible();
     }));
-    EXPECT_TRUE(view->backButton()->isVisible());
+    EXPECT_TRUE(until([&] { return view->backButton()->isVisible(); }));
     click(view->acceptButton());
     ASSERT_TRUE(until([&] { return navigator->findChild<ChatDetailPage*>() != nullptr; }));
     EXPECT_EQ(requests(QStringLiteral("/conversation/accept-invitation/inv1")), 1)

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -207,17 +208,9 @@ void InvitationAcceptView::retranslate() {
     sentence_->setText(
         QStringLiteral("<p style=\"line-height:150%; color:%1; font-size:14pt\">%2</p>")
             .arg(muted, sentence));
-    QLabel* acceptLabel = nullptr;
-    accept_->setChild(invitationButtonFace(
-        QStringLiteral("assets/svgs/markup_crop_confirm_icon.svg"), Qt::white, &acceptLabel));
-    acceptLabel->setText(isGroup() ? texts.invitation_accept_group()
-                                   : texts.invitation_accept_chat());
-    accept_->setText(acceptLabel->text());
-    QLabel* declineLabel = nullptr;
-    decline_->setChild(invitationButtonFace(QStringLiteral("assets/svgs/cross_icon.svg"),
-                                            QColor::fromRgba(kInvitationDanger), &declineLabel));
-    declineLabel->setText(texts.invitation_decline());
-    decline_->setText(declineLabel->text());
+    acceptLabel_->setText(isGroup() ? texts.invitation_accept_group()
+                                    : texts.invitation_accept_chat());
+    declineLabel_->setText(texts.invitation_decline());
 }
 
 void InvitationAcceptView::refresh() {
@@ -229,7 +222,9 @@ void InvitationAcceptView::refresh() {
 }
 
 void InvitationAcceptView::showEvent(QShowEvent* event) {
+    // The route may take its place on the stack only after the page first shows.
     back_->setVisible(isPushedRoute(this));
+    QTimer::singleShot(0, this, [this] { back_->setVisible(isPushedRoute(this)); });
     QWidget::showEvent(event);
 }
 

@@ -24,15 +24,16 @@ void logArchiveConfirm(const QString& line) {
 
 ArchiveConfirmState ArchiveConfirmNotifier::build(Ref& ref) {
     time_ = &ref.timeSource();
+    dismissed_ = false;
     ref.onDispose([this] { stopCountdown(); });
     return {};
 }
 
 void ArchiveConfirmNotifier::toggleConfirmed() {
-    ArchiveConfirmState next = state();
-    next.confirmed = !next.confirmed;
+    ArchiveConfirmState next;
+    next.confirmed = !state().confirmed;
     next.secondsLeft = countdownSeconds;
-    next.error.reset();
+    next.isBusy = state().isBusy;
     setState(std::move(next));
     if (state().confirmed) {
         startCountdown();
@@ -60,8 +61,13 @@ void ArchiveConfirmNotifier::stopCountdown() {
     countdown_ = 0;
 }
 
+void ArchiveConfirmNotifier::dismiss() {
+    dismissed_ = true;
+    stopCountdown();
+}
+
 bool ArchiveConfirmNotifier::beginRequest(const Conversation& conversation, const QString& verb) {
-    if (!state().canAct()) {
+    if (dismissed_ || !state().canAct()) {
         return false;
     }
     if (conversation.slug.isEmpty()) {
@@ -90,7 +96,7 @@ QCoro::Task<bool> ArchiveConfirmNotifier::archive(Conversation conversation) {
     const LifetimeToken alive = guard();
     QCoro::Task<Result<ConversationModel>> call = useCase->call(conversation.slug);
     const Result<ConversationModel> result = co_await call;
-    if (!alive) {
+    if (!alive || dismissed_) {
         co_return false;
     }
     ArchiveConfirmState next = state();
@@ -104,7 +110,7 @@ QCoro::Task<bool> ArchiveConfirmNotifier::archive(Conversation conversation) {
     }
     container.read(archivedConversationsProvider).addLocal(result.success()->data);
     const std::optional<Company> company = container.read(currentCompanyProvider);
-    const QString companyId = company ? company->id : QString();
+    const QString companyId = company ? company->id.value_or(QString()) : QString();
     for (const ConversationListType type :
          {ConversationListType::chat, ConversationListType::client, ConversationListType::report}) {
         const bool client = type == ConversationListType::client;
@@ -130,7 +136,7 @@ QCoro::Task<bool> ArchiveConfirmNotifier::restore(Conversation conversation) {
     const LifetimeToken alive = guard();
     QCoro::Task<Result<ConversationModel>> call = useCase->call(conversation.slug);
     const Result<ConversationModel> result = co_await call;
-    if (!alive) {
+    if (!alive || dismissed_) {
         co_return false;
     }
     ArchiveConfirmState next = state();

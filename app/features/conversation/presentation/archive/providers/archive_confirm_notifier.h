@@ -34,6 +34,9 @@ public:
     // True when the server archived it; the lists then follow.
     QCoro::Task<bool> archive(Conversation conversation);
     QCoro::Task<bool> restore(Conversation conversation);
+    // The sheet closed: the count stops and an answer still on its way changes nothing
+    // (the server's socket event brings the lists up to date instead).
+    void dismiss();
 
 protected:
     ArchiveConfirmState build(Ref& ref) override;
@@ -46,6 +49,7 @@ private:
 
     TimeSource* time_ = nullptr;
     TimeSource::TimerId countdown_ = 0;
+    bool dismissed_ = false;
 };
 
 // Auto-disposed: each opening of the sheet starts unticked at 3 seconds.

@@ -157,7 +157,7 @@ QCoro::Task<void> ArchiveConfirmSideSheet::act() {
         QCoro::Task<bool> archiving = notifier.archive(conversation_);
         done = co_await archiving;
     }
-    if (!self) {
+    if (!self || closed_) {
         co_return;
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
@@ -191,6 +191,7 @@ void ArchiveConfirmSideSheet::changeEvent(QEvent* event) {
 QCoro::Task<bool> ArchiveConfirmSideSheet::show(QWidget* context, ProviderContainer& container,
                                                 Conversation conversation, bool isRestore) {
     auto* sheet = new ArchiveConfirmSideSheet(container, std::move(conversation), isRestore);
+    const QPointer<ArchiveConfirmSideSheet> open(sheet);
     QVariant result;
     if (ScreenSizeUtil::isDesktopSize(context)) {
         const double width = ScreenSizeUtil::getScreenWidth(context) * kArchiveConfirmWidthFactor;
@@ -203,6 +204,10 @@ QCoro::Task<bool> ArchiveConfirmSideSheet::show(QWidget* context, ProviderContai
         QCoro::Task<QVariant> showing = AppSideSheet::modal(
             context, [sheet](QWidget*) { return sheet; }, options);
         result = co_await showing;
+    }
+    if (open) {
+        open->closed_ = true;
+        container.read(archiveConfirmNotifierProvider).dismiss();
     }
     co_return sheetResult<bool>(result).value_or(false);
 }

@@ -39,6 +39,7 @@ private:
     ProviderContainer& container_;
     Conversation conversation_;
     bool isRestore_;
+    bool closed_ = false;
     QToolButton* close_ = nullptr;
     QLabel* title_ = nullptr;
     QLabel* body_ = nullptr;
