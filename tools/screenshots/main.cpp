@@ -1,6 +1,7 @@
 // Renders the app's screens into PNG files for people to look at.
 #include "app/main.h"
 #include "app_host_view.h"
+#include "archive_shots.h"
 #include "bubble_frame_shots.h"
 #include "chat_page_shots.h"
 #include "composer_shots.h"
@@ -319,6 +320,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
          ok;
     ok = saveRenderingActionShots(
              window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveArchiveShots(
+             window, app, *container, backend,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     return ok;
