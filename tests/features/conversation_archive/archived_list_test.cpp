@@ -8,8 +8,11 @@
 #include "features/conversation/data/models/conversation_model.h"
 #include "features/conversation/presentation/archive/pages/archived_chats_section.h"
 #include "features/conversation/presentation/archive/providers/archived_conversations_notifier.h"
+#include "shared/company_switcher/profile_setting_stand_ins.h"
 
 #include "framework/navigation/navigator.h"
+
+#include "utils/layout/page_pusher.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -251,6 +254,28 @@ TEST_F(ArchivedScreensTest, TheMobilePageClosesWhenItsConversationIsRestoredElse
     EXPECT_EQ(navigator->routes().size(), 2);
     container->read(archivedConversationsProvider).removeLocal(QStringLiteral("a2"));
     ASSERT_TRUE(until([&] { return navigator->routes().size() == 1; }));
+}
+
+TEST_F(ArchivedScreensTest, TheSettingsStandInHoldsTheArchiveSizedForTheWindow) {
+    serveArchived({archivedPage({archivedRow("a1", "Alpha")}, 1, 1)});
+    const struct {
+        QSize window;
+        bool desktop;
+    } cases[] = {{QSize(1280, 800), true}, {QSize(420, 800), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window.width());
+        openWindow(c.window);
+        pagePusher(host(), buildPersonalSettingsStandIn(*container, host()));
+        ASSERT_TRUE(until([&] {
+            return navigator->findChild<ArchivedChatSection*>() != nullptr ||
+                   navigator->findChild<ArchivedChatMobileList*>() != nullptr;
+        }));
+        EXPECT_EQ(navigator->findChild<ArchivedChatSection*>() != nullptr, c.desktop);
+        EXPECT_EQ(navigator->findChild<ArchivedChatMobileList*>() != nullptr, !c.desktop);
+        ArchivedChatListView* list = navigator->findChild<ArchivedChatListView*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(until([&] { return list->shownNames() == QStringList{"Alpha"}; }));
+    }
 }
 
 TEST(ArchivedMessageRows, NewestFirstWithTheFooterOnTheLastMessageOfEachRun) {
