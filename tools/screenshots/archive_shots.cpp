@@ -34,7 +34,8 @@ QJsonObject stillArchived(int n, const char* name, const char* at) {
                        {"updated_at", at},
                        {"archived_at", at},
                        {"archived_by", QJsonObject{{"id", "7"}, {"name", "Aye Chan Moe"}}},
-                       {"latest_message", QJsonObject{{"message", "Final figures are filed."},
+                       {"latest_message", QJsonObject{{"id", QStringLiteral("m%1").arg(n)},
+                                                      {"message", "Final figures are filed."},
                                                       {"sender", "Kyaw Zin"},
                                                       {"sender_id", "12"},
                                                       {"created_at", at}}}};
