@@ -3,6 +3,7 @@
 #include "shot_settle.h"
 #include "still_backend.h"
 
+#include "core/network/connectivity_providers.h"
 #include "core/session/app_keys.h"
 #include "features/conversation/data/models/conversation_model.h"
 #include "features/conversation/presentation/archive/pages/archived_chats_section.h"
@@ -86,6 +87,9 @@ bool saveArchiveShots(QWidget& window, MyApp& app, ProviderContainer& container,
         for (const auto& [mode, myanmar] : looks) {
             ThemeController::instance().setThemeMode(mode);
             app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
+            // The still backend answers; the probe of the tool's first address must not hold
+            // the archive's requests back as offline.
+            container.read(checkHasInternetProvider).set(true);
             std::optional<TaskResult<void>> sheet;
             std::optional<TaskResult<bool>> confirm;
             if (screen == ArchiveScreen::invitation) {

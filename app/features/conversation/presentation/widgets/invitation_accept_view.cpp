@@ -148,17 +148,25 @@ InvitationAcceptView::InvitationAcceptView(ProviderContainer& container, Convers
     accept_->setOnPressed([this] { QCoro::Task<void> accepting = handleAccept(); });
     centre->addWidget(accept_, 0, Qt::AlignHCenter);
     centre->addSpacing(16);
-    decline_ = new CommonButton(QString(), this);
+    // The common button paints no outline: a frame draws the red one around it.
+    auto* declineFrame = new QFrame(this);
+    declineFrame->setObjectName(QStringLiteral("invitationDeclineFrame"));
+    declineFrame->setFixedSize(280, 48);
+    declineFrame->setStyleSheet(QStringLiteral(
+        "#invitationDeclineFrame { border: 1.5px solid #EF4444; border-radius: 5px; }"));
+    auto* declineBox = new QVBoxLayout(declineFrame);
+    declineBox->setContentsMargins(2, 2, 2, 2);
+    decline_ = new CommonButton(QString(), declineFrame);
     decline_->setObjectName(QStringLiteral("invitationDecline"));
-    decline_->setButtonWidth(280);
-    decline_->setButtonHeight(48);
+    decline_->setButtonWidth(276);
+    decline_->setButtonHeight(44);
     decline_->setBgColor(Qt::transparent);
-    decline_->setStyleSheet(QStringLiteral("#invitationDecline { border: 1.5px solid #EF4444; "
-                                           "border-radius: 5px; }"));
+    decline_->setDisabledColor(Qt::transparent);
     decline_->setChild(invitationButtonFace(QStringLiteral("assets/svgs/cross_icon.svg"),
                                             QColor::fromRgba(kInvitationDanger), &declineLabel_));
     decline_->setOnPressed([this] { QCoro::Task<void> declining = handleDecline(); });
-    centre->addWidget(decline_, 0, Qt::AlignHCenter);
+    declineBox->addWidget(decline_);
+    centre->addWidget(declineFrame, 0, Qt::AlignHCenter);
     centre->addStretch();
     column->addLayout(centre, 1);
 
