@@ -299,3 +299,45 @@ TEST(ArchivedMessageRows, NewestFirstWithTheFooterOnTheLastMessageOfEachRun) {
     EXPECT_EQ(ids, (QStringList{"m5", "m4", "m3", "m2", "m1"}));
     EXPECT_EQ(footers, (QList<bool>{true, true, false, true, false}));
 }
+
+TEST_F(ArchiveTest, OlderMessagesFillTheDetailAndARepeatedFailureIsNotShownAgain) {
+    QJsonArray rows;
+    for (int i = 1; i <= 15; ++i) {
+        rows.append(chatRow(QStringLiteral("m%1").arg(i), i, i % 3 == 0));
+    }
+    h.backend.on("GET", "/message/list", [rows](const FakeHttpRequest& r) {
+        if (r.query.queryItemValue(QStringLiteral("page")) == "2") {
+            return FakeHttpReply::json(500, QJsonObject{{"message", "Older messages are away."}});
+        }
+        return FakeHttpReply::json(200, chatListReply(rows, 1, 3));
+    });
+    auto* detail = new ArchivedDetailView(
+        *container, ConversationModel::fromJson(archivedRow("a1", "Alpha")), false);
+    openWindow(QSize(1280, 2400), detail);
+    ArchivedMessageList& list = *detail->messages();
+    ASSERT_TRUE(until([&] { return list.shownIds().size() == 15; }));
+    EXPECT_EQ(list.shownIds().first(), "m15") << "newest at the bottom, first from it";
+    // Fifteen short messages do not fill the area: page 2 is asked without scrolling.
+    ASSERT_TRUE(until([&] { return !list.pagingError().isEmpty(); }));
+    const auto pageTwo = [&] {
+        int asked = 0;
+        for (const FakeHttpRequest& r : h.backend.requestsTo("/message/list")) {
+            asked += r.query.queryItemValue(QStringLiteral("page")) == "2";
+        }
+        return asked;
+    };
+    EXPECT_EQ(pageTwo(), 1);
+    CommonButton* retry = nullptr;
+    for (CommonButton* button : list.findChildren<CommonButton*>()) {
+        if (button->isVisible() && button->text() == "Retry") {
+            retry = button;
+        }
+    }
+    ASSERT_NE(retry, nullptr) << "the paging error row offers a retry";
+    click(retry);
+    ASSERT_TRUE(until([&] { return pageTwo() == 2; }));
+    drainEvents();
+    afterFrames();
+    EXPECT_EQ(list.pagingError(), QString()) << "the state already held this error";
+    EXPECT_EQ(pageTwo(), 2) << "and nothing asks again by itself";
+}

@@ -206,7 +206,7 @@ protected:
 
 private:
     void refresh();
-    void onPositions();
+    void onScrolled();
     void scheduleTopUp();
     QCoro::Task<void> loadOlderPage();
     QWidget* buildRow(int index, QWidget* recycled);

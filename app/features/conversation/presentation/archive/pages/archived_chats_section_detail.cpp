@@ -230,7 +230,20 @@ ArchivedMessageList::ArchivedMessageList(ProviderContainer& container, Conversat
     list_->setReversed(true);
     list_->setPadding(QMargins(0, 8, 0, 8));
     list_->setPositionsListener(positions_.get());
-    positions_->addListener(this, [this] { onPositions(); });
+    // Rows land after the frame: the top-up looks again once they are laid out.
+    positions_->addListener(this, [this] {
+        if (!rows_.isEmpty()) {
+            scheduleTopUp();
+        }
+    });
+    // Only the user's scrolling pages here; rows that do not fill the area page through the
+    // top-up, which asks once per row count.
+    connect(list_, &PositionedList::scrollNotification, this,
+            [this](const ListScrollNotification& notification) {
+                if (notification.userDriven) {
+                    onScrolled();
+                }
+            });
     PositionedList::Delegate delegate;
     delegate.itemCount = [this] { return int(rows_.size()) + (footerRow_ ? 1 : 0); };
     delegate.itemKey = [this](int index) {
@@ -332,7 +345,6 @@ void ArchivedMessageList::refresh() {
 
 QWidget* ArchivedMessageList::buildRow(int index, QWidget* recycled) {
     if (index >= rows_.size()) {
-        delete recycled;
         if (pagingError_) {
             auto* row = new QWidget();
             auto* rowColumn = new QVBoxLayout(row);
@@ -406,11 +418,10 @@ QWidget* ArchivedMessageList::buildRow(int index, QWidget* recycled) {
         bubble->setParams(std::move(params));
         return bubble;
     }
-    delete recycled;
     return new ChatReportMessageBubble(container_, std::move(params));
 }
 
-void ArchivedMessageList::onPositions() {
+void ArchivedMessageList::onScrolled() {
     if (rows_.isEmpty() || pagingError_ || loadingOlder_) {
         return;
     }
