@@ -3,12 +3,14 @@
 #include "archive_fixture.h"
 
 #include "common_widget/common_button.h"
+#include "core/network/connectivity_providers.h"
 #include "core/socket/families/conversation_list_socket_provider.h"
 #include "core/socket/socket_channels.h"
 #include "features/conversation/data/models/conversation_model.h"
 #include "features/conversation/presentation/archive/pages/archived_chats_section.h"
 #include "features/conversation/presentation/archive/providers/archived_conversations_notifier.h"
 #include "shared/company_switcher/profile_setting_stand_ins.h"
+#include "shared/main_layout/section_placeholder_page.h"
 
 #include "framework/navigation/navigator.h"
 
@@ -276,6 +278,21 @@ TEST_F(ArchivedScreensTest, TheSettingsStandInHoldsTheArchiveSizedForTheWindow) 
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(until([&] { return list->shownNames() == QStringList{"Alpha"}; }));
     }
+}
+
+TEST_F(ArchivedScreensTest, TheSettingsPlaceholdersEntryShowsTheArchiveBesideTheEntries) {
+    serveArchived({archivedPage({archivedRow("a1", "Alpha")}, 1, 1)});
+    container->read(checkHasInternetProvider).set(true);
+    auto* settings = new SectionPlaceholderPage(*container, AppTab::settings);
+    openWindow(QSize(1600, 900), settings);
+    ASSERT_NE(settings->archivedChatEntry(), nullptr);
+    EXPECT_EQ(settings->archivedChatEntry()->text(), "Archived Chat");
+    EXPECT_EQ(settings->shownDetail(), nullptr);
+    click(settings->archivedChatEntry());
+    ASSERT_TRUE(until([&] { return settings->shownDetail() != nullptr; }));
+    auto* section = qobject_cast<ArchivedChatSection*>(settings->shownDetail());
+    ASSERT_NE(section, nullptr);
+    EXPECT_TRUE(until([&] { return section->listView()->shownNames() == QStringList{"Alpha"}; }));
 }
 
 TEST(ArchivedMessageRows, NewestFirstWithTheFooterOnTheLastMessageOfEachRun) {
