@@ -1447,14 +1447,13 @@ void registerClientEvents(FakeBackend& backend, DevChatWorld& world) {
 //
 //   curl -s -X POST localhost:8080/debug/chat -d '{"slug":"golden-land-dm-1-2","action":"post"}'
 //
-// "action": post, edit, react, delete, pin, unpin or typing. "as": who acts (default: the
-// first member other than user 1); "message": the text to post or edit to; "message_id":
-// the message acted on (default: the actor's newest for edit and delete, the newest
-// message of someone else for react, the newest message for pin and unpin); "type": the
-// reaction (default 👍); "is_typing": for typing (default true). "fail_sends" refuses the
-// conversation's next "count" sends (default 1), so a client can show a failed message.
-// Tells each recipient's own channel of a buzz on the message; the members named that
-// take part, other than the sender.
+// "action": post, edit, react, delete, pin, unpin, typing, ban or unban. "as": who acts (default:
+// the first member other than user 1); "message": the text to post or edit to; "message_id": the
+// message acted on (default: the actor's newest for edit and delete, the newest message of someone
+// else for react, the newest message for pin and unpin); "type": the reaction (default 👍);
+// "is_typing": for typing (default true). "fail_sends" refuses the conversation's next "count"
+// sends (default 1), so a client can show a failed message. Tells each recipient's own channel of a
+// buzz on the message; the members named that take part, other than the sender.
 int announceBuzz(FakeBackend& backend, DevChatWorld& world, Conversation& c, const Message& m,
                  const QStringList& userIds) {
     int count = 0;
@@ -1694,11 +1693,23 @@ void registerDevelopmentControl(FakeBackend& backend, DevChatWorld& world) {
                     numeric ? QJsonValue(number) : QJsonValue(actor));
                 return done(nullptr);
             }
+            if (action == QLatin1String("ban") || action == QLatin1String("unban")) {
+                // Tells the signed-in user ("user", default user 1) that they were banned from
+                // the conversation or let back in.
+                const QString userId = valueText(body.value(QLatin1String("user")));
+                const QString target = userId.isEmpty() ? QStringLiteral("1") : userId;
+                backend.pushEvent(
+                    kUserChannelPrefix + target,
+                    action == QLatin1String("ban") ? QStringLiteral("ConversationMemberBanned")
+                                                   : QStringLiteral("ConversationMemberUnbanned"),
+                    QJsonObject{{"conversation_slug", c->slug}, {"conversation_name", c->name}});
+                return done(nullptr);
+            }
             return DevAccounts::error(
                 422,
                 QStringLiteral(
-                    "The action must be post, edit, react, delete, pin, unpin, buzz, typing or "
-                    "fail_sends."),
+                    "The action must be post, edit, react, delete, pin, unpin, buzz, typing, "
+                    "ban, unban or fail_sends."),
                 QStringLiteral("action"));
         });
 }

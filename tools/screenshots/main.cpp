@@ -2,6 +2,7 @@
 #include "app/main.h"
 #include "ai_api_shots.h"
 #include "app_host_view.h"
+#include "archive_shots.h"
 #include "bubble_frame_shots.h"
 #include "chat_page_shots.h"
 #include "composer_shots.h"
@@ -339,6 +340,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
          ok;
     ok = saveReportEditorShots(
              window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveArchiveShots(
+             window, app, *container, backend,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     return ok;

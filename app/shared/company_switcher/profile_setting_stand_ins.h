@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class ProviderContainer;
 class QWidget;
 
 // Stand-ins until the profile and settings feature exists; it replaces this file.
@@ -21,7 +22,10 @@ extern const Provider<AsyncValue<User>> fetchProfileProvider;
 // profile is not available yet.
 void showUserProfileSideSheet(QWidget* context);
 
-// Opens the personal settings page, at `initialSection` when given. Stand-in: an info
-// toast saying the personal settings are not available yet.
+// Opens the personal settings page, at `initialSection` when given. Stand-in: a page
+// holding only the "Archived Chat" section (the list beside the chosen conversation on
+// desktop sizes, the list alone otherwise); without a session an info toast.
 void showPersonalSettingPage(QWidget* context,
                              const std::optional<QString>& initialSection = std::nullopt);
+// The stand-in page itself, sized for `context`.
+QWidget* buildPersonalSettingsStandIn(ProviderContainer& container, const QWidget* context);

@@ -8,6 +8,7 @@
 #include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ai_api/presentation/pages/ai_api_page.h"
 #include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
+#include "features/conversation/presentation/archive/pages/archived_chats_section.h"
 #include "features/organization_chart/presentation/pages/organization_chart_page.h"
 #include "features/role_permission/presentation/pages/role_and_permission_list_desktop_page.h"
 #include "features/storage/presentation/pages/storage_management_page.h"
@@ -113,6 +114,11 @@ QWidget* SectionPlaceholderPage::buildSettings() {
             return entry;
         });
     addSettingsEntry(organizationChartEntry_);
+    archivedChatEntry_ = new CommonButton(QString(), column);
+    archivedChatEntry_->setObjectName(QStringLiteral("archivedChatEntry"));
+    archivedChatEntry_->setProperty("entryKey", QStringLiteral("archived_chat"));
+    archivedChatEntry_->setOnPressed([this] { showArchive(); });
+    addSettingsEntry(archivedChatEntry_);
     return column;
 }
 
@@ -134,6 +140,16 @@ QWidget* SectionPlaceholderPage::shownDetail() const {
         return nullptr;
     }
     return settingsDetail_->currentWidget();
+}
+
+void SectionPlaceholderPage::showArchive() {
+    // The personal settings' "Archived Chat" section, in the detail pane like the hub's.
+    showDetail(archivePage_, [this]() -> QWidget* {
+        if (ScreenSizeUtil::isDesktopSize(this)) {
+            return new ArchivedChatSection(container_);
+        }
+        return new ArchivedChatMobileList(container_);
+    });
 }
 
 void SectionPlaceholderPage::showRoles() {
@@ -212,5 +228,8 @@ void SectionPlaceholderPage::retranslate() {
     }
     if (aiGroupTitle_) {
         aiGroupTitle_->setText(texts.ai_service_integrations());
+    }
+    if (archivedChatEntry_) {
+        archivedChatEntry_->setText(texts.archived_chat_entry());
     }
 }

@@ -34,6 +34,8 @@ public:
     // the chart beside the entries.
     PermissionGate* organizationChartEntry() const { return organizationChartEntry_; }
     QWidget* organizationChartPage() const { return organizationChartPage_; }
+    // "Archived Chat": the archive in the detail pane (stand-in for the personal settings).
+    CommonButton* archivedChatEntry() const { return archivedChatEntry_; }
     // The screen shown beside the entries; null before one was chosen.
     QWidget* shownDetail() const;
     // "AI Service Integrations" › "Chat AI Integration", for holders of ai_api_config while
@@ -57,6 +59,7 @@ private:
     QWidget* buildAiGroup();
     void showAiApi();
     void showOrganizationChart();
+    void showArchive();
 
     ProviderContainer& container_;
     AppTab tab_;
@@ -77,4 +80,6 @@ private:
     QWidget* aiApiPage_ = nullptr;
     PermissionGate* organizationChartEntry_ = nullptr;
     QWidget* organizationChartPage_ = nullptr;
+    CommonButton* archivedChatEntry_ = nullptr;
+    QWidget* archivePage_ = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include "framework/async/virtual_time_source.h"
 #include "framework/navigation/navigator.h"
+#include "framework/navigation/route.h"
 
 #include <QListView>
 #include <QTest>

@@ -139,11 +139,11 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     ASSERT_EQ(list.status, 200) << list.body.toStdString();
     const QJsonArray rows = list.json.value("data").toArray();
     const QStringList listed = slugs(rows);
-    EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()),
-              (QSet<QString>{kGeneral, "shwe-pyi-operations", "shwe-pyi-dm-102",
-                             "shwe-pyi-site-updates", "shwe-pyi-pricing-committee",
-                             "shwe-pyi-new-warehouse-crew", "shwe-pyi-photo-log",
-                             "shwe-pyi-rendering-showcase"}));
+    EXPECT_EQ(
+        QSet<QString>(listed.begin(), listed.end()),
+        (QSet<QString>{kGeneral, "shwe-pyi-operations", "shwe-pyi-dm-102", "shwe-pyi-site-updates",
+                       "shwe-pyi-pricing-committee", "shwe-pyi-new-warehouse-crew",
+                       "shwe-pyi-photo-log", "shwe-pyi-rendering-showcase"}));
     // The two showcases are older than every other chat, so they come last, the photo log
     // oldest.
     ASSERT_GE(listed.size(), 2);
@@ -953,6 +953,56 @@ TEST_F(DevConversationRoutes, AGroupIsCreatedInvitationsAreAnsweredAndSettingsKe
                                       {"value", "sort_by_unread_count"},
                                       {"source", "user"}}}));
     EXPECT_TRUE(send("GET", "/settings", su_).json.value("data").toArray().isEmpty());
+}
+
+TEST_F(DevConversationRoutes, ArchivingMovesAConversationBetweenTheListAndTheArchive) {
+    const QUrlQuery chat{{"company_id", "1"}, {"ai_action", "none"}, {"is_external_enabled", "0"}};
+    const QJsonObject firstPage = get("/conversation/archived", {{"page", "1"}}, aung_).json;
+    EXPECT_EQ(firstPage.value("data").toArray().size(), 30);
+    EXPECT_EQ(firstPage.value("meta").toObject().value("last_page").toInt(), 2)
+        << "more than 30 archived conversations are seeded";
+    EXPECT_EQ(
+        get("/conversation/archived", {{"page", "1"}}, su_).json.value("data").toArray().size(), 0)
+        << "Su takes part in none of them";
+
+    auto aungChannel = listen("private-App.Models.User.1");
+    EXPECT_EQ(send("POST", "/conversation/" + kGeneral + "/archive", su_).status, 404)
+        << "not a member";
+    const ChatReply archived = send("POST", "/conversation/" + kGeneral + "/archive", aung_);
+    ASSERT_EQ(archived.status, 200) << archived.body.toStdString();
+    const QJsonObject row = archived.json.value("data").toObject();
+    EXPECT_EQ(row.value("slug").toString(), kGeneral);
+    EXPECT_EQ(row.value("archived_by").toObject().value("name").toString(), "Aung Min Thu");
+    EXPECT_EQ(frameData(aungChannel->waitForEvent("ConversationArchived")).value("slug").toString(),
+              kGeneral);
+    EXPECT_FALSE(slugs(get("/conversation/list", chat, aung_).json.value("data").toArray())
+                     .contains(kGeneral));
+    EXPECT_EQ(
+        slugs(get("/conversation/archived", {{"page", "1"}}, aung_).json.value("data").toArray())
+            .first(),
+        kGeneral)
+        << "the newest archive comes first";
+    EXPECT_EQ(send("POST", "/conversation/" + kGeneral + "/archive", aung_).status, 404);
+
+    ASSERT_EQ(send("POST", "/conversation/" + kGeneral + "/unarchive", aung_).status, 200);
+    EXPECT_EQ(
+        frameData(aungChannel->waitForEvent("ConversationUnarchived")).value("slug").toString(),
+        kGeneral);
+    EXPECT_TRUE(slugs(get("/conversation/list", chat, aung_).json.value("data").toArray())
+                    .contains(kGeneral));
+
+    // The development control tells the signed-in user of a ban and of its end.
+    const auto act = [&](const char* action) {
+        return send("POST", "/debug/chat", QString(),
+                    {{"slug", kGeneral}, {"action", QString::fromLatin1(action)}});
+    };
+    ASSERT_EQ(act("ban").status, 200);
+    EXPECT_EQ(frameData(aungChannel->waitForEvent("ConversationMemberBanned"))
+                  .value("conversation_slug")
+                  .toString(),
+              kGeneral);
+    ASSERT_EQ(act("unban").status, 200);
+    EXPECT_FALSE(aungChannel->waitForEvent("ConversationMemberUnbanned").isEmpty());
 }
 
 } // namespace conversation_routes_test

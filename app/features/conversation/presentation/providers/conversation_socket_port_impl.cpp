@@ -5,6 +5,7 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/data/services/conversation_sync_queue.h"
 #include "features/conversation/domain/repositories/conversation_repository.h"
+#include "features/conversation/presentation/archive/providers/archived_conversations_notifier.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
@@ -59,10 +60,17 @@ public:
         }
         return container_.read(messageListProvider(slug)).notifier().knowsMessage(messageId);
     }
-    // The archived list comes with the chat and report page; until then it holds nothing.
-    int archivedCurrentPage() override { return 0; }
-    void reloadArchivedFirstPage() override {}
-    void removeArchivedLocal(const QString&) override {}
+    int archivedCurrentPage() override {
+        return container_.read(archivedConversationsProvider).state().currentPage;
+    }
+    void reloadArchivedFirstPage() override {
+        QCoro::Task<void> reloading =
+            container_.read(archivedConversationsProvider).loadFirstPage();
+        Q_UNUSED(reloading);
+    }
+    void removeArchivedLocal(const QString& conversationId) override {
+        container_.read(archivedConversationsProvider).removeLocal(conversationId);
+    }
     void onBuzzReceived(const QString& messageId, const QString& slug, bool withSound) override {
         container_.read(buzzNotifierProvider).onBuzzReceived(messageId, slug, withSound);
     }
