@@ -1,6 +1,6 @@
 #include "shared/main_layout/main_layout.h"
 
-#include "features/conversation/presentation/chat/section/chat_section_providers.h"
+#include "features/conversation/presentation/pages/chat_report_providers.h"
 
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/scaffold/app_zoom_drawer.h"
