@@ -98,9 +98,6 @@ void MainLayout::keepSessionMachineryAlive() {
     keepWatching(container_, meetingMinuteSocketCheckProvider, this);
     keepWatching(container_, memberSocketCheckProvider, this);
     keepWatching(container_, messageReconnectResyncProvider, this);
-    // Stands in for the screen-capture host: blocks capture while a confidential
-    // conversation is on screen and releases any block when the session ends.
-    keepWatching(container_, screenCaptureShellProvider, this);
     keepWatching(container_, notificationSocketBootstrapProvider, this);
     keepWatching(container_, appIconBadgeProvider, this);
     keepWatching(container_, deepLinkListenerProvider, this);
