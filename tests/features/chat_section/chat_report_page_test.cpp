@@ -7,10 +7,12 @@
 #include "core/socket/families/socket_family_signals.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/company/presentation/current_company_providers.h"
+#include "features/conversation/presentation/archive/providers/archive_permission_provider.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/pages/chat_report_page.h"
 #include "features/conversation/presentation/pages/chat_report_providers.h"
 #include "features/conversation/presentation/pages/chat_report_stand_ins.h"
+#include "features/conversation/presentation/pages/chat_search_page.h"
 #include "features/conversation/presentation/providers/conversation_list_notifier.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/widgets/chat_list/buzz_ring_effect.h"
@@ -24,8 +26,11 @@
 #include "framework/navigation/page_route.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -428,4 +433,158 @@ TEST_F(ChatReportMemberPageTest, AMemberInNoReportIsToldNoReportFound) {
     QTest::mouseClick(static_cast<QAbstractButton*>(page.floatingButton()), Qt::LeftButton);
     ASSERT_TRUE(until([&] { return toasts.texts().contains(QStringLiteral("No report found")); }));
     EXPECT_EQ(navigator->routes().size(), 1);
+}
+
+class ChatReportArchiveSwipeTest : public ChatReportPageTest {
+protected:
+    void SetUp() override {
+        // Archiving allowed for what the user created.
+        extraOverrides.push_back(canArchiveConversationProvider.overrideWith(
+            [](Ref&, const QString& creatorId) { return creatorId == QStringLiteral("u1"); }));
+        ChatReportPageTest::SetUp();
+        serveLists(QJsonArray{sectionRow(1, 1, 0, {{"creator_id", "u1"}}),
+                              sectionRow(2, 5, 0, {{"creator_id", "u7"}})},
+                   {}, {});
+    }
+    void drag(QListView* list, int row, int dx) {
+        const QPoint from = list->visualRect(list->model()->index(row, 0)).center();
+        QWidget* viewport = list->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 4; ++step) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(dx * step / 4, 0)),
+                             viewport->mapToGlobal(QPointF(from + QPoint(dx * step / 4, 0))),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &move);
+        }
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(dx, 0));
+    }
+};
+
+TEST_F(ChatReportArchiveSwipeTest, OnlyMobileSizesOfferTheSwipeAndOnlyWhereArchivingIsAllowed) {
+    ChatReportPage& page = openSection(kNarrow);
+    ASSERT_TRUE(until([&] { return rows(page).rowCount() == 2; }));
+    EXPECT_EQ(names(page), (QStringList{"Chat 2", "Chat 1"}));
+    EXPECT_FALSE(rows(page).index(0).data(ConversationListModel::ArchivableRole).toBool());
+    EXPECT_TRUE(rows(page).index(1).data(ConversationListModel::ArchivableRole).toBool());
+    ConversationListPanel* panel = page.panel(ChatReportTab::chat);
+
+    drag(panel->list(), 0, -60);
+    EXPECT_EQ(panel->openSwipeSlug(), QString()) << "not the user's: no swipe";
+    drag(panel->list(), 1, -20);
+    EXPECT_EQ(panel->openSwipeSlug(), QString()) << "less than half open closes";
+    drag(panel->list(), 1, -60);
+    EXPECT_EQ(panel->openSwipeSlug(), QStringLiteral("s1"));
+    // While open, a tap on the row only closes it.
+    clickRow(page, 1);
+    EXPECT_EQ(panel->openSwipeSlug(), QString());
+    EXPECT_EQ(navigator->routes().size(), 1);
+
+    navigator->resize(kWide);
+    ASSERT_TRUE(until(
+        [&] { return !rows(page).index(1).data(ConversationListModel::ArchivableRole).toBool(); }));
+    drag(panel->list(), 1, -60);
+    EXPECT_EQ(panel->openSwipeSlug(), QString()) << "desktop sizes never swipe";
+}
+
+class ChatReportPagingTest : public ChatReportPageTest {
+protected:
+    void SetUp() override {
+        ChatReportPageTest::SetUp();
+        QJsonArray many;
+        for (int n = 1; n <= 30; ++n) {
+            many.append(sectionRow(n, n, 0));
+        }
+        serveLists(many, {}, {});
+    }
+    int pageTwoRequests() const {
+        int count = 0;
+        for (const FakeHttpRequest& r :
+             h.backend.requestsTo(QStringLiteral("/conversation/list"))) {
+            count += r.query.queryItemValue(QStringLiteral("page")) == QStringLiteral("2") ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(ChatReportPagingTest, TheEndOfTheListAsksForMoreButNotWhileSearching) {
+    ChatReportPage& page = openSection(kWide);
+    ASSERT_TRUE(until([&] { return rows(page).rowCount() == 30; }));
+    QListView* list = page.panel(ChatReportTab::chat)->list();
+    container->read(chatReportSearchQueryProvider).set(QStringLiteral("Chat"));
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QTest::qWait(0);
+    EXPECT_EQ(pageTwoRequests(), 0);
+
+    container->read(chatReportSearchQueryProvider).set(QString());
+    ASSERT_TRUE(until([&] { return rows(page).rowCount() == 30; }));
+    list->verticalScrollBar()->setValue(0);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    ASSERT_TRUE(until([&] { return pageTwoRequests() == 1; }));
+}
+
+TEST_F(ChatReportPageTest, TheSearchPageShowsEachListsHitsInItsSectionAndOpensThem) {
+    auto* search = new ChatSearchPage(*container);
+    openWindow(kNarrow, search);
+    QLineEdit* field = search->field()->lineEdit();
+    EXPECT_EQ(search->face(), ChatSearchPage::Face::idle);
+
+    QTest::keyClicks(field, QStringLiteral("   "));
+    EXPECT_EQ(search->face(), ChatSearchPage::Face::idle) << "blanks only";
+
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("Report"));
+    EXPECT_EQ(search->face(), ChatSearchPage::Face::loading);
+    h.advance(300);
+    ASSERT_TRUE(until([&] { return search->face() == ChatSearchPage::Face::results; }));
+    EXPECT_EQ(search->sectionTitles(), QStringList{"All Reports"});
+    QListView* reportsHit = search->section(2);
+    ASSERT_NE(reportsHit, nullptr);
+    QTest::mouseClick(reportsHit->viewport(), Qt::LeftButton, {},
+                      reportsHit->visualRect(reportsHit->model()->index(0, 0)).center());
+    ASSERT_TRUE(until([&] { return navigator->routes().size() == 2; }));
+    EXPECT_NE(qobject_cast<ReportDetailPage*>(
+                  qobject_cast<PageRoute*>(navigator->routes().last())->page()),
+              nullptr);
+    navigator->pop();
+    ASSERT_TRUE(until([&] { return navigator->routes().size() == 1; }));
+
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("Chat"));
+    h.advance(300);
+    ASSERT_TRUE(until([&] { return search->face() == ChatSearchPage::Face::results; }));
+    EXPECT_EQ(search->sectionTitles(), QStringList{"All Chats"});
+    // The invitation among the hits opens the invitation view.
+    QListView* chats = search->section(0);
+    const auto* model = static_cast<const ConversationListModel*>(chats->model());
+    const int pending = model->rowOfSlug(QStringLiteral("s4"));
+    ASSERT_GE(pending, 0);
+    QTest::mouseClick(chats->viewport(), Qt::LeftButton, {},
+                      chats->visualRect(chats->model()->index(pending, 0)).center());
+    ASSERT_TRUE(until([&] { return navigator->routes().size() == 2; }));
+    EXPECT_NE(qobject_cast<InvitationAcceptView*>(
+                  qobject_cast<PageRoute*>(navigator->routes().last())->page()),
+              nullptr);
+    navigator->pop();
+    ASSERT_TRUE(until([&] { return navigator->routes().size() == 1; }));
+
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("zzz"));
+    h.advance(300);
+    ASSERT_TRUE(until([&] { return search->face() == ChatSearchPage::Face::noResults; }));
+
+    // Every list fails: the chat list's failure, with a retry of the same query.
+    h.backend.on("GET", "/conversation/list", [](const FakeHttpRequest&) {
+        return FakeHttpReply::json(500, QJsonObject{{"message", "Chat search broke"}});
+    });
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("Truck"));
+    h.advance(300);
+    ASSERT_TRUE(until([&] { return search->face() == ChatSearchPage::Face::error; }));
+    auto* error = qobject_cast<ConversationErrorView*>(search->currentView());
+    ASSERT_NE(error, nullptr);
+    const int before = requestCount(QStringLiteral("/conversation/list"));
+    click(error->retryButton());
+    h.advance(300);
+    ASSERT_TRUE(
+        until([&] { return requestCount(QStringLiteral("/conversation/list")) >= before + 3; }));
 }
