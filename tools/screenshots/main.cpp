@@ -8,6 +8,7 @@
 #include "message_search_shots.h"
 #include "rendering_action_shots.h"
 #include "rendering_shots.h"
+#include "chat_report_shots.h"
 #include "role_shots.h"
 #include "sample_chat_page.h"
 #include "shot_settle.h"
@@ -335,6 +336,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, const QDir& out) {
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     ok = saveRenderingActionShots(
+             window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveChatReportShots(
              window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
