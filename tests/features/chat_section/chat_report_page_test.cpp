@@ -588,3 +588,34 @@ TEST_F(ChatReportPageTest, TheSearchPageShowsEachListsHitsInItsSectionAndOpensTh
     ASSERT_TRUE(
         until([&] { return requestCount(QStringLiteral("/conversation/list")) >= before + 3; }));
 }
+
+class ChatReportOwnerPageTest : public ChatReportPageTest {
+protected:
+    void SetUp() override {
+        extraOverrides.push_back(isCurrentCompanyOwnerProvider.overrideWithValue(true));
+        ChatReportPageTest::SetUp();
+    }
+};
+
+TEST_F(ChatReportOwnerPageTest, AnOwnerChoosingMyCoreMemoryFirstGetsNoAutomaticReport) {
+    ChatReportPage& page = openLoaded(kWide);
+    ConversationListPanel* reports = page.panel(ChatReportTab::report);
+    container->read(chatReportJumpToTabProvider).set(3);
+    // The pinned row is there before the list has loaded; choosing it first wins.
+    ASSERT_TRUE(reports->coreMemoryRow()->isVisible());
+    click(reports->coreMemoryRow());
+    EXPECT_TRUE(container->read(chatReportCoreMemorySelectedProvider).state());
+    ASSERT_TRUE(until([&] { return rows(page, ChatReportTab::report).rowCount() == 3; }));
+    QTest::qWait(0);
+    QTest::qWait(0);
+    EXPECT_EQ(container->read(chatReportSelectedReportProvider).state(), std::nullopt);
+    EXPECT_NE(qobject_cast<CoreMemoryDetailPage*>(page.detail()), nullptr);
+    // The owner's floating button of mobile sizes opens the core memory page.
+    navigator->resize(kNarrow);
+    ASSERT_TRUE(until([&] { return page.floatingButton()->isVisible(); }));
+    QTest::mouseClick(static_cast<QAbstractButton*>(page.floatingButton()), Qt::LeftButton);
+    ASSERT_TRUE(until([&] { return navigator->routes().size() == 2; }));
+    EXPECT_NE(qobject_cast<CoreMemoryDetailPage*>(
+                  qobject_cast<PageRoute*>(navigator->routes().last())->page()),
+              nullptr);
+}

@@ -25,8 +25,8 @@
 #include "features/conversation/presentation/report/providers/conversation_list_freshness_providers.h"
 #include "features/conversation/presentation/widgets/chat_list/buzz_ring_effect.h"
 #include "features/conversation/presentation/widgets/chat_list/chat_report_tab_bar.h"
-#include "features/conversation/presentation/widgets/chat_list/conversation_list_model.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_item.h"
+#include "features/conversation/presentation/widgets/chat_list/conversation_list_model.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_panel.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_views.h"
 #include "features/conversation/presentation/widgets/composer/dismiss_edit_dialog.h"
@@ -119,9 +119,8 @@ ChatReportPage::ChatReportPage(ProviderContainer& container, int initialTab, QWi
     columnLayout->addWidget(tabDivider_);
     tabs_ = new QStackedWidget(column_);
     columnLayout->addWidget(tabs_, 1);
-    for (const ChatReportTab tab :
-         {ChatReportTab::chat, ChatReportTab::client, ChatReportTab::collections,
-          ChatReportTab::report}) {
+    for (const ChatReportTab tab : {ChatReportTab::chat, ChatReportTab::client,
+                                    ChatReportTab::collections, ChatReportTab::report}) {
         if (tab == ChatReportTab::collections) {
             collections_ = new CollectionListView(
                 [this](const Conversation& conversation, const QString& collectionId) {
@@ -153,7 +152,8 @@ ChatReportPage::ChatReportPage(ProviderContainer& container, int initialTab, QWi
             if (!container_.read(chatReportSearchQueryProvider).state().trimmed().isEmpty()) {
                 retryActiveSearch();
             } else if (const std::optional<ConversationListKey> key = keyOf(type)) {
-                startChatReportTask(container_.read(conversationListProvider(*key)).loadConversations());
+                startChatReportTask(
+                    container_.read(conversationListProvider(*key)).loadConversations());
             }
         };
         if (type == ConversationListType::chat) {
@@ -173,7 +173,8 @@ ChatReportPage::ChatReportPage(ProviderContainer& container, int initialTab, QWi
     fab_->setFixedSize(56, 56);
     fab_->setIconSize(QSize(24, 24));
     fab_->setCursor(Qt::PointingHandCursor);
-    fab_->setStyleSheet(QStringLiteral("QPushButton { background: #1D2AA6; border-radius: 28px; }"));
+    fab_->setStyleSheet(
+        QStringLiteral("QPushButton { background: #1D2AA6; border-radius: 28px; }"));
     connect(fab_, &QPushButton::clicked, this, [this] {
         if (container_.read(isCurrentCompanyOwnerProvider)) {
             onCoreMemoryTap();
@@ -188,9 +189,10 @@ ChatReportPage::ChatReportPage(ProviderContainer& container, int initialTab, QWi
     detailLayout->setContentsMargins(0, 0, 0, 0);
     row->addWidget(detailHolder_, 1);
 
-    connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) { onTabChanged(index); });
+    // Before the tab listener: the first tab is not a change.
     tabBar_->setCurrentIndex(qBound(0, initialTab, 3));
     tabs_->setCurrentIndex(tabBar_->currentIndex());
+    connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) { onTabChanged(index); });
 
     permissions_ = std::make_unique<PermissionWidgetRef>(container_, this, [this] { refresh(); });
     retranslate();
@@ -264,35 +266,35 @@ ChatReportPage::ChatReportPage(ProviderContainer& container, int initialTab, QWi
             consumeCreateMemoryTrigger(true);
         }
     });
-    container_.listen(selfMembershipEventProvider, this,
-                      [this](const std::optional<SelfMembershipEvent>& event) {
-                          if (!event) {
-                              return;
-                          }
-                          const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-                          const QString name = event->name.trimmed().isEmpty()
-                                                   ? texts.chat_report_the_conversation()
-                                                   : event->name;
-                          if (event->isBanned) {
-                              AppToast::show(texts.chat_report_removed_from().arg(name),
-                                             {.isError = true});
-                              clearSelectionForSlug(container_, event->slug);
-                          } else {
-                              AppToast::show(texts.chat_report_restored_to().arg(name),
-                                             {.isSuccess = true});
-                          }
-                      });
+    container_.listen(
+        selfMembershipEventProvider, this, [this](const std::optional<SelfMembershipEvent>& event) {
+            if (!event) {
+                return;
+            }
+            const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+            const QString name = event->name.trimmed().isEmpty()
+                                     ? texts.chat_report_the_conversation()
+                                     : event->name;
+            if (event->isBanned) {
+                AppToast::show(texts.chat_report_removed_from().arg(name), {.isError = true});
+                clearSelectionForSlug(container_, event->slug);
+            } else {
+                AppToast::show(texts.chat_report_restored_to().arg(name), {.isSuccess = true});
+            }
+        });
     container_.listen(conversationArchivedEventProvider, this,
                       [this](const std::optional<ConversationArchivedEvent>& event) {
                           if (event) {
                               clearSelectionForSlug(container_, event->slug);
                           }
                       });
-    container_.listen(notificationUnreadCountProvider, this, [this](const int&) { refreshHeader(); });
+    container_.listen(notificationUnreadCountProvider, this,
+                      [this](const int&) { refreshHeader(); });
 
     {
         const BuzzState& buzz = container_.read(buzzNotifierProvider).state();
-        const QSet<QString>& confidential = container_.read(conversationConfidentialityProvider).state();
+        const QSet<QString>& confidential =
+            container_.read(conversationConfidentialityProvider).state();
         for (ConversationListPanel* panel : panels_) {
             if (panel) {
                 panel->model()->setBuzzingSlugs(buzz.buzzingSlugs);
@@ -329,20 +331,21 @@ void ChatReportPage::buildHeader(QWidget* column) {
     titleLayout->addWidget(title_, 1);
     bell_ = new QWidget(titleRow_);
     bell_->setFixedSize(36, 36);
-    auto* bellButton = new InkIconButton(QStringLiteral("assets/svgs/nav/notification_icon.svg"), bell_);
+    auto* bellButton =
+        new InkIconButton(QStringLiteral("assets/svgs/nav/notification_icon.svg"), bell_);
     bellButton->setIconSize(22);
     bellButton->setGeometry(0, 0, 36, 36);
-    bellButton->setOnTap(
-        [this] {
-            ProviderContainer& scope = container_;
-            scope.read(chatReportNotificationRequestsProvider)
-                .set(scope.read(chatReportNotificationRequestsProvider).state() + 1);
-        });
+    bellButton->setOnTap([this] {
+        ProviderContainer& scope = container_;
+        scope.read(chatReportNotificationRequestsProvider)
+            .set(scope.read(chatReportNotificationRequestsProvider).state() + 1);
+    });
     bellBadge_ = new QLabel(bell_);
     bellBadge_->setAlignment(Qt::AlignCenter);
-    bellBadge_->setStyleSheet(QStringLiteral("QLabel { background: #%1; color: white; "
-                                             "border-radius: 8px; font-size: 10px; padding: 0 3px; }")
-                                  .arg(kChatReportBellBadge & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+    bellBadge_->setStyleSheet(
+        QStringLiteral("QLabel { background: #%1; color: white; "
+                       "border-radius: 8px; font-size: 10px; padding: 0 3px; }")
+            .arg(kChatReportBellBadge & 0xFFFFFF, 6, 16, QLatin1Char('0')));
     bellBadge_->setAttribute(Qt::WA_TransparentForMouseEvents);
     titleLayout->addWidget(bell_);
     searchToggle_ = new InkIconButton(QStringLiteral("assets/svgs/search.svg"), titleRow_);
@@ -393,6 +396,10 @@ QString ChatReportPage::title() const {
     return title_->text();
 }
 
+Route* ChatReportPage::pushedRoute() const {
+    return route_;
+}
+
 QWidget* ChatReportPage::floatingButton() const {
     return fab_;
 }
@@ -432,9 +439,8 @@ bool ChatReportPage::externalOnly() const {
 }
 
 std::optional<ConversationListKey> ChatReportPage::keyOf(ConversationListType type) const {
-    return conversationListKeyOrNull(hasCompany() ? std::optional<QString>(companyId_)
-                                                  : std::nullopt,
-                                     type);
+    return conversationListKeyOrNull(
+        hasCompany() ? std::optional<QString>(companyId_) : std::nullopt, type);
 }
 
 std::optional<ConversationListType> ChatReportPage::activeListType() const {
@@ -500,6 +506,8 @@ void ChatReportPage::followCompany(const QString& companyId, bool initial) {
 }
 
 void ChatReportPage::bindLists() {
+    delete searchSubscriptions_;
+    searchSubscriptions_ = nullptr;
     delete listSubscriptions_;
     listSubscriptions_ = new QObject(this);
     lastChatError_.reset();
@@ -517,17 +525,13 @@ void ChatReportPage::bindLists() {
                               if (type == ConversationListType::chat && hasCompany()) {
                                   // Toasted once per change of the message.
                                   if (state.error && state.error != lastChatError_) {
-                                      AppToast::show(AppLocalizationsExt::resolve_api_error(
-                                                         AppLocalizations::orEnglish(this),
-                                                         *state.error),
-                                                     {.isError = true});
+                                      AppToast::show(
+                                          AppLocalizationsExt::resolve_api_error(
+                                              AppLocalizations::orEnglish(this), *state.error),
+                                          {.isError = true});
                                   }
                                   lastChatError_ = state.error;
                               }
-                          });
-        container_.listen(conversationSearchProvider(*key), listSubscriptions_,
-                          [this, type](const ConversationSearchState&) {
-                              refreshPanel(tabOfListType(type));
                           });
     }
 }
@@ -581,7 +585,8 @@ void ChatReportPage::refreshHeader() {
     menu_->setVisible(!desktop);
     bell_->setVisible(!desktop && company);
     searchToggle_->setVisible(company);
-    create_->setVisible(company && permissions_->hasPermission(QStringLiteral("create_conversation")));
+    create_->setVisible(company &&
+                        permissions_->hasPermission(QStringLiteral("create_conversation")));
     const int unread = container_.read(notificationUnreadCountProvider);
     bellBadge_->setVisible(unread > 0);
     bellBadge_->setText(ConversationRowTexts::badgeText(unread));
@@ -599,7 +604,8 @@ void ChatReportPage::refreshHeader() {
 }
 
 void ChatReportPage::refreshPanels() {
-    for (const ChatReportTab tab : {ChatReportTab::chat, ChatReportTab::client, ChatReportTab::report}) {
+    for (const ChatReportTab tab :
+         {ChatReportTab::chat, ChatReportTab::client, ChatReportTab::report}) {
         refreshPanel(tab);
     }
 }
@@ -613,6 +619,21 @@ void ChatReportPage::refreshPanel(ChatReportTab tab) {
     }
     const ConversationListState& state = container_.read(conversationListProvider(*key)).state();
     const QString query = container_.read(chatReportSearchQueryProvider).state().trimmed();
+    if (query.isEmpty()) {
+        // Searches live only while a query is typed.
+        delete searchSubscriptions_;
+        searchSubscriptions_ = nullptr;
+    } else {
+        if (!searchSubscriptions_) {
+            searchSubscriptions_ = new QObject(this);
+            searchedTabs_.clear();
+        }
+        if (!searchedTabs_.contains(int(tab))) {
+            searchedTabs_.insert(int(tab));
+            container_.listen(conversationSearchProvider(*key), searchSubscriptions_,
+                              [this, tab](const ConversationSearchState&) { refreshPanel(tab); });
+        }
+    }
     const ConversationSearchState* search =
         query.isEmpty() ? nullptr : &container_.read(conversationSearchProvider(*key)).state();
     const ConversationListView view = resolveConversationListView(query, state, search);
@@ -634,7 +655,8 @@ void ChatReportPage::refreshPanel(ChatReportTab tab) {
             const QString creator = row.creatorId.value_or(QString());
             auto found = byCreator.find(creator);
             if (found == byCreator.end()) {
-                found = byCreator.insert(creator, container_.read(canArchiveConversationProvider(creator)));
+                found = byCreator.insert(creator,
+                                         container_.read(canArchiveConversationProvider(creator)));
             }
             if (*found) {
                 archivable.insert(row.id);
@@ -673,7 +695,8 @@ void ChatReportPage::refreshSelection() {
         return container_.read(provider).state().value_or(QString());
     };
     if (panels_[0]) {
-        panels_[std::size_t(ChatReportTab::chat)]->model()->setSelectedSlug(slugOf(selectedChatProvider));
+        panels_[std::size_t(ChatReportTab::chat)]->model()->setSelectedSlug(
+            slugOf(selectedChatProvider));
         panels_[std::size_t(ChatReportTab::client)]->model()->setSelectedSlug(
             slugOf(selectedClientProvider));
         ConversationListPanel* report = panels_[std::size_t(ChatReportTab::report)];
@@ -733,8 +756,8 @@ void ChatReportPage::refreshDetail() {
         }
         if (conversation) {
             kind = conversation->participantStatus == ParticipantStatus::pending ? Kind::invitation
-                   : type == ConversationListType::report                         ? Kind::report
-                                                                                  : Kind::chat;
+                   : type == ConversationListType::report                        ? Kind::report
+                                                                                 : Kind::chat;
         }
     }
     const QString signature = QStringLiteral("%1|%2|%3")
@@ -759,8 +782,9 @@ void ChatReportPage::refreshDetail() {
                                         {}, detailHolder_);
         break;
     case Kind::report:
-        next = new ReportDetailPage(container_, conversation->slug,
-                                    conversation->isChatRoleParticipant, conversation, detailHolder_);
+        next =
+            new ReportDetailPage(container_, conversation->slug,
+                                 conversation->isChatRoleParticipant, conversation, detailHolder_);
         break;
     case Kind::chat: {
         ChatDetailPage::Args args{.slug = conversation->slug,
@@ -881,7 +905,8 @@ void ChatReportPage::maybeAutoSelectReport(const QList<Conversation>& rows) {
         if (container_.read(chatReportAutoSelectDoneProvider).state() || !isDesktop()) {
             return;
         }
-        const QList<Conversation>& ordered = panels_[std::size_t(ChatReportTab::report)]->model()->rows();
+        const QList<Conversation>& ordered =
+            panels_[std::size_t(ChatReportTab::report)]->model()->rows();
         if (ordered.isEmpty()) {
             return;
         }
@@ -905,7 +930,8 @@ void ChatReportPage::onNearEnd(ConversationListType type) {
         return;
     }
     if (const std::optional<ConversationListKey> key = keyOf(type)) {
-        startChatReportTask(container_.read(conversationListProvider(*key)).loadMoreConversations());
+        startChatReportTask(
+            container_.read(conversationListProvider(*key)).loadMoreConversations());
     }
 }
 
@@ -973,7 +999,8 @@ void ChatReportPage::createNewConversation() {
     QPointer<ChatReportPage> self(this);
     startChatReportTask(CreateConversationSideSheet::show(
         this, container_,
-        [self](QString name, QStringList ids, bool external, bool includeOwner) -> QCoro::Task<void> {
+        [self](QString name, QStringList ids, bool external,
+               bool includeOwner) -> QCoro::Task<void> {
             if (!self) {
                 co_return;
             }
@@ -1090,6 +1117,10 @@ QCoro::Task<bool> ChatReportPage::confirmLeaveChatEdit(Conversation tapped) {
 QCoro::Task<void> ChatReportPage::onConversationTap(Conversation conversation,
                                                     ConversationListType type,
                                                     std::optional<QString> collectionId) {
+    // Every page of a conversation is addressed by its slug: a row without one opens nothing.
+    if (conversation.slug.isEmpty()) {
+        co_return;
+    }
     QPointer<ChatReportPage> self(this);
     QCoro::Task<bool> confirming = confirmLeaveChatEdit(conversation);
     const bool proceed = co_await confirming;
@@ -1120,8 +1151,9 @@ void ChatReportPage::pushDetailPage(const Conversation& conversation,
         page = new ReportDetailPage(container_, conversation.slug,
                                     conversation.isChatRoleParticipant, conversation);
     } else if (conversation.participantStatus == ParticipantStatus::pending) {
-        page = new InvitationAcceptView(container_, conversation,
-                                        InvitationAcceptView::chatListKeyFor(companyId_, conversation));
+        page = new InvitationAcceptView(
+            container_, conversation,
+            InvitationAcceptView::chatListKeyFor(companyId_, conversation));
     } else {
         const ChatDetailPaneFactory factory = container_.read(chatDetailPaneFactoryProvider);
         page = factory.create(container_,

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -44,7 +45,7 @@ public:
     // The detail beside the lists on desktop sizes.
     QWidget* detail() const { return detail_; }
     // The conversation pushed on mobile sizes, while it is on the stack.
-    Route* pushedRoute() const { return route_; }
+    Route* pushedRoute() const;
     QString title() const;
     CommonSearchField* searchField() const { return search_; }
     QWidget* floatingButton() const;
@@ -97,8 +98,8 @@ private:
     void refreshActiveTabIfLoaded();
     QCoro::Task<bool> confirmLeaveChatEdit(Conversation tapped);
     QCoro::Task<void> refreshFetchedTabs(QString companyId);
-    void pushDetailPage(const Conversation& conversation, const std::optional<QString>& collectionId,
-                        bool report);
+    void pushDetailPage(const Conversation& conversation,
+                        const std::optional<QString>& collectionId, bool report);
     void pushPage(QWidget* page, const QString& name);
     void archiveFromSwipe(const Conversation& conversation);
 
@@ -116,6 +117,9 @@ private:
     bool firstFrameDone_ = false;
     bool autoSelectScheduled_ = false;
     QObject* listSubscriptions_ = nullptr;
+    // The searches of the lists, followed while a query is typed.
+    QObject* searchSubscriptions_ = nullptr;
+    QSet<int> searchedTabs_;
     std::unique_ptr<PermissionWidgetRef> permissions_;
     std::array<ConversationOrderCache, 4> orders_;
     std::optional<QString> lastChatError_;

@@ -23,10 +23,11 @@ CollectionListView::CollectionListView(OpenChat, QWidget* parent) : QWidget(pare
     setObjectName(QStringLiteral("collectionListView"));
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    layout->addWidget(new EmptyStateView(QStringLiteral("assets/svgs/collection.svg"),
-                                         AppLocalizations::orEnglish(parent).chat_report_no_collections(),
-                                         QString(), EmptyStateView::compactStyle(), this),
-                      0, Qt::AlignHCenter);
+    layout->addWidget(
+        new EmptyStateView(QStringLiteral("assets/svgs/collection.svg"),
+                           AppLocalizations::orEnglish(parent).chat_report_no_collections(),
+                           QString(), EmptyStateView::compactStyle(), this),
+        0, Qt::AlignHCenter);
     layout->addStretch(1);
 }
 
@@ -45,8 +46,8 @@ ReportDetailPage::ReportDetailPage(ProviderContainer&, QString slug, bool,
     : QWidget(parent), slug_(std::move(slug)) {
     setObjectName(QStringLiteral("reportDetailPage"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(chatReportStandInTitle(
-        conversation ? conversation->name.value_or(slug_) : slug_, this));
+    layout->addWidget(
+        chatReportStandInTitle(conversation ? conversation->name.value_or(slug_) : slug_, this));
 }
 
 CoreMemoryDetailPage::CoreMemoryDetailPage(QWidget* parent) : QWidget(parent) {

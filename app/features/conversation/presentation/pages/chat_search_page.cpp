@@ -7,8 +7,8 @@
 #include "core/socket/check/socket_check_providers.h"
 #include "features/conversation/presentation/pages/chat_report_providers.h"
 #include "features/conversation/presentation/pages/chat_report_stand_ins.h"
-#include "features/conversation/presentation/providers/conversation_confidentiality_notifier.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
+#include "features/conversation/presentation/providers/conversation_confidentiality_notifier.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/providers/conversation_search_notifier.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_item.h"
@@ -30,8 +30,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-const NotifierProvider<ValueNotifier<QString>>
-    chatSearchQueryProvider({.name = "chatSearchQuery", .autoDispose = true});
+const NotifierProvider<ValueNotifier<QString>> chatSearchQueryProvider({.name = "chatSearchQuery",
+                                                                        .autoDispose = true});
 
 namespace {
 
@@ -71,17 +71,18 @@ ChatSearchPage::ChatSearchPage(ProviderContainer& container, QWidget* parent)
     const QColor hint = theme.colorScheme.onSurfaceVariant();
     idle_ = new QWidget(bodyHost);
     auto* idleLayout = new QVBoxLayout(idle_);
-    idleLayout->addWidget(new CommonSvg(QStringLiteral("assets/svgs/search.svg"), 56, 56, hint, idle_),
-                          0, Qt::AlignCenter);
+    idleLayout->addWidget(
+        new CommonSvg(QStringLiteral("assets/svgs/search.svg"), 56, 56, hint, idle_), 0,
+        Qt::AlignCenter);
     body_->addWidget(idle_);
     loading_ = AppLoadingIndicator::centered(35, bodyHost);
     body_->addWidget(loading_);
     noResults_ = new QWidget(bodyHost);
     auto* noneLayout = new QVBoxLayout(noResults_);
     noneLayout->addStretch(1);
-    noneLayout->addWidget(new CommonSvg(QStringLiteral("assets/svgs/search_off.svg"), 56, 56,
-                                        hint, noResults_),
-                          0, Qt::AlignHCenter);
+    noneLayout->addWidget(
+        new CommonSvg(QStringLiteral("assets/svgs/search_off.svg"), 56, 56, hint, noResults_), 0,
+        Qt::AlignHCenter);
     noneLayout->addSpacing(16);
     auto* none = new QLabel(texts.storage_no_results(), noResults_);
     none->setAlignment(Qt::AlignCenter);
@@ -98,7 +99,8 @@ ChatSearchPage::ChatSearchPage(ProviderContainer& container, QWidget* parent)
     resultsLayout_ = new QVBoxLayout(resultsHost);
     resultsLayout_->setContentsMargins(0, 0, 0, 0);
     resultsLayout_->setSpacing(0);
-    const std::array<QString, 3> titles{texts.chat_search_all_chats(), texts.chat_search_all_clients(),
+    const std::array<QString, 3> titles{texts.chat_search_all_chats(),
+                                        texts.chat_search_all_clients(),
                                         texts.chat_search_all_reports()};
     for (int i = 0; i < 3; ++i) {
         auto* title = new QLabel(titles[i], resultsHost);
@@ -138,14 +140,16 @@ ChatSearchPage::ChatSearchPage(ProviderContainer& container, QWidget* parent)
                           [this](const ConversationSearchState&) { rebuild(); });
     }
     container_.listen(chatSearchQueryProvider, this, [this](const QString&) { rebuild(); });
-    const QSet<QString>& confidential = container_.read(conversationConfidentialityProvider).state();
+    const QSet<QString>& confidential =
+        container_.read(conversationConfidentialityProvider).state();
     for (ConversationListModel* model : models_) {
         model->setConfidentialSlugs(confidential);
     }
     // The loaded lists are what an offline search filters.
     QTimer::singleShot(0, this, [this] {
         for (const ConversationListKey& key : keys()) {
-            QCoro::Task<void> loading = container_.read(conversationListProvider(key)).ensureLoaded();
+            QCoro::Task<void> loading =
+                container_.read(conversationListProvider(key)).ensureLoaded();
             Q_UNUSED(loading);
         }
     });
@@ -221,8 +225,8 @@ void ChatSearchPage::rebuild() {
         if (!error_ || errorShown_ != *firstError) {
             delete error_;
             errorShown_ = *firstError;
-            error_ = new ConversationErrorView(*firstError, [this, query] { runSearch(query); },
-                                               body_->parentWidget());
+            error_ = new ConversationErrorView(
+                *firstError, [this, query] { runSearch(query); }, body_->parentWidget());
             body_->addWidget(error_);
         }
         body_->setCurrentWidget(error_);
@@ -239,7 +243,8 @@ void ChatSearchPage::rebuild() {
         const bool shown = !states[i]->results.isEmpty();
         titles_[i]->setVisible(shown);
         sections_[i]->setVisible(shown);
-        sections_[i]->setFixedHeight(int(states[i]->results.size()) * ConversationListItem::kRowHeight);
+        sections_[i]->setFixedHeight(int(states[i]->results.size()) *
+                                     ConversationListItem::kRowHeight);
     }
     body_->setCurrentWidget(results_);
 }
