@@ -14,6 +14,7 @@
 #include "shared/main_layout/main_layout_providers.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -37,6 +38,13 @@ bool saveChatReportShots(QWidget& window, MyApp& app, ProviderContainer& contain
     navigator->popUntilFirst();
     container.read(selectedTabProvider).select(AppTab::chat);
     bool ok = true;
+    // The desktop split's minimum would hold the window wide; the shots choose the size.
+    QLayout::SizeConstraint constraint = QLayout::SetDefaultConstraint;
+    if (window.layout()) {
+        constraint = window.layout()->sizeConstraint();
+        window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    }
+    window.setMinimumSize(0, 0);
     for (const auto& [size, name] : sizes) {
         window.resize(size);
         settleFor(300);
@@ -72,6 +80,9 @@ bool saveChatReportShots(QWidget& window, MyApp& app, ProviderContainer& contain
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     app.localizations()->setLocale(AppLocale::english());
     window.resize(before);
+    if (window.layout()) {
+        window.layout()->setSizeConstraint(constraint);
+    }
     settleFor(300);
     return ok;
 }
