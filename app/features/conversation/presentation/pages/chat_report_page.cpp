@@ -82,8 +82,13 @@ ChatReportTab tabOfListType(ConversationListType type) {
     return ChatReportTab::chat;
 }
 
+// Started and left to run: each step checks that the page is still there.
 template <class Task> void startChatReportTask(Task task) {
     Q_UNUSED(task);
+}
+
+QCoro::Task<void> chatReportNothing() {
+    co_return;
 }
 
 } // namespace
@@ -997,16 +1002,12 @@ void ChatReportPage::toggleSearch() {
 
 void ChatReportPage::createNewConversation() {
     QPointer<ChatReportPage> self(this);
+    // Not a coroutine itself: its captures would live only as long as the sheet's copy.
     startChatReportTask(CreateConversationSideSheet::show(
-        this, container_,
-        [self](QString name, QStringList ids, bool external,
-               bool includeOwner) -> QCoro::Task<void> {
-            if (!self) {
-                co_return;
-            }
-            QCoro::Task<void> creating =
-                self->createConversation(std::move(name), std::move(ids), external, includeOwner);
-            co_await creating;
+        this, container_, [self](QString name, QStringList ids, bool external, bool includeOwner) {
+            return self ? self->createConversation(std::move(name), std::move(ids), external,
+                                                   includeOwner)
+                        : chatReportNothing();
         }));
 }
 
