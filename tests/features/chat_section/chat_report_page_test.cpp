@@ -619,3 +619,42 @@ TEST_F(ChatReportOwnerPageTest, AnOwnerChoosingMyCoreMemoryFirstGetsNoAutomaticR
                   qobject_cast<PageRoute*>(navigator->routes().last())->page()),
               nullptr);
 }
+
+TEST_F(ChatReportPageTest, CreatingAGroupToastsItsFailureOrRefreshesTheFetchedLists) {
+    ChatReportPage& page = openLoaded(kWide);
+    struct Case {
+        const char* name;
+        int status;
+        QJsonObject reply;
+        QString toast; // empty: none, and the fetched lists reload
+    };
+    for (const Case& c : {
+             Case{"a reply without a slug", 200, QJsonObject{{"message", "name_taken"}},
+                  QStringLiteral("name taken")},
+             Case{"a refusal", 422, QJsonObject{{"message", "Group name is too long"}},
+                  QStringLiteral("Group name is too long")},
+             Case{"created", 201, QJsonObject{{"data", QJsonObject{{"slug", "s77"}}}}, QString()},
+         }) {
+        SCOPED_TRACE(c.name);
+        h.backend.onJson("POST", QStringLiteral("/conversation/create"), c.status, c.reply);
+        toasts.shown.clear();
+        const int listsBefore = requestCount(QStringLiteral("/conversation/list")) +
+                                requestCount(QStringLiteral("/conversation/check")) +
+                                requestCount(QStringLiteral("/conversation/sync"));
+        finish(page.createConversation(QStringLiteral("Night shift"), {}, false, false));
+        if (c.toast.isEmpty()) {
+            EXPECT_TRUE(toasts.texts().isEmpty());
+            EXPECT_GT(requestCount(QStringLiteral("/conversation/list")) +
+                          requestCount(QStringLiteral("/conversation/check")) +
+                          requestCount(QStringLiteral("/conversation/sync")),
+                      listsBefore)
+                << "the chat list, fetched before, reloads";
+        } else {
+            EXPECT_EQ(toasts.texts(), QStringList{c.toast});
+        }
+    }
+    switchCompany(QString());
+    toasts.shown.clear();
+    finish(page.createConversation(QStringLiteral("Night shift"), {}, false, false));
+    EXPECT_EQ(toasts.texts(), QStringList{"Error: Company information not available"});
+}
