@@ -12,10 +12,10 @@
 #include "framework/navigation/route.h"
 
 #include "features/conversation/presentation/pages/chat_report_page.h"
-#include "features/conversation/presentation/widgets/chat_list/conversation_list_model.h"
-#include "features/conversation/presentation/widgets/chat_list/conversation_list_panel.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/chat_list/conversation_list_model.h"
+#include "features/conversation/presentation/widgets/chat_list/conversation_list_panel.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
 #include "my_app.h"

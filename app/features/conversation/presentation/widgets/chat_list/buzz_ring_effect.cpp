@@ -87,8 +87,9 @@ void paintRings(QPainter* painter, const QRectF& rect, bool dark, qint64 elapsed
         painter->setPen(QPen(color, 1.5));
         const QPointF centre = rect.center();
         const QSizeF size = rect.size() * ring.scale;
-        painter->drawRoundedRect(QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size),
-                                 cornerRadius, cornerRadius);
+        painter->drawRoundedRect(
+            QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), cornerRadius,
+            cornerRadius);
     }
     painter->restore();
 }
@@ -110,8 +111,8 @@ void paint(QPainter* painter, const QRectF& box, qint64 elapsedMs, bool still, q
     if (!still) {
         // Tilted about its feet: the horizontal centre, 90 % of the way down.
         const QPointF feet(target.center().x(), target.top() + 0.9 * birdSize);
-        const qreal x = qreal(elapsedMs % BuzzRingEffect::peckPeriodMs) /
-                        BuzzRingEffect::peckPeriodMs;
+        const qreal x =
+            qreal(elapsedMs % BuzzRingEffect::peckPeriodMs) / BuzzRingEffect::peckPeriodMs;
         painter->translate(feet);
         painter->rotate(BuzzRingEffect::peckAngleAt(x));
         painter->translate(-feet);

@@ -92,7 +92,8 @@ void ChatReportTabBar::paintEvent(QPaintEvent*) {
         const qreal width = qMax(height, metrics.horizontalAdvance(pill) + 8);
         const QRectF box(iconAt.x() + iconSide - width / 2, iconAt.y() - height / 2, width, height);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(selected ? QColor::fromRgba(brandColor) : QColor::fromRgba(pillBackground));
+        painter.setBrush(selected ? QColor::fromRgba(brandColor)
+                                  : QColor::fromRgba(pillBackground));
         painter.drawRoundedRect(box, height / 2, height / 2);
         painter.setPen(selected ? QColor(Qt::white) : QColor::fromRgba(brandColor));
         painter.setFont(font);

@@ -89,9 +89,8 @@ ConversationRowTexts ConversationRowTexts::of(const Conversation& conversation, 
     } else if (conversation.latestMessage && !conversation.latestMessage->sender.isEmpty()) {
         texts.prefix = conversation.latestMessage->sender;
     }
-    const QString content = conversation.latestMessage
-                                ? conversation.latestMessage->previewText()
-                                : conversation.lastMessage;
+    const QString content = conversation.latestMessage ? conversation.latestMessage->previewText()
+                                                       : conversation.lastMessage;
     // One line: mentions read as their names, line breaks as blanks.
     texts.preview = stripMentionTokens(deltaToPlainText(content)).simplified();
     return texts;
@@ -100,8 +99,7 @@ ConversationRowTexts ConversationRowTexts::of(const Conversation& conversation, 
 ConversationListItem::ConversationListItem(QObject* parent) : QStyledItemDelegate(parent) {
 }
 
-QSize ConversationListItem::sizeHint(const QStyleOptionViewItem& option,
-                                     const QModelIndex&) const {
+QSize ConversationListItem::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return {option.rect.width(), kRowHeight};
 }
 
@@ -139,9 +137,10 @@ void ConversationListItem::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     if (buzzing) {
         const qreal shake =
-            still_ ? 0
-                   : BuzzRingEffect::shakeOffsetAt(qreal(elapsedMs_ % BuzzRingEffect::shakePeriodMs) /
-                                                   BuzzRingEffect::shakePeriodMs);
+            still_
+                ? 0
+                : BuzzRingEffect::shakeOffsetAt(qreal(elapsedMs_ % BuzzRingEffect::shakePeriodMs) /
+                                                BuzzRingEffect::shakePeriodMs);
         rect.translate(shake, 0);
         const QRectF frame = rect.adjusted(4, 3, -4, -3);
         BuzzRingEffect::paintFrame(painter, frame, theme.colorScheme.surface, dark);
@@ -219,9 +218,10 @@ void ConversationListItem::paintRow(QPainter* painter, const QStyleOptionViewIte
     }
     painter->setFont(nameFont);
     painter->setPen(texts.mutedName ? muted : onSurface);
-    painter->drawText(QRectF(left, nameTop, qMax<qreal>(0, nameRight - left), nameMetrics.height()),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      nameMetrics.elidedText(texts.name, Qt::ElideRight, qMax<qreal>(0, nameRight - left)));
+    painter->drawText(
+        QRectF(left, nameTop, qMax<qreal>(0, nameRight - left), nameMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        nameMetrics.elidedText(texts.name, Qt::ElideRight, qMax<qreal>(0, nameRight - left)));
 
     // Subtitle line: the badge first, from the right.
     const QRectF line(left, subtitleTop, qMax<qreal>(0, right - left), smallMetrics.height());
@@ -250,10 +250,11 @@ void ConversationListItem::paintRow(QPainter* painter, const QStyleOptionViewIte
         lineRight -= 8;
         const QFont inviteFont = conversationItemFont(option.font, 13, QFont::Normal);
         painter->setFont(inviteFont);
-        painter->drawText(QRectF(left, line.top(), lineRight - left, line.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetricsF(inviteFont).elidedText(texts.subtitle, Qt::ElideRight,
-                                                               qMax<qreal>(0, lineRight - left)));
+        painter->drawText(
+            QRectF(left, line.top(), lineRight - left, line.height()),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetricsF(inviteFont)
+                .elidedText(texts.subtitle, Qt::ElideRight, qMax<qreal>(0, lineRight - left)));
     } else if (report) {
         painter->drawText(QRectF(left, line.top(), qMax<qreal>(0, lineRight - left), line.height()),
                           Qt::AlignLeft | Qt::AlignVCenter,

@@ -13,8 +13,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStackedLayout>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 // The report list's pinned "My Core Memory" row, tinted while it is the selection.
 class CoreMemoryPinnedRow : public QWidget {
@@ -64,10 +64,11 @@ protected:
                                                       : (selected_ ? 0.10 : 0.0));
         painter.fillRect(rect(), tint);
         const QRectF icon(16, (height() - 45) / 2.0, 45, 45);
-        painter.drawPixmap(icon.topLeft(),
-                           SvgPixmap::render(QStringLiteral("assets/svgs/core_memory_active_icon.svg"),
-                                             QSize(45, 45), devicePixelRatioF(),
-                                             QColor::fromRgba(ConversationListItem::brandColor)));
+        painter.drawPixmap(
+            icon.topLeft(),
+            SvgPixmap::render(QStringLiteral("assets/svgs/core_memory_active_icon.svg"),
+                              QSize(45, 45), devicePixelRatioF(),
+                              QColor::fromRgba(ConversationListItem::brandColor)));
         const qreal left = icon.right() + 14;
         const qreal width = qMax<qreal>(0, this->width() - left - 16);
         QFont title = font();
@@ -142,7 +143,8 @@ ConversationListPanel::ConversationListPanel(bool reportMode, Actions actions, Q
     listColumn->addWidget(loadingMore_);
     stack_->addWidget(listPage_);
 
-    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { checkNearEnd(); });
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { checkNearEnd(); });
     connect(list_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
         // Rows that do not fill the view never scroll: ask for more once they are laid out.
         if (list_->verticalScrollBar()->maximum() == 0) {
@@ -176,7 +178,8 @@ void ConversationListPanel::setLabels(const QString& you, const QString& invitat
 
 void ConversationListPanel::show(const ConversationListView& view, const QList<Conversation>& rows,
                                  bool listHasConversations, bool mayCreate, bool loadingMore) {
-    const ConversationPanelFace face = conversationPanelFaceOf(view, rows.size(), listHasConversations);
+    const ConversationPanelFace face =
+        conversationPanelFaceOf(view, rows.size(), listHasConversations);
     if (face == ConversationPanelFace::rows) {
         model_->setRows(rows);
     } else {
@@ -202,8 +205,8 @@ void ConversationListPanel::setFace(ConversationPanelFace face, const Conversati
                             .arg(listHasConversations)
                             .arg(mayCreate);
     face_ = face;
-    if (key == faceKey_ && (face == ConversationPanelFace::loading ||
-                            face == ConversationPanelFace::rows || other_)) {
+    if (key == faceKey_ &&
+        (face == ConversationPanelFace::loading || face == ConversationPanelFace::rows || other_)) {
         return;
     }
     faceKey_ = key;
@@ -334,7 +337,8 @@ bool ConversationListPanel::eventFilter(QObject* watched, QEvent* event) {
         if (dragging_) {
             const bool rtl = layoutDirection() == Qt::RightToLeft;
             const qreal start = swipeSlug_ == model_->at(pressRow_).slug ? swipeProgress_ : 0;
-            const qreal moved = (rtl ? delta.x() : -delta.x()) / qreal(ConversationListItem::kSwipeTravel);
+            const qreal moved =
+                (rtl ? delta.x() : -delta.x()) / qreal(ConversationListItem::kSwipeTravel);
             setSwipe(model_->at(pressRow_).slug, std::clamp<qreal>(start + moved, 0, 1));
             pressPos_ = mouse->position().toPoint();
         }
@@ -359,8 +363,8 @@ bool ConversationListPanel::eventFilter(QObject* watched, QEvent* event) {
         }
         if (!swipeSlug_.isEmpty()) {
             const bool onButton = conversation.slug == swipeSlug_ &&
-                                  mouse->position().x() >=
-                                      list_->viewport()->width() - ConversationListItem::kSwipeTravel;
+                                  mouse->position().x() >= list_->viewport()->width() -
+                                                               ConversationListItem::kSwipeTravel;
             // While a row is open a tap only closes it, unless it hits the revealed button.
             closeSwipe();
             if (onButton && actions_.archive) {

@@ -34,7 +34,8 @@ ConversationEmptyView::ConversationEmptyView(bool searchFoundNone, std::function
         create_ = new CommonButton(texts.chat_report_create_conversation());
         create_->setOnPressed(std::move(create));
     }
-    layout->addWidget(new EmptyListPlaceholder(texts.chat_section_no_conversations(), create_, this));
+    layout->addWidget(
+        new EmptyListPlaceholder(texts.chat_section_no_conversations(), create_, this));
 }
 
 ConversationErrorView::ConversationErrorView(const QString& message, std::function<void()> retry,

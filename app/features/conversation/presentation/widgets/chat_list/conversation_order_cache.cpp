@@ -42,8 +42,8 @@ ConversationListView resolveConversationListView(const QString& trimmedQuery,
     return view;
 }
 
-ConversationPanelFace conversationPanelFaceOf(const ConversationListView& view,
-                                              qsizetype rowCount, bool listHasConversations) {
+ConversationPanelFace conversationPanelFaceOf(const ConversationListView& view, qsizetype rowCount,
+                                              bool listHasConversations) {
     if (view.loading) {
         return ConversationPanelFace::loading;
     }

@@ -44,5 +44,5 @@ ConversationListView resolveConversationListView(const QString& trimmedQuery,
 
 enum class ConversationPanelFace { loading, error, empty, noMatches, rows };
 // `rowCount` is the ordered rows'; `listHasConversations` the list's own rows.
-ConversationPanelFace conversationPanelFaceOf(const ConversationListView& view,
-                                              qsizetype rowCount, bool listHasConversations);
+ConversationPanelFace conversationPanelFaceOf(const ConversationListView& view, qsizetype rowCount,
+                                              bool listHasConversations);
