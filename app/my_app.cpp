@@ -4,6 +4,7 @@
 #include "core/session/app_route_observer.h"
 #include "core/session/app_session_scope.h"
 #include "features/attachment/presentation/widgets/download_outcome_host.h"
+#include "features/conversation/presentation/widgets/screen_capture_host.h"
 #include "l10n/app_locale_notifier.h"
 #include "l10n/app_localizations_scope.h"
 #include "root_screen.h"
@@ -33,7 +34,10 @@ MyApp::MyApp(AppSessionScope* scope, QWidget* parent)
     auto* outcomes = new DownloadOutcomeHost(scope->container(), navigator_, this);
     connect(scope, &AppSessionScope::containerChanged, outcomes,
             &DownloadOutcomeHost::setContainer);
-    layout->addWidget(outcomes);
+    // Confidential conversations block screen capture wherever they show.
+    auto* capture = new ScreenCaptureHost(scope->container(), outcomes, this);
+    connect(scope, &AppSessionScope::containerChanged, capture, &ScreenCaptureHost::setContainer);
+    layout->addWidget(capture);
     navigator_->setObjectName(QStringLiteral("rootNavigator"));
     // Navigation breadcrumbs first, then the app's own route observer.
     navigator_->addObserver(reportObserver_.get());

@@ -64,6 +64,8 @@ void Overlay::remove(QWidget* entry) {
     }
     entries_.removeAt(index);
     entry->removeEventFilter(this);
+    // Its deferred deletion may come after ours (at shutdown): it no longer reports here.
+    disconnect(entry, nullptr, this, nullptr);
     entry->hide();
     entry->deleteLater();
     updateInputRegion();

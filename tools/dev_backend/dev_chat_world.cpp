@@ -148,6 +148,7 @@ void DevChatWorld::seed() {
     seedShowcase(now);
     seedGallery(now);
     seedRendering(now);
+    seedChatLists(now);
 
     for (const Conversation& c : conversations_) {
         lastStamp_ = std::max(lastStamp_, c.updatedAt);
@@ -826,8 +827,8 @@ QJsonObject DevChatWorld::conversationJson(Conversation& c, const QString& viewe
                      {"is_base_conversation", c.base},
                      {"is_external_enabled", c.external},
                      {"is_confidential", c.confidential},
-                     {"is_chat_role_participant", false},
-                     {"is_banned", false},
+                     {"is_chat_role_participant", c.chatRoleIds.contains(viewerId)},
+                     {"is_banned", c.bannedIds.contains(viewerId)},
                      {"is_archived", false},
                      {"created_at", isoText(c.createdAt)},
                      {"updated_at", isoText(c.updatedAt)}};

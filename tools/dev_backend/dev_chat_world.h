@@ -83,7 +83,9 @@ public:
         bool base = false;
         bool confidential = false; // once set, for good
         QStringList participantIds;
-        QStringList pendingIds; // invited and not yet answered; also in participantIds
+        QStringList pendingIds;  // invited and not yet answered; also in participantIds
+        QStringList bannedIds;   // banned, still listed; also in participantIds
+        QStringList chatRoleIds; // take part in a report through their chat role
         QDateTime createdAt;
         QDateTime updatedAt;
         QList<Message> messages; // oldest first
@@ -210,6 +212,9 @@ private:
     // self-delete windows and every system-message type, older than every other chat of
     // Shwe Pyi so the list order stays as it was.
     void seedRendering(const QDateTime& now);
+    // Shwe Pyi's lists in full: unread counts up to 150, an invitation, a banned
+    // conversation, a second client conversation and reports with and without a chat role.
+    void seedChatLists(const QDateTime& now);
     // The rendering showcase's first day; the photo log ends before it.
     static QDateTime renderingFirstDay(const QDateTime& now);
     Conversation& addConversation(Conversation conversation);

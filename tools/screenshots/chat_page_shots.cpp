@@ -11,10 +11,11 @@
 // The section header names Route only; its QPointer needs the class.
 #include "framework/navigation/route.h"
 
-#include "features/conversation/presentation/chat/section/chat_section_page.h"
-#include "features/conversation/presentation/chat/section/conversation_rows_model.h"
+#include "features/conversation/presentation/pages/chat_report_page.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/chat_list/conversation_list_model.h"
+#include "features/conversation/presentation/widgets/chat_list/conversation_list_panel.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
 #include "my_app.h"
@@ -253,12 +254,14 @@ void relayout(QWidget& window) {
 }
 
 // Opens the conversation of `slug` in the section and waits for its rows.
-ChatDetailPage* openConversation(QWidget& window, ChatSectionPage& section, const QString& slug) {
-    if (!settleUntil([&] { return section.model()->rowOfSlug(slug) >= 0; }, 3000)) {
+ChatDetailPage* openConversation(QWidget& window, ChatReportPage& section, const QString& slug) {
+    ConversationListModel* rows = section.panel(ChatReportTab::chat)->model();
+    if (!settleUntil([&] { return rows->rowOfSlug(slug) >= 0; }, 3000)) {
         std::fprintf(stderr, "the chat list has no %s\n", qPrintable(slug));
         return nullptr;
     }
-    runTask(section.openRow(section.model()->rowOfSlug(slug)), 5000);
+    runTask(section.onConversationTap(rows->at(rows->rowOfSlug(slug)), ConversationListType::chat),
+            5000);
     ChatDetailPage* page = nullptr;
     settleUntil(
         [&] {
@@ -359,8 +362,8 @@ bool seedChatCache(ProviderContainer& container) {
 bool saveChatPageShots(QWidget& window, MyApp& app, ProviderContainer& container,
                        const std::function<bool(QWidget&, const QString&)>& save) {
     container.read(selectedTabProvider).select(AppTab::chat);
-    ChatSectionPage* section = nullptr;
-    settleUntil([&] { return (section = window.findChild<ChatSectionPage*>()) != nullptr; }, 3000);
+    ChatReportPage* section = nullptr;
+    settleUntil([&] { return (section = window.findChild<ChatReportPage*>()) != nullptr; }, 3000);
     if (!section) {
         std::fprintf(stderr, "the chat section did not open\n");
         return false;

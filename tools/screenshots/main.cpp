@@ -5,6 +5,7 @@
 #include "archive_shots.h"
 #include "bubble_frame_shots.h"
 #include "chat_page_shots.h"
+#include "chat_report_shots.h"
 #include "composer_shots.h"
 #include "main_window.h"
 #include "meeting_minute_shots.h"
@@ -344,6 +345,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
          ok;
     ok = saveArchiveShots(
              window, app, *container, backend,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveChatReportShots(
+             window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     return ok;

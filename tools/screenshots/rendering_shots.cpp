@@ -13,7 +13,7 @@
 #include "features/conversation/domain/repositories/message_repository.h"
 #include "features/conversation/presentation/chat/pages/chat_detail_page.h"
 #include "features/conversation/presentation/chat/pages/chat_display_items.h"
-#include "features/conversation/presentation/chat/section/chat_section_providers.h"
+#include "features/conversation/presentation/pages/chat_report_providers.h"
 #include "features/conversation/presentation/providers/message_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/widgets/bubble/chat_system_event_widget.h"

@@ -40,7 +40,8 @@ QString localizedTitle(AppTab tab, const QWidget* context) {
     return AppLocalizations::orEnglish(context).text(tabTitleKey(tab));
 }
 
-bool drawsOwnTopBar(AppTab) {
-    // The sections' own pages come with their features; the stand-in pages draw none.
-    return false;
+bool drawsOwnTopBar(AppTab tab) {
+    // The sections' own pages come with their features; the stand-in pages draw none. The
+    // "Chat & Report" page has its own header with the drawer button and the bell.
+    return tab == AppTab::chat;
 }

@@ -1,6 +1,6 @@
 #include "shared/main_layout/main_layout.h"
 
-#include "features/conversation/presentation/chat/section/chat_section_providers.h"
+#include "features/conversation/presentation/pages/chat_report_providers.h"
 
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/scaffold/app_zoom_drawer.h"
@@ -98,9 +98,6 @@ void MainLayout::keepSessionMachineryAlive() {
     keepWatching(container_, meetingMinuteSocketCheckProvider, this);
     keepWatching(container_, memberSocketCheckProvider, this);
     keepWatching(container_, messageReconnectResyncProvider, this);
-    // Stands in for the screen-capture host: blocks capture while a confidential
-    // conversation is on screen and releases any block when the session ends.
-    keepWatching(container_, screenCaptureShellProvider, this);
     keepWatching(container_, notificationSocketBootstrapProvider, this);
     keepWatching(container_, appIconBadgeProvider, this);
     keepWatching(container_, deepLinkListenerProvider, this);

@@ -5,11 +5,13 @@
 #include "core/socket/families/account_socket_providers.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
+#include "features/conversation/presentation/pages/chat_report_providers.h"
 #include "features/notification/presentation/notification_socket_bootstrap_provider.h"
 #include "features/role_permission/presentation/current_role_providers.h"
 
 AppTab SelectedTabNotifier::build(Ref& ref) {
     ref.listen(chatOpenRequestsProvider, [this] { select(AppTab::chat); });
+    ref.listen(chatReportNotificationRequestsProvider, [this] { select(AppTab::notifications); });
     return AppTab::chat;
 }
 

@@ -6,6 +6,7 @@
 #include "core/tour/tour_host.h"
 #include "core/tour/tour_ids.h"
 #include "features/chat/presentation/chat_shell_providers.h"
+#include "features/conversation/presentation/providers/confidential_watermark_providers.h"
 #include "features/conversation/presentation/widgets/rendering_helpers.h"
 #include "shared/company_switcher/company_dropdown.h"
 #include "shared/company_switcher/external_conversation_card.h"
@@ -245,7 +246,7 @@ void MainSidebar::closeDrawer() {
 }
 
 void MainSidebar::refreshWatermark() {
-    const QString slug = container_.read(openConfidentialConversationSlugProvider).state();
+    const QString slug = container_.read(openConfidentialConversationSlugProvider);
     const QString name = confidentialWatermarkName(container_, slug).value_or(QString());
     const bool show = container_.read(selectedTabProvider).state() == AppTab::chat &&
                       !slug.isEmpty() && !name.isEmpty();

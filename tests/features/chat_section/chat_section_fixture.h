@@ -11,7 +11,7 @@
 
 #include <memory>
 
-class ChatSectionPage;
+class ChatReportPage;
 class CommonConfirmDialog;
 class Navigator;
 
@@ -29,27 +29,34 @@ public:
 
 // The chat section's pieces over the real conversation state: a real database file, the
 // fake backend on loopback, virtual time, a window with a navigator, recorded toasts. The
-// current company is "co1"; the detail pane is DetailPaneStandIn.
+// current company is "co1"; the chat detail is DetailPaneStandIn.
 class ChatSectionTest : public ChatStateTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The server's chat and client lists (GET /conversation/list by its external flag).
-    void serveLists(const QJsonArray& chatRows, const QJsonArray& clientRows);
+    // The server's chat, client and report lists (GET /conversation/list by its external
+    // flag and `ai_action`); a `search` keeps the rows whose name holds it.
+    void serveLists(const QJsonArray& chatRows, const QJsonArray& clientRows,
+                    const QJsonArray& reportRows = {});
     // A window of `size` whose home is a widget of the section's, or a plain host.
     void openWindow(QSize size, QWidget* home = nullptr);
-    ChatSectionPage& openSection(QSize size);
+    // The page in a window of `size`, after its first frame.
+    ChatReportPage& openSection(QSize size);
     QWidget* host() const { return host_; }
 
     // The confirmation dialog on screen, waited for.
     CommonConfirmDialog* waitForDialog();
     static void click(QWidget* widget);
-    void clickRow(ChatSectionPage& page, int row);
+    // Clicks row `row` of the tab's list.
+    void clickRow(ChatReportPage& page, int row, int tab = 0);
+
+    // Switches the current company ("co1" at the start).
+    void switchCompany(const QString& companyId);
 
     std::unique_ptr<Navigator> navigator;
     RecordingToasts toasts;
-    ChatSectionPage* section = nullptr;
+    ChatReportPage* section = nullptr;
 
 private:
     QWidget* host_ = nullptr;

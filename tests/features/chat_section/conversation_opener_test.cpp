@@ -3,7 +3,7 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/collection/domain/usecases/resolve_collection_chat_use_case.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
-#include "features/conversation/presentation/chat/section/chat_section_providers.h"
+#include "features/conversation/presentation/pages/chat_report_providers.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "shared/main_layout/main_layout_providers.h"
 

@@ -1,6 +1,10 @@
 #include "conversation_providers_fixture.h"
 #include "recording_capture_facility.h"
 
+#include "features/conversation/presentation/pages/chat_report_providers.h"
+#include "features/conversation/presentation/providers/confidential_watermark_providers.h"
+#include "features/conversation/presentation/widgets/screen_capture_host.h"
+
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/widgets/confidential_header_subtitle.h"
@@ -177,7 +181,7 @@ TEST_F(ConfidentialityTest, PoliciesFollowTheSetAndOtherSlugsDoNotReachAReader) 
 }
 
 TEST_F(ConfidentialityTest, ScreenCaptureIsBlockedExactlyWhileAConfidentialChatIsActive) {
-    auto shell = container->listen(screenCaptureShellProvider, [] {});
+    ScreenCaptureHost host(container.get(), new QWidget);
     confidentiality().activate(QStringLiteral("secret"));
     const struct {
         const char* what;
@@ -207,6 +211,35 @@ TEST_F(ConfidentialityTest, ScreenCaptureIsBlockedExactlyWhileAConfidentialChatI
     container.reset();
     EXPECT_TRUE(SocketHarness::spin([&] { return !guard.isBlocked(); }, 2000));
     EXPECT_EQ(facility->calls.last(), QStringLiteral("on"));
+}
+
+TEST_F(ConfidentialityTest, TheWatermarkNamesTheOpenConfidentialChatButNotTheSelectedReport) {
+    auto keep = container->listen(openConfidentialConversationSlugProvider, [] {});
+    confidentiality().activate(QStringLiteral("secret"));
+    Conversation report = conversationOf(QStringLiteral("secret"), true);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        QString slug;
+    } steps[] = {
+        {"nothing open", [] {}, QString()},
+        {"an ordinary chat", [&] { active().setActive(QStringLiteral("plain")); }, QString()},
+        {"the confidential chat", [&] { active().setActive(QStringLiteral("secret")); },
+         QStringLiteral("secret")},
+        {"it is the selected report", [&] { selectReportConversation(*container, report); },
+         QString()},
+        {"another report is selected",
+         [&] {
+             selectReportConversation(*container, conversationOf(QStringLiteral("other"), false));
+         },
+         QStringLiteral("secret")},
+        {"its page closes", [&] { active().clearIfActive(QStringLiteral("secret")); }, QString()},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(container->read(openConfidentialConversationSlugProvider), step.slug)
+            << step.what;
+    }
 }
 
 TEST_F(ConfidentialityTest, TheActivationSheetIsBusyOnceAndKeepsTheRefusal) {

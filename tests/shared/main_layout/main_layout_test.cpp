@@ -12,6 +12,7 @@
 #include "features/auth/presentation/session_providers.h"
 #include "features/call/presentation/call_shell_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
+#include "features/conversation/presentation/pages/chat_report_page.h"
 #include "shared/main_layout/main_layout.h"
 #include "shared/main_layout/main_layout_providers.h"
 #include "shared/main_layout/section_placeholder_page.h"
@@ -249,8 +250,13 @@ TEST(MainLayoutShell, OnlyTheOwnerSeesTheCoreMemoryPinAndItOpensTheCreateForm) {
         click(pin);
         EXPECT_EQ(container.read(selectedTabProvider).state(), AppTab::chat);
         EXPECT_TRUE(container.read(chatReportCoreMemorySelectedProvider).state());
-        EXPECT_EQ(container.read(chatReportJumpToTabProvider).state(), std::optional<int>(3));
-        EXPECT_TRUE(container.read(chatReportTriggerCreateMemoryProvider).state());
+        // The chat page is up: it took both requests, switched to the report tab and opens
+        // the create form.
+        EXPECT_EQ(container.read(chatReportJumpToTabProvider).state(), std::nullopt);
+        EXPECT_FALSE(container.read(chatReportTriggerCreateMemoryProvider).state());
+        auto* chatPage = qobject_cast<ChatReportPage*>(layout.currentPage());
+        ASSERT_NE(chatPage, nullptr);
+        EXPECT_EQ(chatPage->currentTab(), 3);
         EXPECT_TRUE(pin->isHighlighted());
     }
 }

@@ -12,6 +12,7 @@
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/conversation/presentation/widgets/screen_capture_host.h"
 
 #include "framework/async/coro.h"
 
@@ -110,14 +111,16 @@ TEST(SignedInSession, LogoutAndAHandOverToAnotherUserEmptyTheCatchUpQueue) {
     EXPECT_FALSE(queue->isDisposed());
 }
 
-TEST(SignedInSession, TheShellBlocksScreenCaptureWhileAConfidentialChatIsOnScreen) {
+TEST(SignedInSession, TheCaptureHostBlocksScreenCaptureWhileAConfidentialChatIsOnScreen) {
     MainLayoutHarness h;
     ProviderContainer& container = h.signIn({.permissions = {}});
     container.read(conversationConfidentialityProvider).activate(QStringLiteral("secret"));
     ActiveConversationNotifier& active = container.read(activeConversationProvider);
     active.setActive(QStringLiteral("secret"));
-    EXPECT_FALSE(h.captureGuard.isBlocked()) << "nothing enforces it before the shell shows";
+    EXPECT_FALSE(h.captureGuard.isBlocked()) << "nothing enforces it before the host is up";
 
+    // The application puts the host around every screen.
+    ScreenCaptureHost host(&container, new QWidget);
     h.open(QSize(1280, 800));
     EXPECT_TRUE(SocketHarness::spin([&] { return h.captureGuard.isBlocked(); }, 2000));
     active.setActive(QStringLiteral("plain"));

@@ -143,7 +143,9 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
         QSet<QString>(listed.begin(), listed.end()),
         (QSet<QString>{kGeneral, "shwe-pyi-operations", "shwe-pyi-dm-102", "shwe-pyi-site-updates",
                        "shwe-pyi-pricing-committee", "shwe-pyi-new-warehouse-crew",
-                       "shwe-pyi-photo-log", "shwe-pyi-rendering-showcase"}));
+                       "shwe-pyi-photo-log", "shwe-pyi-rendering-showcase",
+                       "shwe-pyi-procurement-desk", "shwe-pyi-sales-floor", "shwe-pyi-yard-b",
+                       "shwe-pyi-mandalay-branch", "shwe-pyi-night-shift"}));
     // The two showcases are older than every other chat, so they come last, the photo log
     // oldest.
     ASSERT_GE(listed.size(), 2);
@@ -168,15 +170,15 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     paged.addQueryItem("page", "2");
     const ChatReply second = get("/conversation/list", paged, aung_);
     EXPECT_EQ(slugs(second.json.value("data").toArray()), listed.mid(2, 2));
-    EXPECT_EQ(second.json.value("meta").toObject().value("last_page").toInt(), 4);
+    EXPECT_EQ(second.json.value("meta").toObject().value("last_page").toInt(), 7);
 
     const QUrlQuery reports{
         {"company_id", "1"}, {"ai_action", "feed"}, {"is_external_enabled", "0"}};
-    EXPECT_EQ(get("/conversation/list", reports, aung_).json.value("data").toArray().size(), 2);
+    EXPECT_EQ(get("/conversation/list", reports, aung_).json.value("data").toArray().size(), 5);
     // The client list spans companies: both companies' users share the freight conversation.
     const QUrlQuery client{{"ai_action", "none"}, {"is_external_enabled", "1"}};
     EXPECT_EQ(slugs(get("/conversation/list", client, aung_).json.value("data").toArray()),
-              QStringList{kFreight});
+              (QStringList{kFreight, "shwe-pyi-mandalay-cement"}));
     EXPECT_EQ(slugs(get("/conversation/list", client, su_).json.value("data").toArray()),
               QStringList{kFreight});
     const QUrlQuery suChat{
@@ -192,7 +194,7 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     std::pair<QString, QString> cursor;
     const QList<QJsonObject> synced =
         drain("/conversation/sync", syncQuery, aung_, cursor, "has_next", false);
-    EXPECT_EQ(synced.size(), 8);
+    EXPECT_EQ(synced.size(), 13);
     QUrlQuery check = chat;
     check.addQueryItem("since", cursor.first);
     const ChatReply current = get("/conversation/check", check, aung_);

@@ -20,8 +20,6 @@ const NotifierProvider<ChatShellStateNotifier<std::optional<Collection>>>
 const NotifierProvider<ChatShellStateNotifier<bool>>
     chatReportTriggerCreateMemoryProvider({.name = "chatReportTriggerCreateMemory"});
 const NotifierProvider<ChatShellStateNotifier<QString>>
-    openConfidentialConversationSlugProvider({.name = "openConfidentialConversationSlug"});
-const NotifierProvider<ChatShellStateNotifier<QString>>
     selectedCollectionProvider({.name = "selectedCollection"});
 
 void exitCollectionDrillDown(ProviderContainer& container) {

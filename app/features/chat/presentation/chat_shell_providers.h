@@ -43,11 +43,6 @@ extern const NotifierProvider<ChatShellStateNotifier<std::optional<Collection>>>
 // The chat page opens the create-memory form once it is shown.
 extern const NotifierProvider<ChatShellStateNotifier<bool>> chatReportTriggerCreateMemoryProvider;
 
-// The slug of the open confidential conversation, empty when none. The chat page sets it;
-// until it exists no conversation is open.
-extern const NotifierProvider<ChatShellStateNotifier<QString>>
-    openConfidentialConversationSlugProvider;
-
 // The collection opened for drill-down in the chat list, empty when none.
 extern const NotifierProvider<ChatShellStateNotifier<QString>> selectedCollectionProvider;
 void exitCollectionDrillDown(class ProviderContainer& container);

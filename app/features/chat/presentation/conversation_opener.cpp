@@ -4,7 +4,7 @@
 #include "core/socket/families/new_conversation_route.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/collection/domain/usecases/resolve_collection_chat_use_case.h"
-#include "features/conversation/presentation/chat/section/chat_section_providers.h"
+#include "features/conversation/presentation/pages/chat_report_providers.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -124,7 +124,7 @@ public:
         if (ScreenSizeUtil::isDesktopSize(context())) {
             container_.read(chatReportPendingCollectionProvider).set(found.collection);
             selectChatConversation(container_, slug, found.conversation);
-            container_.read(chatReportJumpToTabProvider).set(int(ChatSectionTab::collections));
+            container_.read(chatReportJumpToTabProvider).set(int(ChatReportTab::collections));
             showChatSection();
             return;
         }
@@ -204,7 +204,7 @@ QCoro::Task<void> openConversationBySlug(ProviderContainer& container, QWidget* 
                   .arg(slug, external ? QStringLiteral("client") : QStringLiteral("chat")));
     ProviderContainer& scope = opener.container();
     scope.read(chatReportJumpToTabProvider)
-        .set(int(external ? ChatSectionTab::clients : ChatSectionTab::chats));
+        .set(int(external ? ChatReportTab::client : ChatReportTab::chat));
     if (external) {
         QCoro::Task<void> ensuring = opener.ensureClientListHolds(slug);
         co_await ensuring;

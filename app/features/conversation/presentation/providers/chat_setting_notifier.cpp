@@ -10,6 +10,8 @@
 #include "framework/state/ref.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -41,29 +43,45 @@ QString conversationSortStrategyServerValue(ConversationSortStrategy strategy) {
 
 QList<Conversation> orderConversations(QList<Conversation> rows, ConversationSortStrategy strategy,
                                        bool reportList) {
-    const auto recencyFirst = [](const Conversation& a, const Conversation& b) {
-        const QDateTime ta = lastActivityOf(a);
-        const QDateTime tb = lastActivityOf(b);
-        if (ta != tb) {
-            return ta > tb;
-        }
-        return a.id > b.id;
+    // The keys are read once per row, not once per comparison: lists reach thousands.
+    struct Key {
+        bool participant;
+        int unread;
+        qint64 time; // lowest for a missing time, as an invalid QDateTime sorts first
+        qsizetype index;
     };
-    const auto less = [&](const Conversation& a, const Conversation& b) {
-        if (reportList && a.isChatRoleParticipant != b.isChatRoleParticipant) {
-            return a.isChatRoleParticipant;
-        }
-        if (strategy == ConversationSortStrategy::unreadThenRecency &&
-            sortUnreadOf(a) != sortUnreadOf(b)) {
-            return sortUnreadOf(a) > sortUnreadOf(b);
+    // Read only: the list may share its rows with a list state.
+    const QList<Conversation>& source = rows;
+    std::vector<Key> keys;
+    keys.reserve(std::size_t(source.size()));
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const QDateTime time = lastActivityOf(source[i]);
+        keys.push_back(
+            {source[i].isChatRoleParticipant, sortUnreadOf(source[i]),
+             time.isValid() ? time.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min(), i});
+    }
+    const auto less = [&](const Key& a, const Key& b) {
+        if (reportList && a.participant != b.participant) {
+            return a.participant;
         }
         if (strategy == ConversationSortStrategy::unreadThenRecency) {
-            return lastActivityOf(a) > lastActivityOf(b);
+            if (a.unread != b.unread) {
+                return a.unread > b.unread;
+            }
+            return a.time > b.time;
         }
-        return recencyFirst(a, b);
+        if (a.time != b.time) {
+            return a.time > b.time;
+        }
+        return source[a.index].id > source[b.index].id;
     };
-    std::stable_sort(rows.begin(), rows.end(), less);
-    return rows;
+    std::stable_sort(keys.begin(), keys.end(), less);
+    QList<Conversation> ordered;
+    ordered.reserve(source.size());
+    for (const Key& key : keys) {
+        ordered.append(source[key.index]);
+    }
+    return ordered;
 }
 
 ChatSettingNotifier::ChatSettingNotifier(std::shared_ptr<SharedPrefUtils> prefs)

@@ -1,6 +1,5 @@
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 
-#include "core/logging/dev_log.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "utils/screen_capture/screen_capture_guard.h"
 
@@ -10,8 +9,6 @@ namespace {
 
 constexpr ConversationPermissionPolicy kEverythingAllowed{true, true, true, true};
 constexpr ConversationPermissionPolicy kNothingAllowed{false, false, false, false};
-
-const QString kScreenCaptureShellTag = QStringLiteral("ScreenCaptureShell");
 
 // Queued on the guard, which runs its operations in call order; nothing waits here.
 void startGuardOperation(QCoro::Task<void> operation) {
@@ -88,27 +85,3 @@ const Provider<std::monostate> screenCaptureSessionReleaseProvider(
         return std::monostate{};
     },
     {.name = "screenCaptureSessionRelease"});
-
-const Provider<std::monostate> screenCaptureShellProvider(
-    [](Ref& ref) {
-        ref.watch(screenCaptureSessionReleaseProvider);
-        ScreenCaptureGuard* guard = ref.read(screenCaptureGuardProvider);
-        const auto apply = [guard](bool protect) {
-            if (protect) {
-                startGuardOperation(guard->block([] {
-                    devLog(QStringLiteral("screen capture attempted while a confidential "
-                                          "conversation is on screen"),
-                           kScreenCaptureShellTag);
-                }));
-            } else {
-                startGuardOperation(guard->release());
-            }
-        };
-        ref.listen(screenCaptureProtectionProvider, apply);
-        // Blocking is what matters at start; releasing an unblocked guard does nothing.
-        if (ref.read(screenCaptureProtectionProvider)) {
-            apply(true);
-        }
-        return std::monostate{};
-    },
-    {.name = "screenCaptureShell"});

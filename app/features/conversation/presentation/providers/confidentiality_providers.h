@@ -86,8 +86,3 @@ extern const Provider<bool> screenCaptureProtectionProvider;
 // No value: its disposal (a session reset disposes the container) releases the guard, so
 // an operating-system capture block never outlives the session.
 extern const Provider<std::monostate> screenCaptureSessionReleaseProvider;
-
-// Watched by the signed-in shell until the screen-capture host widget exists: blocks
-// capture while screenCaptureProtectionProvider is true, releases it when it turns false,
-// and keeps screenCaptureSessionReleaseProvider alive.
-extern const Provider<std::monostate> screenCaptureShellProvider;

@@ -6,7 +6,7 @@
 
 ConfidentialBadge::ConfidentialBadge(qreal size, QWidget* parent)
     : QWidget(parent), size_(size),
-      icon_(new CommonSvg(QString::fromLatin1(iconPath), size, size, QColor::fromRgba(color))) {
+      icon_(new CommonSvg(QString::fromLatin1(iconPath), size, size)) {
     setObjectName(QStringLiteral("confidentialBadge"));
     setAccessibleName(tr("Confidential"));
     auto* layout = new QHBoxLayout(this);

@@ -4,13 +4,12 @@
 
 class CommonSvg;
 
-// The mark of a confidential conversation: its shield icon at the given size. Stands in
-// for the badge of the message rendering until that exists.
+// The mark of a confidential conversation (list previews, protected files, the chat
+// header): its badge icon at the given size, in its own colours.
 class ConfidentialBadge : public QWidget {
     Q_OBJECT
 public:
-    static constexpr char iconPath[] = "assets/icons/lucide/shield-check.svg";
-    static constexpr QRgb color = 0xFFFB2C36;
+    static constexpr char iconPath[] = "assets/svgs/confidential_badge_icon.svg";
 
     explicit ConfidentialBadge(qreal size, QWidget* parent = nullptr);
 

@@ -1,0 +1,70 @@
+#include "features/conversation/presentation/pages/chat_report_stand_ins.h"
+
+#include "common_widget/views/empty_state_view.h"
+#include "l10n/app_localizations.h"
+#include "shared/side_sheet/app_side_sheet.h"
+#include "utils/layout/screen_size_util.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* chatReportStandInTitle(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+CollectionListView::CollectionListView(OpenChat, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("collectionListView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch(1);
+    layout->addWidget(
+        new EmptyStateView(QStringLiteral("assets/svgs/collection.svg"),
+                           AppLocalizations::orEnglish(parent).chat_report_no_collections(),
+                           QString(), EmptyStateView::compactStyle(), this),
+        0, Qt::AlignHCenter);
+    layout->addStretch(1);
+}
+
+const NotifierProvider<ValueNotifier<std::optional<QString>>>
+    lastOpenedCollectionIdProvider({.name = "lastOpenedCollectionId", .autoDispose = true});
+
+void showMoveToCollectionPopover(QWidget*, const Conversation&, QPoint,
+                                 const std::optional<QString>&) {
+}
+
+const Provider<int> notificationUnreadCountProvider([](Ref&) { return 0; },
+                                                    {.name = "notificationUnreadCount"});
+
+ReportDetailPage::ReportDetailPage(ProviderContainer&, QString slug, bool,
+                                   std::optional<Conversation> conversation, QWidget* parent)
+    : QWidget(parent), slug_(std::move(slug)) {
+    setObjectName(QStringLiteral("reportDetailPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        chatReportStandInTitle(conversation ? conversation->name.value_or(slug_) : slug_, this));
+}
+
+CoreMemoryDetailPage::CoreMemoryDetailPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("coreMemoryDetailPage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        chatReportStandInTitle(AppLocalizations::orEnglish(parent).my_core_memory(), this));
+}
+
+void showCreateCoreMemorySideSheet(QWidget* context) {
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("createCoreMemorySideSheet"));
+    auto* layout = new QVBoxLayout(content);
+    layout->addWidget(
+        chatReportStandInTitle(AppLocalizations::orEnglish(context).my_core_memory(), content));
+    const double width = ScreenSizeUtil::getScreenWidth(context) *
+                         (ScreenSizeUtil::isDesktopSize(context) ? 0.6 : 1.0);
+    QCoro::Task<QVariant> opening = AppSideSheet::right(context, content, width);
+    Q_UNUSED(opening);
+}

@@ -1,0 +1,93 @@
+#include "features/conversation/presentation/widgets/chat_list/conversation_list_views.h"
+
+#include "common_widget/common_button.h"
+#include "common_widget/common_svg.h"
+#include "common_widget/views/disconnected_view.h"
+#include "common_widget/views/empty_list_placeholder.h"
+#include "common_widget/views/empty_state_view.h"
+#include "l10n/app_localizations.h"
+#include "l10n/app_localizations_ext.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+ConversationEmptyView::ConversationEmptyView(bool searchFoundNone, std::function<void()> create,
+                                             QWidget* parent)
+    : QWidget(parent), searchFoundNone_(searchFoundNone) {
+    setObjectName(QStringLiteral("conversationEmptyView"));
+    const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    if (searchFoundNone) {
+        layout->addStretch(1);
+        layout->addWidget(new EmptyStateView(QStringLiteral("assets/svgs/search.svg"),
+                                             texts.chat_report_no_matching_conversations(),
+                                             texts.chat_report_try_different_search(),
+                                             EmptyStateView::compactStyle(), this),
+                          0, Qt::AlignHCenter);
+        layout->addStretch(1);
+        return;
+    }
+    if (create) {
+        create_ = new CommonButton(texts.chat_report_create_conversation());
+        create_->setOnPressed(std::move(create));
+    }
+    layout->addWidget(
+        new EmptyListPlaceholder(texts.chat_section_no_conversations(), create_, this));
+}
+
+ConversationErrorView::ConversationErrorView(const QString& message, std::function<void()> retry,
+                                             QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("conversationErrorView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    if (DisconnectedView::matches(message)) {
+        disconnected_ = true;
+        auto* view = new DisconnectedView(std::move(retry), false, this);
+        retry_ = view->retryButton();
+        layout->addWidget(view);
+        return;
+    }
+    const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
+    const AppThemeData& theme = ThemeController::themeOf(parent);
+    layout->setSpacing(10);
+    layout->addStretch(1);
+    layout->addWidget(new CommonSvg(QStringLiteral("assets/svgs/error_outline_icon.svg"), 40, 40,
+                                    theme.colorScheme.error, this),
+                      0, Qt::AlignHCenter);
+    auto* title = new QLabel(texts.chat_report_error_loading_conversations(), this);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(AppTheme::font(theme, AppTextStyle{15, 600, 1.3}));
+    layout->addWidget(title);
+    auto* detail = new QLabel(AppLocalizationsExt::resolve_api_error(texts, message), this);
+    detail->setObjectName(QStringLiteral("conversationErrorMessage"));
+    detail->setAlignment(Qt::AlignCenter);
+    detail->setWordWrap(true);
+    detail->setFont(AppTheme::font(theme, AppTextStyle{12, 400, 1.3}));
+    layout->addWidget(detail);
+    retry_ = new CommonButton(texts.retry(), this);
+    retry_->setButtonWidth(140);
+    retry_->setOnPressed([retry = std::move(retry)] {
+        if (retry) {
+            retry();
+        }
+    });
+    layout->addWidget(retry_, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+}
+
+ConversationDetailEmptyView::ConversationDetailEmptyView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("conversationDetailEmptyView"));
+    const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch(1);
+    layout->addWidget(new EmptyStateView(QStringLiteral("assets/svgs/empty_chat_icon.svg"),
+                                         texts.chat_report_select_conversation(),
+                                         texts.chat_report_choose_conversation(),
+                                         EmptyStateView::Style(), this),
+                      0, Qt::AlignHCenter);
+    layout->addStretch(1);
+}
