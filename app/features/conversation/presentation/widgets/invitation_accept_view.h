@@ -28,6 +28,8 @@ public:
     static ConversationListKey chatListKeyFor(const QString& companyId,
                                               const Conversation& conversation);
 
+    const Conversation& conversation() const { return conversation_; }
+    const ConversationListKey& listKey() const { return listKey_; }
     QLabel* nameLabel() const { return name_; }
     QLabel* memberLabel() const { return members_; }
     QLabel* sentenceLabel() const { return sentence_; }
