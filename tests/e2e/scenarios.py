@@ -46,6 +46,22 @@ def user_channel_subscribed(world, user_id):
                for name, count in channels.items())
 
 
+def open_conversation(world, name, timeout=20):
+    """Clicks a conversation's row in the chat list, scrolling the list down until it shows."""
+    deadline = time.monotonic() + timeout
+    while True:
+        rows = find_all(world.app_root(), "list item", name)
+        if rows:
+            click(rows[0])
+            return
+        if time.monotonic() > deadline:
+            raise ScenarioFailure(f"no conversation named {name!r} in the list")
+        x, y = center_of(find(world, "list item", None))
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y),
+                        "click", "--repeat", "5", "--delay", "40", "5"], check=True)
+        time.sleep(0.3)
+
+
 def log_out_from_company_page(world):
     """The page of a user without a company offers the logout; it asks first."""
     world.step("log out")
@@ -71,8 +87,10 @@ def main_road(world):
     press(find(world, None, re.compile(re.escape(SECOND_COMPANY))))
     shell_shows_company(world, SECOND_COMPANY)
 
-    world.step("the backend stops: the offline state shows")
+    world.step("the backend stops: a section shows the offline state")
     world.backend.stop()
+    # The chat lists keep their rows while offline; a section without them says so.
+    press(find(world, "page tab", "Notifications"))
     find(world, None, "Ooops! Disconnected", timeout=30)
 
     world.step("the backend is back: online, user channel subscribed again")
@@ -320,11 +338,9 @@ def image_viewer_pages_gallery(world):
     sign_in(world, FIRST_USER)
 
     world.step("open the photo log from the chat section")
-    # The photo log is the oldest conversation: scroll the list down to it.
-    x, y = center_of(find(world, None, "Site Updates", timeout=20))
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y),
-                    "click", "--repeat", "15", "--delay", "40", "5"], check=True)
-    click(find(world, None, "Photo Log", timeout=20))
+    # The photo log is the oldest conversation: the list scrolls down to it.
+    find(world, "list item", "Site Updates", timeout=20)
+    open_conversation(world, "Photo Log")
     find(world, None, "That is all for this week's photos.", timeout=20)
 
     world.step("click the newest picture: the viewer opens on it")
@@ -356,7 +372,8 @@ def rendering_rows(world):
     sign_in(world, FIRST_USER)
 
     world.step("open the Rendering Showcase")
-    click(find(world, None, "Rendering Showcase"))
+    find(world, "list item", "Site Updates", timeout=20)
+    open_conversation(world, "Rendering Showcase")
     find(world, None, "👍 See you there.", timeout=20)
 
     world.step("a call row with its duration and a quote of the answered message")
