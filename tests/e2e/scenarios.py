@@ -511,6 +511,68 @@ def role_created_from_settings(world):
     find(world, "table cell", "Night Shift", timeout=20)
 
 
+def ai_key_connected_and_masked(world):
+    """Open "Chat AI Integration" from the company settings: the company's ChatGPT key shows
+    masked. Connect a Claude key through "Connect": the server accepts it, and the page lists
+    Claude among the active keys, masked down to its last characters."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the AI API page through the company menu")
+    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
+    press(find(world, "push button", "Company Settings"))
+    press(find(world, "push button", "Chat AI Integration"))
+    find(world, None, "Active API", timeout=20)
+    find(world, "label", re.compile(r"^•+\w{5}$"), timeout=20)
+
+    world.step("connect a Claude key")
+    press(find(world, "push button", "Connect"))
+    press(find(world, "push button", "Claude", timeout=10))
+    type_into(find(world, "text", re.compile(r"^xy-demo-"), timeout=10),
+              "sk-e2e-claude-0123456789WXYZ")
+    press(find(world, "push button", "Test"))
+    find(world, None, "API key connected successfully.", timeout=20)
+
+    world.step("the page lists the new key masked")
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Escape"], check=True)
+    find(world, "label", re.compile(r"^•+6789WXYZ$|^•+WXYZ$|^•+9WXYZ$"), timeout=20)
+    if find_all(world.app_root(), None, "sk-e2e-claude-0123456789WXYZ"):
+        raise ScenarioFailure("the key shows in full")
+
+
+def archived_chat_restored(world):
+    """From the company settings open "Archived Chat": the archived groups are listed; one
+    opens read-only with who archived it. Restore it after ticking "Confirmed" and waiting out
+    the count: it leaves the archive and is back among the chats."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the archive through the company menu")
+    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
+    press(find(world, "push button", "Company Settings"))
+    press(find(world, "push button", "Archived Chat"))
+    click(find(world, "list item", "Audit 2021 (1)", timeout=20))
+    find(world, "label", re.compile(r"^Archived By Aung Min Thu \| "), timeout=20)
+
+    world.step("restore it through the confirmation")
+    press(find(world, "push button", "Restore"))
+    click(find(world, None, "Confirmed", timeout=10))
+    # The sheet's button reads "Restore (3s)" while it counts down, then "Restore"; the
+    # detail's own restore button shares the name and comes first.
+    find(world, "push button", re.compile(r"^Restore \(\d+s\)$"), timeout=10)
+    wait_gone(world, "push button", re.compile(r"^Restore \(\d+s\)$"), timeout=10)
+    press(find_all(world.app_root(), "push button", re.compile(r"^Restore$"))[-1])
+    # The restored group leaves the archive: the next one takes its place in the detail.
+    find(world, "label", "Offsite 2022 (2)", timeout=20)
+
+    world.step("the group is back among the chats")
+    press(find(world, "page tab", "Chat"))
+    find(world, "list item", "Site Updates", timeout=20)
+    open_conversation(world, "Audit 2021 (1)")
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -526,6 +588,8 @@ SCENARIOS = {
     "profile_card_on_hover": (profile_card_on_hover, {}),
     "composer_mention_and_edit": (composer_mention_and_edit, {}),
     "role_created_from_settings": (role_created_from_settings, {}),
+    "ai_key_connected_and_masked": (ai_key_connected_and_masked, {}),
+    "archived_chat_restored": (archived_chat_restored, {}),
 }
 
 if __name__ == "__main__":

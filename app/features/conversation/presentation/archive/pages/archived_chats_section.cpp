@@ -376,6 +376,8 @@ void ArchivedChatListView::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     title_->setText(texts.archived_chats_title());
     search_->setPlaceholderText(texts.archived_search_chat());
+    searchButton_->setToolTip(texts.search());
+    searchButton_->setAccessibleName(texts.search());
     emptyText_->setText(texts.archived_no_chats());
     noMatch_->setText(texts.archived_no_chats());
     errorRetry_->setText(texts.retry());

@@ -154,6 +154,9 @@ QString ArchivedDetailView::watermarkText() const {
 }
 
 void ArchivedDetailView::retranslate() {
+    const QString restore = AppLocalizations::orEnglish(this).restore_action();
+    restore_->setToolTip(restore);
+    restore_->setAccessibleName(restore);
     avatar_->setPixmap(
         archivedAvatarPixmap(conversation_.avatarLetter(), font(), devicePixelRatioF()));
     name_->setText(conversation_.name.value_or(QString()));
