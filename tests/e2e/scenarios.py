@@ -573,6 +573,26 @@ def archived_chat_restored(world):
     open_conversation(world, "Audit 2021 (1)")
 
 
+def chat_report_tabs_and_search(world):
+    """The "Chat & Report" page: its tabs retitle the header; the search field finds a chat
+    by name, and the found row opens the conversation beside the list."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("the Report tab retitles the page")
+    press(find(world, "page tab", "Report", timeout=20))
+    find(world, "label", "Report", timeout=10)
+    press(find(world, "page tab", "Internal Chat"))
+    find(world, "label", "Internal Chat", timeout=10)
+
+    world.step("search a chat by name and open it")
+    press(find(world, "push button", "Search"))
+    type_into(find(world, "text", "Search", timeout=10), "Yard")
+    click(find(world, "list item", "Yard B", timeout=20))
+    find(world, None, re.compile(r"Please check"), timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -590,6 +610,7 @@ SCENARIOS = {
     "role_created_from_settings": (role_created_from_settings, {}),
     "ai_key_connected_and_masked": (ai_key_connected_and_masked, {}),
     "archived_chat_restored": (archived_chat_restored, {}),
+    "chat_report_tabs_and_search": (chat_report_tabs_and_search, {}),
 }
 
 if __name__ == "__main__":
