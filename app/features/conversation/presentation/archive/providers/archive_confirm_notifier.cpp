@@ -86,29 +86,45 @@ bool ArchiveConfirmNotifier::beginRequest(const Conversation& conversation, cons
     return true;
 }
 
+QCoro::Task<std::optional<ConversationModel>>
+ArchiveConfirmNotifier::awaitRequest(QCoro::Task<Result<ConversationModel>> call, QString slug,
+                                     QString verb) {
+    const LifetimeToken alive = guard();
+    const Result<ConversationModel> result = co_await call;
+    if (!alive || dismissed_) {
+        co_return std::nullopt;
+    }
+    if (const Failure* failure = result.failure()) {
+        ArchiveConfirmState next = state();
+        next.isBusy = false;
+        next.error = failure->message;
+        logArchiveConfirm(
+            QStringLiteral("%1 failed for slug=%2: %3").arg(verb, slug, failure->message));
+        setState(std::move(next));
+        co_return std::nullopt;
+    }
+    co_return result.success()->data;
+}
+
+void ArchiveConfirmNotifier::endRequest() {
+    ArchiveConfirmState next = state();
+    next.isBusy = false;
+    setState(std::move(next));
+}
+
 QCoro::Task<bool> ArchiveConfirmNotifier::archive(Conversation conversation) {
     if (!beginRequest(conversation, QStringLiteral("Archive"))) {
         co_return false;
     }
     ProviderContainer& container = ref().container();
-    const std::shared_ptr<ArchiveConversationUseCase> useCase =
-        container.read(archiveConversationUseCaseProvider);
-    const LifetimeToken alive = guard();
-    QCoro::Task<Result<ConversationModel>> call = useCase->call(conversation.slug);
-    const Result<ConversationModel> result = co_await call;
-    if (!alive || dismissed_) {
+    QCoro::Task<std::optional<ConversationModel>> waiting =
+        awaitRequest(container.read(archiveConversationUseCaseProvider)->call(conversation.slug),
+                     conversation.slug, QStringLiteral("Archive"));
+    const std::optional<ConversationModel> archived = co_await waiting;
+    if (!archived) {
         co_return false;
     }
-    ArchiveConfirmState next = state();
-    next.isBusy = false;
-    if (const Failure* failure = result.failure()) {
-        next.error = failure->message;
-        logArchiveConfirm(QStringLiteral("Archive failed for slug=%1: %2")
-                              .arg(conversation.slug, failure->message));
-        setState(std::move(next));
-        co_return false;
-    }
-    container.read(archivedConversationsProvider).addLocal(result.success()->data);
+    container.read(archivedConversationsProvider).addLocal(*archived);
     const std::optional<Company> company = container.read(currentCompanyProvider);
     const QString companyId = company ? company->id.value_or(QString()) : QString();
     for (const ConversationListType type :
@@ -122,7 +138,7 @@ QCoro::Task<bool> ArchiveConfirmNotifier::archive(Conversation conversation) {
                 conversationListProvider(ConversationListKey{client ? QString() : companyId, type}))
             .removeConversationById(conversation.id);
     }
-    setState(std::move(next));
+    endRequest();
     co_return true;
 }
 
@@ -131,26 +147,16 @@ QCoro::Task<bool> ArchiveConfirmNotifier::restore(Conversation conversation) {
         co_return false;
     }
     ProviderContainer& container = ref().container();
-    const std::shared_ptr<UnarchiveConversationUseCase> useCase =
-        container.read(unarchiveConversationUseCaseProvider);
-    const LifetimeToken alive = guard();
-    QCoro::Task<Result<ConversationModel>> call = useCase->call(conversation.slug);
-    const Result<ConversationModel> result = co_await call;
-    if (!alive || dismissed_) {
-        co_return false;
-    }
-    ArchiveConfirmState next = state();
-    next.isBusy = false;
-    if (const Failure* failure = result.failure()) {
-        next.error = failure->message;
-        logArchiveConfirm(QStringLiteral("Restore failed for slug=%1: %2")
-                              .arg(conversation.slug, failure->message));
-        setState(std::move(next));
+    QCoro::Task<std::optional<ConversationModel>> waiting =
+        awaitRequest(container.read(unarchiveConversationUseCaseProvider)->call(conversation.slug),
+                     conversation.slug, QStringLiteral("Restore"));
+    const std::optional<ConversationModel> restored = co_await waiting;
+    if (!restored) {
         co_return false;
     }
     container.read(archivedConversationsProvider).removeLocal(conversation.id);
     container.read(conversationListSilentRefreshSignalProvider).increment();
-    setState(std::move(next));
+    endRequest();
     co_return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/types/result.h"
+#include "features/conversation/data/models/conversation_model.h"
 #include "features/conversation/domain/entities/conversation.h"
 
 #include "framework/async/time_source.h"
@@ -46,6 +48,11 @@ private:
     void stopCountdown();
     // The shared guard and slug check; false when the request may not go out.
     bool beginRequest(const Conversation& conversation, const QString& verb);
+    // Waits for an archive or restore call: its conversation, or none when it failed (the
+    // error is shown and logged) or the sheet went away meanwhile.
+    QCoro::Task<std::optional<ConversationModel>>
+    awaitRequest(QCoro::Task<Result<ConversationModel>> call, QString slug, QString verb);
+    void endRequest();
 
     TimeSource* time_ = nullptr;
     TimeSource::TimerId countdown_ = 0;
