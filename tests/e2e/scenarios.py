@@ -514,7 +514,8 @@ def role_created_from_settings(world):
 def ai_key_connected_and_masked(world):
     """Open "Chat AI Integration" from the company settings: the company's ChatGPT key shows
     masked. Connect a Claude key through "Connect": the server accepts it, and the page lists
-    Claude among the active keys, masked down to its last characters."""
+    Claude among the active keys, masked down to its last characters. Disconnecting the
+    ChatGPT key takes it off the page."""
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
@@ -539,6 +540,13 @@ def ai_key_connected_and_masked(world):
     find(world, "label", re.compile(r"^•+6789WXYZ$|^•+WXYZ$|^•+9WXYZ$"), timeout=20)
     if find_all(world.app_root(), None, "sk-e2e-claude-0123456789WXYZ"):
         raise ScenarioFailure("the key shows in full")
+
+    world.step("disconnect the ChatGPT key after acknowledging what it ends")
+    ends_t4wz8 = re.compile(r"^•+T4wZ8$")
+    press(find_all(world.app_root(), "push button", "API Disconnect")[0])
+    press(find(world, "push button", "I understand", timeout=10))
+    press(find(world, "push button", "Confirm"))
+    wait_gone(world, "label", ends_t4wz8, timeout=20)
 
 
 def archived_chat_restored(world):
