@@ -231,11 +231,13 @@ QCoro::Task<Result<MeetingMinute>> MeetingMinuteRemoteDatasource::getById(QStrin
     }
 }
 
-QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::postSave(QString operation, QString path,
-                                                              QJsonObject body, bool anySuccess,
+QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::postSave(QString operation,
+                                                              QString (*pathOf)(const QString&),
+                                                              QString id, QJsonObject body,
+                                                              bool anySuccess,
                                                               QString failureMessage) {
     try {
-        QCoro::Task<HttpResponse> request = post(path, body);
+        QCoro::Task<HttpResponse> request = post(pathOf(id), body);
         const HttpResponse response = co_await request;
         const bool accepted = anySuccess ? isMinuteSuccess(response.statusCode)
                                          : response.statusCode == kMinuteStatusOk;
@@ -253,15 +255,8 @@ QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::postSave(QString operation,
 QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::saveTranscript(QString id,
                                                                     qint64 recordingSeconds,
                                                                     QString transcript) {
-    const QString operation = QStringLiteral("saveTranscript");
-    QString path;
-    try {
-        path = ApiConstants::meetingMinuteDetail(id);
-    } catch (...) {
-        co_return minuteCaughtFailure(operation, std::current_exception());
-    }
     QCoro::Task<Result<>> saving =
-        postSave(operation, path,
+        postSave(QStringLiteral("saveTranscript"), &ApiConstants::meetingMinuteDetail, id,
                  QJsonObject{{QStringLiteral("transcript"), transcript},
                              {QStringLiteral("recording_time"), recordingSeconds}},
                  true, QStringLiteral("Failed to save transcript"));
@@ -296,31 +291,19 @@ QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::summarize(QString id,
 }
 
 QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::saveSummary(QString id, QString summary) {
-    const QString operation = QStringLiteral("saveSummary");
-    QString path;
-    try {
-        path = ApiConstants::meetingMinuteSummary(id);
-    } catch (...) {
-        co_return minuteCaughtFailure(operation, std::current_exception());
-    }
     // A generated summary is saved only on exactly 200.
     QCoro::Task<Result<>> saving =
-        postSave(operation, path, QJsonObject{{QStringLiteral("summary"), summary}}, false,
+        postSave(QStringLiteral("saveSummary"), &ApiConstants::meetingMinuteSummary, id,
+                 QJsonObject{{QStringLiteral("summary"), summary}}, false,
                  QStringLiteral("Failed to save summary"));
     Result<> result = co_await saving;
     co_return result;
 }
 
 QCoro::Task<Result<>> MeetingMinuteRemoteDatasource::editSummary(QString id, QString summary) {
-    const QString operation = QStringLiteral("editSummary");
-    QString path;
-    try {
-        path = ApiConstants::meetingMinuteSummaryEdit(id);
-    } catch (...) {
-        co_return minuteCaughtFailure(operation, std::current_exception());
-    }
     QCoro::Task<Result<>> saving =
-        postSave(operation, path, QJsonObject{{QStringLiteral("summary"), summary}}, true,
+        postSave(QStringLiteral("editSummary"), &ApiConstants::meetingMinuteSummaryEdit, id,
+                 QJsonObject{{QStringLiteral("summary"), summary}}, true,
                  QStringLiteral("Failed to save summary"));
     Result<> result = co_await saving;
     co_return result;

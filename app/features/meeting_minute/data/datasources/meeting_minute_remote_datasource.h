@@ -62,8 +62,10 @@ public:
     static void sortNewestFirst(QList<MeetingMinute>& minutes);
 
 private:
-    QCoro::Task<Result<>> postSave(QString operation, QString path, QJsonObject body,
-                                   bool anySuccess, QString failureMessage);
+    // POSTs `body` to the minute's path (built from `id`, which fails for an empty id):
+    // accepted on any success status, or only on exactly 200 unless `anySuccess`.
+    QCoro::Task<Result<>> postSave(QString operation, QString (*pathOf)(const QString&), QString id,
+                                   QJsonObject body, bool anySuccess, QString failureMessage);
 };
 
 // A list reply without a "data" list.

@@ -58,18 +58,7 @@ RoleAndPermissionListDesktopPage::RoleAndPermissionListDesktopPage(ProviderConta
 RoleAndPermissionListDesktopPage::~RoleAndPermissionListDesktopPage() = default;
 
 void RoleAndPermissionListDesktopPage::rebuild() {
-    // Reading a provider may bring it up to date and call back here: run again afterwards
-    // instead of replacing the content in the middle of building it.
-    if (rebuilding_) {
-        rebuildAgain_ = true;
-        return;
-    }
-    rebuilding_ = true;
-    do {
-        rebuildAgain_ = false;
-        rebuildContent();
-    } while (rebuildAgain_);
-    rebuilding_ = false;
+    serialRebuild_.run([this] { rebuildContent(); });
 }
 
 void RoleAndPermissionListDesktopPage::rebuildContent() {

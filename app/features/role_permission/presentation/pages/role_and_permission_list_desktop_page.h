@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/role_permission/presentation/widgets/role_list_parts.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -39,8 +41,7 @@ private:
     std::unique_ptr<PermissionWidgetRef> permissions_;
     QVBoxLayout* layout_;
     QWidget* content_ = nullptr;
-    bool rebuilding_ = false;
-    bool rebuildAgain_ = false;
+    role_list_parts::SerialRebuild serialRebuild_;
     ReusableTable* table_ = nullptr;
     PermissionGate* createEntry_ = nullptr;
     bool builtDesktop_ = false;

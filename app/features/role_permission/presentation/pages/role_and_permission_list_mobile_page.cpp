@@ -51,18 +51,7 @@ RoleAndPermissionListMobilePage::RoleAndPermissionListMobilePage(ProviderContain
 RoleAndPermissionListMobilePage::~RoleAndPermissionListMobilePage() = default;
 
 void RoleAndPermissionListMobilePage::rebuild() {
-    // Reading a provider may bring it up to date and call back here: run again afterwards
-    // instead of replacing the content in the middle of building it.
-    if (rebuilding_) {
-        rebuildAgain_ = true;
-        return;
-    }
-    rebuilding_ = true;
-    do {
-        rebuildAgain_ = false;
-        rebuildContent();
-    } while (rebuildAgain_);
-    rebuilding_ = false;
+    serialRebuild_.run([this] { rebuildContent(); });
 }
 
 void RoleAndPermissionListMobilePage::rebuildContent() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/role_permission/presentation/widgets/role_list_parts.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -34,7 +36,6 @@ private:
     CommonAppBar* appBar_;
     QVBoxLayout* contentLayout_;
     QWidget* content_ = nullptr;
-    bool rebuilding_ = false;
-    bool rebuildAgain_ = false;
+    role_list_parts::SerialRebuild serialRebuild_;
     PermissionGate* createEntry_ = nullptr;
 };

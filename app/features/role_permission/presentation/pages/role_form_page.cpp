@@ -15,6 +15,7 @@
 #include "features/role_permission/presentation/role_providers.h"
 #include "features/role_permission/presentation/widgets/permission_tree_view.h"
 #include "features/role_permission/presentation/widgets/role_form_error_widget.h"
+#include "features/role_permission/presentation/widgets/role_list_parts.h"
 #include "features/role_permission/presentation/widgets/system_role_dropdown.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
@@ -108,17 +109,7 @@ void RoleFormPage::showState(QWidget* widget) {
 }
 
 void RoleFormPage::refresh() {
-    // Reading a provider may bring it up to date and call back here: run again afterwards.
-    if (refreshing_) {
-        refreshAgain_ = true;
-        return;
-    }
-    refreshing_ = true;
-    do {
-        refreshAgain_ = false;
-        refreshContent();
-    } while (refreshAgain_);
-    refreshing_ = false;
+    serialRebuild_.run([this] { refreshContent(); });
 }
 
 void RoleFormPage::refreshContent() {

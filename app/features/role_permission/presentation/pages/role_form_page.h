@@ -3,6 +3,7 @@
 #include "features/role_permission/domain/entities/permission_group.h"
 #include "features/role_permission/domain/entities/role_detail.h"
 #include "features/role_permission/presentation/role_management_notifiers.h"
+#include "features/role_permission/presentation/widgets/role_list_parts.h"
 
 #include <QHash>
 #include <QList>
@@ -84,8 +85,7 @@ private:
     const PermissionGroup* builtFor_ = nullptr;
     std::optional<QString> companyId_;
     bool filled_ = false;
-    bool refreshing_ = false;
-    bool refreshAgain_ = false;
+    role_list_parts::SerialRebuild serialRebuild_;
     bool updateWasLoading_ = false;
     int lastRefreshed_ = 0;
     QPointer<QWidget> pageTitle_;

@@ -17,6 +17,19 @@
 
 namespace role_list_parts {
 
+void SerialRebuild::run(const std::function<void()>& build) {
+    if (running_) {
+        again_ = true;
+        return;
+    }
+    running_ = true;
+    do {
+        again_ = false;
+        build();
+    } while (again_);
+    running_ = false;
+}
+
 namespace {
 
 QWidget* roleListFramedBox(const QString& iconPath, const QString& heading, const QString& text) {

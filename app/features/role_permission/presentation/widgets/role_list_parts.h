@@ -10,8 +10,20 @@
 
 class ProviderContainer;
 
-// What both role list pages share.
+// What the role pages share.
 namespace role_list_parts {
+
+// Runs a page's rebuild so that a call made while it runs (reading a provider may bring it up
+// to date and call back) runs it once more afterwards, instead of replacing the content in the
+// middle of building it.
+class SerialRebuild {
+public:
+    void run(const std::function<void()>& build);
+
+private:
+    bool running_ = false;
+    bool again_ = false;
+};
 
 // The desktop page's text for a system type: "-" when missing or empty, the type's name when
 // known, else the key capitalised.
