@@ -22,7 +22,10 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -411,4 +414,23 @@ TEST_F(AiApiWidgetsTest, AFailedLoadToastsOnceOnThePageAndKeepsTheList) {
     auto second = std::make_unique<AiApiPage>(*container_, true);
     settle();
     EXPECT_EQ(toasts_.texts(ToastKind::error).size(), 1);
+}
+
+TEST_F(AiApiWidgetsTest, CardsOfAReloadedListAreNotUnderTheOpeningFadesEffect) {
+    // Cards carry their own shadow; under a parent's effect Qt left cards added by a reload
+    // undrawn, so only the opening fade may wrap them.
+    serveConfigs({connectedConfig("claude", "sk-claude-123456789")});
+    AiApiPage* page = openPage();
+    page->fade()->setCurrentTime(page->fade()->duration());
+    runTask(container_->read(aiProvidersProvider).loadConfigs());
+    settle();
+    const QList<ApiProviderCard*> cards = page->content()->findChildren<ApiProviderCard*>();
+    ASSERT_EQ(cards.size(), 7);
+    for (QWidget* above = cards.first()->parentWidget(); above; above = above->parentWidget()) {
+        EXPECT_EQ(above->graphicsEffect(), nullptr) << above->metaObject()->className();
+    }
+    // Seven cards in two rows fit a 1280 x 800 window: nothing to scroll.
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
 }

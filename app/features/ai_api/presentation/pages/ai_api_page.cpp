@@ -57,9 +57,9 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return place(width, false); }
     QSize sizeHint() const override { return {width(), heightForWidth(qMax(width(), 240))}; }
-    QSize minimumSizeHint() const override {
-        return {ApiProviderCard::kWidth, heightForWidth(ApiProviderCard::kWidth)};
-    }
+    // The height follows the width (heightForWidth); a one-column minimum would make the
+    // scrolled page as tall as every card stacked.
+    QSize minimumSizeHint() const override { return {ApiProviderCard::kWidth, 0}; }
 
 protected:
     void resizeEvent(QResizeEvent*) override { place(width(), true); }
@@ -218,8 +218,17 @@ AiApiPage::AiApiPage(ProviderContainer& container, bool embedded, QWidget* paren
     fade_->setEasingCurve(QEasingCurve::InOutCubic);
     fade_->setStartValue(0.0);
     fade_->setEndValue(1.0);
-    connect(fade_, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { opacity_->setOpacity(value.toReal()); });
+    connect(fade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        if (opacity_) {
+            opacity_->setOpacity(value.toReal());
+        }
+    });
+    // The cards carry their own shadow effects; under a parent's effect Qt stops drawing
+    // cards added later, so the fade's effect goes once it has run.
+    connect(fade_, &QVariantAnimation::finished, this, [this] {
+        faded_->setGraphicsEffect(nullptr);
+        opacity_ = nullptr;
+    });
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
