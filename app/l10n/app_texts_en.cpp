@@ -727,6 +727,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::chat_search_all_reports, "All Reports"},
     {K::screen_capture_detected, "Screen capture detected"},
     {K::screen_capture_watermarked, "This conversation is watermarked with your name."},
+    {K::org_add_department_button, "Add department"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -718,6 +718,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::chat_search_all_reports, "အစီရင်ခံစာအားလုံး"},
     {K::screen_capture_detected, "မျက်နှာပြင် ရိုက်ကူးမှုကို တွေ့ရှိသည်"},
     {K::screen_capture_watermarked, "ဤစကားဝိုင်းတွင် သင့်အမည်ကို ရေစာအဖြစ် ထည့်ထားသည်။"},
+    {K::org_add_department_button, "ဌာန ထည့်ရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -601,6 +601,43 @@ def chat_report_tabs_and_search(world):
     find(world, None, re.compile(r"Please check"), timeout=20)
 
 
+def department_added_on_the_chart(world):
+    """Open "Organization Chart" from the company settings: the seeded departments are its
+    cards. A card's "View details" lists its members. Selecting "Digital Marketing" and
+    adding a sub-department through its add button puts the new card on the chart."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the chart through the company menu")
+    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
+    press(find(world, "push button", "Company Settings"))
+    press(find(world, "push button", "Organization Chart"))
+    sales = find(world, "push button", "Sales & Marketing", timeout=20)
+
+    world.step("a card's details list its members")
+    # Pop-up menus are windows of their own, outside the program's tree: the keyboard picks
+    # their first entry ("View details"; "Add Sub-department" below).
+    press(find_all(sales, "push button", "More actions")[0])
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Down", "Return"], check=True)
+    find(world, None, "Joanna Myint", timeout=20)
+    press(find(world, "push button", "Close"))
+    wait_gone(world, None, "Joanna Myint", timeout=10)
+
+    world.step("add a sub-department under Digital Marketing")
+    digital = find(world, "push button", "Digital Marketing")
+    press(digital)
+    press(find_all(digital, "push button", "Add department")[0])
+    time.sleep(0.5)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Down", "Return"], check=True)
+    type_into(find(world, "text", "eg. BOD", timeout=10), "Night Shift Crew")
+    press(find(world, "push button", "Create Department"))
+    # The new card may lie below the part of the plane in view.
+    eventually(lambda: find_all(world.app_root(), "push button", "Night Shift Crew",
+                                showing=False), "the new card on the chart", timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -619,6 +656,7 @@ SCENARIOS = {
     "ai_key_connected_and_masked": (ai_key_connected_and_masked, {}),
     "archived_chat_restored": (archived_chat_restored, {}),
     "chat_report_tabs_and_search": (chat_report_tabs_and_search, {}),
+    "department_added_on_the_chart": (department_added_on_the_chart, {}),
 }
 
 if __name__ == "__main__":

@@ -22,11 +22,14 @@
 #include "l10n/app_localizations_scope.h"
 #include "shared/toast/app_toast.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -510,4 +513,67 @@ TEST_F(OrgChartWidgetTest, SheetsOpenFromTheRightOnDesktopSizesAndFromTheBottomO
         }
         TearDown();
     }
+}
+
+namespace {
+
+QStringList orgAccessibleNames(QAccessibleInterface* node) {
+    QStringList names;
+    for (int i = 0; i < node->childCount(); ++i) {
+        names << node->child(i)->text(QAccessible::Name);
+    }
+    return names;
+}
+
+void orgPress(QAccessibleInterface* node) {
+    ASSERT_NE(node, nullptr);
+    node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+} // namespace
+
+TEST_F(OrgChartWidgetTest, ScreenReadersFindEveryCardWhereItIsDrawnAndPressItsButtons) {
+    open();
+    QAccessibleInterface* plane = QAccessible::queryAccessibleInterface(canvas()->viewport());
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(orgAccessibleNames(plane),
+              QStringList({"Head Office", "Sales Team", "Ops", "North", "South", "East"}));
+
+    // Pressing a card selects it, as a tap does; its rectangle is where the tap lands.
+    QAccessibleInterface* ops = plane->child(2);
+    orgPress(ops);
+    EXPECT_EQ(selected(), std::optional<QString>("b"));
+    EXPECT_TRUE(ops->state().selected);
+    const QRect shown = ops->rect();
+    EXPECT_EQ(plane->childAt(shown.center().x(), shown.center().y()), ops);
+    h->container.read(selectedDepartmentIdProvider).set(std::nullopt);
+    clickPlane(canvas()->viewport()->mapFromGlobal(shown.center()));
+    EXPECT_EQ(selected(), std::optional<QString>("b"));
+
+    // The selected card holds its menu and the add button; pressing them opens their menus.
+    ops = plane->child(2);
+    EXPECT_EQ(orgAccessibleNames(ops), QStringList({"More actions", "Add department"}));
+    EXPECT_EQ(orgAccessibleNames(plane->child(0)), QStringList({"More actions"}));
+    orgPress(ops->child(0));
+    EXPECT_EQ(orgMenuLabels(canvas()->openMenu()),
+              QStringList({"View details", "Edit department", "Delete"}));
+    canvas()->openMenu()->close();
+    orgPress(ops->child(1));
+    EXPECT_EQ(orgMenuLabels(canvas()->openMenu()),
+              QStringList({"Add Sub-department", "Add Same-level"}));
+    canvas()->openMenu()->close();
+}
+
+TEST_F(OrgChartWidgetTest, WithoutMenuRightsCardsHoldNoButtonsAndPaintThroughTheSelectionFade) {
+    open({});
+    QAccessibleInterface* plane = QAccessible::queryAccessibleInterface(canvas()->viewport());
+    orgPress(plane->child(1));
+    EXPECT_EQ(plane->child(1)->childCount(), 0);
+    // The change of selection fades over 200 ms; painting midway draws both cards.
+    select("b");
+    ASSERT_EQ(canvas()->selectionFade()->state(), QAbstractAnimation::Running);
+    canvas()->selectionFade()->setCurrentTime(100);
+    EXPECT_TRUE(paintedTexts().contains("Ops"));
+    canvas()->selectionFade()->setCurrentTime(200);
+    EXPECT_EQ(canvas()->selectionFade()->state(), QAbstractAnimation::Stopped);
 }

@@ -117,6 +117,7 @@ void DepartmentDetailSideSheet::rebuild() {
     top->addStretch(1);
     auto* cross = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), content_);
     cross->setObjectName(QStringLiteral("departmentDetailClose"));
+    cross->setAccessibleName(texts.close());
     cross->setIconSize(18);
     cross->setOnTap([this] {
         if (Navigator* navigator = Navigator::of(this)) {

@@ -209,6 +209,7 @@ void DepartmentFormSideSheet::buildHeader(QVBoxLayout* layout) {
     top->addStretch(1);
     auto* cross = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), this);
     cross->setObjectName(QStringLiteral("departmentFormClose"));
+    cross->setAccessibleName(AppLocalizations::orEnglish(this).close());
     cross->setIconSize(18);
     cross->setOnTap([this] { close(); });
     close_ = cross;
@@ -397,6 +398,7 @@ void DepartmentFormSideSheet::rebuildChips(const DepartmentFormState& state) {
         row->addWidget(label);
         auto* cross = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), chip);
         cross->setObjectName(QStringLiteral("staffChipRemove"));
+        cross->setAccessibleName(AppLocalizations::orEnglish(this).composer_remove_attachment());
         cross->setIconSize(16);
         cross->setOnTap([this, id] { form().removeStaff(id); });
         row->addWidget(cross);

@@ -13,6 +13,7 @@
 #include "features/organization_chart/presentation/widgets/department_detail_side_sheet.h"
 #include "features/organization_chart/presentation/widgets/department_form_side_sheet.h"
 #include "features/organization_chart/presentation/widgets/department_node_card.h"
+#include "features/organization_chart/presentation/widgets/organization_chart_accessible.h"
 #include "l10n/app_localizations.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
@@ -32,6 +33,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -55,6 +57,15 @@ QImage orgChartIcon(const QString& path, const QColor& tint) {
 
 } // namespace
 
+OrganizationChartViewport::OrganizationChartViewport(OrganizationChartCanvas* canvas)
+    : QWidget(canvas) {
+    installOrganizationChartAccessibility();
+}
+
+OrganizationChartCanvas* OrganizationChartViewport::canvas() const {
+    return static_cast<OrganizationChartCanvas*>(parentWidget());
+}
+
 OrganizationChartCanvas::OrganizationChartCanvas(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container),
       permissions_(container, this, [this] { viewport_->update(); }) {
@@ -63,13 +74,24 @@ OrganizationChartCanvas::OrganizationChartCanvas(ProviderContainer& container, Q
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(buildToolbar(), 0, Qt::AlignLeft);
-    viewport_ = new QWidget(this);
+    viewport_ = new OrganizationChartViewport(this);
     viewport_->setObjectName(QStringLiteral("organizationChartViewport"));
     viewport_->setMouseTracking(false);
     viewport_->setAttribute(Qt::WA_OpaquePaintEvent, false);
     viewport_->setAttribute(Qt::WA_AcceptTouchEvents);
     viewport_->installEventFilter(this);
     column->addWidget(viewport_, 1);
+
+    selectionFade_ = new QVariantAnimation(this);
+    selectionFade_->setDuration(200);
+    selectionFade_->setStartValue(0.0);
+    selectionFade_->setEndValue(1.0);
+    connect(selectionFade_, &QVariantAnimation::valueChanged, viewport_,
+            qOverload<>(&QWidget::update));
+    connect(selectionFade_, &QVariantAnimation::finished, this, [this] {
+        deselectingId_.reset();
+        viewport_->update();
+    });
 
     menuIcon_ =
         orgChartIcon(QStringLiteral("assets/svgs/three_dots_icon.svg"), appColors(this).mutedText);
@@ -97,6 +119,7 @@ QWidget* OrganizationChartCanvas::buildToolbar() {
         return button;
     };
     zoomIn_ = iconButton(QStringLiteral("assets/icons/lucide/plus.svg"), "orgZoomIn");
+    zoomIn_->setAccessibleName(texts.viewer_zoom_in());
     zoomIn_->setOnTap([this] { zoomBy(kZoomStep); });
     row->addWidget(zoomIn_);
     zoomLabel_ = new QLabel(toolbar);
@@ -105,9 +128,11 @@ QWidget* OrganizationChartCanvas::buildToolbar() {
     zoomLabel_->setAlignment(Qt::AlignCenter);
     row->addWidget(zoomLabel_);
     zoomOut_ = iconButton(QStringLiteral("assets/icons/lucide/minus.svg"), "orgZoomOut");
+    zoomOut_->setAccessibleName(texts.viewer_zoom_out());
     zoomOut_->setOnTap([this] { zoomBy(1 / kZoomStep); });
     row->addWidget(zoomOut_);
     reset_ = iconButton(QStringLiteral("assets/icons/lucide/maximize-2.svg"), "orgZoomReset");
+    reset_->setAccessibleName(texts.org_reset());
     reset_->setOnTap([this] { resetView(); });
     row->addWidget(reset_);
     auto* separator = new QFrame(toolbar);
@@ -130,6 +155,17 @@ void OrganizationChartCanvas::applyTheme() {
             .arg(ThemeController::themeOf(this).colorScheme.surface.name()));
     hint_->setStyleSheet(
         QStringLiteral("color: %1;").arg(appColors(this).mutedText.name(QColor::HexArgb)));
+    selectionFade_ = new QVariantAnimation(this);
+    selectionFade_->setDuration(200);
+    selectionFade_->setStartValue(0.0);
+    selectionFade_->setEndValue(1.0);
+    connect(selectionFade_, &QVariantAnimation::valueChanged, viewport_,
+            qOverload<>(&QWidget::update));
+    connect(selectionFade_, &QVariantAnimation::finished, this, [this] {
+        deselectingId_.reset();
+        viewport_->update();
+    });
+
     menuIcon_ =
         orgChartIcon(QStringLiteral("assets/svgs/three_dots_icon.svg"), appColors(this).mutedText);
     cardPictures_.clear();
@@ -157,9 +193,61 @@ void OrganizationChartCanvas::refresh() {
                 {i, QRectF(*position, QSizeF(DepartmentNodeCard::kWidth,
                                              DepartmentNodeCard::heightFor(department)))});
         }
+        emit accessibleCardsChanged();
     }
-    selectedId_ = container_.read(selectedDepartmentIdProvider).state();
+    std::optional<QString> selected = container_.read(selectedDepartmentIdProvider).state();
+    if (selected != selectedId_) {
+        // The card losing the selection and the one gaining it change over 200 ms.
+        deselectingId_ = selectedId_;
+        selectedId_ = std::move(selected);
+        selectionFade_->stop();
+        selectionFade_->start();
+    }
     viewport_->update();
+}
+
+QStringList OrganizationChartCanvas::placedDepartmentIds() const {
+    QStringList ids;
+    ids.reserve(placed_.size());
+    for (const auto& [listIndex, box] : placed_) {
+        Q_UNUSED(box);
+        ids << index_->departments()[listIndex].id;
+    }
+    return ids;
+}
+
+QString OrganizationChartCanvas::departmentName(const QString& departmentId) const {
+    const Department* department = index_ ? index_->find(departmentId) : nullptr;
+    return department ? department->name : QString();
+}
+
+bool OrganizationChartCanvas::cardsShowMenu() const {
+    auto& permissions = const_cast<PermissionWidgetRef&>(permissions_);
+    return permissions.hasPermission(QStringLiteral("view_department")) ||
+           permissions.hasPermission(QStringLiteral("update_department")) ||
+           permissions.hasPermission(QStringLiteral("delete_department"));
+}
+
+void OrganizationChartCanvas::selectDepartment(const QString& departmentId) {
+    if (placedById_.contains(departmentId)) {
+        container_.read(selectedDepartmentIdProvider).set(departmentId);
+    }
+}
+
+void OrganizationChartCanvas::openMenuOf(const QString& departmentId) {
+    if (!cardsShowMenu()) {
+        return;
+    }
+    if (const std::optional<QRectF> button = menuButtonRect(departmentId)) {
+        openCardMenu(departmentId, *button);
+    }
+}
+
+void OrganizationChartCanvas::openAddMenuOfSelected() {
+    if (const std::optional<QRectF> add = addButtonRect()) {
+        const Department* selected = index_->find(*selectedId_);
+        openAddMenu(*selectedId_, selected && selected->isTopLevel(), *add);
+    }
 }
 
 qreal OrganizationChartCanvas::scale() const {
@@ -330,9 +418,7 @@ void OrganizationChartCanvas::paintPlane(QPainter& painter, const QRectF& viewpo
         theme.colorScheme.isDark(), theme.colorScheme.surface,   theme.colorScheme.outlineVariant(),
         theme.colorScheme.primary,  theme.colorScheme.onSurface, appColors(this).mutedText};
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const bool showsMenu = permissions_.hasPermission(QStringLiteral("view_department")) ||
-                           permissions_.hasPermission(QStringLiteral("update_department")) ||
-                           permissions_.hasPermission(QStringLiteral("delete_department"));
+    const bool showsMenu = cardsShowMenu();
     const DepartmentNodeCard::AvatarImage avatar = [this](const DepartmentMember& member) {
         return member.profile ? avatarImage(*member.profile) : QImage();
     };
@@ -379,8 +465,18 @@ void OrganizationChartCanvas::paintPlane(QPainter& painter, const QRectF& viewpo
             picture.surface = look.surface.rgba();
             picture.texts = &texts;
         }
-        painter.drawImage(QPointF(box.left() - kOrgCardBleed, box.top() - kOrgCardBleed),
-                          picture.image);
+        const QPointF at(box.left() - kOrgCardBleed, box.top() - kOrgCardBleed);
+        const bool fading = selectionFade_->state() == QAbstractAnimation::Running &&
+                            (selected || deselectingId_ == department.id);
+        if (fading) {
+            // The former look underneath, the new one over it as the fade goes.
+            const DepartmentNodeCard former(department, !selected,
+                                            index_->childCount(department.id), showsMenu);
+            former.paint(painter, box.topLeft(), look, texts, menuIcon_, avatar);
+            painter.setOpacity(selectionFade_->currentValue().toReal());
+        }
+        painter.drawImage(at, picture.image);
+        painter.setOpacity(1);
     }
     if (selectedId_ && placedById_.contains(*selectedId_) &&
         permissions_.hasPermission(QStringLiteral("create_department"))) {
@@ -475,9 +571,7 @@ void OrganizationChartCanvas::handleClick(const QPointF& viewportPoint) {
     }
     const Department& department = index_->departments()[placed_[*hit].first];
     const std::optional<QRectF> menuButton = menuButtonRect(department.id);
-    const bool showsMenu = permissions_.hasPermission(QStringLiteral("view_department")) ||
-                           permissions_.hasPermission(QStringLiteral("update_department")) ||
-                           permissions_.hasPermission(QStringLiteral("delete_department"));
+    const bool showsMenu = cardsShowMenu();
     if (showsMenu && menuButton && menuButton->contains(viewportPoint)) {
         openCardMenu(department.id, *menuButton);
         return;

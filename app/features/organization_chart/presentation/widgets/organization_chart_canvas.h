@@ -20,6 +20,17 @@ class InkIconButton;
 class OrganizationIndex;
 class ProviderContainer;
 class QLabel;
+class QVariantAnimation;
+class OrganizationChartCanvas;
+
+// The plane's viewport: a widget of its own class so screen readers get the canvas's cards as
+// its children.
+class OrganizationChartViewport : public QWidget {
+    Q_OBJECT
+public:
+    explicit OrganizationChartViewport(OrganizationChartCanvas* canvas);
+    OrganizationChartCanvas* canvas() const;
+};
 
 // The chart's plane: every card, connector and the add button painted by one view through a
 // transform (pan by dragging, zoom by wheel, pinch or the toolbar), only what lies in the
@@ -59,6 +70,22 @@ public:
 
     // Paints the part of the plane inside `viewportRect` (viewport coordinates).
     void paintPlane(QPainter& painter, const QRectF& viewportRect);
+
+    // What a screen reader offers: the placed cards in list order, each pressable as a tap
+    // selects it, with its menu button and (on the selected card) the add button.
+    QStringList placedDepartmentIds() const;
+    QString departmentName(const QString& departmentId) const;
+    bool isSelected(const QString& departmentId) const { return selectedId_ == departmentId; }
+    bool cardsShowMenu() const;
+    void selectDepartment(const QString& departmentId);
+    void openMenuOf(const QString& departmentId);
+    void openAddMenuOfSelected();
+    // The selection's 200 ms change of frame and fill.
+    QVariantAnimation* selectionFade() const { return selectionFade_; }
+
+signals:
+    // Another department list: what screen readers hold of the former cards is stale.
+    void accessibleCardsChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -111,6 +138,9 @@ private:
     QList<std::pair<int, QRectF>> placed_;
     QHash<QString, int> placedById_;
     std::optional<QString> selectedId_;
+    // The card losing the selection while the fade runs.
+    std::optional<QString> deselectingId_;
+    QVariantAnimation* selectionFade_ = nullptr;
     QImage menuIcon_;
     QImage plusIcon_;
     QHash<QString, AvatarSlot> avatars_;
