@@ -5,6 +5,11 @@
 //   bench_start_to_shell --home DIR   starts the app as the host does on that session and prints
 //                                     "first_paint_ms <N>"
 //
+//   bench_start_to_shell --seed DIR --conversations N
+//                                     also caches N conversations of the chat list
+//   VELMORA_BENCH_UNTIL=list           waits for the first paint of the chat list with rows
+//                                     instead and prints "first_list_paint_ms <N>"
+//
 // N counts from VELMORA_BENCH_LAUNCH_NS (CLOCK_REALTIME in ns, `date +%s%N` just before the
 // launch); without it, from the kernel's process start time (10 ms resolution).
 // VELMORA_BENCH_TRACE=1 prints checkpoints to stderr.
@@ -17,10 +22,13 @@
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/secure_store/secure_store.h"
 #include "core/secure_store/secure_token_store.h"
+#include "core/socket/check/conversation_list_key.h"
 #include "features/auth/data/error_report_scope.h"
 #include "features/auth/data/session_pref_keys.h"
 #include "features/auth/domain/login_response.h"
 #include "features/auth/presentation/session_providers.h"
+#include "features/conversation/data/datasources/conversation_local_data_source.h"
+#include "features/conversation/presentation/report/providers/report_providers.h"
 #include "shared/main_layout/main_layout.h"
 #include "utils/shared_pref_utils.h"
 
@@ -29,10 +37,15 @@
 
 #include "integrations/reporting_application.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QListView>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
@@ -162,7 +175,41 @@ private:
     std::shared_ptr<InMemorySecureStore> inner_;
 };
 
-int benchSeed(int& argc, char** argv, const QString& dir) {
+// `count` group conversations of company "c1", a minute apart, each with a latest message.
+QList<ConversationModel> benchConversations(int count) {
+    const QDateTime base = QDateTime::currentDateTimeUtc().addDays(-30);
+    QList<ConversationModel> models;
+    models.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QString id = QStringLiteral("bench-conv-%1").arg(i);
+        const QString at = base.addSecs(60LL * i).toString(Qt::ISODateWithMs);
+        models.append(ConversationModel::fromJson(QJsonObject{
+            {"id", id},
+            {"slug", "slug-" + id},
+            {"name", QStringLiteral("Team %1").arg(i)},
+            {"type", "group"},
+            {"ai_action", "none"},
+            {"company_id", "c1"},
+            {"unseen_messages_count", i % 5},
+            {"participant_count", 4},
+            {"participant_status", "active"},
+            {"created_at", at},
+            {"updated_at", at},
+            {"latest_message",
+             QJsonObject{{"id", id + "-m"},
+                         {"sender", "Aye Chan"},
+                         {"sender_id", "8"},
+                         {"type", "receive"},
+                         {"message_type", "text"},
+                         {"message", QStringLiteral("Shipment %1 is on its way").arg(i)},
+                         {"created_at", at},
+                         {"updated_at", at}}},
+        }));
+    }
+    return models;
+}
+
+int benchSeed(int& argc, char** argv, const QString& dir, int conversations) {
     benchUseHome(dir);
     benchUseSettings();
     QApplication application(argc, argv);
@@ -196,6 +243,14 @@ int benchSeed(int& argc, char** argv, const QString& dir) {
         reply.companies = QList<Company>{company};
         reply.currentCompany = company;
         container.read(sessionProvider).saveSession(reply);
+        if (conversations > 0) {
+            runTask(
+                container.read(conversationLocalDataSourceProvider)
+                    ->reconcileConversations(QDateTime::currentDateTime(), QStringLiteral("c1"),
+                                             benchConversations(conversations), true,
+                                             conversationListTypeName(ConversationListType::chat)),
+                60000);
+        }
         // The writes run on the preferences' writer thread; their completions come back here.
         QElapsedTimer waited;
         waited.start();
@@ -214,19 +269,20 @@ int benchSeed(int& argc, char** argv, const QString& dir) {
     return 0;
 }
 
-// Stops the clock at the first paint of the shell; traces the milestones on the way.
+// Stops the clock at the first paint of the shell (or of the chat list); traces the milestones on
+// the way.
 class BenchFirstPaintWatch final : public QObject {
 public:
+    explicit BenchFirstPaintWatch(bool untilList) : untilList_(untilList) {}
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type == QEvent::Paint && qobject_cast<MainLayout*>(watched)) {
-            const double ms = benchElapsedMs();
-            benchTrace("MainLayout first paint");
-            std::printf("first_paint_ms %.1f\n", ms);
-            std::fflush(stdout);
-            std::fflush(stderr);
-            // Teardown is not measured; the stores write atomically, so stopping here is safe.
-            std::_Exit(ms >= 0 ? 0 : 1);
+        if (untilList_) {
+            if (type == QEvent::Paint && isChatListWithRows(watched)) {
+                stop("first_list_paint_ms", "chat list first paint with rows");
+            }
+        } else if (type == QEvent::Paint && qobject_cast<MainLayout*>(watched)) {
+            stop("first_paint_ms", "MainLayout first paint");
         }
         if (benchTracing && watched->isWidgetType()) {
             traceMilestone(static_cast<QWidget*>(watched), type);
@@ -235,6 +291,24 @@ public:
     }
 
 private:
+    // The viewport of the chat list ("conversationRows") once it has rows to paint.
+    static bool isChatListWithRows(QObject* watched) {
+        auto* list = watched->parent() ? qobject_cast<QListView*>(watched->parent()) : nullptr;
+        return list && list->viewport() == watched &&
+               list->objectName() == QLatin1String("conversationRows") && list->model() &&
+               list->model()->rowCount() > 0;
+    }
+
+    // Teardown is not measured; the stores write atomically, so stopping here is safe.
+    [[noreturn]] static void stop(const char* key, const char* label) {
+        const double ms = benchElapsedMs();
+        benchTrace(label);
+        std::printf("%s %.1f\n", key, ms);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(ms >= 0 ? 0 : 1);
+    }
+
     void traceMilestone(QWidget* widget, QEvent::Type type) {
         const QString name = QString::fromLatin1(widget->metaObject()->className());
         switch (type) {
@@ -283,6 +357,7 @@ private:
     bool anyPaint_ = false;
     bool anyUpdate_ = false;
     bool layoutBuilt_ = false;
+    bool untilList_ = false;
 };
 
 int benchRun(int& argc, char** argv, const QString& dir) {
@@ -301,7 +376,8 @@ int benchRun(int& argc, char** argv, const QString& dir) {
     runTask(memory->write(SecureTokenStore::tokenKey(), QString::fromLatin1(kBenchToken)));
     SecureStore::setInstance(std::make_shared<BenchTracingSecureStore>(memory));
 
-    BenchFirstPaintWatch watch;
+    const bool untilList = qEnvironmentVariable("VELMORA_BENCH_UNTIL") == QLatin1String("list");
+    BenchFirstPaintWatch watch(untilList);
     application.installEventFilter(&watch);
 
     MainWindow window;
@@ -313,7 +389,7 @@ int benchRun(int& argc, char** argv, const QString& dir) {
     QTimer::singleShot(0, [] { benchTrace("event loop running"); });
     // A shell that never paints is a failure, not a hang.
     QTimer::singleShot(30000, [] {
-        std::fprintf(stderr, "no paint of MainLayout within 30 s\n");
+        std::fprintf(stderr, "no paint of the awaited widget within 30 s\n");
         std::_Exit(2);
     });
     return application.exec();
@@ -330,18 +406,22 @@ int main(int argc, char** argv) {
     }
     QString seedDir;
     QString homeDir;
+    int conversations = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
             seedDir = QString::fromLocal8Bit(argv[++i]);
+        } else if (std::strcmp(argv[i], "--conversations") == 0 && i + 1 < argc) {
+            conversations = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--home") == 0 && i + 1 < argc) {
             homeDir = QString::fromLocal8Bit(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--seed DIR | --home DIR]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--seed DIR [--conversations N] | --home DIR]\n",
+                         argv[0]);
             return 64;
         }
     }
     if (!seedDir.isEmpty()) {
-        return benchSeed(argc, argv, seedDir);
+        return benchSeed(argc, argv, seedDir, conversations);
     }
     return benchRun(argc, argv, homeDir);
 }

@@ -5,10 +5,15 @@
 #   BUILD_DIR   build folder (default build-bench)
 #   RUNS        number of measured runs (default 10)
 #   VELMORA_BENCH_TRACE=1  checkpoints of every run on stderr
+#   UNTIL=list  to the first painted chat list instead, with CONVERSATIONS (default 1000)
+#               conversations cached
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export BUILD_DIR="${BUILD_DIR:-$root/build-bench}"
 runs="${RUNS:-10}"
+until="${UNTIL:-shell}"
+conversations=0
+[ "$until" = list ] && conversations="${CONVERSATIONS:-1000}"
 bench="$BUILD_DIR/bin/bench_start_to_shell"
 
 buildlog=$(mktemp)
@@ -23,7 +28,7 @@ export QT_QPA_PLATFORM=offscreen
 errout=/dev/null
 [ "${VELMORA_BENCH_TRACE:-0}" = 1 ] && errout=/dev/stderr
 
-"$bench" --seed "$scratch/seed" >/dev/null 2>"$errout"
+"$bench" --seed "$scratch/seed" --conversations "$conversations" >/dev/null 2>"$errout"
 # One unmeasured start, so the files a first start creates exist as they would for a returning user.
 VELMORA_BENCH_TRACE=0 "$bench" --home "$scratch/seed" >/dev/null 2>&1
 
@@ -31,8 +36,9 @@ times=()
 for i in $(seq 1 "$runs"); do
   rm -rf "$scratch/run"
   cp -a "$scratch/seed" "$scratch/run"
-  line=$(VELMORA_BENCH_LAUNCH_NS=$(date +%s%N) "$bench" --home "$scratch/run" 2>"$errout")
-  ms=${line#first_paint_ms }
+  line=$(VELMORA_BENCH_UNTIL="$until" VELMORA_BENCH_LAUNCH_NS=$(date +%s%N) \
+    "$bench" --home "$scratch/run" 2>"$errout")
+  ms=${line#* }
   echo "run $i: $ms ms"
   times+=("$ms")
 done

@@ -801,6 +801,7 @@ QJsonObject DevChatWorld::lastSeenJson(Conversation& conversation, const QString
 QJsonObject DevChatWorld::conversationJson(Conversation& c, const QString& viewerId) {
     QJsonArray participants;
     QString name = c.name;
+    QJsonValue photo;
     for (const QString& id : c.participantIds) {
         const Person* p = person(id);
         if (!p) {
@@ -808,9 +809,12 @@ QJsonObject DevChatWorld::conversationJson(Conversation& c, const QString& viewe
         }
         participants.append(
             QJsonObject{{"user_id", p->id}, {"name", p->name}, {"email", p->email}});
-        // A direct chat is named after the other person.
+        // A direct chat is named after the other person and shows their photo.
         if (c.type == QLatin1String("private") && id != viewerId) {
             name = p->name;
+            photo = QStringLiteral("http://127.0.0.1:%1/dev-avatars/%2.png")
+                        .arg(static_cast<FakeBackend*>(parent())->httpPort())
+                        .arg(p->id);
         }
     }
     QJsonObject json{{"id", c.id},
@@ -830,6 +834,7 @@ QJsonObject DevChatWorld::conversationJson(Conversation& c, const QString& viewe
                      {"is_chat_role_participant", c.chatRoleIds.contains(viewerId)},
                      {"is_banned", c.bannedIds.contains(viewerId)},
                      {"is_archived", false},
+                     {"photo", photo},
                      {"created_at", isoText(c.createdAt)},
                      {"updated_at", isoText(c.updatedAt)}};
     if (c.aiAction == QLatin1String("feed")) {

@@ -22,6 +22,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLayout>
 
 namespace {
 
@@ -83,48 +84,82 @@ bool saveArchiveShots(QWidget& window, MyApp& app, ProviderContainer& container,
     invited.insert("participant_count", 6);
     const Conversation invitation = ConversationModel::fromJson(invited);
     bool ok = true;
-    for (const auto& [screen, name] : screens) {
-        for (const auto& [mode, myanmar] : looks) {
-            ThemeController::instance().setThemeMode(mode);
-            app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
-            // The still backend answers; the probe of the tool's first address must not hold
-            // the archive's requests back as offline.
-            container.read(checkHasInternetProvider).set(true);
-            std::optional<TaskResult<void>> sheet;
-            std::optional<TaskResult<bool>> confirm;
-            if (screen == ArchiveScreen::invitation) {
-                navigator->push(new PageRoute(new InvitationAcceptView(
-                    container, invitation, InvitationAcceptView::chatListKeyFor({}, invitation))));
-            } else if (screen == ArchiveScreen::createSheet) {
-                sheet.emplace(CreateConversationSideSheet::show(
-                    &window, container,
-                    [](QString, QStringList, bool, bool) -> QCoro::Task<void> { co_return; }));
+    // The archive also at a phone's width, where its list and detail stack.
+    const QSize before = window.size();
+    QLayout::SizeConstraint constraint = QLayout::SetDefaultConstraint;
+    if (window.layout()) {
+        constraint = window.layout()->sizeConstraint();
+    }
+    for (const auto& [screen, baseName] : screens) {
+        const bool narrowToo =
+            screen == ArchiveScreen::section || screen == ArchiveScreen::restoreSheet;
+        for (const bool narrow : {false, true}) {
+            if (narrow && !narrowToo) {
+                continue;
+            }
+            if (narrow) {
+                if (window.layout()) {
+                    window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+                }
+                window.setMinimumSize(0, 0);
+                window.resize(420, 860);
             } else {
-                auto* page = buildPersonalSettingsStandIn(container, &window);
-                navigator->push(new PageRoute(page));
-                settleUntil(
-                    [page] {
-                        auto* section = page->findChild<ArchivedChatSection*>();
-                        return section && section->detail() != nullptr;
-                    },
-                    3000);
-                if (screen == ArchiveScreen::restoreSheet) {
-                    auto* section = page->findChild<ArchivedChatSection*>();
-                    if (section && section->detail()) {
-                        confirm.emplace(ArchiveConfirmSideSheet::show(
-                            &window, container, section->detail()->conversation(), true));
-                    }
+                window.resize(before);
+                if (window.layout()) {
+                    window.layout()->setSizeConstraint(constraint);
                 }
             }
-            settleFor(500);
-            const QString shot =
-                QString::fromLatin1(name) +
-                (mode == AppThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light")) +
-                (myanmar ? QStringLiteral("_my") : QStringLiteral("_en"));
-            ok = save(window, shot) && ok;
-            navigator->popUntilFirst();
-            settleFor(100);
+            settleFor(200);
+            const QString name =
+                QString::fromLatin1(baseName) + (narrow ? QStringLiteral("_420") : QString());
+            for (const auto& [mode, myanmar] : looks) {
+                ThemeController::instance().setThemeMode(mode);
+                app.localizations()->setLocale(myanmar ? AppLocale::myanmar()
+                                                       : AppLocale::english());
+                // The still backend answers; the probe of the tool's first address must not hold
+                // the archive's requests back as offline.
+                container.read(checkHasInternetProvider).set(true);
+                std::optional<TaskResult<void>> sheet;
+                std::optional<TaskResult<bool>> confirm;
+                if (screen == ArchiveScreen::invitation) {
+                    navigator->push(new PageRoute(new InvitationAcceptView(
+                        container, invitation,
+                        InvitationAcceptView::chatListKeyFor({}, invitation))));
+                } else if (screen == ArchiveScreen::createSheet) {
+                    sheet.emplace(CreateConversationSideSheet::show(
+                        &window, container,
+                        [](QString, QStringList, bool, bool) -> QCoro::Task<void> { co_return; }));
+                } else {
+                    auto* page = buildPersonalSettingsStandIn(container, &window);
+                    navigator->push(new PageRoute(page));
+                    settleUntil(
+                        [page] {
+                            auto* section = page->findChild<ArchivedChatSection*>();
+                            return section && section->detail() != nullptr;
+                        },
+                        3000);
+                    if (screen == ArchiveScreen::restoreSheet) {
+                        auto* section = page->findChild<ArchivedChatSection*>();
+                        if (section && section->detail()) {
+                            confirm.emplace(ArchiveConfirmSideSheet::show(
+                                &window, container, section->detail()->conversation(), true));
+                        }
+                    }
+                }
+                settleFor(500);
+                const QString shot = name +
+                                     (mode == AppThemeMode::dark ? QStringLiteral("_dark")
+                                                                 : QStringLiteral("_light")) +
+                                     (myanmar ? QStringLiteral("_my") : QStringLiteral("_en"));
+                ok = save(window, shot) && ok;
+                navigator->popUntilFirst();
+                settleFor(100);
+            }
         }
+    }
+    window.resize(before);
+    if (window.layout()) {
+        window.layout()->setSizeConstraint(constraint);
     }
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     app.localizations()->setLocale(AppLocale::english());

@@ -27,11 +27,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -657,4 +660,69 @@ TEST_F(ChatReportPageTest, CreatingAGroupToastsItsFailureOrRefreshesTheFetchedLi
     toasts.shown.clear();
     finish(page.createConversation(QStringLiteral("Night shift"), {}, false, false));
     EXPECT_EQ(toasts.texts(), QStringList{"Error: Company information not available"});
+}
+
+namespace {
+
+QByteArray chatRowPhotoPng(const QColor& colour) {
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QColor chatRowPixel(QListView* list, int row, QPoint offset) {
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    return list->viewport()->grab().toImage().pixelColor(rect.topLeft() + offset);
+}
+
+} // namespace
+
+TEST_F(ChatReportPageTest, ARowWithAPhotoShowsItOnceFetchedAndOthersKeepTheirLetter) {
+    h.backend.on("GET", QStringLiteral("/photos/ann.png"), [](const FakeHttpRequest&) {
+        return FakeHttpReply::bytes(200, chatRowPhotoPng(QColor(200, 30, 30)), "image/png");
+    });
+    const QString photo =
+        QStringLiteral("http://127.0.0.1:%1/photos/ann.png").arg(h.backend.httpPort());
+    serveLists(QJsonArray{sectionRow(1, 9, 0, {{"photo", photo}}), sectionRow(2, 5, 0),
+                          sectionRow(3, 3, 0, {{"photo", "file:///etc/hostname"}}),
+                          sectionRow(4, 1, 0)},
+               QJsonArray{});
+    ChatReportPage& page = openLoaded(kWide);
+    QListView* list = page.panel(ChatReportTab::chat)->list();
+    // The avatar's middle: 16 px in, 45 px round, centred in the 72 px row.
+    const QPoint avatarMiddle(16 + 22, 36);
+    EXPECT_TRUE(until([&] { return chatRowPixel(list, 0, avatarMiddle) == QColor(200, 30, 30); }));
+    const QColor letterDisc = chatRowPixel(list, 1, avatarMiddle + QPoint(-14, 0));
+    EXPECT_NE(letterDisc, QColor(200, 30, 30));
+    // A photo that is no web address is never opened: its row keeps the letter disc.
+    EXPECT_EQ(chatRowPixel(list, 2, avatarMiddle + QPoint(-14, 0)), letterDisc);
+}
+
+TEST_F(ChatReportPageTest, TheSelectionTintMovesBetweenRowsOver200Ms) {
+    ChatReportPage& page = openLoaded(kWide);
+    ConversationListPanel* panel = page.panel(ChatReportTab::chat);
+    QListView* list = panel->list();
+    // A blank spot of the row, right of its texts and below its time.
+    const QPoint blank(list->viewport()->width() - 6, 4);
+    const QColor plain = chatRowPixel(list, 2, blank);
+    clickRow(page, 0);
+    panel->selectionFade()->setCurrentTime(200);
+    const QColor tinted = chatRowPixel(list, 0, blank);
+    ASSERT_NE(tinted, plain);
+
+    clickRow(page, 1);
+    ASSERT_EQ(panel->selectionFade()->state(), QAbstractAnimation::Running);
+    panel->selectionFade()->setCurrentTime(100);
+    const QColor leaving = chatRowPixel(list, 0, blank);
+    const QColor arriving = chatRowPixel(list, 1, blank);
+    EXPECT_NE(leaving, tinted);
+    EXPECT_NE(leaving, plain);
+    EXPECT_NE(arriving, plain);
+    panel->selectionFade()->setCurrentTime(200);
+    EXPECT_EQ(chatRowPixel(list, 0, blank), plain);
+    EXPECT_EQ(chatRowPixel(list, 1, blank), tinted);
 }

@@ -2,6 +2,7 @@
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/fields/common_search_field.h"
+#include "common_widget/images/image_cache_provider.h"
 #include "common_widget/permission/permission_widget_ref.h"
 #include "common_widget/scaffold/toggle_app_drawer.h"
 #include "core/socket/check/conversation_socket_check_coordinator.h"
@@ -168,6 +169,7 @@ ChatReportPage::ChatReportPage(ProviderContainer& container, int initialTab, QWi
         auto* panel = new ConversationListPanel(type == ConversationListType::report,
                                                 std::move(actions), tabs_);
         panel->setObjectName(QStringLiteral("conversationListPanel_%1").arg(int(tab)));
+        panel->setImageCache(container_.read(imageCacheProvider));
         panels_[std::size_t(tab)] = panel;
         tabs_->addWidget(panel);
     }

@@ -1,5 +1,8 @@
 #include "features/conversation/presentation/pages/chat_search_page.h"
 
+#include "common_widget/images/image_cache_provider.h"
+#include "features/conversation/presentation/widgets/chat_list/conversation_avatar_images.h"
+
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/fields/common_search_field.h"
@@ -117,7 +120,14 @@ ChatSearchPage::ChatSearchPage(ProviderContainer& container, QWidget* parent)
         models_[i]->setLabels(texts.reactor_you(), texts.chat_report_new_invitation());
         auto* rows = new QListView(resultsHost);
         rows->setModel(models_[i]);
-        rows->setItemDelegate(new ConversationListItem(rows));
+        auto* delegate = new ConversationListItem(rows);
+        if (!avatarImages_) {
+            avatarImages_ = new ConversationAvatarImages(container_.read(imageCacheProvider), this);
+        }
+        delegate->setAvatarImages(avatarImages_);
+        connect(avatarImages_, &ConversationAvatarImages::changed, rows->viewport(),
+                qOverload<>(&QWidget::update));
+        rows->setItemDelegate(delegate);
         rows->setFrameShape(QFrame::NoFrame);
         rows->setUniformItemSizes(true);
         rows->setSelectionMode(QAbstractItemView::NoSelection);

@@ -48,6 +48,7 @@ private:
     std::array<ConversationListKey, 3> keys() const;
 
     ProviderContainer& container_;
+    class ConversationAvatarImages* avatarImages_ = nullptr;
     CommonSearchField* field_ = nullptr;
     QStackedLayout* body_ = nullptr;
     QWidget* idle_ = nullptr;

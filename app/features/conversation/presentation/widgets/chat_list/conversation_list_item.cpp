@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_item.h"
 
 #include "features/conversation/presentation/widgets/chat_list/buzz_ring_effect.h"
+#include "features/conversation/presentation/widgets/chat_list/conversation_avatar_images.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_model.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/delta/delta_text.h"
@@ -14,6 +15,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmapCache>
 
 namespace {
@@ -148,9 +150,15 @@ void ConversationListItem::paint(QPainter* painter, const QStyleOptionViewItem& 
             BuzzRingEffect::paintRings(painter, frame, dark, elapsedMs_);
         }
     }
+    qreal tintStrength = 0;
     if (index.data(ConversationListModel::SelectedRole).toBool()) {
+        tintStrength = selectionProgress_;
+    } else if (!slug.isEmpty() && slug == fadingOutSlug_) {
+        tintStrength = 1 - selectionProgress_;
+    }
+    if (tintStrength > 0) {
         QColor tint = theme.colorScheme.primary;
-        tint.setAlphaF(0.10);
+        tint.setAlphaF(0.10 * tintStrength);
         painter->fillRect(rect, tint);
     }
     if (model->at(index.row()).isBanned) {
@@ -158,6 +166,13 @@ void ConversationListItem::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     paintRow(painter, option, index, rect);
     painter->restore();
+}
+
+QImage ConversationListItem::photoFor(const Conversation& conversation, int side) const {
+    if (!avatarImages_ || !conversation.photo || conversation.photo->isEmpty()) {
+        return {};
+    }
+    return avatarImages_->imageFor(*conversation.photo, side);
 }
 
 void ConversationListItem::paintRow(QPainter* painter, const QStyleOptionViewItem& option,
@@ -182,6 +197,14 @@ void ConversationListItem::paintRow(QPainter* painter, const QStyleOptionViewIte
         painter->drawEllipse(avatar);
         painter->drawPixmap(QPointF(avatar.center().x() - 11, avatar.center().y() - 11),
                             conversationItemIcon(kConversationReportIcon, 22, dpr, Qt::white));
+    } else if (const QImage photo = photoFor(conversation, qRound(kAvatarSize * dpr));
+               !photo.isNull()) {
+        QPainterPath circle;
+        circle.addEllipse(avatar);
+        painter->save();
+        painter->setClipPath(circle, Qt::IntersectClip);
+        painter->drawImage(avatar, photo);
+        painter->restore();
     } else {
         painter->setBrush(dark ? QColor(0xFF252C5A) : QColor(0xFFDFE2FF));
         painter->drawEllipse(avatar);

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class ConversationAvatarImages;
+
 // What a conversation row says, decided apart from the drawing.
 struct ConversationRowTexts {
     QString name;
@@ -63,15 +65,27 @@ public:
     }
     // How many blurred previews were rendered (not taken from the cache).
     int blurRenders() const { return blurRenders_; }
+    // Where rows with a photo get it; without, every row shows its letter.
+    void setAvatarImages(ConversationAvatarImages* images) { avatarImages_ = images; }
+    // The selection's tint comes in on the selected row and leaves `previousSlug` as
+    // `progress` goes from 0 to 1.
+    void setSelectionFade(const QString& previousSlug, qreal progress) {
+        fadingOutSlug_ = previousSlug;
+        selectionProgress_ = progress;
+    }
 
 private:
     void paintRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index,
                   const QRectF& rect) const;
+    QImage photoFor(const Conversation& conversation, int side) const;
     QPixmap blurredPreview(const QString& text, const QFont& font, const QColor& color, int width,
                            qreal dpr) const;
 
     qint64 elapsedMs_ = 0;
     bool still_ = false;
+    ConversationAvatarImages* avatarImages_ = nullptr;
+    QString fadingOutSlug_;
+    qreal selectionProgress_ = 1;
     QString swipeSlug_;
     qreal swipeProgress_ = 0;
     mutable QCache<QString, QPixmap> blurCache_{200};

@@ -1,5 +1,7 @@
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_model.h"
 
+#include <utility>
+
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_item.h"
 
 void ConversationListModel::setRows(QList<Conversation> rows) {
@@ -26,13 +28,13 @@ void ConversationListModel::setSelectedSlug(const QString& slug) {
     if (slug == selectedSlug_) {
         return;
     }
-    const int before = rowOfSlug(selectedSlug_);
-    selectedSlug_ = slug;
-    for (const int row : {before, rowOfSlug(slug)}) {
+    const QString previous = std::exchange(selectedSlug_, slug);
+    for (const int row : {rowOfSlug(previous), rowOfSlug(slug)}) {
         if (row >= 0) {
             emit dataChanged(index(row), index(row), {SelectedRole});
         }
     }
+    emit selectedSlugChanged(previous);
 }
 
 void ConversationListModel::emitRole(const QSet<QString>& before, const QSet<QString>& after,

@@ -51,6 +51,10 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
+signals:
+    // Another row (or none) is the selection now; `before` was.
+    void selectedSlugChanged(const QString& before);
+
 private:
     void emitRole(const QSet<QString>& before, const QSet<QString>& after, int role, bool byId);
 

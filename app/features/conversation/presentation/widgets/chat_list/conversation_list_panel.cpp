@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_panel.h"
 
 #include "common_widget/app_loading_indicator.h"
+#include "features/conversation/presentation/widgets/chat_list/conversation_avatar_images.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_item.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_model.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_views.h"
@@ -136,6 +137,25 @@ ConversationListPanel::ConversationListPanel(bool reportMode, Actions actions, Q
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->viewport()->installEventFilter(this);
+    selectionFade_ = new QVariantAnimation(this);
+    selectionFade_->setDuration(200);
+    selectionFade_->setStartValue(0.0);
+    selectionFade_->setEndValue(1.0);
+    connect(selectionFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        delegate_->setSelectionFade(fadingOutSlug_, value.toReal());
+        list_->viewport()->update();
+    });
+    connect(model_, &ConversationListModel::selectedSlugChanged, this,
+            [this](const QString& before) {
+                fadingOutSlug_ = before;
+                selectionFade_->stop();
+                if (still_) {
+                    delegate_->setSelectionFade(QString(), 1);
+                    return;
+                }
+                delegate_->setSelectionFade(before, 0);
+                selectionFade_->start();
+            });
     listColumn->addWidget(list_, 1);
     loadingMore_ = AppLoadingIndicator::centered(24, listPage_);
     loadingMore_->setFixedHeight(48);
@@ -243,6 +263,14 @@ QWidget* ConversationListPanel::currentView() const {
 void ConversationListPanel::setCoreMemoryRow(bool visible, bool selected) {
     pinned_->setVisible(visible);
     pinned_->setSelected(selected);
+}
+
+void ConversationListPanel::setImageCache(std::shared_ptr<ImageCache> cache) {
+    delete avatarImages_;
+    avatarImages_ = new ConversationAvatarImages(std::move(cache), this);
+    delegate_->setAvatarImages(avatarImages_);
+    connect(avatarImages_, &ConversationAvatarImages::changed, list_->viewport(),
+            qOverload<>(&QWidget::update));
 }
 
 void ConversationListPanel::setSwipeEnabled(bool enabled) {

@@ -1,5 +1,8 @@
 #pragma once
 
+class ImageCache;
+class QVariantAnimation;
+
 #include "features/conversation/domain/entities/conversation.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_order_cache.h"
 
@@ -9,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class ConversationListItem;
 class ConversationListModel;
@@ -50,6 +54,10 @@ public:
     void setStill(bool still);
     void setLabels(const QString& you, const QString& invitation, const QString& coreMemoryTitle,
                    const QString& coreMemorySubtitle);
+    // Rows with a photo show it once the picture cache has it; until then, their letter.
+    void setImageCache(std::shared_ptr<ImageCache> cache);
+    // The selection tint's 200 ms change from one row to another.
+    QVariantAnimation* selectionFade() const { return selectionFade_; }
 
     ConversationPanelFace face() const { return face_; }
     ConversationListModel* model() const { return model_; }
@@ -99,4 +107,7 @@ private:
     bool pressConsumed_ = false;
     QString swipeSlug_;
     qreal swipeProgress_ = 0;
+    QVariantAnimation* selectionFade_ = nullptr;
+    QString fadingOutSlug_;
+    class ConversationAvatarImages* avatarImages_ = nullptr;
 };
