@@ -140,10 +140,15 @@ bool saveArchiveShots(QWidget& window, MyApp& app, ProviderContainer& container,
                         3000);
                     if (screen == ArchiveScreen::restoreSheet) {
                         auto* section = page->findChild<ArchivedChatSection*>();
-                        if (section && section->detail()) {
-                            confirm.emplace(ArchiveConfirmSideSheet::show(
-                                &window, container, section->detail()->conversation(), true));
-                        }
+                        // A phone's width lists without a detail: the sheet shows over the
+                        // list for the newest row.
+                        const Conversation shown =
+                            section && section->detail()
+                                ? section->detail()->conversation()
+                                : ConversationModel::fromJson(
+                                      stillArchived(1, "Launch 2024", "2025-06-16T09:30:00Z"));
+                        confirm.emplace(
+                            ArchiveConfirmSideSheet::show(&window, container, shown, true));
                     }
                 }
                 settleFor(500);
