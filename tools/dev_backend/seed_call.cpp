@@ -262,8 +262,11 @@ void seedCall(FakeBackend& backend) {
             return refusal;
         }
         QJsonArray rows;
-        for (const QString& id : r.query.allQueryItemValues(QStringLiteral("user_ids[]"))) {
-            rows.append(devCallPresence(id));
+        // The key arrives encoded ("user_ids%5B%5D"); compare it decoded.
+        for (const auto& [key, id] : r.query.queryItems(QUrl::FullyDecoded)) {
+            if (key == QLatin1String("user_ids[]")) {
+                rows.append(devCallPresence(id));
+            }
         }
         return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
     });

@@ -1,6 +1,7 @@
 #include "api_harness.h"
 
 #include "base_repositories/api/report_recorder_interceptor.h"
+#include "core/network/exception_handler.h"
 #include "dev_log_capture.h"
 #include "features/call/data/datasources/voice_call_remote_datasource.h"
 #include "shared/env.h"
@@ -306,7 +307,9 @@ TEST_F(ReportRecorderInterceptorTest, ASecretExchangeIsRecordedWithoutEitherBody
     options.extra.insert(QLatin1String(HttpRequestOptions::suppressBodyLogKey), true);
     auto refused = finish(repo_->postWithOptions(QStringLiteral("/secret-refused"),
                                                  QJsonObject{{"pin", QString(secret)}}, options));
-    ASSERT_TRUE(requestErrorOf(refused));
+    const std::optional<HttpRequestError> refusal = requestErrorOf(refused);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(ExceptionHandler::handleException(*refusal), "boom");
 
     ASSERT_TRUE(spinUntil([&] { return counting_->done >= 4; }, 10000)) << counting_->done;
     const std::vector<faultwick::HttpCallRow> rows = calls();

@@ -190,7 +190,9 @@ TEST(CallAvailability, AFailedPresenceIsNotKept) {
         EXPECT_EQ(presences().error().message, "pbx_down");
         EXPECT_EQ(h.container.read(calleePresenceProvider("u-2")), std::nullopt);
     }
-    // No time passes: the failed value went with its last listener.
+    // Only the zero delay of the screen's own provider passes (the next turn of the loop): the
+    // failed value goes with its last listener, without the five minutes.
+    h.api.time.advance(0);
     auto screen = h.container.listen(calleePresenceProvider("u-2"), [] {});
     ASSERT_TRUE(
         spinUntil([&] { return h.container.read(calleePresenceProvider("u-2")).has_value(); }));

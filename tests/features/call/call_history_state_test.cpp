@@ -180,7 +180,7 @@ TEST(CallHistoryState, PeerStatusesAreLookedUpOncePerSetOfPeers) {
         s.h.api.backend.onJson("GET", "/calls/history", 200, historyPage(0, 30, 31, c.peers));
         s.h.api.backend.on("GET", "/calls/presences", [](const FakeHttpRequest& request) {
             QJsonArray rows;
-            for (const QString& id : request.query.allQueryItemValues("user_ids[]")) {
+            for (const QString& id : presenceIdsOf(request)) {
                 rows.append(QJsonObject{{"user_id", id},
                                         {"has_account", true},
                                         {"connected", true},

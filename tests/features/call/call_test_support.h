@@ -24,6 +24,17 @@ inline QJsonValue callFixture(const QString& name) {
     return jsonFixture(QStringLiteral(CALL_FIXTURES_DIR), name);
 }
 
+// The ids of a presence request, decoded ("user_ids[]" goes as "user_ids%5B%5D").
+inline QStringList presenceIdsOf(const FakeHttpRequest& request) {
+    QStringList ids;
+    for (const auto& [key, value] : request.query.queryItems(QUrl::FullyDecoded)) {
+        if (key == QLatin1String("user_ids[]")) {
+            ids << value;
+        }
+    }
+    return ids;
+}
+
 // Lets replies already on the loopback arrive without moving virtual time.
 inline void settleCallLoopback() {
     for (int i = 0; i < 20; ++i) {

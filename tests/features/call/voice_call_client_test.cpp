@@ -251,7 +251,7 @@ TEST(VoiceCallClient, PresencesSkipOddItemsAndReadLineStatesAsText) {
     EXPECT_EQ(presences[2], (CallPresence{"u-3", false, false, false, CallLineState::unknown}));
     const auto sent = f.h.backend.requestsTo("/calls/presences", "GET");
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent[0].query.allQueryItemValues("user_ids[]"), (QStringList{"u-1", "u-2", "u-3"}));
+    EXPECT_EQ(presenceIdsOf(sent[0]), (QStringList{"u-1", "u-2", "u-3"}));
 }
 
 TEST(VoiceCallClient, LongPresenceListsGoInChunksOfAHundred) {
@@ -261,7 +261,7 @@ TEST(VoiceCallClient, LongPresenceListsGoInChunksOfAHundred) {
     }
     const auto echo = [](const FakeHttpRequest& request) {
         QJsonArray rows;
-        for (const QString& id : request.query.allQueryItemValues("user_ids[]")) {
+        for (const QString& id : presenceIdsOf(request)) {
             rows.append(QJsonObject{{"user_id", id}});
         }
         return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
@@ -278,7 +278,7 @@ TEST(VoiceCallClient, LongPresenceListsGoInChunksOfAHundred) {
         EXPECT_EQ(read, ids);
         QList<qsizetype> sizes;
         for (const FakeHttpRequest& request : f.h.backend.requestsTo("/calls/presences")) {
-            sizes << request.query.allQueryItemValues("user_ids[]").size();
+            sizes << presenceIdsOf(request).size();
         }
         EXPECT_EQ(sizes, (QList<qsizetype>{100, 100, 50}));
     }
