@@ -1,5 +1,6 @@
-// Call replies read into entities from their bytes: presences of a 1,000-member roster (the
-// presence lists follow the whole roster) and a call history page of 1,000 rows.
+// Call replies read into entities: presences of a 1,000-member roster (the presence lists
+// follow the whole roster) and a call history page of 1,000 rows. The data sources start from
+// the body the HTTP client decoded; the "Bytes" runs add that decoding.
 
 #include "features/call/data/datasources/call_log_remote_datasource.h"
 #include "features/call/data/models/voice_call_models.h"
@@ -47,6 +48,18 @@ QByteArray historyReply(int rows) {
 }
 
 void BM_PresenceReply1000(benchmark::State& state) {
+    const QJsonArray rows = QJsonDocument::fromJson(presenceReply(1000))
+                                .object()
+                                .value(QLatin1String("data"))
+                                .toArray();
+    for (auto _ : state) {
+        QList<CallPresence> presences = CallPresenceModel::listFromJson(rows);
+        benchmark::DoNotOptimize(presences);
+    }
+}
+BENCHMARK(BM_PresenceReply1000)->Unit(benchmark::kMillisecond);
+
+void BM_PresenceReply1000Bytes(benchmark::State& state) {
     const QByteArray bytes = presenceReply(1000);
     for (auto _ : state) {
         const QJsonArray rows =
@@ -55,9 +68,18 @@ void BM_PresenceReply1000(benchmark::State& state) {
         benchmark::DoNotOptimize(presences);
     }
 }
-BENCHMARK(BM_PresenceReply1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresenceReply1000Bytes)->Unit(benchmark::kMillisecond);
 
 void BM_HistoryPage1000(benchmark::State& state) {
+    const QJsonValue body = QJsonDocument::fromJson(historyReply(1000)).object();
+    for (auto _ : state) {
+        CallLogPage page = CallLogRemoteDatasource::readPage(body, 0);
+        benchmark::DoNotOptimize(page);
+    }
+}
+BENCHMARK(BM_HistoryPage1000)->Unit(benchmark::kMillisecond);
+
+void BM_HistoryPage1000Bytes(benchmark::State& state) {
     const QByteArray bytes = historyReply(1000);
     for (auto _ : state) {
         CallLogPage page =
@@ -65,7 +87,7 @@ void BM_HistoryPage1000(benchmark::State& state) {
         benchmark::DoNotOptimize(page);
     }
 }
-BENCHMARK(BM_HistoryPage1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryPage1000Bytes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -44,6 +44,32 @@ TEST(CallHistoryData, RowsBecomeEntriesWithTheirDefaults) {
     EXPECT_TRUE(page.hasMore());
 }
 
+TEST(CallHistoryData, StartTimesInEveryWrittenForm) {
+    struct Case {
+        QString start;
+        QDateTime expected;
+    } const cases[] = {
+        {"2026-12-01T09:30:00Z", localOf("2026-12-01T09:30:00Z")},
+        {"2026-12-01T09:30:00.250000Z", localOf("2026-12-01T09:30:00.250Z")},
+        {"2026-12-01T09:30:00.5Z", localOf("2026-12-01T09:30:00.500Z")},
+        {"2026-12-01T16:00:00+06:30", localOf("2026-12-01T09:30:00Z")},
+        {"2026-02-30T09:30:00Z", localEpoch()},
+        {"2026-12-01T09:3a:00Z", localEpoch()},
+        {"2026-12-01T09:30:00.Z", localEpoch()},
+        {"", localEpoch()},
+    };
+    for (const Case& c : cases) {
+        const CallLogEntry entry = CallLogModel::fromJson({{"start", c.start}}).toEntity();
+        EXPECT_EQ(entry.startedAt, c.expected) << c.start.toStdString();
+        // Local wall time: what the local zone shows at that moment.
+        EXPECT_EQ(entry.startedAt.toString(Qt::ISODate),
+                  c.expected.toLocalTime()
+                      .toOffsetFromUtc(c.expected.offsetFromUtc())
+                      .toString(Qt::ISODate))
+            << c.start.toStdString();
+    }
+}
+
 TEST(CallHistoryData, PagingFollowsTheMeta) {
     QJsonArray thirty;
     for (int i = 0; i < 30; ++i) {

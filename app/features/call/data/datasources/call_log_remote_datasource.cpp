@@ -30,9 +30,10 @@ CallLogPage CallLogRemoteDatasource::readPage(const QJsonValue& body, qint64 req
     const QJsonArray rows = data.isArray() ? data.toArray() : QJsonArray();
     CallLogPage page;
     page.entries.reserve(rows.size());
+    CallLogLocalTimes clock;
     for (const QJsonValue& row : rows) {
         if (row.isObject()) {
-            page.entries.append(CallLogModel::fromJson(row.toObject()).toEntity());
+            page.entries.append(CallLogModel::fromJson(row.toObject()).toEntity(clock));
         }
     }
     // The count is of the reply's list, skipped items included, as the server pages it.

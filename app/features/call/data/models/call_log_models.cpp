@@ -38,16 +38,72 @@ std::optional<QString> callLogScalarText(const QJsonObject& json, const QString&
     return json_fields::textOf(value);
 }
 
+// The digits of text[from, from + count) as a number; -1 when one is not a digit.
+int callLogDigits(QStringView text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') {
+            return -1;
+        }
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The form the server writes ("2026-12-01T09:30:00Z", with an optional fraction), read
+// without the general parser: history pages hold many rows.
+std::optional<QDateTime> callLogUtcTime(QStringView text) {
+    if (text.size() < 20 || text.back() != u'Z' || text[4] != u'-' || text[7] != u'-' ||
+        text[10] != u'T' || text[13] != u':' || text[16] != u':') {
+        return std::nullopt;
+    }
+    int msec = 0;
+    if (text.size() > 20) {
+        if (text[19] != u'.' && text[19] != u',') {
+            return std::nullopt;
+        }
+        const QStringView fraction = text.mid(20, text.size() - 21);
+        if (fraction.isEmpty() || callLogDigits(fraction, 0, fraction.size()) < 0) {
+            return std::nullopt;
+        }
+        for (qsizetype i = 0; i < 3; ++i) {
+            msec = msec * 10 + (i < fraction.size() ? fraction[i].unicode() - u'0' : 0);
+        }
+    }
+    const QDate date(callLogDigits(text, 0, 4), callLogDigits(text, 5, 2),
+                     callLogDigits(text, 8, 2));
+    const QTime time(callLogDigits(text, 11, 2), callLogDigits(text, 14, 2),
+                     callLogDigits(text, 17, 2), msec);
+    if (!date.isValid() || !time.isValid()) {
+        return std::nullopt;
+    }
+    return QDateTime(date, time, Qt::UTC);
+}
+
 // An ISO-8601 text; one that does not parse counts as absent.
 std::optional<QDateTime> callLogTime(const QJsonObject& json, const QString& key) {
     const std::optional<QString> text = json_fields::strictText(json, key);
     if (!text) {
         return std::nullopt;
     }
+    if (std::optional<QDateTime> utc = callLogUtcTime(*text)) {
+        return utc;
+    }
     return json_fields::parseIsoDateTime(*text);
 }
 
 } // namespace
+
+QDateTime CallLogLocalTimes::toLocal(const QDateTime& time) {
+    const qint64 ms = time.toMSecsSinceEpoch();
+    const qint64 hour = ms >= 0 ? ms / 3'600'000 : (ms + 1) / 3'600'000 - 1;
+    auto found = offsetByHour_.constFind(hour);
+    if (found == offsetByHour_.constEnd()) {
+        found = offsetByHour_.insert(hour, time.toLocalTime().offsetFromUtc());
+    }
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::OffsetFromUTC, *found);
+}
 
 CallLogModel CallLogModel::fromJson(const QJsonObject& json) {
     CallLogModel model;
@@ -74,6 +130,11 @@ CallDirection CallLogModel::mapDirection(const QString& direction, bool answered
 }
 
 CallLogEntry CallLogModel::toEntity() const {
+    CallLogLocalTimes clock;
+    return toEntity(clock);
+}
+
+CallLogEntry CallLogModel::toEntity(CallLogLocalTimes& clock) const {
     CallLogEntry entry;
     entry.id = id;
     entry.name = peerName;
@@ -81,7 +142,7 @@ CallLogEntry CallLogModel::toEntity() const {
     entry.peerNumber = peerNumber;
     entry.direction = mapDirection(direction, answered);
     entry.duration = std::chrono::seconds(durationSeconds);
-    entry.startedAt = (start ? *start : QDateTime::fromMSecsSinceEpoch(0, Qt::UTC)).toLocalTime();
+    entry.startedAt = clock.toLocal(start ? *start : QDateTime::fromMSecsSinceEpoch(0, Qt::UTC));
     return entry;
 }
 
@@ -109,7 +170,8 @@ CallRecordingFile CallRecordingFileModel::toEntity() const {
     file.id = id;
     file.fileUrl = fileUrl;
     if (startedAt) {
-        file.startedAt = startedAt->toLocalTime();
+        CallLogLocalTimes clock;
+        file.startedAt = clock.toLocal(*startedAt);
     }
     file.length = length(startedAt, endedAt);
     file.isStored = status == QLatin1String("stored");

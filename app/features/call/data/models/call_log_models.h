@@ -3,7 +3,19 @@
 #include "features/call/domain/entities/call_detail.h"
 #include "features/call/domain/entities/call_log_entry.h"
 
+#include <QHash>
 #include <QJsonObject>
+
+// Turns server times into local wall time. The local offset is looked up once per hour of
+// UTC time (a lookup asks the system's zone each time), so a long page stays cheap; the
+// times carry that offset.
+class CallLogLocalTimes {
+public:
+    QDateTime toLocal(const QDateTime& time);
+
+private:
+    QHash<qint64, int> offsetByHour_;
+};
 
 // The history row as the server sends it. A key of another JSON type than expected (a text
 // "id", a numeric "start") throws JsonShapeError, which fails the whole reply; null counts
@@ -20,6 +32,7 @@ struct CallLogModel {
 
     static CallLogModel fromJson(const QJsonObject& json);
     CallLogEntry toEntity() const;
+    CallLogEntry toEntity(CallLogLocalTimes& clock) const;
 
 private:
     static CallDirection mapDirection(const QString& direction, bool answered);

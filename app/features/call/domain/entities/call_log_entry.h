@@ -17,7 +17,8 @@ struct CallLogEntry {
     QString peerNumber;
     CallDirection direction = CallDirection::outgoing;
     std::chrono::seconds duration{0};
-    // Local time; the epoch when the server gave no usable start.
+    // Local wall time (with the local offset of that moment); the epoch when the server gave
+    // no usable start.
     QDateTime startedAt;
 
     bool hasNumber() const { return !peerNumber.isEmpty(); }
