@@ -13,7 +13,7 @@ void requireCallText(const QJsonObject& json, const QString& key) {
     (void)strictText(json, key);
 }
 
-QList<IceServer> readIceServers(const QJsonArray& items) {
+QList<IceServer> callSessionIceServers(const QJsonArray& items) {
     QList<IceServer> servers;
     for (const QJsonValue& item : items) {
         if (!item.isObject()) {
@@ -60,7 +60,7 @@ CallSession CallSessionModel::fromJson(const QJsonObject& data) {
     if (expires.isString()) {
         session.expiresAt = json_fields::parseIsoDateTime(expires.toString());
     }
-    session.iceServers = readIceServers(ice.toArray());
+    session.iceServers = callSessionIceServers(ice.toArray());
     return session;
 }
 
