@@ -210,6 +210,22 @@ TEST(CallHistoryState, PeerStatusesAreLookedUpOncePerSetOfPeers) {
     }
 }
 
+TEST(CallHistoryState, ADetailIsLoadedOrFailsWithTheServerMessage) {
+    CallHarness h;
+    h.api.backend.onJson("GET", "/calls/history/101", 200, callFixture("call_detail.json"));
+    h.api.backend.onJson("GET", "/calls/history/102", 404,
+                         QJsonObject{{"message", "call_not_found"}});
+    auto shown = h.container.listen(callDetailProvider("101"), [] {});
+    auto missing = h.container.listen(callDetailProvider("102"), [] {});
+    const auto done = [&](const QString& id) {
+        return !h.container.read(callDetailProvider(id)).state().isLoading();
+    };
+    ASSERT_TRUE(spinUntil([&] { return done("101") && done("102"); }));
+    EXPECT_EQ(h.container.read(callDetailProvider("101")).state().value().recordings.size(), 3);
+    EXPECT_EQ(h.container.read(callDetailProvider("102")).state().error().message,
+              "call_not_found");
+}
+
 TEST(CallHistoryState, ACopyClearsTheLoadMoreErrorUnlessGivenOne) {
     CallLogListState failed;
     failed.entries = {CallLogEntry{}};
