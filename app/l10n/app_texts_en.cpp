@@ -547,8 +547,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::composer_expand_editor, "Expand editor"},
     {K::composer_collapse_editor, "Collapse editor"},
     {K::dismiss_edit_title, "Are you sure to dismiss edit?"},
-    {K::dismiss_edit_message, "Are you sure you want to discard your edits? If you'd like to save "
-                              "your changes, click the \"save\" button."},
+    {K::dismiss_edit_message, "Are you sure you want to discard your edits? If you'd like to save your changes, click the \"save\" button."},
     {K::spell_suggestions_title, "Suggestions"},
     {K::stop_generating, "Stop generating"},
     {K::message_more_actions, "More actions"},
@@ -580,49 +579,31 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::ai_invalid_api_key, "Invalid API key. Please check and try again."},
     {K::ai_test_key, "Test"},
     {K::ai_api_disconnected, "API disconnected successfully"},
-    {K::ai_disconnect_loss,
-     "Loss of Functionality: Once the API is disconnected, all AI-related features (e.g., Chatbot, "
-     "Auto-generation, Analysis) will no longer be available."},
-    {K::ai_disconnect_persistence, "Data Persistence: Your existing AI conversation history will "
-                                   "remain saved and will not be lost."},
-    {K::ai_disconnect_ongoing,
-     "Ongoing Processes: Any AI tasks currently in progress will be terminated immediately."},
-    {K::ai_disconnect_security,
-     "Security & Privacy: Your API key will be permanently removed from our system, and no further "
-     "data will be transmitted to the third-party provider."},
-    {K::ai_disconnect_reconfig, "Re-configuration: You will need to provide a new API key to "
-                                "restore AI functionality in the future."},
-    {K::ai_disconnect_billing, "Billing Context: This action only disconnects the API from this "
-                               "app. To stop being charged, you must manage your subscription "
-                               "directly with the third-party provider (e.g., OpenAI, Anthropic)."},
+    {K::ai_disconnect_loss, "Loss of Functionality: Once the API is disconnected, all AI-related features (e.g., Chatbot, Auto-generation, Analysis) will no longer be available."},
+    {K::ai_disconnect_persistence, "Data Persistence: Your existing AI conversation history will remain saved and will not be lost."},
+    {K::ai_disconnect_ongoing, "Ongoing Processes: Any AI tasks currently in progress will be terminated immediately."},
+    {K::ai_disconnect_security, "Security & Privacy: Your API key will be permanently removed from our system, and no further data will be transmitted to the third-party provider."},
+    {K::ai_disconnect_reconfig, "Re-configuration: You will need to provide a new API key to restore AI functionality in the future."},
+    {K::ai_disconnect_billing, "Billing Context: This action only disconnects the API from this app. To stop being charged, you must manage your subscription directly with the third-party provider (e.g., OpenAI, Anthropic)."},
     {K::ai_active_api, "Active API"},
     {K::ai_api_disconnect, "API Disconnect"},
-    {K::ai_official_pages,
-     "Below are official pages where users can sign up or access API services:"},
+    {K::ai_official_pages, "Below are official pages where users can sign up or access API services:"},
     {K::ai_terms_title, "Terms and Conditions for API Access"},
-    {K::ai_terms_intro, "These Terms and Conditions (\"Terms\") govern your access to and use of "
-                        "the Quorvane Application."},
-    {K::ai_terms_intro_api, "Programming Interface (\"API\") and related services. By accessing or "
-                            "using the API, you agree to comply with these Terms."},
+    {K::ai_terms_intro, "These Terms and Conditions (\"Terms\") govern your access to and use of the Quorvane Application."},
+    {K::ai_terms_intro_api, "Programming Interface (\"API\") and related services. By accessing or using the API, you agree to comply with these Terms."},
     {K::ai_terms_acceptance_title, "1. Acceptance of Terms"},
-    {K::ai_terms_acceptance_body,
-     "By requesting, accessing, or using the API join link, you agree to be bound by these Terms. "
-     "If you do not agree, you must not use the API."},
+    {K::ai_terms_acceptance_body, "By requesting, accessing, or using the API join link, you agree to be bound by these Terms. If you do not agree, you must not use the API."},
     {K::ai_terms_license_title, "2. API Access & License"},
-    {K::ai_terms_license_body,
-     "We grant you a limited, non-exclusive, non-transferable, revocable license to use the API "
-     "solely for lawful business or development purposes in accordance with these Terms."},
+    {K::ai_terms_license_body, "We grant you a limited, non-exclusive, non-transferable, revocable license to use the API solely for lawful business or development purposes in accordance with these Terms."},
     {K::ai_terms_you_will_not, "You agree that you will NOT:"},
     {K::ai_terms_no_reverse, "Reverse engineer or attempt to extract source code"},
     {K::ai_terms_no_illegal, "Use the API for illegal, harmful, or abusive purposes"},
     {K::ai_terms_no_overload, "Exceed rate limits or attempt to overload the system"},
     {K::ai_terms_no_sharing, "Share your API keys with unauthorized parties"},
     {K::ai_terms_security_title, "3. API Keys & Security"},
-    {K::ai_terms_confidentiality,
-     "You are responsible for maintaining the confidentiality of your API credentials."},
+    {K::ai_terms_confidentiality, "You are responsible for maintaining the confidentiality of your API credentials."},
     {K::ai_terms_notify, "You must immediately notify us of any unauthorized use."},
-    {K::ai_terms_liability, "We are not liable for damages resulting from compromised credentials "
-                            "due to your negligence."},
+    {K::ai_terms_liability, "We are not liable for damages resulting from compromised credentials due to your negligence."},
     {K::ai_service_integrations, "AI Service Integrations"},
     {K::ai_chat_integration, "Chat AI Integration"},
     {K::org_chart_title, "Organization Chart"},
@@ -636,21 +617,17 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::org_add_sub_department, "Add Sub-department"},
     {K::org_add_same_level, "Add Same-level"},
     {K::org_delete_title, "Are you sure to Delete?"},
-    {K::org_delete_message,
-     "This will also remove %1 sub-departments nested under it. This action cannot be undone."},
+    {K::org_delete_message, "This will also remove %1 sub-departments nested under it. This action cannot be undone."},
     {K::org_zoom_hint, "Drag to pan · scroll to zoom"},
     {K::org_badge_step_one, "STEP 1 · TOP-LEVEL"},
     {K::org_badge_sub_of, "SUB-DEPARTMENT OF %1"},
     {K::org_badge_same_level_as, "SAME LEVEL AS SIBLINGS OF %1"},
     {K::org_title_first, "Create your first department"},
-    {K::org_subtitle_first, "This will be the root of your organization chart. You can add "
-                            "sub-departments and reorganize later."},
+    {K::org_subtitle_first, "This will be the root of your organization chart. You can add sub-departments and reorganize later."},
     {K::org_title_add_sub, "Add sub-department"},
-    {K::org_subtitle_add_sub,
-     "Create a team that reports into the selected department. You can move it elsewhere later."},
+    {K::org_subtitle_add_sub, "Create a team that reports into the selected department. You can move it elsewhere later."},
     {K::org_title_same_level, "Add same-level department"},
-    {K::org_subtitle_edit, "Update the department name and adjust who is assigned. Sub-departments "
-                           "and links remain unchanged."},
+    {K::org_subtitle_edit, "Update the department name and adjust who is assigned. Sub-departments and links remain unchanged."},
     {K::org_department_name, "Department Name"},
     {K::org_name_hint, "eg. BOD"},
     {K::org_assign_staff, "Assign Staff"},
@@ -661,8 +638,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::org_members_header, "Members"},
     {K::org_no_members, "No members assigned"},
     {K::org_empty_title, "Map out your company structure"},
-    {K::org_empty_text, "Visualize departments, sub-teams and members in one interactive canvas. "
-                        "Start by creating your first top-level department."},
+    {K::org_empty_text, "Visualize departments, sub-teams and members in one interactive canvas. Start by creating your first top-level department."},
     {K::org_create_first, "Create First Department"},
     {K::report_picker_date, "Date"},
     {K::report_picker_time, "Time"},
@@ -685,13 +661,11 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::report_schedule_send, "Schedule Send"},
     {K::report_send_now, "Send Now"},
     {K::report_wait_for_uploads, "Please wait for all files to finish uploading"},
-    {K::report_some_uploads_failed,
-     "Some files failed to upload. Please retry or remove failed files."},
+    {K::report_some_uploads_failed, "Some files failed to upload. Please retry or remove failed files."},
     {K::report_upload_failed_prefix, "Failed to upload file: "},
     {K::report_paste_limit, "Maximum 10 images allowed"},
     {K::report_paste_failed_prefix, "Failed to pick image: "},
-    {K::report_seed_failed_notice, "This content could not be loaded for editing. Saving is "
-                                   "disabled so the original is not overwritten."},
+    {K::report_seed_failed_notice, "This content could not be loaded for editing. Saving is disabled so the original is not overwritten."},
     {K::report_ai_word_limit, "Message exceeds 800 word limit for regeneration"},
     {K::report_ai_failed, "Failed to regenerate response"},
     {K::meeting_minute_filter, "Filter"},
@@ -705,8 +679,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::archived_watermark, "Archive Conversation"},
     {K::archive_confirm_title, "Are you sure to Archive this chat?"},
     {K::restore_confirm_title, "Are you sure to Restore this chat?"},
-    {K::archive_confirm_body, "This will hide the conversation for all members, show an 'Archived' "
-                              "watermark, and disable sending new messages."},
+    {K::archive_confirm_body, "This will hide the conversation for all members, show an 'Archived' watermark, and disable sending new messages."},
     {K::restore_confirm_body, "This conversation will become visible to all members again."},
     {K::archive_confirmed_box, "Confirmed"},
     {K::archive_action_count, "Archived (%1s)"},
@@ -755,11 +728,9 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::screen_capture_detected, "Screen capture detected"},
     {K::screen_capture_watermarked, "This conversation is watermarked with your name."},
     {K::call_transfer_attended_title, "Attended Transfer (Consult First)"},
-    {K::call_transfer_attended_hint, "Speak with the recipient first before transferring the "
-                                     "caller. This helps confirm availability and context."},
+    {K::call_transfer_attended_hint, "Speak with the recipient first before transferring the caller. This helps confirm availability and context."},
     {K::call_transfer_blind_title, "Blind Transfer (Direct)"},
-    {K::call_transfer_blind_hint, "Transfer the caller directly without speaking first. The call "
-                                  "leaves you as soon as the transfer is complete."},
+    {K::call_transfer_blind_hint, "Transfer the caller directly without speaking first. The call leaves you as soon as the transfer is complete."},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
