@@ -317,10 +317,10 @@ constexpr ApiErrorEntry kApiErrorsEn[] = {
     {E::video_unavailable, "Video is not available"},
     {E::screen_share_failed,
      "Screen sharing couldn't start. Allow screen sharing when your desktop asks, then try again."},
-    {E::call_record_not_enabled, "Call recording is not enabled"},
+    {E::call_record_not_enabled, "Call recording is not turned on for this company."},
     {E::call_hold_failed, "Could not put the call on hold"},
     {E::speaker_switch_failed, "Could not switch the speaker"},
-    {E::callee_busy, "The person you are calling is busy"},
+    {E::callee_busy, "This person is on another call. Try again later."},
     // Deposits
     {E::amount_required, "Enter an amount"},
     {E::amount_invalid, "Enter a whole amount in Ks."},

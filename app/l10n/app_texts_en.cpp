@@ -728,6 +728,10 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::screen_capture_detected, "Screen capture detected"},
     {K::screen_capture_watermarked, "This conversation is watermarked with your name."},
     {K::org_add_department_button, "Add department"},
+    {K::call_transfer_attended_title, "Attended Transfer (Consult First)"},
+    {K::call_transfer_attended_hint, "Speak with the recipient first before transferring the caller. This helps confirm availability and context."},
+    {K::call_transfer_blind_title, "Blind Transfer (Direct)"},
+    {K::call_transfer_blind_hint, "Transfer the caller directly without speaking first. The call leaves you as soon as the transfer is complete."},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -719,6 +719,10 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::screen_capture_detected, "မျက်နှာပြင် ရိုက်ကူးမှုကို တွေ့ရှိသည်"},
     {K::screen_capture_watermarked, "ဤစကားဝိုင်းတွင် သင့်အမည်ကို ရေစာအဖြစ် ထည့်ထားသည်။"},
     {K::org_add_department_button, "ဌာန ထည့်ရန်"},
+    {K::call_transfer_attended_title, "တိုင်ပင်ပြီးမှ လွှဲပြောင်းခြင်း (အရင်တိုင်ပင်ရန်)"},
+    {K::call_transfer_attended_hint, "ခေါ်ဆိုသူကို မလွှဲပြောင်းမီ လက်ခံမည့်သူနှင့် အရင်စကားပြောပါ။ ၎င်းသည် အားလပ်မှုနှင့် အကြောင်းအရာကို အတည်ပြုရန် ကူညီပေးသည်။"},
+    {K::call_transfer_blind_title, "မတိုင်ပင်ဘဲ လွှဲပြောင်းခြင်း (တိုက်ရိုက်)"},
+    {K::call_transfer_blind_hint, "အရင်စကားမပြောဘဲ ခေါ်ဆိုသူကို တိုက်ရိုက်လွှဲပြောင်းပါ။ လွှဲပြောင်းမှု ပြီးဆုံးသည်နှင့် ခေါ်ဆိုမှုသည် သင့်ထံမှ ထွက်သွားမည်။"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

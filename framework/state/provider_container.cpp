@@ -262,6 +262,7 @@ void ProviderContainer::finishBuild(ProviderElement& element) {
 void ProviderContainer::cleanupBuild(ProviderElement& element) {
     ++element.build_;
     element.keepAliveLinks_ = 0;
+    element.skipKeepAliveDelay_ = false;
     // The lifetime object goes first: connections and timers bound to it stop
     // before the onDispose callbacks tear down what they would touch.
     delete std::exchange(element.lifetime_, nullptr);
@@ -450,6 +451,14 @@ void ProviderContainer::keepAliveReleased(ProviderElement& element) {
     queueDisposeCheck(element);
 }
 
+void ProviderContainer::disposeWithoutDelay(ProviderElement& element) {
+    checkThread();
+    Batch batch(*this);
+    element.skipKeepAliveDelay_ = true;
+    cancelDisposeTimer(element);
+    queueDisposeCheck(element);
+}
+
 bool ProviderContainer::isInUse(const ProviderElement& element) {
     return element.activeListeners_ > 0 || !element.dependents_.empty() ||
            element.keepAliveLinks_ > 0;
@@ -473,6 +482,10 @@ void ProviderContainer::disposeWhenUnused(ProviderElement& element) {
     }
     if (isInUse(element)) {
         cancelDisposeTimer(element);
+        return;
+    }
+    if (element.skipKeepAliveDelay_) {
+        disposeElement(element);
         return;
     }
     if (element.disposeTimer_ != 0) {

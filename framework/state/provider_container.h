@@ -146,6 +146,7 @@ private:
     void listenerRemoved(ProviderElement& element);
     KeepAliveLink acquireKeepAlive(ProviderElement& element);
     void keepAliveReleased(ProviderElement& element);
+    void disposeWithoutDelay(ProviderElement& element);
 
     void bringUpToDate(ProviderElement& element);
     void rebuild(ProviderElement& element, bool firstBuild);

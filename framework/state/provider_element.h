@@ -93,6 +93,8 @@ private:
     std::vector<std::function<void()>> disposeCallbacks_;
     std::vector<ProviderSubscription> subscriptions_;
     int keepAliveLinks_ = 0;
+    // Set by Ref::disposeWithoutDelay: no keep-alive delay until the next build.
+    bool skipKeepAliveDelay_ = false;
     QObject* lifetime_ = nullptr;
 
     std::uint64_t disposeTimer_ = 0; // TimeSource::TimerId; 0 when none

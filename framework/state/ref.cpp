@@ -42,6 +42,11 @@ KeepAliveLink Ref::keepAlive() {
     return self.container_->acquireKeepAlive(self);
 }
 
+void Ref::disposeWithoutDelay() {
+    ProviderElement& self = live();
+    self.container_->disposeWithoutDelay(self);
+}
+
 void Ref::invalidate(const ProviderBase& provider) {
     live().container_->invalidate(provider);
 }

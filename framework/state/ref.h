@@ -66,6 +66,9 @@ public:
     void onDispose(std::function<void()> callback);
     // Keeps an auto-dispose provider alive while the link is held (see KeepAliveLink).
     [[nodiscard]] KeepAliveLink keepAlive();
+    // Until the next build, an auto-dispose provider goes as soon as nothing uses it,
+    // without its keep-alive delay (e.g. so that a failed value is not kept).
+    void disposeWithoutDelay();
 
     void invalidate(const ProviderBase& provider);
     void invalidate(const ProviderFamilyBase& family);

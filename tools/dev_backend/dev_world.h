@@ -1,6 +1,7 @@
 #pragma once
 
 class FakeBackend;
+class QString;
 
 // The seeded world: each area registers its routes and data in its own seed_<area>.cpp.
 void seedWorld(FakeBackend& backend);
@@ -9,6 +10,7 @@ void seedAi(FakeBackend& backend);
 void seedAiApi(FakeBackend& backend);
 void seedArchive(FakeBackend& backend);
 void seedAuth(FakeBackend& backend);
+void seedCall(FakeBackend& backend);
 void seedCompany(FakeBackend& backend);
 void seedConversation(FakeBackend& backend);
 void seedCore(FakeBackend& backend);
@@ -23,3 +25,6 @@ void seedSocket(FakeBackend& backend);
 void seedStorage(FakeBackend& backend);
 void seedTemplate(FakeBackend& backend);
 void seedUpdate(FakeBackend& backend);
+
+// The address of the SIP-over-WebSocket endpoint the call session hands out (empty: none).
+void setDevCallSipWsUrl(FakeBackend& backend, const QString& url);

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
         {"open-channel-auth",
          "Sign private and presence channels without a bearer token (app instances that have "
          "not signed in)."},
+        {"sip-ws-url", "SIP-over-WebSocket address handed out with call sessions.", "address"},
     });
     parser.process(app);
 
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     options.appSecret = parser.value("app-secret");
     FakeBackend backend(options);
     seedWorld(backend);
+    setDevCallSipWsUrl(backend, parser.value("sip-ws-url"));
     if (parser.isSet("sessions-file")) {
         DevAccounts::of(backend).keepSessionsIn(parser.value("sessions-file"));
     }

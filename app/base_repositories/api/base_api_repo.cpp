@@ -71,6 +71,24 @@ QCoro::Task<HttpResponse> BaseAPIRepo::post(QString path, HttpBody data,
     co_return co_await service_.client().fetch(std::move(request));
 }
 
+QCoro::Task<HttpResponse> BaseAPIRepo::postWithOptions(QString path, HttpBody data,
+                                                       HttpCallOptions options) {
+    HttpRequestOptions request;
+    request.method = "POST";
+    request.path = std::move(path);
+    request.body = std::move(data);
+    for (const auto& [name, value] : options.headers) {
+        request.setHeader(name, value);
+    }
+    request.extra = std::move(options.extra);
+    if (options.responseType) {
+        request.responseType = *options.responseType;
+    }
+    request.receiveTimeoutMs = options.receiveTimeoutMs;
+    request.validateStatus = std::move(options.validateStatus);
+    co_return co_await service_.client().fetch(std::move(request));
+}
+
 QCoro::Task<HttpResponse> BaseAPIRepo::deleteRequest(QString path, QVariantMap queryParameters) {
     HttpRequestOptions request;
     request.method = "DELETE";

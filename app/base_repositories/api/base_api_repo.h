@@ -40,6 +40,8 @@ public:
     QCoro::Task<HttpResponse> post(QString path, HttpBody data = {},
                                    std::shared_ptr<CancelToken> cancelToken = {},
                                    std::optional<std::int64_t> receiveTimeoutMs = std::nullopt);
+    // POST with per-request options (e.g. HttpRequestOptions::suppressBodyLogKey in `extra`).
+    QCoro::Task<HttpResponse> postWithOptions(QString path, HttpBody data, HttpCallOptions options);
     // DELETE (the name `delete` is taken by the language).
     QCoro::Task<HttpResponse> deleteRequest(QString path, QVariantMap queryParameters = {});
     // Server-sent events: POST of `data` with "Accept: text/event-stream"; the body comes

@@ -74,6 +74,10 @@ QUrl HttpRequestOptions::url() const {
     return url;
 }
 
+bool HttpRequestOptions::suppressesBodyLog() const {
+    return extra.value(QLatin1String(suppressBodyLogKey)).toBool();
+}
+
 bool HttpRequestOptions::acceptsStatus(int status) const {
     if (validateStatus) {
         return validateStatus(status);

@@ -53,6 +53,11 @@ struct HttpRequestOptions {
     // Stays the same for copies, so it names the request across retries.
     std::uint64_t id = 0;
 
+    // `extra` key: true when neither body of the exchange may be recorded or logged (the
+    // reply carries a secret). Status, address and headers are still recorded.
+    static constexpr char suppressBodyLogKey[] = "suppress_body_log";
+    bool suppressesBodyLog() const;
+
     // Base address, path and query resolved.
     QUrl url() const;
     bool acceptsStatus(int status) const;

@@ -132,6 +132,10 @@ ReportRecorderInterceptor::requestInfo(const HttpRequestOptions& options) {
     for (const auto& [name, value] : headers) {
         info.headers.append({QString::fromLatin1(name), QVariant(QString::fromUtf8(value))});
     }
+    if (options.suppressesBodyLog()) {
+        info.omitBodies = true;
+        return info;
+    }
     const HttpBody& body = options.body;
     switch (body.type) {
     case HttpBody::Type::Json:
@@ -172,7 +176,9 @@ faultwick::HttpResponseInfo ReportRecorderInterceptor::responseInfo(const HttpRe
         info.headers.append({QString::fromLatin1(name), values});
     }
     // The raw body (a streamed one is read by its consumer and has none here).
-    info.data = ReportDioInterceptor::bodyData(response.body, contentTypeOf(response.headers));
+    if (!response.request.suppressesBodyLog()) {
+        info.data = ReportDioInterceptor::bodyData(response.body, contentTypeOf(response.headers));
+    }
     if (response.statusCode != 0) {
         info.statusCode = response.statusCode;
     }

@@ -137,7 +137,9 @@ std::optional<QString> ExceptionHandler::serverMessage(const HttpResponse& respo
 QString ExceptionHandler::faultLogLine(const HttpRequestError& error) {
     const std::optional<HttpResponse>& response = error.response();
     QString data = QStringLiteral("null");
-    if (response && !response->body.isEmpty()) {
+    if (error.request().suppressesBodyLog()) {
+        data = QStringLiteral("(not logged)");
+    } else if (response && !response->body.isEmpty()) {
         data = response->bodyText();
         if (data.size() > loggedBodyChars) {
             data = data.left(loggedBodyChars) + QStringLiteral("… (") +

@@ -1,6 +1,9 @@
 #include "api_harness.h"
 
 #include "base_repositories/api/report_recorder_interceptor.h"
+#include "core/network/exception_handler.h"
+#include "dev_log_capture.h"
+#include "features/call/data/datasources/voice_call_remote_datasource.h"
 #include "shared/env.h"
 #include "test_dirs.h"
 
@@ -17,6 +20,8 @@
 #include "options/error_report_options.h"
 
 #include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -282,6 +287,63 @@ TEST_F(ReportRecorderInterceptorTest, EachAttemptOfARetriedRequestIsACallOfItsOw
 
     ASSERT_TRUE(waitForReportEvents(1));
     EXPECT_EQ(statusTags(), QStringList{"503"});
+}
+
+TEST_F(ReportRecorderInterceptorTest, ASecretExchangeIsRecordedWithoutEitherBody) {
+    const QByteArray secret = "Sip-Secret-7731";
+    h_.backend.onJson(
+        "POST", QStringLiteral("/calls/session"), 200,
+        QJsonObject{{"data", QJsonObject{{"wazo_user_uuid", "wz-1"},
+                                         {"sip", QJsonObject{{"password", QString(secret)}}}}}});
+    h_.backend.onJson("POST", QStringLiteral("/secret-refused"), 500,
+                      QJsonObject{{"message", "boom"}, {"echo", QString(secret)}});
+    DevLogCapture log;
+
+    VoiceCallRemoteDatasource callClient(*service_);
+    const auto session = runTask(callClient.startSession());
+    ASSERT_TRUE(session && session->isSuccess());
+    EXPECT_EQ(session->data()->password, QString(secret));
+    HttpCallOptions options;
+    options.extra.insert(QLatin1String(HttpRequestOptions::suppressBodyLogKey), true);
+    auto refused = finish(repo_->postWithOptions(QStringLiteral("/secret-refused"),
+                                                 QJsonObject{{"pin", QString(secret)}}, options));
+    const std::optional<HttpRequestError> refusal = requestErrorOf(refused);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(ExceptionHandler::handleException(*refusal), "boom");
+
+    ASSERT_TRUE(spinUntil([&] { return counting_->done >= 4; }, 10000)) << counting_->done;
+    const std::vector<faultwick::HttpCallRow> rows = calls();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].path, "/calls/session");
+    EXPECT_EQ(rows[0].statusCode, 200);
+    EXPECT_EQ(rows[1].errorMessage, "The server answered with status 500");
+    for (const faultwick::HttpCallRow& row : rows) {
+        EXPECT_TRUE(requestHeaders(row.callId)
+                        .contains(QStringLiteral("x-device-id: ") + ApiHarness::deviceId));
+        EXPECT_FALSE(body(row.callId, "request")) << row.path.toStdString();
+        EXPECT_FALSE(body(row.callId, "response")) << row.path.toStdString();
+    }
+    ASSERT_TRUE(waitForReportEvents(1));
+    EXPECT_EQ(statusTags(), QStringList{"500"});
+
+    // Nothing the library stored (calls, breadcrumbs, events) holds the secret.
+    int scanned = 0;
+    for (const QString& folder : {dirs_.filePath("support"), dirs_.filePath("documents")}) {
+        QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+            EXPECT_FALSE(file.readAll().contains(secret)) << file.fileName().toStdString();
+            ++scanned;
+        }
+    }
+    EXPECT_GT(scanned, 0);
+    for (const QString& line : log.lines) {
+        EXPECT_FALSE(line.contains(QString(secret))) << line.toStdString();
+    }
+    EXPECT_TRUE(std::ranges::any_of(log.lines, [](const QString& line) {
+        return line.contains("/secret-refused") && line.contains("data: (not logged)");
+    }));
 }
 
 } // namespace

@@ -139,6 +139,35 @@ TEST_F(AutoDisposeTest, KeepAliveLinkHoldsTheValueUntilClosedOrRebuilt) {
     link.reset();
 }
 
+TEST_F(AutoDisposeTest, DisposingWithoutDelayLastsUntilTheNextBuild) {
+    static Ref* buildRef = nullptr;
+    const Provider<int> failing(
+        [](Ref& ref) {
+            buildRef = &ref;
+            return 1;
+        },
+        {.autoDispose = true, .keepAliveMs = 300});
+    // Unused at the call: gone at once.
+    container->read(failing);
+    buildRef->disposeWithoutDelay();
+    EXPECT_FALSE(container->exists(failing));
+
+    // In use at the call: gone as soon as the listener leaves.
+    std::optional<ProviderSubscription> screen = container->listen(failing, [] {});
+    buildRef->disposeWithoutDelay();
+    EXPECT_TRUE(container->exists(failing));
+    screen.reset();
+    EXPECT_FALSE(container->exists(failing));
+    EXPECT_EQ(time.pendingTimers(), 0);
+
+    // A rebuild restores the delay.
+    screen = container->listen(failing, [] {});
+    buildRef->disposeWithoutDelay();
+    container->invalidate(failing);
+    screen.reset();
+    expectDisposedAfter(failing, 300);
+}
+
 TEST_F(AutoDisposeTest, FamilyMembersAreDisposedOneByOne) {
     const ProviderFamily<QString, int> rowFamily(
         [](Ref&, const int& id) { return QString::number(id); },

@@ -23,6 +23,9 @@ struct HttpRequestInfo {
     QVariant data;
     // A multipart form; takes the place of `data` when present.
     std::optional<HttpFormData> formData;
+    // The exchange carries a secret: neither the request's body nor its response's body is
+    // recorded (status, address and headers are).
+    bool omitBodies = false;
 };
 
 } // namespace faultwick

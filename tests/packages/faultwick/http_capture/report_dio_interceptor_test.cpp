@@ -62,10 +62,11 @@ protected:
 
     // One request through the link: request hook, the traffic, then response or error hook.
     QNetworkReply::NetworkError send(const QNetworkRequest& request,
-                                     const QByteArray& method = "GET",
-                                     const QByteArray& body = {}) {
-        const ReportDioInterceptor::Ticket ticket =
-            link_.onRequest(ReportDioInterceptor::requestInfo(request, method, body));
+                                     const QByteArray& method = "GET", const QByteArray& body = {},
+                                     bool omitBodies = false) {
+        HttpRequestInfo info = ReportDioInterceptor::requestInfo(request, method, body);
+        info.omitBodies = omitBodies;
+        const ReportDioInterceptor::Ticket ticket = link_.onRequest(info);
         QNetworkReply* reply = nam_.sendCustomRequest(request, method, body);
         await(awaitReply(reply));
         const QByteArray bytes = reply->readAll();
@@ -188,6 +189,32 @@ TEST_F(ReportDioInterceptorTest, JsonRequestBodiesAreCapturedAsTextForTheMasker)
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->bytes, QByteArray(R"({"password":"***"})"));
     EXPECT_EQ(stored->contentType, "application/json");
+}
+
+TEST_F(ReportDioInterceptorTest, AnExchangeWithoutBodiesKeepsStatusAndHeadersOnly) {
+    backend_.onJson("POST", "/v1/session", 200, QJsonObject{{"password", "pw-in-reply"}});
+    backend_.onJson("POST", "/v1/refused", 500, QJsonObject{{"password", "pw-in-refusal"}});
+    for (const char* path : {"/v1/session", "/v1/refused"}) {
+        QNetworkRequest post = request(QString::fromLatin1(path));
+        post.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        send(post, "POST", R"({"pin":"pw-in-request"})", true);
+    }
+    waitForRecords(4);
+    ASSERT_TRUE(spinUntil([&] { return !transport_->sent().isEmpty(); }));
+
+    const std::vector<HttpCallRow> rows = calls();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].statusCode, 200);
+    EXPECT_FALSE(headerLines("request").isEmpty());
+    EXPECT_FALSE(headerLines("response").isEmpty());
+    const auto bodies = db_.run([](SQLite::Database& c) { return HttpBodiesTable::select(c, ""); });
+    EXPECT_TRUE(bodies.empty());
+    const ReportEvent& event = transport_->lastEvent();
+    EXPECT_EQ(event.tags.value("http.status"), "500");
+    EXPECT_FALSE(event.message->formatted.contains("pw-in"));
+    for (const ReportException& exception : event.exceptions) {
+        EXPECT_FALSE(exception.value.value_or(QString()).contains("pw-in"));
+    }
 }
 
 TEST_F(ReportDioInterceptorTest, ARejectedStatusIsAFailureWithoutSecretsInItsText) {

@@ -88,14 +88,19 @@ ReportDioInterceptor::Ticket ReportDioInterceptor::onRequest(const HttpRequestIn
             return 0;
         }
         const qint64 maxBodyBytes = options->maxHttpBodyBytes;
-        HttpCall call = HttpCaptureRules::toStartCall(request, timeSource_.now(), maxBodyBytes);
+        HttpRequestInfo seen = request;
+        if (seen.omitBodies) {
+            seen.data = QVariant();
+            seen.formData.reset();
+        }
+        HttpCall call = HttpCaptureRules::toStartCall(seen, timeSource_.now(), maxBodyBytes);
         QCoro::Task<void> start = fireStart(recorder, call);
         if (pending_.size() >= kMaxPending) {
             pending_.erase(pending_.begin());
         }
         const Ticket ticket = nextTicket_++;
         pending_.emplace(ticket, Pending{std::move(call), std::move(recorder), request.url,
-                                         maxBodyBytes, std::move(start)});
+                                         maxBodyBytes, request.omitBodies, std::move(start)});
         return ticket;
     } catch (...) {
         return 0;
@@ -108,7 +113,7 @@ void ReportDioInterceptor::onResponse(Ticket ticket, const HttpResponseInfo& res
         if (!pending) {
             return;
         }
-        HttpPayload payload = HttpCaptureRules::responsePayload(response, pending->maxBodyBytes);
+        HttpPayload payload = responseSide(*pending, response);
         HttpCall completed = pending->call.withResponse(
             std::move(payload), response.statusCode.value_or(0), timeSource_.now());
         hand(std::move(*pending), std::move(completed), false);
@@ -127,8 +132,7 @@ void ReportDioInterceptor::onError(Ticket ticket, const HttpErrorInfo& error) {
         HttpCall completed =
             pending->call.withFailure(HttpFailure{reason, error.stackTrace}, timeSource_.now());
         if (error.response) {
-            completed.response =
-                HttpCaptureRules::responsePayload(*error.response, pending->maxBodyBytes);
+            completed.response = responseSide(*pending, *error.response);
             if (error.response->statusCode) {
                 completed.statusCode = *error.response->statusCode;
             }
@@ -157,6 +161,16 @@ void ReportDioInterceptor::hand(Pending pending, HttpCall completed, bool failed
     QCoro::Task<void> recording = fireCompletion(
         std::move(pending.recorder), std::move(pending.start), std::move(completed), failed);
     Q_UNUSED(recording);
+}
+
+HttpPayload ReportDioInterceptor::responseSide(const Pending& pending,
+                                               const HttpResponseInfo& response) {
+    if (!pending.omitBodies) {
+        return HttpCaptureRules::responsePayload(response, pending.maxBodyBytes);
+    }
+    HttpResponseInfo withoutBody = response;
+    withoutBody.data = QVariant();
+    return HttpCaptureRules::responsePayload(withoutBody, pending.maxBodyBytes);
 }
 
 QVariant ReportDioInterceptor::bodyData(const QByteArray& bytes,

@@ -95,12 +95,14 @@ private:
         // The address as sent, to mask it out of error texts.
         QUrl sentUrl;
         qint64 maxBodyBytes = 0;
+        bool omitBodies = false;
         // The start stage; the finish or failure waits for it so it never overtakes it.
         QCoro::Task<void> start;
     };
 
     std::optional<Pending> take(Ticket ticket);
     static void hand(Pending pending, HttpCall completed, bool failed);
+    static HttpPayload responseSide(const Pending& pending, const HttpResponseInfo& response);
 
     const TimeSource& timeSource_;
     Ticket nextTicket_ = 1;
