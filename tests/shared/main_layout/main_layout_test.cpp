@@ -340,7 +340,7 @@ TEST(MainLayoutShell, TheSettingsPlaceholderOffersTheAiApiPageUnlessMembersSetTh
     struct Case {
         QStringList permissions;
         const char* keyMode;
-        bool groupShown;
+        bool entryShown;
         bool entryGranted;
     };
     const Case cases[] = {
@@ -358,9 +358,10 @@ TEST(MainLayoutShell, TheSettingsPlaceholderOffersTheAiApiPageUnlessMembersSetTh
         container.read(selectedTabProvider).select(AppTab::settings);
         auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->aiGroup()->isVisibleTo(page), c.groupShown) << c.keyMode;
+        EXPECT_TRUE(page->aiGroup()->isVisibleTo(page)) << c.keyMode;
+        EXPECT_EQ(page->aiApiEntry()->isVisibleTo(page), c.entryShown) << c.keyMode;
         EXPECT_EQ(page->aiApiEntry()->isGranted(), c.entryGranted) << c.keyMode;
-        if (!c.groupShown || !c.entryGranted) {
+        if (!c.entryShown || !c.entryGranted) {
             continue;
         }
         auto* entry = qobject_cast<CommonButton*>(page->aiApiEntry()->content());
