@@ -21,6 +21,8 @@ void seedWorld(FakeBackend& backend) {
     seedStorage(backend);
     seedMeetingMinute(backend);
     seedArchive(backend);
+    seedChattingPolicy(backend);
+    seedVoiceAi(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

@@ -208,14 +208,14 @@ TEST(PolicyPreviewTest, KeepsItsAspectAndDrawsNoScreenshotWhenThePictureCannotBe
         found.resize(498, 389);
         QImage canvas(498, 389, QImage::Format_ARGB32);
         canvas.fill(Qt::transparent);
-        found.render(&canvas);
+        found.render(&canvas, QPoint(), QRegion(), QWidget::DrawChildren);
         EXPECT_TRUE(found.shotLoaded()) << privacy;
 
         PolicyPreview missing(privacy, QStringLiteral("assets/images/no_such_preview.png"));
         missing.resize(498, 389);
         QImage blank(498, 389, QImage::Format_ARGB32);
         blank.fill(Qt::transparent);
-        missing.render(&blank);
+        missing.render(&blank, QPoint(), QRegion(), QWidget::DrawChildren);
         EXPECT_FALSE(missing.shotLoaded());
         // The window of the illustration stays empty.
         EXPECT_EQ(qAlpha(blank.pixel(249, 200)), 0) << privacy;

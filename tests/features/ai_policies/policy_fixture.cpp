@@ -10,6 +10,8 @@
 #include "features/company/data/company_setting_remote_data_source.h"
 #include "features/company/data/company_setting_repository_impl.h"
 #include "features/company/presentation/company_providers.h"
+#include "features/voice_ai_integration/data/datasources/voice_ai_service.h"
+#include "features/voice_ai_integration/presentation/voice_ai_providers.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 
@@ -71,28 +73,93 @@ void PolicyFixture::SetUp() {
             }
             responder->send(answerSettingPost(request));
         });
-    h_.backend.onDeferred(
-        "POST", QStringLiteral("/company/update-detail/{id}"),
-        [this](const FakeHttpRequest& request, FakeHttpResponder* responder) {
-            if (holdCompanyUpdate_) {
-                heldCompanyUpdate_ = responder;
-                return;
-            }
-            if (companyUpdateStatus_ != 200) {
-                responder->send(FakeHttpReply::json(companyUpdateStatus_,
-                                                    QJsonObject{{"message", "mode_locked"}}));
-                return;
-            }
-            responder->send(FakeHttpReply::json(
-                200,
-                QJsonObject{{"data", QJsonObject{{"id", request.param("id")},
-                                                 {"name", "Golden Land"},
-                                                 {"llm_config_mode", request.jsonObject().value(
-                                                                         "llm_config_mode")}}}}));
-        });
+    h_.backend.onDeferred("POST", QStringLiteral("/company/update-detail/{id}"),
+                          [this](const FakeHttpRequest& request, FakeHttpResponder* responder) {
+                              if (holdCompanyUpdate_) {
+                                  heldCompanyUpdate_ = responder;
+                                  return;
+                              }
+                              responder->send(companyUpdateReply(request));
+                          });
+    h_.backend.onJson("GET", QStringLiteral("/llm/configs"), 200,
+                      QJsonObject{{"data", QJsonArray{}}});
+    h_.backend.onJson("GET", QStringLiteral("/bot-behaviors"), 200,
+                      QJsonObject{{"data", QJsonValue::Null}});
+    h_.backend.on("GET", QStringLiteral("/voices/configs"), [this](const FakeHttpRequest&) {
+        if (voiceConfigsStatus_ != 200) {
+            return FakeHttpReply::json(voiceConfigsStatus_,
+                                       QJsonObject{{"message", "voices_down"}});
+        }
+        return FakeHttpReply::json(200, QJsonObject{{"data", voiceConfigs_}});
+    });
+    h_.backend.onDeferred("POST", QStringLiteral("/voices/company-config/provider"),
+                          [this](const FakeHttpRequest& request, FakeHttpResponder* responder) {
+                              if (holdVoiceTests_) {
+                                  heldVoiceTests_.append(responder);
+                                  return;
+                              }
+                              responder->send(voiceTestReply(request));
+                          });
+    h_.backend.on("POST", QStringLiteral("/voices/company-config/provider/{id}"),
+                  [this](const FakeHttpRequest&) {
+                      if (voiceDisconnectStatus_ != 200) {
+                          return FakeHttpReply::json(voiceDisconnectStatus_,
+                                                     QJsonObject{{"message", "voice_in_use"}});
+                      }
+                      return FakeHttpReply::json(200, QJsonObject{{"message", "removed"}});
+                  });
+}
+
+FakeHttpReply PolicyFixture::companyUpdateReply(const FakeHttpRequest& request) const {
+    if (companyUpdateStatus_ != 200) {
+        return FakeHttpReply::json(companyUpdateStatus_, QJsonObject{{"message", "mode_locked"}});
+    }
+    if (companyUpdateWithoutCompany_) {
+        return FakeHttpReply::json(200, QJsonObject{{"message", "updated"}});
+    }
+    return FakeHttpReply::json(
+        200, QJsonObject{{"data", QJsonObject{{"id", request.param("id")},
+                                              {"name", "Golden Land"},
+                                              {"llm_config_mode",
+                                               request.jsonObject().value("llm_config_mode")}}}});
+}
+
+void PolicyFixture::releaseCompanyUpdate() {
+    holdCompanyUpdate_ = false;
+    if (heldCompanyUpdate_) {
+        heldCompanyUpdate_->send(companyUpdateReply(heldCompanyUpdate_->request()));
+    }
+}
+
+FakeHttpReply PolicyFixture::voiceTestReply(const FakeHttpRequest& request) const {
+    const QJsonObject body = request.jsonObject();
+    const QString key = body.value("api_key").toString();
+    if (!key.startsWith("AIza")) {
+        return FakeHttpReply::json(422, QJsonObject{{"message", "The voice key is invalid."}});
+    }
+    QJsonObject stored{{"provider", body.value("provider")}, {"is_setup", true}};
+    if (!voiceTestWithoutId_) {
+        stored.insert("id", "vc-" + body.value("provider").toString());
+    }
+    if (!voiceTestWithoutKey_) {
+        stored.insert("api_key", key);
+    }
+    return FakeHttpReply::json(200, QJsonObject{{"data", stored}});
+}
+
+void PolicyFixture::releaseVoiceTests() {
+    const QList<QPointer<FakeHttpResponder>> held = heldVoiceTests_;
+    heldVoiceTests_.clear();
+    for (const QPointer<FakeHttpResponder>& responder : held) {
+        if (responder) {
+            responder->send(voiceTestReply(responder->request()));
+        }
+    }
 }
 
 void PolicyFixture::TearDown() {
+    holdVoiceTests_ = false;
+    releaseVoiceTests();
     for (const QPointer<FakeHttpResponder>& held : std::as_const(heldSettingPosts_)) {
         if (held) {
             held->send(FakeHttpReply::json(500, QJsonObject{}));
@@ -145,6 +212,8 @@ void PolicyFixture::start(QSize window) {
             }),
             aiApiServiceProvider.overrideWith(
                 [service](Ref&) { return std::make_shared<AiApiService>(*service); }),
+            voiceAiServiceProvider.overrideWith(
+                [service](Ref&) { return std::make_shared<VoiceAiService>(*service); }),
         },
         &h_.time);
     navigator_ = std::make_unique<Navigator>();

@@ -7,6 +7,7 @@
 #include "features/auth/domain/session_state.h"
 #include "framework/navigation/navigator.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QPointer>
@@ -61,6 +62,23 @@ protected:
     int companyUpdateStatus_ = 200;
     bool holdCompanyUpdate_ = false;
     QPointer<FakeHttpResponder> heldCompanyUpdate_;
+    // The update's reply names no company.
+    bool companyUpdateWithoutCompany_ = false;
+    void releaseCompanyUpdate();
+    FakeHttpReply companyUpdateReply(const FakeHttpRequest& request) const;
+
+    // GET "/voices/configs": these configurations (or a refusal); POST
+    // "/voices/company-config/provider" stores keys that start "AIza" and refuses others;
+    // POST "/voices/company-config/provider/{id}" removes a configuration.
+    QJsonArray voiceConfigs_;
+    int voiceConfigsStatus_ = 200;
+    bool voiceTestWithoutId_ = false;
+    bool voiceTestWithoutKey_ = false;
+    bool holdVoiceTests_ = false;
+    QList<QPointer<FakeHttpResponder>> heldVoiceTests_;
+    int voiceDisconnectStatus_ = 200;
+    void releaseVoiceTests();
+    FakeHttpReply voiceTestReply(const FakeHttpRequest& request) const;
 
     std::optional<QString> roleKey_ = QStringLiteral("staff");
     std::optional<QString> keyMode_ = QStringLiteral("company");

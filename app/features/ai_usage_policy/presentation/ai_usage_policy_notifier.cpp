@@ -5,7 +5,6 @@
 #include "features/ai_usage_policy/presentation/ai_usage_policy_providers.h"
 #include "features/company/data/company_repository.h"
 #include "features/company/presentation/company_providers.h"
-#include "features/company/presentation/current_company_notifier.h"
 #include "features/company/presentation/current_company_providers.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/chatting_policy/presentation/chatting_policy_state.h"
-#include "features/company/data/company_setting.h"
+#include "features/company/presentation/company_providers.h"
 
 #include "framework/state/notifier.h"
 

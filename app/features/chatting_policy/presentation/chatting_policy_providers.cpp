@@ -1,7 +1,6 @@
 #include "features/chatting_policy/presentation/chatting_policy_providers.h"
 
 #include "features/auth/presentation/session_providers.h"
-#include "features/company/data/company_setting.h"
 #include "features/company/presentation/company_providers.h"
 #include "features/role_permission/domain/entities/system_role_type.h"
 

@@ -1,6 +1,5 @@
 #include "features/transparency_policy/presentation/transparency_policy_providers.h"
 
-#include "features/company/data/company_setting.h"
 #include "features/company/presentation/company_providers.h"
 
 #include "framework/state/async_value.h"

@@ -213,9 +213,13 @@ void AiUsagePolicyPage::retranslate() {
 
 void AiUsagePolicyPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (ScreenSizeUtil::isDesktopSize(this) != desktop_) {
-        refreshLayout();
-    }
+    refreshLayout();
+}
+
+void AiUsagePolicyPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window it is shown in decides the layout.
+    refreshLayout();
 }
 
 void AiUsagePolicyPage::changeEvent(QEvent* event) {

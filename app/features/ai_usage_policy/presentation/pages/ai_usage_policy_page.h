@@ -31,6 +31,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void announce(const AiUsagePolicyState& previous, const AiUsagePolicyState& next);

@@ -235,9 +235,13 @@ void ChattingPolicyPage::retranslate() {
 
 void ChattingPolicyPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (ScreenSizeUtil::isDesktopSize(this) != desktop_) {
-        refreshLayout();
-    }
+    refreshLayout();
+}
+
+void ChattingPolicyPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window it is shown in decides the layout.
+    refreshLayout();
 }
 
 void ChattingPolicyPage::changeEvent(QEvent* event) {
