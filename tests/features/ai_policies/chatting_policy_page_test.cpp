@@ -124,6 +124,8 @@ TEST_F(ChattingPolicyPageTest, EachFailureIsAnnouncedOnceAsAnErrorWithTheResolve
         EXPECT_EQ(notifier().state().errorKey, std::nullopt);
         EXPECT_TRUE(page->restrictCard()->isSelected());
         EXPECT_TRUE(page->saveButton()->canPress());
+        // The toast's own timer starts after its first frame.
+        settle();
         h_.time.advance(3000);
     }
 }

@@ -1,8 +1,10 @@
 #include "policy_fixture.h"
 
+#include "core/secure_store/in_memory_secure_store.h"
 #include "core/session/app_keys.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
+#include "features/auth/data/error_report_scope.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/company/data/company_remote_data_source.h"
@@ -14,6 +16,7 @@
 #include "features/voice_ai_integration/presentation/voice_ai_providers.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
+#include "silent_report_scope.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -27,7 +30,10 @@ public:
     void set(SessionState state) { setState(std::move(state)); }
 
 protected:
-    SessionState build(Ref&) override { return state_; }
+    SessionState build(Ref& ref) override {
+        SessionNotifier::build(ref);
+        return state_;
+    }
 
 private:
     SessionState state_;
@@ -36,6 +42,10 @@ private:
 } // namespace
 
 void PolicyFixture::SetUp() {
+    // Each test starts an hour before the last, so the toasts' process-wide repeat filter never
+    // takes an earlier test's toast for a recent one.
+    static int policyTestsStarted = 0;
+    h_.time.setNow(VirtualTimeSource::defaultStart().addSecs(-3600 * ++policyTestsStarted));
     Navigator::setAnimationsEnabled(false);
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     AppToast::setOverlayService(&toasts_);
@@ -203,6 +213,10 @@ void PolicyFixture::start(QSize window) {
         std::vector<ProviderOverride>{
             sessionProvider.overrideWith(
                 [session] { return std::make_unique<PolicyTestSession>(session); }),
+            secureStoreProvider.overrideWithValue(
+                std::shared_ptr<SecureStore>(std::make_shared<InMemorySecureStore>())),
+            errorReportScopeProvider.overrideWithValue(
+                std::shared_ptr<ErrorReportScope>(std::make_shared<SilentReportScope>())),
             companySettingRepositoryProvider.overrideWithValue(
                 std::shared_ptr<CompanySettingRepository>(
                     std::make_shared<CompanySettingRepositoryImpl>(

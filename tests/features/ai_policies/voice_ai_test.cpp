@@ -13,6 +13,7 @@
 #include "features/voice_ai_integration/presentation/widgets/voice_api_disconnect_side_sheet.h"
 #include "features/voice_ai_integration/presentation/widgets/voice_provider_connect_side_sheet.h"
 #include "framework/navigation/page_route.h"
+#include "shared/toast/app_toast.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -175,6 +176,9 @@ TEST_F(VoiceAiTest, KeyTestsPatchOnlyTheirEntryOrSayWhyNot) {
                 << c.name;
         }
         container_.reset();
+        // The next case's toast is not a repeat of this one.
+        AppToast::setOverlayService(&toasts_);
+        h_.time.advance(3000);
     }
 }
 
@@ -186,7 +190,7 @@ TEST_F(VoiceAiTest, ADisconnectReloadsBeforeAnsweringAndAFailureIsHeldUntilClear
     VoiceApiDisconnectNotifier& disconnect = container_->read(voiceApiDisconnectProvider);
 
     voiceDisconnectStatus_ = 409;
-    EXPECT_FALSE(runTask(disconnect.disconnect("vc-gemini")));
+    EXPECT_EQ(runTask(disconnect.disconnect("vc-gemini")), false);
     EXPECT_FALSE(disconnect.state().isLoading);
     EXPECT_EQ(disconnect.state().error, QString("voice_in_use"));
     disconnect.clearError();
@@ -194,7 +198,7 @@ TEST_F(VoiceAiTest, ADisconnectReloadsBeforeAnsweringAndAFailureIsHeldUntilClear
 
     voiceDisconnectStatus_ = 200;
     voiceConfigs_ = {};
-    EXPECT_TRUE(runTask(disconnect.disconnect("vc-gemini")));
+    EXPECT_EQ(runTask(disconnect.disconnect("vc-gemini")), true);
     EXPECT_EQ(requestsTo("/voices/company-config/provider/vc-gemini", "POST").size(), 2);
     EXPECT_EQ(describeVoice(voices().state().providers),
               QStringList{"velmora_tts/Velmora TTS/-/off/"});

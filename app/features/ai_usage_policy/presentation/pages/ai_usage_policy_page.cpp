@@ -218,8 +218,10 @@ void AiUsagePolicyPage::resizeEvent(QResizeEvent* event) {
 
 void AiUsagePolicyPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // The window it is shown in decides the layout.
+    // The window it is shown in decides the layout; the style sheet applied on the first
+    // show replaces fonts set before it.
     refreshLayout();
+    retranslate();
 }
 
 void AiUsagePolicyPage::changeEvent(QEvent* event) {

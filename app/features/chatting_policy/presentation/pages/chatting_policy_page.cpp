@@ -240,8 +240,10 @@ void ChattingPolicyPage::resizeEvent(QResizeEvent* event) {
 
 void ChattingPolicyPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // The window it is shown in decides the layout.
+    // The window it is shown in decides the layout; the style sheet applied on the first
+    // show replaces fonts set before it.
     refreshLayout();
+    retranslate();
 }
 
 void ChattingPolicyPage::changeEvent(QEvent* event) {

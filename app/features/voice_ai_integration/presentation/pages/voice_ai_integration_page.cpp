@@ -330,7 +330,8 @@ QWidget* VoiceAiIntegrationPage::buildActiveCard(const VoiceProvider& provider) 
     boxRow->addWidget(masked, 1);
     keyRow->addWidget(box, 1);
     auto* disconnect = new CommonInkWell(
-        new CommonSvg(QStringLiteral("assets/svgs/ai_key_connect_icon.svg"), 30, 30),
+        new CommonSvg(QStringLiteral("assets/svgs/ai_key_connect_icon.svg"), 30, 30,
+                      ThemeController::themeOf(this).colorScheme.onSurface),
         [this, provider] {
             QCoro::Task<void> opening = openDisconnectSheet(provider);
             Q_UNUSED(opening);
