@@ -329,13 +329,13 @@ QWidget* VoiceAiIntegrationPage::buildActiveCard(const VoiceProvider& provider) 
     masked->setMinimumWidth(40);
     boxRow->addWidget(masked, 1);
     keyRow->addWidget(box, 1);
-    auto* disconnect = new CommonInkWell(
-        new CommonSvg(QStringLiteral("assets/svgs/ai_key_connect_icon.svg"), 30, 30,
-                      ThemeController::themeOf(this).colorScheme.onSurface),
-        [this, provider] {
-            QCoro::Task<void> opening = openDisconnectSheet(provider);
-            Q_UNUSED(opening);
-        });
+    auto* disconnect =
+        new CommonInkWell(new CommonSvg(QStringLiteral("assets/svgs/ai_key_connect_icon.svg"), 30,
+                                        30, ThemeController::themeOf(this).colorScheme.onSurface),
+                          [this, provider] {
+                              QCoro::Task<void> opening = openDisconnectSheet(provider);
+                              Q_UNUSED(opening);
+                          });
     disconnect->setObjectName(QStringLiteral("voiceDisconnect_") + provider.provider);
     disconnect->setCursor(Qt::PointingHandCursor);
     keyRow->addWidget(disconnect);
