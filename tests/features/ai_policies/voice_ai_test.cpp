@@ -402,3 +402,22 @@ TEST_F(VoiceAiPageTest, DisconnectingNeedsTheAcknowledgementAndUsesTheProviderKe
     settle();
     EXPECT_EQ(child<QWidget>("activeVoice_gemini"), nullptr);
 }
+
+TEST_F(VoiceAiPageTest, ReopeningThePageShowsTheKeptListAtOnceWithTheOwnSwitch) {
+    start();
+    open();
+    ASSERT_TRUE(loaded());
+    voices().toggleVelmoraTts();
+    navigator_->popUntilFirst();
+    settle();
+    const int loadsBefore = configLoads();
+
+    VoiceAiIntegrationPage* page = open();
+    EXPECT_NE(page->content()->objectName(), QString());
+    EXPECT_TRUE(page->connectButton()->isVisibleTo(page));
+    EXPECT_EQ(
+        child<QWidget>("voiceTile_velmora_tts")->findChild<CommonSvg*>("tileMark")->iconPath(),
+        "assets/svgs/already_link_icon.svg");
+    settle();
+    EXPECT_EQ(configLoads(), loadsBefore);
+}

@@ -134,7 +134,7 @@ ChattingPolicyPage::ChattingPolicyPage(ProviderContainer& container, bool embedd
             *last = state;
             const Shown next = chattingPolicyShown(state);
             if (!(next == shown_) || redraws_ == 0) {
-                show(next);
+                present(next);
             }
             announce(previous, state);
         },
@@ -157,7 +157,7 @@ void ChattingPolicyPage::announce(const ChattingPolicyState& previous,
     }
 }
 
-void ChattingPolicyPage::show(const Shown& shown) {
+void ChattingPolicyPage::present(const Shown& shown) {
     shown_ = shown;
     ++redraws_;
     progress_->setVisible(shown.isFetching);

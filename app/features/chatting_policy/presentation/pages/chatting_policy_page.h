@@ -52,7 +52,7 @@ protected:
 
 private:
     void announce(const ChattingPolicyState& previous, const ChattingPolicyState& next);
-    void show(const Shown& shown);
+    void present(const Shown& shown);
     void rebuildCards();
     void refreshLayout();
     void retranslate();
