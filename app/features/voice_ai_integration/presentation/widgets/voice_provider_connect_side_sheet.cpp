@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -59,7 +60,6 @@ QLabel* voiceSheetLabel(const QString& text, const AppTextStyle& style, const QW
 VoiceProviderConnectSideSheet::VoiceProviderConnectSideSheet(ProviderContainer& container,
                                                              QWidget* parent)
     : QWidget(parent), container_(container) {
-    setAttribute(Qt::WA_StyledBackground);
     const AppThemeData& theme = ThemeController::themeOf(this);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
@@ -280,6 +280,17 @@ QWidget* VoiceProviderConnectSideSheet::refreshButton(const QString& provider) c
 
 CommonSvg* VoiceProviderConnectSideSheet::linkMark(const QString& provider) const {
     return cards_.value(provider).mark;
+}
+
+void VoiceProviderConnectSideSheet::paintEvent(QPaintEvent*) {
+    // The bottom sheet around it is transparent: the surface with rounded top corners.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area(rect());
+    QPainterPath path;
+    path.addRoundedRect(area, 20, 20);
+    path.addRect(area.adjusted(0, 20, 0, 0));
+    painter.fillPath(path.simplified(), ThemeController::themeOf(this).colorScheme.surface);
 }
 
 void VoiceProviderConnectSideSheet::changeEvent(QEvent* event) {
