@@ -116,6 +116,9 @@ public:
     // The reply of sign-in and registration.
     QJsonObject sessionJson(const User& user, const QString& token) const;
 
+    // While set, POST "/company/settings" of this key answers 500 (the policy pages' failure).
+    QString failingSettingKey;
+
     // The backend's error reply: {"message": …} with the field errors when given.
     static FakeHttpReply error(int status, const QString& message, const QString& field = {});
     static FakeHttpReply unauthenticated();

@@ -22,6 +22,8 @@ void seedWorld(FakeBackend& backend) {
     seedMeetingMinute(backend);
     seedArchive(backend);
     seedCall(backend);
+    seedChattingPolicy(backend);
+    seedVoiceAi(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

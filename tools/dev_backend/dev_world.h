@@ -9,6 +9,7 @@ void seedWorld(FakeBackend& backend);
 void seedAi(FakeBackend& backend);
 void seedAiApi(FakeBackend& backend);
 void seedArchive(FakeBackend& backend);
+void seedChattingPolicy(FakeBackend& backend);
 void seedAuth(FakeBackend& backend);
 void seedCall(FakeBackend& backend);
 void seedCompany(FakeBackend& backend);
@@ -28,3 +29,4 @@ void seedUpdate(FakeBackend& backend);
 
 // The address of the SIP-over-WebSocket endpoint the call session hands out (empty: none).
 void setDevCallSipWsUrl(FakeBackend& backend, const QString& url);
+void seedVoiceAi(FakeBackend& backend);

@@ -231,11 +231,16 @@ void seedCompany(FakeBackend& backend) {
         }));
 
     backend.on("POST", QStringLiteral("/company/settings"),
-               signedIn(accounts, [currentCompany](const FakeHttpRequest& request,
-                                                   DevAccounts::User& user) {
+               signedIn(accounts, [currentCompany, &accounts](const FakeHttpRequest& request,
+                                                              DevAccounts::User& user) {
                    const auto [company, m] = currentCompany(user);
                    if (!company) {
                        return DevAccounts::error(404, QStringLiteral("No company is selected."));
+                   }
+                   if (!accounts.failingSettingKey.isEmpty() &&
+                       request.jsonObject().value(QLatin1String("key")).toString() ==
+                           accounts.failingSettingKey) {
+                       return DevAccounts::error(500, QStringLiteral("Settings are unavailable."));
                    }
                    if (m->role != QLatin1String("owner")) {
                        return DevAccounts::error(

@@ -45,6 +45,7 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Knowledge", "Edit core knowledge", "edit_core_knowledge", "YYY----"},
     {"Workspace", "Calendar", "Edit event calendar", "edit_event_calendar", "YYY----"},
     {"AI", "AI API", "Configure AI API", "ai_api_config", "Y------"},
+    {"AI", "Voice API", "Configure voice API", "voice_api_config", "Y------"},
 };
 const char* const kDevSystemKeys[] = {"owner", "bod",        "management", "supervisor",
                                       "staff", "contractor", "entry"};

@@ -11,6 +11,7 @@
 #include "meeting_minute_shots.h"
 #include "message_search_shots.h"
 #include "organization_shots.h"
+#include "policy_shots.h"
 #include "rendering_action_shots.h"
 #include "rendering_shots.h"
 #include "report_editor_shots.h"
@@ -303,6 +304,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     ok = saveAiApiShots(
+             window, app, *container, backend,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveAiPolicyShots(
              window, app, *container, backend,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;

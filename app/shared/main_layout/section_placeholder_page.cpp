@@ -7,11 +7,14 @@
 #include "core/network/ping_client.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ai_api/presentation/pages/ai_api_page.h"
+#include "features/ai_usage_policy/presentation/pages/ai_usage_policy_page.h"
 #include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
+#include "features/chatting_policy/presentation/pages/chatting_policy_page.h"
 #include "features/conversation/presentation/archive/pages/archived_chats_section.h"
 #include "features/organization_chart/presentation/pages/organization_chart_page.h"
 #include "features/role_permission/presentation/pages/role_and_permission_list_desktop_page.h"
 #include "features/storage/presentation/pages/storage_management_page.h"
+#include "features/voice_ai_integration/presentation/pages/voice_ai_integration_page.h"
 #include "l10n/app_localizations.h"
 #include "utils/layout/page_pusher.h"
 #include "utils/layout/screen_size_util.h"
@@ -119,6 +122,15 @@ QWidget* SectionPlaceholderPage::buildSettings() {
     archivedChatEntry_->setProperty("entryKey", QStringLiteral("archived_chat"));
     archivedChatEntry_->setOnPressed([this] { showArchive(); });
     addSettingsEntry(archivedChatEntry_);
+    chattingPolicyEntry_ = new CommonButton(QString(), column);
+    chattingPolicyEntry_->setObjectName(QStringLiteral("chattingPolicyEntry"));
+    chattingPolicyEntry_->setProperty("entryKey", QStringLiteral("chatting_policy"));
+    chattingPolicyEntry_->setOnPressed([this] {
+        showPolicyPage(chattingPolicyPage_, [this](bool embedded) {
+            return new ChattingPolicyPage(container_, embedded);
+        });
+    });
+    addSettingsEntry(chattingPolicyEntry_);
     return column;
 }
 
@@ -173,10 +185,37 @@ QWidget* SectionPlaceholderPage::buildAiGroup() {
         return entry;
     });
     column->addWidget(aiApiEntry_);
-    // In individual key mode each member connects keys from the assistant page instead.
+    aiUsagePolicyEntry_ = new PermissionGate(container_, QStringLiteral("ai_api_config"), [this] {
+        auto* entry = new CommonButton(AppLocalizations::orEnglish(this).ai_usage_policy_title());
+        entry->setObjectName(QStringLiteral("aiUsagePolicyEntry"));
+        entry->setProperty("entryKey", QStringLiteral("ai_usage_policy"));
+        entry->setOnPressed([this] {
+            showPolicyPage(aiUsagePolicyPage_, [this](bool embedded) {
+                return new AiUsagePolicyPage(container_, embedded);
+            });
+        });
+        return entry;
+    });
+    column->addWidget(aiUsagePolicyEntry_);
+    voiceAiEntry_ = new PermissionGate(container_, QStringLiteral("voice_api_config"), [this] {
+        auto* entry = new CommonButton(AppLocalizations::orEnglish(this).voice_ai_integration());
+        entry->setObjectName(QStringLiteral("voiceAiIntegrationEntry"));
+        entry->setProperty("entryKey", QStringLiteral("voice_ai_integration"));
+        entry->setOnPressed([this] {
+            showPolicyPage(voiceAiPage_, [this](bool embedded) {
+                return new VoiceAiIntegrationPage(container_, embedded);
+            });
+        });
+        return entry;
+    });
+    column->addWidget(voiceAiEntry_);
+    // In individual key mode each member connects keys from the assistant page instead; the
+    // usage policy that switches the mode back stays offered.
     container_.listen(
         aiKeyModeProvider, aiGroup_,
-        [this](const QString& mode) { aiGroup_->setVisible(mode != QLatin1String("individual")); },
+        [this](const QString& mode) {
+            aiApiEntry_->setVisible(mode != QLatin1String("individual"));
+        },
         true);
     return aiGroup_;
 }
@@ -187,6 +226,15 @@ void SectionPlaceholderPage::showAiApi() {
         return;
     }
     showDetail(aiApiPage_, [this] { return new AiApiPage(container_, true); });
+}
+
+void SectionPlaceholderPage::showPolicyPage(QWidget*& page,
+                                            const std::function<QWidget*(bool)>& make) {
+    if (!ScreenSizeUtil::isDesktopSize(this)) {
+        pagePusher(this, make(false));
+        return;
+    }
+    showDetail(page, [&make] { return make(true); });
 }
 
 void SectionPlaceholderPage::showOrganizationChart() {
@@ -231,5 +279,8 @@ void SectionPlaceholderPage::retranslate() {
     }
     if (archivedChatEntry_) {
         archivedChatEntry_->setText(texts.archived_chat_entry());
+    }
+    if (chattingPolicyEntry_) {
+        chattingPolicyEntry_->setText(texts.chatting_policy_title());
     }
 }

@@ -43,6 +43,15 @@ public:
     QWidget* aiGroup() const { return aiGroup_; }
     PermissionGate* aiApiEntry() const { return aiApiEntry_; }
     QWidget* aiApiPage() const { return aiApiPage_; }
+    // "Chatting Policy", for everybody; it shows the chatting policy page.
+    CommonButton* chattingPolicyEntry() const { return chattingPolicyEntry_; }
+    QWidget* chattingPolicyPage() const { return chattingPolicyPage_; }
+    // In the AI group: "AI Usage Policy" (ai_api_config) and "Voice AI Integration"
+    // (voice_api_config), offered in either key mode.
+    PermissionGate* aiUsagePolicyEntry() const { return aiUsagePolicyEntry_; }
+    QWidget* aiUsagePolicyPage() const { return aiUsagePolicyPage_; }
+    PermissionGate* voiceAiEntry() const { return voiceAiEntry_; }
+    QWidget* voiceAiPage() const { return voiceAiPage_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -60,6 +69,8 @@ private:
     void showAiApi();
     void showOrganizationChart();
     void showArchive();
+    // Embedded beside the entries at desktop sizes, pushed as a page of its own otherwise.
+    void showPolicyPage(QWidget*& page, const std::function<QWidget*(bool embedded)>& make);
 
     ProviderContainer& container_;
     AppTab tab_;
@@ -82,4 +93,10 @@ private:
     QWidget* organizationChartPage_ = nullptr;
     CommonButton* archivedChatEntry_ = nullptr;
     QWidget* archivePage_ = nullptr;
+    CommonButton* chattingPolicyEntry_ = nullptr;
+    QWidget* chattingPolicyPage_ = nullptr;
+    PermissionGate* aiUsagePolicyEntry_ = nullptr;
+    QWidget* aiUsagePolicyPage_ = nullptr;
+    PermissionGate* voiceAiEntry_ = nullptr;
+    QWidget* voiceAiPage_ = nullptr;
 };

@@ -1,9 +1,9 @@
 #include "conversation_providers_fixture.h"
 
 #include "core/types/api_message_exception.h"
-#include "features/ai/presentation/chat_policy_providers.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/conversation/presentation/providers/create_conversation_form_notifier.h"
+#include "features/transparency_policy/presentation/transparency_policy_providers.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

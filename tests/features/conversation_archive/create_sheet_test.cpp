@@ -3,10 +3,10 @@
 #include "archive_fixture.h"
 
 #include "common_widget/common_button.h"
-#include "features/ai/presentation/chat_policy_providers.h"
 #include "features/company/presentation/company_providers.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/widgets/create_conversation_side_sheet.h"
+#include "features/transparency_policy/presentation/transparency_policy_providers.h"
 
 #include "framework/navigation/navigator.h"
 

@@ -2,7 +2,7 @@
 // company's chatting policy, against the fake backend.
 #include "profile_fixture.h"
 
-#include "features/ai/presentation/chat_policy_providers.h"
+#include "features/chatting_policy/presentation/chatting_policy_providers.h"
 #include "features/company/presentation/company_providers.h"
 #include "features/conversation/presentation/chat/sheets/profile_presence_indicator.h"
 #include "features/member/domain/entities/conversation_role.h"

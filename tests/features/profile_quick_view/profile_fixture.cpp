@@ -1,8 +1,8 @@
 #include "profile_fixture.h"
 
-#include "features/ai/presentation/chat_policy_providers.h"
 #include "features/auth/presentation/session_notifier.h"
 #include "features/auth/presentation/session_providers.h"
+#include "features/chatting_policy/presentation/chatting_policy_providers.h"
 #include "features/member/data/datasources/profile_card_service.h"
 #include "shared/toast/app_toast.h"
 

@@ -9,10 +9,13 @@
 #include "core/socket/reverb_service.h"
 #include "core/socket/socket_channels.h"
 #include "features/ai_api/presentation/pages/ai_api_page.h"
+#include "features/ai_usage_policy/presentation/pages/ai_usage_policy_page.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/call/presentation/call_shell_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
+#include "features/chatting_policy/presentation/pages/chatting_policy_page.h"
 #include "features/conversation/presentation/pages/chat_report_page.h"
+#include "features/voice_ai_integration/presentation/pages/voice_ai_integration_page.h"
 #include "shared/main_layout/main_layout.h"
 #include "shared/main_layout/main_layout_providers.h"
 #include "shared/main_layout/section_placeholder_page.h"
@@ -340,7 +343,7 @@ TEST(MainLayoutShell, TheSettingsPlaceholderOffersTheAiApiPageUnlessMembersSetTh
     struct Case {
         QStringList permissions;
         const char* keyMode;
-        bool groupShown;
+        bool entryShown;
         bool entryGranted;
     };
     const Case cases[] = {
@@ -358,9 +361,10 @@ TEST(MainLayoutShell, TheSettingsPlaceholderOffersTheAiApiPageUnlessMembersSetTh
         container.read(selectedTabProvider).select(AppTab::settings);
         auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->aiGroup()->isVisibleTo(page), c.groupShown) << c.keyMode;
+        EXPECT_TRUE(page->aiGroup()->isVisibleTo(page)) << c.keyMode;
+        EXPECT_EQ(page->aiApiEntry()->isVisibleTo(page), c.entryShown) << c.keyMode;
         EXPECT_EQ(page->aiApiEntry()->isGranted(), c.entryGranted) << c.keyMode;
-        if (!c.groupShown || !c.entryGranted) {
+        if (!c.entryShown || !c.entryGranted) {
             continue;
         }
         auto* entry = qobject_cast<CommonButton*>(page->aiApiEntry()->content());
@@ -370,6 +374,57 @@ TEST(MainLayoutShell, TheSettingsPlaceholderOffersTheAiApiPageUnlessMembersSetTh
         auto* aiPage = qobject_cast<AiApiPage*>(page->aiApiPage());
         ASSERT_NE(aiPage, nullptr);
         EXPECT_TRUE(aiPage->isEmbedded());
+    }
+}
+
+TEST(MainLayoutShell, TheSettingsPlaceholderOffersThePolicyPagesEmbedded) {
+    struct Case {
+        QStringList permissions;
+        bool aiEntriesGranted;
+    };
+    const Case cases[] = {
+        {{"ai_api_config", "voice_api_config"}, true},
+        {{}, false},
+    };
+    for (const Case& c : cases) {
+        MainLayoutHarness h;
+        ProviderContainer& container = h.signIn({.permissions = c.permissions});
+        MainLayout& layout = h.open(QSize(1280, 800));
+        // Members set their own keys: the usage policy that switches back stays offered.
+        Company company = *container.read(sessionProvider).state().currentCompany;
+        company.llmConfigMode = QStringLiteral("individual");
+        container.read(sessionProvider).updateCurrentCompany(company);
+        container.read(selectedTabProvider).select(AppTab::settings);
+        auto* page = qobject_cast<SectionPlaceholderPage*>(layout.currentPage());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->chattingPolicyEntry()->text(), QStringLiteral("Chatting Policy"));
+        click(page->chattingPolicyEntry());
+        auto* chatting = qobject_cast<ChattingPolicyPage*>(page->chattingPolicyPage());
+        ASSERT_NE(chatting, nullptr);
+        EXPECT_TRUE(chatting->isEmbedded());
+        EXPECT_EQ(page->shownDetail(), chatting);
+
+        EXPECT_TRUE(page->aiGroup()->isVisibleTo(page));
+        EXPECT_EQ(page->aiUsagePolicyEntry()->isGranted(), c.aiEntriesGranted);
+        EXPECT_EQ(page->voiceAiEntry()->isGranted(), c.aiEntriesGranted);
+        if (!c.aiEntriesGranted) {
+            continue;
+        }
+        auto* usageEntry = qobject_cast<CommonButton*>(page->aiUsagePolicyEntry()->content());
+        ASSERT_NE(usageEntry, nullptr);
+        EXPECT_EQ(usageEntry->text(), QStringLiteral("AI Usage Policy"));
+        click(usageEntry);
+        auto* usage = qobject_cast<AiUsagePolicyPage*>(page->aiUsagePolicyPage());
+        ASSERT_NE(usage, nullptr);
+        EXPECT_TRUE(usage->isEmbedded());
+        auto* voiceEntry = qobject_cast<CommonButton*>(page->voiceAiEntry()->content());
+        ASSERT_NE(voiceEntry, nullptr);
+        EXPECT_EQ(voiceEntry->text(), QStringLiteral("Voice AI Integration"));
+        click(voiceEntry);
+        auto* voice = qobject_cast<VoiceAiIntegrationPage*>(page->voiceAiPage());
+        ASSERT_NE(voice, nullptr);
+        EXPECT_TRUE(voice->isEmbedded());
+        EXPECT_EQ(page->shownDetail(), voice);
     }
 }
 

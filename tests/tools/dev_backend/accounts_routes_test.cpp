@@ -459,3 +459,63 @@ TEST_F(DevAccountsRoutes, CancellingAPendingRegistrationLeavesTheCompany) {
 }
 
 } // namespace
+
+TEST_F(DevAccountsRoutes, PolicyCompaniesReadTheFallbacksAndOneSettingKeyCanBeMadeToFail) {
+    const QString thiri = signIn("email", "thiriaung@yomacraft.com.mm");
+    QHash<QString, QString> idByName;
+    for (const QJsonValue& c : get("/company/list", thiri).json.value("data").toArray()) {
+        idByName.insert(c.toObject().value("name").toString(), c.toObject().value("id").toString());
+    }
+    ASSERT_TRUE(idByName.contains("Yoma Craft Studio"));
+    ASSERT_TRUE(idByName.contains("Bago Rice Traders"));
+    ASSERT_EQ(post("/company/switch", {{"company_id", idByName.value("Yoma Craft Studio")}}, thiri)
+                  .status,
+              200);
+    EXPECT_TRUE(get("/company/settings", thiri).json.value("data").toArray().isEmpty());
+    ASSERT_EQ(post("/company/switch", {{"company_id", idByName.value("Bago Rice Traders")}}, thiri)
+                  .status,
+              200);
+    const QJsonArray bago = get("/company/settings", thiri).json.value("data").toArray();
+    EXPECT_TRUE(bago.contains(QJsonObject({{"key", "chatting_policy"}, {"value", "Restrict"}})));
+    EXPECT_TRUE(bago.contains(QJsonObject({{"key", "transparency_policy"}, {"value", ""}})));
+
+    ASSERT_EQ(post("/debug/company-settings", {{"fail_key", "chatting_policy"}}).status, 200);
+    EXPECT_EQ(post("/company/settings", {{"key", "chatting_policy"}, {"value", "restrict"}}, thiri)
+                  .status,
+              500);
+    EXPECT_EQ(
+        post("/company/settings", {{"key", "transparency_policy"}, {"value", "privacy"}}, thiri)
+            .status,
+        200);
+    ASSERT_EQ(post("/debug/company-settings", {{"fail_key", ""}}).status, 200);
+    EXPECT_EQ(post("/company/settings", {{"key", "chatting_policy"}, {"value", "restrict"}}, thiri)
+                  .status,
+              200);
+}
+
+TEST_F(DevAccountsRoutes, VoiceKeysAreListedTestedAndRemovedPerCompany) {
+    const QString aung = signIn("email", kAungEmail);
+    const QJsonArray seeded = get("/voices/configs", aung).json.value("data").toArray();
+    QStringList providers;
+    for (const QJsonValue& v : seeded) {
+        providers << v.toObject().value("provider").toString();
+    }
+    EXPECT_EQ(providers, QStringList({"gemini", "elevenlabs", "velmora_tts"}));
+    EXPECT_EQ(seeded[0].toObject().value("api_key").toString().size(), 20);
+
+    const Reply refused = post("/voices/company-config/provider",
+                               {{"provider", "openai"}, {"api_key", "sk-123"}}, aung);
+    EXPECT_EQ(refused.status, 422);
+    EXPECT_FALSE(refused.json.value("message").toString().isEmpty());
+    const Reply stored = post("/voices/company-config/provider",
+                              {{"provider", "openai"}, {"api_key", "AIzaOpenVoice1"}}, aung);
+    ASSERT_EQ(stored.status, 200);
+    const QString id = stored.json.value("data").toObject().value("id").toString();
+    EXPECT_FALSE(id.isEmpty());
+    EXPECT_EQ(stored.json.value("data").toObject().value("is_setup"), QJsonValue(true));
+
+    EXPECT_EQ(post("/voices/company-config/provider/" + id, {}, aung).status, 200);
+    EXPECT_EQ(post("/voices/company-config/provider/gemini", {}, aung).status, 200);
+    EXPECT_EQ(post("/voices/company-config/provider/gemini", {}, aung).status, 404);
+    EXPECT_EQ(get("/voices/configs", aung).json.value("data").toArray().size(), 2);
+}

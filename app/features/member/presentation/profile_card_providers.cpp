@@ -2,9 +2,9 @@
 
 #include "base_repositories/api/base_api_service.h"
 #include "common_widget/delta_content/delta_content_providers.h"
-#include "features/ai/presentation/chat_policy_providers.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
+#include "features/chatting_policy/presentation/chatting_policy_providers.h"
 #include "features/member/data/datasources/profile_card_service.h"
 #include "l10n/app_localizations.h"
 #include "shared/env.h"
@@ -75,7 +75,7 @@ void MemberActionsNotifier::clearError() {
 }
 
 QCoro::Task<std::optional<QString>> MemberActionsNotifier::createPersonalChat(QString companyId,
-                                                                             QString memberId) {
+                                                                              QString memberId) {
     if (state().actingMemberId) {
         co_return std::nullopt;
     }
@@ -103,8 +103,8 @@ QCoro::Task<std::optional<QString>> MemberActionsNotifier::createPersonalChat(QS
 const NotifierProviderFamily<MemberActionsNotifier, QString>
     memberActionsProvider({.name = "memberActions", .autoDispose = true});
 
-QCoro::Task<bool> openMemberDirectChat(QWidget* context, ProviderContainer& container,
-                                       QString slug, QString memberId) {
+QCoro::Task<bool> openMemberDirectChat(QWidget* context, ProviderContainer& container, QString slug,
+                                       QString memberId) {
     QPointer<QWidget> mounted(context);
     const std::optional<Company> company = container.read(sessionProvider).state().currentCompany;
     MemberActionsNotifier& actions = container.read(memberActionsProvider(slug));

@@ -66,7 +66,7 @@ QString AiProvider::providerUrl(const QString& providerKey) {
     return row ? QString::fromLatin1(row->url) : QString();
 }
 
-QString AiProvider::maskedApiKey() const {
+QString maskApiKey(const std::optional<QString>& apiKey) {
     if (!apiKey || apiKey->isEmpty()) {
         return QString();
     }
@@ -75,6 +75,10 @@ QString AiProvider::maskedApiKey() const {
         return QString(8, bullet);
     }
     return QString(22, bullet) + apiKey->right(5);
+}
+
+QString AiProvider::maskedApiKey() const {
+    return maskApiKey(apiKey);
 }
 
 const QList<AiProvider>& defaultAiProviders() {

@@ -46,6 +46,10 @@ struct AiProvider {
 // The providers shown before the server has answered, in their fixed order.
 const QList<AiProvider>& defaultAiProviders();
 
+// How a stored key is shown: empty without one, eight bullets up to eight characters, else
+// twenty-two bullets and its last five characters.
+QString maskApiKey(const std::optional<QString>& apiKey);
+
 namespace AiProviderLabels {
 
 QString localizedName(const AppLocalizations& texts, const QString& providerKey);

@@ -1,10 +1,10 @@
 #include "features/conversation/presentation/providers/create_conversation_form_notifier.h"
 
 #include "core/types/api_message_exception.h"
-#include "features/ai/presentation/chat_policy_providers.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/conversation/domain/usecases/get_forward_targets_use_case.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/transparency_policy/presentation/transparency_policy_providers.h"
 
 #include "framework/state/provider_container.h"
 

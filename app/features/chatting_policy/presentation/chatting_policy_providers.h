@@ -1,5 +1,8 @@
 #pragma once
 
+#include "features/chatting_policy/presentation/chatting_policy_notifier.h"
+
+#include "framework/state/notifier_provider.h"
 #include "framework/state/provider.h"
 #include "framework/state/provider_family.h"
 
@@ -7,12 +10,9 @@
 
 #include <optional>
 
-// The company's transparency policy ("transparency" or "privacy"), from the loaded company
-// settings: none until they have loaded, "transparency" when the company has no such
-// setting; any other stored value is returned as it is and counts as "privacy".
-extern const Provider<std::optional<QString>> companyTransparencyPolicyProvider;
-// Whether the company owner may be offered and added as a member of a new group.
-extern const Provider<bool> canAddOwnerToGroupProvider;
+// The chatting policy page's edit state; creating it starts the read, leaving the page
+// disposes it unless a save still runs.
+extern const NotifierProvider<ChattingPolicyNotifier> chattingPolicyProvider;
 
 // The company's chatting policy: none until the settings have loaded, "non_restrict" when
 // the company has no such setting, otherwise the stored text as it is.

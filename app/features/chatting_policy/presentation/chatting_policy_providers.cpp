@@ -1,4 +1,4 @@
-#include "features/ai/presentation/chat_policy_providers.h"
+#include "features/chatting_policy/presentation/chatting_policy_providers.h"
 
 #include "features/auth/presentation/session_providers.h"
 #include "features/company/presentation/company_providers.h"
@@ -6,45 +6,23 @@
 
 #include "framework/state/async_value.h"
 
-namespace {
-
-constexpr char kTransparencyPolicyKey[] = "transparency_policy";
-constexpr char kTransparencyOpen[] = "transparency";
-constexpr char kChattingPolicyKey[] = "chatting_policy";
-constexpr char kChattingOpen[] = "non_restrict";
-
-} // namespace
-
-const Provider<std::optional<QString>> companyTransparencyPolicyProvider(
-    [](Ref& ref) -> std::optional<QString> {
-        if (!ref.watch(companySettingsProvider).state().hasValue()) {
-            return std::nullopt;
-        }
-        return readCompanySetting(ref, QString::fromLatin1(kTransparencyPolicyKey))
-            .value_or(QString::fromLatin1(kTransparencyOpen));
-    },
-    {.name = "companyTransparencyPolicy"});
-
-const Provider<bool> canAddOwnerToGroupProvider(
-    [](Ref& ref) {
-        return ref.watch(companyTransparencyPolicyProvider) ==
-               QString::fromLatin1(kTransparencyOpen);
-    },
-    {.name = "canAddOwnerToGroup"});
+const NotifierProvider<ChattingPolicyNotifier> chattingPolicyProvider({.name = "chattingPolicy",
+                                                                       .autoDispose = true});
 
 const Provider<std::optional<QString>> companyChattingPolicyProvider(
     [](Ref& ref) -> std::optional<QString> {
         if (!ref.watch(companySettingsProvider).state().hasValue()) {
             return std::nullopt;
         }
-        return readCompanySetting(ref, QString::fromLatin1(kChattingPolicyKey))
-            .value_or(QString::fromLatin1(kChattingOpen));
+        return readCompanySetting(ref, QString::fromLatin1(company_setting_keys::chattingPolicy))
+            .value_or(QString::fromLatin1(company_setting_keys::chattingPolicyDefault));
     },
     {.name = "companyChattingPolicy"});
 
 const Provider<bool> isChattingRestrictedProvider(
     [](Ref& ref) {
-        return ref.watch(companyChattingPolicyProvider) != QString::fromLatin1(kChattingOpen);
+        return ref.watch(companyChattingPolicyProvider) !=
+               QString::fromLatin1(company_setting_keys::chattingPolicyDefault);
     },
     {.name = "isChattingRestricted"});
 
