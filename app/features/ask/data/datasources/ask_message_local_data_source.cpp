@@ -57,17 +57,22 @@ QCoro::Task<void> AskMessageLocalDataSource::cacheMessages(QDateTime cachedAt,
                 QString::fromUtf8(QJsonDocument(source).toJson(QJsonDocument::Compact)), cachedAt,
                 std::optional<std::optional<QDateTime>>(updatedAt), false));
         }
-        if (replaceWindow) {
-            QCoro::Task<int> clearing = dao_.deleteBySlug(slug);
-            co_await clearing;
-        } else if (!deleted.isEmpty()) {
-            QCoro::Task<int> deleting = dao_.deleteByIds(deleted);
-            co_await deleting;
-        }
-        QCoro::Task<void> writing = dao_.upsertAll(rows);
-        co_await writing;
-        QCoro::Task<int> pruning = dao_.pruneSlugBeyond(windowSize, slug);
-        const int pruned = co_await pruning;
+        // One job on the database thread: a reader queued behind it (the catch-up's cursor)
+        // sees the new window, never the moment between clearing and writing it.
+        auto job = [rows = std::move(rows), deleted = std::move(deleted), slug,
+                    replaceWindow](SQLite::Database& db) {
+            if (replaceWindow) {
+                CachedMessagesDao::Sql::deleteBySlug(db, slug);
+            } else if (!deleted.isEmpty()) {
+                CachedMessagesDao::Sql::deleteByIds(db, deleted);
+            }
+            if (!rows.isEmpty()) {
+                CachedMessagesDao::Sql::upsert(db, rows);
+            }
+            return CachedMessagesDao::Sql::pruneSlugBeyond(db, windowSize, slug);
+        };
+        QCoro::Task<int> writing = dao_.transaction(std::move(job));
+        const int pruned = co_await writing;
         if (pruned > 0) {
             askLocalLog(QStringLiteral("pruned %1 overflow messages for %2").arg(pruned).arg(slug));
         }

@@ -141,9 +141,11 @@ void MessageNotifier::handleMessageDeleted(const QJsonValue& payload) {
         if (!decoded) {
             return;
         }
-        QString id = askIdText(*decoded, "message_id");
+        const QJsonValue data = decoded->value(QLatin1String("data"));
+        const QJsonObject object = data.isObject() ? data.toObject() : *decoded;
+        QString id = askIdText(object, "message_id");
         if (id.isEmpty()) {
-            id = askIdText(*decoded, "id");
+            id = askIdText(object, "id");
         }
         if (id.isEmpty()) {
             log(QStringLiteral("MessageDeleted event missing id: ") + askPayloadSummary(payload));
