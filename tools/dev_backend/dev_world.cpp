@@ -21,6 +21,7 @@ void seedWorld(FakeBackend& backend) {
     seedStorage(backend);
     seedMeetingMinute(backend);
     seedArchive(backend);
+    seedAsk(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

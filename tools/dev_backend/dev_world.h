@@ -8,6 +8,7 @@ void seedWorld(FakeBackend& backend);
 void seedAi(FakeBackend& backend);
 void seedAiApi(FakeBackend& backend);
 void seedArchive(FakeBackend& backend);
+void seedAsk(FakeBackend& backend);
 void seedAuth(FakeBackend& backend);
 void seedCompany(FakeBackend& backend);
 void seedConversation(FakeBackend& backend);

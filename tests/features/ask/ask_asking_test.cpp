@@ -2,6 +2,8 @@
 
 #include "features/attachment/domain/entities/uploaded_file.h"
 
+#include <QJsonDocument>
+
 using ask::ChatMessage;
 using ask::MessageNotifier;
 
@@ -16,7 +18,7 @@ QByteArray askEventJson(const QJsonObject& object) {
 } // namespace
 
 class AskAskingTest : public AskTest {
-protected:
+public:
     void SetUp() override {
         AskTest::SetUp();
         servePages({QJsonArray{askRow("m1", 1)}});

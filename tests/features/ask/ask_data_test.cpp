@@ -14,6 +14,8 @@
 
 #include <QTimeZone>
 
+#include <SQLiteCpp/Database.h>
+
 using ask::ChatMessage;
 using ask::ChatMessageModel;
 using ask::MessageRemoteDataSourceImpl;
@@ -194,9 +196,9 @@ TEST_F(AskDataTest, TheCacheWindowKeepsTheTenNewestServerMessages) {
     EXPECT_FALSE(cachedIds().contains("m10b"));
 
     // The window reads back newest first; a row that does not read is skipped.
-    awaitVoid(db->run([](SQLite::Database& database) {
-        database.exec("UPDATE cached_messages SET raw_json = 'not json' WHERE message_id = 'm10'");
-        return 0;
+    await(db->run([](SQLite::Database& database) {
+        return database.exec(
+            "UPDATE cached_messages SET raw_json = 'not json' WHERE message_id = 'm10'");
     }));
     const QList<ChatMessageModel> window = await(local.getCachedMessages(s));
     EXPECT_EQ(askDataIds(window).mid(0, 3), (QStringList{"m11", "m10a", "m09"}));

@@ -1,6 +1,7 @@
 #include "ask_fixture.h"
 
 #include "core/socket/socket_channels.h"
+#include "features/conversation/data/db/cached_messages_dao.h"
 
 using ask::ChatMessage;
 using ask::MessageNotifier;
