@@ -67,9 +67,8 @@ template <class T> auto askBenchFinish(QCoro::Task<T> task) {
 // Answers nothing from the network: the notifier's own work is what is measured.
 class AskBenchRepository final : public ask::MessageRepository {
 public:
-    QCoro::Task<Result<QList<ask::ChatMessage>>> getMessageList(std::optional<int>,
-                                                                std::optional<int>,
-                                                                QString) override {
+    QCoro::Task<Result<QList<ask::ChatMessage>>>
+    getMessageList(std::optional<int>, std::optional<int>, QString) override {
         co_return Success<QList<ask::ChatMessage>>{loaded};
     }
     QCoro::Task<Result<QList<ask::ChatMessage>>> getCachedMessages(QString) override {
@@ -142,7 +141,8 @@ BENCHMARK(BM_AskWindowFromHundredThousand)->Unit(benchmark::kMicrosecond);
 void BM_AskThousandNewMessagesIntoFiveHundred(benchmark::State& state) {
     auto repository = std::make_shared<AskBenchRepository>();
     for (int i = 0; i < 500; ++i) {
-        repository->loaded.append(ask::ChatMessageModel::fromJson(askBenchMessage(kAskOpened, i * 2)));
+        repository->loaded.append(
+            ask::ChatMessageModel::fromJson(askBenchMessage(kAskOpened, i * 2)));
     }
     QList<QJsonObject> events;
     for (int i = 0; i < 1000; ++i) {
@@ -174,8 +174,8 @@ void BM_AskLongAnswerPieces(benchmark::State& state) {
     QByteArray body;
     const QString myanmar = QStringLiteral("မြန်မာစာ");
     for (int i = 0; i < 2000; ++i) {
-        const QString piece = (i % 3 == 0 ? myanmar + QStringLiteral(" ab") : QStringLiteral("piece text"))
-                                  .left(10);
+        const QString piece =
+            (i % 3 == 0 ? myanmar + QStringLiteral(" ab") : QStringLiteral("piece text")).left(10);
         body += "event: delta\ndata: " +
                 QJsonDocument(QJsonObject{{"text", piece}}).toJson(QJsonDocument::Compact) + "\n\n";
     }

@@ -43,19 +43,18 @@ QByteArray askEvent(const QByteArray& name, const QJsonObject& data) {
 }
 
 QString askAnswerText(const QString& question) {
-    return QStringLiteral(
-               "## Today's summary\n\n"
-               "You asked: *%1*\n\n"
-               "- Three notes were updated this morning.\n"
-               "- The design review moved to **2 pm**.\n\n"
-               "မင်္ဂလာပါ။ ဒီနေ့ အစည်းအဝေး နှစ်ခု ရှိပါတယ်။ မှတ်စုများကို ပြန်လည်စစ်ဆေးပြီးပါပြီ။\n\n"
-               "```python\n"
-               "def due_today(tasks):\n"
-               "    return [t for t in tasks if t.due == today()]\n"
-               "```\n\n"
-               "ကျေးဇူးတင်ပါတယ်။ နောက်ထပ် မေးခွန်းများ ရှိရင် မေးနိုင်ပါတယ်။ "
-               "Ask me again whenever the plan changes; I keep the context of this "
-               "conversation and can compare it with the notes of last week.")
+    return QStringLiteral("## Today's summary\n\n"
+                          "You asked: *%1*\n\n"
+                          "- Three notes were updated this morning.\n"
+                          "- The design review moved to **2 pm**.\n\n"
+                          "မင်္ဂလာပါ။ ဒီနေ့ အစည်းအဝေး နှစ်ခု ရှိပါတယ်။ မှတ်စုများကို ပြန်လည်စစ်ဆေးပြီးပါပြီ။\n\n"
+                          "```python\n"
+                          "def due_today(tasks):\n"
+                          "    return [t for t in tasks if t.due == today()]\n"
+                          "```\n\n"
+                          "ကျေးဇူးတင်ပါတယ်။ နောက်ထပ် မေးခွန်းများ ရှိရင် မေးနိုင်ပါတယ်။ "
+                          "Ask me again whenever the plan changes; I keep the context of this "
+                          "conversation and can compare it with the notes of last week.")
         .arg(question.left(80));
 }
 
@@ -104,10 +103,11 @@ void askStream(FakeBackend& backend, DevChatWorld& world, QPointer<FakeHttpRespo
     AskMessage& asked = askAddMessage(world, *c, userId, question);
     const QString questionId = asked.id;
     responder->beginEventStream();
-    responder->writeEvent(QJsonDocument(QJsonObject{{"session", QJsonObject{{"id", c->id}}},
-                                                    {"user_message", QJsonObject{{"id", questionId}}}})
-                              .toJson(QJsonDocument::Compact),
-                          "meta");
+    responder->writeEvent(
+        QJsonDocument(QJsonObject{{"session", QJsonObject{{"id", c->id}}},
+                                  {"user_message", QJsonObject{{"id", questionId}}}})
+            .toJson(QJsonDocument::Compact),
+        "meta");
     backend.pushEvent(askChannel(slug), "NewMessage",
                       QJsonObject{{"data", world.messageJson(asked, QString(), QString())}});
     askAnnounce(backend, world, slug, "NewAskQuestion",
@@ -137,14 +137,14 @@ void askStream(FakeBackend& backend, DevChatWorld& world, QPointer<FakeHttpRespo
 
     const QStringList keys{"searching_conversation", "searching_note", "generating_response"};
     for (int i = 0; i < keys.size(); ++i) {
-        const QJsonObject progress{{"step", i + 1}, {"total", int(keys.size())}, {"message", keys[i]}};
-        QTimer::singleShot(kAskProgressMs * (i + 1), responder,
-                           [&backend, &world, responder, progress, slug] {
-                               responder->writeEvent(
-                                   QJsonDocument(progress).toJson(QJsonDocument::Compact),
-                                   "progress");
-                               askAnnounce(backend, world, slug, "AiThinkingProgress", progress);
-                           });
+        const QJsonObject progress{
+            {"step", i + 1}, {"total", int(keys.size())}, {"message", keys[i]}};
+        QTimer::singleShot(
+            kAskProgressMs * (i + 1), responder, [&backend, &world, responder, progress, slug] {
+                responder->writeEvent(QJsonDocument(progress).toJson(QJsonDocument::Compact),
+                                      "progress");
+                askAnnounce(backend, world, slug, "AiThinkingProgress", progress);
+            });
     }
 
     const QString answer = askAnswerText(question);
@@ -171,28 +171,26 @@ void askStream(FakeBackend& backend, DevChatWorld& world, QPointer<FakeHttpRespo
     if (drop) {
         return;
     }
-    QTimer::singleShot(start + writes * kAskDeltaMs, responder,
-                       [&backend, &world, responder, slug, userId, questionId, answer] {
-                           AskConversation* conversation = world.conversation(slug);
-                           AskMessage& reply =
-                               askAddMessage(world, *conversation, kAssistantId, answer);
-                           responder->writeEvent(
-                               QJsonDocument(QJsonObject{{"message", world.messageJson(reply, userId,
-                                                                                       QString(), true,
-                                                                                       true)}})
-                                   .toJson(QJsonDocument::Compact),
-                               "done");
-                           responder->end();
-                           backend.pushEvent(askChannel(slug), "NewMessage",
-                                             QJsonObject{{"data", world.messageJson(reply, QString(),
-                                                                                    QString())}});
-                           askAnnounce(backend, world, slug, "NewAskAnswer",
-                                       QJsonObject{{"question_message_id", questionId},
-                                                   {"message_id", reply.id}});
-                           printLine(QStringLiteral("ASK    answer %1 in %2 (%3 chars)")
-                                         .arg(reply.id, slug)
-                                         .arg(answer.size()));
-                       });
+    QTimer::singleShot(
+        start + writes * kAskDeltaMs, responder,
+        [&backend, &world, responder, slug, userId, questionId, answer] {
+            AskConversation* conversation = world.conversation(slug);
+            AskMessage& reply = askAddMessage(world, *conversation, kAssistantId, answer);
+            responder->writeEvent(
+                QJsonDocument(QJsonObject{{"message", world.messageJson(reply, userId, QString(),
+                                                                        true, true)}})
+                    .toJson(QJsonDocument::Compact),
+                "done");
+            responder->end();
+            backend.pushEvent(
+                askChannel(slug), "NewMessage",
+                QJsonObject{{"data", world.messageJson(reply, QString(), QString())}});
+            askAnnounce(backend, world, slug, "NewAskAnswer",
+                        QJsonObject{{"question_message_id", questionId}, {"message_id", reply.id}});
+            printLine(QStringLiteral("ASK    answer %1 in %2 (%3 chars)")
+                          .arg(reply.id, slug)
+                          .arg(answer.size()));
+        });
 }
 
 } // namespace
@@ -203,49 +201,48 @@ void seedAsk(FakeBackend& backend) {
     world.addPerson({kAssistantId, QStringLiteral("Velmora AI"), QString()});
     auto settings = std::make_shared<QHash<QString, AskSettings>>();
 
-    backend.on("POST", QStringLiteral("/conversation/create/ask"),
-               [&accounts, &world, settings](const FakeHttpRequest& request) {
-                   DevAccounts::User* user = accounts.signedInUser(request);
-                   if (!user) {
-                       return DevAccounts::unauthenticated();
-                   }
-                   const QString companyId =
-                       request.jsonObject().value("company_id").toVariant().toString();
-                   const DevAccounts::Membership* membership =
-                       accounts.membership(user->id, companyId);
-                   if (!membership || membership->pending) {
-                       return FakeHttpReply::json(
-                           403, QJsonObject{{"message", "You are not a member of this company."}});
-                   }
-                   AskConversation* c = askConversationOf(world, user->id, companyId);
-                   if (!c) {
-                       AskConversation made;
-                       made.slug = QStringLiteral("ask-%1-%2").arg(user->id, companyId);
-                       made.name = QStringLiteral("Personal Chat Room");
-                       made.companyId = companyId;
-                       made.creatorId = user->id;
-                       made.type = QStringLiteral("private");
-                       made.aiAction = QStringLiteral("ask");
-                       made.participantIds = {user->id, kAssistantId};
-                       made.createdAt = world.stamp();
-                       c = &world.addConversation(made);
-                       // The first company of the user keeps a weekly clean-up and takes
-                       // pictures; the others have neither.
-                       const QList<DevAccounts::Membership> all = accounts.memberships(user->id);
-                       const bool first = !all.isEmpty() && all.first().companyId == companyId;
-                       settings->insert(c->slug, AskSettings{first ? std::optional<int>(7)
-                                                                   : std::nullopt,
-                                                             first});
-                       askAddMessage(world, *c, user->id, QStringLiteral("What changed this week?"));
-                       askAddMessage(world, *c, kAssistantId,
-                                     QStringLiteral("Two notes were updated and the review moved "
-                                                    "to Thursday. ပြင်ဆင်ချက် နှစ်ခု ရှိပါတယ်။"));
-                       printLine(QStringLiteral("ASK    conversation %1 for %2").arg(c->slug, user->name));
-                   }
-                   return FakeHttpReply::json(
-                       200, QJsonObject{{"data", askConversationJson(world, *c, user->id,
-                                                                     settings->value(c->slug))}});
-               });
+    backend.on(
+        "POST", QStringLiteral("/conversation/create/ask"),
+        [&accounts, &world, settings](const FakeHttpRequest& request) {
+            DevAccounts::User* user = accounts.signedInUser(request);
+            if (!user) {
+                return DevAccounts::unauthenticated();
+            }
+            const QString companyId =
+                request.jsonObject().value("company_id").toVariant().toString();
+            const DevAccounts::Membership* membership = accounts.membership(user->id, companyId);
+            if (!membership || membership->pending) {
+                return FakeHttpReply::json(
+                    403, QJsonObject{{"message", "You are not a member of this company."}});
+            }
+            AskConversation* c = askConversationOf(world, user->id, companyId);
+            if (!c) {
+                AskConversation made;
+                made.slug = QStringLiteral("ask-%1-%2").arg(user->id, companyId);
+                made.name = QStringLiteral("Personal Chat Room");
+                made.companyId = companyId;
+                made.creatorId = user->id;
+                made.type = QStringLiteral("private");
+                made.aiAction = QStringLiteral("ask");
+                made.participantIds = {user->id, kAssistantId};
+                made.createdAt = world.stamp();
+                c = &world.addConversation(made);
+                // The first company of the user keeps a weekly clean-up and takes
+                // pictures; the others have neither.
+                const QList<DevAccounts::Membership> all = accounts.memberships(user->id);
+                const bool first = !all.isEmpty() && all.first().companyId == companyId;
+                settings->insert(c->slug,
+                                 AskSettings{first ? std::optional<int>(7) : std::nullopt, first});
+                askAddMessage(world, *c, user->id, QStringLiteral("What changed this week?"));
+                askAddMessage(world, *c, kAssistantId,
+                              QStringLiteral("Two notes were updated and the review moved "
+                                             "to Thursday. ပြင်ဆင်ချက် နှစ်ခု ရှိပါတယ်။"));
+                printLine(QStringLiteral("ASK    conversation %1 for %2").arg(c->slug, user->name));
+            }
+            return FakeHttpReply::json(
+                200, QJsonObject{{"data", askConversationJson(world, *c, user->id,
+                                                              settings->value(c->slug))}});
+        });
 
     backend.onDeferred(
         "POST", QStringLiteral("/message/ask"),
@@ -268,62 +265,64 @@ void seedAsk(FakeBackend& backend) {
 
     // Clear-by-time marks the conversation's messages in the range deleted, so lists leave
     // them out and the delta sync carries their deletion.
-    backend.on("POST", QStringLiteral("/conversation/{slug}/messages/clear-by-time"),
-               [&accounts, &world](const FakeHttpRequest& request) {
-                   DevAccounts::User* user = accounts.signedInUser(request);
-                   if (!user) {
-                       return DevAccounts::unauthenticated();
-                   }
-                   AskConversation* c = world.conversation(request.param("slug"));
-                   if (!c || !world.canAccess(user->id, *c)) {
-                       return FakeHttpReply::json(404, QJsonObject{{"message", "Not found."}});
-                   }
-                   const QJsonObject body = request.jsonObject();
-                   const QDateTime from = QDateTime::fromString(body.value("from").toString(),
-                                                                "yyyy-MM-dd HH:mm:ss");
-                   const QDateTime to = QDateTime::fromString(body.value("to").toString(),
-                                                              "yyyy-MM-dd HH:mm:ss");
-                   if (!from.isValid() || !to.isValid()) {
-                       return FakeHttpReply::json(
-                           422, QJsonObject{{"message", "The from and to fields must be dates."}});
-                   }
-                   int cleared = 0;
-                   for (AskMessage& m : c->messages) {
-                       // Local wall times, to the second.
-                       const QDateTime at = m.createdAt.toLocalTime();
-                       if (!m.deleted && at >= from && at <= to.addSecs(1)) {
-                           m.deleted = true;
-                           world.touch(*c, m);
-                           ++cleared;
-                       }
-                   }
-                   printLine(QStringLiteral("ASK    cleared %1 messages of %2").arg(cleared).arg(c->slug));
-                   return FakeHttpReply::json(
-                       200, QJsonObject{{"message", "Messages cleared."}, {"count", cleared}});
-               });
+    backend.on(
+        "POST", QStringLiteral("/conversation/{slug}/messages/clear-by-time"),
+        [&accounts, &world](const FakeHttpRequest& request) {
+            DevAccounts::User* user = accounts.signedInUser(request);
+            if (!user) {
+                return DevAccounts::unauthenticated();
+            }
+            AskConversation* c = world.conversation(request.param("slug"));
+            if (!c || !world.canAccess(user->id, *c)) {
+                return FakeHttpReply::json(404, QJsonObject{{"message", "Not found."}});
+            }
+            const QJsonObject body = request.jsonObject();
+            const QDateTime from =
+                QDateTime::fromString(body.value("from").toString(), "yyyy-MM-dd HH:mm:ss");
+            const QDateTime to =
+                QDateTime::fromString(body.value("to").toString(), "yyyy-MM-dd HH:mm:ss");
+            if (!from.isValid() || !to.isValid()) {
+                return FakeHttpReply::json(
+                    422, QJsonObject{{"message", "The from and to fields must be dates."}});
+            }
+            int cleared = 0;
+            for (AskMessage& m : c->messages) {
+                // Local wall times, to the second.
+                const QDateTime at = m.createdAt.toLocalTime();
+                if (!m.deleted && at >= from && at <= to.addSecs(1)) {
+                    m.deleted = true;
+                    world.touch(*c, m);
+                    ++cleared;
+                }
+            }
+            printLine(QStringLiteral("ASK    cleared %1 messages of %2").arg(cleared).arg(c->slug));
+            return FakeHttpReply::json(
+                200, QJsonObject{{"message", "Messages cleared."}, {"count", cleared}});
+        });
 
-    backend.on("POST", QStringLiteral("/conversation/{slug}/retention"),
-               [&accounts, &world, settings](const FakeHttpRequest& request) {
-                   DevAccounts::User* user = accounts.signedInUser(request);
-                   if (!user) {
-                       return DevAccounts::unauthenticated();
-                   }
-                   AskConversation* c = world.conversation(request.param("slug"));
-                   if (!c || !world.canAccess(user->id, *c)) {
-                       return FakeHttpReply::json(404, QJsonObject{{"message", "Not found."}});
-                   }
-                   const QJsonValue days = request.jsonObject().value("retention_days");
-                   if (!days.isDouble() || (days.toInt() != 7 && days.toInt() != 30)) {
-                       return FakeHttpReply::json(
-                           422, QJsonObject{{"message", "The retention days field is invalid."}});
-                   }
-                   AskSettings next = settings->value(c->slug);
-                   next.retentionDays = days.toInt();
-                   settings->insert(c->slug, next);
-                   printLine(
-                       QStringLiteral("ASK    retention of %1 is %2 days").arg(c->slug).arg(days.toInt()));
-                   return FakeHttpReply::json(
-                       200, QJsonObject{{"message", "Retention updated."},
-                                        {"data", QJsonObject{{"retention_days", days.toInt()}}}});
-               });
+    backend.on(
+        "POST", QStringLiteral("/conversation/{slug}/retention"),
+        [&accounts, &world, settings](const FakeHttpRequest& request) {
+            DevAccounts::User* user = accounts.signedInUser(request);
+            if (!user) {
+                return DevAccounts::unauthenticated();
+            }
+            AskConversation* c = world.conversation(request.param("slug"));
+            if (!c || !world.canAccess(user->id, *c)) {
+                return FakeHttpReply::json(404, QJsonObject{{"message", "Not found."}});
+            }
+            const QJsonValue days = request.jsonObject().value("retention_days");
+            if (!days.isDouble() || (days.toInt() != 7 && days.toInt() != 30)) {
+                return FakeHttpReply::json(
+                    422, QJsonObject{{"message", "The retention days field is invalid."}});
+            }
+            AskSettings next = settings->value(c->slug);
+            next.retentionDays = days.toInt();
+            settings->insert(c->slug, next);
+            printLine(
+                QStringLiteral("ASK    retention of %1 is %2 days").arg(c->slug).arg(days.toInt()));
+            return FakeHttpReply::json(
+                200, QJsonObject{{"message", "Retention updated."},
+                                 {"data", QJsonObject{{"retention_days", days.toInt()}}}});
+        });
 }

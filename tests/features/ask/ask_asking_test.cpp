@@ -132,7 +132,10 @@ TEST_F(AskAskingTest, HowAnAnswerEnds) {
          },
          "ai_stream_", "local answer", MessageStatus::sent, std::nullopt},
         {"done without a message or pieces only ends the asking",
-         [](AskAskingTest& t) { t.event("done", QJsonObject()); }, {}, {}, MessageStatus::sent,
+         [](AskAskingTest& t) { t.event("done", QJsonObject()); },
+         {},
+         {},
+         MessageStatus::sent,
          std::nullopt},
         {"an error after pieces keeps them",
          [](AskAskingTest& t) {
@@ -148,16 +151,27 @@ TEST_F(AskAskingTest, HowAnAnswerEnds) {
              t.event("progress", QJsonObject{{"message", "searching_note"}, {"step", 1}});
              t.responder->end();
          },
-         {}, {}, MessageStatus::failed, QStringLiteral("quota_exceeded")},
+         {},
+         {},
+         MessageStatus::failed,
+         QStringLiteral("quota_exceeded")},
         {"the stream ends without done or text",
          [](AskAskingTest& t) {
              t.event("meta", QJsonObject{{"question_message_id", "q1"}});
              t.responder->end();
          },
-         {}, {}, MessageStatus::failed, std::nullopt},
+         {},
+         {},
+         MessageStatus::failed,
+         std::nullopt},
         {"a piece of the wrong type fails the stream",
-         [](AskAskingTest& t) { t.event("delta", QJsonObject{{"text", 5}}); }, {}, {},
-         MessageStatus::failed, QString::fromLatin1("Something went wrong. Please try again.")},
+         [](AskAskingTest& t) {
+             t.event("delta", QJsonObject{{"text", 5}});
+         },
+         {},
+         {},
+         MessageStatus::failed,
+         QString::fromLatin1("Something went wrong. Please try again.")},
         {"the connection drops after pieces",
          [](AskAskingTest& t) {
              t.delta("cut ");
@@ -171,12 +185,12 @@ TEST_F(AskAskingTest, HowAnAnswerEnds) {
         container->invalidate(ask::messageListProvider);
         MessageNotifier& n = askQuestion();
         std::optional<QString> seenStreamError;
-        auto sub = container->listen(ask::messageListProvider(slug),
-                                     [&](const ask::MessageState& s) {
-                                         if (s.streamError) {
-                                             seenStreamError = s.streamError;
-                                         }
-                                     });
+        auto sub =
+            container->listen(ask::messageListProvider(slug), [&](const ask::MessageState& s) {
+                if (s.streamError) {
+                    seenStreamError = s.streamError;
+                }
+            });
         c.script(*this);
         ASSERT_TRUE(until([&] { return settled(n); }));
         drainEvents();
@@ -186,7 +200,8 @@ TEST_F(AskAskingTest, HowAnAnswerEnds) {
             EXPECT_EQ(messages.size(), 2);
         } else {
             ASSERT_EQ(messages.size(), 3);
-            EXPECT_TRUE(messages.last().id.startsWith(c.answerId)) << messages.last().id.toStdString();
+            EXPECT_TRUE(messages.last().id.startsWith(c.answerId))
+                << messages.last().id.toStdString();
             EXPECT_EQ(messages.last().content, c.answerText);
             if (messages.last().isModel()) {
                 EXPECT_EQ(messages.last().sourceJson->value("message").toString(), c.answerText);

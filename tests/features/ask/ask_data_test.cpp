@@ -59,16 +59,29 @@ TEST_F(AskDataTest, ListRepliesOfEveryShape) {
     QJsonObject noTime = askRow("y", 2);
     noTime.remove("created_at");
     const Case cases[] = {
-        {"data list", 200, QJsonObject{{"data", QJsonArray{m1, askRow("m2", 2)}}}, {"m1", "m2"}, {}},
+        {"data list",
+         200,
+         QJsonObject{{"data", QJsonArray{m1, askRow("m2", 2)}}},
+         {"m1", "m2"},
+         {}},
         {"data one object", 200, QJsonObject{{"data", m1}}, {"m1"}, {}},
         {"data null", 200, QJsonObject{{"data", QJsonValue::Null}}, {}, {}},
         {"a bare list with a non-object", 200, QJsonArray{m1, 5}, {"m1"}, {}},
         {"a text body", 200, QJsonValue("odd"), {}, {}},
-        {"a row without id fails the page", 200, QJsonObject{{"data", QJsonArray{m1, noId}}}, {},
+        {"a row without id fails the page",
+         200,
+         QJsonObject{{"data", QJsonArray{m1, noId}}},
+         {},
          kGeneric},
-        {"a row without a time fails the page", 200, QJsonObject{{"data", QJsonArray{noTime}}},
-         {}, kGeneric},
-        {"created is not ok", 201, QJsonObject{{"data", QJsonArray{m1}}}, {},
+        {"a row without a time fails the page",
+         200,
+         QJsonObject{{"data", QJsonArray{noTime}}},
+         {},
+         kGeneric},
+        {"created is not ok",
+         201,
+         QJsonObject{{"data", QJsonArray{m1}}},
+         {},
          "Failed to fetch messages"},
         {"refused", 500, QJsonObject{{"message", "down"}}, {}, "down"},
     };
@@ -100,18 +113,26 @@ TEST_F(AskDataTest, SyncRepliesGiveTheirCursorsAsText) {
         QString nextSinceId;
         bool reset;
     };
-    const QJsonObject meta{{"has_more", true},
-                           {"next_since", "2024-03-01T09:05:00.000000Z"},
-                           {"next_since_id", 42}};
+    const QJsonObject meta{
+        {"has_more", true}, {"next_since", "2024-03-01T09:05:00.000000Z"}, {"next_since_id", 42}};
     const Case cases[] = {
-        {"numeric since-id", QJsonObject{{"data", QJsonArray{askRow("m1", 1)}}, {"meta", meta}},
-         {}, true, "2024-03-01T09:05:00.000000Z", "42", false},
+        {"numeric since-id",
+         QJsonObject{{"data", QJsonArray{askRow("m1", 1)}}, {"meta", meta}},
+         {},
+         true,
+         "2024-03-01T09:05:00.000000Z",
+         "42",
+         false},
         {"no next since, reset in a data object",
          QJsonObject{{"data", QJsonObject{{"data", QJsonArray()}, {"reset", true}}},
                      {"meta", QJsonObject{{"has_more", false}}}},
-         {}, false, "", "", true},
-        {"no meta", QJsonObject{{"data", QJsonArray()}}, "Unexpected message sync response",
-         false, "", "", false},
+         {},
+         false,
+         "",
+         "",
+         true},
+        {"no meta", QJsonObject{{"data", QJsonArray()}}, "Unexpected message sync response", false,
+         "", "", false},
         {"not an object", QJsonArray{}, "Failed to sync messages", false, "", "", false},
     };
     for (const Case& c : cases) {
@@ -137,7 +158,8 @@ TEST_F(AskDataTest, SyncRepliesGiveTheirCursorsAsText) {
 
 TEST_F(AskDataTest, CheckAndSingleMessageReplies) {
     h.backend.onJson("GET", "/message/check", 200, QJsonArray{1});
-    EXPECT_EQ(await(remote().checkMessages(std::nullopt, "s1")).error(), "Failed to check messages");
+    EXPECT_EQ(await(remote().checkMessages(std::nullopt, "s1")).error(),
+              "Failed to check messages");
 
     h.backend.onJson("GET", "/message/check", 200,
                      QJsonObject{{"data", QJsonObject{{"latest_updated_at", "not a time"},
@@ -166,7 +188,8 @@ TEST_F(AskDataTest, TheCacheWindowKeepsTheTenNewestServerMessages) {
     const QString s = QString::fromLatin1(slug);
     QList<ChatMessage> messages;
     for (int i = 1; i <= 10; ++i) {
-        messages.append(ChatMessageModel::fromJson(askRow(QStringLiteral("m%1").arg(i, 2, 10, QChar('0')), i)));
+        messages.append(
+            ChatMessageModel::fromJson(askRow(QStringLiteral("m%1").arg(i, 2, 10, QChar('0')), i)));
     }
     // Two more at the time of the newest: the larger id counts as newer.
     messages.append(ChatMessageModel::fromJson(askRow("m10a", 10)));
@@ -183,15 +206,15 @@ TEST_F(AskDataTest, TheCacheWindowKeepsTheTenNewestServerMessages) {
     awaitVoid(local.cacheMessages(h.time.now(), messages, s));
     EXPECT_EQ(cachedIds(), (QStringList{"m10b", "m10a", "m10", "m09", "m08", "m07", "m06", "m05",
                                         "m04", "m03"}));
-    EXPECT_TRUE(log.lines.contains("AskMessageLocalDataSource: pruned 2 overflow messages for ask-u1"));
+    EXPECT_TRUE(
+        log.lines.contains("AskMessageLocalDataSource: pruned 2 overflow messages for ask-u1"));
 
     // A flagged deletion leaves; the others are written.
     QJsonObject deleted = askRow("m10b", 10);
     deleted.insert("is_deleted", true);
-    awaitVoid(local.cacheMessages(h.time.now(),
-                                  {ChatMessageModel::fromJson(deleted),
-                                   ChatMessageModel::fromJson(askRow("m11", 11))},
-                                  s));
+    awaitVoid(local.cacheMessages(
+        h.time.now(),
+        {ChatMessageModel::fromJson(deleted), ChatMessageModel::fromJson(askRow("m11", 11))}, s));
     EXPECT_EQ(cachedIds().mid(0, 3), (QStringList{"m11", "m10a", "m10"}));
     EXPECT_FALSE(cachedIds().contains("m10b"));
 
@@ -243,8 +266,8 @@ TEST_F(AskDataTest, TheFirstPageReplacesTheWindowAndSyncCarriesDeletionsOnly) {
 TEST_F(AskDataTest, CleanupCallsAndTheirWallTimes) {
     const QTimeZone yangon("Asia/Yangon");
     auto remoteCleanup = std::make_shared<ask::CleanupRemoteDataSourceImpl>(*api, yangon);
-    ask::ClearMessagesNowUseCase clearNow(std::make_shared<ask::CleanupRepositoryImpl>(remoteCleanup),
-                                          h.time);
+    ask::ClearMessagesNowUseCase clearNow(
+        std::make_shared<ask::CleanupRepositoryImpl>(remoteCleanup), h.time);
     struct Case {
         int status;
         std::optional<QString> failure;
@@ -259,13 +282,14 @@ TEST_F(AskDataTest, CleanupCallsAndTheirWallTimes) {
     const QJsonObject sent =
         h.backend.requestsTo("/conversation/s1/messages/clear-by-time").first().jsonObject();
     EXPECT_EQ(sent.value("from").toString(), "1970-01-01 06:30:00");
-    EXPECT_EQ(sent.value("to").toString(), ask::CleanupRemoteDataSourceImpl::formatDateTime(
-                                               h.time.now(), yangon));
+    EXPECT_EQ(sent.value("to").toString(),
+              ask::CleanupRemoteDataSourceImpl::formatDateTime(h.time.now(), yangon));
     EXPECT_EQ(ask::CleanupRemoteDataSourceImpl::formatDateTime(
                   QDateTime(QDate(2025, 3, 7), QTime(9, 5, 3), yangon), yangon),
               "2025-03-07 09:05:03");
 
-    for (const Case& c : {Case{201, std::nullopt}, Case{204, QStringLiteral("Failed to set retention")}}) {
+    for (const Case& c :
+         {Case{201, std::nullopt}, Case{204, QStringLiteral("Failed to set retention")}}) {
         answerStatus("/conversation/s1/retention", c.status);
         EXPECT_EQ(await(remoteCleanup->setRetention(7, "s1")).error(), c.failure) << c.status;
     }
@@ -273,8 +297,10 @@ TEST_F(AskDataTest, CleanupCallsAndTheirWallTimes) {
                      QJsonObject{{"message", "The retention days field is invalid."}});
     EXPECT_EQ(await(remoteCleanup->setRetention(7, "s1")).error(),
               "The retention days field is invalid.");
-    const QJsonValue days =
-        h.backend.requestsTo("/conversation/s1/retention").first().jsonObject().value("retention_days");
+    const QJsonValue days = h.backend.requestsTo("/conversation/s1/retention")
+                                .first()
+                                .jsonObject()
+                                .value("retention_days");
     EXPECT_TRUE(days.isDouble());
     EXPECT_EQ(days.toInt(), 7);
 }
@@ -287,5 +313,6 @@ TEST_F(AskDataTest, TheChatRepositoryAnswersThatItsCallsAreNotAvailable) {
         await(create.call("private", "Room", "c1", ask::AiActionType::none, {"x"}));
     EXPECT_EQ(made.error(), "This operation is not available.");
     EXPECT_TRUE(h.backend.requests().isEmpty());
-    EXPECT_TRUE(log.lines.contains("ChatRemoteDataSource: createConversation (private) is not available"));
+    EXPECT_TRUE(
+        log.lines.contains("ChatRemoteDataSource: createConversation (private) is not available"));
 }

@@ -118,9 +118,8 @@ void AskTest::servePages(const QList<QJsonArray>& pages) {
 }
 
 void AskTest::hold(const QByteArray& method, const QString& path) {
-    h.backend.onDeferred(method, path, [this](const FakeHttpRequest&, FakeHttpResponder* r) {
-        held_.append(r);
-    });
+    h.backend.onDeferred(method, path,
+                         [this](const FakeHttpRequest&, FakeHttpResponder* r) { held_.append(r); });
 }
 
 void AskTest::release(int index, int status, const QJsonValue& body) {

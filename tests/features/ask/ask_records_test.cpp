@@ -42,8 +42,8 @@ TEST(AskRecordsTest, MessagesAreReadWithTheirKeyFallbacks) {
              "created_at":"2024-03-01T09:00:00Z"}})",
          "a1", "7", "Aye", "hi", MessageType::text, MessageStatus::delivered, false},
         {"type send without message_type is the user's own text",
-         R"({"id":"a2","type":"send","content":"q","timestamp":"2024-03-01T09:00:00Z"})",
-         "a2", "", "", "q", MessageType::text, MessageStatus::sent, true},
+         R"({"id":"a2","type":"send","content":"q","timestamp":"2024-03-01T09:00:00Z"})", "a2", "",
+         "", "q", MessageType::text, MessageStatus::sent, true},
         {"own and seen is read",
          R"({"id":"a3","type":"send","text":"q","seen":["x"],"created_at":"2024-03-01T09:00:00Z"})",
          "a3", "", "", "q", MessageType::text, MessageStatus::read, true},
@@ -144,8 +144,8 @@ TEST(AskRecordsTest, StreamEventsBecomeChunks) {
              EXPECT_EQ(c.conversationId, "c1");
              EXPECT_EQ(c.questionMessageId, "q1");
          }},
-        {"meta from the flat keys", "meta", R"({"conversation_id":"c2","question_message_id":"q2"})",
-         AskStreamEventKind::meta,
+        {"meta from the flat keys", "meta",
+         R"({"conversation_id":"c2","question_message_id":"q2"})", AskStreamEventKind::meta,
          [](const auto& c) {
              EXPECT_EQ(c.conversationId, "c2");
              EXPECT_EQ(c.questionMessageId, "q2");
@@ -175,7 +175,7 @@ TEST(AskRecordsTest, StreamEventsBecomeChunks) {
 }
 
 TEST(AskRecordsTest, ThinkingPhrasesFollowTheClockAndProgressIsNotIdentity) {
-    const QStringList phrases{"AI is thinking",      "Processing your request",
+    const QStringList phrases{"AI is thinking",          "Processing your request",
                               "Analyzing your question", "Generating response",
                               "Let me think about that", "Working on your answer"};
     for (int i = 0; i < 6; ++i) {

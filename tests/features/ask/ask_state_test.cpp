@@ -158,7 +158,8 @@ TEST_F(AskStateTest, TheCatchUpStopsWhenItsCursorStandsStillAndResetEmptiesOnlyT
     DevLogCapture log;
     awaitVoid(n.loadMessages(true));
     ASSERT_TRUE(until([&] {
-        return log.lines.contains("AskMessageNotifier: delta sync: cursor did not advance — stopping");
+        return log.lines.contains(
+            "AskMessageNotifier: delta sync: cursor did not advance — stopping");
     }));
     // The first page went out with the cached cursor and came back with the same.
     EXPECT_EQ(requests("/message/sync"), 1);
@@ -217,8 +218,8 @@ TEST_F(AskStateTest, ShortenedBodiesAreFetchedOneAtATime) {
     EXPECT_EQ(requests("/message/m3/see-more"), 1);
     // The window holds the full bodies.
     EXPECT_TRUE(until([&] {
-        const QList<CachedMessageRow> cached = await(
-            db->cachedMessagesDao().messagesForSlug(10, QString::fromLatin1(slug)));
+        const QList<CachedMessageRow> cached =
+            await(db->cachedMessagesDao().messagesForSlug(10, QString::fromLatin1(slug)));
         return std::any_of(cached.cbegin(), cached.cend(), [](const CachedMessageRow& row) {
             return row.rawJson.contains("the whole first answer");
         });
@@ -235,8 +236,8 @@ TEST_F(AskStateTest, ChannelEventsChangeTheList) {
     // Both ids: the question first, then the answer; a listed id is not fetched.
     h.backend.onJson("GET", "/message/q2", 200, askRow("q2", 2, "question", true));
     h.backend.onJson("GET", "/message/a2", 200, askRow("a2", 3, "answer"));
-    push("NewAskQuestion", QJsonObject{{"data", QJsonObject{{"question_message_id", "q2"},
-                                                            {"message_id", "a2"}}}});
+    push("NewAskQuestion",
+         QJsonObject{{"data", QJsonObject{{"question_message_id", "q2"}, {"message_id", "a2"}}}});
     ASSERT_TRUE(until([&] { return n.state().messageById("a2"); }));
     const QList<FakeHttpRequest> all = h.backend.requests();
     QStringList fetched;

@@ -4,9 +4,8 @@
 
 namespace ask {
 
-QCoro::Task<Result<QJsonObject>> ChatRemoteDataSourceImpl::createConversation(QString type,
-                                                                              QString, QString,
-                                                                              AiActionType,
+QCoro::Task<Result<QJsonObject>> ChatRemoteDataSourceImpl::createConversation(QString type, QString,
+                                                                              QString, AiActionType,
                                                                               QStringList) {
     devLog(QStringLiteral("createConversation (%1) is not available").arg(type),
            QString::fromLatin1(logName));

@@ -30,9 +30,8 @@ QString CleanupRemoteDataSourceImpl::formatDateTime(const QDateTime& time, const
     return time.toTimeZone(zone).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-QCoro::Task<Result<bool>> CleanupRemoteDataSourceImpl::clearMessagesByTime(QDateTime from,
-                                                                          QString slug,
-                                                                          QDateTime to) {
+QCoro::Task<Result<bool>>
+CleanupRemoteDataSourceImpl::clearMessagesByTime(QDateTime from, QString slug, QDateTime to) {
     try {
         const QJsonObject body{{QStringLiteral("from"), formatDateTime(from, localZone_)},
                                {QStringLiteral("to"), formatDateTime(to, localZone_)}};
@@ -52,7 +51,7 @@ QCoro::Task<Result<bool>> CleanupRemoteDataSourceImpl::clearMessagesByTime(QDate
 }
 
 QCoro::Task<Result<bool>> CleanupRemoteDataSourceImpl::setRetention(int retentionDays,
-                                                                   QString slug) {
+                                                                    QString slug) {
     try {
         const QJsonObject body{{QStringLiteral("retention_days"), retentionDays}};
         cleanupLog(QStringLiteral("Cleanup retention payload: %1 (slug=%2)")

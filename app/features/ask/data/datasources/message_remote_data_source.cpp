@@ -101,7 +101,8 @@ MessageRemoteDataSourceImpl::syncMessages(std::optional<QString> sinceId, QStrin
         sync.messages = askMessagesOf(holder.value(QLatin1String("data")).toArray());
         sync.reset = json::optionalBool(holder, "reset").value_or(false);
         sync.hasMore = json::optionalBool(meta, "has_more").value_or(false);
-        sync.nextSince = json::cursorField(meta.value(QLatin1String("next_since"))).value_or(QString());
+        sync.nextSince =
+            json::cursorField(meta.value(QLatin1String("next_since"))).value_or(QString());
         sync.nextSinceId =
             json::cursorField(meta.value(QLatin1String("next_since_id"))).value_or(QString());
         co_return Success<MessageSyncResponse>{std::move(sync)};
@@ -167,9 +168,10 @@ MessageRemoteDataSourceImpl::fetchOne(QString path, const char* failureText) {
     }
 }
 
-std::shared_ptr<AskAnswerStream> MessageRemoteDataSourceImpl::sendMessageStream(
-    std::optional<QStringList> askTypes, QString content, QString slug, QString typeName,
-    std::optional<QStringList> uploadIds) {
+std::shared_ptr<AskAnswerStream>
+MessageRemoteDataSourceImpl::sendMessageStream(std::optional<QStringList> askTypes, QString content,
+                                               QString slug, QString typeName,
+                                               std::optional<QStringList> uploadIds) {
     QJsonObject body{{QStringLiteral("slug"), slug},
                      {QStringLiteral("type"), typeName},
                      {QStringLiteral("message"), content}};

@@ -27,8 +27,8 @@ public:
     getMessageList(std::optional<int> page, std::optional<int> perPage,
                    std::optional<QString> slug) = 0;
     // `since` goes out exactly as given.
-    virtual QCoro::Task<Result<MessageSyncResponse>>
-    syncMessages(std::optional<QString> sinceId, QString slug, QString since) = 0;
+    virtual QCoro::Task<Result<MessageSyncResponse>> syncMessages(std::optional<QString> sinceId,
+                                                                  QString slug, QString since) = 0;
     virtual QCoro::Task<Result<MessageCheckResponse>> checkMessages(std::optional<QDateTime> since,
                                                                     QString slug) = 0;
     virtual QCoro::Task<Result<ChatMessageModel>> seeMoreMessage(QString id) = 0;
@@ -64,10 +64,9 @@ public:
                                                             QString slug) override;
     QCoro::Task<Result<ChatMessageModel>> seeMoreMessage(QString id) override;
     QCoro::Task<Result<ChatMessageModel>> getMessageById(QString id) override;
-    std::shared_ptr<AskAnswerStream> sendMessageStream(std::optional<QStringList> askTypes,
-                                                       QString content, QString slug,
-                                                       QString typeName,
-                                                       std::optional<QStringList> uploadIds) override;
+    std::shared_ptr<AskAnswerStream>
+    sendMessageStream(std::optional<QStringList> askTypes, QString content, QString slug,
+                      QString typeName, std::optional<QStringList> uploadIds) override;
 
 private:
     QCoro::Task<Result<ChatMessageModel>> fetchOne(QString path, const char* failureText);

@@ -56,8 +56,8 @@ ChatMessageModel ChatMessageModel::fromJson(const QJsonObject& object) {
     message.content = json::firstText(source, {"message", "content", "text"}).value_or(QString());
 
     const std::optional<QString> direction = json::firstText(source, {"type"});
-    const QString typeName =
-        json::firstText(source, {"message_type"}).value_or(direction.value_or(QStringLiteral("text")));
+    const QString typeName = json::firstText(source, {"message_type"})
+                                 .value_or(direction.value_or(QStringLiteral("text")));
     message.type = messageTypeFromName(typeName.toLower()).value_or(MessageType::text);
 
     const std::optional<QString> time = json::firstText(source, {"created_at", "timestamp"});

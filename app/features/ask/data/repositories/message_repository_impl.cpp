@@ -38,9 +38,8 @@ QCoro::Task<Result<QList<ChatMessage>>>
 MessageRepositoryImpl::getMessageList(std::optional<int> page, std::optional<int> pageSize,
                                       QString slug) {
     try {
-        QCoro::Task<Result<MessageListResponse>> request =
-            remote_->getMessageList(page, pageSize, slug.isEmpty() ? std::nullopt
-                                                                   : std::optional<QString>(slug));
+        QCoro::Task<Result<MessageListResponse>> request = remote_->getMessageList(
+            page, pageSize, slug.isEmpty() ? std::nullopt : std::optional<QString>(slug));
         const Result<MessageListResponse> result = co_await request;
         if (const Failure* failure = result.failure()) {
             co_return *failure;

@@ -18,9 +18,8 @@ public:
                           std::shared_ptr<AskMessageLocalDataSource> local, TimeSource& time);
 
     // Page 1 (or no page) of a slug also replaces the cache window, without waiting.
-    QCoro::Task<Result<QList<ChatMessage>>> getMessageList(std::optional<int> page,
-                                                           std::optional<int> pageSize,
-                                                           QString slug) override;
+    QCoro::Task<Result<QList<ChatMessage>>>
+    getMessageList(std::optional<int> page, std::optional<int> pageSize, QString slug) override;
     QCoro::Task<Result<QList<ChatMessage>>> getCachedMessages(QString slug) override;
     QCoro::Task<Result<void>> cacheMessages(QList<ChatMessage> messages, QString slug) override;
     QCoro::Task<Result<void>> purgeCachedMessages(QStringList ids) override;
@@ -34,10 +33,9 @@ public:
     QCoro::Task<Result<ChatMessage>> seeMoreMessage(QString id) override;
     QCoro::Task<Result<ChatMessage>> getMessageById(QString id) override;
     // Logs the length of the question, never its text.
-    std::shared_ptr<AskAnswerStream> sendMessageStream(std::optional<QStringList> askTypes,
-                                                       QString content, MessageType type,
-                                                       QString slug,
-                                                       std::optional<QStringList> uploadIds) override;
+    std::shared_ptr<AskAnswerStream>
+    sendMessageStream(std::optional<QStringList> askTypes, QString content, MessageType type,
+                      QString slug, std::optional<QStringList> uploadIds) override;
 
 private:
     std::shared_ptr<MessageRemoteDataSource> remote_;

@@ -34,11 +34,10 @@ ChatMessage ChatMessage::copyWith(const ChatMessageChanges& changes) const {
 }
 
 bool ChatMessage::operator==(const ChatMessage& other) const {
-    return id == other.id && conversationId == other.conversationId &&
-           senderId == other.senderId && senderName == other.senderName &&
-           senderAvatar == other.senderAvatar && content == other.content &&
-           type == other.type && timestamp == other.timestamp && status == other.status &&
-           metadata == other.metadata && isMe == other.isMe &&
+    return id == other.id && conversationId == other.conversationId && senderId == other.senderId &&
+           senderName == other.senderName && senderAvatar == other.senderAvatar &&
+           content == other.content && type == other.type && timestamp == other.timestamp &&
+           status == other.status && metadata == other.metadata && isMe == other.isMe &&
            attachments == other.attachments && seeMore == other.seeMore;
 }
 

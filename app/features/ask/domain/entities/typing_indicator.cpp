@@ -6,8 +6,8 @@ namespace ask {
 
 TypingIndicator TypingIndicator::thinking(const QString& conversationId, const QDateTime& now) {
     static const std::array<const char*, 6> kThinkingPhrases = {
-        "AI is thinking",          "Processing your request", "Analyzing your question",
-        "Generating response",     "Let me think about that", "Working on your answer",
+        "AI is thinking",      "Processing your request", "Analyzing your question",
+        "Generating response", "Let me think about that", "Working on your answer",
     };
     const qint64 ms = now.toMSecsSinceEpoch();
     TypingIndicator indicator;

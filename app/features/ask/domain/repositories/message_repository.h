@@ -35,8 +35,8 @@ public:
     getCachedMessageCursor(QString slug) = 0;
     virtual QCoro::Task<Result<MessageCheckResult>> checkMessages(std::optional<QDateTime> since,
                                                                   QString slug) = 0;
-    virtual QCoro::Task<Result<AskMessageSyncResult>>
-    syncMessages(std::optional<QString> sinceId, QString slug, QString since) = 0;
+    virtual QCoro::Task<Result<AskMessageSyncResult>> syncMessages(std::optional<QString> sinceId,
+                                                                   QString slug, QString since) = 0;
     virtual QCoro::Task<Result<ChatMessage>> seeMoreMessage(QString id) = 0;
     virtual QCoro::Task<Result<ChatMessage>> getMessageById(QString id) = 0;
     virtual std::shared_ptr<AskAnswerStream>

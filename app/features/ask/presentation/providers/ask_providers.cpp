@@ -34,8 +34,9 @@ BaseAPIService& askApiService() {
 
 // The session's user, not the login controller's response: that one is empty after a
 // restart, and the assistant would then never recognise the user's own messages.
-const Provider<std::optional<User>> authStateProvider(
-    [](Ref& ref) { return ref.watch(sessionProvider).state().user; }, {.name = "askAuthState"});
+const Provider<std::optional<User>>
+    authStateProvider([](Ref& ref) { return ref.watch(sessionProvider).state().user; },
+                      {.name = "askAuthState"});
 
 const Provider<QString> signedInUserIdProvider(
     [](Ref& ref) {
@@ -66,11 +67,15 @@ const Provider<std::shared_ptr<MessageRepository>> messageRepositoryProvider(
     {.name = "askMessageRepository"});
 
 const Provider<std::shared_ptr<GetMessagesUseCase>> getMessagesUseCaseProvider(
-    [](Ref& ref) { return std::make_shared<GetMessagesUseCase>(ref.watch(messageRepositoryProvider)); },
+    [](Ref& ref) {
+        return std::make_shared<GetMessagesUseCase>(ref.watch(messageRepositoryProvider));
+    },
     {.name = "askGetMessagesUseCase"});
 
 const Provider<std::shared_ptr<SendMessageUseCase>> sendMessageUseCaseProvider(
-    [](Ref& ref) { return std::make_shared<SendMessageUseCase>(ref.watch(messageRepositoryProvider)); },
+    [](Ref& ref) {
+        return std::make_shared<SendMessageUseCase>(ref.watch(messageRepositoryProvider));
+    },
     {.name = "askSendMessageUseCase"});
 
 MessageListEntry::MessageListEntry(QString slug) : slug_(std::move(slug)) {

@@ -34,8 +34,7 @@ extern const Provider<std::optional<User>> authStateProvider;
 extern const Provider<QString> signedInUserIdProvider;
 
 extern const Provider<std::shared_ptr<MessageRemoteDataSource>> messageRemoteDataSourceProvider;
-extern const Provider<std::shared_ptr<AskMessageLocalDataSource>>
-    askMessageLocalDataSourceProvider;
+extern const Provider<std::shared_ptr<AskMessageLocalDataSource>> askMessageLocalDataSourceProvider;
 extern const Provider<std::shared_ptr<MessageRepository>> messageRepositoryProvider;
 extern const Provider<std::shared_ptr<GetMessagesUseCase>> getMessagesUseCaseProvider;
 extern const Provider<std::shared_ptr<SendMessageUseCase>> sendMessageUseCaseProvider;
@@ -64,8 +63,7 @@ extern const NotifierProviderFamily<MessageListEntry, QString> messageListProvid
 
 extern const Provider<std::shared_ptr<ChatRemoteDataSource>> chatRemoteDataSourceProvider;
 extern const Provider<std::shared_ptr<ChatRepository>> chatRepositoryProvider;
-extern const Provider<std::shared_ptr<CreateConversationUseCase>>
-    createConversationUseCaseProvider;
+extern const Provider<std::shared_ptr<CreateConversationUseCase>> createConversationUseCaseProvider;
 extern const Provider<std::shared_ptr<GetConversationsUseCase>> getConversationsUseCaseProvider;
 
 extern const Provider<std::shared_ptr<CleanupRemoteDataSource>> cleanupRemoteDataSourceProvider;

@@ -25,8 +25,9 @@ bool askNeedsBody(const ChatMessage& message) {
     if (isLocalMessageId(message.id)) {
         return false;
     }
-    return message.seeMore || (message.type == MessageType::text &&
-                               message.content.trimmed().isEmpty() && message.attachments.isEmpty());
+    return message.seeMore ||
+           (message.type == MessageType::text && message.content.trimmed().isEmpty() &&
+            message.attachments.isEmpty());
 }
 
 } // namespace
@@ -265,10 +266,8 @@ QCoro::Task<void> MessageNotifier::reconcileViaDeltaSync() {
     QString sinceId;
     int pages = 0;
     while (true) {
-        QCoro::Task<Result<AskMessageSyncResult>> syncing =
-            repository->syncMessages(sinceId.isEmpty() ? std::nullopt
-                                                       : std::optional<QString>(sinceId),
-                                     slug, since);
+        QCoro::Task<Result<AskMessageSyncResult>> syncing = repository->syncMessages(
+            sinceId.isEmpty() ? std::nullopt : std::optional<QString>(sinceId), slug, since);
         const Result<AskMessageSyncResult> page = co_await syncing;
         if (!alive) {
             co_return;
@@ -354,7 +353,9 @@ QCoro::Task<void> MessageNotifier::hydrateIncompleteBodies() {
         const ChatMessage& full = result.success()->data;
         if (!full.content.trimmed().isEmpty() && applyFullBody(id, full.content)) {
             applied = true;
-            log(QStringLiteral("Hydrated full body for %1 (%2 chars)").arg(id).arg(full.content.size()));
+            log(QStringLiteral("Hydrated full body for %1 (%2 chars)")
+                    .arg(id)
+                    .arg(full.content.size()));
         }
         if (full.seeMore || full.content.trimmed().isEmpty()) {
             givenUp_.insert(id);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/socket/reverb_stream_subscription.h"
-#include "features/attachment/domain/entities/uploaded_file.h"
 #include "features/ask/presentation/providers/message_state.h"
+#include "features/attachment/domain/entities/uploaded_file.h"
 #include "framework/async/time_source.h"
 #include "framework/state/lifetime_guard.h"
 
@@ -90,8 +90,8 @@ public:
 
     // ---- asking ----
 
-    void sendMessage(std::optional<QStringList> askTypes, const QString& content,
-                     MessageType type, std::optional<QList<UploadedFile>> attachmentPreviews = {},
+    void sendMessage(std::optional<QStringList> askTypes, const QString& content, MessageType type,
+                     std::optional<QList<UploadedFile>> attachmentPreviews = {},
                      std::optional<QStringList> uploadIds = {});
     void stopAsking();
     // Asks a failed question's text again, without its files.

@@ -62,7 +62,8 @@ void MessageNotifier::stopAsking() {
     persistMessages();
 }
 
-void MessageNotifier::retryMessage(std::optional<QStringList> askTypes, const ChatMessage& message) {
+void MessageNotifier::retryMessage(std::optional<QStringList> askTypes,
+                                   const ChatMessage& message) {
     if (state_.isSending) {
         return;
     }
@@ -253,9 +254,8 @@ void MessageNotifier::settleBufferedAnswer() {
         messages = addNewMessageSorted(messages, answer);
     }
     answerBuffer_.clear();
-    update({.messages = messages,
-            .typingIndicators = QList<TypingIndicator>(),
-            .isSending = false});
+    update(
+        {.messages = messages, .typingIndicators = QList<TypingIndicator>(), .isSending = false});
     startTask(hydrateIncompleteBodies());
 }
 

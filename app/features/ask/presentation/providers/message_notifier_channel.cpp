@@ -166,11 +166,13 @@ void MessageNotifier::handleAiThinkingProgress(const QJsonValue& payload) {
     if (!decoded) {
         return;
     }
-    const QJsonValue messageValue = decoded->value(QLatin1String("message"));
+    const QJsonValue data = decoded->value(QLatin1String("data"));
+    const QJsonObject object = data.isObject() ? data.toObject() : *decoded;
+    const QJsonValue messageValue = object.value(QLatin1String("message"));
     const std::optional<QString> message =
         messageValue.isString() ? std::optional<QString>(messageValue.toString()) : std::nullopt;
-    const std::optional<int> step = askWholeNumber(*decoded, "step");
-    const std::optional<int> total = askWholeNumber(*decoded, "total");
+    const std::optional<int> step = askWholeNumber(object, "step");
+    const std::optional<int> total = askWholeNumber(object, "total");
     if (!message && !step) {
         return;
     }

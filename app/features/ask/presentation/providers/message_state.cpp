@@ -68,7 +68,8 @@ bool compareMessagesChronologically(const ChatMessage& a, const ChatMessage& b) 
     return a.id < b.id;
 }
 
-ChatMessage reconcileOptimisticAttachments(const ChatMessage& optimistic, const ChatMessage& server) {
+ChatMessage reconcileOptimisticAttachments(const ChatMessage& optimistic,
+                                           const ChatMessage& server) {
     if (!server.attachments.isEmpty() || optimistic.attachments.isEmpty()) {
         return server;
     }

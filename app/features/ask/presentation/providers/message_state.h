@@ -49,6 +49,7 @@ bool compareMessagesChronologically(const ChatMessage& a, const ChatMessage& b);
 
 // The server's copy of a question, keeping the files shown while sending when the server's
 // copy has none.
-ChatMessage reconcileOptimisticAttachments(const ChatMessage& optimistic, const ChatMessage& server);
+ChatMessage reconcileOptimisticAttachments(const ChatMessage& optimistic,
+                                           const ChatMessage& server);
 
 } // namespace ask
