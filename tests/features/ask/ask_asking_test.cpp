@@ -1,6 +1,7 @@
 #include "ask_fixture.h"
 
 #include "features/attachment/domain/entities/uploaded_file.h"
+#include "features/conversation/data/db/cached_messages_dao.h"
 
 #include <QJsonDocument>
 
@@ -43,6 +44,12 @@ public:
         responder->writeEvent(askEventJson(data), name);
     }
     void delta(const QString& text) { event("delta", QJsonObject{{"text", text}}); }
+    bool untilQuestionSent() {
+        return until([this] {
+            const ask::MessageState& s = container->read(ask::messageListProvider(slug)).state();
+            return s.messages.last().status == MessageStatus::sent;
+        });
+    }
     QJsonObject doneWith(const QString& id, const QString& text) {
         return QJsonObject{{"message", askRow(id, 5, text)}};
     }
@@ -175,6 +182,8 @@ TEST_F(AskAskingTest, HowAnAnswerEnds) {
         {"the connection drops after pieces",
          [](AskAskingTest& t) {
              t.delta("cut ");
+             // The piece is in before the connection goes.
+             ASSERT_TRUE(t.untilQuestionSent());
              t.responder->abort();
          },
          "ai_stream_", "cut ", MessageStatus::sent,
@@ -182,6 +191,8 @@ TEST_F(AskAskingTest, HowAnAnswerEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A fresh notifier over an empty window: answers of earlier cases stay out.
+        await(db->cachedMessagesDao().deleteBySlug(slug));
         container->invalidate(ask::messageListProvider);
         MessageNotifier& n = askQuestion();
         std::optional<QString> seenStreamError;

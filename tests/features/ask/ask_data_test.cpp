@@ -152,7 +152,7 @@ TEST_F(AskDataTest, SyncRepliesGiveTheirCursorsAsText) {
     }
     const QUrlQuery query = h.backend.requestsTo("/message/sync").first().query;
     EXPECT_EQ(query.queryItemValue("limit"), "15");
-    EXPECT_EQ(query.queryItemValue("since"), "2024-03-01 09:00:00");
+    EXPECT_EQ(query.queryItemValue("since", QUrl::FullyDecoded), "2024-03-01 09:00:00");
     EXPECT_FALSE(query.hasQueryItem("since_id"));
 }
 
@@ -170,7 +170,9 @@ TEST_F(AskDataTest, CheckAndSingleMessageReplies) {
     EXPECT_FALSE(check.success()->data.latestUpdatedAt);
     EXPECT_EQ(check.success()->data.needToSync, true);
     EXPECT_FALSE(check.success()->data.reset);
-    EXPECT_EQ(h.backend.requestsTo("/message/check").last().query.queryItemValue("since"),
+    EXPECT_EQ(h.backend.requestsTo("/message/check")
+                  .last()
+                  .query.queryItemValue("since", QUrl::FullyDecoded),
               "2024-03-01T09:00:00.000Z");
 
     h.backend.onJson("GET", "/message/m1/see-more", 201, askRow("m1", 1));

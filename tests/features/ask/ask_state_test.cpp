@@ -143,7 +143,7 @@ TEST_F(AskStateTest, TheCatchUpStopsAtItsPageCapAndPurgesWhatItCollected) {
     EXPECT_TRUE(until([&] { return cachedIds().isEmpty(); }));
     // The first page starts from the cursor of the newest cached row, without a since-id.
     const FakeHttpRequest first = h.backend.requestsTo("/message/sync").first();
-    EXPECT_EQ(first.query.queryItemValue("since"), askTime(25));
+    EXPECT_EQ(first.query.queryItemValue("since", QUrl::FullyDecoded), askTime(25));
     EXPECT_FALSE(first.query.hasQueryItem("since_id"));
     EXPECT_EQ(h.backend.requestsTo("/message/sync")[1].query.queryItemValue("since_id"), "1");
 }
