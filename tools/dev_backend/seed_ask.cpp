@@ -29,7 +29,7 @@ constexpr int kAskProgressMs = 250;
 constexpr int kAskWriteBytes = 23;
 
 struct AskSettings {
-    std::optional<int> retentionDays;
+    int retentionDays = 0; // 0: none
     bool supportsVision = false;
 };
 
@@ -66,8 +66,8 @@ AskConversation* askConversationOf(DevChatWorld& world, const QString& userId,
 QJsonObject askConversationJson(DevChatWorld& world, AskConversation& c, const QString& userId,
                                 const AskSettings& settings) {
     QJsonObject json = world.conversationJson(c, userId);
-    if (settings.retentionDays) {
-        json.insert("retention_days", *settings.retentionDays);
+    if (settings.retentionDays > 0) {
+        json.insert("retention_days", settings.retentionDays);
     } else {
         json.remove("retention_days");
     }
@@ -231,8 +231,7 @@ void seedAsk(FakeBackend& backend) {
                 // pictures; the others have neither.
                 const QList<DevAccounts::Membership> all = accounts.memberships(user->id);
                 const bool first = !all.isEmpty() && all.first().companyId == companyId;
-                settings->insert(c->slug,
-                                 AskSettings{first ? std::optional<int>(7) : std::nullopt, first});
+                settings->insert(c->slug, AskSettings{first ? 7 : 0, first});
                 askAddMessage(world, *c, user->id, QStringLiteral("What changed this week?"));
                 askAddMessage(world, *c, kAssistantId,
                               QStringLiteral("Two notes were updated and the review moved "

@@ -20,14 +20,18 @@ QList<ChatMessage> askSorted(QList<ChatMessage> messages) {
     return messages;
 }
 
+// Without the copy trimmed() makes: this runs over the whole list after every insert.
+bool askIsBlank(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+}
+
 // A message whose body is still to be fetched: shortened, or a text without any text or file.
 bool askNeedsBody(const ChatMessage& message) {
-    if (isLocalMessageId(message.id)) {
+    if (!message.seeMore && (message.type != MessageType::text || !message.attachments.isEmpty() ||
+                             !askIsBlank(message.content))) {
         return false;
     }
-    return message.seeMore ||
-           (message.type == MessageType::text && message.content.trimmed().isEmpty() &&
-            message.attachments.isEmpty());
+    return !isLocalMessageId(message.id);
 }
 
 } // namespace
@@ -351,13 +355,13 @@ QCoro::Task<void> MessageNotifier::hydrateIncompleteBodies() {
             continue;
         }
         const ChatMessage& full = result.success()->data;
-        if (!full.content.trimmed().isEmpty() && applyFullBody(id, full.content)) {
+        if (!askIsBlank(full.content) && applyFullBody(id, full.content)) {
             applied = true;
             log(QStringLiteral("Hydrated full body for %1 (%2 chars)")
                     .arg(id)
                     .arg(full.content.size()));
         }
-        if (full.seeMore || full.content.trimmed().isEmpty()) {
+        if (full.seeMore || askIsBlank(full.content)) {
             givenUp_.insert(id);
             log(QStringLiteral("See-more reply for %1 is still incomplete — giving up").arg(id));
         }
