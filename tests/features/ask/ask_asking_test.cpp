@@ -205,7 +205,7 @@ TEST_F(AskAskingTest, HowAnAnswerEnds) {
         c.script(*this);
         ASSERT_TRUE(until([&] { return settled(n); }));
         drainEvents();
-        const QList<ChatMessage>& messages = n.state().messages;
+        const ask::MessageList& messages = n.state().messages;
         EXPECT_EQ(question(n).status, c.questionStatus);
         if (c.answerId.isEmpty()) {
             EXPECT_EQ(messages.size(), 2);

@@ -165,7 +165,7 @@ void AskTest::drainEvents() {
     }
 }
 
-QStringList askIds(const QList<ask::ChatMessage>& messages) {
+QStringList askIds(const ask::MessageList& messages) {
     QStringList ids;
     for (const ask::ChatMessage& message : messages) {
         ids.append(message.id);

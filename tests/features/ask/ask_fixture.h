@@ -86,4 +86,4 @@ private:
     QList<QPointer<FakeHttpResponder>> held_;
 };
 
-QStringList askIds(const QList<ask::ChatMessage>& messages);
+QStringList askIds(const ask::MessageList& messages);

@@ -101,7 +101,8 @@ QCoro::Task<void> MessageNotifier::loadMessages(bool refresh, bool silent) {
             if (const std::optional<QString> failure = cached.error()) {
                 log(QStringLiteral("Cache read failed (ignored): ") + *failure);
             } else if (!cached.success()->data.isEmpty() && state_.messages.isEmpty()) {
-                update({.messages = askSorted(cached.success()->data), .hasLoadedOnce = true});
+                update({.messages = MessageList(askSorted(cached.success()->data)),
+                        .hasLoadedOnce = true});
             }
         }
         const int page = refresh ? 1 : state_.currentPage;
@@ -125,8 +126,9 @@ QCoro::Task<void> MessageNotifier::loadMessages(bool refresh, bool silent) {
         log(QStringLiteral("Loaded %1 messages (history attachments total=%2)")
                 .arg(loaded.size())
                 .arg(attachmentCount));
-        const QList<ChatMessage> messages =
-            refresh && !silent ? loaded : mergeAndSortMessages(state_.messages, loaded);
+        const MessageList messages = refresh && !silent
+                                         ? MessageList(loaded)
+                                         : mergeAndSortMessages(state_.messages, loaded);
         int nextPage = state_.currentPage + 1;
         if (silent) {
             nextPage = state_.currentPage;
@@ -166,30 +168,36 @@ QCoro::Task<void> MessageNotifier::clearCachedAndEmpty() {
     QCoro::Task<Result<void>> clearing = deps_.repository->clearCachedMessages(deps_.slug);
     co_await clearing;
     if (alive) {
-        update({.messages = QList<ChatMessage>(), .hasLoadedOnce = true});
+        update({.messages = MessageList(), .hasLoadedOnce = true});
     }
 }
 
-QList<ChatMessage> MessageNotifier::mergeAndSortMessages(const QList<ChatMessage>& existing,
-                                                         const QList<ChatMessage>& incoming) {
+MessageList MessageNotifier::mergeAndSortMessages(const MessageList& existing,
+                                                  const QList<ChatMessage>& incoming) {
     QSet<QString> incomingIds;
     incomingIds.reserve(incoming.size());
     for (const ChatMessage& message : incoming) {
         incomingIds.insert(message.id);
     }
-    QList<ChatMessage> merged;
+    QList<MessageList::Item> merged;
     merged.reserve(existing.size() + incoming.size());
-    for (const ChatMessage& message : existing) {
-        if (!incomingIds.contains(message.id)) {
-            merged.append(message);
+    for (const MessageList::Item& item : existing.items()) {
+        if (!incomingIds.contains(item->id)) {
+            merged.append(item);
         }
     }
-    merged.append(incoming);
-    return askSorted(std::move(merged));
+    for (const ChatMessage& message : incoming) {
+        merged.append(std::make_shared<const ChatMessage>(message));
+    }
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const MessageList::Item& a, const MessageList::Item& b) {
+                         return compareMessagesChronologically(*a, *b);
+                     });
+    return MessageList(std::move(merged));
 }
 
-QList<ChatMessage> MessageNotifier::addNewMessageSorted(const QList<ChatMessage>& list,
-                                                        const ChatMessage& message) const {
+MessageList MessageNotifier::addNewMessageSorted(const MessageList& list,
+                                                 const ChatMessage& message) const {
     for (const ChatMessage& listed : list) {
         if (listed.id == message.id) {
             return list;
@@ -205,15 +213,18 @@ QList<ChatMessage> MessageNotifier::addNewMessageSorted(const QList<ChatMessage>
         }
     }
     // The list is sorted: the new message goes after every message not later than it.
-    QList<ChatMessage> next = list;
-    const auto at =
-        std::upper_bound(next.begin(), next.end(), message, compareMessagesChronologically);
-    next.insert(at, message);
+    const QList<MessageList::Item>& items = list.items();
+    const auto at = std::upper_bound(items.cbegin(), items.cend(), message,
+                                     [](const ChatMessage& value, const MessageList::Item& item) {
+                                         return compareMessagesChronologically(value, *item);
+                                     });
+    MessageList next = list;
+    next.insert(at - items.cbegin(), message);
     return next;
 }
 
 void MessageNotifier::removeMessageLocally(const QString& id) {
-    QList<ChatMessage> next = state_.messages;
+    MessageList next = state_.messages;
     const qsizetype removed =
         next.removeIf([&id](const ChatMessage& message) { return message.id == id; });
     if (removed > 0) {
@@ -223,7 +234,7 @@ void MessageNotifier::removeMessageLocally(const QString& id) {
 
 void MessageNotifier::persistMessages() {
     QCoro::Task<Result<void>> writing =
-        deps_.repository->cacheMessages(state_.messages, deps_.slug);
+        deps_.repository->cacheMessages(state_.messages.toList(), deps_.slug);
     Q_UNUSED(writing);
 }
 
@@ -315,7 +326,7 @@ QCoro::Task<void> MessageNotifier::reconcileViaDeltaSync() {
         co_return;
     }
     const QSet<QString> gone(deleted.cbegin(), deleted.cend());
-    QList<ChatMessage> next = state_.messages;
+    MessageList next = state_.messages;
     next.removeIf([&gone](const ChatMessage& message) { return gone.contains(message.id); });
     if (next.size() != state_.messages.size()) {
         update({.messages = next});
@@ -375,23 +386,20 @@ QCoro::Task<void> MessageNotifier::hydrateIncompleteBodies() {
 }
 
 bool MessageNotifier::applyFullBody(const QString& id, const QString& body) {
-    QList<ChatMessage> next = state_.messages;
-    for (ChatMessage& message : next) {
-        if (message.id != id) {
-            continue;
-        }
-        if (body.size() < message.content.size()) {
-            return false;
-        }
-        if (message.isModel()) {
-            message = ChatMessageModel(message).withFullBody(body);
-        } else {
-            message = message.copyWith({.content = body, .seeMore = false});
-        }
-        update({.messages = next});
-        return true;
+    const qsizetype index = state_.messages.indexOf(id);
+    if (index < 0) {
+        return false;
     }
-    return false;
+    const ChatMessage& message = state_.messages[index];
+    if (body.size() < message.content.size()) {
+        return false;
+    }
+    MessageList next = state_.messages;
+    next.replace(index, message.isModel()
+                            ? ChatMessage(ChatMessageModel(message).withFullBody(body))
+                            : message.copyWith({.content = body, .seeMore = false}));
+    update({.messages = next});
+    return true;
 }
 
 } // namespace ask

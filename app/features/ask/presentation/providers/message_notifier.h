@@ -106,10 +106,9 @@ private:
     void startTask(QCoro::Task<void> task);
 
     // Loading, merging, the catch-up and shortened bodies.
-    static QList<ChatMessage> mergeAndSortMessages(const QList<ChatMessage>& existing,
-                                                   const QList<ChatMessage>& incoming);
-    QList<ChatMessage> addNewMessageSorted(const QList<ChatMessage>& list,
-                                           const ChatMessage& message) const;
+    static MessageList mergeAndSortMessages(const MessageList& existing,
+                                            const QList<ChatMessage>& incoming);
+    MessageList addNewMessageSorted(const MessageList& list, const ChatMessage& message) const;
     QCoro::Task<void> reconcileViaDeltaSync();
     QCoro::Task<void> hydrateIncompleteBodies();
     bool applyFullBody(const QString& id, const QString& body);

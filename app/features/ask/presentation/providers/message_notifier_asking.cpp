@@ -170,16 +170,12 @@ void MessageNotifier::markUserMessageSent() {
     if (!pendingQuestionId_) {
         return;
     }
-    const ChatMessage* question = state_.messageById(*pendingQuestionId_);
-    if (!question || question->status == MessageStatus::sent) {
+    const qsizetype index = state_.messages.indexOf(*pendingQuestionId_);
+    if (index < 0 || state_.messages[index].status == MessageStatus::sent) {
         return;
     }
-    QList<ChatMessage> next = state_.messages;
-    for (ChatMessage& message : next) {
-        if (message.id == *pendingQuestionId_) {
-            message = message.copyWith({.status = MessageStatus::sent});
-        }
-    }
+    MessageList next = state_.messages;
+    next.replace(index, state_.messages[index].copyWith({.status = MessageStatus::sent}));
     update({.messages = next});
 }
 
@@ -205,25 +201,17 @@ void MessageNotifier::completeStreaming(const AskStreamChunk& chunk) {
     if (answer.content.size() < answerBuffer_.size()) {
         answer = answer.withFullBody(answerBuffer_);
     }
-    QList<ChatMessage> messages = state_.messages;
-    bool listed = false;
-    if (!answer.id.isEmpty()) {
-        for (ChatMessage& message : messages) {
-            if (message.id != answer.id) {
-                continue;
-            }
-            listed = true;
-            if (message.content.size() < answer.content.size()) {
-                message = answer;
-                log(QStringLiteral("Replaced truncated broadcast copy of %1 with the streamed body "
-                                   "(%2 chars)")
-                        .arg(answer.id)
-                        .arg(answer.content.size()));
-            }
-            break;
+    MessageList messages = state_.messages;
+    const qsizetype listedAt = answer.id.isEmpty() ? -1 : messages.indexOf(answer.id);
+    if (listedAt >= 0) {
+        if (messages[listedAt].content.size() < answer.content.size()) {
+            messages.replace(listedAt, answer);
+            log(QStringLiteral("Replaced truncated broadcast copy of %1 with the streamed body "
+                               "(%2 chars)")
+                    .arg(answer.id)
+                    .arg(answer.content.size()));
         }
-    }
-    if (!listed) {
+    } else {
         messages = addNewMessageSorted(messages, answer);
     }
     answerBuffer_.clear();
@@ -239,7 +227,7 @@ void MessageNotifier::completeStreaming(const AskStreamChunk& chunk) {
 }
 
 void MessageNotifier::settleBufferedAnswer() {
-    QList<ChatMessage> messages = state_.messages;
+    MessageList messages = state_.messages;
     if (!answerBuffer_.isEmpty()) {
         const QDateTime now = time().now();
         ChatMessage answer;
@@ -269,13 +257,11 @@ void MessageNotifier::failStreaming(std::optional<QString> message) {
         update({.streamError = message});
         return;
     }
-    QList<ChatMessage> messages = state_.messages;
-    if (pendingQuestionId_) {
-        for (ChatMessage& listed : messages) {
-            if (listed.id == *pendingQuestionId_) {
-                listed = listed.copyWith({.status = MessageStatus::failed});
-            }
-        }
+    MessageList messages = state_.messages;
+    const qsizetype pendingAt = pendingQuestionId_ ? messages.indexOf(*pendingQuestionId_) : -1;
+    if (pendingAt >= 0) {
+        messages.replace(pendingAt,
+                         messages[pendingAt].copyWith({.status = MessageStatus::failed}));
     }
     update({.messages = messages,
             .typingIndicators = QList<TypingIndicator>(),

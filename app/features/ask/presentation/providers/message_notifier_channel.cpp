@@ -279,8 +279,8 @@ void MessageNotifier::replaceOptimisticMessage(const ChatMessage& server) {
         return;
     }
     const ChatMessage reconciled = reconcileOptimisticAttachments(state_.messages[index], server);
-    QList<ChatMessage> next = state_.messages;
-    next[index] = reconciled;
+    MessageList next = state_.messages;
+    next.replace(index, reconciled);
     update({.messages = next});
     log(QStringLiteral("Replaced optimistic message at index %1 with real id: %2 (server "
                        "attachments=%3, reconciled attachments=%4)")

@@ -2,6 +2,7 @@
 
 #include "features/ask/domain/entities/chat_message.h"
 #include "features/ask/domain/entities/typing_indicator.h"
+#include "features/ask/presentation/providers/message_list.h"
 
 #include <QList>
 #include <QString>
@@ -13,7 +14,7 @@ namespace ask {
 // The fields a copy may replace. `clearError` empties the error even when one is given;
 // the stream error is never carried over, so it lives for exactly one state.
 struct MessageStateChanges {
-    std::optional<QList<ChatMessage>> messages;
+    std::optional<MessageList> messages;
     std::optional<QList<TypingIndicator>> typingIndicators;
     std::optional<bool> isLoading;
     std::optional<bool> isSending;
@@ -27,7 +28,7 @@ struct MessageStateChanges {
 
 // The company assistant conversation as the page shows it: messages oldest first.
 struct MessageState {
-    QList<ChatMessage> messages;
+    MessageList messages;
     QList<TypingIndicator> typingIndicators;
     bool isLoading = false;
     bool isSending = false;
