@@ -2,6 +2,7 @@
 
 #include "features/ask/domain/entities/chat_message.h"
 
+#include <QHash>
 #include <QList>
 
 #include <iterator>
@@ -47,11 +48,18 @@ public:
     MessageList() = default;
     explicit MessageList(const QList<ChatMessage>& messages) {
         items_.reserve(messages.size());
+        idHashes_.reserve(messages.size());
         for (const ChatMessage& message : messages) {
             items_.append(std::make_shared<const ChatMessage>(message));
+            idHashes_.append(qHash(message.id));
         }
     }
-    explicit MessageList(QList<Item> items) : items_(std::move(items)) {}
+    explicit MessageList(QList<Item> items) : items_(std::move(items)) {
+        idHashes_.reserve(items_.size());
+        for (const Item& item : items_) {
+            idHashes_.append(qHash(item->id));
+        }
+    }
 
     qsizetype size() const { return items_.size(); }
     bool isEmpty() const { return items_.isEmpty(); }
@@ -72,17 +80,30 @@ public:
     }
 
     void insert(qsizetype index, ChatMessage message) {
+        idHashes_.insert(index, qHash(message.id));
         items_.insert(index, std::make_shared<const ChatMessage>(std::move(message)));
     }
     void replace(qsizetype index, ChatMessage message) {
+        idHashes_[index] = qHash(message.id);
         items_[index] = std::make_shared<const ChatMessage>(std::move(message));
     }
     template <class Predicate> qsizetype removeIf(Predicate predicate) {
-        return items_.removeIf([&predicate](const Item& item) { return predicate(*item); });
+        const qsizetype removed =
+            items_.removeIf([&predicate](const Item& item) { return predicate(*item); });
+        if (removed > 0) {
+            idHashes_.clear();
+            for (const Item& item : items_) {
+                idHashes_.append(qHash(item->id));
+            }
+        }
+        return removed;
     }
+    // Ids are compared through their hashes first: a look-up scans one array of numbers
+    // instead of reaching into every message.
     qsizetype indexOf(const QString& id) const {
+        const std::size_t hash = qHash(id);
         for (qsizetype i = 0; i < items_.size(); ++i) {
-            if (items_[i]->id == id) {
+            if (idHashes_[i] == hash && items_[i]->id == id) {
                 return i;
             }
         }
@@ -103,6 +124,8 @@ public:
 
 private:
     QList<Item> items_;
+    // qHash of each message's id, at the same index.
+    QList<std::size_t> idHashes_;
 };
 
 } // namespace ask

@@ -22,6 +22,9 @@ QList<ChatMessage> askSorted(QList<ChatMessage> messages) {
 
 // Without the copy trimmed() makes: this runs over the whole list after every insert.
 bool askIsBlank(const QString& text) {
+    if (!text.isEmpty() && !text.front().isSpace()) {
+        return false;
+    }
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
 }
 
@@ -198,26 +201,28 @@ MessageList MessageNotifier::mergeAndSortMessages(const MessageList& existing,
 
 MessageList MessageNotifier::addNewMessageSorted(const MessageList& list,
                                                  const ChatMessage& message) const {
-    for (const ChatMessage& listed : list) {
-        if (listed.id == message.id) {
-            return list;
-        }
+    if (list.indexOf(message.id) >= 0) {
+        return list;
     }
-    for (const ChatMessage& listed : list) {
-        if (listed.senderId == message.senderId && listed.content == message.content &&
-            listed.timestamp == message.timestamp) {
+    // The list is sorted: messages of the same time sit together where the new one goes, so
+    // only they can be its duplicates.
+    const QList<MessageList::Item>& items = list.items();
+    const auto from = std::lower_bound(items.cbegin(), items.cend(), message.timestamp,
+                                       [](const MessageList::Item& item, const QDateTime& time) {
+                                           return item->timestamp < time;
+                                       });
+    const auto at = std::upper_bound(from, items.cend(), message,
+                                     [](const ChatMessage& value, const MessageList::Item& item) {
+                                         return compareMessagesChronologically(value, *item);
+                                     });
+    for (auto it = from; it != items.cend() && (*it)->timestamp == message.timestamp; ++it) {
+        if ((*it)->senderId == message.senderId && (*it)->content == message.content) {
             log(QStringLiteral("Dropped duplicate message %1 — same sender/content/time already "
                                "present under a different id")
                     .arg(message.id));
             return list;
         }
     }
-    // The list is sorted: the new message goes after every message not later than it.
-    const QList<MessageList::Item>& items = list.items();
-    const auto at = std::upper_bound(items.cbegin(), items.cend(), message,
-                                     [](const ChatMessage& value, const MessageList::Item& item) {
-                                         return compareMessagesChronologically(value, *item);
-                                     });
     MessageList next = list;
     next.insert(at - items.cbegin(), message);
     return next;
