@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -54,7 +55,11 @@ QString askAnswerText(const QString& question) {
                           "```\n\n"
                           "ကျေးဇူးတင်ပါတယ်။ နောက်ထပ် မေးခွန်းများ ရှိရင် မေးနိုင်ပါတယ်။ "
                           "Ask me again whenever the plan changes; I keep the context of this "
-                          "conversation and can compare it with the notes of last week.")
+                          "conversation and can compare it with the notes of last week.\n\n"
+                          "### Next steps\n\n"
+                          "1. Confirm the review room with the design team before noon.\n"
+                          "2. Send the updated delivery plan to Golden Land.\n"
+                          "3. Close the three open tickets that wait for your answer.")
         .arg(question.left(80));
 }
 
@@ -135,17 +140,25 @@ void askStream(FakeBackend& backend, DevChatWorld& world, QPointer<FakeHttpRespo
         return;
     }
 
+    // One step per tick of one timer, so the writes go out in order.
+    auto steps = std::make_shared<QList<std::function<void()>>>();
+    const auto pause = [steps](int ms) {
+        for (int i = 0; i < ms / kAskDeltaMs; ++i) {
+            steps->append([] {});
+        }
+    };
     const QStringList keys{"searching_conversation", "searching_note", "generating_response"};
     for (int i = 0; i < keys.size(); ++i) {
+        pause(kAskProgressMs);
         const QJsonObject progress{
             {"step", i + 1}, {"total", int(keys.size())}, {"message", keys[i]}};
-        QTimer::singleShot(
-            kAskProgressMs * (i + 1), responder, [&backend, &world, responder, progress, slug] {
-                responder->writeEvent(QJsonDocument(progress).toJson(QJsonDocument::Compact),
-                                      "progress");
-                askAnnounce(backend, world, slug, "AiThinkingProgress", progress);
-            });
+        steps->append([&backend, &world, responder, progress, slug] {
+            responder->writeEvent(QJsonDocument(progress).toJson(QJsonDocument::Compact),
+                                  "progress");
+            askAnnounce(backend, world, slug, "AiThinkingProgress", progress);
+        });
     }
+    pause(kAskProgressMs);
 
     const QString answer = askAnswerText(question);
     // Pieces of about a dozen characters, framed and then cut into fixed-size writes.
@@ -154,26 +167,18 @@ void askStream(FakeBackend& backend, DevChatWorld& world, QPointer<FakeHttpRespo
         *bytes += askEvent("delta", QJsonObject{{"text", answer.mid(at, 12)}});
     }
     const bool drop = question.contains(QLatin1String("/drop"));
-    const int start = kAskProgressMs * (int(keys.size()) + 1);
     const int writes = int((bytes->size() + kAskWriteBytes - 1) / kAskWriteBytes);
     for (int i = 0; i < writes; ++i) {
-        QTimer::singleShot(start + i * kAskDeltaMs, responder, [responder, bytes, i, drop, writes] {
-            if (!responder->isOpen()) {
-                return;
-            }
-            if (drop && i == writes / 3) {
-                responder->abort();
-                return;
-            }
+        if (drop && i == writes / 3) {
+            steps->append([responder] { responder->abort(); });
+            break;
+        }
+        steps->append([responder, bytes, i] {
             responder->write(bytes->mid(qsizetype(i) * kAskWriteBytes, kAskWriteBytes));
         });
     }
-    if (drop) {
-        return;
-    }
-    QTimer::singleShot(
-        start + writes * kAskDeltaMs, responder,
-        [&backend, &world, responder, slug, userId, questionId, answer] {
+    if (!drop) {
+        steps->append([&backend, &world, responder, slug, userId, questionId, answer] {
             AskConversation* conversation = world.conversation(slug);
             AskMessage& reply = askAddMessage(world, *conversation, kAssistantId, answer);
             responder->writeEvent(
@@ -191,6 +196,18 @@ void askStream(FakeBackend& backend, DevChatWorld& world, QPointer<FakeHttpRespo
                           .arg(reply.id, slug)
                           .arg(answer.size()));
         });
+    }
+    auto* timer = new QTimer(responder);
+    timer->setTimerType(Qt::PreciseTimer);
+    auto next = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, responder, [responder, timer, steps, next] {
+        if (!responder->isOpen() || *next >= steps->size()) {
+            timer->stop();
+            return;
+        }
+        (*steps)[(*next)++]();
+    });
+    timer->start(kAskDeltaMs);
 }
 
 } // namespace
@@ -262,8 +279,8 @@ void seedAsk(FakeBackend& backend) {
             askStream(backend, world, r, slug, user->id, body.value("message").toString());
         });
 
-    // Clear-by-time marks the conversation's messages in the range deleted, so lists leave
-    // them out and the delta sync carries their deletion.
+    // Clear-by-time removes the conversation's messages in the range: lists no longer serve
+    // them (the app empties its own copy after a successful clearing).
     backend.on(
         "POST", QStringLiteral("/conversation/{slug}/messages/clear-by-time"),
         [&accounts, &world](const FakeHttpRequest& request) {
@@ -284,16 +301,12 @@ void seedAsk(FakeBackend& backend) {
                 return FakeHttpReply::json(
                     422, QJsonObject{{"message", "The from and to fields must be dates."}});
             }
-            int cleared = 0;
-            for (AskMessage& m : c->messages) {
-                // Local wall times, to the second.
+            // Local wall times, to the second.
+            const qsizetype cleared = c->messages.removeIf([&](const AskMessage& m) {
                 const QDateTime at = m.createdAt.toLocalTime();
-                if (!m.deleted && at >= from && at <= to.addSecs(1)) {
-                    m.deleted = true;
-                    world.touch(*c, m);
-                    ++cleared;
-                }
-            }
+                return at >= from && at < to.addSecs(1);
+            });
+            c->updatedAt = world.stamp();
             printLine(QStringLiteral("ASK    cleared %1 messages of %2").arg(cleared).arg(c->slug));
             return FakeHttpReply::json(
                 200, QJsonObject{{"message", "Messages cleared."}, {"count", cleared}});
