@@ -95,12 +95,6 @@ AskMessage& askAddMessage(DevChatWorld& world, AskConversation& c, const QString
     return added;
 }
 
-void askAnnounce(FakeBackend& backend, DevChatWorld& world, const QString& slug,
-                 const QString& event, const QJsonObject& data) {
-    Q_UNUSED(world);
-    backend.pushEvent(askChannel(slug), event, data);
-}
-
 // Streams the answer of one question on `responder`.
 void askStream(FakeBackend& backend, DevChatWorld& world, QPointer<FakeHttpResponder> responder,
                QString slug, QString userId, QString question) {
@@ -115,8 +109,8 @@ void askStream(FakeBackend& backend, DevChatWorld& world, QPointer<FakeHttpRespo
         "meta");
     backend.pushEvent(askChannel(slug), "NewMessage",
                       QJsonObject{{"data", world.messageJson(asked, QString(), QString())}});
-    askAnnounce(backend, world, slug, "NewAskQuestion",
-                QJsonObject{{"question_message_id", questionId}});
+    backend.pushEvent(askChannel(slug), "NewAskQuestion",
+                      QJsonObject{{"question_message_id", questionId}});
     printLine(QStringLiteral("ASK    question %1 in %2 (%3 chars)")
                   .arg(questionId, slug)
                   .arg(question.size()));
@@ -152,10 +146,10 @@ void askStream(FakeBackend& backend, DevChatWorld& world, QPointer<FakeHttpRespo
         pause(kAskProgressMs);
         const QJsonObject progress{
             {"step", i + 1}, {"total", int(keys.size())}, {"message", keys[i]}};
-        steps->append([&backend, &world, responder, progress, slug] {
+        steps->append([&backend, responder, progress, slug] {
             responder->writeEvent(QJsonDocument(progress).toJson(QJsonDocument::Compact),
                                   "progress");
-            askAnnounce(backend, world, slug, "AiThinkingProgress", progress);
+            backend.pushEvent(askChannel(slug), "AiThinkingProgress", progress);
         });
     }
     pause(kAskProgressMs);
@@ -190,8 +184,9 @@ void askStream(FakeBackend& backend, DevChatWorld& world, QPointer<FakeHttpRespo
             backend.pushEvent(
                 askChannel(slug), "NewMessage",
                 QJsonObject{{"data", world.messageJson(reply, QString(), QString())}});
-            askAnnounce(backend, world, slug, "NewAskAnswer",
-                        QJsonObject{{"question_message_id", questionId}, {"message_id", reply.id}});
+            backend.pushEvent(
+                askChannel(slug), "NewAskAnswer",
+                QJsonObject{{"question_message_id", questionId}, {"message_id", reply.id}});
             printLine(QStringLiteral("ASK    answer %1 in %2 (%3 chars)")
                           .arg(reply.id, slug)
                           .arg(answer.size()));

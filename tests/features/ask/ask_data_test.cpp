@@ -1,6 +1,7 @@
 #include "ask_fixture.h"
 
 #include "core/network/exception_handler.h"
+#include "features/ask/data/datasources/ask_answer_stream.h"
 #include "features/ask/data/datasources/ask_message_local_data_source.h"
 #include "features/ask/data/datasources/chat_remote_data_source.h"
 #include "features/ask/data/datasources/cleanup_remote_data_source.h"
@@ -317,4 +318,53 @@ TEST_F(AskDataTest, TheChatRepositoryAnswersThatItsCallsAreNotAvailable) {
     EXPECT_TRUE(h.backend.requests().isEmpty());
     EXPECT_TRUE(
         log.lines.contains("ChatRemoteDataSource: createConversation (private) is not available"));
+}
+
+TEST_F(AskDataTest, TheAnswerStreamEndsEveryWayAndSendsNothingWithoutASlug) {
+    QPointer<FakeHttpResponder> responder;
+    h.backend.onDeferred("POST", "/message/ask",
+                         [&responder](const FakeHttpRequest&, FakeHttpResponder* r) {
+                             responder = r;
+                             r->beginEventStream();
+                         });
+    const auto pull = [this](ask::AskAnswerStream& stream) {
+        TaskResult<std::optional<ask::AskStreamChunk>> next(stream.next());
+        EXPECT_TRUE(until([&] { return next.isDone(); }));
+        return next.get();
+    };
+
+    // No slug: one error chunk, nothing sent.
+    const std::shared_ptr<ask::AskAnswerStream> noSlug =
+        remote().sendMessageStream(std::nullopt, "Hi", QString(), "text", std::nullopt);
+    const std::optional<ask::AskStreamChunk> refused = pull(*noSlug);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->errorMessage, "Slug cannot be empty");
+    EXPECT_FALSE(pull(*noSlug));
+    EXPECT_EQ(requests("/message/ask"), 0);
+
+    // Data without an event name is skipped; nothing after done is read.
+    const std::shared_ptr<ask::AskAnswerStream> answered =
+        remote().sendMessageStream(std::nullopt, "Hi", slug, "text", std::nullopt);
+    TaskResult<std::optional<ask::AskStreamChunk>> first(answered->next());
+    ASSERT_TRUE(until([&] { return responder && responder->hasStarted(); }));
+    responder->write("data: {\"text\":\"nameless\"}\n\n");
+    responder->writeEvent(R"({"text":"one"})", "delta");
+    ASSERT_TRUE(until([&] { return first.isDone(); }));
+    EXPECT_EQ(first.get()->text, "one");
+    responder->writeEvent("{}", "done");
+    responder->writeEvent(R"({"text":"after the end"})", "delta");
+    EXPECT_EQ(pull(*answered)->kind, ask::AskStreamEventKind::done);
+    EXPECT_FALSE(pull(*answered));
+    ASSERT_TRUE(until([&] { return !responder || !responder->isOpen(); }));
+
+    // Cancelled before the first chunk: nothing is delivered and the request goes.
+    responder.clear();
+    const std::shared_ptr<ask::AskAnswerStream> cancelled =
+        remote().sendMessageStream(std::nullopt, "Hi", slug, "text", std::nullopt);
+    TaskResult<std::optional<ask::AskStreamChunk>> waiting(cancelled->next());
+    ASSERT_TRUE(until([&] { return responder && responder->hasStarted(); }));
+    cancelled->cancel();
+    ASSERT_TRUE(until([&] { return waiting.isDone(); }));
+    EXPECT_FALSE(waiting.get());
+    EXPECT_TRUE(until([&] { return !responder || !responder->isOpen(); }));
 }
