@@ -109,7 +109,8 @@ TEST(DevAskContract, AQuestionStreamsItsAnswerWhichTheListThenServesCut) {
         const std::optional<ask::AskStreamChunk> chunk = pull.get();
         ASSERT_TRUE(chunk);
         ASSERT_NE(chunk->kind, ask::AskStreamEventKind::error)
-            << chunk->errorMessage->toStdString() << " after " << progress.size() << " progress, " << pieces.size() << " chars";
+            << chunk->errorMessage->toStdString() << " after " << progress.size() << " progress, "
+            << pieces.size() << " chars";
         if (chunk->kind == ask::AskStreamEventKind::progress) {
             progress << chunk->progressMessage.value_or("");
         } else if (chunk->kind == ask::AskStreamEventKind::delta) {
