@@ -58,6 +58,8 @@ BEGIN {
   face["features/attachment/data/repositories/data_storage_repository.h"] = 1  # auto-download
   face["features/attachment/presentation/widgets/attachment_download_indicator.h"] = 1  # the download control other features place
   face["features/attachment/presentation/widgets/download_actions.h"] = 1  # download or reveal on request
+  face["features/conversation/data/db/cached_messages_dao.h"] = 1  # the assistant cache window
+  face["features/conversation/data/models/build_optimistic_attachments.h"] = 1  # files of a question being asked
   face["features/auth/presentation/auth_controller.h"] = 1  # sign-out offered by other pages
   face["features/auth/presentation/logout_confirm.h"] = 1
   face["features/company/presentation/company_page.h"] = 1  # the company page the role form opens without a company

@@ -126,6 +126,10 @@ public:
     Conversation* conversationById(const QString& id);
     // A new group, stamped now; its slug is "group-<id>".
     Conversation& createGroup(Conversation conversation);
+    // A conversation as given, with the next id; its slug and times are the caller's.
+    Conversation& addConversation(Conversation conversation);
+    // Someone without a sign-in who may send messages (the company assistant).
+    void addPerson(Person person) { people_.append(std::move(person)); }
     // The message and its conversation, or nulls.
     std::pair<Conversation*, Message*> message(const QString& id);
     Message* messageIn(Conversation& conversation, const QString& id);
@@ -217,7 +221,6 @@ private:
     void seedChatLists(const QDateTime& now);
     // The rendering showcase's first day; the photo log ends before it.
     static QDateTime renderingFirstDay(const QDateTime& now);
-    Conversation& addConversation(Conversation conversation);
     // A seeded message of `sender` at `at`, made by `fill`, seen by every other member
     // `seenAfterSecs` later and the conversation's latest change.
     Message& seedSeenMessage(Conversation& conversation, const QString& sender, const QDateTime& at,

@@ -24,6 +24,7 @@ void seedWorld(FakeBackend& backend) {
     seedCall(backend);
     seedChattingPolicy(backend);
     seedVoiceAi(backend);
+    seedAsk(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

@@ -10,6 +10,7 @@ void seedAi(FakeBackend& backend);
 void seedAiApi(FakeBackend& backend);
 void seedArchive(FakeBackend& backend);
 void seedChattingPolicy(FakeBackend& backend);
+void seedAsk(FakeBackend& backend);
 void seedAuth(FakeBackend& backend);
 void seedCall(FakeBackend& backend);
 void seedCompany(FakeBackend& backend);

@@ -1,9 +1,6 @@
 #include "features/ai_api/data/datasources/llm_answer_stream.h"
 
-#include "base_repositories/api/base_api_repo.h"
-#include "base_repositories/api/cancel_token.h"
-#include "base_repositories/api/http_byte_stream.h"
-#include "base_repositories/api/http_request_error.h"
+#include "base_repositories/api/server_sent_event_stream.h"
 #include "core/network/exception_handler.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/company/domain/json_fields.h"
@@ -12,135 +9,43 @@
 #include <QJsonParseError>
 
 struct LlmAnswerStream::State {
-    State(BaseAPIService& service, QString requestPath, QJsonObject requestBody)
-        : repo(service), path(std::move(requestPath)), body(std::move(requestBody)),
-          token(std::make_shared<CancelToken>()) {}
+    State(BaseAPIService& service, QString path, QJsonObject body)
+        : events(service, std::move(path), std::move(body)) {}
 
-    void end() {
-        ended = true;
-        if (!token->isCancelled()) {
-            token->cancel();
-        }
-        if (stream) {
-            stream->cancel();
-            stream.reset();
-        }
-    }
-
-    BaseAPIRepo repo;
-    QString path;
-    QJsonObject body;
-    std::shared_ptr<CancelToken> token;
-    std::shared_ptr<HttpByteStream> stream;
-    ServerSentEventFramer framer;
-    QList<ServerSentEvent> events;
-    qsizetype nextEvent = 0;
-    qint64 bytesRead = 0;
-    bool started = false;
-    bool bodyEnded = false;
-    bool ended = false;
-    bool cancelled = false;
+    ServerSentEventStream events;
 };
 
 namespace {
 
-// A refused status gives its fixed text: the reply body is a stream, never read for a
-// message. A body that stops short, after the head came, is a connection fault.
-QString llmStreamFailureText(const HttpRequestError& error, bool inBody) {
-    if (error.kind() == HttpErrorKind::BadResponse && error.response()) {
-        HttpResponse head = *error.response();
-        head.data = QJsonValue();
-        head.body.clear();
-        const HttpRequestError refused(error.kind(), error.request(), error.message(),
-                                       error.underlying(), head);
-        return ExceptionHandler::handleException(refused);
-    }
-    if (inBody && error.kind() == HttpErrorKind::Unknown) {
-        return QString::fromLatin1(ExceptionHandler::checkInternet);
-    }
-    return ExceptionHandler::handleException(error);
-}
-
 QCoro::Task<std::optional<LlmStreamChunk>>
 pullLlmAnswerChunk(std::shared_ptr<LlmAnswerStream::State> state) {
-    using State = LlmAnswerStream::State;
-    State& s = *state;
-    if (s.ended) {
-        co_return std::nullopt;
-    }
-    try {
-        if (!s.started) {
-            s.started = true;
-            QCoro::Task<HttpResponse> request = s.repo.postStream(s.path, s.token, s.body);
-            const HttpResponse response = co_await request;
-            if (s.cancelled) {
-                s.end();
-                co_return std::nullopt;
-            }
-            if (!response.stream) {
-                s.end();
-                co_return LlmStreamChunk::failure(
-                    QString::fromLatin1(AiApiService::emptyResponseStream));
-            }
-            s.stream = response.stream;
-        }
-        while (true) {
-            while (s.nextEvent < s.events.size()) {
-                const ServerSentEvent event = s.events[s.nextEvent++];
-                std::optional<LlmStreamChunk> chunk = LlmAnswerStream::parseSseEvent(event);
-                if (!chunk) {
-                    continue;
-                }
-                if (chunk->kind == LlmStreamEventKind::done) {
-                    // Whatever follows the answer is not read.
-                    s.end();
-                }
-                co_return chunk;
-            }
-            s.events.resize(0);
-            s.nextEvent = 0;
-            if (s.framer.failed()) {
-                throw ServerSentEventDecodeError();
-            }
-            if (s.bodyEnded) {
-                s.end();
-                if (s.bytesRead == 0) {
-                    co_return LlmStreamChunk::failure(
-                        QString::fromLatin1(AiApiService::emptyResponseStream));
-                }
-                co_return std::nullopt;
-            }
-            const std::shared_ptr<HttpByteStream> body = s.stream;
-            QCoro::Task<std::optional<QByteArray>> read = body->next();
-            const std::optional<QByteArray> bytes = co_await read;
-            if (s.cancelled) {
-                s.end();
-                co_return std::nullopt;
-            }
-            if (!bytes) {
-                s.bodyEnded = true;
-                s.framer.finish(s.events);
-            } else {
-                s.bytesRead += bytes->size();
-                s.framer.feed(*bytes, s.events);
-            }
-        }
-    } catch (const HttpRequestError& error) {
-        const bool wasCancelled = s.cancelled;
-        const bool inBody = s.stream != nullptr;
-        s.end();
-        if (wasCancelled) {
+    while (true) {
+        QCoro::Task<ServerSentEventStream::Item> pull = state->events.next();
+        const ServerSentEventStream::Item item = co_await pull;
+        switch (item.kind) {
+        case ServerSentEventStream::Item::Kind::end:
             co_return std::nullopt;
+        case ServerSentEventStream::Item::Kind::failure:
+            co_return LlmStreamChunk::failure(item.failureText);
+        case ServerSentEventStream::Item::Kind::event:
+            break;
         }
-        co_return LlmStreamChunk::failure(llmStreamFailureText(error, inBody));
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        const bool wasCancelled = s.cancelled;
-        s.end();
-        if (wasCancelled) {
-            co_return std::nullopt;
+        std::optional<LlmStreamChunk> chunk;
+        try {
+            chunk = LlmAnswerStream::parseSseEvent(item.event);
+        } catch (...) {
+            state->events.finish();
+            co_return LlmStreamChunk::failure(
+                ExceptionHandler::handleException(std::current_exception()));
         }
-        co_return LlmStreamChunk::failure(ExceptionHandler::handleException(error));
+        if (!chunk) {
+            continue;
+        }
+        if (chunk->kind == LlmStreamEventKind::done) {
+            // Whatever follows the answer is not read.
+            state->events.finish();
+        }
+        co_return chunk;
     }
 }
 
@@ -183,22 +88,11 @@ QCoro::Task<std::optional<LlmStreamChunk>> LlmAnswerStream::next() {
 }
 
 void LlmAnswerStream::cancel() {
-    if (state_->ended) {
-        return;
-    }
-    state_->cancelled = true;
-    if (!state_->started) {
-        state_->ended = true;
-        return;
-    }
-    state_->token->cancel();
-    if (state_->stream) {
-        state_->stream->cancel();
-    }
+    state_->events.cancel();
 }
 
 const QJsonObject& LlmAnswerStream::body() const {
-    return state_->body;
+    return state_->events.body();
 }
 
 std::optional<LlmStreamChunk> LlmAnswerStream::parseSseEvent(const ServerSentEvent& event) {
