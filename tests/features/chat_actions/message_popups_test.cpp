@@ -419,7 +419,7 @@ TEST_F(HeaderActionsTest, OffersSearchInviteAndMoreAsTheConversationAllows) {
 }
 
 TEST_F(HeaderActionsTest, MoreOpensTheGroupInformation) {
-    h.backend.onJson("GET", "/conversation/team/mentionable-users", 200,
+    h.backend.onJson("GET", "/conversation/team/members", 200,
                      QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u1"}, {"name", "Aye"}},
                                                      QJsonObject{{"id", "u2"}, {"name", "Bo"}}}}});
     Conversation group;

@@ -50,7 +50,7 @@ GroupInfoSideSheet::GroupInfoSideSheet(ProviderContainer& container, Args args, 
     layout->addWidget(count_);
     layout->addStretch();
     container.listen(
-        conversationMembersProvider(ConversationMembersQuery{.slug = args_.slug}), this,
+        conversationMembersProvider(ConversationMembersKey{args_.slug, std::nullopt}), this,
         [this](const AsyncValue<QList<ConversationMember>>& members) {
             if (members.hasValue()) {
                 count_->setText(AppLocalizations::orEnglish(this).group_member_count(
