@@ -223,7 +223,7 @@ constexpr ApiErrorEntry kApiErrorsEn[] = {
     {E::company_information_not_available, "Company information not available"},
     {E::please_add_at_least_one_email, "Please add at least one email"},
     {E::conversation_is_required_for_external_invite,
-     "Choose a conversation for the external invitation"},
+     "Conversation is required for external invite"},
     {E::invitations_sent_successfully, "Invitations sent successfully!"},
     // AI behaviours
     {E::gem_instruction_required, "AI Behavior instruction is required"},

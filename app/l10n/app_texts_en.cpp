@@ -747,6 +747,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::invite_sent_successfully_title, "Invite Sent Successfully!"},
     {K::team_members_invited_message, "Team members have been invited to join the conversation."},
     {K::failed_to_send_invitations, "Failed to send invitations"},
+    {K::add_email_to_invite_external_members, "Add Email To Invite External Members"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

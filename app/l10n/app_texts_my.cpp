@@ -738,6 +738,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::invite_sent_successfully_title, "ဖိတ်ကြားချက် ပို့ပြီးပါပြီ!"},
     {K::team_members_invited_message, "အဖွဲ့ဝင်များကို စကားဝိုင်းသို့ ပါဝင်ရန် ဖိတ်ခေါ်ပြီးပါပြီ။"},
     {K::failed_to_send_invitations, "ဖိတ်ကြားချက်များ ပို့၍မရပါ"},
+    {K::add_email_to_invite_external_members, "ပြင်ပအဖွဲ့ဝင်များ ဖိတ်ခေါ်ရန် အီးမေးလ် ထည့်ပါ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

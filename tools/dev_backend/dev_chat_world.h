@@ -126,6 +126,8 @@ public:
     Conversation* conversationById(const QString& id);
     // A new group, stamped now; its slug is "group-<id>".
     Conversation& createGroup(Conversation conversation);
+    // A new personal chat, stamped now; its slug is "dm-<id>".
+    Conversation& createPrivate(Conversation conversation);
     // The message and its conversation, or nulls.
     std::pair<Conversation*, Message*> message(const QString& id);
     Message* messageIn(Conversation& conversation, const QString& id);

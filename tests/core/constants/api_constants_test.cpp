@@ -310,7 +310,7 @@ QString expectedPath(const Builder& b, const A& encoded) {
 } // namespace
 
 TEST(ApiConstants, EveryBuilderEncodesEachArgumentExactlyOnce) {
-    ASSERT_EQ(builders().size(), 137u);
+    ASSERT_EQ(builders().size(), 138u);
     const struct {
         QString raw;
         QString encoded;

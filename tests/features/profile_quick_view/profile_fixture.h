@@ -35,8 +35,8 @@ protected:
     RecordingToasts toasts;
     void releaseChats();
 
-    QJsonObject chatReply{{"message", "no"}};
-    int chatStatus = 422;
+    QJsonObject chatReply;
+    int chatStatus = 200;
     bool holdChats = false;
     QList<QPointer<FakeHttpResponder>> heldChats;
 };
