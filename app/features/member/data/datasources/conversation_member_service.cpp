@@ -5,11 +5,15 @@
 #include "core/network/exception_handler.h"
 #include "features/auth/domain/auth_identifier.h"
 #include "features/company/domain/json_fields.h"
+#include "utils/background/background_slices.h"
 #include "utils/background/background_task.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThreadPool>
+
+#include <memory>
 
 namespace {
 
@@ -46,18 +50,23 @@ QJsonArray memberRowsOf(const QJsonValue& body) {
     return data.toArray();
 }
 
-QList<ConversationMember> parseConversationMemberBody(const QByteArray& body) {
+// The rows of a members reply; throws when it is not JSON or has the wrong shape.
+QJsonArray conversationMemberRowsOf(const QByteArray& body) {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError) {
         throw JsonShapeError("conversation members: the reply is not JSON");
     }
-    const QJsonValue root =
-        document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-    const QJsonArray rows = memberRowsOf(root);
+    return memberRowsOf(document.isObject() ? QJsonValue(document.object())
+                                            : QJsonValue(document.array()));
+}
+
+QList<ConversationMember> parseConversationMemberRows(const QJsonArray& rows, qsizetype from,
+                                                      qsizetype to) {
     QList<ConversationMember> members;
-    members.reserve(rows.size());
-    for (const QJsonValue& row : rows) {
+    members.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i) {
+        const QJsonValue row = rows.at(i);
         if (!row.isObject()) {
             throw JsonShapeError("conversation members: a row is not an object");
         }
@@ -89,10 +98,26 @@ ConversationMemberService::fetchMembers(QString slug, std::optional<MemberStatus
                                        .arg(response.statusCode));
             co_return QList<ConversationMember>();
         }
-        const QByteArray body = response.body;
-        QCoro::Task<QList<ConversationMember>> parsing = runInBackground<QList<ConversationMember>>(
-            [body] { return parseConversationMemberBody(body); });
-        const QList<ConversationMember> members = co_await parsing;
+        // The decoded tree is let go on the pool too: thousands of rows take a while to free.
+        std::shared_ptr<const QJsonArray> rows;
+        {
+            const QByteArray body = response.body;
+            QCoro::Task<QJsonArray> decoding =
+                runInBackground<QJsonArray>([body] { return conversationMemberRowsOf(body); });
+            QJsonArray decoded = co_await decoding;
+            rows = std::make_shared<const QJsonArray>(std::move(decoded));
+        }
+        QList<ConversationMember> members;
+        {
+            QCoro::Task<QList<ConversationMember>> parsing =
+                runSlicesInBackground<ConversationMember>(
+                    rows->size(), 500, [rows](qsizetype from, qsizetype to) {
+                        return parseConversationMemberRows(*rows, from, to);
+                    });
+            members = co_await parsing;
+        }
+        QThreadPool::globalInstance()->start(
+            [doomed = std::move(rows)]() mutable { doomed.reset(); });
         logConversationMembers(
             QStringLiteral("Conversation members response (status=%1): %2 row(s)")
                 .arg(wire)
