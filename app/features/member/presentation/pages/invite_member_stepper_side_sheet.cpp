@@ -106,6 +106,20 @@ private:
     }
 };
 
+// Takes every item out of `layout`, nested layouts included; their widgets go at once from
+// view and are deleted later (a slot of one of them may be running).
+void clearInviteLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        } else if (QLayout* inner = item->layout()) {
+            clearInviteLayout(inner);
+        }
+        delete item;
+    }
+}
+
 } // namespace
 
 InviteStepIndicator::InviteStepIndicator(QWidget* parent) : QWidget(parent) {
@@ -167,7 +181,8 @@ InviteMemberStepperSideSheet::InviteMemberStepperSideSheet(ProviderContainer& co
     title->setObjectName(QStringLiteral("inviteSheetTitle"));
     header->addWidget(title, 1);
     auto* cross = new CommonInkWell(
-        new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"), 18, 18, QColor(), this),
+        new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"), 18, 18,
+                      palette().color(QPalette::WindowText), this),
         [this] { close(); }, this);
     cross->setObjectName(QStringLiteral("inviteSheetClose"));
     header->addWidget(cross);
@@ -205,12 +220,7 @@ void InviteMemberStepperSideSheet::showEvent(QShowEvent* event) {
 }
 
 void InviteMemberStepperSideSheet::rebuildBody() {
-    while (QLayoutItem* item = bodyLayout_->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    clearInviteLayout(bodyLayout_);
     emailField_ = nullptr;
     addButton_ = nullptr;
     inviteButton_ = nullptr;
@@ -244,7 +254,7 @@ void InviteMemberStepperSideSheet::rebuildBody() {
         hintLine();
         auto* skip = new CommonOutlinedButton(texts.role_skip(), body_);
         skip->setObjectName(QStringLiteral("inviteSkip"));
-        connect(skip, &QAbstractButton::clicked, this, [this] { this->skip(); });
+        skip->setOnPressed([this] { this->skip(); });
         skipButton_ = skip;
         bodyLayout_->addWidget(skip);
         return;

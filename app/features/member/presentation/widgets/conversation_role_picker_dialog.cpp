@@ -34,7 +34,8 @@ ConversationRolePickerDialog::ConversationRolePickerDialog(ProviderContainer& co
     AppFonts::apply(*title, 18, QFont::Bold);
     header->addWidget(title, 1);
     cross_ = new CommonInkWell(
-        new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"), 18, 18, QColor(), this),
+        new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"), 18, 18,
+                      palette().color(QPalette::WindowText), this),
         [this] { closeWith(); }, this);
     header->addWidget(cross_, 0, Qt::AlignTop);
     column->addLayout(header);

@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_fonts.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -40,7 +41,6 @@ MemberListCard::MemberListCard(ProviderContainer& container, const CompanyMember
                                QWidget* actions, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("memberListCard"));
-    const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(8);
@@ -62,9 +62,10 @@ MemberListCard::MemberListCard(ProviderContainer& container, const CompanyMember
     column->addLayout(header);
     column->addWidget(new CommonDivider(this));
 
-    const auto addFact = [&](const QString& label, const QString& value) {
+    const auto addFact = [&](QLabel*& label, const QString& value) {
         auto* row = new QHBoxLayout();
-        row->addWidget(memberCardLabel(label, 12, QFont::Normal, this));
+        label = memberCardLabel(QString(), 12, QFont::Normal, this);
+        row->addWidget(label);
         row->addStretch();
         auto* shown = memberCardLabel(value, 12, QFont::Medium, this);
         row->addWidget(shown);
@@ -72,8 +73,9 @@ MemberListCard::MemberListCard(ProviderContainer& container, const CompanyMember
         return shown;
     };
     const QString roleName = member.role ? member.role->name : QString();
-    role_ = addFact(texts.role(), roleName.isEmpty() ? QStringLiteral("-") : roleName);
-    device_ = addFact(texts.member_device(), memberDeviceLine(member));
+    role_ = addFact(roleLabel_, roleName.isEmpty() ? QStringLiteral("-") : roleName);
+    device_ = addFact(deviceLabel_, memberDeviceLine(member));
+    retranslate();
     if (actions) {
         auto* row = new QHBoxLayout();
         row->addStretch();
@@ -88,6 +90,19 @@ QString MemberListCard::roleText() const {
 
 QString MemberListCard::deviceText() const {
     return device_->text();
+}
+
+void MemberListCard::retranslate() {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    roleLabel_->setText(texts.role());
+    deviceLabel_->setText(texts.member_device());
+}
+
+void MemberListCard::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QWidget::changeEvent(event);
 }
 
 void MemberListCard::paintEvent(QPaintEvent*) {

@@ -19,8 +19,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void retranslate();
+
+    QLabel* roleLabel_ = nullptr;
+    QLabel* deviceLabel_ = nullptr;
     QLabel* role_ = nullptr;
     QLabel* device_ = nullptr;
 };
