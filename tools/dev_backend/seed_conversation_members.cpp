@@ -12,8 +12,8 @@
 #include <memory>
 
 // A conversation's membership: its members by status with their conversation roles (the
-// creator owns it, the second participant is an admin whose key is written "Admin", the
-// third an observer), pending members, outside users' invitations in the external
+// creator owns it, the first other member is an admin whose key is written "Admin", the
+// next an observer), pending members, outside users' invitations in the external
 // conversations, bans (told on the member's private channel), role changes, both kinds of
 // invitation cancel and resend, conversation invitations of company members, and the member
 // book's personal chat. Invitations print one line each; no mail goes out.
@@ -47,11 +47,14 @@ QString roleOf(MembershipState& state, const DevChatWorld::Conversation& c, cons
     if (c.creatorId == id) {
         return QStringLiteral("owner");
     }
-    const qsizetype index = c.participantIds.indexOf(id);
-    if (index == 1) {
+    // Counted without the creator: the first other member is an admin, the next an observer.
+    QStringList others = c.participantIds;
+    others.removeAll(c.creatorId);
+    const qsizetype index = others.indexOf(id);
+    if (index == 0) {
         return QStringLiteral("Admin");
     }
-    return index == 2 ? QStringLiteral("observer") : QStringLiteral("participant");
+    return index == 1 ? QStringLiteral("observer") : QStringLiteral("participant");
 }
 
 QString statusOf(const DevChatWorld::Conversation& c, const QString& id) {
