@@ -111,7 +111,6 @@ bool saveMemberInviteShots(QWidget& window, MyApp& app, ProviderContainer& conta
                 };
             } else if (screen == Screen::addMemberTab) {
                 auto* tab = new AddMemberTab(container, slug, true);
-                tab->setFixedSize(420, 520);
                 QCoro::Task<QVariant> shown = AppSideSheet::right(navigator, tab, 420);
                 Q_UNUSED(shown);
                 ready = [tab] { return tab->tiles().size() == 4; };
@@ -121,13 +120,18 @@ bool saveMemberInviteShots(QWidget& window, MyApp& app, ProviderContainer& conta
                     navigator, container, external ? std::optional<QString>(slug) : std::nullopt,
                     external);
                 Q_UNUSED(shown);
-                settleUntil(
-                    [navigator] {
-                        return navigator->findChild<InviteMemberStepperSideSheet*>() != nullptr;
-                    },
-                    2000);
+                // The previous shot's sheet may not be deleted yet: take the one shown.
+                const auto shownSheet = [navigator]() -> InviteMemberStepperSideSheet* {
+                    for (auto* sheet : navigator->findChildren<InviteMemberStepperSideSheet*>()) {
+                        if (sheet->isVisible()) {
+                            return sheet;
+                        }
+                    }
+                    return nullptr;
+                };
+                settleUntil([shownSheet] { return shownSheet() != nullptr; }, 2000);
                 settleFor(200);
-                auto* sheet = navigator->findChild<InviteMemberStepperSideSheet*>();
+                InviteMemberStepperSideSheet* sheet = shownSheet();
                 if (sheet && screen == Screen::companyStep2) {
                     sheet->skip();
                     InviteMemberNotifier& invites = container.read(inviteMemberProvider);

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QSet>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,33 @@ TEST_F(ConversationMemberProvidersTest, WhileTheActiveListLoadsNothingIsAllowed)
     ASSERT_TRUE(
         until([&] { return container->read(canManageConversationMembersProvider("slow")); }));
     EXPECT_FALSE(container->read(isCurrentUserExternalProvider("slow")));
+}
+
+TEST_F(ConversationMemberProvidersTest, ThePendingTabWaitsForBothSourcesAndFailsWithEither) {
+    h.backend.onJson("GET", "/conversation/team/members", 200,
+                     QJsonObject{{"data", QJsonArray{conversationRow("u5", "participant")}}});
+    QList<QPointer<FakeHttpResponder>> held;
+    h.backend.onDeferred("GET", "/conversation/team/external-invitations",
+                         [&](const FakeHttpRequest&, FakeHttpResponder* r) { held << r; });
+    const PendingTabKey external{true, "team"};
+    ProviderSubscription tab = container->listen(pendingTabDataProvider(external), [] {});
+    ProviderSubscription internal =
+        container->listen(pendingTabDataProvider(PendingTabKey{false, "team"}), [] {});
+    ASSERT_TRUE(until([&] {
+        return held.size() == 1 &&
+               container->read(pendingTabDataProvider(PendingTabKey{false, "team"})).hasValue();
+    }));
+    EXPECT_EQ(
+        container->read(pendingTabDataProvider(PendingTabKey{false, "team"})).value(),
+        (PendingTabData{{}, {ConversationMember::fromJson(conversationRow("u5", "participant"))}}))
+        << "without outside users only the pending members";
+    EXPECT_TRUE(container->read(pendingTabDataProvider(external)).isLoading());
+    held.first()->send(FakeHttpReply::json(500, QJsonObject{{"message", "Invitations are down."}}));
+    ASSERT_TRUE(
+        until([&] { return container->read(pendingTabDataProvider(external)).hasError(); }));
+    EXPECT_EQ(QUrlQuery(h.backend.requestsTo("/conversation/team/members").first().query)
+                  .queryItemValue("status"),
+              "pending");
 }
 
 TEST_F(ConversationMemberProvidersTest, AListStaysCachedForTwoMinutesAfterItArrived) {

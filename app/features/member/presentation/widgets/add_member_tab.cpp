@@ -86,7 +86,7 @@ AddMemberTile::AddMemberTile(ProviderContainer& container, CompanyMember member,
     : QWidget(parent), container_(container), member_(std::move(member)), slug_(std::move(slug)) {
     setObjectName(QStringLiteral("addMemberTile"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 6, 4, 6);
+    row->setContentsMargins(4, 6, 12, 6);
     row->setSpacing(10);
     row->addWidget(new CommonCachedAvatar(container_, member_.profile.value_or(QString()), 18,
                                           member_.initials(), this));
