@@ -194,6 +194,29 @@ void BM_ConversationMembersReplyToReady5000(benchmark::State& state) {
 }
 BENCHMARK(BM_ConversationMembersReplyToReady5000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The service alone: the reply to the parsed members, no providers.
+void BM_ConversationMembersServiceOnly5000(benchmark::State& state) {
+    MembersBenchApi api(5'000);
+    ConversationMemberService service(*api.service);
+    double uiMs = 0;
+    for (auto _ : state) {
+        const double cpuBefore = membersBenchUiCpuMs();
+        QElapsedTimer wall;
+        wall.start();
+        TaskResult<QList<ConversationMember>> fetched(
+            service.fetchMembers(QStringLiteral("big"), MemberStatus::active));
+        QEventLoop loop;
+        while (!fetched.isDone()) {
+            loop.processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
+        uiMs += membersBenchUiCpuMs() - cpuBefore;
+        benchmark::DoNotOptimize(fetched.get().size());
+    }
+    state.counters["ui_ms"] = benchmark::Counter(uiMs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ConversationMembersServiceOnly5000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 // The same reply fetched as bytes and not read: the loopback transport, with the fake
 // backend's own serving on this thread, that the figures above include.
 void BM_MembersReplyTransportOnly5000(benchmark::State& state) {
