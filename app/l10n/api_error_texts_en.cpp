@@ -220,10 +220,10 @@ constexpr ApiErrorEntry kApiErrorsEn[] = {
     {E::member_invited_successfully, "Member invited successfully"},
     {E::external_invitation_sent, "Invitation sent"},
     {E::external_invitation_already_pending, "An invitation to this person is already pending"},
-    {E::company_information_not_available, "Company information is not available"},
+    {E::company_information_not_available, "Company information not available"},
     {E::please_add_at_least_one_email, "Please add at least one email"},
     {E::conversation_is_required_for_external_invite,
-     "Choose a conversation for the external invitation"},
+     "Conversation is required for external invite"},
     {E::invitations_sent_successfully, "Invitations sent successfully!"},
     // AI behaviours
     {E::gem_instruction_required, "AI Behavior instruction is required"},
@@ -235,8 +235,8 @@ constexpr ApiErrorEntry kApiErrorsEn[] = {
     {E::member_role_changed_successfully, "Member role changed successfully"},
     {E::member_role_updated_successfully, "Member role updated successfully"},
     {E::please_enter_a_valid_email_format, "Please enter a valid email"},
-    {E::failed_to_remove_member_please_try_again, "Failed to remove the member. Please try again"},
-    {E::failed_to_change_role_please_try_again, "Failed to change the role. Please try again"},
+    {E::failed_to_remove_member_please_try_again, "Failed to remove member. Please try again."},
+    {E::failed_to_change_role_please_try_again, "Failed to change role. Please try again."},
     // Messages and feed
     {E::message_not_found, "Message not found"},
     {E::message_not_found_or_not_sender, "Message not found, or you are not its sender"},

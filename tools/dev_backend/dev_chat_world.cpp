@@ -328,6 +328,14 @@ DevChatWorld::Conversation& DevChatWorld::createGroup(Conversation conversation)
     return added;
 }
 
+DevChatWorld::Conversation& DevChatWorld::createPrivate(Conversation conversation) {
+    conversation.type = QStringLiteral("private");
+    conversation.createdAt = stamp();
+    Conversation& added = addConversation(std::move(conversation));
+    added.slug = QStringLiteral("dm-") + added.id;
+    return added;
+}
+
 DevChatWorld::Conversation& DevChatWorld::addConversation(Conversation conversation) {
     conversation.id = QString::number(nextConversationId_++);
     conversation.updatedAt = conversation.createdAt;

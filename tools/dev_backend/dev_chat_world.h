@@ -130,6 +130,8 @@ public:
     Conversation& addConversation(Conversation conversation);
     // Someone without a sign-in who may send messages (the company assistant).
     void addPerson(Person person) { people_.append(std::move(person)); }
+    // A new personal chat, stamped now; its slug is "dm-<id>".
+    Conversation& createPrivate(Conversation conversation);
     // The message and its conversation, or nulls.
     std::pair<Conversation*, Message*> message(const QString& id);
     Message* messageIn(Conversation& conversation, const QString& id);

@@ -10,6 +10,7 @@ void seedWorld(FakeBackend& backend) {
     seedHeaders(backend);
     seedMember(backend);
     seedProfileCard(backend);
+    seedConversationMembers(backend);
     seedRole(backend);
     seedOrganization(backend);
     seedReport(backend);

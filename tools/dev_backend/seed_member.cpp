@@ -12,8 +12,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 // The company rosters the member pickers load and keep in step: the backend's users who
@@ -327,6 +329,203 @@ void announceRosterChange(FakeBackend& backend, DevAccounts& accounts, DevRoster
     }
 }
 
+using RosterCompanyOf =
+    std::function<std::optional<FakeHttpReply>(const FakeHttpRequest&, QString*)>;
+
+// The member administration routes over the same rosters: the paged member list (filters
+// and conversations left out), the counts, chat roles, invitations (printed, never mailed),
+// blocks.
+void seedMemberAdministration(FakeBackend& backend, DevChatWorld& world,
+                              std::shared_ptr<DevRosters> rosters, RosterCompanyOf companyOf) {
+    backend.on(
+        "GET", QStringLiteral("/company/member-list"),
+        [rosters, companyOf, &world](const FakeHttpRequest& request) {
+            QString companyId;
+            if (auto refused = companyOf(request, &companyId)) {
+                return *refused;
+            }
+            const QString status = rosterQueryText(request, "status");
+            if (auto refused = badRosterStatus(status)) {
+                return *refused;
+            }
+            const QString search = rosterQueryText(request, "search").toLower();
+            const QString roleId = rosterQueryText(request, "role_id");
+            QSet<QString> leftOut;
+            for (const auto& [key, value] : request.query.queryItems(QUrl::FullyDecoded)) {
+                if (key == QLatin1String("except_conversation_slugs[]")) {
+                    if (const DevChatWorld::Conversation* c = world.conversation(value)) {
+                        for (const QString& id : c->participantIds) {
+                            leftOut.insert(id);
+                        }
+                    }
+                }
+            }
+            const int perPage = std::clamp(rosterQueryText(request, "per_page").toInt(), 1, 100);
+            const int page = std::max(1, rosterQueryText(request, "page").toInt());
+            QList<const RosterEntry*> matching;
+            for (const RosterEntry& entry : rosters->of(companyId)) {
+                if (!DevRosters::listed(entry, status) || leftOut.contains(entry.id) ||
+                    (!search.isEmpty() && !entry.name.toLower().contains(search) &&
+                     !entry.email.toLower().contains(search)) ||
+                    (!roleId.isEmpty() && QStringLiteral("pos-") + entry.position != roleId)) {
+                    continue;
+                }
+                matching.append(&entry);
+            }
+            const int total = int(matching.size());
+            const int lastPage = std::max(1, (total + perPage - 1) / perPage);
+            QJsonArray rows;
+            for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i) {
+                rows.append(rosters->rowJson(*matching[i], companyId, rosterHost(request)));
+            }
+            return FakeHttpReply::json(200,
+                                       QJsonObject{{"data", rows},
+                                                   {"meta", QJsonObject{{"current_page", page},
+                                                                        {"last_page", lastPage},
+                                                                        {"per_page", perPage},
+                                                                        {"total", total}}}});
+        });
+
+    backend.on("GET", QStringLiteral("/company/member-summary"),
+               [rosters, companyOf](const FakeHttpRequest& request) {
+                   QString companyId;
+                   if (auto refused = companyOf(request, &companyId)) {
+                       return *refused;
+                   }
+                   QHash<QString, int> counts;
+                   int total = 0;
+                   for (const RosterEntry& entry : rosters->of(companyId)) {
+                       if (!entry.isBot) {
+                           ++counts[entry.status];
+                           ++total;
+                       }
+                   }
+                   return FakeHttpReply::json(
+                       200, QJsonObject{{"data", QJsonObject{{"total", total},
+                                                             {"active", counts.value("active")},
+                                                             {"pending", counts.value("pending")},
+                                                             {"banned", counts.value("banned")}}}});
+               });
+
+    backend.on("GET", QStringLiteral("/chat-roles/list"), [](const FakeHttpRequest&) {
+        QJsonArray roles;
+        for (const char* role : {"admin", "observer", "participant"}) {
+            const QString value = QString::fromLatin1(role);
+            roles.append(
+                QJsonObject{{"value", value}, {"label", value.left(1).toUpper() + value.mid(1)}});
+        }
+        return FakeHttpReply::json(200, QJsonObject{{"roles", roles}});
+    });
+
+    backend.on("POST", QStringLiteral("/company/check-invite"),
+               [rosters, companyOf](const FakeHttpRequest& request) {
+                   QString companyId;
+                   if (auto refused = companyOf(request, &companyId)) {
+                       return *refused;
+                   }
+                   const QString email =
+                       request.jsonObject().value(QLatin1String("email")).toString().toLower();
+                   bool exists = false;
+                   for (const RosterEntry& entry : rosters->of(companyId)) {
+                       exists = exists || entry.email.toLower() == email;
+                   }
+                   return FakeHttpReply::json(200, QJsonObject{{"exists", exists}});
+               });
+
+    // Invitations print one line each and become pending rows; no mail goes out.
+    const auto invite = [rosters, companyOf](const FakeHttpRequest& request, const QString& where) {
+        QString companyId;
+        if (auto refused = companyOf(request, &companyId)) {
+            return *refused;
+        }
+        const QJsonObject body = request.jsonObject();
+        const QJsonArray emails = body.value(QLatin1String("emails")).toArray();
+        const QJsonArray userIds = body.value(QLatin1String("user_ids")).toArray();
+        if (emails.isEmpty() && userIds.isEmpty()) {
+            return DevAccounts::error(422, QStringLiteral("please_add_at_least_one_email"));
+        }
+        for (const QJsonValue& email : emails) {
+            const QString address = email.toString();
+            printLine(QStringLiteral("[dev] invitation to %1 for %2").arg(address, where));
+            if (!userIds.isEmpty()) {
+                continue;
+            }
+            bool known = false;
+            for (const RosterEntry& entry : rosters->of(companyId)) {
+                known = known || entry.email.compare(address, Qt::CaseInsensitive) == 0;
+            }
+            if (!known) {
+                RosterEntry pending{
+                    QString::number(rosters->nextId()), address.section('@', 0, 0), address,
+                    QStringLiteral("pending"),          QStringLiteral("staff"),    QString()};
+                pending.createdAt = QDateTime::currentDateTimeUtc();
+                pending.updatedAt = rosters->tick();
+                rosters->of(companyId).append(pending);
+            }
+        }
+        for (const QJsonValue& id : userIds) {
+            printLine(QStringLiteral("[dev] invitation of member %1 for %2")
+                          .arg(id.toVariant().toString(), where));
+        }
+        return FakeHttpReply::json(200, QJsonObject{{"message", "Invitations sent successfully!"}});
+    };
+    backend.on("POST", QStringLiteral("/company/invite"), [invite](const FakeHttpRequest& request) {
+        return invite(request, QStringLiteral("the company"));
+    });
+
+    const auto byEmail = [rosters, companyOf](const FakeHttpRequest& request, bool cancel) {
+        QString companyId;
+        if (auto refused = companyOf(request, &companyId)) {
+            return *refused;
+        }
+        const QString email = request.jsonObject().value(QLatin1String("email")).toString();
+        QList<RosterEntry>& roster = rosters->of(companyId);
+        for (qsizetype i = 0; i < roster.size(); ++i) {
+            if (roster[i].status == QLatin1String("pending") &&
+                roster[i].email.compare(email, Qt::CaseInsensitive) == 0) {
+                if (cancel) {
+                    roster.removeAt(i);
+                } else {
+                    printLine(QStringLiteral("[dev] invitation sent again to %1").arg(email));
+                }
+                return FakeHttpReply::json(
+                    200, QJsonObject{{"message", cancel ? "Invitation cancelled."
+                                                        : "Invitation sent again."}});
+            }
+        }
+        return DevAccounts::error(404, QStringLiteral("No pending invitation for this email."));
+    };
+    backend.on("POST", QStringLiteral("/company/cancel-invitation"),
+               [byEmail](const FakeHttpRequest& request) { return byEmail(request, true); });
+    backend.on("POST", QStringLiteral("/company/resend-invitation"),
+               [byEmail](const FakeHttpRequest& request) { return byEmail(request, false); });
+
+    const auto setStatus = [rosters, companyOf](const FakeHttpRequest& request,
+                                                const QString& status) {
+        QString companyId;
+        if (auto refused = companyOf(request, &companyId)) {
+            return *refused;
+        }
+        RosterEntry* entry = rosters->find(companyId, request.param(QStringLiteral("id")));
+        if (!entry) {
+            return DevAccounts::error(404, QStringLiteral("Member not found."));
+        }
+        entry->status = status;
+        entry->updatedAt = rosters->tick();
+        return FakeHttpReply::json(
+            200, QJsonObject{{"message", status == QLatin1String("banned") ? "Member blocked."
+                                                                           : "Member unblocked."}});
+    };
+    backend.on("POST", QStringLiteral("/company/block-member/{id}"),
+               [setStatus](const FakeHttpRequest& request) {
+                   return setStatus(request, QStringLiteral("banned"));
+               });
+    backend.on("POST", QStringLiteral("/company/unblock-member/{id}"),
+               [setStatus](const FakeHttpRequest& request) {
+                   return setStatus(request, QStringLiteral("active"));
+               });
+}
+
 } // namespace
 
 void seedMember(FakeBackend& backend) {
@@ -520,4 +719,6 @@ void seedMember(FakeBackend& backend) {
                             {"id", entry ? QJsonValue(entry->id) : QJsonValue()},
                             {"latest_updated_at", rosterTimeText(rosters->latest(companyId))}});
         });
+
+    seedMemberAdministration(backend, world, rosters, companyOf);
 }

@@ -9,6 +9,7 @@
 #include "composer_shots.h"
 #include "main_window.h"
 #include "meeting_minute_shots.h"
+#include "member_invite_shots.h"
 #include "message_search_shots.h"
 #include "organization_shots.h"
 #include "policy_shots.h"
@@ -308,6 +309,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     ok = saveAiPolicyShots(
+             window, app, *container, backend,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveMemberInviteShots(
              window, app, *container, backend,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;

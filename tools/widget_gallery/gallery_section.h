@@ -37,3 +37,4 @@ QList<GallerySection> deltaContentGallerySections();
 QList<GallerySection> bubbleContentGallerySections();
 QList<GallerySection> chatActionsGallerySections();
 QList<GallerySection> messageBubbleGallerySections();
+QList<GallerySection> membersGallerySections();

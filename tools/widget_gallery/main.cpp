@@ -35,7 +35,8 @@ QList<GallerySection> allSections() {
                              richTextGallerySections(),     downloadsGallerySections(),
                              uploadsGallerySections(),      colorPickerGallerySections(),
                              deltaContentGallerySections(), messageBubbleGallerySections(),
-                             chatActionsGallerySections(),  bubbleContentGallerySections()}) {
+                             chatActionsGallerySections(),  bubbleContentGallerySections(),
+                             membersGallerySections()}) {
         sections += list;
     }
     return sections;

@@ -230,6 +230,10 @@ QString ApiConstants::userCard(const QString& id) {
     return fill(u"/users/{}/card", {id});
 }
 
+QString ApiConstants::companyMemberBookChat(const QString& memberId) {
+    return fill(u"/company/member-book/{}/chat", {memberId});
+}
+
 // Bots.
 
 QString ApiConstants::bot(const QString& id) {

@@ -71,6 +71,7 @@ public:
     static QString roleUpdate(const QString& id);
     static QString userDevice(const QString& id);
     static QString userCard(const QString& id);
+    static QString companyMemberBookChat(const QString& memberId);
 
     // Bots.
     static QString bot(const QString& id);

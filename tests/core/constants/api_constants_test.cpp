@@ -119,6 +119,8 @@ const std::vector<Builder>& builders() {
         {"userDevice", 1, "/users/devices/{1}",
          [](const A& a) { return ApiConstants::userDevice(a[0]); }},
         {"userCard", 1, "/users/{1}/card", [](const A& a) { return ApiConstants::userCard(a[0]); }},
+        {"companyMemberBookChat", 1, "/company/member-book/{1}/chat",
+         [](const A& a) { return ApiConstants::companyMemberBookChat(a[0]); }},
         {"bot", 1, "/bots/{1}", [](const A& a) { return ApiConstants::bot(a[0]); }},
         {"botAttachableConversations", 1, "/bots/{1}/attachable-conversations",
          [](const A& a) { return ApiConstants::botAttachableConversations(a[0]); }},
@@ -308,7 +310,7 @@ QString expectedPath(const Builder& b, const A& encoded) {
 } // namespace
 
 TEST(ApiConstants, EveryBuilderEncodesEachArgumentExactlyOnce) {
-    ASSERT_EQ(builders().size(), 137u);
+    ASSERT_EQ(builders().size(), 138u);
     const struct {
         QString raw;
         QString encoded;

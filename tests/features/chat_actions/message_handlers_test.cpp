@@ -265,11 +265,15 @@ TEST_F(ChatActionsTest, ABuzzGoesStraightToAKnownPeerAndThroughThePickerOtherwis
             200, QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u1"}, {"name", "Aye"}},
                                                  QJsonObject{{"id", "u2"}, {"name", "Bo"}}}}});
     });
+    h.backend.onJson("GET", "/conversation/team/members", 200,
+                     QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u1"}, {"name", "Aye"}},
+                                                     QJsonObject{{"id", "u2"}, {"name", "Bo"}}}}});
     h.backend.onJson("POST", "/message/m1/buzz", 200,
                      QJsonObject{{"data", QJsonObject{{"message_id", "m1"}}}});
     // The chat header keeps the members loaded.
-    ProviderSubscription members = container->listen(
-        conversationMembersProvider(ConversationMembersQuery{.slug = "team"}), [](const auto&) {});
+    ProviderSubscription members =
+        container->listen(conversationMembersProvider(ConversationMembersKey{"team", std::nullopt}),
+                          [](const auto&) {});
     ASSERT_TRUE(
         until([&] { return container->read(directChatPeerIdProvider("team")).has_value(); }));
 

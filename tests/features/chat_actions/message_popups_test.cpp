@@ -10,6 +10,7 @@
 #include "features/conversation/presentation/chat/widgets/message_action_bottom_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_reactors_view.h"
 #include "features/conversation/presentation/chat/widgets/message_selection_action_bar.h"
+#include "features/member/presentation/pages/invite_member_stepper_side_sheet.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -418,8 +419,21 @@ TEST_F(HeaderActionsTest, OffersSearchInviteAndMoreAsTheConversationAllows) {
     EXPECT_EQ(buttonsFor(direct), QStringList{"headerSearch"});
 }
 
+TEST_F(HeaderActionsTest, InviteOpensTheStepperForTheConversation) {
+    Conversation base;
+    base.slug = QStringLiteral("team");
+    base.name = QStringLiteral("Team");
+    base.isBaseConversation = true;
+    base.isExternalEnabled = true;
+    QWidget* row = actions->buildHeaderActions(base, host.page);
+    row->findChild<InkIconButton*>(QStringLiteral("headerInvite"))->click();
+    InviteMemberStepperSideSheet* sheet = waitForShown<InviteMemberStepperSideSheet>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->step(), 3) << "a conversation open to outside users invites them";
+}
+
 TEST_F(HeaderActionsTest, MoreOpensTheGroupInformation) {
-    h.backend.onJson("GET", "/conversation/team/mentionable-users", 200,
+    h.backend.onJson("GET", "/conversation/team/members", 200,
                      QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u1"}, {"name", "Aye"}},
                                                      QJsonObject{{"id", "u2"}, {"name", "Bo"}}}}});
     Conversation group;

@@ -396,7 +396,7 @@ TEST_F(ChatPageTest, AnEmptyConversationShowsTheEmptyStateIcon) {
 // The header of a private chat names the other member's presence from the conversation's
 // members (not the viewer, nothing while they load); a group shows its member count.
 TEST_F(ChatPageTest, ThePrivateHeaderShowsTheOtherMembersPresence) {
-    hold("GET", "/conversation/duo/mentionable-users");
+    hold("GET", "/conversation/duo/members");
     h.backend.onJson("GET", "/message/check", 200, chatCheckReply(false, 0));
     Conversation duo = conversation("duo");
     duo.type = QStringLiteral("private");

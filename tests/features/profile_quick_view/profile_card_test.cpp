@@ -97,10 +97,23 @@ TEST_F(ProfileTest, TheQuickViewsChatButtonIsNeverForExternalChatsOrOneself) {
         {"a colleague", {false, "u2", "staff", "team"}, true},
         {"external conversation", {true, "u2", "staff", "team"}, false},
         {"oneself", {false, "u1", "staff", "team"}, false},
+        {"the viewer is an outside member", {false, "u2", "staff", "guests"}, false},
+        {"the viewer is not a member", {false, "u2", "staff", "gone"}, false},
     };
+    h.backend.onJson("GET", "/conversation/guests/members", 200,
+                     QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u1"},
+                                                                 {"conversation_role", "admin"},
+                                                                 {"is_external", true}}}}});
+    h.backend.onJson("GET", "/conversation/gone/members", 200,
+                     QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u3"}}}}});
     for (const auto& c : cases) {
         ProviderSubscription gate = container->listen(showDirectChatProvider(c.key), [] {});
         ASSERT_TRUE(settingsLoaded());
+        ASSERT_TRUE(SocketHarness::spin([&] {
+            return container->read(conversationMembersProvider({c.key.slug, MemberStatus::active}))
+                .state()
+                .hasValue();
+        })) << c.name;
         EXPECT_EQ(container->read(showDirectChatProvider(c.key)), c.shown) << c.name;
     }
 }
@@ -151,28 +164,6 @@ TEST_F(ProfileTest, AReplyThatIsNotACardFailsAndAThinCardTakesItsDefaults) {
     EXPECT_EQ(card->presenceStatus, PresenceStatus::offline);
     EXPECT_FALSE(card->lastActiveAt.has_value());
     EXPECT_FALSE(card->chatRole.has_value());
-}
-
-TEST(ConversationRoleTest, LabelsKnownRolesInBothLanguagesAndCapitalisesOthers) {
-    const AppLocalizationsEn en;
-    const AppLocalizationsMy my;
-    const struct {
-        const char* key;
-        QString english;
-        QString myanmar;
-    } cases[] = {
-        {"owner", "Owner", my.conversation_role_owner()},
-        {"ADMIN", "Admin", my.conversation_role_admin()},
-        {"observer", "Observer", my.conversation_role_observer()},
-        {"participant", "Participant", my.conversation_role_participant()},
-        {"moderator", "Moderator", "Moderator"},
-        {"", "", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ConversationRole::labelFor(en, QString::fromLatin1(c.key)), c.english) << c.key;
-        EXPECT_EQ(ConversationRole::labelFor(my, QString::fromLatin1(c.key)), c.myanmar) << c.key;
-    }
-    EXPECT_NE(my.conversation_role_owner(), en.conversation_role_owner());
 }
 
 TEST(ProfilePresenceTest, TheLineFollowsStatusAndLastActivity) {

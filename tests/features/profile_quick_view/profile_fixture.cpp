@@ -3,6 +3,9 @@
 #include "features/auth/presentation/session_notifier.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/chatting_policy/presentation/chatting_policy_providers.h"
+#include "features/contact_book/data/repositories/contact_book_repository.h"
+#include "features/contact_book/presentation/contact_book_providers.h"
+#include "features/member/data/datasources/conversation_member_service.h"
 #include "features/member/data/datasources/profile_card_service.h"
 #include "shared/toast/app_toast.h"
 
@@ -19,35 +22,6 @@ protected:
 private:
     SessionState state_;
 };
-
-QCoro::Task<Result<QString>> ScriptedChatStarter::startMemberChat(QString companyId,
-                                                                  QString memberId) {
-    calls << companyId + QLatin1Char('/') + memberId;
-    if (hold) {
-        QCoro::Task<void> waiting = [](std::function<void()>* resume) -> QCoro::Task<void> {
-            struct Awaiter {
-                std::function<void()>* resume;
-                bool await_ready() const noexcept { return false; }
-                void await_suspend(std::coroutine_handle<> handle) {
-                    *resume = [handle] { handle.resume(); };
-                }
-                void await_resume() const noexcept {}
-            };
-            co_await Awaiter{resume};
-        }(&resume_);
-        co_await waiting;
-    }
-    const Result<QString> answer = this->answer;
-    co_return answer;
-}
-
-void ScriptedChatStarter::release() {
-    if (resume_) {
-        std::function<void()> resume = std::move(resume_);
-        resume_ = nullptr;
-        resume();
-    }
-}
 
 namespace {
 SessionState profileSession(std::optional<QString> role) {
@@ -75,8 +49,10 @@ void ProfileTest::SetUp() {
     }));
     extraOverrides.push_back(profileCardServiceProvider.overrideWith(
         [this](Ref&) { return std::make_shared<ProfileCardService>(*api); }));
-    extraOverrides.push_back(
-        memberChatStarterProvider.overrideWithValue(std::shared_ptr<MemberChatStarter>(starter)));
+    extraOverrides.push_back(contactBookRepositoryProvider.overrideWith(
+        [this](Ref&) { return std::make_shared<ContactBookRepository>(*api); }));
+    extraOverrides.push_back(memberServiceProvider.overrideWith(
+        [this](Ref&) { return std::make_shared<ConversationMemberService>(*api); }));
     ConversationProvidersTest::SetUp();
     AppToast::setOverlayService(&toasts);
     h.backend.on("GET", "/company/settings", [this](const FakeHttpRequest&) {
@@ -86,6 +62,19 @@ void ProfileTest::SetUp() {
         }
         return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
     });
+    h.backend.onJson("GET", "/conversation/team/members", 200,
+                     QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u1"},
+                                                                 {"name", "Aye"},
+                                                                 {"conversation_role", "admin"},
+                                                                 {"is_external", false}}}}});
+    h.backend.onDeferred("POST", "/company/member-book/{id}/chat",
+                         [this](const FakeHttpRequest&, FakeHttpResponder* responder) {
+                             if (holdChats) {
+                                 heldChats << QPointer<FakeHttpResponder>(responder);
+                                 return;
+                             }
+                             responder->send(FakeHttpReply::json(chatStatus, chatReply));
+                         });
     h.backend.on("GET", "/users/{id}/card", [this](const FakeHttpRequest& request) {
         const QString id = request.param(QStringLiteral("id"));
         if (!cards.contains(id)) {
@@ -96,14 +85,28 @@ void ProfileTest::SetUp() {
 }
 
 void ProfileTest::TearDown() {
-    starter->release();
+    releaseChats();
     ConversationProvidersTest::TearDown();
     AppToast::setOverlayService(nullptr);
+}
+
+void ProfileTest::releaseChats() {
+    const QList<QPointer<FakeHttpResponder>> held = heldChats;
+    heldChats.clear();
+    for (const QPointer<FakeHttpResponder>& responder : held) {
+        if (responder) {
+            responder->send(FakeHttpReply::json(chatStatus, chatReply));
+        }
+    }
 }
 
 void ProfileTest::setOwnRole(std::optional<QString> role) {
     static_cast<SwitchableSession&>(container->read(sessionProvider))
         .set(profileSession(std::move(role)));
+}
+
+void ProfileTest::replaceSession(SessionState state) {
+    static_cast<SwitchableSession&>(container->read(sessionProvider)).set(std::move(state));
 }
 
 bool ProfileTest::settingsLoaded() {

@@ -125,22 +125,26 @@ TEST_F(ProfileViewsTest, ThePageShowsTheFullPhotoAndTheEmailRow) {
 TEST_F(ProfileViewsTest, TheChatButtonOpensThePersonalChatAndIgnoresTapsWhileBusy) {
     chattingPolicy = QStringLiteral("non_restrict");
     ASSERT_TRUE(settingsLoaded());
-    starter->hold = true;
-    starter->answer = Success<QString>{QStringLiteral("dm-u2")};
+    holdChats = true;
+    chatStatus = 200;
+    chatReply = QJsonObject{{"data", QJsonObject{{"id", "u2"}, {"slug", "dm-u2"}}}};
     // A desktop-size window: the opened chat is selected in the chat section.
     QWidget window;
     window.resize(1280, 800);
     ProfileChatButton button(*container, QStringLiteral("team"), false, QStringLiteral("u2"),
                              QStringLiteral("staff"), true, &window);
     window.show();
-    ASSERT_TRUE(button.isVisible());
+    ASSERT_TRUE(SocketHarness::spin([&] { return button.isVisible(); }))
+        << "shown once the viewer is known to be an internal member";
     QTest::mouseClick(button.button(), Qt::LeftButton);
     ASSERT_TRUE(SocketHarness::spin([&] { return button.isBusy(); }));
     EXPECT_FALSE(button.button()->isVisible()) << "a spinner stands in for the icon";
     button.openPersonalChat();
-    EXPECT_EQ(starter->calls, QStringList{"co1/u2"}) << "a busy button does nothing";
+    ASSERT_TRUE(SocketHarness::spin([&] { return heldChats.size() == 1; }));
+    EXPECT_EQ(h.backend.requestsTo("/company/member-book/u2/chat").size(), 1)
+        << "a busy button does nothing";
 
-    starter->release();
+    releaseChats();
     ASSERT_TRUE(SocketHarness::spin([&] { return !button.isBusy(); }));
     EXPECT_EQ(container->read(chatOpenRequestsProvider).state(), 1);
     EXPECT_TRUE(toasts.texts().isEmpty());

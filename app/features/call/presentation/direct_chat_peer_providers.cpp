@@ -10,7 +10,8 @@ const ProviderFamily<std::optional<QString>, QString> directChatPeerIdProvider(
             return std::nullopt;
         }
         const AsyncValue<QList<ConversationMember>>& members =
-            ref.watch(conversationMembersProvider(ConversationMembersQuery{.slug = slug})).state();
+            ref.watch(conversationMembersProvider(ConversationMembersKey{slug, std::nullopt}))
+                .state();
         if (!members.hasValue() || members.hasError()) {
             return std::nullopt;
         }

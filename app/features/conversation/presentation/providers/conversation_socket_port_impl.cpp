@@ -75,7 +75,7 @@ public:
         container_.read(buzzNotifierProvider).onBuzzReceived(messageId, slug, withSound);
     }
     void invalidateConversationRoster(const QString& slug) override {
-        invalidateConversationMembers(container_, slug);
+        ::invalidateConversationRoster(container_, slug);
     }
     void markCachedConversationInCollection(const QString& collectionId, const QString& companyId,
                                             const QString& conversationId) override {

@@ -1022,7 +1022,7 @@ void ChatDetailPage::State::popIfCurrentRoute() {
 
 QString ChatDetailPage::State::privatePeerId() {
     const QString slug = args_.slug;
-    const ConversationMembersQuery query{.slug = slug};
+    const ConversationMembersKey query{slug, std::nullopt};
     if (membersSlug_ != slug) {
         membersSlug_ = slug;
         membersWatch_ =

@@ -56,7 +56,9 @@ ProfileChatButton::ProfileChatButton(ProviderContainer& container, QString slug,
         showDirectChatProvider(gate), this, [this](bool shown) { setVisible(shown); }, true);
     container_.listen(
         memberActionsProvider(slug_), this,
-        [this](const MemberActionsState& state) { applyBusy(state.actingMemberId == userId_); },
+        [this](const MemberActionsState& state) {
+            applyBusy(state.creatingChatMemberId == userId_);
+        },
         true);
 }
 

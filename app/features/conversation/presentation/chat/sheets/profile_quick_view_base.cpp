@@ -11,13 +11,11 @@ ProfileQuickViewBase::ProfileQuickViewBase(ProviderContainer* container, Profile
                                            bool fullSizePhoto, QWidget* parent)
     : QWidget(parent), container_(container), args_(std::move(args)),
       fullSizePhoto_(fullSizePhoto) {
-    facts_ = ProfileQuickViewFacts::of(args_, nullptr, fullSizePhoto_,
-                                       AppLocalizations::orEnglish(parent));
+    facts_ = ProfileQuickViewFacts::of(args_, nullptr, fullSizePhoto_);
 }
 
 void ProfileQuickViewBase::refresh() {
-    facts_ = ProfileQuickViewFacts::of(args_, loadedCard(), fullSizePhoto_,
-                                       AppLocalizations::orEnglish(this));
+    facts_ = ProfileQuickViewFacts::of(args_, loadedCard(), fullSizePhoto_);
     built_ = true;
     rebuild();
 }

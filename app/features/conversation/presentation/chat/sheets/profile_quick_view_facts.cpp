@@ -50,8 +50,7 @@ private:
 } // namespace
 
 ProfileQuickViewFacts ProfileQuickViewFacts::of(const ProfileQuickViewArgs& args,
-                                                const ProfileCard* card, bool fullSizePhoto,
-                                                const AppLocalizations& texts) {
+                                                const ProfileCard* card, bool fullSizePhoto) {
     ProfileQuickViewFacts facts;
     facts.name = card && !card->name.isEmpty() ? card->name : args.name;
     if (!card) {
@@ -61,7 +60,7 @@ ProfileQuickViewFacts ProfileQuickViewFacts::of(const ProfileQuickViewArgs& args
     facts.position = card->applicationRole.value_or(QString());
     const QString chatRole = card->chatRole.value_or(QString());
     if (!chatRole.isEmpty()) {
-        facts.roleLabel = ConversationRole::labelFor(texts, chatRole);
+        facts.roleLabel = ConversationRole::labelFor(chatRole);
     }
     facts.presenceShown = card->presenceStatus == PresenceStatus::away ||
                           card->presenceStatus == PresenceStatus::busy ||

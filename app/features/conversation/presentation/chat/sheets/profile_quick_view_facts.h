@@ -32,7 +32,7 @@ struct ProfileQuickViewFacts {
 
     // `fullSizePhoto`: the page prefers the card's full-size photo.
     static ProfileQuickViewFacts of(const ProfileQuickViewArgs& args, const ProfileCard* card,
-                                    bool fullSizePhoto, const AppLocalizations& texts);
+                                    bool fullSizePhoto);
 };
 
 // The photo (cropped to cover `side` × `height`) or, without one, the name's initials on its

@@ -24,6 +24,7 @@
 #include "features/conversation/presentation/providers/pinned_messages_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/utils/message_reaction_groups.h"
+#include "features/member/presentation/pages/invite_member_stepper_side_sheet.h"
 #include "features/translate/presentation/text_translation_notifier.h"
 #include "features/translate/presentation/translate_language_side_sheet.h"
 #include "l10n/app_localizations.h"
@@ -584,8 +585,8 @@ QWidget* ChatMessageActions::buildHeaderActions(const Conversation& conversation
                 return addButton(
                     "headerInvite", "user-plus",
                     [d, slug, external] {
-                        QCoro::Task<void> inviting =
-                            InviteMemberStepperSideSheet::show(d->page(), slug, external);
+                        QCoro::Task<void> inviting = InviteMemberStepperSideSheet::show(
+                            d->page(), d->container_, slug, external);
                         Q_UNUSED(inviting);
                     },
                     nullptr);

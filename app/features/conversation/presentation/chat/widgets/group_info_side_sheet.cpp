@@ -50,7 +50,7 @@ GroupInfoSideSheet::GroupInfoSideSheet(ProviderContainer& container, Args args, 
     layout->addWidget(count_);
     layout->addStretch();
     container.listen(
-        conversationMembersProvider(ConversationMembersQuery{.slug = args_.slug}), this,
+        conversationMembersProvider(ConversationMembersKey{args_.slug, std::nullopt}), this,
         [this](const AsyncValue<QList<ConversationMember>>& members) {
             if (members.hasValue()) {
                 count_->setText(AppLocalizations::orEnglish(this).group_member_count(
@@ -67,29 +67,6 @@ QString GroupInfoSideSheet::memberCountText() const {
 QCoro::Task<void> GroupInfoSideSheet::show(QWidget* context, ProviderContainer& container,
                                            Args args) {
     auto* sheet = new GroupInfoSideSheet(container, std::move(args));
-    QCoro::Task<QVariant> shown = AppSideSheet::right(context, sheet, groupInfoSheetWidth(context));
-    co_await shown;
-}
-
-InviteMemberStepperSideSheet::InviteMemberStepperSideSheet(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("inviteMemberSideSheet"));
-    const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    auto* heading = new QLabel(texts.invite_members_title(), this);
-    QFont headingFont = heading->font();
-    headingFont.setWeight(QFont::DemiBold);
-    heading->setFont(headingFont);
-    layout->addWidget(heading);
-    auto* note = new QLabel(texts.invitations_come_later(), this);
-    note->setObjectName(QStringLiteral("inviteNote"));
-    note->setWordWrap(true);
-    layout->addWidget(note);
-    layout->addStretch();
-}
-
-QCoro::Task<void> InviteMemberStepperSideSheet::show(QWidget* context, QString, bool) {
-    auto* sheet = new InviteMemberStepperSideSheet();
     QCoro::Task<QVariant> shown = AppSideSheet::right(context, sheet, groupInfoSheetWidth(context));
     co_await shown;
 }

@@ -35,12 +35,3 @@ private:
     Args args_;
     class QLabel* count_;
 };
-
-// Inviting members into a conversation; for now it says that this comes with the
-// member feature.
-class InviteMemberStepperSideSheet : public QWidget {
-    Q_OBJECT
-public:
-    explicit InviteMemberStepperSideSheet(QWidget* parent = nullptr);
-    static QCoro::Task<void> show(QWidget* context, QString conversationSlug, bool isExternal);
-};
