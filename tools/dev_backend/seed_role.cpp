@@ -45,6 +45,9 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Knowledge", "Edit core knowledge", "edit_core_knowledge", "YYY----"},
     {"Workspace", "Calendar", "Edit event calendar", "edit_event_calendar", "YYY----"},
     {"AI", "AI API", "Configure AI API", "ai_api_config", "Y------"},
+    {"Workspace", "Reports", "View message draft", "view_message_draft", "YYYYY--"},
+    {"Workspace", "Reports", "Create message draft", "create_message_draft", "YYYYY--"},
+    {"Workspace", "Reports", "Edit message draft", "edit_message_draft", "YYYY---"},
 };
 const char* const kDevSystemKeys[] = {"owner", "bod",        "management", "supervisor",
                                       "staff", "contractor", "entry"};
@@ -112,7 +115,9 @@ DevRoles::Role* DevRoles::role(const QString& companyId, const QString& roleId) 
 
 const DevRoles::Role& DevRoles::membershipRole(const QString& companyId,
                                                const QString& membershipRole) {
-    return *role(companyId, membershipRole == QLatin1String("owner") ? "1" : "3");
+    return *role(companyId, membershipRole == QLatin1String("owner")     ? "1"
+                            : membershipRole == QLatin1String("manager") ? "2"
+                                                                         : "3");
 }
 
 QJsonObject DevRoles::roleJson(const Role& role) {
