@@ -188,7 +188,7 @@ void seedReport(FakeBackend& backend) {
     const QDateTime seededAt = QDateTime::currentDateTimeUtc();
     const QList<std::pair<QString, QString>> seededDrafts = {
         {QStringLiteral("Visit plan for Dagon: 5 hardware shops."), QString()},
-        {QStringLiteral("[{\"insert\":\"From: 2024-05-02 08:00\\nTo: 2024-05-02 17:00\\nWeekly "
+        {QStringLiteral("[{\"insert\":\"From: 2024-05-02\\nTo: 2024-05-03\\nWeekly "
                         "summary, to be finished.\\n\"}]"),
          QString()},
         {QStringLiteral("Stock take for Yard A, sent in the morning."),

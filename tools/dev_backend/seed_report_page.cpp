@@ -131,7 +131,8 @@ void seedReportPage(FakeBackend& backend) {
         QStringLiteral("Yard B stock counted: 1,240 bags of cement, 86 t of rebar."),
         QStringLiteral("Customer in Thingangyun asks for a 30-day credit term."),
         QStringLiteral("Delivery to Insein was late by two hours: truck 3 had a flat tyre."),
-        QStringLiteral("From: 08:00\nTo: 17:00\nMarket survey along Pyay Road, prices stable."),
+        QStringLiteral(
+            "From: 2024-05-02\nTo: 2024-05-03\nMarket survey along Pyay Road, prices stable."),
     };
     seedReportDays(world, fieldAdded, {"102", "103", "1", "2"}, fieldLines, 6, now.addSecs(-3600),
                    5, QStringLiteral("1"));

@@ -151,6 +151,7 @@ TEST_F(ReportCommentThreadTest, ClosingUnbindsWithoutUnsubscribingAndDropsLateAn
     QCoro::Task<void> creating = thread.createComment("late");
     ASSERT_TRUE(until([&] { return heldCount() == 1; }));
     sheet = ProviderSubscription();
+    h.time.advance(0);
     drainEvents();
     EXPECT_FALSE(container->exists(commentListProvider(key())));
     EXPECT_EQ(bound("NewComment"), before);
@@ -199,7 +200,8 @@ TEST_F(ReportCommentThreadTest, FailuresKeepTheThreadAndSetTheError) {
     h.backend.onJson("GET", "/message/m1/comments", 200,
                      QJsonObject{{"data", QJsonArray{reportComment("c1", "one", "u1")}}});
     finish(thread.loadComments());
-    h.backend.onJson("DELETE", "/message/m1/comments/c1", 500, QJsonObject{});
+    // Accepted by the transport, but not a status the call takes.
+    h.backend.onJson("DELETE", "/message/m1/comments/c1", 202, QJsonObject{});
     finish(thread.deleteComment("c1"));
     EXPECT_EQ(commentIds(thread.state()), QStringList{"c1"});
     EXPECT_EQ(thread.state().error, QString("Failed to delete comment"));

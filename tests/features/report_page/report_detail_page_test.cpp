@@ -344,7 +344,7 @@ TEST_F(ReportPageWidgetTest, DraftCallbacksSendTheirFormFields) {
     drainEvents();
     EXPECT_GT(requests("/message-drafts"), listLoads);
 
-    h.backend.onJson("POST", "/message-drafts", 500, QJsonObject{});
+    h.backend.onJson("POST", "/message-drafts", 202, QJsonObject{});
     EXPECT_FALSE(finishCall(fresh.onSaveDraft("again", std::nullopt, std::nullopt, std::nullopt))
                      .value_or(true));
     EXPECT_EQ(toasts.texts().last(), "Failed to create draft");

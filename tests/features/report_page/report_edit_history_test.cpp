@@ -7,7 +7,7 @@
 // The edit log is fetched once per session: reopening shows the kept entries, and only a
 // retry after a failure asks again.
 TEST_F(ReportPageTest, EditHistoryIsKeptForTheSessionAndRetriedOnlyAfterAFailure) {
-    h.backend.onJson("GET", "/message/m1/edit-logs", 500, QJsonObject{});
+    h.backend.onJson("GET", "/message/m1/edit-logs", 202, QJsonObject{});
     {
         ProviderSubscription sheet = container->listen(editHistoryProvider("m1"), [] {});
         EditHistoryNotifier& history = container->read(editHistoryProvider("m1"));
@@ -31,6 +31,7 @@ TEST_F(ReportPageTest, EditHistoryIsKeptForTheSessionAndRetriedOnlyAfterAFailure
         EXPECT_TRUE(history.state().entries.at(1).editor.name.isEmpty());
         EXPECT_EQ(history.state().entries.at(1).createdAt, h.time.now());
     }
+    h.time.advance(0);
     drainEvents();
     ProviderSubscription reopened = container->listen(editHistoryProvider("m1"), [] {});
     EXPECT_EQ(container->read(editHistoryProvider("m1")).state().entries.size(), 2);

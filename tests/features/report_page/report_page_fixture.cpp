@@ -80,11 +80,8 @@ void ReportPageWidgetTest::SetUp() {
     companyRole.systemType = role;
     company.role = companyRole;
     extraOverrides.push_back(currentCompanyProvider.overrideWithValue(std::optional(company)));
-    extraOverrides.push_back(currentPermissionsProvider.overrideWith([](Ref&) {
-        return QSet<QString>{QStringLiteral("view_message_draft"),
-                             QStringLiteral("create_message_draft"),
-                             QStringLiteral("edit_message_draft")};
-    }));
+    extraOverrides.push_back(
+        currentPermissionsProvider.overrideWith([granted = permissions](Ref&) { return granted; }));
     extraOverrides.push_back(uploadFileUseCaseProvider.overrideWithValue(nullptr));
     ReportPageTest::SetUp();
     SharedPrefUtils::setInstance(prefs);

@@ -4,6 +4,7 @@
 #include "features/conversation/domain/entities/conversation.h"
 #include "recording_toasts.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -44,8 +45,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The company role; set before SetUp runs (in a test's constructor or a subclass).
+    // The company role and the user's permissions; set before SetUp runs (in a subclass).
     QString role = QStringLiteral("staff");
+    QSet<QString> permissions{QStringLiteral("view_message_draft"),
+                              QStringLiteral("create_message_draft"),
+                              QStringLiteral("edit_message_draft")};
 
     static Conversation reportConversation(const QString& slug, bool participant = true);
     ReportDetailPage* openPage(const QString& slug, bool participant = true);

@@ -82,6 +82,7 @@ TEST_F(ReportPendingDraftsTest, PagesFollowHasNextAndMergeById) {
         EXPECT_EQ(list.state().hasMore, c.hasMoreAfter);
         EXPECT_EQ(requestedPages(), (QStringList{"1/30", "2/30"}));
         sheet = ProviderSubscription();
+        h.time.advance(0);
         drainEvents();
     }
 }
@@ -95,7 +96,7 @@ TEST_F(ReportPendingDraftsTest, LoadMoreErrorWaitsForRetry) {
             return FakeHttpReply::json(200, reportDraftPage(draftRows({"d1"}), 1, 2));
         }
         if (secondFails) {
-            return FakeHttpReply::json(500, QJsonObject{});
+            return FakeHttpReply::json(202, QJsonObject{});
         }
         return FakeHttpReply::json(200, reportDraftPage(draftRows({"d2"}), 2, 2));
     });
@@ -115,7 +116,7 @@ TEST_F(ReportPendingDraftsTest, LoadMoreErrorWaitsForRetry) {
 }
 
 TEST_F(ReportPendingDraftsTest, AFailedFirstPageLeavesTheListEmptyWithItsError) {
-    h.backend.onJson("GET", "/message-drafts", 500, QJsonObject{});
+    h.backend.onJson("GET", "/message-drafts", 202, QJsonObject{});
     MessageDraftListNotifier& list = openList();
     EXPECT_TRUE(list.state().drafts.isEmpty());
     EXPECT_EQ(list.state().error, QString("Failed to fetch drafts"));
@@ -145,7 +146,7 @@ TEST_F(ReportPendingDraftsTest, DeletingTwiceSendsOneRequest) {
     list.consumeSuccessMessage();
     EXPECT_FALSE(list.state().successMessageKey.has_value());
 
-    h.backend.onJson("DELETE", "/message-drafts/d2", 500, QJsonObject{});
+    h.backend.onJson("DELETE", "/message-drafts/d2", 202, QJsonObject{});
     finish(list.deleteDraft("d2"));
     EXPECT_EQ(draftIds(list.state()), QStringList{"d2"});
     EXPECT_EQ(list.state().error, QString("Failed to delete draft"));

@@ -2,7 +2,6 @@
 
 #include "common_widget/pending_list/pending_list_card.h"
 #include "common_widget/pending_list/pending_list_side_sheet.h"
-#include "common_widget/permission/current_permissions_provider.h"
 #include "common_widget/permission/permission_gate.h"
 #include "features/conversation/domain/entities/mentionable_user.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
@@ -44,8 +43,8 @@ class ReportSideSheetTest : public ReportPageWidgetTest {
 protected:
     ReportCommentSideSheet* openComments(const QJsonArray& thread) {
         h.backend.onJson("GET", "/message/m1/comments", 200, QJsonObject{{"data", thread}});
-        auto* sheet = new ReportCommentSideSheet(*container, sheetReport(), "weekly", [] {},
-                                                 window.get());
+        auto* sheet = new ReportCommentSideSheet(
+            *container, sheetReport(), "weekly", [] {}, window.get());
         window->layout()->addWidget(sheet);
         sheet->show();
         EXPECT_TRUE(until([&] {
@@ -70,6 +69,7 @@ TEST_F(ReportSideSheetTest, TheHeaderCountsReplies) {
         EXPECT_EQ(sheet->findChild<QWidget*>("comment-empty") != nullptr, c.count == 0);
         EXPECT_NE(sheet->findChild<QWidget*>("comment-report-card"), nullptr);
         delete sheet;
+        h.time.advance(0);
         drainEvents();
     }
 }
@@ -142,9 +142,9 @@ TEST_F(ReportSideSheetTest, KeysSendAndReactionChipsToggle) {
         drainEvents();
         return sheet->commentRow("c9") != nullptr;
     }));
-    EXPECT_EQ(h.backend.requestsTo("/message/m1/comments", "POST").last().jsonObject().value(
-                  "content"),
-              "hello");
+    EXPECT_EQ(
+        h.backend.requestsTo("/message/m1/comments", "POST").last().jsonObject().value("content"),
+        "hello");
     EXPECT_TRUE(sheet->input()->toPlainText().isEmpty());
 
     const QJsonArray mine{
@@ -175,7 +175,7 @@ TEST_F(ReportSideSheetTest, KeysSendAndReactionChipsToggle) {
 // Each failure of the thread is one error toast, then cleared.
 TEST_F(ReportSideSheetTest, ThreadErrorsAreOneToastEach) {
     ReportCommentSideSheet* sheet = openComments(sheetComments(1));
-    h.backend.onJson("DELETE", "/message/m1/comments/c1", 500, QJsonObject{});
+    h.backend.onJson("DELETE", "/message/m1/comments/c1", 202, QJsonObject{});
     finish(container->read(commentListProvider({"m1", "weekly"})).deleteComment("c1"));
     drainEvents();
     EXPECT_EQ(toasts.texts().count("Failed to delete comment"), 1);
@@ -192,17 +192,18 @@ TEST_F(ReportSideSheetTest, PendingDraftsShowTheirCards) {
         drainEvents();
         return empty->list()->body() == PendingListSideSheet::Body::empty;
     }));
-    EXPECT_FALSE(empty->list()->findChildren<QLabel*>().isEmpty());
-    bool titled = false;
-    for (QLabel* label : empty->list()->findChildren<QLabel*>()) {
-        titled = titled || label->text() == "No pending reports";
-    }
-    EXPECT_TRUE(titled);
+    auto* title = empty->list()->findChild<QLabel*>("PendingEmptyTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "No pending reports");
+    auto* subtitle = empty->list()->findChild<QLabel*>("PendingEmptySubtitle");
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_EQ(subtitle->text(), "Saved reports will appear here");
     delete empty;
+    h.time.advance(0);
     drainEvents();
 
     const QString dated = QStringLiteral(
-        "[{\"insert\":\"From: 2023-05-01 08:00\\nTo: 2023-05-01 17:00\\nBody\\n\"}]");
+        "[{\"insert\":\"From: 2023-05-01\\nTo: 2023-05-02T09:05:00.000Z\\nBody\\n\"}]");
     h.backend.onJson("GET", "/message-drafts", 200,
                      reportDraftPage(QJsonArray{reportDraft("d1", "plain"),
                                                 reportDraft("d2", dated, "2023-05-03T04:05:00Z")},
@@ -230,8 +231,7 @@ TEST_F(ReportSideSheetTest, PendingDraftsShowTheirCards) {
 class ReportDraftsWithoutEditTest : public ReportSideSheetTest {
 protected:
     void SetUp() override {
-        extraOverrides.push_back(currentPermissionsProvider.overrideWith(
-            [](Ref&) { return QSet<QString>{QStringLiteral("view_message_draft")}; }));
+        permissions = {QStringLiteral("view_message_draft")};
         ReportSideSheetTest::SetUp();
     }
 };
@@ -258,7 +258,8 @@ TEST_F(ReportDraftsWithoutEditTest, OnlyDeleteShows) {
 // The edit history: never edited, an entry without earlier text, a failure and its retry.
 TEST_F(ReportSideSheetTest, EditHistoryShowsItsBody) {
     h.backend.onJson("GET", "/message/m1/edit-logs", 500, QJsonObject{});
-    auto* sheet = new ReportEditHistorySideSheet(*container, sheetReport(), [] {}, window.get());
+    auto* sheet = new ReportEditHistorySideSheet(
+        *container, sheetReport(), [] {}, window.get());
     ASSERT_TRUE(until([&] {
         drainEvents();
         return sheet->bodyKind() == "error";

@@ -522,7 +522,8 @@ void ReportDetailPage::State::onMessageState(const MessageState& next) {
                                                               *next.error),
                        AppToast::Options{.isError = true});
         if (messageNotifier_) {
-            previousState_ = next;
+            // clearError publishes a newer state, which this listener handles in full; this
+            // one is stale.
             messageNotifier_->clearError();
             return;
         }

@@ -308,8 +308,28 @@ void ReportDetailPage::State::scrollToNewest() {
     if (!isListAttached()) {
         return;
     }
-    QCoro::Task<void> scrolling =
-        scrollController_.scrollTo(0, 0, std::chrono::milliseconds(newestScrollMs));
+    QCoro::Task<void> scrolling = [](State* self,
+                                     QPointer<ReportDetailPage> page) -> QCoro::Task<void> {
+        QCoro::Task<void> animating =
+            self->scrollController_.scrollTo(0, 0, std::chrono::milliseconds(newestScrollMs));
+        co_await animating;
+        // The row it aimed at may have been replaced meanwhile (a sent report taking its
+        // server id ends the animation inside the list's reload, which then puts back the
+        // rows it showed): land on the newest row all the same, once the reload is done.
+        if (!page) {
+            co_return;
+        }
+        self->afterFrame([self] {
+            if (!self->isListAttached()) {
+                return;
+            }
+            const QList<ItemPosition> positions = self->positionsListener_.positions();
+            if (std::none_of(positions.begin(), positions.end(),
+                             [](const ItemPosition& p) { return p.index == 0; })) {
+                self->scrollController_.jumpTo(0, 0);
+            }
+        });
+    }(this, QPointer<ReportDetailPage>(&page_));
 }
 
 // ---- new reports at the newest end, the unread anchor ----
@@ -325,7 +345,20 @@ void ReportDetailPage::State::handleNewTailMessage(const MessageState& next,
     if (enteredUnreadWindow || next.lastSeen != previous->lastSeen || next.messages.isEmpty()) {
         return;
     }
-    if (next.messages.last().id == previous->messages.last().id ||
+    // A sent report took its server id: the bottom row changed its key, so the list cannot
+    // find it again; a list that was at the newest row stays there.
+    const ChatMessage& lastBefore = previous->messages.last();
+    if (next.messages.size() == previous->messages.size() && isTemporaryMessageId(lastBefore.id) &&
+        next.messages.last().isMe && next.messages.last().id != lastBefore.id &&
+        container_.read(chatScrollProvider(slug_)).state().isAtBottom) {
+        afterFrame([this] {
+            if (isListAttached()) {
+                scrollController_.jumpTo(0, 0);
+            }
+        });
+        return;
+    }
+    if (next.messages.last().id == lastBefore.id ||
         next.messages.size() <= previous->messages.size()) {
         return;
     }
