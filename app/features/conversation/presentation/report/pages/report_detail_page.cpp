@@ -209,6 +209,13 @@ ReportDetailPage::~ReportDetailPage() {
     delete state_;
 }
 
+void ReportDetailPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (state_->shown_) {
+        state_->refreshHeader();
+    }
+}
+
 void ReportDetailPage::setArgs(QString slug, bool isChatRoleParticipant,
                                std::optional<Conversation> conversation) {
     state_->switchTo(std::move(slug), isChatRoleParticipant, std::move(conversation));

@@ -44,6 +44,10 @@ public:
     SubReportSideSheetParams newReportEditorParams(std::optional<MessageDraft> draft = {}) const;
     SubReportSideSheetParams editReportEditorParams(const ChatMessage& report) const;
 
+protected:
+    // A pushed page learns that it has a route to go back from once it is shown.
+    void showEvent(QShowEvent* event) override;
+
 private:
     class State;
     State* state_;
