@@ -2,7 +2,8 @@
 // offscreen window, against the fake backend on loopback (the check answers that nothing is
 // new): grouping the reports into day rows and finding the initial index (goal: under 2 ms);
 // from the cached reports arriving in the message state to the first painted frame (goal:
-// 16 ms); scrolling through all 5,000 a screen at a time (only the visible rows are built).
+// 16 ms); scrolling through all 5,000 a screen at a time (only the visible rows are built;
+// the 3,000 the cache does not keep are paged in from the backend first).
 
 #include "base_repositories/api/base_api_service.h"
 #include "base_repositories/local_persistence/app_database.h"
@@ -151,6 +152,23 @@ struct ReportPageBench {
         h.backend.onJson(
             "GET", "/conversation/list", 200,
             QJsonObject{{"data", QJsonArray()}, {"current_page", 1}, {"last_page", 1}});
+        // The cache keeps the newest 2,000; older pages come from the server, newest first.
+        h.backend.on("GET", "/message/list", [](const FakeHttpRequest& request) {
+            const int page = std::max(1, request.query.queryItemValue("page").toInt());
+            const int perPage = std::max(1, request.query.queryItemValue("per_page").toInt());
+            QJsonArray rows;
+            for (int i = kReportBenchRows - (page - 1) * perPage;
+                 i > std::max(0, kReportBenchRows - page * perPage); --i) {
+                rows.append(reportBenchRow(i));
+            }
+            const int lastPage = (kReportBenchRows + perPage - 1) / perPage;
+            return FakeHttpReply::json(
+                200, QJsonObject{{"data", rows},
+                                 {"meta", QJsonObject{{"current_page", page},
+                                                      {"last_page", lastPage},
+                                                      {"per_page", perPage},
+                                                      {"total", kReportBenchRows}}}});
+        });
         QList<ChatMessageModel> models;
         for (int i = 1; i <= kReportBenchRows; ++i) {
             models.append(ChatMessageModel::fromJson(reportBenchRow(i)));

@@ -75,6 +75,19 @@ TEST(ReportListRules, ReportsGroupByLocalDay) {
     EXPECT_TRUE(buildReportDisplayItems(MessageList()).isEmpty());
 }
 
+// Across a clock change the local day still ends at local midnight: in London 23:30 UTC is
+// the same day before the spring change and the next day after it.
+TEST(ReportListRules, DaysFollowLocalMidnightAcrossAClockChange) {
+    PinnedLocalZone london("Europe/London");
+    const MessageList messages{
+        reportAt("a", QDateTime(QDate(2023, 3, 25), QTime(23, 30), Qt::UTC)),
+        reportAt("b", QDateTime(QDate(2023, 3, 26), QTime(0, 30), Qt::UTC)),
+        reportAt("c", QDateTime(QDate(2023, 3, 26), QTime(22, 30), Qt::UTC)),
+        reportAt("d", QDateTime(QDate(2023, 3, 26), QTime(23, 30), Qt::UTC))};
+    EXPECT_EQ(reportShapeOf(buildReportDisplayItems(messages)),
+              (QStringList{"2023-03-25", "a", "2023-03-26", "b", "c", "2023-03-27", "d"}));
+}
+
 // The list opens with the last seen report at its bottom edge: index 0 without a marker, and
 // when the marker is older than every loaded report.
 TEST(ReportListRules, InitialIndexFollowsTheLastSeenMarker) {
