@@ -9,10 +9,15 @@
 #include "features/conversation/presentation/report/widgets/sub_report_side_sheet.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 
+#include "core/socket/families/socket_family_signals.h"
 #include "framework/async/coro.h"
+#include "framework/navigation/navigator.h"
+#include "framework/navigation/page_route.h"
 
 #include "core/lifecycle/app_resumed_provider.h"
 
+#include <QLayout>
+#include <QPointer>
 #include <QTest>
 
 #include <cmath>
@@ -376,4 +381,49 @@ TEST_F(ReportPageWidgetTest, NewReportsAndEditsGoThroughTheMessageState) {
     EXPECT_TRUE(answer->value_or(false));
     ASSERT_TRUE(until([&] { return heldCount() == 1; }));
     EXPECT_TRUE(state("weekly").isEditing);
+}
+
+// An archive of the shown conversation pops the page when it is the current route of a
+// narrow window; a wide window, another conversation or a covered page stay.
+TEST_F(ReportPageWidgetTest, AnArchivePopsThePushedPageOnlyOnNarrowWindows) {
+    Navigator::setAnimationsEnabled(false);
+    h.backend.onJson("GET", "/message/check", 200, chatCheckReply(false, 0));
+    struct Case {
+        const char* name;
+        int width;
+        QString slug;
+        bool covered;
+        bool pops;
+    };
+    const QList<Case> cases{
+        {"narrow window", 800, "weekly", false, true},
+        {"wide window", 1280, "weekly", false, false},
+        {"another conversation", 800, "monthly", false, false},
+        {"a route covers the page", 800, "weekly", true, false},
+    };
+    std::uint64_t gen = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->resize(c.width, 800);
+        auto* navigator = new Navigator(window.get());
+        window->layout()->addWidget(navigator);
+        navigator->setHome(new QWidget());
+        QPointer<ReportDetailPage> opened =
+            new ReportDetailPage(*container, "weekly", true, reportConversation("weekly"));
+        navigator->push(new PageRoute(opened));
+        if (c.covered) {
+            navigator->push(new PageRoute(new QWidget()));
+        }
+        drainEvents();
+        const int routes = int(navigator->routes().size());
+        container->read(conversationArchivedEventProvider)
+            .set(ConversationArchivedEvent{++gen, c.slug});
+        drainEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(int(navigator->routes().size()), c.pops ? routes - 1 : routes);
+        EXPECT_EQ(opened.isNull(), c.pops);
+        delete navigator;
+        drainEvents();
+    }
+    Navigator::setAnimationsEnabled(true);
 }
