@@ -94,8 +94,6 @@ void DevAccounts::seed() {
     goldenLand.settings = {{"chatting_policy", "restrict"}, {"transparency_policy", "privacy"}};
     // Aung Min Thu also works with Golden Land, so he has a second company to switch to.
     memberships_.append({aungId, goldenLand.id, QStringLiteral("member"), false});
-    // Su Myat Noe manages at Shwe Pyi (company 1), so two people can comment on its reports.
-    memberships_.append({suId, QStringLiteral("1"), QStringLiteral("manager"), false});
 }
 
 DevAccounts::User* DevAccounts::user(const QString& id) {

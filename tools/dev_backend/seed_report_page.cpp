@@ -115,13 +115,13 @@ void seedReportPage(FakeBackend& backend) {
     auto comments = std::make_shared<ReportComments>();
     const QDateTime now = QDateTime::currentDateTimeUtc();
 
-    // Shwe Pyi: Aung Min Thu (owner) and Su Myat Noe (management) both write reports here.
+    // Shwe Pyi: Aung Min Thu (owner) reports beside two colleagues.
     PageConversation field;
     field.name = QStringLiteral("Daily Field Reports");
     field.companyId = QStringLiteral("1");
     field.creatorId = QStringLiteral("102");
-    field.participantIds = {"1", "2", "102", "103"};
-    field.chatRoleIds = {"1", "2"};
+    field.participantIds = {"1", "102", "103"};
+    field.chatRoleIds = {"1"};
     PageConversation& fieldAdded = world.createGroup(field);
     fieldAdded.slug = QStringLiteral("shwe-pyi-daily-field-reports");
     fieldAdded.aiAction = QStringLiteral("feed");
@@ -134,8 +134,8 @@ void seedReportPage(FakeBackend& backend) {
         QStringLiteral(
             "From: 2024-05-02\nTo: 2024-05-03\nMarket survey along Pyay Road, prices stable."),
     };
-    seedReportDays(world, fieldAdded, {"102", "103", "1", "2"}, fieldLines, 6, now.addSecs(-3600),
-                   5, QStringLiteral("1"));
+    seedReportDays(world, fieldAdded, {"102", "103", "1"}, fieldLines, 6, now.addSecs(-3600), 5,
+                   QStringLiteral("1"));
     fieldAdded.updatedAt = fieldAdded.messages.last().createdAt;
     // A report of Aung Min Thu's that he edited twice, and two threads.
     for (PageMessage& m : fieldAdded.messages) {
@@ -170,7 +170,8 @@ void seedReportPage(FakeBackend& backend) {
         m.commentCount = int(comments->byMessage.value(m.id).size());
     }
 
-    // Golden Land: Aung Min Thu reports there as staff, Su Myat Noe owns the company.
+    // Golden Land: Aung Min Thu reports there as staff, Su Myat Noe owns the company; the two
+    // comment on each other's reports live.
     PageConversation routes;
     routes.name = QStringLiteral("Route Reports");
     routes.companyId = QStringLiteral("3");

@@ -115,9 +115,7 @@ DevRoles::Role* DevRoles::role(const QString& companyId, const QString& roleId) 
 
 const DevRoles::Role& DevRoles::membershipRole(const QString& companyId,
                                                const QString& membershipRole) {
-    return *role(companyId, membershipRole == QLatin1String("owner")     ? "1"
-                            : membershipRole == QLatin1String("manager") ? "2"
-                                                                         : "3");
+    return *role(companyId, membershipRole == QLatin1String("owner") ? "1" : "3");
 }
 
 QJsonObject DevRoles::roleJson(const Role& role) {
