@@ -9,6 +9,7 @@
 #include "features/conversation/presentation/report/widgets/report_edit_history_side_sheet.h"
 #include "features/conversation/presentation/report/widgets/sub_report_pending_list_side_sheet.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
+#include "features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"
 
 #include "framework/state/provider_subscription.h"
 
@@ -279,5 +280,38 @@ TEST_F(ReportSideSheetTest, EditHistoryShowsItsBody) {
     auto* editor = sheet->findChild<QLabel*>("edit-history-editor");
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "Ko Ko edited at");
+    delete sheet;
+}
+
+// Enter while the "@" list shows people takes the first and sends nothing; the next Enter
+// sends the picked name as its token.
+TEST_F(ReportSideSheetTest, EnterTakesTheFirstMentionBeforeItSends) {
+    h.backend.onJson(
+        "GET", "/conversation/weekly/mentionable-users", 200,
+        QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "u2"}, {"name", "Ko Ko"}},
+                                        QJsonObject{{"id", "u3"}, {"name", "Ko Ko Lwin"}}}}});
+    h.backend.onJson("POST", "/message/m1/comments", 201,
+                     QJsonObject{{"data", reportComment("c9", "@[Ko Ko](u2) thanks", "u1")}});
+    ReportCommentSideSheet* sheet = openComments(sheetComments(0));
+    sheet->input()->setFocus();
+    QTest::keyClicks(sheet->input(), "@Ko");
+    ASSERT_TRUE(until([&] {
+        drainEvents();
+        return sheet->mentionOverlay()->isVisible() && !sheet->mentionOverlay()->items().isEmpty();
+    }));
+    QTest::keyClick(sheet->input(), Qt::Key_Return);
+    drainEvents();
+    EXPECT_EQ(sheet->input()->toPlainText(), "@Ko Ko ");
+    EXPECT_EQ(h.backend.requestsTo("/message/m1/comments", "POST").size(), 0);
+    QTest::keyClicks(sheet->input(), "thanks");
+    QTest::keyClick(sheet->input(), Qt::Key_Return);
+    ASSERT_TRUE(until([&] {
+        drainEvents();
+        return h.backend.requestsTo("/message/m1/comments", "POST").size() == 1;
+    }));
+    EXPECT_EQ(
+        h.backend.requestsTo("/message/m1/comments", "POST").last().jsonObject().value("content"),
+        "@[Ko Ko](u2) thanks");
+    EXPECT_TRUE(sheet->pickedMentions().isEmpty());
     delete sheet;
 }
