@@ -223,10 +223,14 @@ TEST_F(ReportPageWidgetTest, ASlugSwitchMovesTheChannel) {
     }));
     EXPECT_EQ(list()->objectName(), "report-list-monthly");
 
-    const int subscriptions = int(h.backend.receivedFrames().size());
+    // The same slug keeps the list and loads nothing.
+    const QPointer<PositionedList> kept(list());
+    const int listLoads = requests("/message/check") + requests("/message/list");
     page->setArgs("monthly", true, reportConversation("monthly"));
     drainEvents();
-    EXPECT_EQ(int(h.backend.receivedFrames().size()), subscriptions);
+    EXPECT_EQ(list(), kept.data());
+    EXPECT_EQ(requests("/message/check") + requests("/message/list"), listLoads);
+    EXPECT_TRUE(h.backend.pusher().isSubscribed(monthly));
 }
 
 // ---- the list ----
