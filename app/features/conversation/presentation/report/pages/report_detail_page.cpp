@@ -32,6 +32,7 @@
 #include "l10n/app_localizations_ext.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/sender_avatar_color.h"
+#include "utils/layout/page_pusher.h"
 #include "utils/layout/screen_size_util.h"
 
 #include "framework/navigation/navigator.h"
@@ -211,9 +212,13 @@ ReportDetailPage::~ReportDetailPage() {
 
 void ReportDetailPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (state_->shown_) {
-        state_->refreshHeader();
-    }
+    // A route shows its page before the navigator lists the route.
+    State* s = state_;
+    s->afterFrame([s] {
+        if (s->shown_) {
+            s->refreshHeader();
+        }
+    });
 }
 
 void ReportDetailPage::setArgs(QString slug, bool isChatRoleParticipant,
@@ -743,12 +748,7 @@ void ReportDetailPage::State::refreshPage() {
 
 void ReportDetailPage::State::refreshHeader() {
     const Conversation shown = shown_.value_or(Conversation{});
-    const bool pushed = [this] {
-        Route* route = Route::of(&page_);
-        Navigator* navigator = Navigator::of(&page_);
-        return route && navigator && navigator->routes().indexOf(route) > 0;
-    }();
-    backButton_->setVisible(pushed);
+    backButton_->setVisible(isPushedRoute(&page_));
     title_->setText(shown.name.value_or(QString()));
     inviteButton_->setVisible(isManager());
 
