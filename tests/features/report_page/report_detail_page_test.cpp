@@ -431,3 +431,48 @@ TEST_F(ReportPageWidgetTest, AnArchivePopsThePushedPageOnlyOnNarrowWindows) {
     }
     Navigator::setAnimationsEnabled(true);
 }
+
+// The row loading older reports shows during a visible reload with more to come, never
+// during a silent refresh.
+TEST_F(ReportPageWidgetTest, TheOlderLoaderSkipsSilentRefreshes) {
+    openSettledPage("weekly", rowRange(1, 40));
+    ASSERT_TRUE(state("weekly").hasMore);
+    const int rows = page->displayItemCount();
+    const auto loaderShown = [&] {
+        // The loader is the row past the last display item.
+        for (const ItemPosition& p : list()->itemPositions()) {
+            if (p.index == rows) {
+                return true;
+            }
+        }
+        return false;
+    };
+    list()->jumpTo(rows - 1, 0);
+    advance(100);
+    MessageNotifier& notifier = container->read(messageListProvider("weekly")).notifier();
+    struct Case {
+        const char* what;
+        bool silent;
+        bool shows;
+    };
+    for (const Case& c :
+         {Case{"silent refresh", true, false}, Case{"visible reload", false, true}}) {
+        SCOPED_TRACE(c.what);
+        hold("GET", "/message/check");
+        const int held = heldCount();
+        QCoro::Task<void> loading = notifier.loadMessages(std::nullopt, true, c.silent);
+        ASSERT_TRUE(until([&] {
+            drainEvents();
+            return heldCount() > held;
+        }));
+        ASSERT_TRUE(state("weekly").isLoading);
+        list()->jumpTo(rows, 0);
+        advance(100);
+        EXPECT_EQ(loaderShown(), c.shows);
+        release(held, 200, chatCheckReply(false, 40));
+        ASSERT_TRUE(until([&] {
+            drainEvents();
+            return !state("weekly").isLoading;
+        }));
+    }
+}
