@@ -466,9 +466,17 @@ TEST_F(ReportPageWidgetTest, TheOlderLoaderSkipsSilentRefreshes) {
             return heldCount() > held;
         }));
         ASSERT_TRUE(state("weekly").isLoading);
-        list()->jumpTo(rows, 0);
-        advance(100);
-        EXPECT_EQ(loaderShown(), c.shows);
+        if (c.shows) {
+            EXPECT_TRUE(until([&] {
+                list()->jumpTo(rows, 0);
+                advance(50);
+                return loaderShown();
+            }));
+        } else {
+            list()->jumpTo(rows, 0);
+            advance(300);
+            EXPECT_FALSE(loaderShown());
+        }
         release(held, 200, chatCheckReply(false, 40));
         ASSERT_TRUE(until([&] {
             drainEvents();
