@@ -793,6 +793,23 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::team_members_invited_message, "Team members have been invited to join the conversation."},
     {K::failed_to_send_invitations, "Failed to send invitations"},
     {K::add_email_to_invite_external_members, "Add Email To Invite External Members"},
+    {K::report_comment_one_reply, "1 Reply"},
+    {K::report_comment_replies, "{name} Replies"},
+    {K::report_comment_empty, "No replies yet. Be the first to reply!"},
+    {K::report_comment_edit_hint, "Edit comment..."},
+    {K::report_comment_delete_title, "Are you sure?"},
+    {K::report_comment_delete_message, "This action cannot be undone"},
+    {K::report_edit_history_empty, "No edit history found."},
+    {K::report_edit_history_edited_at, "{name} edited at"},
+    {K::report_pending_empty_title, "No pending reports"},
+    {K::report_pending_empty_subtitle, "Saved reports will appear here"},
+    {K::report_draft_delete_title, "Delete draft?"},
+    {K::report_draft_delete_message, "This draft will be permanently removed."},
+    {K::report_scheduled_for, "Report scheduled for: {name}"},
+    {K::report_failed_to_save_draft, "Failed to save draft"},
+    {K::report_failed_to_update_draft, "Failed to update draft"},
+    {K::report_members_coming, "The member list comes with the members feature."},
+    {K::report_pending_drafts, "Pending reports"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -784,6 +784,23 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::team_members_invited_message, "အဖွဲ့ဝင်များကို စကားဝိုင်းသို့ ပါဝင်ရန် ဖိတ်ခေါ်ပြီးပါပြီ။"},
     {K::failed_to_send_invitations, "ဖိတ်ကြားချက်များ ပို့၍မရပါ"},
     {K::add_email_to_invite_external_members, "ပြင်ပအဖွဲ့ဝင်များ ဖိတ်ခေါ်ရန် အီးမေးလ် ထည့်ပါ"},
+    {K::report_comment_one_reply, "ပြန်ကြားချက် ၁ ခု"},
+    {K::report_comment_replies, "ပြန်ကြားချက် {name} ခု"},
+    {K::report_comment_empty, "ပြန်ကြားချက် မရှိသေးပါ။ ပထမဆုံး ပြန်ကြားလိုက်ပါ!"},
+    {K::report_comment_edit_hint, "မှတ်ချက်ကို ပြင်ပါ..."},
+    {K::report_comment_delete_title, "သေချာပါသလား?"},
+    {K::report_comment_delete_message, "ဤလုပ်ဆောင်ချက်ကို ပြန်ပြင်၍ မရပါ"},
+    {K::report_edit_history_empty, "ပြင်ဆင်မှတ်တမ်း မတွေ့ပါ။"},
+    {K::report_edit_history_edited_at, "{name} ပြင်ဆင်ခဲ့သည့်အချိန်"},
+    {K::report_pending_empty_title, "ဆိုင်းငံ့ထားသော အစီရင်ခံစာ မရှိပါ"},
+    {K::report_pending_empty_subtitle, "သိမ်းထားသော အစီရင်ခံစာများ ဤနေရာတွင် ပေါ်လာပါမည်"},
+    {K::report_draft_delete_title, "မူကြမ်းကို ဖျက်မလား?"},
+    {K::report_draft_delete_message, "ဤမူကြမ်းကို အပြီးတိုင် ဖယ်ရှားပါမည်။"},
+    {K::report_scheduled_for, "အစီရင်ခံစာ ပို့မည့်အချိန်: {name}"},
+    {K::report_failed_to_save_draft, "မူကြမ်း သိမ်း၍ မရပါ"},
+    {K::report_failed_to_update_draft, "မူကြမ်း ပြင်ဆင်၍ မရပါ"},
+    {K::report_members_coming, "အဖွဲ့ဝင်စာရင်းကို အဖွဲ့ဝင်လုပ်ဆောင်ချက်နှင့်အတူ ရရှိပါမည်။"},
+    {K::report_pending_drafts, "ဆိုင်းငံ့ထားသော အစီရင်ခံစာများ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

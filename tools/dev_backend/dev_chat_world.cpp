@@ -781,7 +781,7 @@ QJsonObject DevChatWorld::messageJson(const Message& m, const QString& viewerId,
     json.insert("is_edited", m.edited);
     json.insert("is_forwarded", m.forwarded);
     json.insert("see_more", cut);
-    json.insert("comment_count", 0);
+    json.insert("comment_count", m.commentCount);
     return json;
 }
 

@@ -62,6 +62,14 @@ public:
         QList<Reaction> reactions;
         QHash<QString, QDateTime> seenAt; // reader id -> when
         bool edited = false;
+        // The content before each edit, oldest first (the report edit history).
+        struct EditLog {
+            QString editorId;
+            QString from;
+            QDateTime at;
+        };
+        QList<EditLog> editLogs;
+        int commentCount = 0;
         bool deleted = false;
         bool forwarded = false;
         bool pinned = false;

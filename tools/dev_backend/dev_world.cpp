@@ -14,6 +14,7 @@ void seedWorld(FakeBackend& backend) {
     seedRole(backend);
     seedOrganization(backend);
     seedReport(backend);
+    seedReportPage(backend);
     seedAi(backend);
     seedAiApi(backend);
     seedSocket(backend);

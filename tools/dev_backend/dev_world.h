@@ -24,6 +24,7 @@ void seedOrganization(FakeBackend& backend);
 void seedProfileCard(FakeBackend& backend);
 void seedRole(FakeBackend& backend);
 void seedReport(FakeBackend& backend);
+void seedReportPage(FakeBackend& backend);
 void seedSocket(FakeBackend& backend);
 void seedStorage(FakeBackend& backend);
 void seedTemplate(FakeBackend& backend);

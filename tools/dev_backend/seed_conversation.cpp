@@ -328,6 +328,8 @@ QString nameOf(DevChatWorld& world, const QString& personId) {
 
 void editMessage(DevChatWorld& world, FakeBackend& backend, Conversation& c, Message& m,
                  const QString& text, const QList<DevChatWorld::Attachment>& attachments) {
+    // Only the sender edits: the editor is the sender.
+    m.editLogs.append({m.senderId, m.content, QDateTime::currentDateTimeUtc()});
     m.content = text;
     m.attachments = attachments;
     m.edited = true;

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 // The report editor's side of the world: the AI rewrite and the report drafts kept on the
@@ -183,6 +184,26 @@ void scheduleReportDraft(FakeBackend& backend, ReportDrafts& drafts, const Repor
 void seedReport(FakeBackend& backend) {
     DevAccounts& accounts = DevAccounts::of(backend);
     auto drafts = std::make_shared<ReportDrafts>();
+    // Aung Min Thu's drafts in the daily field reports: two kept, one to go out tomorrow.
+    const QDateTime seededAt = QDateTime::currentDateTimeUtc();
+    const QList<std::pair<QString, QString>> seededDrafts = {
+        {QStringLiteral("Visit plan for Dagon: 5 hardware shops."), QString()},
+        {QStringLiteral("[{\"insert\":\"From: 2024-05-02\\nTo: 2024-05-03\\nWeekly "
+                        "summary, to be finished.\\n\"}]"),
+         QString()},
+        {QStringLiteral("Stock take for Yard A, sent in the morning."),
+         DevChatWorld::isoText(seededAt.addDays(1))},
+    };
+    for (qsizetype i = 0; i < seededDrafts.size(); ++i) {
+        ReportDraft draft;
+        draft.id = QStringLiteral("draft-%1").arg(drafts->nextId++);
+        draft.slug = QStringLiteral("shwe-pyi-daily-field-reports");
+        draft.senderId = QStringLiteral("1");
+        draft.message = seededDrafts.at(i).first;
+        draft.scheduledAt = seededDrafts.at(i).second;
+        draft.createdAt = seededAt.addSecs(-3600 * (i + 1));
+        drafts->byId.insert(draft.id, draft);
+    }
     const auto signedIn = [&accounts](auto handler) {
         return [&accounts, handler](const FakeHttpRequest& request) {
             DevAccounts::User* user = accounts.signedInUser(request);
@@ -227,19 +248,32 @@ void seedReport(FakeBackend& backend) {
         "GET", QStringLiteral("/message-drafts"),
         signedIn([&backend, drafts](const FakeHttpRequest& request, DevAccounts::User& user) {
             const QString slug = request.query.queryItemValue(QStringLiteral("conversation_slug"));
-            QJsonArray rows;
+            // Newest first, 30 a page.
+            QList<ReportDraft> mine;
             for (const ReportDraft& draft : std::as_const(drafts->byId)) {
                 if (draft.senderId == user.id && (slug.isEmpty() || draft.slug == slug)) {
-                    rows.append(
-                        reportDraftJson(draft, DevChatWorld::of(backend).conversation(draft.slug)));
+                    mine.append(draft);
                 }
+            }
+            std::sort(mine.begin(), mine.end(), [](const ReportDraft& a, const ReportDraft& b) {
+                return a.createdAt != b.createdAt ? a.createdAt > b.createdAt : a.id > b.id;
+            });
+            constexpr int perPage = 30;
+            const int page =
+                std::max(1, request.query.queryItemValue(QStringLiteral("page")).toInt());
+            const int lastPage = std::max<int>(1, int((mine.size() + perPage - 1) / perPage));
+            QJsonArray rows;
+            for (qsizetype i = qsizetype(page - 1) * perPage;
+                 i < mine.size() && i < qsizetype(page) * perPage; ++i) {
+                rows.append(reportDraftJson(
+                    mine.at(i), DevChatWorld::of(backend).conversation(mine.at(i).slug)));
             }
             return FakeHttpReply::json(200,
                                        QJsonObject{{"data", rows},
-                                                   {"meta", QJsonObject{{"current_page", 1},
-                                                                        {"last_page", 1},
-                                                                        {"per_page", 30},
-                                                                        {"total", rows.size()}}}});
+                                                   {"meta", QJsonObject{{"current_page", page},
+                                                                        {"last_page", lastPage},
+                                                                        {"per_page", perPage},
+                                                                        {"total", mine.size()}}}});
         }));
 
     backend.on(

@@ -46,6 +46,9 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Calendar", "Edit event calendar", "edit_event_calendar", "YYY----"},
     {"AI", "AI API", "Configure AI API", "ai_api_config", "Y------"},
     {"AI", "Voice API", "Configure voice API", "voice_api_config", "Y------"},
+    {"Workspace", "Reports", "View message draft", "view_message_draft", "YYYYY--"},
+    {"Workspace", "Reports", "Create message draft", "create_message_draft", "YYYYY--"},
+    {"Workspace", "Reports", "Edit message draft", "edit_message_draft", "YYYY---"},
 };
 const char* const kDevSystemKeys[] = {"owner", "bod",        "management", "supervisor",
                                       "staff", "contractor", "entry"};

@@ -16,6 +16,7 @@
 #include "rendering_action_shots.h"
 #include "rendering_shots.h"
 #include "report_editor_shots.h"
+#include "report_page_shots.h"
 #include "role_shots.h"
 #include "sample_chat_page.h"
 #include "shot_settle.h"
@@ -361,6 +362,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
              window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
+    ok = saveReportPageShots(
+             window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
     return ok;
 }
 
@@ -421,6 +426,7 @@ int main(int argc, char** argv) {
     serveViewerData(backend, url);
     serveRenderingActionData(backend);
     serveRoleData(backend);
+    serveReportPageData(backend);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     QDir().mkpath(out.path());
 

@@ -12,6 +12,7 @@
 #include "features/conversation/presentation/pages/chat_report_page.h"
 #include "features/conversation/presentation/pages/chat_report_providers.h"
 #include "features/conversation/presentation/pages/chat_report_stand_ins.h"
+#include "features/conversation/presentation/report/pages/report_detail_page.h"
 #include "features/conversation/presentation/pages/chat_search_page.h"
 #include "features/conversation/presentation/providers/conversation_list_notifier.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"

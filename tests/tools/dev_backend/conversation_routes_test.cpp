@@ -174,7 +174,8 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
 
     const QUrlQuery reports{
         {"company_id", "1"}, {"ai_action", "feed"}, {"is_external_enabled", "0"}};
-    EXPECT_EQ(get("/conversation/list", reports, aung_).json.value("data").toArray().size(), 5);
+    // Five report conversations and the report page's "Daily Field Reports".
+    EXPECT_EQ(get("/conversation/list", reports, aung_).json.value("data").toArray().size(), 6);
     // The client list spans companies: both companies' users share the freight conversation.
     const QUrlQuery client{{"ai_action", "none"}, {"is_external_enabled", "1"}};
     EXPECT_EQ(slugs(get("/conversation/list", client, aung_).json.value("data").toArray()),

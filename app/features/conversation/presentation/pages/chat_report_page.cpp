@@ -23,6 +23,7 @@
 #include "features/conversation/presentation/providers/conversation_confidentiality_notifier.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/providers/conversation_search_notifier.h"
+#include "features/conversation/presentation/report/pages/report_detail_page.h"
 #include "features/conversation/presentation/report/providers/conversation_list_freshness_providers.h"
 #include "features/conversation/presentation/widgets/chat_list/buzz_ring_effect.h"
 #include "features/conversation/presentation/widgets/chat_list/chat_report_tab_bar.h"
@@ -789,6 +790,12 @@ void ChatReportPage::refreshDetail() {
                                         {}, detailHolder_);
         break;
     case Kind::report:
+        if (auto* shown = qobject_cast<ReportDetailPage*>(detail_.data());
+            shown && previous.startsWith(QStringLiteral("%1|").arg(int(Kind::report)))) {
+            // Another report conversation in the same page: it switches in place.
+            shown->setArgs(conversation->slug, conversation->isChatRoleParticipant, conversation);
+            return;
+        }
         next =
             new ReportDetailPage(container_, conversation->slug,
                                  conversation->isChatRoleParticipant, conversation, detailHolder_);

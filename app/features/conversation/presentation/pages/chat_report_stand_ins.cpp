@@ -41,15 +41,6 @@ void showMoveToCollectionPopover(QWidget*, const Conversation&, QPoint,
 const Provider<int> notificationUnreadCountProvider([](Ref&) { return 0; },
                                                     {.name = "notificationUnreadCount"});
 
-ReportDetailPage::ReportDetailPage(ProviderContainer&, QString slug, bool,
-                                   std::optional<Conversation> conversation, QWidget* parent)
-    : QWidget(parent), slug_(std::move(slug)) {
-    setObjectName(QStringLiteral("reportDetailPage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        chatReportStandInTitle(conversation ? conversation->name.value_or(slug_) : slug_, this));
-}
-
 CoreMemoryDetailPage::CoreMemoryDetailPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("coreMemoryDetailPage"));
     auto* layout = new QVBoxLayout(this);

@@ -34,19 +34,6 @@ void showMoveToCollectionPopover(QWidget* context, const Conversation& conversat
 // Notifications: nothing unread.
 extern const Provider<int> notificationUnreadCountProvider;
 
-// Reports: a page naming the report.
-class ReportDetailPage : public QWidget {
-    Q_OBJECT
-public:
-    ReportDetailPage(ProviderContainer& container, QString slug, bool isChatRoleParticipant,
-                     std::optional<Conversation> conversation, QWidget* parent = nullptr);
-
-    const QString& slug() const { return slug_; }
-
-private:
-    QString slug_;
-};
-
 // Core memories: a page naming the section, and its editor as a sheet naming it.
 class CoreMemoryDetailPage : public QWidget {
     Q_OBJECT

@@ -14,6 +14,7 @@
 #include "features/conversation/presentation/providers/conversation_confidentiality_notifier.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "features/conversation/presentation/providers/conversation_search_notifier.h"
+#include "features/conversation/presentation/report/pages/report_detail_page.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_item.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_model.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_views.h"

@@ -1,5 +1,6 @@
 #include "features/conversation/presentation/report/providers/edit_history_notifier.h"
 
+#include "core/logging/dev_log.h"
 #include "features/conversation/domain/repositories/message_repository.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 
@@ -35,6 +36,8 @@ void EditHistoryNotifier::loadEditLogs() {
 
 QCoro::Task<void> EditHistoryNotifier::fetch(EditHistoryNotifier* self, LifetimeToken alive,
                                              int generation) {
+    devLog(QStringLiteral("EditHistoryNotifier: Loading edit logs for message ") +
+           self->messageId_);
     const std::shared_ptr<MessageRepository> repository = self->repository_;
     QCoro::Task<Result<QList<EditLogEntry>>> request = repository->getEditLogs(self->messageId_);
     const Result<QList<EditLogEntry>> result = co_await request;
@@ -42,8 +45,12 @@ QCoro::Task<void> EditHistoryNotifier::fetch(EditHistoryNotifier* self, Lifetime
         co_return;
     }
     if (const auto* success = result.success()) {
+        devLog(QStringLiteral("EditHistoryNotifier: Loaded %1 edit log entries")
+                   .arg(success->data.size()));
         self->setState(EditHistoryState{.entries = success->data, .isLoading = false, .error = {}});
     } else {
+        devLog(QStringLiteral("EditHistoryNotifier: Error loading edit logs - ") +
+               result.failure()->message);
         self->setState(EditHistoryState{
             .entries = self->state().entries, .isLoading = false, .error = result.error()});
     }

@@ -21,7 +21,8 @@ struct EditHistoryState {
     bool operator==(const EditHistoryState&) const = default;
 };
 
-// A message's edit log, fetched when first shown and again only on an explicit reload.
+// A report's edit log, fetched when first shown and again only on an explicit reload: the
+// provider keeps it for the session, so edits made meanwhile show after a new session.
 class EditHistoryNotifier : public Notifier<EditHistoryState> {
 public:
     explicit EditHistoryNotifier(QString messageId);

@@ -14,6 +14,7 @@
 #include "features/conversation/data/datasources/conversation_local_data_source.h"
 #include "features/conversation/data/datasources/conversation_remote_data_source.h"
 #include "features/conversation/data/datasources/core_memory_local_data_source.h"
+#include "features/conversation/data/datasources/core_memory_remote_data_source.h"
 #include "features/conversation/data/datasources/mentionable_users_local_data_source.h"
 #include "features/conversation/data/datasources/message_draft_remote_data_source.h"
 #include "features/conversation/data/datasources/message_expiry_repository.h"
@@ -31,6 +32,7 @@
 #include "features/conversation/data/db/message_expiries_dao.h"
 #include "features/conversation/data/db/pending_messages_dao.h"
 #include "features/conversation/data/repositories/conversation_repository_impl.h"
+#include "features/conversation/data/repositories/core_memory_repository_impl.h"
 #include "features/conversation/data/repositories/message_draft_repository_impl.h"
 #include "features/conversation/data/repositories/message_refactor_repository_impl.h"
 #include "features/conversation/data/repositories/message_repository_impl.h"
@@ -41,6 +43,7 @@
 #include "features/conversation/domain/usecases/check_conversations_use_case.h"
 #include "features/conversation/domain/usecases/check_messages_use_case.h"
 #include "features/conversation/domain/usecases/create_conversation_use_case.h"
+#include "features/conversation/domain/usecases/create_core_memory_use_case.h"
 #include "features/conversation/domain/usecases/create_message_draft_use_case.h"
 #include "features/conversation/domain/usecases/delete_message_draft_use_case.h"
 #include "features/conversation/domain/usecases/edit_message_use_case.h"
@@ -394,3 +397,22 @@ const Provider<std::monostate> messageReconnectResyncProvider(
         return std::monostate{};
     },
     {.name = "messageReconnectResync"});
+
+// ---- company memories made from reports ----
+
+const Provider<std::shared_ptr<CoreMemoryRemoteDataSource>> coreMemoryRemoteDataSourceProvider(
+    [](Ref&) -> std::shared_ptr<CoreMemoryRemoteDataSource> {
+        return std::make_shared<CoreMemoryRemoteDataSourceImpl>(sharedApiService());
+    },
+    {.name = "coreMemoryRemoteDataSource"});
+
+const Provider<std::shared_ptr<CoreMemoryRepository>> coreMemoryRepositoryProvider(
+    [](Ref& ref) -> std::shared_ptr<CoreMemoryRepository> {
+        return std::make_shared<CoreMemoryRepositoryImpl>(
+            ref.watch(coreMemoryRemoteDataSourceProvider),
+            ref.watch(coreMemoryLocalDataSourceProvider), ref.read(reverbServiceProvider));
+    },
+    {.name = "coreMemoryRepository"});
+
+const Provider<std::shared_ptr<CreateCoreMemoryUseCase>> createCoreMemoryUseCaseProvider =
+    useCaseOver<CreateCoreMemoryUseCase>(coreMemoryRepositoryProvider, "createCoreMemoryUseCase");

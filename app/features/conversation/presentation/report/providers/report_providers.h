@@ -37,6 +37,9 @@ class ConversationLocalDataSource;
 class ConversationRemoteDataSource;
 class ConversationRepository;
 class CoreMemoryLocalDataSource;
+class CoreMemoryRemoteDataSource;
+class CoreMemoryRepository;
+class CreateCoreMemoryUseCase;
 class CreateConversationUseCase;
 class CreateMessageDraftUseCase;
 class DeleteMessageDraftUseCase;
@@ -180,3 +183,10 @@ extern const Provider<std::optional<Company>> companyProvider;
 // reconnect (at most once per 5 s). The two refresh signals themselves are
 // messageRefreshSignalProvider and cacheClearedSignalProvider (included above).
 extern const Provider<std::monostate> messageReconnectResyncProvider;
+
+// ---- company memories made from reports ----
+
+extern const Provider<std::shared_ptr<CoreMemoryRemoteDataSource>>
+    coreMemoryRemoteDataSourceProvider;
+extern const Provider<std::shared_ptr<CoreMemoryRepository>> coreMemoryRepositoryProvider;
+extern const Provider<std::shared_ptr<CreateCoreMemoryUseCase>> createCoreMemoryUseCaseProvider;
