@@ -1,0 +1,77 @@
+#pragma once
+
+#include "features/meeting_minute/presentation/widgets/template_document/template_blocks.h"
+#include "features/meeting_minute/presentation/widgets/template_document/template_design.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class QTextLayout;
+struct AppThemeData;
+
+// The blocks of a document laid out for one width: text as QTextLayouts, frames, badges,
+// rules and fills as shapes. Built once per text and width, painted many times. Text
+// positions run through all texts in reading order, so a selection can span blocks.
+class TemplateDocumentLayout {
+public:
+    struct Shape {
+        enum class Kind { Box, GradientBar, Dot };
+        Kind kind = Kind::Box;
+        QRectF rect;
+        QColor fill;
+        QColor border;
+        qreal borderWidth = 0;
+        qreal leftBorderWidth = 0;
+        qreal radius = 0;
+        // Fills inside a rounded frame are clipped to it.
+        std::optional<QRectF> clip;
+        qreal clipRadius = 0;
+    };
+    struct Text {
+        std::shared_ptr<QTextLayout> layout;
+        QPointF origin;
+        QRectF bounds;
+        // Where this text starts in plainText(), and what precedes it there.
+        int start = 0;
+        // A chip drawn behind [chipFrom, chipTo) of the text (the footnote's "[ … ]").
+        int chipFrom = -1;
+        int chipTo = -1;
+        QColor chipFill;
+    };
+
+    TemplateDocumentLayout() = default;
+    static TemplateDocumentLayout build(const std::vector<TemplateBlock>& blocks,
+                                        const AppThemeData& theme, bool desktop, qreal width);
+
+    qreal height() const { return height_; }
+    qreal width() const { return width_; }
+    bool isDesktop() const { return desktop_; }
+    const std::vector<Shape>& shapes() const { return shapes_; }
+    const std::vector<Text>& texts() const { return texts_; }
+    // All texts joined in reading order, one line break between blocks.
+    const QString& plainText() const { return plain_; }
+
+    // Paints everything; [selectionFrom, selectionTo) of plainText() is highlighted.
+    void paint(QPainter& painter, int selectionFrom = 0, int selectionTo = 0,
+               const QColor& selectionColor = {}) const;
+    // The text position nearest to `point`.
+    int positionAt(const QPointF& point) const;
+
+private:
+    friend class TemplateDocumentLayoutBuilder;
+
+    qreal width_ = 0;
+    qreal height_ = 0;
+    bool desktop_ = true;
+    std::vector<Shape> shapes_;
+    std::vector<Text> texts_;
+    QString plain_;
+};
