@@ -51,6 +51,30 @@ QList<QStringList> templateCellsOf(const MarkdownNode& table, QLatin1StringView 
     return rows;
 }
 
+bool isTemplateBlockTag(const QString& tag) {
+    static const QStringList blockTags{"p",  "li", "pre", "ul", "ol", "blockquote", "h1",  "h2",
+                                       "h3", "h4", "h5",  "h6", "tr", "table",      "thead", "tbody"};
+    return blockTags.contains(tag);
+}
+
+// The text of an element shown as muted text: its block children (list items, lines of a
+// quote) each on a line of their own rather than run together.
+QString templateBlockText(const MarkdownNode& node) {
+    if (node.kind == MarkdownNode::Kind::Text) {
+        return node.text;
+    }
+    QString out;
+    for (const MarkdownNode& child : node.children) {
+        const bool block = child.isElement() && isTemplateBlockTag(child.tag);
+        if (block && !out.isEmpty() && !out.endsWith(QLatin1Char('\n'))) {
+            out += QLatin1Char('\n');
+        }
+        out += child.isElement(QLatin1StringView("br")) ? QStringLiteral("\n")
+                                                        : templateBlockText(child);
+    }
+    return out;
+}
+
 TemplateBlock templateBlockOf(TemplateBlock::Kind kind, QString text = {}) {
     TemplateBlock block;
     block.kind = kind;
@@ -193,7 +217,8 @@ std::vector<TemplateBlock> TemplateWalker::build() {
             i = buildParagraphs(i, out);
             continue;
         } else {
-            out.push_back(templateBlockOf(TemplateBlock::Kind::Muted, node.textContent().trimmed()));
+            out.push_back(
+                templateBlockOf(TemplateBlock::Kind::Muted, templateBlockText(node).trimmed()));
         }
         ++i;
     }
