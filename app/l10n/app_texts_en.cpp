@@ -727,6 +727,9 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::chat_search_all_reports, "All Reports"},
     {K::screen_capture_detected, "Screen capture detected"},
     {K::screen_capture_watermarked, "This conversation is watermarked with your name."},
+    {K::meeting_minute_template, "Template"},
+    {K::meeting_minute_use_template, "Use Template"},
+    {K::meeting_minute_current_template, "Current Template"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

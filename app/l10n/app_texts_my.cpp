@@ -718,6 +718,9 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::chat_search_all_reports, "အစီရင်ခံစာအားလုံး"},
     {K::screen_capture_detected, "မျက်နှာပြင် ရိုက်ကူးမှုကို တွေ့ရှိသည်"},
     {K::screen_capture_watermarked, "ဤစကားဝိုင်းတွင် သင့်အမည်ကို ရေစာအဖြစ် ထည့်ထားသည်။"},
+    {K::meeting_minute_template, "ပုံစံ"},
+    {K::meeting_minute_use_template, "ပုံစံကို သုံးမည်"},
+    {K::meeting_minute_current_template, "လက်ရှိ ပုံစံ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
