@@ -20,6 +20,7 @@ void seedWorld(FakeBackend& backend) {
     seedTemplate(backend);
     seedStorage(backend);
     seedMeetingMinute(backend);
+    seedMeetingMinuteTemplates(backend);
     seedArchive(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);

@@ -14,6 +14,7 @@ void seedConversation(FakeBackend& backend);
 void seedCore(FakeBackend& backend);
 void seedHeaders(FakeBackend& backend);
 void seedMeetingMinute(FakeBackend& backend);
+void seedMeetingMinuteTemplates(FakeBackend& backend);
 void seedMember(FakeBackend& backend);
 void seedOrganization(FakeBackend& backend);
 void seedProfileCard(FakeBackend& backend);

@@ -67,10 +67,26 @@ protected:
                templateRow("c", "Retro", "# C body", "# C mobile")});
     }
 
-    void open(int width) {
+    void open(int width, bool wait = true) {
         page = std::make_unique<MeetingMinuteTemplatePage>(*container);
         page->resize(width, 700);
         page->show();
+        if (wait) {
+            settle();
+        }
+    }
+    bool loading() const {
+        return container->read(meetingMinuteTemplatesProvider).state().isLoading();
+    }
+    // A refused GET is retried after a wait; runs the waits until the load gives up.
+    void runOutRetries() {
+        for (int i = 0; i < 30 && loading(); ++i) {
+            const std::size_t drawn = h.draws.size();
+            spinUntil([&] { return h.draws.size() > drawn || !loading(); });
+            if (loading() && !h.draws.empty()) {
+                h.time.advance(h.draws.back());
+            }
+        }
         settle();
     }
     // Lets replies arrive and old widgets go.
@@ -199,7 +215,9 @@ TEST_F(MeetingMinuteTemplatesPageTest, AnEmptyListShowsNoData) {
 
 TEST_F(MeetingMinuteTemplatesPageTest, NoConnectionOffersARetryThatLoadsAgain) {
     h.refuseConnections();
-    open(1280);
+    open(1280, false);
+    runOutRetries();
+    ASSERT_FALSE(loading());
     auto* disconnected = page->listPanel()->findChild<DisconnectedView*>();
     ASSERT_TRUE(disconnected);
     EXPECT_TRUE(qobject_cast<NoDataWidget*>(page->detailPanel()->content()));
