@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonArray>
+
 class FakeBackend;
 
 // The seeded world: each area registers its routes and data in its own seed_<area>.cpp.
@@ -15,6 +17,9 @@ void seedCore(FakeBackend& backend);
 void seedHeaders(FakeBackend& backend);
 void seedMeetingMinute(FakeBackend& backend);
 void seedMeetingMinuteTemplates(FakeBackend& backend);
+// The summary templates the dev backend lists, as the server sends them (all of them,
+// inactive ones included).
+QJsonArray devMeetingMinuteTemplateRows();
 void seedMember(FakeBackend& backend);
 void seedOrganization(FakeBackend& backend);
 void seedProfileCard(FakeBackend& backend);

@@ -159,7 +159,9 @@ QString escapedTemplate(QString text) {
     return text;
 }
 
-QJsonArray templateRows() {
+} // namespace
+
+QJsonArray devMeetingMinuteTemplateRows() {
     QJsonObject retro{{"id", "3"},
                       {"name", "Sprint retro"},
                       {"content", escapedTemplate(QString::fromUtf8(kRetroTemplate))},
@@ -181,6 +183,8 @@ QJsonArray templateRows() {
         retro,
     };
 }
+
+namespace {
 
 QString templateContentOf(const QString& id) {
     if (id == QLatin1String("2")) {
@@ -290,7 +294,7 @@ void seedMeetingMinuteTemplates(FakeBackend& backend) {
                    }
                    const int page =
                        qMax(1, request.query.queryItemValue(QStringLiteral("page")).toInt());
-                   const QJsonArray all = templateRows();
+                   const QJsonArray all = devMeetingMinuteTemplateRows();
                    QJsonArray rows;
                    for (qsizetype i = (page - 1) * 2; i < qMin<qsizetype>(all.size(), page * 2);
                         ++i) {
