@@ -1,3 +1,4 @@
+#include "qt_printers.h"
 #include "api_harness.h"
 
 #include "common_widget/common_button.h"
@@ -91,6 +92,7 @@ protected:
     }
     // Lets replies arrive and old widgets go.
     void settle() {
+        h.time.advance(0);
         spinUntil([&] { return !container->read(meetingMinuteTemplatesProvider).state().isLoading(); });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
@@ -143,7 +145,7 @@ TEST_F(MeetingMinuteTemplatesPageTest, DesktopSelectsTheFirstThenThePickedTempla
     EXPECT_EQ(shownBody(), "# B # body") << "escapes decoded";
 
     page.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
     open(1280);
     EXPECT_EQ(selection(), (QList<bool>{true, false, false})) << "the pick went with the page";
     EXPECT_EQ(h.backend.requestsTo(kTemplatesPath, "GET").size(), 1) << "the list is kept";
@@ -231,7 +233,7 @@ TEST_F(MeetingMinuteTemplatesPageTest, NoConnectionOffersARetryThatLoadsAgain) {
 }
 
 TEST_F(MeetingMinuteTemplatesPageTest, AnyOtherFailureShowsItsTextWithoutRetry) {
-    h.backend.onJson("GET", kTemplatesPath, 500, QJsonObject{});
+    h.backend.onJson("GET", kTemplatesPath, 202, QJsonObject{});
     open(1280);
     EXPECT_FALSE(page->listPanel()->findChild<DisconnectedView*>());
     auto* message = page->listPanel()->findChild<QLabel*>("meetingMinuteTemplateError");

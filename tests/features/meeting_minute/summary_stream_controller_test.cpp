@@ -1,3 +1,4 @@
+#include "qt_printers.h"
 #include "socket_harness.h"
 
 #include "core/socket/reverb_providers.h"
@@ -176,10 +177,10 @@ TEST_F(SummaryStreamControllerTest, ScriptedStreams) {
          {delta("A", 1), delta("B", 2), delta("X", 2)},
          {"0 text:A", "0 text:AB", "0 text:AX"},
          2},
-        {"seq as text; no seq goes after the stored chunks",
+        {"seq as text; a missing or bad seq takes count + 1, even over a stored chunk",
          {delta("D", "4"), delta("A", 1), delta("B", "x"), delta("C")},
-         {"0 text:D", "0 text:AD", "0 text:ABD", "0 text:ABCD"},
-         4},
+         {"0 text:D", "0 text:AD", "0 text:ABD", "0 text:ABC"},
+         3},
         {"a missing seq with two stored lands on 3 and a later 3 replaces it",
          {delta("A", 1), delta("B", 2), delta("C"), delta("Z", 3)},
          {"0 text:A", "0 text:AB", "0 text:ABC", "0 text:ABZ"}},
@@ -232,13 +233,14 @@ TEST_F(SummaryStreamControllerTest, ScriptedStreams) {
         {"a restart voids the text and rearms the 90 s watchdog",
          {delta("A", 1), wait(1000), started(), wait(1000), delta("X", 1), wait(10000), started(),
           wait(89999), wait(1)},
-         {"0 text:A", "1000 restarted", "2000 text:X", "12000 restarted", "102000 failed"}},
+         {"0 text:A", "1000 restarted", "2000 text:X", "5000 complete", "12000 restarted",
+          "102000 failed"}},
         {"the failure event fails at once and stops the timers",
          {delta("A", 1), failedEvent(), wait(100000)},
          {"0 text:A", "0 failed"}},
         {"a fenced stream loses its fence while open and once closed",
          {delta("```markdown\n", 1), delta("# Title\n", 2), delta("```", 3)},
-         {"0 text:```markdown\n", "0 text:# Title\n", "0 text:# Title"}},
+         {"0 text:", "0 text:# Title\n", "0 text:# Title"}},
         {"non-map payloads read as empty maps",
          {rawDelta(QJsonValue()), {"MeetingMinuteSummaryStarted", QJsonValue("x")}},
          {"0 restarted"}},

@@ -1,3 +1,4 @@
+#include "qt_printers.h"
 #include "features/meeting_minute/presentation/widgets/template_document/template_design.h"
 #include "features/meeting_minute/presentation/widgets/template_document/template_document_layout.h"
 #include "features/meeting_minute/presentation/widgets/template_document/template_walker.h"

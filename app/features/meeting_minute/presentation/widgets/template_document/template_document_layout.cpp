@@ -169,6 +169,7 @@ private:
         const qreal h = QFontMetricsF(f.font()).height();
         text({{label, f}}, rect.x(), rect.y() + (rect.height() - h) / 2, rect.width(), 1.0,
              Qt::AlignHCenter);
+        out_.texts_.back().pointerTarget = false;
     }
 
     qreal block(const TemplateBlock& b, qreal x, qreal y, qreal w) {
@@ -527,6 +528,9 @@ int TemplateDocumentLayout::positionAt(const QPointF& point) const {
     const Text* nearest = nullptr;
     qreal best = std::numeric_limits<qreal>::max();
     for (const Text& text : texts_) {
+        if (!text.pointerTarget) {
+            continue;
+        }
         const QRectF& r = text.bounds;
         const qreal dx = std::max({0.0, r.left() - point.x(), point.x() - r.right()});
         const qreal dy = std::max({0.0, r.top() - point.y(), point.y() - r.bottom()});

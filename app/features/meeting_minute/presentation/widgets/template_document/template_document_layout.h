@@ -45,6 +45,8 @@ public:
         int chipFrom = -1;
         int chipTo = -1;
         QColor chipFill;
+        // Badge numbers and letters are copied but not aimed at by the pointer.
+        bool pointerTarget = true;
     };
 
     TemplateDocumentLayout() = default;
