@@ -65,7 +65,8 @@ void BM_ParseWalkLayout30KB(benchmark::State& state) {
     const AppThemeData theme = AppTheme::lightTheme();
     for (auto _ : state) {
         const std::vector<TemplateBlock> blocks = TemplateWalker::blocksOf(text);
-        const TemplateDocumentLayout layout = TemplateDocumentLayout::build(blocks, theme, true, 900);
+        const TemplateDocumentLayout layout =
+            TemplateDocumentLayout::build(blocks, theme, true, 900);
         benchmark::DoNotOptimize(layout.height());
     }
     state.counters["kb"] = double(text.size()) / 1024;
@@ -103,8 +104,8 @@ templateBenchController(VirtualTimeSource& time, std::function<void(const QStrin
 }
 
 void BM_StreamOneThousandChunksIntoTheView(benchmark::State& state) {
-    const QString text = QStringLiteral("```markdown\n") + templateBenchText() +
-                         QStringLiteral("\n```");
+    const QString text =
+        QStringLiteral("```markdown\n") + templateBenchText() + QStringLiteral("\n```");
     const qsizetype chunkSize = (text.size() + 999) / 1000;
     QStringList chunks;
     for (qsizetype i = 0; i < text.size(); i += chunkSize) {
@@ -141,8 +142,8 @@ void BM_ReassembleTwoThousandChunks(benchmark::State& state) {
         VirtualTimeSource time;
         ReverbEventHandler delta;
         qsizetype last = 0;
-        auto controller =
-            templateBenchController(time, [&](const QString& text) { last = text.size(); }, &delta);
+        auto controller = templateBenchController(
+            time, [&](const QString& text) { last = text.size(); }, &delta);
         for (int seq = 1; seq <= 2000; ++seq) {
             delta(QJsonObject{{"delta", QStringLiteral("chunk %1 text ").arg(seq)}, {"seq", seq}});
         }
@@ -150,9 +151,15 @@ void BM_ReassembleTwoThousandChunks(benchmark::State& state) {
     }
 }
 
-BENCHMARK(BM_ParseWalkLayout30KB)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ParseWalkLayout30KB)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_StreamOneThousandChunksIntoTheView)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ReassembleTwoThousandChunks)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReassembleTwoThousandChunks)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

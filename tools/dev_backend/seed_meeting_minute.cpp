@@ -159,9 +159,9 @@ public:
                                       : QString()},
             {"ai_summary",
              minute.summary ? *minute.summary
-             : summary      ? QStringLiteral("%23%23 Summary\n\n- Decisions %26 owners agreed\n- Next "
-                                             "review in two weeks")
-                            : QString()},
+             : summary ? QStringLiteral("%23%23 Summary\n\n- Decisions %26 owners agreed\n- Next "
+                                        "review in two weeks")
+                       : QString()},
             {"has_transcript", transcript},
             {"has_summary", summary},
             {"has_recording", minute.segments > 0},

@@ -287,26 +287,25 @@ void seedMeetingMinuteTemplates(FakeBackend& backend) {
     auto plan = std::make_shared<SummaryPlan>();
 
     // Two pages; the inactive one is filtered out by the app.
-    backend.on("GET", QStringLiteral("/meeting-minutes/templates"),
-               [&accounts](const FakeHttpRequest& request) {
-                   if (!accounts.signedInUser(request)) {
-                       return DevAccounts::unauthenticated();
-                   }
-                   const int page =
-                       qMax(1, request.query.queryItemValue(QStringLiteral("page")).toInt());
-                   const QJsonArray all = devMeetingMinuteTemplateRows();
-                   QJsonArray rows;
-                   for (qsizetype i = (page - 1) * 2; i < qMin<qsizetype>(all.size(), page * 2);
-                        ++i) {
-                       rows.append(all[i]);
-                   }
-                   return FakeHttpReply::json(
-                       200, QJsonObject{{"data", rows},
-                                        {"meta", QJsonObject{{"current_page", page},
-                                                             {"last_page", 2},
-                                                             {"per_page", 2},
-                                                             {"total", all.size()}}}});
-               });
+    backend.on(
+        "GET", QStringLiteral("/meeting-minutes/templates"),
+        [&accounts](const FakeHttpRequest& request) {
+            if (!accounts.signedInUser(request)) {
+                return DevAccounts::unauthenticated();
+            }
+            const int page = qMax(1, request.query.queryItemValue(QStringLiteral("page")).toInt());
+            const QJsonArray all = devMeetingMinuteTemplateRows();
+            QJsonArray rows;
+            for (qsizetype i = (page - 1) * 2; i < qMin<qsizetype>(all.size(), page * 2); ++i) {
+                rows.append(all[i]);
+            }
+            return FakeHttpReply::json(200,
+                                       QJsonObject{{"data", rows},
+                                                   {"meta", QJsonObject{{"current_page", page},
+                                                                        {"last_page", 2},
+                                                                        {"per_page", 2},
+                                                                        {"total", all.size()}}}});
+        });
 
     // Accepted at once; the text follows on the minute's private channel.
     backend.on("POST", QStringLiteral("/meeting-minutes/{id}/summarize"),

@@ -8,15 +8,15 @@
 #include "features/meeting_minute/domain/repositories/meeting_minute_repository.h"
 #include "features/meeting_minute/presentation/pages/meeting_minute_template_detail_page.h"
 #include "features/meeting_minute/presentation/pages/meeting_minute_template_page.h"
+#include "features/meeting_minute/presentation/providers/meeting_minute_filter_notifier.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_providers.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_template_providers.h"
+#include "features/meeting_minute/presentation/widgets/meeting_minute_filter_sheet.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_template_card.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_template_list_panel.h"
-#include "framework/navigation/page_route.h"
-#include "features/meeting_minute/presentation/providers/meeting_minute_filter_notifier.h"
-#include "features/meeting_minute/presentation/widgets/meeting_minute_filter_sheet.h"
 #include "framework/async/coro.h"
 #include "framework/navigation/navigator.h"
+#include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
@@ -87,8 +87,8 @@ bool saveMeetingMinuteTemplateShots(QWidget& window, MyApp& app,
     if (!navigator) {
         return false;
     }
-    ProviderContainer templates(std::vector<ProviderOverride>{
-        meetingMinuteRepositoryProvider.overrideWithValue(
+    ProviderContainer templates(
+        std::vector<ProviderOverride>{meetingMinuteRepositoryProvider.overrideWithValue(
             std::shared_ptr<MeetingMinuteRepository>(std::make_shared<ShotTemplateRepository>()))});
     const std::pair<AppThemeMode, bool> looks[] = {{AppThemeMode::light, false},
                                                    {AppThemeMode::light, true},

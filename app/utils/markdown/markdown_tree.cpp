@@ -10,64 +10,35 @@ namespace {
 // The named entities that turn up in summaries; others stay as written.
 const QHash<QString, char32_t>& markdownNamedEntities() {
     static const QHash<QString, char32_t> table = {
-        {QStringLiteral("amp"), 0x0026},
-        {QStringLiteral("lt"), 0x003C},
-        {QStringLiteral("gt"), 0x003E},
-        {QStringLiteral("quot"), 0x0022},
-        {QStringLiteral("apos"), 0x0027},
-        {QStringLiteral("nbsp"), 0x00A0},
-        {QStringLiteral("middot"), 0x00B7},
-        {QStringLiteral("copy"), 0x00A9},
-        {QStringLiteral("reg"), 0x00AE},
-        {QStringLiteral("trade"), 0x2122},
-        {QStringLiteral("hellip"), 0x2026},
-        {QStringLiteral("mdash"), 0x2014},
-        {QStringLiteral("ndash"), 0x2013},
-        {QStringLiteral("lsquo"), 0x2018},
-        {QStringLiteral("rsquo"), 0x2019},
-        {QStringLiteral("ldquo"), 0x201C},
-        {QStringLiteral("rdquo"), 0x201D},
-        {QStringLiteral("laquo"), 0x00AB},
-        {QStringLiteral("raquo"), 0x00BB},
-        {QStringLiteral("bull"), 0x2022},
-        {QStringLiteral("times"), 0x00D7},
-        {QStringLiteral("divide"), 0x00F7},
-        {QStringLiteral("deg"), 0x00B0},
-        {QStringLiteral("plusmn"), 0x00B1},
-        {QStringLiteral("para"), 0x00B6},
-        {QStringLiteral("sect"), 0x00A7},
-        {QStringLiteral("euro"), 0x20AC},
-        {QStringLiteral("pound"), 0x00A3},
-        {QStringLiteral("yen"), 0x00A5},
-        {QStringLiteral("cent"), 0x00A2},
-        {QStringLiteral("larr"), 0x2190},
-        {QStringLiteral("rarr"), 0x2192},
-        {QStringLiteral("uarr"), 0x2191},
-        {QStringLiteral("darr"), 0x2193},
-        {QStringLiteral("harr"), 0x2194},
-        {QStringLiteral("le"), 0x2264},
-        {QStringLiteral("ge"), 0x2265},
-        {QStringLiteral("ne"), 0x2260},
-        {QStringLiteral("minus"), 0x2212},
-        {QStringLiteral("check"), 0x2713},
-        {QStringLiteral("ensp"), 0x2002},
-        {QStringLiteral("emsp"), 0x2003},
-        {QStringLiteral("thinsp"), 0x2009},
-        {QStringLiteral("zwj"), 0x200D},
-        {QStringLiteral("zwnj"), 0x200C},
-        {QStringLiteral("shy"), 0x00AD},
-        {QStringLiteral("iexcl"), 0x00A1},
-        {QStringLiteral("iquest"), 0x00BF},
-        {QStringLiteral("frac12"), 0x00BD},
-        {QStringLiteral("frac14"), 0x00BC},
-        {QStringLiteral("frac34"), 0x00BE},
-        {QStringLiteral("micro"), 0x00B5},
-        {QStringLiteral("dagger"), 0x2020},
-        {QStringLiteral("Dagger"), 0x2021},
-        {QStringLiteral("prime"), 0x2032},
-        {QStringLiteral("infin"), 0x221E},
-        {QStringLiteral("asymp"), 0x2248},
-        {QStringLiteral("sum"), 0x2211},
+        {QStringLiteral("amp"), 0x0026},    {QStringLiteral("lt"), 0x003C},
+        {QStringLiteral("gt"), 0x003E},     {QStringLiteral("quot"), 0x0022},
+        {QStringLiteral("apos"), 0x0027},   {QStringLiteral("nbsp"), 0x00A0},
+        {QStringLiteral("middot"), 0x00B7}, {QStringLiteral("copy"), 0x00A9},
+        {QStringLiteral("reg"), 0x00AE},    {QStringLiteral("trade"), 0x2122},
+        {QStringLiteral("hellip"), 0x2026}, {QStringLiteral("mdash"), 0x2014},
+        {QStringLiteral("ndash"), 0x2013},  {QStringLiteral("lsquo"), 0x2018},
+        {QStringLiteral("rsquo"), 0x2019},  {QStringLiteral("ldquo"), 0x201C},
+        {QStringLiteral("rdquo"), 0x201D},  {QStringLiteral("laquo"), 0x00AB},
+        {QStringLiteral("raquo"), 0x00BB},  {QStringLiteral("bull"), 0x2022},
+        {QStringLiteral("times"), 0x00D7},  {QStringLiteral("divide"), 0x00F7},
+        {QStringLiteral("deg"), 0x00B0},    {QStringLiteral("plusmn"), 0x00B1},
+        {QStringLiteral("para"), 0x00B6},   {QStringLiteral("sect"), 0x00A7},
+        {QStringLiteral("euro"), 0x20AC},   {QStringLiteral("pound"), 0x00A3},
+        {QStringLiteral("yen"), 0x00A5},    {QStringLiteral("cent"), 0x00A2},
+        {QStringLiteral("larr"), 0x2190},   {QStringLiteral("rarr"), 0x2192},
+        {QStringLiteral("uarr"), 0x2191},   {QStringLiteral("darr"), 0x2193},
+        {QStringLiteral("harr"), 0x2194},   {QStringLiteral("le"), 0x2264},
+        {QStringLiteral("ge"), 0x2265},     {QStringLiteral("ne"), 0x2260},
+        {QStringLiteral("minus"), 0x2212},  {QStringLiteral("check"), 0x2713},
+        {QStringLiteral("ensp"), 0x2002},   {QStringLiteral("emsp"), 0x2003},
+        {QStringLiteral("thinsp"), 0x2009}, {QStringLiteral("zwj"), 0x200D},
+        {QStringLiteral("zwnj"), 0x200C},   {QStringLiteral("shy"), 0x00AD},
+        {QStringLiteral("iexcl"), 0x00A1},  {QStringLiteral("iquest"), 0x00BF},
+        {QStringLiteral("frac12"), 0x00BD}, {QStringLiteral("frac14"), 0x00BC},
+        {QStringLiteral("frac34"), 0x00BE}, {QStringLiteral("micro"), 0x00B5},
+        {QStringLiteral("dagger"), 0x2020}, {QStringLiteral("Dagger"), 0x2021},
+        {QStringLiteral("prime"), 0x2032},  {QStringLiteral("infin"), 0x221E},
+        {QStringLiteral("asymp"), 0x2248},  {QStringLiteral("sum"), 0x2211},
     };
     return table;
 }
@@ -135,11 +106,11 @@ private:
 
 QString markdownAttribute(const MD_ATTRIBUTE& attribute) {
     QString out;
-    for (int i = 0; attribute.substr_offsets && attribute.substr_offsets[i] < attribute.size;
-         ++i) {
+    for (int i = 0; attribute.substr_offsets && attribute.substr_offsets[i] < attribute.size; ++i) {
         const MD_OFFSET begin = attribute.substr_offsets[i];
         const MD_OFFSET end = attribute.substr_offsets[i + 1];
-        const QString part = QString::fromUtf8(attribute.text + begin, static_cast<int>(end - begin));
+        const QString part =
+            QString::fromUtf8(attribute.text + begin, static_cast<int>(end - begin));
         switch (attribute.substr_types[i]) {
         case MD_TEXT_ENTITY:
             out += MarkdownTree::decodeEntity(part);
@@ -252,8 +223,7 @@ int markdownEnterSpan(MD_SPANTYPE type, void* detail, void* userdata) {
         break;
     case MD_SPAN_A: {
         const auto* a = static_cast<const MD_SPAN_A_DETAIL*>(detail);
-        builder->enter(QStringLiteral("a"),
-                       {{QStringLiteral("href"), markdownAttribute(a->href)}});
+        builder->enter(QStringLiteral("a"), {{QStringLiteral("href"), markdownAttribute(a->href)}});
         break;
     }
     case MD_SPAN_IMG: {
@@ -352,8 +322,8 @@ QString MarkdownTree::decodeEntity(const QString& entity) {
     const QString body = entity.mid(1, entity.size() - 2);
     if (body.startsWith(QLatin1Char('#'))) {
         bool ok = false;
-        const bool hex = body.size() > 1 && (body.at(1) == QLatin1Char('x') ||
-                                             body.at(1) == QLatin1Char('X'));
+        const bool hex =
+            body.size() > 1 && (body.at(1) == QLatin1Char('x') || body.at(1) == QLatin1Char('X'));
         const uint code = hex ? body.mid(2).toUInt(&ok, 16) : body.mid(1).toUInt(&ok, 10);
         if (!ok) {
             return entity;

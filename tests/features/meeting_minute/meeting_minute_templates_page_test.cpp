@@ -1,5 +1,5 @@
-#include "qt_printers.h"
 #include "api_harness.h"
+#include "qt_printers.h"
 
 #include "common_widget/common_button.h"
 #include "common_widget/views/disconnected_view.h"
@@ -32,7 +32,10 @@ const QString kTemplatesPath = QStringLiteral("/meeting-minutes/templates");
 
 QJsonObject templateRow(const QString& id, const QString& name, const QString& content,
                         const QJsonValue& mobile = QJsonValue::Null) {
-    return {{"id", id}, {"name", name}, {"content", content}, {"mobile_content", mobile},
+    return {{"id", id},
+            {"name", name},
+            {"content", content},
+            {"mobile_content", mobile},
             {"status", "active"}};
 }
 
@@ -45,11 +48,11 @@ class MeetingMinuteTemplatesPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         remote = std::make_shared<MeetingMinuteRemoteDatasource>(*h.service);
-        repository = std::make_shared<MeetingMinuteRepositoryImpl>(remote, nullptr, nullptr, h.time);
+        repository =
+            std::make_shared<MeetingMinuteRepositoryImpl>(remote, nullptr, nullptr, h.time);
         container = std::make_unique<ProviderContainer>(
-            std::vector<ProviderOverride>{
-                meetingMinuteRepositoryProvider.overrideWithValue(
-                    std::shared_ptr<MeetingMinuteRepository>(repository))},
+            std::vector<ProviderOverride>{meetingMinuteRepositoryProvider.overrideWithValue(
+                std::shared_ptr<MeetingMinuteRepository>(repository))},
             &h.time);
     }
     void TearDown() override {
@@ -93,7 +96,8 @@ protected:
     // Lets replies arrive and old widgets go.
     void settle() {
         h.time.advance(0);
-        spinUntil([&] { return !container->read(meetingMinuteTemplatesProvider).state().isLoading(); });
+        spinUntil(
+            [&] { return !container->read(meetingMinuteTemplatesProvider).state().isLoading(); });
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -103,8 +103,9 @@ protected:
             }
             return awaitStreamGate(std::make_shared<StreamGate>(StreamGate{true, {}}));
         };
-        params.subscribe = [this](QString channel, ReverbHandlerMap events)
-            -> QCoro::Task<SummaryStreamController::Release> {
+        params.subscribe =
+            [this](QString channel,
+                   ReverbHandlerMap events) -> QCoro::Task<SummaryStreamController::Release> {
             ++subscribeCalls;
             channels.append(channel);
             handlers = events;
@@ -190,7 +191,8 @@ TEST_F(SummaryStreamControllerTest, ScriptedStreams) {
          {"0 text:A", "3000 complete"},
          1},
         {"another minute is ignored; no, empty or non-text minute id is accepted",
-         {rawDelta(otherMinute), rawDelta(QJsonObject{{"delta", "A"}, {"seq", 1}}),
+         {rawDelta(otherMinute),
+          rawDelta(QJsonObject{{"delta", "A"}, {"seq", 1}}),
           rawDelta(QJsonObject{{"meeting_minute_id", ""}, {"delta", "B"}, {"seq", 2}}),
           rawDelta(QJsonObject{{"meeting_minute_id", 1}, {"delta", "C"}, {"seq", 3}}),
           {"MeetingMinuteSummarized", QJsonObject{{"meeting_minute_id", "m2"}}},
@@ -198,9 +200,9 @@ TEST_F(SummaryStreamControllerTest, ScriptedStreams) {
           {"MeetingMinuteSummaryStarted", QJsonObject{{"meeting_minute_id", "m2"}}}},
          {"0 text:A", "0 text:AB", "0 text:ABC"}},
         {"keys inside data and at the top level read alike",
-         {rawDelta(QJsonObject{{"data", QJsonObject{{"meeting_minute_id", kStreamMinute},
-                                                    {"delta", "A"},
-                                                    {"seq", 1}}}}),
+         {rawDelta(QJsonObject{
+              {"data",
+               QJsonObject{{"meeting_minute_id", kStreamMinute}, {"delta", "A"}, {"seq", 1}}}}),
           delta("B", 2),
           {"MeetingMinuteSummarized",
            QJsonObject{{"data", QJsonObject{{"meeting_minute_id", kStreamMinute}, {"total", 2}}}}}},
@@ -223,9 +225,7 @@ TEST_F(SummaryStreamControllerTest, ScriptedStreams) {
         {"a marker with total as text that is reached completes at once",
          {delta("A", 1), delta("B", 2), summarized("2")},
          {"0 text:A", "0 text:AB", "0 complete"}},
-        {"a marker before any chunk fails",
-         {summarized(3), wait(100000)},
-         {"0 failed"}},
+        {"a marker before any chunk fails", {summarized(3), wait(100000)}, {"0 failed"}},
         {"no marker: complete 3 s after the last chunk, again after a later chunk",
          {delta("A", 1), wait(1500), delta("B", 2), wait(3000), wait(2000), delta("C", 3),
           wait(3000)},
@@ -257,7 +257,8 @@ TEST_F(SummaryStreamControllerTest, ScriptedStreams) {
         QStringList relative;
         for (const QString& call : calls) {
             const qsizetype space = call.indexOf(' ');
-            relative.append(QString::number(call.left(space).toLongLong() - base) + call.mid(space));
+            relative.append(QString::number(call.left(space).toLongLong() - base) +
+                            call.mid(space));
         }
         EXPECT_EQ(relative, c.expected);
         if (c.storedChunks >= 0) {
@@ -434,10 +435,9 @@ TEST(SummaryStreamControllerSocketTest, FollowsTheChannelOnTheServer) {
     EXPECT_FALSE(socket.backend.requestsTo("/broadcast/auth", "POST").isEmpty())
         << "the private channel was authorised";
 
-    socket.backend.pushEvent(kStreamChannel, "MeetingMinuteSummaryDelta",
-                             QJsonObject{{"meeting_minute_id", kStreamMinute},
-                                         {"delta", "B"},
-                                         {"seq", 2}});
+    socket.backend.pushEvent(
+        kStreamChannel, "MeetingMinuteSummaryDelta",
+        QJsonObject{{"meeting_minute_id", kStreamMinute}, {"delta", "B"}, {"seq", 2}});
     socket.backend.pushEvent(kStreamChannel, "MeetingMinuteSummaryDelta",
                              QJsonObject{{"data", QJsonObject{{"delta", "A"}, {"seq", "1"}}}});
     socket.backend.pushEvent(kStreamChannel, "MeetingMinuteSummarized",

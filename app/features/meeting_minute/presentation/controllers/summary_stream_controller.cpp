@@ -87,8 +87,9 @@ struct SummaryConnectionWaitAwaiter {
     void await_resume() const noexcept {}
 };
 
-QCoro::Task<void> driveSummaryConnectionWait(SummaryStreamController::AwaitConnection awaitConnection,
-                                             std::shared_ptr<SummaryConnectionWait> wait) {
+QCoro::Task<void>
+driveSummaryConnectionWait(SummaryStreamController::AwaitConnection awaitConnection,
+                           std::shared_ptr<SummaryConnectionWait> wait) {
     try {
         QCoro::Task<void> connecting = awaitConnection();
         co_await connecting;
@@ -183,8 +184,7 @@ struct SummaryStreamController::Core {
 
     bool isForAnotherMinute(const QJsonObject& payload) const {
         const QJsonValue id = payload.value(QStringLiteral("meeting_minute_id"));
-        return id.isString() && !id.toString().isEmpty() &&
-               id.toString() != params.meetingMinuteId;
+        return id.isString() && !id.toString().isEmpty() && id.toString() != params.meetingMinuteId;
     }
 
     void cancelTimer(std::optional<TimeSource::TimerId>& timer) {
@@ -405,8 +405,9 @@ QCoro::Task<bool> SummaryStreamController::runStart(std::shared_ptr<Core> core) 
         }
         const Subscribe subscribe = core->params.subscribe;
         const ReverbHandlerMap events = core->events();
-        QCoro::Task<bool> acquiring = core->subscriptionSlot.acquire(
-            [subscribe, channel, events] { return openSummarySubscription(subscribe, channel, events); });
+        QCoro::Task<bool> acquiring = core->subscriptionSlot.acquire([subscribe, channel, events] {
+            return openSummarySubscription(subscribe, channel, events);
+        });
         const bool acquired = co_await acquiring;
         if (!acquired) {
             co_return false;

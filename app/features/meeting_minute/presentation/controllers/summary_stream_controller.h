@@ -26,8 +26,8 @@ public:
     // Completes when the socket's first connection attempt is over (its outcome is ignored).
     using AwaitConnection = std::function<QCoro::Task<void>()>;
     // Subscribes the handlers on the channel and yields what ends that subscription.
-    using Subscribe = std::function<QCoro::Task<Release>(QString channelName,
-                                                         ReverbHandlerMap events)>;
+    using Subscribe =
+        std::function<QCoro::Task<Release>(QString channelName, ReverbHandlerMap events)>;
 
     struct Params {
         QString meetingMinuteId;

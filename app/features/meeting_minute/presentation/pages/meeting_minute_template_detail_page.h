@@ -13,8 +13,8 @@ class UseTemplateBottomBar;
 class MeetingMinuteTemplateDetailPage : public QWidget {
     Q_OBJECT
 public:
-    MeetingMinuteTemplateDetailPage(ProviderContainer& container, const MeetingMinuteTemplate& entry,
-                                    QWidget* parent = nullptr);
+    MeetingMinuteTemplateDetailPage(ProviderContainer& container,
+                                    const MeetingMinuteTemplate& entry, QWidget* parent = nullptr);
 
     MeetingMinuteTemplateDocument* document() const { return document_; }
     UseTemplateBottomBar* bottomBar() const { return bar_; }

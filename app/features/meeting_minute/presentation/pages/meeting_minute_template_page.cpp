@@ -14,8 +14,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-MeetingMinuteTemplatePage::MeetingMinuteTemplatePage(ProviderContainer& container,
-                                                     QWidget* parent)
+MeetingMinuteTemplatePage::MeetingMinuteTemplatePage(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container), layout_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("meetingMinuteTemplatePage"));
     layout_->setContentsMargins(0, 0, 0, 0);

@@ -18,8 +18,8 @@ CurrentTemplatePill::CurrentTemplatePill(bool fullWidth, QWidget* parent) : QWid
     row->setContentsMargins(16, 0, 16, 0);
     row->setSpacing(8);
     row->addStretch();
-    row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/templates/current_template_check_icon.svg"),
-                                 20, 20));
+    row->addWidget(new CommonSvg(
+        QStringLiteral("assets/svgs/templates/current_template_check_icon.svg"), 20, 20));
     auto* label = new QLabel(AppLocalizations::orEnglish(this).meeting_minute_current_template());
     AppFonts::apply(*label, 14, QFont::DemiBold);
     QPalette palette = label->palette();

@@ -46,9 +46,9 @@ private:
 
 } // namespace
 
-MeetingMinuteTemplateCard::MeetingMinuteTemplateCard(const MeetingMinuteTemplate& entry,
-                                                     int number, bool selected,
-                                                     std::function<void()> onTap, QWidget* parent)
+MeetingMinuteTemplateCard::MeetingMinuteTemplateCard(const MeetingMinuteTemplate& entry, int number,
+                                                     bool selected, std::function<void()> onTap,
+                                                     QWidget* parent)
     : QAbstractButton(parent), templateId_(entry.id), selected_(selected),
       name_(new QLabel(entry.name)) {
     setObjectName(QStringLiteral("meetingMinuteTemplateCard"));

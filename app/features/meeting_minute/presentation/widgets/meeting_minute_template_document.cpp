@@ -44,8 +44,7 @@ public:
 
 private:
     void refresh() {
-        setVisible(container_.read(currentMeetingMinuteTemplateIdProvider).state() ==
-                   templateId_);
+        setVisible(container_.read(currentMeetingMinuteTemplateIdProvider).state() == templateId_);
     }
 
     ProviderContainer& container_;

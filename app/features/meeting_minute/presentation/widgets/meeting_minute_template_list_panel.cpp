@@ -35,7 +35,8 @@ MeetingMinuteTemplateListPanel::MeetingMinuteTemplateListPanel(ProviderContainer
 }
 
 QList<MeetingMinuteTemplateCard*> MeetingMinuteTemplateListPanel::cards() const {
-    return body_ ? body_->findChildren<MeetingMinuteTemplateCard*>() : QList<MeetingMinuteTemplateCard*>{};
+    return body_ ? body_->findChildren<MeetingMinuteTemplateCard*>()
+                 : QList<MeetingMinuteTemplateCard*>{};
 }
 
 void MeetingMinuteTemplateListPanel::rebuild() {
@@ -98,7 +99,8 @@ QWidget* MeetingMinuteTemplateListPanel::buildBody() {
             return new DisconnectedView(
                 [this] { container_.invalidate(meetingMinuteTemplatesProvider); });
         }
-        auto* message = new QLabel(AppLocalizationsExt::resolve_error(texts, list.error().exception));
+        auto* message =
+            new QLabel(AppLocalizationsExt::resolve_error(texts, list.error().exception));
         message->setObjectName(QStringLiteral("meetingMinuteTemplateError"));
         message->setAlignment(Qt::AlignCenter);
         message->setWordWrap(true);
@@ -123,13 +125,13 @@ QWidget* MeetingMinuteTemplateListPanel::buildBody() {
         const bool selected = desktop_ && selectedId == entry.id;
         ProviderContainer* container = &container_;
         const MeetingMinuteTemplate picked = entry;
-        column->addWidget(new MeetingMinuteTemplateCard(
-            entry, number++, selected, [this, container, picked] {
+        column->addWidget(
+            new MeetingMinuteTemplateCard(entry, number++, selected, [this, container, picked] {
                 container->read(selectedMeetingMinuteTemplateIdProvider).set(picked.id);
                 if (!ScreenSizeUtil::isDesktopSize(this)) {
                     if (Navigator* navigator = Navigator::of(this)) {
-                        navigator->push(new PageRoute(
-                            new MeetingMinuteTemplateDetailPage(*container, picked)));
+                        navigator->push(
+                            new PageRoute(new MeetingMinuteTemplateDetailPage(*container, picked)));
                     }
                 }
             }));

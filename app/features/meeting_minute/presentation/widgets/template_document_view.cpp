@@ -155,10 +155,10 @@ void TemplateDocumentView::mouseDoubleClickEvent(QMouseEvent* event) {
     const int position = currentLayout().positionAt(event->position());
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, plain);
     finder.setPosition(position);
-    const qsizetype start = finder.isAtBoundary() && (finder.boundaryReasons() &
-                                                      QTextBoundaryFinder::StartOfItem)
-                                ? position
-                                : finder.toPreviousBoundary();
+    const qsizetype start =
+        finder.isAtBoundary() && (finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem)
+            ? position
+            : finder.toPreviousBoundary();
     finder.setPosition(position);
     const qsizetype end = finder.toNextBoundary();
     if (start >= 0 && end > start) {

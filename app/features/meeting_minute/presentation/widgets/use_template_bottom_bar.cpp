@@ -10,8 +10,8 @@
 UseTemplateBottomBar::UseTemplateBottomBar(ProviderContainer& container, QString templateId,
                                            QWidget* parent)
     : QWidget(parent), container_(container), templateId_(std::move(templateId)),
-      button_(new CommonButton(
-          AppLocalizations::orEnglish(parent).meeting_minute_use_template(), this)) {
+      button_(new CommonButton(AppLocalizations::orEnglish(parent).meeting_minute_use_template(),
+                               this)) {
     setObjectName(QStringLiteral("useTemplateBottomBar"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 0, 16, 16);

@@ -24,7 +24,8 @@ void UseTemplateButton::rebuild() {
     if (current) {
         content_ = new CurrentTemplatePill(false);
     } else {
-        auto* button = new CommonButton(AppLocalizations::orEnglish(this).meeting_minute_use_template());
+        auto* button =
+            new CommonButton(AppLocalizations::orEnglish(this).meeting_minute_use_template());
         button->setObjectName(QStringLiteral("useTemplateButton"));
         button->setButtonWidth(164);
         button->setButtonHeight(44);

@@ -87,8 +87,8 @@ private:
         QString plain;
         QList<QTextLayout::FormatRange> ranges;
         for (const TemplateRun& run : runs) {
-            ranges.append({static_cast<int>(plain.size()), static_cast<int>(run.text.size()),
-                           run.format});
+            ranges.append(
+                {static_cast<int>(plain.size()), static_cast<int>(run.text.size()), run.format});
             plain += run.text;
         }
         QString shown = plain;
@@ -182,8 +182,7 @@ private:
                         1.2) +
                    4;
         case Kind::Title:
-            return y + text({{b.text, format(px(24, 20), 700, design_.accent)}}, x, y, w, 1.2) +
-                   20;
+            return y + text({{b.text, format(px(24, 20), 700, design_.accent)}}, x, y, w, 1.2) + 20;
         case Kind::SectionHeading: {
             const QTextCharFormat titleFormat = format(px(15, 14), 700, design_.onSurface);
             const qreal firstLine = QFontMetricsF(titleFormat.font()).height() * 1.2;
@@ -191,8 +190,8 @@ private:
             badge(QRectF(x, badgeTop, 20, 20), kTemplateBadgeFill, b.number, 11);
             QList<TemplateRun> runs{{b.text, titleFormat}};
             if (b.suffix) {
-                runs.append({QStringLiteral(" ") + *b.suffix,
-                             format(px(12, 11), 400, design_.muted)});
+                runs.append(
+                    {QStringLiteral(" ") + *b.suffix, format(px(12, 11), 400, design_.muted)});
             }
             const qreal h = text(runs, x + 28, y, w - 28, 1.2, Qt::AlignLeft,
                                  b.number.isEmpty() ? QStringLiteral("\n") : QStringLiteral(". "));
@@ -204,8 +203,9 @@ private:
             const qreal ix = x + 14;
             const qreal iw = w - 28;
             qreal iy = y + 14;
-            static const QRegularExpression lettered(QStringLiteral("^([A-Z])\\.\\s*(.*)$"),
-                                                     QRegularExpression::DotMatchesEverythingOption);
+            static const QRegularExpression lettered(
+                QStringLiteral("^([A-Z])\\.\\s*(.*)$"),
+                QRegularExpression::DotMatchesEverythingOption);
             const QString heading = b.text.trimmed();
             const QRegularExpressionMatch match = lettered.match(heading);
             const QTextCharFormat headingFormat = format(px(13, 12), 700, design_.accent);
@@ -375,9 +375,9 @@ private:
             const QString header = data.headers[c];
             const qreal cw = widths[static_cast<std::size_t>(c)];
             const QColor colour = design_.columnAccent(header);
-            const qreal h = text({{header, format(size, 700, colour)}}, cx + 12, y + 12, cw - 24,
-                                 1.2, Qt::AlignLeft, c == 0 ? QStringLiteral("\n")
-                                                            : QStringLiteral("\t"));
+            const qreal h =
+                text({{header, format(size, 700, colour)}}, cx + 12, y + 12, cw - 24, 1.2,
+                     Qt::AlignLeft, c == 0 ? QStringLiteral("\n") : QStringLiteral("\t"));
             rowHeight = std::max(rowHeight, h + 24);
             if (TemplateDesign::hasColumnAccent(header)) {
                 underlines.emplace_back(QRectF(cx, 0, cw, 2), colour);
@@ -403,9 +403,9 @@ private:
             for (int c = 0; c < columns; ++c) {
                 const QString cell = row.value(c);
                 const qreal cw = widths[static_cast<std::size_t>(c)];
-                const qreal h = text({{cell, bodyFormat(cell)}}, cx + 12, y + 12, cw - 24, 1.5,
-                                     Qt::AlignLeft,
-                                     c == 0 ? QStringLiteral("\n") : QStringLiteral("\t"));
+                const qreal h =
+                    text({{cell, bodyFormat(cell)}}, cx + 12, y + 12, cw - 24, 1.5, Qt::AlignLeft,
+                         c == 0 ? QStringLiteral("\n") : QStringLiteral("\t"));
                 rowHeight = std::max(rowHeight, h + 24);
                 cx += cw;
             }
@@ -485,8 +485,8 @@ void TemplateDocumentLayout::paint(QPainter& painter, int selectionFrom, int sel
                     painter.setPen(QPen(shape.border, shape.borderWidth));
                 }
                 const qreal half = shape.borderWidth / 2;
-                painter.drawRoundedRect(shape.rect.adjusted(half, half, -half, -half),
-                                        shape.radius, shape.radius);
+                painter.drawRoundedRect(shape.rect.adjusted(half, half, -half, -half), shape.radius,
+                                        shape.radius);
             } else {
                 painter.fillRect(shape.rect, shape.fill);
             }
@@ -502,8 +502,8 @@ void TemplateDocumentLayout::paint(QPainter& painter, int selectionFrom, int sel
             const QTextLine line = text.layout->lineForTextPosition(text.chipFrom);
             if (line.isValid()) {
                 const qreal x1 = line.cursorToX(text.chipFrom);
-                const qreal x2 = line.cursorToX(std::min(text.chipTo, line.textStart() +
-                                                                          line.textLength()));
+                const qreal x2 =
+                    line.cursorToX(std::min(text.chipTo, line.textStart() + line.textLength()));
                 const QRectF chip(text.origin.x() + x1 - 6, text.origin.y() + line.y() - 2,
                                   x2 - x1 + 12, line.height() + 4);
                 painter.setPen(Qt::NoPen);

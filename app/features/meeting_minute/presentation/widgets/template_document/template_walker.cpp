@@ -52,8 +52,9 @@ QList<QStringList> templateCellsOf(const MarkdownNode& table, QLatin1StringView 
 }
 
 bool isTemplateBlockTag(const QString& tag) {
-    static const QStringList blockTags{"p",  "li", "pre", "ul", "ol", "blockquote", "h1",  "h2",
-                                       "h3", "h4", "h5",  "h6", "tr", "table",      "thead", "tbody"};
+    static const QStringList blockTags{"p",  "li",    "pre",   "ul",   "ol", "blockquote",
+                                       "h1", "h2",    "h3",    "h4",   "h5", "h6",
+                                       "tr", "table", "thead", "tbody"};
     return blockTags.contains(tag);
 }
 
@@ -177,7 +178,8 @@ std::vector<TemplateBlock> TemplateWalker::build() {
             out.push_back(templateBlockOf(TemplateBlock::Kind::Title, node.textContent()));
         } else if (tag == QLatin1String("h2")) {
             const SectionHeading heading = parseSectionHeading(node.textContent());
-            TemplateBlock block = templateBlockOf(TemplateBlock::Kind::SectionHeading, heading.title);
+            TemplateBlock block =
+                templateBlockOf(TemplateBlock::Kind::SectionHeading, heading.title);
             block.number = heading.number;
             block.suffix = heading.suffix;
             sectionTitle_ = heading.title;
@@ -189,7 +191,8 @@ std::vector<TemplateBlock> TemplateWalker::build() {
                                     nodes_[next].isElement(QLatin1StringView("hr")))) {
                 ++next;
             }
-            TemplateBlock panel = templateBlockOf(TemplateBlock::Kind::SubPanel, node.textContent());
+            TemplateBlock panel =
+                templateBlockOf(TemplateBlock::Kind::SubPanel, node.textContent());
             panel.children = TemplateWalker(nodes_, i + 1, next).build();
             out.push_back(std::move(panel));
             i = next;
@@ -252,7 +255,7 @@ std::size_t TemplateWalker::buildParagraphs(std::size_t i, std::vector<TemplateB
                 const MarkdownNode& child = paragraph.children[c];
                 // A hard line break separates names as a soft one does.
                 rest += child.isElement(QLatin1StringView("br")) ? QStringLiteral("\n")
-                                                                  : child.textContent();
+                                                                 : child.textContent();
             }
             for (const QString& line : rest.split(QLatin1Char('\n'))) {
                 if (!line.trimmed().isEmpty()) {
