@@ -10,6 +10,7 @@
 #include "features/meeting_minute/presentation/widgets/template_document_view.h"
 #include "framework/async/coro.h"
 #include "framework/async/virtual_time_source.h"
+#include "shared/theme/app_fonts.h"
 #include "shared/theme/app_theme.h"
 
 #include <QApplication>
@@ -31,9 +32,17 @@ QString templateBenchSummary() {
     int tables = 0;
     for (int s = 1; s <= 40; ++s) {
         text += QStringLiteral("## %1. Section %1 (Notes)\n\n").arg(s);
+        text += QStringLiteral("Opening words of section %1: what was on the table, who spoke "
+                               "to it and what the room thought of it before moving on to the "
+                               "details below, and the numbers it was based on. Questions "
+                               "raised were answered or noted for later.\n\n")
+                    .arg(s);
         text += QStringLiteral("### A. Detail\n\nThe team went through item %1 and agreed on "
-                               "the next steps for the coming weeks.\n\n- First point\n- "
-                               "Second point with **bold** text\n\n")
+                               "the next steps for the coming weeks, with the owners named and "
+                               "the dates set for each of them.\n\n- First point of the "
+                               "section\n- Second point with **bold** text\n- Third point "
+                               "that takes a little longer to say than the others\n\n"
+                               "**Owner:** The product team, with help from support\n\n")
                     .arg(s);
         if (s % 7 == 0 && tables < 6) {
             ++tables;
@@ -69,7 +78,7 @@ void BM_ParseWalkLayout30KB(benchmark::State& state) {
             TemplateDocumentLayout::build(blocks, theme, true, 900);
         benchmark::DoNotOptimize(layout.height());
     }
-    state.counters["kb"] = double(text.size()) / 1024;
+    state.counters["kb"] = double(text.toUtf8().size()) / 1024;
 }
 
 QCoro::Task<SummaryStreamController::Release> templateBenchSubscribe() {
@@ -166,6 +175,7 @@ BENCHMARK(BM_ReassembleTwoThousandChunks)
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication app(argc, argv);
+    AppFonts::registerBundled();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

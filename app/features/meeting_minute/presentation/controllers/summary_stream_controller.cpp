@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QObject>
 
+#include <algorithm>
 #include <coroutine>
 #include <exception>
 #include <optional>
@@ -173,6 +174,8 @@ struct SummaryStreamController::Core {
     // Bounds the timers to the controller's life.
     QObject timerContext;
     QMap<int, QString> chunks;
+    // The characters in `chunks`, kept with every change.
+    qsizetype chunkLength = 0;
     bool receivedChunk = false;
     bool disposed = false;
     std::optional<TimeSource::TimerId> firstChunkTimer;
@@ -205,6 +208,7 @@ struct SummaryStreamController::Core {
 
     void reset() {
         chunks.clear();
+        chunkLength = 0;
         receivedChunk = false;
         cancelTimer(firstChunkTimer);
         cancelTimer(idleTimer);
@@ -255,6 +259,7 @@ struct SummaryStreamController::Core {
         summaryStreamLog(QStringLiteral("MeetingMinuteSummaryStarted (buffer reset): ") +
                          summaryPayloadText(data));
         chunks.clear();
+        chunkLength = 0;
         receivedChunk = false;
         cancelTimer(idleTimer);
         armFirstChunkTimer();
@@ -276,13 +281,21 @@ struct SummaryStreamController::Core {
             if (disposed) {
                 return;
             }
-            chunks.insert(seq, delta.toString());
+            const QString text = delta.toString();
+            if (const auto replaced = chunks.constFind(seq); replaced != chunks.constEnd()) {
+                chunkLength -= replaced.value().size();
+            }
+            chunks.insert(seq, text);
+            chunkLength += text.size();
             receivedChunk = true;
             cancelTimer(firstChunkTimer);
             armIdleTimer();
-            QString assembled;
+            // The whole text again, in sequence order, copied once into its final size.
+            QString assembled(chunkLength, Qt::Uninitialized);
+            QChar* out = assembled.data();
             for (const QString& chunk : std::as_const(chunks)) {
-                assembled += chunk;
+                std::copy(chunk.cbegin(), chunk.cend(), out);
+                out += chunk.size();
             }
             params.onTextChanged(MarkdownUtils::stripEnclosingCodeFence(assembled));
         } catch (...) {

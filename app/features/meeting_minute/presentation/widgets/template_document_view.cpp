@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextBoundaryFinder>
 
@@ -46,7 +47,7 @@ const TemplateDocumentLayout& TemplateDocumentView::layoutFor(int width) const {
     const bool desktop = ScreenSizeUtil::isDesktopSize(this);
     const AppThemeData& theme = ThemeController::themeOf(this);
     if (!layout_ || layout_->width() != width || layout_->isDesktop() != desktop) {
-        layout_ = TemplateDocumentLayout::build(blocks_, theme, desktop, width);
+        layout_ = TemplateDocumentLayout::build(blocks_, theme, desktop, width, &cache_);
     }
     return *layout_;
 }
@@ -98,10 +99,12 @@ bool TemplateDocumentView::copySelection() {
     return true;
 }
 
-void TemplateDocumentView::paintEvent(QPaintEvent*) {
+void TemplateDocumentView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const AppThemeData& theme = ThemeController::themeOf(this);
-    currentLayout().paint(painter, anchor_, cursor_, AppTheme::selectionColor(theme));
+    // Only what is exposed: a long summary in a scroll area shows a small part of itself.
+    currentLayout().paint(painter, anchor_, cursor_, AppTheme::selectionColor(theme),
+                          QRectF(event->rect()));
 }
 
 void TemplateDocumentView::resizeEvent(QResizeEvent* event) {

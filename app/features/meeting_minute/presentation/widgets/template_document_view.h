@@ -59,6 +59,7 @@ private:
     QString markdown_;
     std::vector<TemplateBlock> blocks_;
     mutable std::optional<TemplateDocumentLayout> layout_;
+    mutable TemplateLayoutCache cache_;
     int anchor_ = 0;
     int cursor_ = 0;
     bool selecting_ = false;

@@ -3,6 +3,7 @@
 #include "shared/theme/app_theme.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,6 +23,36 @@ struct TemplateRun {
     QString text;
     QTextCharFormat format;
 };
+
+QString templateBlockKey(const TemplateBlock& block) {
+    const QChar unit(0x1F);
+    const QChar record(0x1E);
+    QString key = QString::number(static_cast<int>(block.kind)) + unit + block.text + unit +
+                  block.number + unit + block.suffix.value_or(QStringLiteral("\u0001")) + unit;
+    const auto styled = [&](const TemplateStyledText& text) {
+        for (const TemplateSpan& span : text) {
+            key += QString::number(static_cast<int>(span.role)) + span.text + unit;
+        }
+        key += record;
+    };
+    for (const TemplateStyledText& text : block.texts) {
+        styled(text);
+    }
+    for (const QList<TemplateStyledText>& group : block.groups) {
+        for (const TemplateStyledText& text : group) {
+            styled(text);
+        }
+        key += QString(2, record);
+    }
+    key += block.lines.join(unit) + record + block.table.headers.join(unit) + record;
+    for (const QStringList& row : block.table.rows) {
+        key += row.join(unit) + record;
+    }
+    for (const TemplateBlock& child : block.children) {
+        key += QChar(0x1D) + templateBlockKey(child);
+    }
+    return key;
+}
 
 } // namespace
 
@@ -45,6 +76,15 @@ private:
 
     QTextCharFormat format(int size, int weight, const QColor& colour, bool italic = false,
                            qreal letterSpacing = 0) const {
+        const QString key = QStringLiteral("%1/%2/%3/%4/%5")
+                                .arg(size)
+                                .arg(weight)
+                                .arg(colour.rgba())
+                                .arg(italic)
+                                .arg(letterSpacing);
+        if (const auto found = formats_.constFind(key); found != formats_.constEnd()) {
+            return found.value();
+        }
         QTextCharFormat f;
         f.setFont(AppTheme::font(theme_, AppTextStyle{size, weight, 1.0}));
         f.setFontItalic(italic);
@@ -53,6 +93,7 @@ private:
             f.setFontLetterSpacing(letterSpacing);
         }
         f.setForeground(colour);
+        formats_.insert(key, f);
         return f;
     }
 
@@ -119,8 +160,11 @@ private:
         item.layout = layout;
         item.origin = QPointF(x, y);
         item.bounds = QRectF(x, y, w, height);
+        const QString separator = joiner.isNull() ? QStringLiteral("\n") : joiner;
         if (!out_.plain_.isEmpty() || !out_.texts_.empty()) {
-            out_.plain_ += joiner.isNull() ? QStringLiteral("\n") : joiner;
+            out_.plain_ += separator;
+        } else {
+            out_.leadingJoiner_ = separator;
         }
         item.start = static_cast<int>(out_.plain_.size());
         out_.plain_ += plain;
@@ -426,6 +470,7 @@ private:
         return y + 8;
     }
 
+    mutable QHash<QString, QTextCharFormat> formats_;
     TemplateDocumentLayout& out_;
     const AppThemeData& theme_;
     TemplateDesign design_;
@@ -435,20 +480,75 @@ private:
 
 TemplateDocumentLayout TemplateDocumentLayout::build(const std::vector<TemplateBlock>& blocks,
                                                      const AppThemeData& theme, bool desktop,
-                                                     qreal width) {
+                                                     qreal width, TemplateLayoutCache* cache) {
     TemplateDocumentLayout layout;
     layout.width_ = width;
     layout.desktop_ = desktop;
-    TemplateDocumentLayoutBuilder builder(layout, theme, desktop);
-    layout.height_ = std::ceil(builder.blocks(blocks, 0, 0, std::max<qreal>(width, 40)));
+    const qreal w = std::max<qreal>(width, 40);
+    if (!cache) {
+        TemplateDocumentLayoutBuilder builder(layout, theme, desktop);
+        layout.height_ = std::ceil(builder.blocks(blocks, 0, 0, w));
+        return layout;
+    }
+    // A streamed summary changes only at its end: blocks seen in the previous layout at the
+    // same width and look are reused, moved to their new place.
+    const QString look = QStringLiteral("%1/%2/%3").arg(w).arg(desktop).arg(theme.isDark());
+    if (cache->look != look) {
+        cache->pieces.clear();
+        cache->look = look;
+    }
+    QHash<QString, std::shared_ptr<const TemplateDocumentLayout>> kept;
+    qreal y = 0;
+    for (const TemplateBlock& block : blocks) {
+        const QString key = templateBlockKey(block);
+        std::shared_ptr<const TemplateDocumentLayout> piece = cache->pieces.value(key);
+        if (!piece) {
+            auto made = std::make_shared<TemplateDocumentLayout>();
+            TemplateDocumentLayoutBuilder builder(*made, theme, desktop);
+            made->height_ = builder.blocks({block}, 0, 0, w);
+            piece = made;
+        }
+        kept.insert(key, piece);
+        for (Shape shape : piece->shapes_) {
+            shape.rect.translate(0, y);
+            if (shape.clip) {
+                shape.clip->translate(0, y);
+            }
+            layout.shapes_.push_back(shape);
+        }
+        if (!piece->texts_.empty()) {
+            if (layout.texts_.empty()) {
+                layout.leadingJoiner_ = piece->leadingJoiner_;
+            } else {
+                layout.plain_ += piece->leadingJoiner_;
+            }
+            const int base = static_cast<int>(layout.plain_.size());
+            layout.plain_ += piece->plain_;
+            for (Text text : piece->texts_) {
+                text.start += base;
+                text.origin.ry() += y;
+                text.bounds.translate(0, y);
+                layout.texts_.push_back(text);
+            }
+        }
+        y += piece->height_;
+    }
+    cache->pieces = kept;
+    layout.height_ = std::ceil(y);
     return layout;
 }
 
 void TemplateDocumentLayout::paint(QPainter& painter, int selectionFrom, int selectionTo,
-                                   const QColor& selectionColor) const {
+                                   const QColor& selectionColor, const QRectF& visible) const {
+    const auto hidden = [&visible](const QRectF& rect) {
+        return !visible.isEmpty() && !visible.intersects(rect.adjusted(-8, -8, 8, 8));
+    };
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (const Shape& shape : shapes_) {
+        if (hidden(shape.rect)) {
+            continue;
+        }
         painter.save();
         if (shape.clip) {
             QPainterPath clip;
@@ -497,6 +597,9 @@ void TemplateDocumentLayout::paint(QPainter& painter, int selectionFrom, int sel
     const int from = std::min(selectionFrom, selectionTo);
     const int to = std::max(selectionFrom, selectionTo);
     for (const Text& text : texts_) {
+        if (hidden(text.bounds)) {
+            continue;
+        }
         const int length = static_cast<int>(text.layout->text().size());
         if (text.chipFrom >= 0) {
             const QTextLine line = text.layout->lineForTextPosition(text.chipFrom);

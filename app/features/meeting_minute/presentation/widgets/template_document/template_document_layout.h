@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -14,8 +15,15 @@
 #include <vector>
 
 class QPainter;
+class TemplateDocumentLayout;
 class QTextLayout;
 struct AppThemeData;
+
+// Blocks laid out in an earlier pass at the same width and look, by their content.
+struct TemplateLayoutCache {
+    QString look;
+    QHash<QString, std::shared_ptr<const TemplateDocumentLayout>> pieces;
+};
 
 // The blocks of a document laid out for one width: text as QTextLayouts, frames, badges,
 // rules and fills as shapes. Built once per text and width, painted many times. Text
@@ -50,8 +58,10 @@ public:
     };
 
     TemplateDocumentLayout() = default;
+    // With a cache, blocks unchanged since the last build are reused (a streamed text).
     static TemplateDocumentLayout build(const std::vector<TemplateBlock>& blocks,
-                                        const AppThemeData& theme, bool desktop, qreal width);
+                                        const AppThemeData& theme, bool desktop, qreal width,
+                                        TemplateLayoutCache* cache = nullptr);
 
     qreal height() const { return height_; }
     qreal width() const { return width_; }
@@ -61,9 +71,10 @@ public:
     // All texts joined in reading order, one line break between blocks.
     const QString& plainText() const { return plain_; }
 
-    // Paints everything; [selectionFrom, selectionTo) of plainText() is highlighted.
+    // Paints what meets `visible` (everything when it is empty); [selectionFrom, selectionTo)
+    // of plainText() is highlighted.
     void paint(QPainter& painter, int selectionFrom = 0, int selectionTo = 0,
-               const QColor& selectionColor = {}) const;
+               const QColor& selectionColor = {}, const QRectF& visible = {}) const;
     // The text position nearest to `point`.
     int positionAt(const QPointF& point) const;
 
@@ -76,4 +87,6 @@ private:
     std::vector<Shape> shapes_;
     std::vector<Text> texts_;
     QString plain_;
+    // What goes before the first text when this layout follows another.
+    QString leadingJoiner_;
 };
