@@ -178,7 +178,7 @@ QJsonArray devMeetingMinuteTemplateRows() {
                     {"status", "active"}},
         QJsonObject{{"id", "4"},
                     {"name", "Archived board template"},
-                    {"content", "# Old"},
+                    {"content", escapedTemplate(QStringLiteral("# Old"))},
                     {"status", "inactive"}},
         retro,
     };
