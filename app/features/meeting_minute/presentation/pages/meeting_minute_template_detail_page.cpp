@@ -5,6 +5,7 @@
 #include "features/meeting_minute/presentation/widgets/use_template_bottom_bar.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/theme_controller.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -17,9 +18,13 @@ MeetingMinuteTemplateDetailPage::MeetingMinuteTemplateDetailPage(ProviderContain
       bar_(new UseTemplateBottomBar(container, entry.id, body_)) {
     setObjectName(QStringLiteral("meetingMinuteTemplateDetailPage"));
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, appColors(this).pageBg);
-    setPalette(palette);
+    const auto applyThemeColors = [this] {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, appColors(this).pageBg);
+        setPalette(palette);
+    };
+    applyThemeColors();
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this, applyThemeColors);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -9,6 +9,7 @@
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
 
 #include <QHBoxLayout>
@@ -20,12 +21,18 @@ MeetingMinuteTemplatePage::MeetingMinuteTemplatePage(ProviderContainer& containe
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, appColors(this).pageBg);
-    setPalette(palette);
+    applyThemeColors();
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            &MeetingMinuteTemplatePage::applyThemeColors);
     // Holds the pick while the page lives.
     container_.listen(selectedMeetingMinuteTemplateIdProvider, this, [] {});
     rebuild();
+}
+
+void MeetingMinuteTemplatePage::applyThemeColors() {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, appColors(this).pageBg);
+    setPalette(palette);
 }
 
 void MeetingMinuteTemplatePage::rebuild() {

@@ -24,6 +24,7 @@ protected:
 
 private:
     void rebuild();
+    void applyThemeColors();
 
     ProviderContainer& container_;
     QVBoxLayout* layout_;

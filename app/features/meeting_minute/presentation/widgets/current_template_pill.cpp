@@ -5,6 +5,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/theme_controller.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,9 +23,14 @@ CurrentTemplatePill::CurrentTemplatePill(bool fullWidth, QWidget* parent) : QWid
         QStringLiteral("assets/svgs/templates/current_template_check_icon.svg"), 20, 20));
     auto* label = new QLabel(AppLocalizations::orEnglish(this).meeting_minute_current_template());
     AppFonts::apply(*label, 14, QFont::DemiBold);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, appColors(this).brandText);
-    label->setPalette(palette);
+    const auto applyThemeColors = [this, label] {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, appColors(this).brandText);
+        label->setPalette(palette);
+        update();
+    };
+    applyThemeColors();
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this, applyThemeColors);
     row->addWidget(label);
     row->addStretch();
 }

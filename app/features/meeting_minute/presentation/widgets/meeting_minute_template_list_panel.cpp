@@ -31,6 +31,8 @@ MeetingMinuteTemplateListPanel::MeetingMinuteTemplateListPanel(ProviderContainer
     container_.listen(meetingMinuteTemplatesProvider, this, [this] { rebuild(); });
     container_.listen(effectiveSelectedMeetingMinuteTemplateIdProvider, this,
                       [this] { rebuild(); });
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            &MeetingMinuteTemplateListPanel::rebuild);
     rebuild();
 }
 
