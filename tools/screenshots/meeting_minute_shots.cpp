@@ -2,6 +2,9 @@
 
 #include "shot_settle.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include "core/session/app_keys.h"
 #include "dev_world.h"
 #include "features/meeting_minute/data/models/meeting_minute_template_model.h"
@@ -137,9 +140,12 @@ bool saveMeetingMinuteTemplateShots(QWidget& window, MyApp& app,
             settleFor(300);
         }
     }
-    templates.dispose();
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     app.localizations()->setLocale(AppLocale::english());
+    // The pages go before the container they read.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settleFor(200);
+    templates.dispose();
     return ok;
 }
 

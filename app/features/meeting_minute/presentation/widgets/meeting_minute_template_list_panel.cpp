@@ -42,6 +42,10 @@ QList<MeetingMinuteTemplateCard*> MeetingMinuteTemplateListPanel::cards() const 
 }
 
 void MeetingMinuteTemplateListPanel::rebuild() {
+    // A theme change can reach a page that outlived its session.
+    if (container_.isDisposed()) {
+        return;
+    }
     desktop_ = ScreenSizeUtil::isDesktopSize(this);
     // A card's own tap rebuilds the list: the old widgets go once that tap has returned.
     for (QWidget* old : {header_, body_}) {
