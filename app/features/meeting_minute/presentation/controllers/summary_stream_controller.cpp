@@ -450,10 +450,6 @@ void SummaryStreamController::dispose() {
     core_->stop();
 }
 
-bool SummaryStreamController::isDisposed() const {
-    return core_->disposed;
-}
-
 int SummaryStreamController::storedChunkCount() const {
     return static_cast<int>(core_->chunks.size());
 }

@@ -61,7 +61,7 @@ public:
     void stop();
     void dispose();
 
-    bool isDisposed() const;
+    // Chunks kept since the last reset.
     int storedChunkCount() const;
 
 private:
