@@ -12,7 +12,7 @@ packages=(
   qcoro-qt6-dev qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus dbus-x11
   libsqlite3-dev libsqlitecpp-dev libmpv-dev libpoppler-qt6-dev libpodofo-dev
   libquazip1-qt6-dev libpugixml-dev libqrencode-dev libexif-dev qt6-image-formats-plugins
-  libhunspell-dev hunspell-en-us libssl-dev
+  libhunspell-dev hunspell-en-us libssl-dev libmd4c-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-core fonts-myanmar fonts-noto-color-emoji
   at-spi2-core python3 python3-pyatspi python3-pil python3-xlib xdotool libsecret-tools

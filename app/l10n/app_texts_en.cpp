@@ -810,6 +810,9 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::report_failed_to_update_draft, "Failed to update draft"},
     {K::report_members_coming, "The member list comes with the members feature."},
     {K::report_pending_drafts, "Pending reports"},
+    {K::meeting_minute_template, "Template"},
+    {K::meeting_minute_use_template, "Use Template"},
+    {K::meeting_minute_current_template, "Current Template"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

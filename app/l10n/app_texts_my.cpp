@@ -801,6 +801,9 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::report_failed_to_update_draft, "မူကြမ်း ပြင်ဆင်၍ မရပါ"},
     {K::report_members_coming, "အဖွဲ့ဝင်စာရင်းကို အဖွဲ့ဝင်လုပ်ဆောင်ချက်နှင့်အတူ ရရှိပါမည်။"},
     {K::report_pending_drafts, "ဆိုင်းငံ့ထားသော အစီရင်ခံစာများ"},
+    {K::meeting_minute_template, "ပုံစံ"},
+    {K::meeting_minute_use_template, "ပုံစံကို သုံးမည်"},
+    {K::meeting_minute_current_template, "လက်ရှိ ပုံစံ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -22,6 +22,7 @@ void seedWorld(FakeBackend& backend) {
     seedTemplate(backend);
     seedStorage(backend);
     seedMeetingMinute(backend);
+    seedMeetingMinuteTemplates(backend);
     seedArchive(backend);
     seedCall(backend);
     seedChattingPolicy(backend);

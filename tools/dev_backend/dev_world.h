@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonArray>
+
 class FakeBackend;
 class QString;
 
@@ -19,6 +21,10 @@ void seedConversationMembers(FakeBackend& backend);
 void seedCore(FakeBackend& backend);
 void seedHeaders(FakeBackend& backend);
 void seedMeetingMinute(FakeBackend& backend);
+void seedMeetingMinuteTemplates(FakeBackend& backend);
+// The summary templates the dev backend lists, as the server sends them (all of them,
+// inactive ones included).
+QJsonArray devMeetingMinuteTemplateRows();
 void seedMember(FakeBackend& backend);
 void seedOrganization(FakeBackend& backend);
 void seedProfileCard(FakeBackend& backend);

@@ -12,6 +12,7 @@
 #include <QtMath>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -42,6 +43,8 @@ struct DevMinute {
     bool clockDuration = false;
     bool deleted = false;
     QStringList memberIds;
+    // A summary saved or edited through the API; replaces the seeded one.
+    std::optional<QString> summary;
 };
 
 // One second-long tone of `hertz` as 16-bit mono WAV, so the recordings actually play.
@@ -137,7 +140,8 @@ public:
         }
         const qint64 seconds = minute.segments * 754;
         const bool transcript = minute.segments > 0;
-        const bool summary = transcript && minute.id.toInt() % 2 == 0;
+        const bool summary =
+            minute.summary ? !minute.summary->isEmpty() : transcript && minute.id.toInt() % 2 == 0;
         const DevAccounts::User* creator = accounts_.user(minute.memberIds.value(0));
         return QJsonObject{
             {"id", minute.id},
@@ -154,9 +158,10 @@ public:
                                                        "Everyone agreed on the plan for next week.")
                                       : QString()},
             {"ai_summary",
-             summary ? QStringLiteral("%23%23 Summary\n\n- Decisions %26 owners agreed\n- Next "
-                                      "review in two weeks")
-                     : QString()},
+             minute.summary ? *minute.summary
+             : summary ? QStringLiteral("%23%23 Summary\n\n- Decisions %26 owners agreed\n- Next "
+                                        "review in two weeks")
+                       : QString()},
             {"has_transcript", transcript},
             {"has_summary", summary},
             {"has_recording", minute.segments > 0},
@@ -348,6 +353,36 @@ void seedMeetingMinute(FakeBackend& backend) {
             return FakeHttpReply::json(
                 200, QJsonObject{{"data", minutes->check(companyId, since.value_or(QDateTime()))}});
         });
+
+    // A generated summary saved, or a summary edited: the minute's detail carries it from then
+    // on (escaped as the server stores Markdown fields).
+    for (const QString& path : {QStringLiteral("/meeting-minutes/{id}/summary"),
+                                QStringLiteral("/meeting-minutes/{id}/summary/edit")}) {
+        backend.on("POST", path, [minutes, companyOf](const FakeHttpRequest& request) {
+            QString companyId;
+            if (auto refused = companyOf(request, &companyId)) {
+                return *refused;
+            }
+            DevMinute* minute = minutes->find(companyId, request.param("id"));
+            if (!minute || minute->deleted) {
+                return DevAccounts::error(404, QStringLiteral("Meeting minute not found."));
+            }
+            const QJsonValue summary = request.jsonObject().value(QLatin1String("summary"));
+            if (!summary.isString()) {
+                return DevAccounts::error(422, QStringLiteral("The summary field is required."),
+                                          QStringLiteral("summary"));
+            }
+            QString stored = summary.toString();
+            stored.replace(QLatin1Char('#'), QLatin1String("%23"));
+            stored.replace(QLatin1Char('&'), QLatin1String("%26"));
+            minute->summary = stored;
+            minute->updatedAt = QDateTime::currentDateTimeUtc();
+            printLine(QStringLiteral("MEETING MINUTE %1 summary saved (%2 chars)")
+                          .arg(minute->id)
+                          .arg(stored.size()));
+            return FakeHttpReply::json(200, QJsonObject{{"message", "Summary saved."}});
+        });
+    }
 
     backend.on("GET", QStringLiteral("/dev-recordings/{name}"), [](const FakeHttpRequest& request) {
         const int segment = request.param(QStringLiteral("name")).section('-', -1).left(1).toInt();

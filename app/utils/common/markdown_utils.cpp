@@ -25,6 +25,15 @@ QString withoutTrailingWhiteSpace(QString text) {
 
 QString MarkdownUtils::stripEnclosingCodeFence(const QString& text) {
     static const QRegularExpression openingFence(QStringLiteral("^```[^\\n`]*\\r?\\n"));
+    // Streamed summaries come through here on every chunk: most texts have no fence, so
+    // answer those without copying or matching.
+    qsizetype firstVisible = 0;
+    while (firstVisible < text.size() && text[firstVisible].isSpace()) {
+        ++firstVisible;
+    }
+    if (!QStringView(text).mid(firstVisible).startsWith(QLatin1String("```"))) {
+        return text;
+    }
     const QString t = withoutLeadingWhiteSpace(text);
     const QRegularExpressionMatch opening = openingFence.match(t);
     if (!opening.hasMatch()) {
