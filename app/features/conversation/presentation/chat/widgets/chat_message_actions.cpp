@@ -582,7 +582,7 @@ QWidget* ChatMessageActions::buildHeaderActions(const Conversation& conversation
         layout->addWidget(new PermissionGate(
             d->container_, QStringLiteral("invite_user"),
             [addButton, slug, external, d]() -> QWidget* {
-                return addButton(
+                QWidget* invite = addButton(
                     "headerInvite", "user-plus",
                     [d, slug, external] {
                         QCoro::Task<void> inviting = InviteMemberStepperSideSheet::show(
@@ -590,6 +590,10 @@ QWidget* ChatMessageActions::buildHeaderActions(const Conversation& conversation
                         Q_UNUSED(inviting);
                     },
                     nullptr);
+                invite->setAccessibleName(
+                    AppLocalizations::orEnglish(d->page()).invite_members_title());
+                invite->setToolTip(invite->accessibleName());
+                return invite;
             },
             {}, row));
     }
@@ -603,14 +607,17 @@ QWidget* ChatMessageActions::buildHeaderActions(const Conversation& conversation
             .isBaseChat = conversation.isBaseConversation,
             .isExternalEnabled = conversation.isExternalEnabled,
         };
-        layout->addWidget(addButton(
+        QWidget* more = addButton(
             "headerMore", "ellipsis-vertical",
             [d, args] {
                 QCoro::Task<void> showing =
                     GroupInfoSideSheet::show(d->page(), d->container_, args);
                 Q_UNUSED(showing);
             },
-            row));
+            row);
+        more->setAccessibleName(AppLocalizations::orEnglish(parent).group_info_title());
+        more->setToolTip(more->accessibleName());
+        layout->addWidget(more);
     }
     return row;
 }
