@@ -638,6 +638,69 @@ def department_added_on_the_chart(world):
                                 showing=False), "the new card on the chart", timeout=20)
 
 
+def report_written_and_sent(world):
+    """The Report tab opens "Daily Field Reports" with its reports. "Write your report..."
+    opens the editor; the written report is rewritten with "AI Generate" and sent with
+    "Send Now": it is listed on the page."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open a report conversation")
+    press(find(world, "page tab", "Report", timeout=20))
+    click(find(world, "list item", "Daily Field Reports", timeout=20))
+    find(world, "label", "Min Khant Ko", timeout=20)
+
+    world.step("write, rewrite and send a report")
+    click(find(world, "label", "Write your report...", timeout=20))
+    type_into(find(world, "text", "", timeout=10), "Forklift 2 repaired at Yard B")
+    press(find(world, "push button", "AI Generate"))
+    press(find(world, "push button", "Send Now", timeout=20))
+    wait_gone(world, "push button", "Send Now", timeout=20)
+    find(world, None, re.compile(r"Forklift 2 repaired"), timeout=20)
+
+
+def chatting_policy_saved(world):
+    """Open "Chatting Policy" from the company settings, choose the restricted policy and
+    save it: the change is confirmed."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the chatting policy through the company menu")
+    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
+    press(find(world, "push button", "Company Settings"))
+    press(find(world, "push button", "Chatting Policy"))
+
+    world.step("choose the restricted policy and save it")
+    press(find(world, "radio button", re.compile(r"^Restrict \(Upward Communication\)"),
+               timeout=20))
+    press(find(world, "push button", "Save Change"))
+    find(world, None, "Chatting Policy updated successfully", timeout=20)
+
+
+def member_invited_from_the_chat(world):
+    """In "General", "Invite Members" opens the invitation stepper: skip creating a role,
+    choose the "Staff" position, add an address and send: the invitation is confirmed."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the stepper from the chat's header")
+    open_conversation(world, "General")
+    press(find(world, "push button", "Invite Members", timeout=20))
+    press(find(world, "push button", "Skip", timeout=20))
+
+    world.step("choose a position, add an address and send")
+    type_into(find(world, "text", "Position", timeout=10), "Sta")
+    press(find(world, "menu item", re.compile(r"^Staff"), timeout=10))
+    type_into(find(world, "text", "Add email address"), "new.hire@example.com")
+    press(find(world, "push button", "Add email address"))
+    find(world, None, re.compile(r"new\.hire@example\.com"), timeout=10)
+    press(find(world, "push button", "Invite Sent"))
+    find(world, None, "Invite Sent Successfully!", timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -657,6 +720,9 @@ SCENARIOS = {
     "archived_chat_restored": (archived_chat_restored, {}),
     "chat_report_tabs_and_search": (chat_report_tabs_and_search, {}),
     "department_added_on_the_chart": (department_added_on_the_chart, {}),
+    "report_written_and_sent": (report_written_and_sent, {}),
+    "chatting_policy_saved": (chatting_policy_saved, {}),
+    "member_invited_from_the_chat": (member_invited_from_the_chat, {}),
 }
 
 if __name__ == "__main__":

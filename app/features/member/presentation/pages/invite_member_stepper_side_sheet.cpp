@@ -185,6 +185,7 @@ InviteMemberStepperSideSheet::InviteMemberStepperSideSheet(ProviderContainer& co
                       palette().color(QPalette::WindowText), this),
         [this] { close(); }, this);
     cross->setObjectName(QStringLiteral("inviteSheetClose"));
+    cross->setAccessibleName(AppLocalizations::orEnglish(this).close());
     header->addWidget(cross);
     outer->addLayout(header);
 
@@ -300,6 +301,8 @@ void InviteMemberStepperSideSheet::rebuildBody() {
     addButton_ = CommonButton::square(
         new CommonSvg(QStringLiteral("assets/svgs/plus_icon.svg"), 16, 16, Qt::white), {}, body_);
     addButton_->setObjectName(QStringLiteral("inviteAddEmail"));
+    // An icon alone: screen readers say what it adds.
+    addButton_->setAccessibleName(texts.add_email_address_hint());
     emailRow->addWidget(addButton_);
     bodyLayout_->addLayout(emailRow);
     chips_ = new InviteChipWrap(body_);
