@@ -102,7 +102,11 @@ QList<Company> sampleCompanies() {
                                    "view_company_setting",
                                    "view_roles",
                                    "create_roles",
-                                   "edit_roles"};
+                                   "edit_roles",
+                                   "invite_user",
+                                   "view_message_draft",
+                                   "create_message_draft",
+                                   "edit_message_draft"};
     Company golden;
     golden.id = QStringLiteral("c1");
     golden.name = QStringLiteral("Golden Lotus Trading");
