@@ -1,4 +1,6 @@
 #include "dev_accounts.h"
+
+#include "dev_files.h"
 #include "dev_world.h"
 
 #include "fake_backend.h"
@@ -101,22 +103,7 @@ QByteArray devCallRecordingWav() {
         const int hertz = i < rate ? 440 : 660;
         out << static_cast<qint16>(6000 * qSin(2 * M_PI * hertz * i / rate));
     }
-    QByteArray wav;
-    QDataStream header(&wav, QIODevice::WriteOnly);
-    header.setByteOrder(QDataStream::LittleEndian);
-    header.writeRawData("RIFF", 4);
-    header << static_cast<quint32>(36 + samples.size());
-    header.writeRawData("WAVEfmt ", 8);
-    header << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2)
-           << quint16(2) << quint16(16);
-    header.writeRawData("data", 4);
-    header << static_cast<quint32>(samples.size());
-    return wav + samples;
-}
-
-QString devCallHost(const FakeHttpRequest& request) {
-    const QByteArray value = request.header("Host");
-    return value.isEmpty() ? QStringLiteral("127.0.0.1") : QString::fromLatin1(value);
+    return devMonoWav(samples, rate);
 }
 
 QJsonObject devCallOk(const QJsonObject& data = {}) {
@@ -337,7 +324,8 @@ void seedCall(FakeBackend& backend) {
                                     {"status", "stored"},
                                     {"recording_started_at", at.addSecs(5).toString(Qt::ISODate)},
                                     {"recording_ended_at", at.addSecs(7).toString(Qt::ISODate)},
-                                    {"file_url", QStringLiteral("http://") + devCallHost(request) +
+                                    {"file_url", QStringLiteral("http://") +
+                                                     devRequestHost(request) +
                                                      QLatin1String(kDevCallRecordingPath)}},
                         QJsonObject{{"id", "dev-recording-2"},
                                     {"status", "processing"},

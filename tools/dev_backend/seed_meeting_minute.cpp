@@ -1,6 +1,8 @@
 #include "dev_accounts.h"
+
 #include "dev_chat_world.h"
 #include "dev_console.h"
+#include "dev_files.h"
 #include "dev_world.h"
 
 #include "fake_backend.h"
@@ -56,22 +58,7 @@ QByteArray minuteWav(int hertz) {
     for (int i = 0; i < rate; ++i) {
         out << static_cast<qint16>(8000 * qSin(2 * M_PI * hertz * i / rate));
     }
-    QByteArray wav;
-    QDataStream header(&wav, QIODevice::WriteOnly);
-    header.setByteOrder(QDataStream::LittleEndian);
-    header.writeRawData("RIFF", 4);
-    header << static_cast<quint32>(36 + samples.size());
-    header.writeRawData("WAVEfmt ", 8);
-    header << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2)
-           << quint16(2) << quint16(16);
-    header.writeRawData("data", 4);
-    header << static_cast<quint32>(samples.size());
-    return wav + samples;
-}
-
-QString minuteHost(const FakeHttpRequest& request) {
-    const QByteArray value = request.header("Host");
-    return value.isEmpty() ? QStringLiteral("127.0.0.1") : QString::fromLatin1(value);
+    return devMonoWav(samples, rate);
 }
 
 // Each company's minutes over six weeks around the day they were first asked for.
@@ -300,7 +287,7 @@ void seedMeetingMinute(FakeBackend& backend) {
                        return DevAccounts::error(404, QStringLiteral("Meeting minute not found."));
                    }
                    return FakeHttpReply::json(
-                       200, QJsonObject{{"data", minutes->json(*minute, minuteHost(request))}});
+                       200, QJsonObject{{"data", minutes->json(*minute, devRequestHost(request))}});
                });
 
     backend.on("GET", QStringLiteral("/meeting-minutes"),
@@ -325,7 +312,7 @@ void seedMeetingMinute(FakeBackend& backend) {
                    QJsonArray rows;
                    for (qsizetype i = (page - 1) * kMinutesPageSize;
                         i < qMin<qsizetype>(matching.size(), page * kMinutesPageSize); ++i) {
-                       rows.append(minutes->json(*matching[i], minuteHost(request)));
+                       rows.append(minutes->json(*matching[i], devRequestHost(request)));
                    }
                    return FakeHttpReply::json(
                        200, QJsonObject{{"data", rows},

@@ -1,6 +1,8 @@
 #include "dev_accounts.h"
+
 #include "dev_chat_world.h"
 #include "dev_console.h"
+#include "dev_files.h"
 #include "dev_world.h"
 
 #include "fake_backend.h"
@@ -132,11 +134,6 @@ QByteArray rosterPhoto(const QString& id) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-QString rosterHost(const FakeHttpRequest& request) {
-    const QByteArray value = request.header("Host");
-    return value.isEmpty() ? QStringLiteral("127.0.0.1") : QString::fromLatin1(value);
 }
 
 QString rosterTimeText(const QDateTime& time) {
@@ -376,7 +373,7 @@ void seedMemberAdministration(FakeBackend& backend, DevChatWorld& world,
             const int lastPage = std::max(1, (total + perPage - 1) / perPage);
             QJsonArray rows;
             for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i) {
-                rows.append(rosters->rowJson(*matching[i], companyId, rosterHost(request)));
+                rows.append(rosters->rowJson(*matching[i], companyId, devRequestHost(request)));
             }
             return FakeHttpReply::json(200,
                                        QJsonObject{{"data", rows},
@@ -561,7 +558,7 @@ void seedMember(FakeBackend& backend) {
                    QJsonArray rows;
                    for (const RosterEntry& entry : rosters->of(companyId)) {
                        if (DevRosters::listed(entry, status)) {
-                           rows.append(rosters->rowJson(entry, companyId, rosterHost(request)));
+                           rows.append(rosters->rowJson(entry, companyId, devRequestHost(request)));
                        }
                    }
                    return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
@@ -602,7 +599,7 @@ void seedMember(FakeBackend& backend) {
                    QJsonArray rows;
                    for (const RosterEntry& entry : rosters->of(companyId)) {
                        if (DevRosters::listed(entry, status) && entry.updatedAt > since) {
-                           rows.append(rosters->rowJson(entry, companyId, rosterHost(request)));
+                           rows.append(rosters->rowJson(entry, companyId, devRequestHost(request)));
                        }
                    }
                    return FakeHttpReply::json(200, QJsonObject{{"data", rows}});

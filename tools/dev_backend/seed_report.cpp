@@ -1,6 +1,8 @@
 #include "dev_accounts.h"
+
 #include "dev_chat_world.h"
 #include "dev_console.h"
+#include "dev_files.h"
 #include "dev_uploads.h"
 #include "dev_world.h"
 #include "fake_backend.h"
@@ -39,11 +41,6 @@ struct ReportDrafts {
     QHash<QString, QPointer<QTimer>> timers;
     int nextId = 1;
 };
-
-QString reportHost(const FakeHttpRequest& request) {
-    const QByteArray value = request.header("Host");
-    return value.isEmpty() ? QStringLiteral("127.0.0.1") : QString::fromLatin1(value);
-}
 
 // A deterministic rewrite that leaves tokens and date lines alone: each text line gets a
 // capital first letter and runs of blanks become one; "Reviewed." closes the report.
@@ -291,7 +288,7 @@ void seedReport(FakeBackend& backend) {
             readReportDraftFields(request, draft);
             drafts->byId.insert(draft.id, draft);
             if (!draft.scheduledAt.isEmpty()) {
-                scheduleReportDraft(backend, *drafts, draft, reportHost(request));
+                scheduleReportDraft(backend, *drafts, draft, devRequestHost(request));
             }
             printLine(QStringLiteral("REPORT draft %1 saved for %2").arg(draft.id, draft.slug));
             return FakeHttpReply::json(201,
@@ -307,7 +304,7 @@ void seedReport(FakeBackend& backend) {
             }
             readReportDraftFields(request, *found);
             if (!found->scheduledAt.isEmpty()) {
-                scheduleReportDraft(backend, *drafts, *found, reportHost(request));
+                scheduleReportDraft(backend, *drafts, *found, devRequestHost(request));
             }
             return FakeHttpReply::json(
                 200,
@@ -324,7 +321,7 @@ void seedReport(FakeBackend& backend) {
                 return DevAccounts::error(404, QStringLiteral("Draft not found."));
             }
             readReportDraftFields(request, *found);
-            sendReportDraft(backend, *drafts, id, reportHost(request));
+            sendReportDraft(backend, *drafts, id, devRequestHost(request));
             return FakeHttpReply::json(200, QJsonObject{{"message", "draft_sent_successfully"}});
         }));
 

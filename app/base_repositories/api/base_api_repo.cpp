@@ -34,6 +34,19 @@ void writeAllOrThrow(QFile& file, const QByteArray& bytes) {
     }
 }
 
+// Headers, extras, response type, timeout and status rule of a call onto its request.
+void applyCallOptions(HttpRequestOptions& request, HttpCallOptions options) {
+    for (const auto& [name, value] : options.headers) {
+        request.setHeader(name, value);
+    }
+    request.extra = std::move(options.extra);
+    if (options.responseType) {
+        request.responseType = *options.responseType;
+    }
+    request.receiveTimeoutMs = options.receiveTimeoutMs;
+    request.validateStatus = std::move(options.validateStatus);
+}
+
 } // namespace
 
 BaseAPIRepo::BaseAPIRepo(BaseAPIService& service) : service_(service) {
@@ -47,15 +60,7 @@ QCoro::Task<HttpResponse> BaseAPIRepo::get(QString path, QVariantMap queryParame
     request.method = "GET";
     request.path = std::move(path);
     request.queryParameters = std::move(queryParameters);
-    for (const auto& [name, value] : options.headers) {
-        request.setHeader(name, value);
-    }
-    request.extra = std::move(options.extra);
-    if (options.responseType) {
-        request.responseType = *options.responseType;
-    }
-    request.receiveTimeoutMs = options.receiveTimeoutMs;
-    request.validateStatus = std::move(options.validateStatus);
+    applyCallOptions(request, std::move(options));
     co_return co_await service_.client().fetch(std::move(request));
 }
 
@@ -77,15 +82,7 @@ QCoro::Task<HttpResponse> BaseAPIRepo::postWithOptions(QString path, HttpBody da
     request.method = "POST";
     request.path = std::move(path);
     request.body = std::move(data);
-    for (const auto& [name, value] : options.headers) {
-        request.setHeader(name, value);
-    }
-    request.extra = std::move(options.extra);
-    if (options.responseType) {
-        request.responseType = *options.responseType;
-    }
-    request.receiveTimeoutMs = options.receiveTimeoutMs;
-    request.validateStatus = std::move(options.validateStatus);
+    applyCallOptions(request, std::move(options));
     co_return co_await service_.client().fetch(std::move(request));
 }
 
