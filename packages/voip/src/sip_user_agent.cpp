@@ -182,6 +182,12 @@ void SipUserAgent::stop() {
     transactions_.clear();
     time_.cancel(refreshTimer_);
     registered_ = false;
+    const QList<SipCall*> open = calls_.values();
+    calls_.clear();
+    for (SipCall* call : open) {
+        call->disconnect(this);
+        call->deleteLater();
+    }
     transport_.close();
 }
 
@@ -264,6 +270,20 @@ bool SipUserAgent::retryWithCredentials(ClientTransaction& transaction,
     return true;
 }
 
+SipMessage SipUserAgent::ackForFailure(const SipMessage& invite, const SipMessage& response) {
+    // The ACK of a failed INVITE belongs to its transaction: same branch, same CSeq number.
+    SipMessage ack = SipMessage::request("ACK", invite.requestUri());
+    ack.addHeader("Via", invite.header("Via"));
+    ack.addHeader("Max-Forwards", "70");
+    for (const QByteArray& route : invite.headerValues("Route"))
+        ack.addHeader("Route", route);
+    ack.addHeader("From", invite.header("From"));
+    ack.addHeader("To", response.header("To"));
+    ack.addHeader("Call-ID", invite.header("Call-ID"));
+    ack.addHeader("CSeq", QByteArray::number(invite.cseq()) + " ACK");
+    return ack;
+}
+
 QByteArray SipUserAgent::authorizationFor(const SipDigestChallenge& challenge,
                                           const SipMessage& request) {
     const int nc = ++nonceCounts_[challenge.nonce];
@@ -292,11 +312,49 @@ void SipUserAgent::onMessage(const SipMessage& message) {
         transport_.send(reply);
         return;
     }
-    emit requestReceived(message);
+    const QByteArray callId = message.header("Call-ID");
+    if (SipCall* known = calls_.value(callId)) {
+        known->onRequest(message);
+        return;
+    }
+    if (message.method() == "INVITE" && sipHeaderParam(message.header("To"), "tag").isEmpty()) {
+        auto* incoming = new SipCall(*this, time_, SipCall::Direction::Incoming);
+        incoming->startIncoming(message);
+        adoptCall(incoming);
+        emit incomingCall(incoming);
+        return;
+    }
+    if (message.method() != "ACK")
+        transport_.send(message.makeResponse(481, "Call/Transaction Does Not Exist"));
+}
+
+void SipUserAgent::adoptCall(SipCall* call) {
+    call->setParent(this);
+    calls_.insert(call->id(), call);
+    connect(call, &SipCall::ended, this, [this, call] {
+        calls_.remove(call->id());
+        call->deleteLater();
+    });
+}
+
+SipCall* SipUserAgent::call(const QByteArray& target, const QByteArray& sdpOffer,
+                            const QList<SipHeader>& extraHeaders) {
+    if (!transport_.isConnected())
+        return nullptr;
+    auto* outgoing = new SipCall(*this, time_, SipCall::Direction::Outgoing);
+    outgoing->startOutgoing(target, sdpOffer, extraHeaders);
+    adoptCall(outgoing);
+    return outgoing;
+}
+
+bool SipUserAgent::sendStateless(const SipMessage& message) {
+    return transport_.send(message);
 }
 
 void SipUserAgent::onResponse(const SipMessage& response) {
     const QByteArray branch = sipHeaderParam(response.header("Via"), "branch");
+    if (response.cseqMethod() == "CANCEL")
+        return; // the INVITE's own answer tells how the cancel went
     auto it = transactions_.find(branch);
     if (it == transactions_.end() || it->request.cseqMethod() != response.cseqMethod()) {
         logLine(QStringLiteral("Stray response: ") + sipLogSummary(response));
@@ -304,10 +362,15 @@ void SipUserAgent::onResponse(const SipMessage& response) {
     }
     const int code = response.statusCode();
     if (code < 200) {
+        // A ringing INVITE may wait for its answer as long as the peer likes.
+        if (it->request.method() == "INVITE")
+            time_.cancel(it->timer);
         if (it->onProvisional)
             it->onProvisional(response);
         return;
     }
+    if (code >= 300 && it->request.method() == "INVITE")
+        transport_.send(ackForFailure(it->request, response));
     if (code == 401 || code == 407) {
         ClientTransaction transaction = std::move(*it);
         time_.cancel(transaction.timer);

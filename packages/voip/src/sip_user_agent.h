@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sip_call.h"
 #include "sip_digest.h"
 #include "sip_message.h"
 #include "sip_transport.h"
@@ -61,6 +62,15 @@ public:
     bool sendRequest(SipMessage request, ResponseHandler onFinal,
                      ResponseHandler onProvisional = {});
 
+    // Sends outside any client transaction (responses, ACK, CANCEL).
+    bool sendStateless(const SipMessage& message);
+
+    // Places a call: an INVITE with the offer and any extra headers. None when the line is down.
+    // The call belongs to the user agent and is deleted after its `ended`.
+    SipCall* call(const QByteArray& target, const QByteArray& sdpOffer,
+                  const QList<SipHeader>& extraHeaders = {});
+    QList<SipCall*> calls() const { return calls_.values(); }
+
     // Via, Max-Forwards and User-Agent for a new request of this user agent.
     void stampRequest(SipMessage& request);
     QByteArray contactUri() const;
@@ -70,8 +80,8 @@ public:
 signals:
     void registrationStateChanged(const QString& state, const QString& cause);
     void connectedChanged(bool connected);
-    // A request the registration part does not answer (INVITE, BYE, CANCEL, ACK, OPTIONS…).
-    void requestReceived(const SipMessage& request);
+    // A new call from a peer; it has been answered 180 Ringing.
+    void incomingCall(SipCall* call);
 
 private:
     struct ClientTransaction {
@@ -88,7 +98,9 @@ private:
     void setRegistration(const QString& state, const QString& cause);
     void onMessage(const SipMessage& message);
     void onResponse(const SipMessage& response);
+    void adoptCall(SipCall* call);
     bool retryWithCredentials(ClientTransaction& transaction, const SipMessage& response);
+    static SipMessage ackForFailure(const SipMessage& invite, const SipMessage& response);
     QByteArray authorizationFor(const SipDigestChallenge& challenge, const SipMessage& request);
     void armTransaction(const QByteArray& branch);
     void finishTransaction(const QByteArray& branch, const SipMessage& response);
@@ -109,6 +121,7 @@ private:
     bool unregistering_ = false;
     TimeSource::TimerId refreshTimer_ = 0;
     QHash<QByteArray, int> nonceCounts_;
+    QHash<QByteArray, SipCall*> calls_; // by Call-ID
     // The registrar's last challenge, answered up front by the refreshes.
     std::optional<SipDigestChallenge> registerChallenge_;
     bool registerChallengeByProxy_ = false;
