@@ -1,6 +1,7 @@
 #include "sip_message.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -86,13 +87,6 @@ QList<QByteArray> splitSipList(const QByteArray& value) {
     if (!last.isEmpty())
         parts.append(last);
     return parts;
-}
-
-void appendSipLine(QByteArray& out, QByteArrayView name, QByteArrayView value) {
-    out.append(name.data(), name.size());
-    out.append(": ", 2);
-    out.append(value.data(), value.size());
-    out.append("\r\n", 2);
 }
 
 } // namespace
@@ -199,22 +193,49 @@ QByteArray SipMessage::cseqMethod() const {
 }
 
 QByteArray SipMessage::toBytes() const {
-    QByteArray out;
-    out.reserve(256 + body_.size() + headers_.size() * 48);
+    // Sized once and filled by copies: appending piece by piece costs more than the parse.
+    const QByteArray status = QByteArray::number(statusCode_);
+    const QByteArray length = QByteArray::number(body_.size());
+    qsizetype total = isRequest() ? method_.size() + requestUri_.size() + 11
+                                  : status.size() + reasonPhrase_.size() + 11;
+    for (const auto& h : headers_) {
+        if (!sameSipName(h.name, kSipContentLengthName))
+            total += h.name.size() + h.value.size() + 4;
+    }
+    total += kSipContentLengthName.size() + length.size() + 4 + 2 + body_.size();
+
+    QByteArray out(total, Qt::Uninitialized);
+    char* cursor = out.data();
+    auto put = [&cursor](QByteArrayView piece) {
+        std::memcpy(cursor, piece.data(), piece.size());
+        cursor += piece.size();
+    };
     if (isRequest()) {
-        out.append(method_).append(' ').append(requestUri_).append(" SIP/2.0\r\n");
+        put(method_);
+        put(" ");
+        put(requestUri_);
+        put(" SIP/2.0\r\n");
     } else {
-        out.append("SIP/2.0 ").append(QByteArray::number(statusCode_)).append(' ');
-        out.append(reasonPhrase_).append("\r\n");
+        put("SIP/2.0 ");
+        put(status);
+        put(" ");
+        put(reasonPhrase_);
+        put("\r\n");
     }
     for (const auto& h : headers_) {
         if (sameSipName(h.name, kSipContentLengthName))
             continue;
-        appendSipLine(out, h.name, h.value);
+        put(h.name);
+        put(": ");
+        put(h.value);
+        put("\r\n");
     }
-    appendSipLine(out, "Content-Length", QByteArray::number(body_.size()));
-    out.append("\r\n");
-    out.append(body_);
+    put(kSipContentLengthName);
+    put(": ");
+    put(length);
+    put("\r\n\r\n");
+    put(body_);
+    Q_ASSERT(cursor == out.data() + out.size());
     return out;
 }
 
@@ -240,32 +261,28 @@ bool SipParseResult::answerable() const {
 
 SipParseResult parseSipMessage(const QByteArray& data) {
     SipParseResult result;
-    qsizetype headEnd = data.indexOf("\r\n\r\n");
-    qsizetype bodyStart = headEnd + 4;
-    if (headEnd < 0) {
-        headEnd = data.indexOf("\n\n");
-        bodyStart = headEnd + 2;
-    }
-    if (headEnd < 0) {
-        headEnd = data.size();
-        bodyStart = data.size();
-    }
-
     SipMessage message;
     message.headers_.reserve(16);
     qsizetype pos = 0;
+    qsizetype bodyStart = data.size();
     bool first = true;
+    // Lines up to the blank one that ends the headers.
     auto nextLine = [&](QByteArrayView& line) {
-        if (pos >= headEnd)
+        if (pos >= data.size())
             return false;
         qsizetype end = data.indexOf('\n', pos);
-        if (end < 0 || end > headEnd)
-            end = headEnd;
+        if (end < 0)
+            end = data.size();
         qsizetype stop = end;
         if (stop > pos && data.at(stop - 1) == '\r')
             --stop;
         line = QByteArrayView(data.constData() + pos, stop - pos);
         pos = end + 1;
+        if (line.isEmpty() && !first) {
+            bodyStart = std::min(pos, data.size());
+            pos = data.size();
+            return false;
+        }
         return true;
     };
 
@@ -275,14 +292,14 @@ SipParseResult parseSipMessage(const QByteArray& data) {
     auto flush = [&]() {
         if (pendingName.isEmpty())
             return;
-        if (isSipListHeader(pendingName)) {
+        if (isSipListHeader(pendingName) && pendingValue.contains(',')) {
             for (const auto& part : splitSipList(pendingValue))
                 message.headers_.append({pendingName, part});
         } else {
-            message.headers_.append({pendingName, pendingValue});
+            message.headers_.append({std::move(pendingName), std::move(pendingValue)});
         }
-        pendingName.clear();
-        pendingValue.clear();
+        pendingName = QByteArray();
+        pendingValue = QByteArray();
     };
 
     while (nextLine(line)) {
