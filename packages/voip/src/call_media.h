@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -58,6 +59,11 @@ public:
     virtual bool addTrack(const std::shared_ptr<MediaTrack>& track,
                           const MediaStreamPtr& stream) = 0;
     virtual bool removeTrack(const std::shared_ptr<MediaTrack>& track) = 0;
+    // The connection's statistics reports ("type", "kind", "packetsSent", …), or none with
+    // `error` when they cannot be read.
+    using StatsDone =
+        std::function<void(std::optional<QList<QVariantMap>> reports, const QString& error)>;
+    virtual void getStats(StatsDone done) = 0;
     // Releases the devices and the connection; nothing is reported afterwards.
     virtual void close() = 0;
 

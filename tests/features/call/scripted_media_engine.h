@@ -73,6 +73,14 @@ public:
         return senders.removeAll(track) > 0;
     }
 
+    void getStats(StatsDone done) override {
+        if (stats)
+            done(*stats, {});
+        else
+            done(std::nullopt, QStringLiteral("no statistics"));
+    }
+
+    std::optional<QList<QVariantMap>> stats;
     bool cameraWorks = true;
     MediaStreamPtr camera;
     QList<std::shared_ptr<MediaTrack>> senders;

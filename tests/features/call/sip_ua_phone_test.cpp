@@ -403,6 +403,18 @@ TEST(SipUaPhoneTest, VideoUpgradeWaitsForABusyNegotiationThenGivesUp) {
         },
         5000));
 
+    // Five seconds after the answer the video packets are counted, audio left out.
+    media->stats = QList<QVariantMap>{
+        {{"type", "outbound-rtp"}, {"kind", "video"}, {"packetsSent", 120}},
+        {{"type", "outbound-rtp"}, {"kind", "audio"}, {"packetsSent", 999}},
+        {{"type", "inbound-rtp"}, {"mediaType", "video"}, {"packetsReceived", 80}},
+        {{"type", "inbound-rtp"}, {"kind", "video"}, {"packetsReceived", 5}},
+        {{"type", "candidate-pair"}, {"kind", "video"}, {"packetsSent", 7}},
+    };
+    h.time.advance(SipUaPhone::videoStatsDelayMs);
+    EXPECT_TRUE(h.logged(QStringLiteral("Call ") + id +
+                         QStringLiteral(" video packets — sent 120, received 85")));
+
     media->cameraWorks = false;
     TaskResult<bool> noCamera(h.phone->addVideo(id));
     ASSERT_TRUE(noCamera.isDone());

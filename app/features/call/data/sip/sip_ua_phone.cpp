@@ -377,6 +377,7 @@ QCoro::Task<bool> SipUaPhone::addVideo(QString callId) {
                     QStringLiteral(" video re-INVITE answered — streams ") + sdpStreamSummary(sdp) +
                     QStringLiteral(", video codecs ") + sdpCodecSummary(sdp));
                 media->applyAnswer(answer, [](bool, const QString&) {});
+                logVideoStats(callId);
             });
         if (accepted) {
             log(prefix + QStringLiteral(" video re-INVITE sent (try ") + QString::number(attempt) +
@@ -482,7 +483,41 @@ void SipUaPhone::onPeerReinvite(const QString& id, const QByteArray& offer) {
                             }
                             call->answerReinvite(*answer);
                             log(QStringLiteral("Re-INVITE answered: true"));
+                            if (!callOrder_.isEmpty())
+                                logVideoStats(callOrder_.last());
                         });
+}
+
+void SipUaPhone::logVideoStats(const QString& id) {
+    time_.singleShot(videoStatsDelayMs, this, [this, id] {
+        auto it = activeCalls_.find(id);
+        if (it == activeCalls_.end() || !it->second.media)
+            return;
+        it->second.media->getStats([this, id](std::optional<QList<QVariantMap>> reports,
+                                              const QString&) {
+            const QString prefix = QStringLiteral("Call ") + id;
+            if (!reports) {
+                log(prefix + QStringLiteral(" video stats unreadable"));
+                return;
+            }
+            qint64 sent = 0;
+            qint64 received = 0;
+            for (const QVariantMap& report : *reports) {
+                const bool video =
+                    report.value(QStringLiteral("kind")).toString() == QLatin1String("video") ||
+                    report.value(QStringLiteral("mediaType")).toString() == QLatin1String("video");
+                if (!video)
+                    continue;
+                const QString type = report.value(QStringLiteral("type")).toString();
+                if (type == QLatin1String("outbound-rtp"))
+                    sent += report.value(QStringLiteral("packetsSent")).toLongLong();
+                else if (type == QLatin1String("inbound-rtp"))
+                    received += report.value(QStringLiteral("packetsReceived")).toLongLong();
+            }
+            log(prefix + QStringLiteral(" video packets — sent ") + QString::number(sent) +
+                QStringLiteral(", received ") + QString::number(received));
+        });
+    });
 }
 
 QString SipUaPhone::details(const QString& id, const SipCallEnd& end) {

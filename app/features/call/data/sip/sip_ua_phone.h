@@ -39,6 +39,8 @@ public:
     // A busy negotiation is asked again this often before the video upgrade gives up.
     static constexpr int videoReinviteAttempts = 6;
     static constexpr std::int64_t videoReinviteRetryMs = 500;
+    // The video statistics are read this long after a renegotiation.
+    static constexpr std::int64_t videoStatsDelayMs = 5000;
 
     // The ICE servers the user agent was started with, one per URL.
     const QList<MediaIceServer>& iceServers() const { return iceServers_; }
@@ -61,6 +63,7 @@ private:
     void onRemoteStream(const QString& id, const MediaStreamPtr& stream);
     void emitStream(const QString& id, const MediaStreamPtr& stream, bool isLocal);
     void logRemoteMedia(const QString& id);
+    void logVideoStats(const QString& id);
     QString details(const QString& id, const SipCallEnd& end);
     void emitEvent(const SipCallEvent& event);
     void log(const QString& line) const;
