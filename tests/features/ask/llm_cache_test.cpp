@@ -95,7 +95,7 @@ TEST_F(LlmCacheTest, PruneKeepsTheNewestFiveHundred) {
     };
     for (const Case c : {Case{501, 1}, Case{500, 0}, Case{3, 0}}) {
         SCOPED_TRACE(c.rows);
-        awaitVoid(messages().deleteAll().then([](int) {}));
+        await(messages().deleteAll());
         seedMessages("s1", c.rows);
         seedMessages("other", 2);
         EXPECT_EQ(await(messages().pruneSessionBeyond("s1")), c.deleted);
@@ -186,7 +186,7 @@ TEST_F(LlmCacheTest, RecordsNameTheMissingColumnAndReadPrefixedRows) {
     CachedLlmSessionsCompanion partial = llmSessionRow("s1", "openai", 1);
     partial.title.reset();
     EXPECT_EQ(partial.missingForInsert(), QString("title"));
-    EXPECT_THROW(awaitVoid(sessions().upsertAll({partial})), std::invalid_argument);
+    EXPECT_THROW(partial.checkInsert(), std::invalid_argument);
     CachedLlmMessagesCompanion noCachedAt = llmMessageRow("m1", "s1", 1);
     noCachedAt.cachedAt.reset();
     EXPECT_EQ(noCachedAt.missingForInsert(), QString("cachedAt"));
