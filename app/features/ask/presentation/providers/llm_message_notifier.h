@@ -116,7 +116,6 @@ private:
     void flushRevealNow();
 
     const ChatMessage* streamingMessage() const;
-    MessageList withoutThinking() const;
     QList<TypingIndicator> indicatorsWithoutThinking() const;
 
     std::shared_ptr<LlmRepository> repository_;
