@@ -351,7 +351,7 @@ void seedLlmChat(FakeBackend& backend) {
                     latest = latest.isValid() ? std::max(latest, s.updatedAt) : s.updatedAt;
                 }
                 return FakeHttpReply::json(200,
-                                           llmDevCheck(latest, r.query.queryItemValue("since")));
+                                           llmDevCheck(latest, r.query.queryItemValue("since", QUrl::FullyDecoded)));
             }
             const LlmDevSession* s = world->find(userId, id);
             if (!s || s->deleted) {
@@ -383,7 +383,7 @@ void seedLlmChat(FakeBackend& backend) {
             for (const LlmDevMessage& m : s->messages) {
                 latest = latest.isValid() ? std::max(latest, m.updatedAt) : m.updatedAt;
             }
-            return FakeHttpReply::json(200, llmDevCheck(latest, r.query.queryItemValue("since")));
+            return FakeHttpReply::json(200, llmDevCheck(latest, r.query.queryItemValue("since", QUrl::FullyDecoded)));
         });
 
     backend.on(
@@ -398,7 +398,7 @@ void seedLlmChat(FakeBackend& backend) {
                 return FakeHttpReply::json(404, QJsonObject{{"message", "Session not found."}});
             }
             const QDateTime since =
-                QDateTime::fromString(r.query.queryItemValue("since"), Qt::ISODateWithMs);
+                QDateTime::fromString(r.query.queryItemValue("since", QUrl::FullyDecoded), Qt::ISODateWithMs);
             QList<LlmDevMessage> changed;
             for (const LlmDevMessage& m : s->messages) {
                 if (!since.isValid() || m.updatedAt > since) {

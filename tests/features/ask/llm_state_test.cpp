@@ -179,7 +179,7 @@ TEST_F(LlmStateTest, DeltaPagesWriteAndPurge) {
     answer("GET", "/llm/chat-histories/s1/check", QJsonObject{{"need_to_sync", true}});
     QStringList sinces;
     h.backend.on("GET", "/llm/chat-histories/s1/sync", [&sinces](const FakeHttpRequest& r) {
-        const QString since = r.query.queryItemValue("since");
+        const QString since = r.query.queryItemValue("since", QUrl::FullyDecoded);
         sinces << since;
         if (since == "c2") {
             return FakeHttpReply::json(200,
