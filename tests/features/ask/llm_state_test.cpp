@@ -196,6 +196,8 @@ TEST_F(LlmStateTest, DeltaPagesWriteAndPurge) {
     });
     LlmMessageNotifier& n = newChat();
     load(n);
+    // The cached rows are painted first; the catch-up follows.
+    ASSERT_TRUE(until([&] { return n.state().messages.size() == 3; }));
     EXPECT_EQ(sinces, QStringList({"2024-03-01T09:02:00.000Z", "c2"}));
     EXPECT_EQ(llmStateIds(n.state().messages), QStringList({"m2", "m3", "m4"}));
     EXPECT_EQ(cachedIds(), QStringList({"m2", "m3", "m4"}));
@@ -224,6 +226,7 @@ TEST_F(LlmStateTest, AFaultyCursorStopsTheDeltaLoop) {
         DevLogCapture log;
         LlmMessageNotifier& n = newChat();
         load(n);
+        ASSERT_TRUE(until([&] { return log.lines.contains("LlmMessageNotifier: " + c.line); }));
         EXPECT_EQ(requests("/llm/chat-histories/s1/sync") - before, 1);
         EXPECT_TRUE(log.lines.contains("LlmMessageNotifier: " + c.line));
         EXPECT_EQ(llmStateIds(n.state().messages), QStringList{"m1"});
@@ -311,10 +314,11 @@ TEST_F(LlmStateTest, HowACompletionSettlesTheAnswer) {
         if (!c.shownRightAfterDone.isEmpty()) {
             ASSERT_TRUE(until([&] { return lastMessage().content == c.shownRightAfterDone; }));
         }
-        for (int i = 0; i < 20 && n.state().isSending; ++i) {
+        // Ticks while the completion arrives and the rest types out.
+        ASSERT_TRUE(until([&] {
             ticks(1);
-            drainEvents();
-        }
+            return !n.state().isSending;
+        }));
         EXPECT_FALSE(n.state().isSending);
         EXPECT_EQ(lastMessage().content, c.finalText);
         EXPECT_EQ(lastMessage().id, "a1");
