@@ -28,6 +28,7 @@ void seedWorld(FakeBackend& backend) {
     seedChattingPolicy(backend);
     seedVoiceAi(backend);
     seedAsk(backend);
+    seedLlmChat(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

@@ -13,6 +13,7 @@ void seedAiApi(FakeBackend& backend);
 void seedArchive(FakeBackend& backend);
 void seedChattingPolicy(FakeBackend& backend);
 void seedAsk(FakeBackend& backend);
+void seedLlmChat(FakeBackend& backend);
 void seedAuth(FakeBackend& backend);
 void seedCall(FakeBackend& backend);
 void seedCompany(FakeBackend& backend);

@@ -3,8 +3,8 @@
 #include "base_repositories/local_persistence/app_database.h"
 #include "core/network/session_links.h"
 #include "features/ai_mention/data/db/cached_mentionable_keywords_dao.h"
-#include "features/ask/data/db/cached_llm_messages_dao.h"
-#include "features/ask/data/db/cached_llm_sessions_dao.h"
+#include "features/ask/data/datasources/llm_local_data_source.h"
+#include "features/ask/presentation/providers/ask_providers.h"
 #include "features/attachment/domain/repositories/attachment_download_queue.h"
 #include "features/attachment/domain/repositories/downloaded_attachment_repository.h"
 #include "features/attachment/presentation/providers/attachment_providers.h"
@@ -76,12 +76,8 @@ const Provider<LocalDataStores> localDataStoresProvider(
         auto members = ref.watch(memberLocalDataSourceProvider);
         stores.memberCacheClear = [members] { return members->clearAll(); };
 
-        stores.llmCacheClear = [database]() -> QCoro::Task<void> {
-            QCoro::Task<int> sessions = database->cachedLlmSessionsDao().deleteAll();
-            co_await sessions;
-            QCoro::Task<int> llmMessages = database->cachedLlmMessagesDao().deleteAll();
-            co_await llmMessages;
-        };
+        auto llmCache = ref.watch(ask::llmLocalDataSourceProvider);
+        stores.llmCacheClear = [llmCache] { return llmCache->clearAll(); };
         stores.collectionCacheClear = deleteAllRows(database, &AppDatabase::cachedCollectionsDao);
         stores.noteCacheClear = deleteAllRows(database, &AppDatabase::cachedNotesDao);
         // Rows and every company's check cursor.

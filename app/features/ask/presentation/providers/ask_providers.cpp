@@ -2,12 +2,15 @@
 
 #include "base_repositories/api/base_api_service.h"
 #include "base_repositories/local_persistence/app_database.h"
+#include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ask/data/datasources/ask_message_local_data_source.h"
 #include "features/ask/data/datasources/chat_remote_data_source.h"
 #include "features/ask/data/datasources/cleanup_remote_data_source.h"
+#include "features/ask/data/datasources/llm_local_data_source.h"
 #include "features/ask/data/datasources/message_remote_data_source.h"
 #include "features/ask/data/repositories/chat_repository_impl.h"
 #include "features/ask/data/repositories/cleanup_repository_impl.h"
+#include "features/ask/data/repositories/llm_repository_impl.h"
 #include "features/ask/data/repositories/message_repository_impl.h"
 #include "features/ask/domain/usecases/clear_messages_now_use_case.h"
 #include "features/ask/domain/usecases/create_conversation_use_case.h"
@@ -158,5 +161,23 @@ const Provider<std::shared_ptr<SetRetentionUseCase>> setRetentionUseCaseProvider
         return std::make_shared<SetRetentionUseCase>(ref.watch(cleanupRepositoryProvider));
     },
     {.name = "askSetRetentionUseCase"});
+
+const Provider<std::shared_ptr<LlmLocalDataSource>> llmLocalDataSourceProvider(
+    [](Ref& ref) {
+        const std::shared_ptr<AppDatabase> db = ref.watch(appDatabaseProvider);
+        // The source holds the tables' access objects; the database outlives it with this.
+        return std::shared_ptr<LlmLocalDataSource>(
+            new LlmLocalDataSource(db->cachedLlmSessionsDao(), db->cachedLlmMessagesDao()),
+            [db](LlmLocalDataSource* source) { delete source; });
+    },
+    {.name = "llmLocalDataSource"});
+
+const Provider<std::shared_ptr<LlmRepository>> llmRepositoryProvider(
+    [](Ref& ref) -> std::shared_ptr<LlmRepository> {
+        return std::make_shared<LlmRepositoryImpl>(ref.watch(aiApiServiceProvider),
+                                                   ref.watch(llmLocalDataSourceProvider),
+                                                   ref.timeSource());
+    },
+    {.name = "llmRepository"});
 
 } // namespace ask

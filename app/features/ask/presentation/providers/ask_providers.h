@@ -22,6 +22,8 @@ class ClearMessagesNowUseCase;
 class CreateConversationUseCase;
 class GetConversationsUseCase;
 class GetMessagesUseCase;
+class LlmLocalDataSource;
+class LlmRepository;
 class MessageNotifier;
 class MessageRemoteDataSource;
 class MessageRepository;
@@ -70,5 +72,9 @@ extern const Provider<std::shared_ptr<CleanupRemoteDataSource>> cleanupRemoteDat
 extern const Provider<std::shared_ptr<CleanupRepository>> cleanupRepositoryProvider;
 extern const Provider<std::shared_ptr<ClearMessagesNowUseCase>> clearMessagesNowUseCaseProvider;
 extern const Provider<std::shared_ptr<SetRetentionUseCase>> setRetentionUseCaseProvider;
+
+// The personal AI chats' cache and repository, kept for the provider container's life.
+extern const Provider<std::shared_ptr<LlmLocalDataSource>> llmLocalDataSourceProvider;
+extern const Provider<std::shared_ptr<LlmRepository>> llmRepositoryProvider;
 
 } // namespace ask

@@ -1,17 +1,6 @@
 #pragma once
 
-#include <QDateTime>
+#include "features/ask/domain/entities/llm_check_result.h"
 
-#include <optional>
-
-// The server's answer to "did this core memory list change since the cursor?".
-struct CoreMemoryCheckResult {
-    std::optional<QDateTime> latestUpdatedAt;
-    bool reset = false;
-    std::optional<bool> needToSync;
-
-    // reset, then needToSync, then the newest change against the cursor.
-    bool hasChangesSince(const std::optional<QDateTime>& cursor) const;
-
-    bool operator==(const CoreMemoryCheckResult&) const = default;
-};
+// The core memories' check reply follows the same rule as the personal AI chats'.
+using CoreMemoryCheckResult = LlmCheckResult;

@@ -1,6 +1,6 @@
-#include "features/conversation/domain/entities/core_memory_check_result.h"
+#include "features/ask/domain/entities/llm_check_result.h"
 
-bool CoreMemoryCheckResult::hasChangesSince(const std::optional<QDateTime>& cursor) const {
+bool LlmCheckResult::hasChangesSince(const std::optional<QDateTime>& cursor) const {
     if (reset) {
         return true;
     }

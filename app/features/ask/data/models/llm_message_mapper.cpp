@@ -1,0 +1,64 @@
+#include "features/ask/data/models/llm_message_mapper.h"
+
+#include "features/ai_api/domain/entities/ai_json_readers.h"
+#include "features/attachment/data/models/attachment_model.h"
+
+#include <QJsonArray>
+
+namespace ask {
+
+namespace {
+
+const QString kLlmUserRole = QStringLiteral("user");
+
+} // namespace
+
+QJsonObject LlmMessageMapper::attachmentToJson(const Attachment& attachment) {
+    QJsonObject json = AttachmentModel(attachment).toJson();
+    // The purge time stays in the zone it is held in.
+    json.insert(QStringLiteral("purged_at"),
+                attachment.purgedAt ? QJsonValue(attachment.purgedAt->toString(Qt::ISODateWithMs))
+                                    : QJsonValue(QJsonValue::Null));
+    return json;
+}
+
+QJsonObject LlmMessageMapper::toJson(const ChatMessage& message) {
+    QJsonArray attachments;
+    for (const Attachment& attachment : message.attachments) {
+        attachments.append(attachmentToJson(attachment));
+    }
+    QJsonObject json;
+    json.insert(QStringLiteral("id"), message.id);
+    json.insert(QStringLiteral("session_id"), message.conversationId);
+    json.insert(QStringLiteral("role"), message.isMe ? kLlmUserRole : QStringLiteral("assistant"));
+    json.insert(QStringLiteral("content"), message.content);
+    json.insert(QStringLiteral("attachments"), attachments);
+    json.insert(QStringLiteral("created_at"),
+                message.timestamp.toUTC().toString(Qt::ISODateWithMs));
+    return json;
+}
+
+ChatMessage LlmMessageMapper::toChatMessage(const QJsonObject& json,
+                                            const std::optional<QString>& fallbackSessionId) {
+    const bool mine =
+        ai_json::textOr(json, QStringLiteral("role"), QStringLiteral("assistant")) == kLlmUserRole;
+    ChatMessage message;
+    message.id = ai_json::textOr(json, QStringLiteral("id"));
+    message.conversationId = ai_json::optionalText(json, QStringLiteral("session_id"))
+                                 .value_or(fallbackSessionId.value_or(QString()));
+    message.senderId = mine ? QStringLiteral("current_user") : QStringLiteral("assistant");
+    message.senderName = mine ? QStringLiteral("You") : QStringLiteral("AI Assistant");
+    message.content = ai_json::textOr(json, QStringLiteral("content"));
+    message.type = MessageType::text;
+    message.timestamp = ai_json::optionalInstant(json, QStringLiteral("created_at"))
+                            .value_or(QDateTime::currentDateTime());
+    message.status = MessageStatus::read;
+    message.isMe = mine;
+    for (const AttachmentModel& attachment :
+         AttachmentModel::listFromJson(json.value(QStringLiteral("attachments")))) {
+        message.attachments.append(attachment);
+    }
+    return message;
+}
+
+} // namespace ask

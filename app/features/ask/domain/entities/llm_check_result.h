@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <optional>
+
+// The server's answer to "did this list change since the cursor?". The personal AI chats
+// and the core memories read their check replies into this one record.
+struct LlmCheckResult {
+    std::optional<QDateTime> latestUpdatedAt;
+    bool reset = false;
+    std::optional<bool> needToSync;
+
+    // reset, then needToSync, then the newest change strictly after the cursor.
+    bool hasChangesSince(const std::optional<QDateTime>& cursor) const;
+
+    bool operator==(const LlmCheckResult&) const = default;
+};
