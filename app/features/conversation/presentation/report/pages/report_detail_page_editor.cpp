@@ -169,6 +169,17 @@ ReportDetailPage::State::sendMessageWithMedia(QString body, MessageType type,
     co_return !container->read(messageListProvider(slug)).state().error.has_value();
 }
 
+bool ReportDetailPage::State::settleDraftCall(const QString& slug,
+                                              const std::optional<QString>& failure,
+                                              const QString& fallback) {
+    if (!failure) {
+        container_.invalidate(messageDraftListProvider(slug));
+        return true;
+    }
+    AppToast::show(failure->isEmpty() ? fallback : *failure, AppToast::Options{.isError = true});
+    return false;
+}
+
 QCoro::Task<std::optional<bool>>
 ReportDetailPage::State::saveDraftApi(QString body, std::optional<QStringList> uploadIds,
                                       std::optional<QString> replyToId,
@@ -184,16 +195,9 @@ ReportDetailPage::State::saveDraftApi(QString body, std::optional<QStringList> u
     if (!alive) {
         co_return result.isSuccess();
     }
-    if (result.isSuccess()) {
-        container->invalidate(messageDraftListProvider(slug));
-        co_return true;
-    }
-    const QString message = result.failure()->message;
-    AppToast::show(message.isEmpty()
-                       ? AppLocalizations::orEnglish(&page_).report_failed_to_save_draft()
-                       : message,
-                   AppToast::Options{.isError = true});
-    co_return false;
+    co_return settleDraftCall(
+        slug, result.failure() ? std::optional(result.failure()->message) : std::nullopt,
+        AppLocalizations::orEnglish(&page_).report_failed_to_save_draft());
 }
 
 QCoro::Task<std::optional<bool>> ReportDetailPage::State::updateDraftApi(
@@ -210,16 +214,9 @@ QCoro::Task<std::optional<bool>> ReportDetailPage::State::updateDraftApi(
     if (!alive) {
         co_return result.isSuccess();
     }
-    if (result.isSuccess()) {
-        container->invalidate(messageDraftListProvider(slug));
-        co_return true;
-    }
-    const QString message = result.failure()->message;
-    AppToast::show(message.isEmpty()
-                       ? AppLocalizations::orEnglish(&page_).report_failed_to_update_draft()
-                       : message,
-                   AppToast::Options{.isError = true});
-    co_return false;
+    co_return settleDraftCall(
+        slug, result.failure() ? std::optional(result.failure()->message) : std::nullopt,
+        AppLocalizations::orEnglish(&page_).report_failed_to_update_draft());
 }
 
 QCoro::Task<std::optional<bool>> ReportDetailPage::State::sendDraftApi(
@@ -236,18 +233,14 @@ QCoro::Task<std::optional<bool>> ReportDetailPage::State::sendDraftApi(
     if (!alive) {
         co_return result.isSuccess();
     }
-    if (result.isSuccess()) {
-        container->invalidate(messageDraftListProvider(slug));
-        // The sent (or now scheduled) report shows after a reload.
-        MessageNotifier& notifier = container->read(messageListProvider(slug)).notifier();
-        QCoro::Task<void> loading = notifier.loadMessages();
-        co_await loading;
-        co_return true;
+    if (!settleDraftCall(slug,
+                         result.failure() ? std::optional(result.failure()->message) : std::nullopt,
+                         AppLocalizations::orEnglish(&page_).report_failed_to_update_draft())) {
+        co_return false;
     }
-    const QString message = result.failure()->message;
-    AppToast::show(message.isEmpty()
-                       ? AppLocalizations::orEnglish(&page_).report_failed_to_update_draft()
-                       : message,
-                   AppToast::Options{.isError = true});
-    co_return false;
+    // The sent (or now scheduled) report shows after a reload.
+    MessageNotifier& notifier = container->read(messageListProvider(slug)).notifier();
+    QCoro::Task<void> loading = notifier.loadMessages();
+    co_await loading;
+    co_return true;
 }

@@ -139,6 +139,10 @@ public:
     void showEditMessageSideSheet(const ChatMessage& report);
     QCoro::Task<std::optional<bool>> sendMessageWithMedia(QString body, MessageType type,
                                                           std::optional<QStringList> uploadIds);
+    // After a draft call: a success reads the pending list again, a failure is toasted with
+    // its message, else `fallback`. True for a success.
+    bool settleDraftCall(const QString& slug, const std::optional<QString>& failure,
+                         const QString& fallback);
     QCoro::Task<std::optional<bool>> saveDraftApi(QString body,
                                                   std::optional<QStringList> uploadIds,
                                                   std::optional<QString> replyToId,
