@@ -763,6 +763,14 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::voice_access_services, "အသံ API ဝန်ဆောင်မှုများ -"},
     {K::voice_failed_to_save_key, "API ကီးကို သိမ်းဆည်း၍ မရပါ"},
     {K::refresh, "ပြန်လည်စတင်မည်"},
+    {K::composer_max_images, "ပုံ အများဆုံး %1 ပုံသာ ခွင့်ပြုသည်"},
+    {K::composer_max_files, "ဖိုင် အများဆုံး %1 ဖိုင်သာ ခွင့်ပြုသည်"},
+    {K::composer_file_too_large, "ဖိုင် အရွယ်အစား ကြီးလွန်းသည် (အများဆုံး %1): %2"},
+    {K::composer_unsupported_file_type, "ပံ့ပိုးမထားသော ဖိုင်အမျိုးအစား: %1"},
+    {K::composer_upload_limit, "ကန့်သတ်ချက်ကြောင့် ဖိုင် %1 ဖိုင်ထက် ပို၍ တင်၍ မရပါ။"},
+    {K::composer_no_files_uploaded, "အောင်မြင်စွာ တင်ပြီးသော ဖိုင် မရှိပါ"},
+    {K::composer_pick_file_failed_prefix, "ဖိုင် ရွေး၍ မရပါ: "},
+    {K::composer_sticker_failed, "စတစ်ကာ ပူးတွဲ၍ မရပါ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

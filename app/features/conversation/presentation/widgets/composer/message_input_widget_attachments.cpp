@@ -1,0 +1,351 @@
+// How files enter the composer, the checks against its policy and the hand-over of a
+// message with uploads.
+#include "features/conversation/presentation/widgets/composer/message_input_widget.h"
+
+// The actions header (for the send record) includes the bubble's, whose inline accessors
+// need these full types.
+#include "common_widget/buttons/copy_action_button.h"
+#include "common_widget/delta_content/delta_content.h"
+#include "core/audio/audio_recorder_state.h"
+#include "core/logging/dev_log.h"
+#include "features/attachment/domain/entities/uploaded_file.h"
+#include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
+#include "features/conversation/presentation/providers/audio_recorder_notifier.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/file_upload/presentation/notifiers/attachment_upload_notifier.h"
+#include "features/file_upload/presentation/providers/file_upload_providers.h"
+#include "l10n/app_localizations.h"
+#include "shared/data_directories.h"
+#include "shared/toast/app_toast.h"
+#include "utils/image/clipboard_image_util.h"
+#include "utils/image/image_downscale_util.h"
+
+#include "framework/state/provider_container.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace {
+
+// The last path segment.
+QString composerDisplayName(const QString& path) {
+    return path.section(QLatin1Char('/'), -1);
+}
+
+// After the last ".", lower-cased; empty without one.
+QString composerExtensionOf(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
+}
+
+QString composerJoinedNames(const QStringList& names) {
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+AttachmentUploadNotifier& MessageInputWidget::uploadList() const {
+    const ComposerKey key = composerKey();
+    return container_.read(
+        attachmentUploadNotifierProvider(AttachmentUploadKey{key.scope, key.slug}));
+}
+
+std::optional<QJsonObject> MessageInputWidget::uploadFields() const {
+    if (params_.conversationId.isEmpty()) {
+        return std::nullopt;
+    }
+    return QJsonObject{{QStringLiteral("conversation_id"), params_.conversationId}};
+}
+
+int MessageInputWidget::freeSlots() const {
+    return params_.attachmentPolicy.freeSlots(int(uploadList().state().files.size()));
+}
+
+void MessageInputWidget::showAttachmentError(const QString& text) const {
+    AppToast::Options options;
+    options.isError = true;
+    AppToast::show(text, options);
+}
+
+QCoro::Task<void> MessageInputWidget::addFileAndUpload(QString name, QString path, qint64 size,
+                                                       FileSource source) {
+    QCoro::Task<void> uploading = uploadList().addFileAndUpload(
+        std::move(name), std::move(path), size, source, params_.uploadType, uploadFields());
+    co_await uploading;
+}
+
+void MessageInputWidget::handleDroppedFiles(const QList<QUrl>& files) {
+    QCoro::Task<void> dropping = dropFiles(files);
+}
+
+QCoro::Task<void> MessageInputWidget::dropFiles(QList<QUrl> files) {
+    if (files.isEmpty()) {
+        co_return;
+    }
+    const QPointer<MessageInputWidget> self(this);
+    const InputAttachmentPolicy policy = params_.attachmentPolicy;
+    const int maxFiles = policy.effectiveMaxFiles();
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    const int free = freeSlots();
+    if (free == 0) {
+        showAttachmentError(texts.composer_max_files().arg(maxFiles));
+        co_return;
+    }
+    const QStringList accepted = policy.acceptedExtensions();
+    QStringList acceptedPaths;
+    QStringList unsupported;
+    for (const QUrl& url : files) {
+        const QString path = url.isLocalFile() ? url.toLocalFile() : url.toString();
+        const QString name = composerDisplayName(path);
+        if (accepted.contains(composerExtensionOf(name))) {
+            acceptedPaths.append(path);
+        } else {
+            unsupported.append(name);
+        }
+    }
+    if (!unsupported.isEmpty()) {
+        AppToast::show(
+            texts.composer_unsupported_file_type().arg(composerJoinedNames(unsupported)));
+    }
+    QStringList tooLarge;
+    QList<ImageEditItem> images;
+    for (qsizetype i = 0; i < acceptedPaths.size() && i < free; ++i) {
+        const QString& path = acceptedPaths.at(i);
+        const QString name = composerDisplayName(path);
+        const qint64 size = QFileInfo(path).size();
+        if (policy.exceedsMaxSize(size)) {
+            tooLarge.append(name);
+            continue;
+        }
+        if (!InputAttachmentPolicy::isImageExtension(composerExtensionOf(name))) {
+            QCoro::Task<void> uploading = addFileAndUpload(name, path, size, FileSource::document);
+            co_await uploading;
+            if (!self) {
+                co_return;
+            }
+            continue;
+        }
+        images.append(ImageEditItem{path, name, size, QStringLiteral("gallery")});
+    }
+    if (!tooLarge.isEmpty()) {
+        showAttachmentError(texts.composer_file_too_large().arg(policy.maxFileSizeLabel(),
+                                                                composerJoinedNames(tooLarge)));
+    }
+    if (acceptedPaths.size() > free) {
+        showAttachmentError(texts.composer_upload_limit().arg(maxFiles));
+    }
+    if (!images.isEmpty()) {
+        QCoro::Task<bool> attaching = previewAndAttachImages(images);
+        co_await attaching;
+    }
+}
+
+QCoro::Task<bool> MessageInputWidget::previewAndAttachImages(QList<ImageEditItem> items,
+                                                             bool opensToolRail) {
+    if (items.isEmpty()) {
+        co_return false;
+    }
+    if (imagePreviewOpen_) {
+        devLog(QStringLiteral("Preview already open — ignoring %1 image(s)").arg(items.size()),
+               QString::fromLatin1(logName));
+        co_return false;
+    }
+    const QPointer<MessageInputWidget> self(this);
+    imagePreviewOpen_ = true;
+    ImageMarkupRequest request;
+    request.items = items;
+    request.freeSlots = freeSlots();
+    request.opensToolRail = opensToolRail;
+    request.isPrivate = params_.isPrivate;
+    ImageMarkupResult result;
+    try {
+        QCoro::Task<ImageMarkupResult> editing = openImageEditor(std::move(request));
+        result = co_await editing;
+    } catch (...) {
+        if (self) {
+            imagePreviewOpen_ = false;
+        }
+        throw;
+    }
+    if (!self) {
+        co_return false;
+    }
+    imagePreviewOpen_ = false;
+    expiry_ = result.expiry;
+    if (result.images.isEmpty()) {
+        co_return false;
+    }
+    QCoro::Task<QList<EditedImage>> shrinking = downscaleForUpload(result.images);
+    const QList<EditedImage> images = co_await shrinking;
+    if (!self) {
+        co_return false;
+    }
+    QStringList tooLarge;
+    std::vector<QCoro::Task<void>> uploads;
+    for (const EditedImage& image : images) {
+        if (params_.attachmentPolicy.exceedsMaxSize(image.size)) {
+            tooLarge.append(image.name);
+            continue;
+        }
+        uploads.push_back(addFileAndUpload(image.name, image.path, image.size, image.source));
+    }
+    const bool started = !uploads.empty();
+    for (QCoro::Task<void>& upload : uploads) {
+        co_await upload;
+    }
+    if (self && !tooLarge.isEmpty()) {
+        showAttachmentError(AppLocalizations::orEnglish(this).composer_file_too_large().arg(
+            params_.attachmentPolicy.maxFileSizeLabel(), composerJoinedNames(tooLarge)));
+    }
+    co_return started;
+}
+
+QCoro::Task<QList<EditedImage>> MessageInputWidget::downscaleForUpload(QList<EditedImage> images) {
+    QList<EditedImage> result;
+    for (EditedImage image : images) {
+        QCoro::Task<DownscaledImage> shrinking =
+            ImageDownscaleUtil::forUpload(image.path, image.size);
+        const DownscaledImage shrunk = co_await shrinking;
+        if (shrunk.downscaled) {
+            image.path = shrunk.path;
+            image.size = shrunk.size;
+        }
+        result.append(image);
+    }
+    co_return result;
+}
+
+QCoro::Task<bool> MessageInputWidget::pasteImageFromClipboard() {
+    if (!params_.attachmentPolicy.allowImages) {
+        co_return false;
+    }
+    const QPointer<MessageInputWidget> self(this);
+    QCoro::Task<Result<std::optional<PastedImage>>> reading = ClipboardImageUtil::readImage();
+    const Result<std::optional<PastedImage>> read = co_await reading;
+    if (!self) {
+        co_return false;
+    }
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    const auto* success = read.success();
+    if (!success) {
+        showAttachmentError(texts.report_paste_failed_prefix() + read.error().value_or(QString()));
+        co_return false;
+    }
+    if (!success->data) {
+        co_return false;
+    }
+    const InputAttachmentPolicy& policy = params_.attachmentPolicy;
+    if (freeSlots() == 0) {
+        showAttachmentError(texts.composer_max_images().arg(policy.effectiveMaxFiles()));
+        co_return true;
+    }
+    const PastedImage& image = *success->data;
+    const PastedImageNaming naming = ClipboardImageUtil::buildPastedImageNaming(image.extension);
+    if (policy.exceedsMaxSize(image.bytes.size())) {
+        showAttachmentError(
+            texts.composer_file_too_large().arg(policy.maxFileSizeLabel(), naming.displayName));
+        co_return true;
+    }
+    const QString folder = appTemporaryDirectory();
+    QDir().mkpath(folder);
+    // Two pastes within one millisecond get the same name; neither may take the other's file.
+    QString path = QDir(folder).filePath(naming.fileName);
+    for (int n = 1; QFileInfo::exists(path); ++n) {
+        const QString base = naming.fileName.section(QLatin1Char('.'), 0, -2);
+        const QString suffix = naming.fileName.section(QLatin1Char('.'), -1);
+        path = QDir(folder).filePath(QStringLiteral("%1_%2.%3").arg(base).arg(n).arg(suffix));
+    }
+    {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            showAttachmentError(texts.report_paste_failed_prefix() + out.errorString());
+            co_return true;
+        }
+        if (out.write(image.bytes) != image.bytes.size() || !out.flush()) {
+            showAttachmentError(texts.report_paste_failed_prefix() + out.errorString());
+            out.remove();
+            co_return true;
+        }
+    }
+    QCoro::Task<bool> attaching = previewAndAttachImages(
+        {ImageEditItem{path, naming.displayName, qint64(image.bytes.size()), "gallery"}});
+    const bool attached = co_await attaching;
+    if (!attached) {
+        QFile::remove(path);
+    }
+    co_return true;
+}
+
+void MessageInputWidget::removeUploadedFile(const QString& localId) {
+    uploadList().removeFile(localId);
+}
+
+void MessageInputWidget::retryFile(const QString& localId) {
+    QCoro::Task<void> retrying =
+        uploadList().retryUpload(localId, params_.uploadType, uploadFields());
+}
+
+void MessageInputWidget::clearAllImages() {
+    uploadList().removeImages();
+}
+
+MessageType MessageInputWidget::mediaMessageType(const AttachmentUploadState& list,
+                                                 const QString& text) {
+    if (!text.isEmpty()) {
+        return MessageType::text;
+    }
+    return list.files.isEmpty() ? MessageType::audio : MessageType::file;
+}
+
+void MessageInputWidget::sendWithAttachments(const QString& content) {
+    const ComposerKey key = composerKey();
+    const AttachmentUploadState list = uploadList().state();
+    std::optional<AudioRecorderState> clip;
+    if (container_.exists(audioRecorderNotifierProvider(key))) {
+        clip = container_.read(audioRecorderNotifierProvider(key)).state();
+        if (!clip->recordedPath) {
+            clip.reset();
+        }
+    }
+    // The send control is disabled meanwhile.
+    if (!list.pendingFiles().isEmpty() || (clip && clip->uploadStatus == UploadStatus::uploading)) {
+        return;
+    }
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    if (!list.failedFiles().isEmpty()) {
+        showAttachmentError(texts.report_some_uploads_failed());
+        return;
+    }
+    // The clip shows its own retry control.
+    if (clip && clip->uploadStatus == UploadStatus::failed) {
+        return;
+    }
+    QStringList uploadIds = list.completedUploadIds();
+    if (clip && clip->uploadId) {
+        uploadIds.append(*clip->uploadId);
+    }
+    if (uploadIds.isEmpty()) {
+        showAttachmentError(texts.composer_no_files_uploaded());
+        return;
+    }
+    MessageInputSend send;
+    send.text = content;
+    send.messageType = mediaMessageType(list, content);
+    send.uploadIds = uploadIds;
+    send.spotlightUploadIds = list.spotlightUploadIds();
+    send.attachmentPreviews = list.completedFiles();
+    if (list.hasImage()) {
+        send.expiry = expiry_;
+    }
+    const QPointer<MessageInputWidget> self(this);
+    if (params_.onSend) {
+        params_.onSend(std::move(send));
+    }
+    if (self) {
+        clearInputs();
+    }
+}
