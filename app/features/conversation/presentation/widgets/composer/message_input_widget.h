@@ -28,6 +28,7 @@
 #include <optional>
 
 class AttachmentUploadNotifier;
+class AttachmentUploadPreview;
 struct AttachmentUploadState;
 class ChatDraftNotifier;
 class ComposeLinkPreview;
@@ -139,6 +140,14 @@ public:
     // A clipboard image taken as an attachment (or refused with a message): true, and the
     // text must not be pasted.
     QCoro::Task<bool> pasteImageFromClipboard();
+    // The attach control: the desktop menu, or the limit's message with no free slot.
+    void showImagePicker();
+    QCoro::Task<void> pickImagesFromGallery();
+    // Picked pictures that fit the free slots less `alreadyQueued`.
+    QCoro::Task<QList<ImageEditItem>> collectGalleryCandidates(int alreadyQueued = 0);
+    // Files through the file picker: uploaded as they are, one after another.
+    QCoro::Task<void> pickFile();
+    QCoro::Task<void> attachSticker(QString assetPath, QString stickerId);
     // The pending-attachment list's actions.
     void removeUploadedFile(const QString& localId);
     void retryFile(const QString& localId);
@@ -193,6 +202,9 @@ public:
     MentionTextEditingController* textController() const { return textController_; }
     QuillEditorWithToolbar* expandedEditor() const { return editor_; }
     InkIconButton* sendButton() const { return sendButton_; }
+    InkIconButton* attachButton() const { return attachButton_; }
+    // Null while no file is listed.
+    AttachmentUploadPreview* uploadPreview() const { return uploadPreview_; }
     InkIconButton* expandedSendButton() const { return expandedSendButton_; }
     InkIconButton* expandButton() const { return expandButton_; }
     InkIconButton* collapseButton() const { return collapseButton_; }
@@ -298,6 +310,7 @@ private:
     QCoro::Task<void> addFileAndUpload(QString name, QString path, qint64 size, FileSource source);
     QCoro::Task<QList<EditedImage>> downscaleForUpload(QList<EditedImage> images);
     void showAttachmentError(const QString& text) const;
+    void refreshUploadPreview();
     void changeSlug(const QString& slug);
     void afterFrame(std::function<void()> step);
 
@@ -347,6 +360,10 @@ private:
     InkIconButton* expandButton_ = nullptr;
     QWidget* actionRow_ = nullptr;
     InkIconButton* sendButton_ = nullptr;
+    InkIconButton* attachButton_ = nullptr;
+    AttachmentUploadPreview* uploadPreview_ = nullptr;
+    // Whether the preview was built with its add tile.
+    bool uploadPreviewAddsImages_ = false;
     StopButton* stopButton_ = nullptr;
     QWidget* expandedSurface_ = nullptr;
     QuillEditorWithToolbar* editor_ = nullptr;

@@ -5,6 +5,8 @@
 // The actions header (for the send record) includes the bubble's, whose inline accessors
 // need these full types.
 #include "common_widget/buttons/copy_action_button.h"
+#include "common_widget/buttons/ink_icon_button.h"
+#include "common_widget/composer/composer_attachment_picker.h"
 #include "common_widget/delta_content/delta_content.h"
 #include "core/audio/audio_recorder_state.h"
 #include "core/logging/dev_log.h"
@@ -13,8 +15,10 @@
 #include "features/conversation/presentation/providers/audio_recorder_notifier.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/file_upload/domain/usecases/pick_media_use_cases.h"
 #include "features/file_upload/presentation/notifiers/attachment_upload_notifier.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
+#include "features/file_upload/presentation/widgets/attachment_upload_preview.h"
 #include "l10n/app_localizations.h"
 #include "shared/data_directories.h"
 #include "shared/toast/app_toast.h"
@@ -28,6 +32,9 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -347,5 +354,217 @@ void MessageInputWidget::sendWithAttachments(const QString& content) {
     }
     if (self) {
         clearInputs();
+    }
+}
+
+void MessageInputWidget::refreshUploadPreview() {
+    const AttachmentUploadState& list = uploadList().state();
+    if (list.files.isEmpty()) {
+        delete uploadPreview_;
+        uploadPreview_ = nullptr;
+        return;
+    }
+    const InputAttachmentPolicy& policy = params_.attachmentPolicy;
+    const bool addsImages = policy.allowImages && list.files.size() < policy.effectiveMaxFiles();
+    if (uploadPreview_ && uploadPreviewAddsImages_ != addsImages) {
+        delete uploadPreview_;
+        uploadPreview_ = nullptr;
+    }
+    if (!uploadPreview_) {
+        AttachmentUploadPreviewCallbacks callbacks;
+        callbacks.onRemove = [this](const QString& id) { removeUploadedFile(id); };
+        callbacks.onRetry = [this](const QString& id) { retryFile(id); };
+        if (addsImages) {
+            callbacks.onAddImages = [this] { QCoro::Task<void> picking = pickImagesFromGallery(); };
+        }
+        callbacks.onClearImages = [this] { clearAllImages(); };
+        uploadPreview_ = new AttachmentUploadPreview(std::move(callbacks), smallSurface_);
+        uploadPreviewAddsImages_ = addsImages;
+        // Above the input box, below the link card.
+        auto* column = static_cast<QVBoxLayout*>(smallSurface_->layout());
+        column->insertWidget(column->indexOf(inputBox_), uploadPreview_);
+    }
+    uploadPreview_->setFiles(list.files);
+    uploadPreview_->show();
+}
+
+void MessageInputWidget::showImagePicker() {
+    const InputAttachmentPolicy& policy = params_.attachmentPolicy;
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    if (freeSlots() == 0) {
+        showAttachmentError(policy.allowImages
+                                ? texts.composer_max_images().arg(policy.effectiveMaxFiles())
+                                : texts.composer_max_files().arg(policy.effectiveMaxFiles()));
+        return;
+    }
+    // The desktop menu serves every layout of this desktop client.
+    QCoro::Task<void> menu = [](QPointer<MessageInputWidget> self) -> QCoro::Task<void> {
+        QCoro::Task<std::optional<AttachmentMenuChoice>> asking =
+            ComposerAttachmentPicker::showDesktopMenu(self->attachButton_, self,
+                                                      self->params_.attachmentPolicy.allowFiles,
+                                                      self->params_.attachmentPolicy.allowImages);
+        const std::optional<AttachmentMenuChoice> choice = co_await asking;
+        if (!self || !choice) {
+            co_return;
+        }
+        if (*choice == AttachmentMenuChoice::image) {
+            QCoro::Task<void> picking = self->pickImagesFromGallery();
+            co_await picking;
+        } else {
+            QCoro::Task<void> picking = self->pickFile();
+            co_await picking;
+        }
+    }(this);
+}
+
+QCoro::Task<void> MessageInputWidget::pickImagesFromGallery() {
+    const QPointer<MessageInputWidget> self(this);
+    QCoro::Task<QList<ImageEditItem>> collecting = collectGalleryCandidates();
+    const QList<ImageEditItem> items = co_await collecting;
+    if (!self || items.isEmpty()) {
+        co_return;
+    }
+    QCoro::Task<bool> attaching = previewAndAttachImages(items);
+    co_await attaching;
+}
+
+QCoro::Task<QList<ImageEditItem>> MessageInputWidget::collectGalleryCandidates(int alreadyQueued) {
+    const QPointer<MessageInputWidget> self(this);
+    const InputAttachmentPolicy policy = params_.attachmentPolicy;
+    const int maxFiles = policy.effectiveMaxFiles();
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    const int allowed = std::clamp(freeSlots() - alreadyQueued, 0, maxFiles);
+    if (allowed == 0) {
+        showAttachmentError(texts.composer_max_images().arg(maxFiles));
+        co_return {};
+    }
+    std::shared_ptr<PickGalleryImagesUseCase> picker =
+        container_.read(pickGalleryImagesUseCaseProvider);
+    QCoro::Task<Result<QList<PickedFile>>> picking = picker->call();
+    const Result<QList<PickedFile>> picked = co_await picking;
+    if (!self) {
+        co_return {};
+    }
+    if (!picked.success()) {
+        showAttachmentError(texts.report_paste_failed_prefix() +
+                            picked.error().value_or(QString()));
+        co_return {};
+    }
+    QList<PickedFile> files;
+    for (const PickedFile& file : picked.success()->data) {
+        if (!file.path.isEmpty() && QFileInfo::exists(file.path)) {
+            files.append(file);
+        }
+    }
+    QList<ImageEditItem> items;
+    QStringList tooLarge;
+    for (qsizetype i = 0; i < files.size() && i < allowed; ++i) {
+        const PickedFile& file = files.at(i);
+        const qint64 size = QFileInfo(file.path).size();
+        const QString name = file.name.isEmpty() ? composerDisplayName(file.path) : file.name;
+        if (policy.exceedsMaxSize(size)) {
+            tooLarge.append(name);
+            continue;
+        }
+        items.append(ImageEditItem{file.path, name, size, QStringLiteral("gallery")});
+    }
+    if (!tooLarge.isEmpty()) {
+        showAttachmentError(texts.composer_file_too_large().arg(policy.maxFileSizeLabel(),
+                                                                composerJoinedNames(tooLarge)));
+    }
+    if (files.size() > allowed) {
+        showAttachmentError(texts.composer_upload_limit().arg(maxFiles));
+    }
+    co_return items;
+}
+
+QCoro::Task<void> MessageInputWidget::pickFile() {
+    const QPointer<MessageInputWidget> self(this);
+    const InputAttachmentPolicy policy = params_.attachmentPolicy;
+    const int maxFiles = policy.effectiveMaxFiles();
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    if (freeSlots() == 0) {
+        showAttachmentError(texts.composer_max_files().arg(maxFiles));
+        co_return;
+    }
+    std::shared_ptr<PickFilesUseCase> picker = container_.read(pickFilesUseCaseProvider);
+    QCoro::Task<Result<QList<PickedFile>>> picking = picker->call();
+    const Result<QList<PickedFile>> picked = co_await picking;
+    if (!self) {
+        co_return;
+    }
+    if (!picked.success()) {
+        showAttachmentError(texts.composer_pick_file_failed_prefix() +
+                            picked.error().value_or(QString()));
+        co_return;
+    }
+    const QList<PickedFile>& files = picked.success()->data;
+    if (files.isEmpty()) {
+        co_return;
+    }
+    const QStringList documents = policy.documentExtensions();
+    const int free = freeSlots();
+    QStringList unsupported;
+    QStringList tooLarge;
+    for (qsizetype i = 0; i < files.size() && i < free; ++i) {
+        const PickedFile& file = files.at(i);
+        if (file.path.isEmpty()) {
+            continue;
+        }
+        const QString name = file.name.isEmpty() ? composerDisplayName(file.path) : file.name;
+        // Here a name without a dot is its own extension.
+        const QString extension =
+            name.contains(QLatin1Char('.')) ? composerExtensionOf(name) : name.toLower();
+        if (!documents.contains(extension)) {
+            unsupported.append(name);
+            continue;
+        }
+        const qint64 size = file.size.value_or(QFileInfo(file.path).size());
+        if (policy.exceedsMaxSize(size)) {
+            tooLarge.append(name);
+            continue;
+        }
+        QCoro::Task<void> uploading = addFileAndUpload(name, file.path, size, FileSource::document);
+        co_await uploading;
+        if (!self) {
+            co_return;
+        }
+    }
+    if (!unsupported.isEmpty()) {
+        AppToast::show(
+            texts.composer_unsupported_file_type().arg(composerJoinedNames(unsupported)));
+    }
+    if (!tooLarge.isEmpty()) {
+        showAttachmentError(texts.composer_file_too_large().arg(policy.maxFileSizeLabel(),
+                                                                composerJoinedNames(tooLarge)));
+    }
+    if (files.size() > free) {
+        showAttachmentError(texts.composer_upload_limit().arg(maxFiles));
+    }
+}
+
+QCoro::Task<void> MessageInputWidget::attachSticker(QString assetPath, QString stickerId) {
+    const QPointer<MessageInputWidget> self(this);
+    const InputAttachmentPolicy policy = params_.attachmentPolicy;
+    QCoro::Task<std::optional<StickerRejection>> adding = uploadList().addStickerAndUpload(
+        std::move(assetPath), std::move(stickerId),
+        [policy](qint64 size) { return policy.exceedsMaxSize(size); }, policy.effectiveMaxFiles(),
+        uploadFields(), params_.uploadType);
+    const std::optional<StickerRejection> refused = co_await adding;
+    if (!self || !refused) {
+        co_return;
+    }
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    switch (refused->reason) {
+    case StickerAttachRejection::unreadable:
+        showAttachmentError(texts.composer_sticker_failed());
+        break;
+    case StickerAttachRejection::noSlots:
+        showAttachmentError(texts.composer_max_images().arg(policy.effectiveMaxFiles()));
+        break;
+    case StickerAttachRejection::tooLarge:
+        showAttachmentError(
+            texts.composer_file_too_large().arg(policy.maxFileSizeLabel(), refused->displayName));
+        break;
     }
 }
