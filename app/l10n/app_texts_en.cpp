@@ -780,6 +780,8 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::composer_no_files_uploaded, "No files were uploaded successfully"},
     {K::composer_pick_file_failed_prefix, "Failed to pick file: "},
     {K::composer_sticker_failed, "Failed to attach sticker"},
+    {K::attachment_cleaned_up_notice, "This file has been cleaned up."},
+    {K::image_cleaned_up_notice, "This image has been cleaned up."},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

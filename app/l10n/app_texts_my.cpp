@@ -771,6 +771,8 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::composer_no_files_uploaded, "အောင်မြင်စွာ တင်ပြီးသော ဖိုင် မရှိပါ"},
     {K::composer_pick_file_failed_prefix, "ဖိုင် ရွေး၍ မရပါ: "},
     {K::composer_sticker_failed, "စတစ်ကာ ပူးတွဲ၍ မရပါ"},
+    {K::attachment_cleaned_up_notice, "ဤဖိုင်ကို ရှင်းလင်းဖယ်ရှားပြီးပါပြီ။"},
+    {K::image_cleaned_up_notice, "ဤပုံကို ရှင်းလင်းဖယ်ရှားပြီးပါပြီ။"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -9,6 +9,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
+#include "features/file_upload/domain/usecases/pick_media_use_cases.h"
 #include "features/file_upload/domain/usecases/upload_file_use_case.h"
 #include "features/file_upload/presentation/notifiers/attachment_upload_notifier.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
@@ -73,6 +74,15 @@ QByteArray composerTestPng(int width, int height) {
     return bytes;
 }
 
+// The file dialog's answer, set by the test.
+class ScriptedComposerFilePick final : public PickFilesUseCase {
+public:
+    QCoro::Task<Result<QList<PickedFile>>> call() override {
+        co_return Success<QList<PickedFile>>{next};
+    }
+    QList<PickedFile> next;
+};
+
 } // namespace
 
 class ComposerAttachmentsTest : public ComposerTest {
@@ -80,6 +90,8 @@ protected:
     void SetUp() override {
         upload = std::make_shared<ScriptedComposerUpload>(h.time);
         uploadUseCase = upload;
+        extraOverrides.push_back(pickFilesUseCaseProvider.overrideWithValue(
+            std::shared_ptr<PickFilesUseCase>(filePick)));
         ComposerTest::SetUp();
         QGuiApplication::clipboard()->clear();
     }
@@ -131,6 +143,8 @@ protected:
     QStringList infos() { return toasts.texts(ToastKind::info); }
 
     std::shared_ptr<ScriptedComposerUpload> upload;
+    std::shared_ptr<ScriptedComposerFilePick> filePick =
+        std::make_shared<ScriptedComposerFilePick>();
 };
 
 TEST_F(ComposerAttachmentsTest, DropsAreCheckedAgainstThePolicy) {
@@ -368,4 +382,30 @@ TEST_F(ComposerAttachmentsTest, UnfinishedOrFailedUploadsHoldTheMessageBack) {
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().uploadIds, QStringList{"up-1"});
     EXPECT_EQ(sent.first().text, "now");
+}
+
+TEST_F(ComposerAttachmentsTest, FilesFromTheFilePickerGoAsTheyAre) {
+    MessageInputParams params = chatParams();
+    params.attachmentPolicy.maxFiles = 3;
+    makeComposer(params);
+    bool edited = false;
+    composer->openImageEditor = [&](ImageMarkupRequest request) {
+        edited = true;
+        return ImageMarkupEditorPage::push(std::move(request));
+    };
+    const QUrl wide = image("wide.png", 2400, 600);
+    file("pdf");
+    filePick->next = {{wide.toLocalFile(), "wide.png", std::nullopt},
+                      // A name without a dot is its own extension here.
+                      {dirs.filePath("pdf"), "pdf", 10},
+                      {dirs.filePath("x.exe"), "x.exe", 10},
+                      {dirs.filePath("y.pdf"), "y.pdf", 10}};
+    run(composer->pickFile());
+    // The picture skipped the editor and the downscaler.
+    EXPECT_FALSE(edited);
+    EXPECT_EQ(upload->names, (QStringList{"wide.png", "pdf"}));
+    EXPECT_EQ(upload->paths.first(), wide.toLocalFile());
+    EXPECT_EQ(listState().files.first().source, FileSource::document);
+    EXPECT_EQ(infos(), QStringList{"Unsupported file type: x.exe"});
+    EXPECT_EQ(errors(), QStringList{"Cannot upload more than 3 files due to the limit."});
 }
