@@ -13,6 +13,7 @@
 #include "features/conversation/presentation/providers/audio_recorder_notifier.h"
 #include "features/conversation/presentation/providers/chat_draft_notifier.h"
 #include "features/conversation/presentation/providers/compose_link_preview_notifier.h"
+#include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/spell_suggestion_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
@@ -392,6 +393,9 @@ void MessageInputWidget::watchKeyedState() {
     if (!key.slug.isEmpty()) {
         keyed_.push_back(
             container_.listen(messageListProvider(key.slug), [this] { onMessageListChanged(); }));
+        // The spotlight locks come and go with the conversation's confidentiality.
+        keyed_.push_back(container_.listen(isConversationConfidentialProvider(key.slug),
+                                           [this] { refreshControls(); }));
     }
     onAttachmentsChanged();
     onRecorderChanged();

@@ -30,6 +30,7 @@
 class AttachmentUploadNotifier;
 class AttachmentUploadPreview;
 struct AttachmentUploadState;
+struct UploadedFile;
 class ChatDraftNotifier;
 class ComposeLinkPreview;
 class ConversationRepository;
@@ -152,6 +153,8 @@ public:
     void removeUploadedFile(const QString& localId);
     void retryFile(const QString& localId);
     void clearAllImages();
+    // A PDF queued in a confidential conversation can go as a spotlight document.
+    bool offersSpotlightLock(const UploadedFile& file) const;
     // Text makes a message text, a voice clip alone audio, anything else a file.
     static MessageType mediaMessageType(const AttachmentUploadState& list, const QString& text);
     // The markup editor; replaceable so tests can hold it open or cancel it.
@@ -364,6 +367,8 @@ private:
     AttachmentUploadPreview* uploadPreview_ = nullptr;
     // Whether the preview was built with its add tile.
     bool uploadPreviewAddsImages_ = false;
+    // Whether the preview was built for a confidential conversation.
+    bool uploadPreviewOffersLocks_ = false;
     StopButton* stopButton_ = nullptr;
     QWidget* expandedSurface_ = nullptr;
     QuillEditorWithToolbar* editor_ = nullptr;

@@ -15,6 +15,9 @@
 #include "features/conversation/presentation/providers/audio_recorder_notifier.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/conversation/presentation/widgets/composer/spotlight_lock_toggle.h"
+#include "features/conversation/presentation/widgets/rendering_helpers.h"
+#include "features/document/domain/document_kind.h"
 #include "features/file_upload/domain/usecases/pick_media_use_cases.h"
 #include "features/file_upload/presentation/notifiers/attachment_upload_notifier.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
@@ -366,7 +369,10 @@ void MessageInputWidget::refreshUploadPreview() {
     }
     const InputAttachmentPolicy& policy = params_.attachmentPolicy;
     const bool addsImages = policy.allowImages && list.files.size() < policy.effectiveMaxFiles();
-    if (uploadPreview_ && uploadPreviewAddsImages_ != addsImages) {
+    const bool offersLocks =
+        !params_.slug.isEmpty() && confidentialSpotlightLockAvailable(container_, params_.slug);
+    if (uploadPreview_ &&
+        (uploadPreviewAddsImages_ != addsImages || uploadPreviewOffersLocks_ != offersLocks)) {
         delete uploadPreview_;
         uploadPreview_ = nullptr;
     }
@@ -378,14 +384,41 @@ void MessageInputWidget::refreshUploadPreview() {
             callbacks.onAddImages = [this] { QCoro::Task<void> picking = pickImagesFromGallery(); };
         }
         callbacks.onClearImages = [this] { clearAllImages(); };
+        if (offersLocks) {
+            callbacks.lockControlFor = [this](const UploadedFile& file,
+                                              QWidget* parent) -> QWidget* {
+                if (!offersSpotlightLock(file)) {
+                    return nullptr;
+                }
+                const QString id = file.id;
+                auto* toggle = new SpotlightLockToggle(
+                    uploadList().state().isLocked(id),
+                    [this, id] { uploadList().toggleSpotlightLock(id); }, parent);
+                toggle->setProperty("localId", id);
+                return toggle;
+            };
+        }
         uploadPreview_ = new AttachmentUploadPreview(std::move(callbacks), smallSurface_);
         uploadPreviewAddsImages_ = addsImages;
+        uploadPreviewOffersLocks_ = offersLocks;
         // Above the input box, below the link card.
         auto* column = static_cast<QVBoxLayout*>(smallSurface_->layout());
         column->insertWidget(column->indexOf(inputBox_), uploadPreview_);
     }
     uploadPreview_->setFiles(list.files);
+    // A lock change leaves the files as they were; the toggles follow it here.
+    for (SpotlightLockToggle* toggle : uploadPreview_->findChildren<SpotlightLockToggle*>()) {
+        toggle->setLocked(list.isLocked(toggle->property("localId").toString()));
+    }
     uploadPreview_->show();
+}
+
+bool MessageInputWidget::offersSpotlightLock(const UploadedFile& file) const {
+    if (params_.slug.isEmpty() || !confidentialSpotlightLockAvailable(container_, params_.slug)) {
+        return false;
+    }
+    return resolveDocumentKind(file.fileName.value_or(QString()), file.filePath) ==
+           DocumentKind::pdf;
 }
 
 void MessageInputWidget::showImagePicker() {
