@@ -6,13 +6,17 @@
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
 #include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
+#include "features/conversation/presentation/providers/confidentiality_providers.h"
+#include "features/conversation/presentation/providers/conversation_confidentiality_notifier.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
+#include "features/conversation/presentation/widgets/composer/spotlight_lock_toggle.h"
 #include "features/file_upload/domain/usecases/pick_media_use_cases.h"
 #include "features/file_upload/domain/usecases/upload_file_use_case.h"
 #include "features/file_upload/presentation/notifiers/attachment_upload_notifier.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
+#include "features/file_upload/presentation/widgets/attachment_upload_preview.h"
 #include "shared/data_directories.h"
 #include "shared/toast/toast_overlay_service.h"
 
@@ -26,6 +30,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -408,4 +413,34 @@ TEST_F(ComposerAttachmentsTest, FilesFromTheFilePickerGoAsTheyAre) {
     EXPECT_EQ(listState().files.first().source, FileSource::document);
     EXPECT_EQ(infos(), QStringList{"Unsupported file type: x.exe"});
     EXPECT_EQ(errors(), QStringList{"Cannot upload more than 3 files due to the limit."});
+}
+
+TEST_F(ComposerAttachmentsTest, SpotlightLocksOnlyOnPdfsOfConfidentialConversations) {
+    makeComposer();
+    drop({file("report.pdf"), file("notes.txt")});
+    const auto toggles = [&] {
+        return composer->uploadPreview()->findChildren<SpotlightLockToggle*>();
+    };
+    ASSERT_NE(composer->uploadPreview(), nullptr);
+    EXPECT_TRUE(toggles().isEmpty());
+
+    // The conversation turns confidential: the PDF alone gets its lock.
+    container->read(conversationConfidentialityProvider).activate("team");
+    drainEvents();
+    ASSERT_EQ(toggles().size(), 1);
+    SpotlightLockToggle* lock = toggles().first();
+    EXPECT_FALSE(lock->isLocked());
+    const QString pdfId = listState().files.first().id;
+    EXPECT_EQ(lock->property("localId").toString(), pdfId);
+    QTest::mouseClick(lock, Qt::LeftButton);
+    EXPECT_TRUE(toggles().first()->isLocked());
+    QTest::mouseClick(toggles().first(), Qt::LeftButton);
+    EXPECT_FALSE(toggles().first()->isLocked());
+    QTest::mouseClick(toggles().first(), Qt::LeftButton);
+
+    // Sent locked: the id goes among the spotlight ids as well.
+    press(Qt::Key_Return);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().uploadIds, (QStringList{"up-1", "up-2"}));
+    EXPECT_EQ(sent.first().spotlightUploadIds, QStringList{"up-1"});
 }
