@@ -242,6 +242,14 @@ public:
     QCoro::Task<void> pasteIntoSmallInput();
     QCoro::Task<void> pasteIntoQuill();
     void insertTextAtCaret(const QString& text);
+    // An emoji at the caret of the active editor, replacing a selection; the popup stays.
+    void insertEmoji(const QString& emoji);
+    // The emoji button: opens or closes the popup; opening takes the caret away.
+    void toggleEmojiPicker();
+    bool isEmojiPickerOpen() const { return showEmojiPicker_; }
+    InkIconButton* emojiButton() const { return emojiButton_; }
+    // Null until first opened.
+    QWidget* emojiPicker() const { return emojiPicker_; }
     void insertTextIntoQuill(const QString& text);
     bool tryAtomicDeleteTextFieldMention();
     void tryAtomicDeleteQuillMention();
@@ -364,6 +372,9 @@ private:
     QWidget* actionRow_ = nullptr;
     InkIconButton* sendButton_ = nullptr;
     InkIconButton* attachButton_ = nullptr;
+    InkIconButton* emojiButton_ = nullptr;
+    QWidget* emojiPicker_ = nullptr;
+    bool showEmojiPicker_ = false;
     AttachmentUploadPreview* uploadPreview_ = nullptr;
     // Whether the preview was built with its add tile.
     bool uploadPreviewAddsImages_ = false;

@@ -263,6 +263,11 @@ void MessageInputWidget::buildUi() {
         makeComposerIconButton(QStringLiteral("assets/svgs/file_attachment_icon.svg"), actionRow_);
     attachButton_->setOnTap([this] { showImagePicker(); });
     row->addWidget(attachButton_);
+    emojiButton_ =
+        makeComposerIconButton(QStringLiteral("assets/svgs/laughing_emoji_icon.svg"), actionRow_);
+    emojiButton_->setOnTap([this] { toggleEmojiPicker(); });
+    emojiButton_->setVisible(params_.showEmoji);
+    row->addWidget(emojiButton_);
     row->addStretch(1);
     sendButton_ =
         makeComposerIconButton(QStringLiteral("assets/svgs/message_send_icon.svg"), actionRow_);
@@ -421,6 +426,7 @@ void MessageInputWidget::refreshControls() {
     setComposerButtonDimmed(expandedSendButton_, ability.uploadsBusy);
 
     const InputAttachmentPolicy& policy = params_.attachmentPolicy;
+    emojiButton_->setVisible(params_.showEmoji);
     attachButton_->setVisible((policy.allowImages || policy.allowFiles) &&
                               queue.files.size() < policy.effectiveMaxFiles());
     refreshUploadPreview();
