@@ -4,6 +4,7 @@
 // The actions header (for the send record) includes the bubble's, whose inline accessors
 // need these full types.
 #include "common_widget/buttons/copy_action_button.h"
+#include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/delta_content/delta_content.h"
 #include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
@@ -88,6 +89,18 @@ public:
     QList<PickedFile> next;
 };
 
+// The gallery's answer, set by the test.
+class ScriptedComposerGalleryPick final : public PickGalleryImagesUseCase {
+public:
+    ScriptedComposerGalleryPick() : PickGalleryImagesUseCase(nullptr) {}
+    QCoro::Task<Result<QList<PickedFile>>> call() override {
+        ++calls;
+        co_return Success<QList<PickedFile>>{next};
+    }
+    QList<PickedFile> next;
+    int calls = 0;
+};
+
 } // namespace
 
 class ComposerAttachmentsTest : public ComposerTest {
@@ -97,6 +110,8 @@ protected:
         uploadUseCase = upload;
         extraOverrides.push_back(pickFilesUseCaseProvider.overrideWithValue(
             std::shared_ptr<PickFilesUseCase>(filePick)));
+        extraOverrides.push_back(pickGalleryImagesUseCaseProvider.overrideWithValue(
+            std::shared_ptr<PickGalleryImagesUseCase>(galleryPick)));
         ComposerTest::SetUp();
         QGuiApplication::clipboard()->clear();
     }
@@ -150,6 +165,8 @@ protected:
     std::shared_ptr<ScriptedComposerUpload> upload;
     std::shared_ptr<ScriptedComposerFilePick> filePick =
         std::make_shared<ScriptedComposerFilePick>();
+    std::shared_ptr<ScriptedComposerGalleryPick> galleryPick =
+        std::make_shared<ScriptedComposerGalleryPick>();
 };
 
 TEST_F(ComposerAttachmentsTest, DropsAreCheckedAgainstThePolicy) {
@@ -443,4 +460,35 @@ TEST_F(ComposerAttachmentsTest, SpotlightLocksOnlyOnPdfsOfConfidentialConversati
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().uploadIds, (QStringList{"up-1", "up-2"}));
     EXPECT_EQ(sent.first().spotlightUploadIds, QStringList{"up-1"});
+}
+
+TEST_F(ComposerAttachmentsTest, GalleryPicksFitTheFreeSlots) {
+    MessageInputParams params = chatParams();
+    params.attachmentPolicy.maxFiles = 3;
+    params.attachmentPolicy.maxFileSizeBytes = 1000;
+    makeComposer(params);
+    drop({file("a.pdf")});
+    const QUrl big = file("big.png", 5000);
+    const QUrl one = image("one.png", 8, 8);
+    const QUrl two = image("two.png", 8, 8);
+    galleryPick->next = {{dirs.filePath("gone.png"), "gone.png", 10},
+                         {big.toLocalFile(), "big.png", std::nullopt},
+                         {one.toLocalFile(), "one.png", std::nullopt},
+                         {two.toLocalFile(), "two.png", std::nullopt}};
+    toasts.shown.clear();
+    run(composer->pickImagesFromGallery());
+    // The vanished file is dropped; of the rest only two fit, and the large one is refused.
+    EXPECT_EQ(upload->names, (QStringList{"a.pdf", "one.png"}));
+    EXPECT_EQ(errors(), (QStringList{"File too large (max 1000 B): big.png",
+                                     "Cannot upload more than 3 files due to the limit."}));
+
+    // Full: the attach control goes and the gallery is not asked.
+    drop({file("b.pdf")});
+    EXPECT_FALSE(composer->attachButton()->isVisible());
+    toasts.shown.clear();
+    const int asked = galleryPick->calls;
+    composer->showImagePicker();
+    run(composer->pickImagesFromGallery());
+    EXPECT_EQ(galleryPick->calls, asked);
+    EXPECT_EQ(errors(), (QStringList{"Maximum 3 images allowed", "Maximum 3 images allowed"}));
 }
