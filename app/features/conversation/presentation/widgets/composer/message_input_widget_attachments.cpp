@@ -362,9 +362,16 @@ void MessageInputWidget::sendWithAttachments(const QString& content) {
 
 void MessageInputWidget::refreshUploadPreview() {
     const AttachmentUploadState& list = uploadList().state();
-    if (list.files.isEmpty()) {
-        delete uploadPreview_;
+    // The strip may be asking for this change from one of its own controls: it goes later.
+    const auto dropPreview = [this] {
+        uploadPreview_->hide();
+        uploadPreview_->deleteLater();
         uploadPreview_ = nullptr;
+    };
+    if (list.files.isEmpty()) {
+        if (uploadPreview_) {
+            dropPreview();
+        }
         return;
     }
     const InputAttachmentPolicy& policy = params_.attachmentPolicy;
@@ -373,8 +380,7 @@ void MessageInputWidget::refreshUploadPreview() {
         !params_.slug.isEmpty() && confidentialSpotlightLockAvailable(container_, params_.slug);
     if (uploadPreview_ &&
         (uploadPreviewAddsImages_ != addsImages || uploadPreviewOffersLocks_ != offersLocks)) {
-        delete uploadPreview_;
-        uploadPreview_ = nullptr;
+        dropPreview();
     }
     if (!uploadPreview_) {
         AttachmentUploadPreviewCallbacks callbacks;
