@@ -488,7 +488,11 @@ TEST_F(ComposerAttachmentsTest, GalleryPicksFitTheFreeSlots) {
     toasts.shown.clear();
     const int asked = galleryPick->calls;
     composer->showImagePicker();
+    EXPECT_EQ(errors(), QStringList{"Maximum 3 images allowed"});
+    // Past the toasts' repeat filter.
+    advance(2500);
+    toasts.shown.clear();
     run(composer->pickImagesFromGallery());
     EXPECT_EQ(galleryPick->calls, asked);
-    EXPECT_EQ(errors(), (QStringList{"Maximum 3 images allowed", "Maximum 3 images allowed"}));
+    EXPECT_EQ(errors(), QStringList{"Maximum 3 images allowed"});
 }
