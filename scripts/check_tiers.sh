@@ -72,6 +72,7 @@ BEGIN {
   face["features/ai_mention/presentation/providers/keyword_mention_input_notifier.h"] = 1  # the "#" picker a composer watches
   face["features/ai_mention/presentation/widgets/keyword_mention_suggestion_overlay.h"] = 1  # the keyword rows a composer shows
   face["features/file_upload/presentation/notifiers/attachment_upload_notifier.h"] = 1  # the pending-attachment queue a composer watches, clears and keeps
+  face["features/file_upload/presentation/widgets/attachment_upload_preview.h"] = 1  # the pending-attachment strip a composer shows
   face["features/company/data/company_repository.h"] = 1  # the company update the AI usage policy sends
   face["features/company/data/company_setting_repository.h"] = 1  # the settings the chatting policy page saves
   face["features/ai_api/presentation/widgets/terms_and_condition_section.h"] = 1  # the terms the voice AI page shows too

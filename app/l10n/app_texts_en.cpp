@@ -813,6 +813,16 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::meeting_minute_template, "Template"},
     {K::meeting_minute_use_template, "Use Template"},
     {K::meeting_minute_current_template, "Current Template"},
+    {K::composer_max_images, "Maximum %1 images allowed"},
+    {K::composer_max_files, "Maximum %1 files allowed"},
+    {K::composer_file_too_large, "File too large (max %1): %2"},
+    {K::composer_unsupported_file_type, "Unsupported file type: %1"},
+    {K::composer_upload_limit, "Cannot upload more than %1 files due to the limit."},
+    {K::composer_no_files_uploaded, "No files were uploaded successfully"},
+    {K::composer_pick_file_failed_prefix, "Failed to pick file: "},
+    {K::composer_sticker_failed, "Failed to attach sticker"},
+    {K::attachment_cleaned_up_notice, "This file has been cleaned up."},
+    {K::image_cleaned_up_notice, "This image has been cleaned up."},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -804,6 +804,16 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::meeting_minute_template, "ပုံစံ"},
     {K::meeting_minute_use_template, "ပုံစံကို သုံးမည်"},
     {K::meeting_minute_current_template, "လက်ရှိ ပုံစံ"},
+    {K::composer_max_images, "ပုံ အများဆုံး %1 ပုံသာ ခွင့်ပြုသည်"},
+    {K::composer_max_files, "ဖိုင် အများဆုံး %1 ဖိုင်သာ ခွင့်ပြုသည်"},
+    {K::composer_file_too_large, "ဖိုင် အရွယ်အစား ကြီးလွန်းသည် (အများဆုံး %1): %2"},
+    {K::composer_unsupported_file_type, "ပံ့ပိုးမထားသော ဖိုင်အမျိုးအစား: %1"},
+    {K::composer_upload_limit, "ကန့်သတ်ချက်ကြောင့် ဖိုင် %1 ဖိုင်ထက် ပို၍ တင်၍ မရပါ။"},
+    {K::composer_no_files_uploaded, "အောင်မြင်စွာ တင်ပြီးသော ဖိုင် မရှိပါ"},
+    {K::composer_pick_file_failed_prefix, "ဖိုင် ရွေး၍ မရပါ: "},
+    {K::composer_sticker_failed, "စတစ်ကာ ပူးတွဲ၍ မရပါ"},
+    {K::attachment_cleaned_up_notice, "ဤဖိုင်ကို ရှင်းလင်းဖယ်ရှားပြီးပါပြီ။"},
+    {K::image_cleaned_up_notice, "ဤပုံကို ရှင်းလင်းဖယ်ရှားပြီးပါပြီ။"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -92,7 +92,7 @@ TEST_F(BubbleAttachmentsTest, MessageBeingSentShowsImageStackThenFileStack) {
     ASSERT_NE(images, nullptr);
     ASSERT_NE(files, nullptr);
     EXPECT_EQ(images->tileCount(), 3);
-    EXPECT_EQ(images->badgeText(), QStringLiteral("5"));
+    EXPECT_EQ(images->badgeText(), QStringLiteral("× 5"));
     EXPECT_EQ(images->size(), QSize(166, 166));
     EXPECT_EQ(files->tileCount(), 1);
     EXPECT_TRUE(files->badgeText().isEmpty());
@@ -121,7 +121,8 @@ TEST_F(BubbleAttachmentsTest, MissingFilesLoadDuringGraceThenShowCleanedUp) {
         ChatMessage message = textMessage(QString());
         message.messageType = c.type;
         message.status = c.status;
-        message.createdAt = time.now().addMSecs(-9'000);
+        // The grace counts from the update time.
+        message.timestamp = time.now().addMSecs(-9'000);
         auto* content = show(paramsFor(message));
         const QList<QWidget*> rows = placed(content);
         ASSERT_EQ(rows.size(), 1);
@@ -143,3 +144,102 @@ TEST_F(BubbleAttachmentsTest, MissingFilesLoadDuringGraceThenShowCleanedUp) {
 }
 
 } // namespace
+
+TEST_F(BubbleAttachmentsTest, SendingStacksFanTheirFirstFileInFront) {
+    struct Case {
+        const char* name;
+        QList<Attachment> attachments;
+        int tiles;
+        int side;
+        QString badge;
+    };
+    QList<Attachment> fiveFiles;
+    for (int i = 0; i < 5; ++i) {
+        fiveFiles << attachment(QStringLiteral("f%1").arg(i), AttachmentType::file,
+                                QStringLiteral("f%1.pdf").arg(i));
+    }
+    const QList<Case> cases{
+        {"one image", {attachment("i1", AttachmentType::image, "p.png")}, 1, 150, ""},
+        {"two files",
+         {attachment("a", AttachmentType::file, "a.pdf"),
+          attachment("b", AttachmentType::file, "b.pdf")},
+         2,
+         158,
+         "× 2"},
+        {"five files", fiveFiles, 3, 166, "× 5"},
+        {"none", {}, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendingAttachmentStack stack(*container, c.attachments);
+        EXPECT_EQ(stack.tileCount(), c.tiles);
+        EXPECT_EQ(stack.size(), QSize(c.side, c.side));
+        EXPECT_EQ(stack.badgeText(), c.badge);
+        EXPECT_EQ(stack.showsVeil(), c.tiles > 0);
+        if (c.tiles > 1) {
+            // The first file lies lowest and furthest right, and on top.
+            EXPECT_EQ(stack.tiles().first()->pos(), QPoint((c.tiles - 1) * 8, (c.tiles - 1) * 8));
+            EXPECT_EQ(stack.tiles().last()->pos(), QPoint(0, 0));
+        }
+    }
+    SendingAttachmentStack sent(*container, {attachment("i1", AttachmentType::image, "p.png")},
+                                false);
+    EXPECT_FALSE(sent.showsVeil());
+    for (const auto& [name, label] : {std::pair{"report.final.pdf", "PDF"}, std::pair{"README", ""},
+                                      std::pair{"", ""}, std::pair{"photo.JpEg", "JPEG"}}) {
+        EXPECT_EQ(SendingAttachmentStack::extensionLabel(name), QString(label)) << name;
+    }
+}
+
+TEST_F(BubbleAttachmentsTest, MissingFilesGraceCountsFromTheUpdateTime) {
+    struct Case {
+        const char* name;
+        MessageType type;
+        qint64 ageMs;
+        bool wait;
+        bool imageBox;
+        MissingAttachmentPlaceholder::Look first;
+        QSize loadingSize;
+        QString notice;
+    };
+    using Look = MissingAttachmentPlaceholder::Look;
+    const QList<Case> cases{
+        {"new image", MessageType::image, 0, true, true, Look::loading, QSize(250, 200),
+         "This image has been cleaned up."},
+        {"new file", MessageType::file, 0, true, true, Look::loading, QSize(120, 52),
+         "This file has been cleaned up."},
+        {"image 30 s old", MessageType::image, 30'000, true, true, Look::imageBox, QSize(),
+         "This image has been cleaned up."},
+        {"pinned sheet: no wait, no box", MessageType::image, 0, false, false, Look::fileChip,
+         QSize(), "This image has been cleaned up."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatMessage message = textMessage(QString());
+        message.messageType = c.type;
+        message.createdAt = time.now().addSecs(-3600);
+        message.timestamp = time.now().addMSecs(-c.ageMs);
+        MissingAttachmentPlaceholder placeholder(*container, message, c.wait, c.imageBox);
+        EXPECT_EQ(placeholder.look(), c.first);
+        if (c.first == Look::loading) {
+            EXPECT_EQ(placeholder.content()->size(), c.loadingSize);
+            EXPECT_TRUE(placeholder.text().isEmpty());
+            time.advance(MissingAttachmentPlaceholder::graceMs);
+        }
+        EXPECT_NE(placeholder.look(), Look::loading);
+        EXPECT_EQ(placeholder.text(), c.notice);
+    }
+
+    // A new update time starts the grace again.
+    ChatMessage message = textMessage(QString());
+    message.messageType = MessageType::file;
+    message.timestamp = time.now().addMSecs(-8'000);
+    MissingAttachmentPlaceholder placeholder(*container, message);
+    time.advance(1'000);
+    message.timestamp = time.now();
+    placeholder.setMessage(message);
+    time.advance(5'000);
+    EXPECT_EQ(placeholder.look(), Look::loading);
+    time.advance(5'000);
+    EXPECT_EQ(placeholder.look(), Look::fileChip);
+}

@@ -108,6 +108,7 @@ TEST_F(ChatPageTest, TheComposerSendsOnEnterBreaksOnShiftEnterAndRefusesDroppedF
     EXPECT_FALSE(container->read(editDirtyProvider).state());
     EXPECT_FALSE(container->read(messageEditSaveProvider).state().has_value());
 
-    composer.handleDroppedFiles({QUrl::fromLocalFile("/tmp/a.pdf")});
-    EXPECT_EQ(toasts.texts(), QStringList{"Attachments are not available yet."});
+    composer.handleDroppedFiles({QUrl::fromLocalFile("/tmp/a.xyz")});
+    drainEvents();
+    EXPECT_EQ(toasts.texts(), QStringList{"Unsupported file type: a.xyz"});
 }

@@ -2,6 +2,7 @@
 
 #include "features/company/domain/company.h"
 #include "features/company/presentation/current_company_providers.h"
+#include "features/file_upload/domain/usecases/upload_file_use_case.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "shared/toast/app_toast.h"
 #include "utils/shared_pref_utils.h"
@@ -14,8 +15,8 @@ void ChatPageTest::SetUp() {
     company.id = QStringLiteral("co1");
     company.name = QStringLiteral("Acme");
     extraOverrides.push_back(currentCompanyProvider.overrideWithValue(std::optional(company)));
-    // The composer watches its attachment queue; nothing here uploads.
-    extraOverrides.push_back(uploadFileUseCaseProvider.overrideWithValue(nullptr));
+    // The composer watches its attachment queue; only tests that set an upload use it.
+    extraOverrides.push_back(uploadFileUseCaseProvider.overrideWithValue(uploadUseCase));
     ChatStateTest::SetUp();
     // The page writes "active_chat_slug" where the notifications read it.
     SharedPrefUtils::setInstance(prefs);

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class UploadFileUseCase;
+
 // ChatDetailPage in a 1280 × 800 offscreen window over the chat-state fixture: real
 // repositories and database file, the fake backend on loopback, virtual time, the signed-in
 // user "u1" of the company "co1".
@@ -34,6 +36,8 @@ protected:
     int topVisibleIndex() const;
 
     RecordingToasts toasts;
+    // Set before SetUp to take the composer's uploads; none uploads nothing.
+    std::shared_ptr<UploadFileUseCase> uploadUseCase;
     std::unique_ptr<QWidget> window;
     ChatDetailPage* page = nullptr;
 };

@@ -300,7 +300,8 @@ TEST_F(ChatPageTest, DraggingFilesFadesTheListOver200ms) {
     ASSERT_NE(overlay, nullptr);
     QWidget* area = layer->parentWidget();
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile("/tmp/a.pdf")});
+    // A type no composer takes: the drop reaches the composer's checks and uploads nothing.
+    files.setUrls({QUrl::fromLocalFile("/tmp/a.xyz")});
     const QPoint middle = area->rect().center();
     QDragEnterEvent enter(middle, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(area, &enter);
@@ -314,7 +315,8 @@ TEST_F(ChatPageTest, DraggingFilesFadesTheListOver200ms) {
     QDropEvent drop(QPointF(middle), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(area, &drop);
     EXPECT_FALSE(overlay->isVisible());
-    EXPECT_EQ(toasts.texts(), QStringList{"Attachments are not available yet."});
+    drainEvents();
+    EXPECT_EQ(toasts.texts(), QStringList{"Unsupported file type: a.xyz"});
     advance(100);
     EXPECT_GT(opacityOf(layer), 0.25);
     advance(100);

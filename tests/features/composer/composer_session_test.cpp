@@ -346,10 +346,10 @@ TEST_F(ComposerTest, TheHostConfigurationsDifferWhereTheyShould) {
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().text, "#bu");
 
-    EXPECT_EQ(ComposerAttachmentPolicy{}.effectiveMaxFiles(), 10);
-    EXPECT_EQ(ComposerAttachmentPolicy{.maxFiles = 0}.effectiveMaxFiles(), 10);
-    EXPECT_EQ(ComposerAttachmentPolicy{.maxFiles = -3}.effectiveMaxFiles(), 10);
-    EXPECT_EQ(ComposerAttachmentPolicy{.maxFiles = 4}.effectiveMaxFiles(), 4);
+    EXPECT_EQ(InputAttachmentPolicy{}.effectiveMaxFiles(), 10);
+    EXPECT_EQ(InputAttachmentPolicy{.maxFiles = 0}.effectiveMaxFiles(), 10);
+    EXPECT_EQ(InputAttachmentPolicy{.maxFiles = -3}.effectiveMaxFiles(), 10);
+    EXPECT_EQ(InputAttachmentPolicy{.maxFiles = 4}.effectiveMaxFiles(), 4);
 }
 
 TEST_F(ComposerTest, MisspelledWordsAreUnderlined300msAfterTheLastKey) {

@@ -1,90 +1,108 @@
 #include "features/conversation/presentation/widgets/attachments/missing_attachment_placeholder.h"
 
 #include "common_widget/app_loading_indicator.h"
-#include "l10n/app_localizations.h"
+#include "features/conversation/presentation/widgets/attachments/cleaned_up_attachment_chip.h"
+#include "features/conversation/presentation/widgets/attachments/cleaned_up_image_box.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
-#include "framework/async/time_source.h"
 #include "framework/state/provider_container.h"
 
-#include <QEvent>
-#include <QLabel>
-#include <QStackedLayout>
-
-#include <algorithm>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 MissingAttachmentPlaceholder::MissingAttachmentPlaceholder(ProviderContainer& container,
-                                                           ChatMessage message, bool withGrace,
-                                                           bool imageBox, QWidget* parent)
-    : QWidget(parent), container_(container), message_(std::move(message)), withGrace_(withGrace),
-      imageBox_(imageBox), stack_(new QStackedLayout(this)), label_(new QLabel(this)),
-      spinner_(AppLoadingIndicator::centered(22, this)) {
-    label_->setAlignment(Qt::AlignCenter);
-    label_->setWordWrap(true);
-    label_->setMargin(10);
-    QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, appColors(this).mutedText);
-    palette.setColor(QPalette::Window, appColors(this).placeholderBg);
-    label_->setPalette(palette);
-    label_->setAutoFillBackground(true);
-    stack_->addWidget(spinner_);
-    stack_->addWidget(label_);
-    look_ = decide();
-    if (look_ == Look::loading && withGrace_ && message_.status != MessageStatus::sending &&
-        message_.createdAt.isValid()) {
-        // Looks again once the grace period is over.
-        const qint64 left = graceMs - message_.createdAt.msecsTo(container_.timeSource().now()) + 1;
-        container_.timeSource().singleShot(std::max<qint64>(left, 0), this, [this] { apply(); });
+                                                           ChatMessage message,
+                                                           bool waitForAttachments,
+                                                           bool useImageBox, QWidget* parent)
+    : QWidget(parent), time_(container.timeSource()), message_(std::move(message)),
+      waitForAttachments_(waitForAttachments), useImageBox_(useImageBox) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    armGraceTimer();
+    rebuild();
+}
+
+void MissingAttachmentPlaceholder::setMessage(ChatMessage message) {
+    const bool restart = message.id != message_.id || message.timestamp != message_.timestamp;
+    message_ = std::move(message);
+    if (restart) {
+        armGraceTimer();
     }
-    apply();
+    rebuild();
+}
+
+void MissingAttachmentPlaceholder::armGraceTimer() {
+    if (graceTimer_ != 0) {
+        time_.cancel(graceTimer_);
+        graceTimer_ = 0;
+    }
+    // The message's update time; without one the grace is taken as over.
+    const qint64 left =
+        message_.timestamp.isValid() ? graceMs - message_.timestamp.msecsTo(time_.now()) : 0;
+    if (left <= 0) {
+        graceExpired_ = true;
+        return;
+    }
+    graceExpired_ = false;
+    graceTimer_ = time_.singleShot(left, this, [this] {
+        graceTimer_ = 0;
+        graceExpired_ = true;
+        rebuild();
+    });
+}
+
+bool MissingAttachmentPlaceholder::usesImageBox() const {
+    return useImageBox_ && message_.messageType == MessageType::image;
 }
 
 MissingAttachmentPlaceholder::Look MissingAttachmentPlaceholder::decide() const {
-    if (message_.status == MessageStatus::sending) {
+    if (message_.status == MessageStatus::sending || (waitForAttachments_ && !graceExpired_)) {
         return Look::loading;
     }
-    if (withGrace_ && message_.createdAt.isValid() &&
-        message_.createdAt.msecsTo(container_.timeSource().now()) < graceMs) {
-        return Look::loading;
-    }
-    return imageBox_ && message_.messageType == MessageType::image ? Look::imageBox
-                                                                   : Look::fileChip;
+    return usesImageBox() ? Look::imageBox : Look::fileChip;
 }
 
 QString MissingAttachmentPlaceholder::text() const {
-    return look_ == Look::loading ? QString() : label_->text();
+    if (auto* chip = qobject_cast<CleanedUpAttachmentChip*>(content_)) {
+        return chip->noticeText();
+    }
+    if (auto* box = qobject_cast<CleanedUpImageBox*>(content_)) {
+        return box->noticeText();
+    }
+    return {};
 }
 
-void MissingAttachmentPlaceholder::apply() {
-    look_ = decide();
-    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+void MissingAttachmentPlaceholder::rebuild() {
+    const Look next = decide();
+    if (content_ && next == look_) {
+        return;
+    }
+    look_ = next;
+    delete content_;
     switch (look_) {
-    case Look::loading:
-        stack_->setCurrentWidget(spinner_);
-        setFixedSize(200, 60);
+    case Look::loading: {
+        content_ = new QWidget(this);
+        content_->setObjectName(QStringLiteral("missingAttachmentLoading"));
+        content_->setAttribute(Qt::WA_StyledBackground, true);
+        content_->setStyleSheet(
+            QStringLiteral("#missingAttachmentLoading { background: %1; border-radius: 10px; }")
+                .arg(appColors(this).placeholderBg.name()));
+        // The size of an image preview not laid out yet, or of a file row.
+        content_->setFixedSize(usesImageBox() ? QSize(250, 200) : QSize(120, 52));
+        auto* centre = new QVBoxLayout(content_);
+        centre->setAlignment(Qt::AlignCenter);
+        centre->addWidget(AppLoadingIndicator::centered(18, content_));
         break;
+    }
     case Look::imageBox:
-        label_->setWordWrap(true);
-        label_->setText(texts.image_cleaned_up());
-        stack_->setCurrentWidget(label_);
-        setFixedSize(200, 150);
+        content_ = new CleanedUpImageBox(this);
         break;
-    case Look::fileChip: {
-        // A chip is one line as wide as its text.
-        label_->setWordWrap(false);
-        label_->setText(texts.attachment_cleaned_up());
-        stack_->setCurrentWidget(label_);
-        const int textWidth = label_->fontMetrics().horizontalAdvance(label_->text());
-        setFixedSize(std::max(180, textWidth + 2 * label_->margin() + 8), 44);
+    case Look::fileChip:
+        content_ = new CleanedUpAttachmentChip(std::nullopt,
+                                               message_.messageType == MessageType::image, this);
         break;
     }
-    }
-}
-
-void MissingAttachmentPlaceholder::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) {
-        apply();
-    }
-    QWidget::changeEvent(event);
+    layout()->addWidget(content_);
+    setFixedSize(content_->sizeHint().expandedTo(content_->minimumSize()));
 }

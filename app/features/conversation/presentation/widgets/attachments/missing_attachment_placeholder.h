@@ -2,14 +2,15 @@
 
 #include "features/conversation/domain/entities/chat_message.h"
 
+#include "framework/async/time_source.h"
+
 #include <QWidget>
 
 class ProviderContainer;
 
 // What an image, file or audio message without its files shows: while it is being sent,
-// or within the grace period after its creation, a loading placeholder; afterwards a
-// cleaned-up picture box (image messages, with the image-box option) or a cleaned-up
-// file chip.
+// or within 10 seconds of its update time, a loading box; afterwards a cleaned-up image box
+// (image messages, with the image-box option) or a cleaned-up file chip.
 class MissingAttachmentPlaceholder : public QWidget {
     Q_OBJECT
 public:
@@ -17,26 +18,32 @@ public:
     enum class Look { loading, imageBox, fileChip };
 
     MissingAttachmentPlaceholder(ProviderContainer& container, ChatMessage message,
-                                 bool withGrace = true, bool imageBox = true,
+                                 bool waitForAttachments = true, bool useImageBox = true,
                                  QWidget* parent = nullptr);
 
-    Look look() const { return look_; }
-    // The text shown (empty while loading).
-    QString text() const;
+    // A new state of the message; a new id or update time starts the grace again.
+    void setMessage(ChatMessage message);
 
-protected:
-    void changeEvent(QEvent* event) override;
+    Look look() const { return look_; }
+    bool graceExpired() const { return graceExpired_; }
+    // The notice shown (empty while loading).
+    QString text() const;
+    // The shown control (the loading box, the image box or the chip).
+    QWidget* content() const { return content_; }
 
 private:
-    void apply();
+    void armGraceTimer();
+    bool usesImageBox() const;
     Look decide() const;
+    void rebuild();
 
-    ProviderContainer& container_;
+    TimeSource& time_;
     ChatMessage message_;
-    bool withGrace_;
-    bool imageBox_;
+    bool waitForAttachments_;
+    bool useImageBox_;
+    bool graceExpired_ = false;
+    // Bound to this view, so it ends with it.
+    TimeSource::TimerId graceTimer_ = 0;
     Look look_ = Look::loading;
-    class QStackedLayout* stack_;
-    class QLabel* label_;
-    QWidget* spinner_;
+    QWidget* content_ = nullptr;
 };

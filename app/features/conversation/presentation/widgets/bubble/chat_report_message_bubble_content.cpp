@@ -602,8 +602,9 @@ void ChatReportMessageBubbleContent::buildSendingPreview(QVBoxLayout* column) {
     }
     for (const QList<Attachment>& group : {images, others}) {
         if (!group.isEmpty()) {
-            column->addWidget(new SendingAttachmentStack(container_, group, attachmentSection_), 0,
-                              Qt::AlignLeft);
+            column->addWidget(
+                new SendingAttachmentStack(container_, group, true, attachmentSection_), 0,
+                Qt::AlignLeft);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "features/conversation/presentation/providers/audio_recorder_notifier.h"
 #include "features/conversation/presentation/providers/chat_draft_notifier.h"
 #include "features/conversation/presentation/providers/compose_link_preview_notifier.h"
+#include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/spell_suggestion_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
@@ -64,8 +65,7 @@ MessageInputParams companyAssistantComposerParams(const QString& slug,
     // English in both languages.
     params.hintText = QStringLiteral("Ask me anything...");
     params.trailing = trailing;
-    params.attachmentPolicy.allowImages = modelSupportsVision;
-    params.attachmentPolicy.allowFiles = false;
+    params.attachmentPolicy = InputAttachmentPolicy::companyAssistant(true, modelSupportsVision);
     params.uploadType = FileUploadType::llmAskImage;
     params.isBusy = isBusy;
     params.onStop = std::move(onStop);
@@ -76,7 +76,7 @@ MessageInputParams companyAssistantComposerParams(const QString& slug,
 }
 
 MessageInputParams personalAiComposerParams(RichTextController* controller,
-                                            ComposerAttachmentPolicy policy, bool isBusy,
+                                            InputAttachmentPolicy policy, bool isBusy,
                                             std::function<void()> onStop, QWidget* trailing,
                                             std::function<void(MessageInputSend)> onSend) {
     MessageInputParams params;
@@ -106,7 +106,8 @@ MessageInputWidget::MessageInputWidget(ProviderContainer& container, MessageInpu
       time_(container.timeSource()), editSaveToken_(std::make_shared<int>(0)) {
     textController_ = new MentionTextEditingController(this);
     readClipboardText = [] { return QString(); };
-    handlePasteImage = []() -> QCoro::Task<bool> { co_return false; };
+    handlePasteImage = [this]() { return pasteImageFromClipboard(); };
+    openImageEditor = &ImageMarkupEditorPage::push;
     conversationRepository_ = container_.read(conversationRepositoryProvider);
     const QString userId = container_.read(sessionProvider).state().userId();
     if (!userId.isEmpty()) {
@@ -340,31 +341,6 @@ void MessageInputWidget::sendMessage() {
     }
 }
 
-void MessageInputWidget::sendWithAttachments(const QString& content) {
-    const ComposerKey key = composerKey();
-    const AttachmentUploadState queue =
-        container_.read(attachmentUploadNotifierProvider(AttachmentUploadKey{key.scope, key.slug}))
-            .state();
-    // Unfinished or failed uploads hold the message back; the queue shows their state.
-    if (!queue.pendingFiles().isEmpty() || !queue.failedFiles().isEmpty() ||
-        queue.completedFiles().isEmpty()) {
-        return;
-    }
-    MessageInputSend send;
-    send.text = content;
-    send.messageType = MessageType::text;
-    send.uploadIds = queue.completedUploadIds();
-    send.spotlightUploadIds = queue.spotlightUploadIds();
-    send.attachmentPreviews = queue.completedFiles();
-    const QPointer<MessageInputWidget> self(this);
-    if (params_.onSend) {
-        params_.onSend(std::move(send));
-    }
-    if (self) {
-        clearInputs();
-    }
-}
-
 void MessageInputWidget::clearTextControllers() {
     textController_->clear();
     if (boundController_) {
@@ -383,6 +359,7 @@ void MessageInputWidget::clearTextControllers() {
 
 void MessageInputWidget::clearInputs() {
     clearTextControllers();
+    expiry_ = MessageExpiry();
     if (container_.isDisposed()) {
         return;
     }
@@ -396,13 +373,6 @@ void MessageInputWidget::clearInputs() {
     }
     container_.read(chatDraftProvider).clearAll(key.slug);
     refreshControls();
-}
-
-void MessageInputWidget::handleDroppedFiles(const QList<QUrl>& files) {
-    if (files.isEmpty()) {
-        return;
-    }
-    AppToast::show(AppLocalizations::orEnglish(this).chat_attachments_not_available());
 }
 
 // ---- Watched state of the composer key ----
@@ -423,6 +393,9 @@ void MessageInputWidget::watchKeyedState() {
     if (!key.slug.isEmpty()) {
         keyed_.push_back(
             container_.listen(messageListProvider(key.slug), [this] { onMessageListChanged(); }));
+        // The spotlight locks come and go with the conversation's confidentiality.
+        keyed_.push_back(container_.listen(isConversationConfidentialProvider(key.slug),
+                                           [this] { refreshControls(); }));
     }
     onAttachmentsChanged();
     onRecorderChanged();

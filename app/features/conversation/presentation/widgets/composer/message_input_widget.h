@@ -1,9 +1,14 @@
 #pragma once
 
+#include "features/attachment/domain/entities/file_source.h"
 #include "features/conversation/domain/entities/chat_message.h"
 #include "features/conversation/domain/entities/mentionable_user.h"
+#include "features/conversation/domain/entities/message_expiry.h"
+#include "features/conversation/domain/entities/message_type.h"
 #include "features/conversation/presentation/providers/composer_key.h"
 #include "features/conversation/presentation/widgets/composer/composer_content.h"
+#include "features/conversation/presentation/widgets/composer/image_markup_editor_page.h"
+#include "features/conversation/presentation/widgets/composer/input_attachment_policy.h"
 #include "features/file_upload/domain/entities/file_upload_type.h"
 #include "utils/spell/spell_checker.h"
 
@@ -23,6 +28,9 @@
 #include <optional>
 
 class AttachmentUploadNotifier;
+class AttachmentUploadPreview;
+struct AttachmentUploadState;
+struct UploadedFile;
 class ChatDraftNotifier;
 class ComposeLinkPreview;
 class ConversationRepository;
@@ -42,18 +50,6 @@ class StopButton;
 struct MentionableKeyword;
 struct MessageInputSend;
 
-// What a composer accepts as attachments. The count limit falls back to 10 when unset or
-// below 1.
-struct ComposerAttachmentPolicy {
-    bool allowImages = true;
-    bool allowFiles = true;
-    std::optional<int> maxFiles;
-    std::optional<qint64> maxFileBytes;
-
-    int effectiveMaxFiles() const { return maxFiles && *maxFiles >= 1 ? *maxFiles : 10; }
-    bool operator==(const ComposerAttachmentPolicy&) const = default;
-};
-
 // Everything a host decides about its composer.
 struct MessageInputParams {
     QString slug;
@@ -68,7 +64,7 @@ struct MessageInputParams {
     bool showVoice = false;
     // Shown before the send button; taken over by the composer.
     QWidget* trailing = nullptr;
-    ComposerAttachmentPolicy attachmentPolicy;
+    InputAttachmentPolicy attachmentPolicy;
     FileUploadType uploadType = FileUploadType::conversation;
     // The height the host can give the composer; none when unbounded.
     std::optional<int> availableHeight;
@@ -97,7 +93,7 @@ MessageInputParams companyAssistantComposerParams(const QString& slug,
                                                   std::function<void(MessageInputSend)> onSend);
 // Personal AI chats: the empty slug, no member mentions (so no picker opens at all).
 MessageInputParams personalAiComposerParams(RichTextController* controller,
-                                            ComposerAttachmentPolicy policy, bool isBusy,
+                                            InputAttachmentPolicy policy, bool isBusy,
                                             std::function<void()> onStop, QWidget* trailing,
                                             std::function<void(MessageInputSend)> onSend);
 
@@ -109,6 +105,7 @@ MessageInputParams personalAiComposerParams(RichTextController* controller,
 class MessageInputWidget : public QWidget {
     Q_OBJECT
 public:
+    static constexpr char logName[] = "MessageInputWidget";
     static constexpr std::int64_t kTypingIntervalMs = 4000;
     static constexpr std::int64_t kSpellCheckDelayMs = 300;
     static constexpr int kLineCountFontPx = 14;
@@ -134,9 +131,36 @@ public:
     // Called by the host page.
     void loadContentForEdit(const ChatMessage& message);
     void clearInputsForEdit();
-    // Attachments come with the attachment work of the composer; until then files are
-    // refused with a toast.
+    // Files dropped on the chat page: checked against the policy, documents uploaded one
+    // after another, images through the markup editor.
     void handleDroppedFiles(const QList<QUrl>& files);
+    QCoro::Task<void> dropFiles(QList<QUrl> files);
+    // Every image path ends here; true when at least one image went to upload.
+    QCoro::Task<bool> previewAndAttachImages(QList<ImageEditItem> items,
+                                             bool opensToolRail = false);
+    // A clipboard image taken as an attachment (or refused with a message): true, and the
+    // text must not be pasted.
+    QCoro::Task<bool> pasteImageFromClipboard();
+    // The attach control: the desktop menu, or the limit's message with no free slot.
+    void showImagePicker();
+    QCoro::Task<void> pickImagesFromGallery();
+    // Picked pictures that fit the free slots less `alreadyQueued`.
+    QCoro::Task<QList<ImageEditItem>> collectGalleryCandidates(int alreadyQueued = 0);
+    // Files through the file picker: uploaded as they are, one after another.
+    QCoro::Task<void> pickFile();
+    QCoro::Task<void> attachSticker(QString assetPath, QString stickerId);
+    // The pending-attachment list's actions.
+    void removeUploadedFile(const QString& localId);
+    void retryFile(const QString& localId);
+    void clearAllImages();
+    // A PDF queued in a confidential conversation can go as a spotlight document.
+    bool offersSpotlightLock(const UploadedFile& file) const;
+    // Text makes a message text, a voice clip alone audio, anything else a file.
+    static MessageType mediaMessageType(const AttachmentUploadState& list, const QString& text);
+    // The markup editor; replaceable so tests can hold it open or cancel it.
+    std::function<QCoro::Task<ImageMarkupResult>(ImageMarkupRequest)> openImageEditor;
+    bool isImagePreviewOpen() const { return imagePreviewOpen_; }
+    const MessageExpiry& pendingExpiry() const { return expiry_; }
 
     // The content the composer would send now.
     QString extractRawText() const;
@@ -181,6 +205,9 @@ public:
     MentionTextEditingController* textController() const { return textController_; }
     QuillEditorWithToolbar* expandedEditor() const { return editor_; }
     InkIconButton* sendButton() const { return sendButton_; }
+    InkIconButton* attachButton() const { return attachButton_; }
+    // Null while no file is listed.
+    AttachmentUploadPreview* uploadPreview() const { return uploadPreview_; }
     InkIconButton* expandedSendButton() const { return expandedSendButton_; }
     InkIconButton* expandButton() const { return expandButton_; }
     InkIconButton* collapseButton() const { return collapseButton_; }
@@ -215,6 +242,14 @@ public:
     QCoro::Task<void> pasteIntoSmallInput();
     QCoro::Task<void> pasteIntoQuill();
     void insertTextAtCaret(const QString& text);
+    // An emoji at the caret of the active editor, replacing a selection; the popup stays.
+    void insertEmoji(const QString& emoji);
+    // The emoji button: opens or closes the popup; opening takes the caret away.
+    void toggleEmojiPicker();
+    bool isEmojiPickerOpen() const { return showEmojiPicker_; }
+    InkIconButton* emojiButton() const { return emojiButton_; }
+    // Null until first opened.
+    QWidget* emojiPicker() const { return emojiPicker_; }
     void insertTextIntoQuill(const QString& text);
     bool tryAtomicDeleteTextFieldMention();
     void tryAtomicDeleteQuillMention();
@@ -279,6 +314,14 @@ private:
     void clearInputs();
     void clearTextControllers();
     void sendWithAttachments(const QString& content);
+    // Attachments.
+    AttachmentUploadNotifier& uploadList() const;
+    std::optional<QJsonObject> uploadFields() const;
+    int freeSlots() const;
+    QCoro::Task<void> addFileAndUpload(QString name, QString path, qint64 size, FileSource source);
+    QCoro::Task<QList<EditedImage>> downscaleForUpload(QList<EditedImage> images);
+    void showAttachmentError(const QString& text) const;
+    void refreshUploadPreview();
     void changeSlug(const QString& slug);
     void afterFrame(std::function<void()> step);
 
@@ -328,6 +371,15 @@ private:
     InkIconButton* expandButton_ = nullptr;
     QWidget* actionRow_ = nullptr;
     InkIconButton* sendButton_ = nullptr;
+    InkIconButton* attachButton_ = nullptr;
+    InkIconButton* emojiButton_ = nullptr;
+    QWidget* emojiPicker_ = nullptr;
+    bool showEmojiPicker_ = false;
+    AttachmentUploadPreview* uploadPreview_ = nullptr;
+    // Whether the preview was built with its add tile.
+    bool uploadPreviewAddsImages_ = false;
+    // Whether the preview was built for a confidential conversation.
+    bool uploadPreviewOffersLocks_ = false;
     StopButton* stopButton_ = nullptr;
     QWidget* expandedSurface_ = nullptr;
     QuillEditorWithToolbar* editor_ = nullptr;
@@ -380,5 +432,9 @@ private:
     // Watched state of the composer key.
     std::vector<ProviderSubscription> keyed_;
     bool attachmentsRetained_ = false;
+
+    // Attachments.
+    bool imagePreviewOpen_ = false;
+    MessageExpiry expiry_;
     bool audioRetained_ = false;
 };

@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kComposerMentionWalkLimit = 60;
@@ -164,6 +166,30 @@ void MessageInputWidget::insertTextIntoQuill(const QString& text) {
     const int start = valid ? base : boundController_->length() - 1;
     const int length = valid ? boundController_->selectionEnd() - base : 0;
     boundController_->replaceText(start, length, text, start + int(text.size()));
+}
+
+void MessageInputWidget::insertEmoji(const QString& emoji) {
+    if (isExpanded_ && boundController_) {
+        const int last = std::max(0, boundController_->length() - 1);
+        const int base = boundController_->selectionStart();
+        // Outside the document: at the end, before its final line feed.
+        const bool inside = base >= 0 && base <= last;
+        const int start = inside ? base : last;
+        const int length = inside ? std::max(0, boundController_->selectionEnd() - base) : 0;
+        boundController_->replaceText(start, length, emoji, start + int(emoji.size()));
+        return;
+    }
+    const TextEditingValue& value = textController_->value();
+    const qsizetype size = value.text.size();
+    // A missing selection counts as the start of the text.
+    const qsizetype start =
+        std::clamp<qsizetype>(std::min(value.selectionBase, value.selectionExtent), 0, size);
+    const qsizetype end =
+        std::clamp<qsizetype>(std::max(value.selectionBase, value.selectionExtent), 0, size);
+    TextEditingValue next;
+    next.text = value.text.left(start) + emoji + value.text.mid(end);
+    next.selectionBase = next.selectionExtent = start + emoji.size();
+    textController_->setValue(std::move(next));
 }
 
 void MessageInputWidget::insertNewLine() {

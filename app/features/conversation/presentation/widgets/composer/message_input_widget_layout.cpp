@@ -259,6 +259,15 @@ void MessageInputWidget::buildUi() {
     auto* row = new QHBoxLayout(actionRow_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    attachButton_ =
+        makeComposerIconButton(QStringLiteral("assets/svgs/file_attachment_icon.svg"), actionRow_);
+    attachButton_->setOnTap([this] { showImagePicker(); });
+    row->addWidget(attachButton_);
+    emojiButton_ =
+        makeComposerIconButton(QStringLiteral("assets/svgs/laughing_emoji_icon.svg"), actionRow_);
+    emojiButton_->setOnTap([this] { toggleEmojiPicker(); });
+    emojiButton_->setVisible(params_.showEmoji);
+    row->addWidget(emojiButton_);
     row->addStretch(1);
     sendButton_ =
         makeComposerIconButton(QStringLiteral("assets/svgs/message_send_icon.svg"), actionRow_);
@@ -415,6 +424,12 @@ void MessageInputWidget::refreshControls() {
     expandedSendButton_->setVisible(isExpanded_ && expandedVisible);
     expandedSendButton_->setEnabled(!ability.uploadsBusy);
     setComposerButtonDimmed(expandedSendButton_, ability.uploadsBusy);
+
+    const InputAttachmentPolicy& policy = params_.attachmentPolicy;
+    emojiButton_->setVisible(params_.showEmoji);
+    attachButton_->setVisible((policy.allowImages || policy.allowFiles) &&
+                              queue.files.size() < policy.effectiveMaxFiles());
+    refreshUploadPreview();
 
     expandButton_->setVisible(showExpandIcon_ && !isExpanded_);
     field_->setRightInset(showExpandIcon_ ? kComposerExpandIconInset : 0);

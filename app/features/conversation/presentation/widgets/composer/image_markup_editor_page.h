@@ -1,0 +1,46 @@
+#pragma once
+
+#include "features/attachment/domain/entities/file_source.h"
+#include "features/conversation/domain/entities/image_edit_item.h"
+#include "features/conversation/domain/entities/message_expiry.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// An image as the markup editor hands it back.
+struct EditedImage {
+    QString path;
+    QString name;
+    qint64 size = 0;
+    FileSource source = FileSource::gallery;
+
+    bool operator==(const EditedImage&) const = default;
+};
+
+struct ImageMarkupResult {
+    MessageExpiry expiry;
+    // Empty when the editor was cancelled.
+    QList<EditedImage> images;
+};
+
+struct ImageMarkupRequest {
+    QList<ImageEditItem> items;
+    int freeSlots = 0;
+    // More images for the editor, given how many it already holds.
+    std::function<QCoro::Task<QList<ImageEditItem>>(int alreadyQueued)> collectMore;
+    bool opensToolRail = false;
+    bool isPrivate = false;
+};
+
+// The markup editor every image passes before its upload. Until drawing on images exists
+// it hands the images back unchanged, without a disappearing-image choice.
+class ImageMarkupEditorPage {
+public:
+    static QCoro::Task<ImageMarkupResult> push(ImageMarkupRequest request);
+
+    static FileSource sourceOf(const ImageEditItem& item);
+    static QString sourceName(FileSource source);
+};
