@@ -772,6 +772,18 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::voice_access_services, "Voice API Access Services:"},
     {K::voice_failed_to_save_key, "Failed to save API key"},
     {K::refresh, "Refresh"},
+    {K::ticket_template_request_ticket, "Request Ticket"},
+    {K::ticket_template_select_department, "Select Department"},
+    {K::ticket_template_search_department, "Search Department"},
+    {K::ticket_template_select_position, "Select Position"},
+    {K::ticket_template_search_position, "Search Position"},
+    {K::ticket_template_option, "Option"},
+    {K::ticket_template_enter_reason, "Enter reason"},
+    {K::ticket_template_add_reason, "Add Reason"},
+    {K::ticket_template_purchase_request, "Purchase Request"},
+    {K::ticket_template_purchase_request_note, "Submit a Purchase Request for this reason."},
+    {K::ticket_template_approve_reason, "Approve Reason"},
+    {K::ticket_template_reject_reason, "Reject Reason"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -763,6 +763,18 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::voice_access_services, "အသံ API ဝန်ဆောင်မှုများ -"},
     {K::voice_failed_to_save_key, "API ကီးကို သိမ်းဆည်း၍ မရပါ"},
     {K::refresh, "ပြန်လည်စတင်မည်"},
+    {K::ticket_template_request_ticket, "တောင်းဆိုမှုလက်မှတ်"},
+    {K::ticket_template_select_department, "ဌာန ရွေးပါ"},
+    {K::ticket_template_search_department, "ဌာန ရှာပါ"},
+    {K::ticket_template_select_position, "ရာထူး ရွေးပါ"},
+    {K::ticket_template_search_position, "ရာထူး ရှာပါ"},
+    {K::ticket_template_option, "ရွေးချယ်စရာ"},
+    {K::ticket_template_enter_reason, "အကြောင်းပြချက် ထည့်ပါ"},
+    {K::ticket_template_add_reason, "အကြောင်းပြချက် ထည့်ရန်"},
+    {K::ticket_template_purchase_request, "ဝယ်ယူရန် တောင်းဆိုချက်"},
+    {K::ticket_template_purchase_request_note, "ဤအကြောင်းပြချက်အတွက် ဝယ်ယူရန် တောင်းဆိုချက် တင်သွင်းပါ။"},
+    {K::ticket_template_approve_reason, "အတည်ပြုရန် အကြောင်းပြချက်"},
+    {K::ticket_template_reject_reason, "ပယ်ချရန် အကြောင်းပြချက်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
