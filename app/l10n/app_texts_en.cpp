@@ -784,6 +784,23 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::ticket_template_purchase_request_note, "Submit a Purchase Request for this reason."},
     {K::ticket_template_approve_reason, "Approve Reason"},
     {K::ticket_template_reject_reason, "Reject Reason"},
+    {K::add, "Add"},
+    {K::ticket_template_option_hint, "Option "},
+    {K::ticket_template_create_input_text_field, "Create Input Text Field"},
+    {K::ticket_template_label_name, "Label Name"},
+    {K::ticket_template_enter_label, "Enter Label"},
+    {K::ticket_template_placeholder_text, "Placeholder Text"},
+    {K::ticket_template_enter_text, "Enter Text"},
+    {K::ticket_template_drag_drop_here, "Drag & drop here"},
+    {K::ticket_template_request_information, "Request Information"},
+    {K::ticket_template_template_name, "Template Name"},
+    {K::ticket_template_enter_template_name, "Enter Template name"},
+    {K::ticket_template_template_type, "Template Type"},
+    {K::ticket_template_attribute_type, "Attribute Type"},
+    {K::ticket_template_external_client_access, "External client access"},
+    {K::ticket_template_enabled, "Enabled"},
+    {K::ticket_template_disabled, "Disabled"},
+    {K::ticket_template_external_client_notice, "Enable this to allow external clients to access and use this template."},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -775,6 +775,23 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::ticket_template_purchase_request_note, "ဤအကြောင်းပြချက်အတွက် ဝယ်ယူရန် တောင်းဆိုချက် တင်သွင်းပါ။"},
     {K::ticket_template_approve_reason, "အတည်ပြုရန် အကြောင်းပြချက်"},
     {K::ticket_template_reject_reason, "ပယ်ချရန် အကြောင်းပြချက်"},
+    {K::add, "ထည့်ရန်"},
+    {K::ticket_template_option_hint, "ရွေးချယ်စရာ "},
+    {K::ticket_template_create_input_text_field, "စာသားထည့်ရန်အကွက် ဖန်တီးရန်"},
+    {K::ticket_template_label_name, "အညွှန်းအမည်"},
+    {K::ticket_template_enter_label, "အညွှန်း ထည့်ပါ"},
+    {K::ticket_template_placeholder_text, "နမူနာစာသား"},
+    {K::ticket_template_enter_text, "စာသား ထည့်ပါ"},
+    {K::ticket_template_drag_drop_here, "ဤနေရာသို့ ဆွဲထည့်ပါ"},
+    {K::ticket_template_request_information, "တောင်းဆိုမှု အချက်အလက်"},
+    {K::ticket_template_template_name, "ပုံစံအမည်"},
+    {K::ticket_template_enter_template_name, "ပုံစံအမည် ထည့်ပါ"},
+    {K::ticket_template_template_type, "ပုံစံအမျိုးအစား"},
+    {K::ticket_template_attribute_type, "ထပ်ဆောင်းအကွက်များ"},
+    {K::ticket_template_external_client_access, "ပြင်ပဖောက်သည် ဝင်ရောက်ခွင့်"},
+    {K::ticket_template_enabled, "ဖွင့်ထားသည်"},
+    {K::ticket_template_disabled, "ပိတ်ထားသည်"},
+    {K::ticket_template_external_client_notice, "ပြင်ပဖောက်သည်များ ဤပုံစံကို အသုံးပြုနိုင်ရန် ဖွင့်ပါ။"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

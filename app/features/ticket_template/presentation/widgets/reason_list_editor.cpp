@@ -3,6 +3,7 @@
 #include "common_widget/buttons/common_switch.h"
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/fields/text_controller.h"
+#include "features/ticket_template/presentation/widgets/ticket_template_bound_field.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_colors.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_dashed_button.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_field_label.h"
@@ -37,20 +38,6 @@ QColor panel(ReasonColumnTone tone, const AppThemeData& theme) {
 } // namespace ReasonColumnToneLook
 
 namespace {
-
-// Binds a one-line field to its controller both ways.
-CommonTextField* reasonField(TextController* text, const QString& hint, QWidget* parent) {
-    auto* field = new CommonTextField(parent);
-    field->setHintText(hint);
-    field->setText(text->text());
-    QObject::connect(field, &CommonTextField::changed, text, &TextController::setText);
-    QObject::connect(text, &TextController::changed, field, [field](const QString& value) {
-        if (field->text() != value) {
-            field->setText(value);
-        }
-    });
-    return field;
-}
 
 // The coloured dot before the editor's title.
 class ReasonToneDot : public QWidget {
@@ -101,7 +88,7 @@ ReasonRow::ReasonRow(TextController* text, bool purchaseRequest, ReasonColumnTon
     }
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
-    field_ = reasonField(text, texts.ticket_template_enter_reason(), this);
+    field_ = ticketTemplateBoundField(text, texts.ticket_template_enter_reason(), this);
     line->addWidget(field_, 1);
     delete_ = new TicketTemplateRemoveButton(texts.delete_item(), std::move(onDelete), 18, this);
     line->addWidget(delete_);
@@ -133,7 +120,7 @@ ReasonListEditor::ReasonListEditor(const QString& title, ReasonColumnTone tone,
         column->addWidget(
             new TicketTemplateFieldLabel(texts.ticket_template_option(), true, QFont::Medium, this));
         composeCtrl_ = new TextController(this);
-        compose_ = reasonField(composeCtrl_, texts.ticket_template_enter_reason(), this);
+        compose_ = ticketTemplateBoundField(composeCtrl_, texts.ticket_template_enter_reason(), this);
         // Typing here only redraws; nothing is reported until a row is added.
         column->addWidget(compose_);
         add_ = new TicketTemplateDashedButton(texts.ticket_template_add_reason(),
