@@ -40,16 +40,17 @@ BENCHMARK(BM_DateNarrowingOfAThousandTemplates)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintVisibleRowsOfAThousandTemplates(benchmark::State& state) {
     const QList<TicketTemplate> rows = thousandTemplates();
-    ReusableTable table({{QStringLiteral("Name"), 240, Qt::AlignLeft | Qt::AlignVCenter, true},
-                         {QStringLiteral("Template For"), 200},
-                         {QStringLiteral("Created"), 180}},
-                        [&rows](int index) {
-                            const TicketTemplate& row = rows.at(index);
-                            return QList<TableCell>{TableCell::ofText(row.name),
-                                                    TableCell::ofText(QStringLiteral("Persons")),
-                                                    TableCell::ofText(row.formattedCreatedAt())};
-                        },
-                        int(rows.size()));
+    ReusableTable table(
+        {{QStringLiteral("Name"), 240, Qt::AlignLeft | Qt::AlignVCenter, true},
+         {QStringLiteral("Template For"), 200},
+         {QStringLiteral("Created"), 180}},
+        [&rows](int index) {
+            const TicketTemplate& row = rows.at(index);
+            return QList<TableCell>{TableCell::ofText(row.name),
+                                    TableCell::ofText(QStringLiteral("Persons")),
+                                    TableCell::ofText(row.formattedCreatedAt())};
+        },
+        int(rows.size()));
     table.setRowHeight(50);
     table.resize(1100, 700);
     table.show();
@@ -89,8 +90,8 @@ void BM_PaintTwoThousandOptionList(benchmark::State& state) {
     QPixmap target(360, AudienceMultiSelectDropdown::kMaxListHeight);
     for (auto _ : state) {
         // The menu's scroll area shows 260 points of the list: that is what gets painted.
-        list.render(&target, QPoint(), QRegion(0, 40000, 360,
-                                               AudienceMultiSelectDropdown::kMaxListHeight));
+        list.render(&target, QPoint(),
+                    QRegion(0, 40000, 360, AudienceMultiSelectDropdown::kMaxListHeight));
     }
     state.counters["rows painted"] = list.lastPaintedRows();
 }

@@ -36,17 +36,16 @@ namespace {
 // A container whose department and position calls go to the fake backend on loopback.
 struct ControlsHarness {
     ControlsHarness()
-        : container({rolePermissionRemoteDatasourceProvider.overrideWith([this](Ref&) {
-                         return std::make_shared<RolePermissionRemoteDatasource>(*api.service);
-                     }),
-                     organizationRemoteDatasourceProvider.overrideWith([this](Ref&) {
-                         return std::make_shared<OrganizationRemoteDatasource>(*api.service);
-                     }),
-                     secureStoreProvider.overrideWithValue(
-                         std::make_shared<InMemorySecureStore>()),
-                     errorReportScopeProvider.overrideWithValue(
-                         std::make_shared<SilentReportScope>())},
-                    &api.time) {}
+        : container(
+              {rolePermissionRemoteDatasourceProvider.overrideWith([this](Ref&) {
+                   return std::make_shared<RolePermissionRemoteDatasource>(*api.service);
+               }),
+               organizationRemoteDatasourceProvider.overrideWith([this](Ref&) {
+                   return std::make_shared<OrganizationRemoteDatasource>(*api.service);
+               }),
+               secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+               errorReportScopeProvider.overrideWithValue(std::make_shared<SilentReportScope>())},
+              &api.time) {}
 
     ApiHarness api;
     ProviderContainer container;
@@ -244,10 +243,9 @@ TEST(AudienceMultiSelectTest, ALongListIsCappedInHeightAndPaintsOnlyRowsInView) 
 TEST(AudienceMultiSelectTest, PositionsStillLoadingDoNotOpenUntilTheyArrive) {
     ControlsHarness h;
     FakeHttpResponder* pending = nullptr;
-    h.api.backend.onDeferred("GET", "/role/options",
-                             [&pending](const FakeHttpRequest&, FakeHttpResponder* responder) {
-                                 pending = responder;
-                             });
+    h.api.backend.onDeferred(
+        "GET", "/role/options",
+        [&pending](const FakeHttpRequest&, FakeHttpResponder* responder) { pending = responder; });
     QWidget window;
     window.resize(480, 600);
     QList<QStringList> reports;
@@ -311,8 +309,9 @@ TEST(AudienceTargetPickerTest, DepartmentChipsFollowTheChartOrderAndKeepUnknownI
 TEST(AudienceTargetPickerTest, ExternalClientsTakeNoRoom) {
     ControlsHarness h;
     QWidget window;
-    auto* picker = new AudienceTargetPicker(h.container, TicketTemplateAudience::externalClient,
-                                            {}, [](const QStringList&) {}, &window);
+    auto* picker = new AudienceTargetPicker(
+        h.container, TicketTemplateAudience::externalClient, {}, [](const QStringList&) {},
+        &window);
     EXPECT_EQ(picker->sizeHint(), QSize(0, 0));
     EXPECT_EQ(picker->height(), 0);
     EXPECT_TRUE(picker->findChildren<QWidget*>().isEmpty());
@@ -328,8 +327,7 @@ TEST(TicketTemplateChipsTest, KindChipColoursFollowTheKindWhateverTheLabel) {
     };
     const Case cases[] = {
         {TicketTemplateKind::requestForm, std::nullopt, "Request Ticket", 0xFFFF7606, 0xFFFFF1E5},
-        {TicketTemplateKind::supportTicket, std::nullopt, "Support Ticket", 0xFF0D9488,
-         0xFFD5F9F6},
+        {TicketTemplateKind::supportTicket, std::nullopt, "Support Ticket", 0xFF0D9488, 0xFFD5F9F6},
         {TicketTemplateKind::supportTicket, QStringLiteral("Help desk"), "Help desk", 0xFF0D9488,
          0xFFD5F9F6},
     };

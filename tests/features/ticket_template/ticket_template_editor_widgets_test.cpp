@@ -98,8 +98,8 @@ TEST(AttributeTypeBuilderTest, ADropAddsTheKindAndCardsShowTitlesButtonsAndChips
     EXPECT_EQ(builder->cards().at(0)->addButton()->text(), "Add Option");
     EXPECT_TRUE(builder->cards().at(0)->chips().isEmpty());
 
-    builder->setAttributes({field(Kind::inputTextField, "Reason"),
-                            field(Kind::checkBox, {}, {"A", "B", "A"})});
+    builder->setAttributes(
+        {field(Kind::inputTextField, "Reason"), field(Kind::checkBox, {}, {"A", "B", "A"})});
     EXPECT_EQ(cardTitles(builder), (QStringList{"Input Text Field · Reason", "Check box"}));
     EXPECT_EQ(builder->cards().at(0)->addButton()->text(), "Add Field");
     EXPECT_TRUE(builder->cards().at(0)->chips().isEmpty());
@@ -180,9 +180,7 @@ protected:
     }
     void TearDown() override { navigatorKey.attach(nullptr); }
 
-    template <class Sheet> Sheet* openSheet() {
-        return navigator_->findChild<Sheet*>();
-    }
+    template <class Sheet> Sheet* openSheet() { return navigator_->findChild<Sheet*>(); }
 
     std::unique_ptr<Navigator> navigator_;
     QLabel* home_ = nullptr;
@@ -191,8 +189,8 @@ protected:
 } // namespace
 
 TEST_F(AttributeSheetFlowTest, TheTextSheetTrimsBothTextsAndBackReturnsNothing) {
-    TaskResult<std::optional<TicketTemplateAttribute>> created(showAttributeConfigSideSheet(
-        field(Kind::inputTextField, "Old", {}, "Old hint"), home_));
+    TaskResult<std::optional<TicketTemplateAttribute>> created(
+        showAttributeConfigSideSheet(field(Kind::inputTextField, "Old", {}, "Old hint"), home_));
     auto* sheet = openSheet<TicketTemplateInputTextFieldSheet>();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->labelField()->text(), "Old");

@@ -97,9 +97,9 @@ TEST(TicketTemplateListPageTest, TheTabBarAndTheStateFollowEachOtherWithoutEchoe
     EXPECT_NE(s.body()->createButton(), nullptr);
 
     QList<TicketTemplateTab> tabs;
-    ProviderSubscription sub = s.container.listen(
-        ticketTemplateNotifierProvider,
-        [&tabs](const TicketTemplateListState& state) { tabs << state.tab; });
+    ProviderSubscription sub =
+        s.container.listen(ticketTemplateNotifierProvider,
+                           [&tabs](const TicketTemplateListState& state) { tabs << state.tab; });
     s.list().selectTab(TicketTemplateTab::external);
     EXPECT_EQ(s.body()->tabController()->index(), 2);
     EXPECT_EQ(tabs, QList<TicketTemplateTab>{TicketTemplateTab::external})
@@ -110,9 +110,9 @@ TEST(TicketTemplateListPageTest, TheTabBarAndTheStateFollowEachOtherWithoutEchoe
     EXPECT_EQ(s.list().state().tab, TicketTemplateTab::archived);
     EXPECT_EQ(tabs.size(), 2);
     s.waitForRows(3);
-    EXPECT_EQ(s.h.backend.requestsTo("/work-request-templates").last().query.queryItemValue(
-                  "status"),
-              "archived");
+    EXPECT_EQ(
+        s.h.backend.requestsTo("/work-request-templates").last().query.queryItemValue("status"),
+        "archived");
 }
 
 TEST(TicketTemplateListPageTest, EachArchiveOutcomeIsToastedOnce) {

@@ -74,9 +74,9 @@ TEST(TicketTemplateListStateTest, CopyWithKeepsUngivenFieldsAndClearsOnlyByFlag)
     s = s.copyWith({.draftAudience = Audience::position, .selectedId = QStringLiteral("t1")});
     EXPECT_EQ(s.copyWith({}).draftAudience, Audience::position) << "not given keeps";
     EXPECT_EQ(s.copyWith({.clearDraftAudience = true}).draftAudience, std::nullopt);
-    EXPECT_EQ(s.copyWith({.draftAudience = Audience::members, .clearDraftAudience = true})
-                  .draftAudience,
-              std::nullopt)
+    EXPECT_EQ(
+        s.copyWith({.draftAudience = Audience::members, .clearDraftAudience = true}).draftAudience,
+        std::nullopt)
         << "a set flag wins over a given value";
     EXPECT_EQ(s.copyWith({.clearSelectedId = true}).selectedId, std::nullopt);
 }
@@ -100,8 +100,10 @@ TEST(TicketTemplateListStateTest, SearchIsOfferedOnlyWhenTheDraftsDifferFromTheA
         {"start date only", {.draftStartDate = day}, true, true},
         {"start date applied", {.draftStartDate = day, .appliedStartDate = day}, true, false},
         {"audience", {.draftAudience = Audience::department}, true, true},
-        {"applied kind cleared in the draft", {.appliedKind = TicketTemplateKind::supportTicket},
-         false, true},
+        {"applied kind cleared in the draft",
+         {.appliedKind = TicketTemplateKind::supportTicket},
+         false,
+         true},
     };
     for (const Case& c : cases) {
         const TicketTemplateListState s = TicketTemplateListState{}.copyWith(c.changes);
@@ -137,8 +139,7 @@ TEST(TicketTemplateListStateTest, CreationDaysAreCountedAsWrittenWithBothBoundsI
         {"start after end", zonedLate, end, start, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TicketTemplateListRules::isWithin(c.created, c.start, c.end), c.within)
-            << c.name;
+        EXPECT_EQ(TicketTemplateListRules::isWithin(c.created, c.start, c.end), c.within) << c.name;
     }
 }
 
@@ -177,8 +178,7 @@ TEST(TicketTemplateListStateTest, TheTabAfterASaveFollowsTheSavedAudiences) {
 TEST(TicketTemplateListStateTest, OnlyTabAndAppliedServerFiltersFetchAgain) {
     ListFixture f;
     f.rows = QJsonArray{templateRow("a", "2026-03-01T10:00:00Z"),
-                        templateRow("b", "2026-03-05T10:00:00Z"),
-                        templateRow("c", "")};
+                        templateRow("b", "2026-03-05T10:00:00Z"), templateRow("c", "")};
     f.settle(1);
     EXPECT_EQ(f.visibleIds(), (QStringList{"a", "b", "c"}));
 
@@ -189,7 +189,9 @@ TEST(TicketTemplateListStateTest, OnlyTabAndAppliedServerFiltersFetchAgain) {
         QStringList visible;
     };
     const Step steps[] = {
-        {"draft query only", [](auto& n) { n.setQuery(QStringLiteral("lea")); }, 1,
+        {"draft query only",
+         [](auto& n) { n.setQuery(QStringLiteral("lea")); },
+         1,
          {"a", "b", "c"}},
         {"a start date applied narrows without a fetch",
          [](auto& n) {
@@ -199,7 +201,9 @@ TEST(TicketTemplateListStateTest, OnlyTabAndAppliedServerFiltersFetchAgain) {
          },
          1,
          {"b"}},
-        {"route changes do not fetch", [](auto& n) { n.openDetail(QStringLiteral("b")); }, 1,
+        {"route changes do not fetch",
+         [](auto& n) { n.openDetail(QStringLiteral("b")); },
+         1,
          {"b"}},
         {"start after end shows nothing",
          [](auto& n) {
@@ -216,7 +220,9 @@ TEST(TicketTemplateListStateTest, OnlyTabAndAppliedServerFiltersFetchAgain) {
          2,
          {}},
         {"the tab fetches", [](auto& n) { n.selectTab(TicketTemplateTab::archived); }, 3, {}},
-        {"reset keeps the tab and fetches with no filters", [](auto& n) { n.resetFilters(); }, 4,
+        {"reset keeps the tab and fetches with no filters",
+         [](auto& n) { n.resetFilters(); },
+         4,
          {"a", "b", "c"}},
     };
     for (const Step& step : steps) {
@@ -278,10 +284,9 @@ TEST(TicketTemplateListStateTest, OneArchiveAtATimeAndEachOutcomeOnce) {
     ListFixture f;
     f.settle(1);
     FakeHttpResponder* pending = nullptr;
-    f.h.backend.onDeferred("POST", "/work-request-templates/t1/archive",
-                           [&pending](const FakeHttpRequest&, FakeHttpResponder* responder) {
-                               pending = responder;
-                           });
+    f.h.backend.onDeferred(
+        "POST", "/work-request-templates/t1/archive",
+        [&pending](const FakeHttpRequest&, FakeHttpResponder* responder) { pending = responder; });
     f.h.backend.onJson("POST", "/work-request-templates/t2/archive", 500, QJsonObject{});
     TicketTemplateActionNotifier& actions = f.container.read(ticketTemplateActionProvider);
     ProviderSubscription keep =
@@ -312,7 +317,9 @@ TEST(TicketTemplateListStateTest, OneArchiveAtATimeAndEachOutcomeOnce) {
     EXPECT_EQ(actions.state().busyId, std::nullopt);
     ASSERT_TRUE(actions.state().error.has_value());
     EXPECT_FALSE(actions.state().succeeded);
-    EXPECT_TRUE(log.lines.filter(QStringLiteral("TicketTemplateActionNotifier: Archive/restore failed: ")).size() == 1);
+    EXPECT_TRUE(
+        log.lines.filter(QStringLiteral("TicketTemplateActionNotifier: Archive/restore failed: "))
+            .size() == 1);
     spinUntil([] { return false; }, 20);
     EXPECT_EQ(f.fetches(), 2) << "a failure leaves the list";
 }

@@ -23,8 +23,7 @@ QString todoSectionTitle(TodoSection section, const AppLocalizations& texts) {
     return {};
 }
 
-QWidget* todoSectionBody(ProviderContainer& container, TodoSection section,
-                         std::function<void()>) {
+QWidget* todoSectionBody(ProviderContainer& container, TodoSection section, std::function<void()>) {
     if (section == TodoSection::ticketsTemplate) {
         return new TicketTemplatePage(container);
     }

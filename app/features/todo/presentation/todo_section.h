@@ -19,8 +19,9 @@ enum class TodoSection {
 };
 
 inline constexpr TodoSection kTodoSections[] = {
-    TodoSection::myTasks,          TodoSection::tickets,         TodoSection::expensesApprover,
-    TodoSection::ticketsAssignControl, TodoSection::ticketsTemplate, TodoSection::clientInvitation};
+    TodoSection::myTasks,          TodoSection::tickets,
+    TodoSection::expensesApprover, TodoSection::ticketsAssignControl,
+    TodoSection::ticketsTemplate,  TodoSection::clientInvitation};
 
 QString todoSectionTitle(TodoSection section, const AppLocalizations& texts);
 

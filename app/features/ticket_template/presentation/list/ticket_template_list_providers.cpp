@@ -4,11 +4,11 @@
 #include "features/ticket_template/domain/repositories/ticket_template_repository.h"
 #include "features/ticket_template/presentation/ticket_template_providers.h"
 
-const NotifierProvider<TicketTemplateNotifier> ticketTemplateNotifierProvider(
-    {.name = "ticketTemplateNotifier", .autoDispose = true});
+const NotifierProvider<TicketTemplateNotifier>
+    ticketTemplateNotifierProvider({.name = "ticketTemplateNotifier", .autoDispose = true});
 
-const NotifierProvider<TicketTemplateActionNotifier> ticketTemplateActionProvider(
-    {.name = "ticketTemplateAction", .autoDispose = true});
+const NotifierProvider<TicketTemplateActionNotifier>
+    ticketTemplateActionProvider({.name = "ticketTemplateAction", .autoDispose = true});
 
 const Provider<TicketTemplateListFetch> ticketTemplateListFetchProvider(
     [](Ref& ref) {
@@ -49,8 +49,8 @@ QCoro::Task<QList<TicketTemplate>> TicketTemplateListNotifier::build(Ref& ref) {
     throw ApiMessageException(result.failure()->message);
 }
 
-const AsyncNotifierProvider<TicketTemplateListNotifier> ticketTemplateListProvider(
-    {.name = "ticketTemplateList", .autoDispose = true});
+const AsyncNotifierProvider<TicketTemplateListNotifier>
+    ticketTemplateListProvider({.name = "ticketTemplateList", .autoDispose = true});
 
 namespace TicketTemplateListRules {
 
@@ -79,7 +79,8 @@ AsyncValue<QList<TicketTemplate>> visibleRows(const AsyncValue<QList<TicketTempl
 const Provider<AsyncValue<QList<TicketTemplate>>> ticketTemplateVisibleRowsProvider(
     [](Ref& ref) {
         const TicketTemplateDateRange range = ref.watch(ticketTemplateDateRangeProvider);
-        const AsyncValue<QList<TicketTemplate>> rows = ref.watch(ticketTemplateListProvider).state();
+        const AsyncValue<QList<TicketTemplate>> rows =
+            ref.watch(ticketTemplateListProvider).state();
         return TicketTemplateListRules::visibleRows(rows, range);
     },
     {.name = "ticketTemplateVisibleRows", .autoDispose = true});

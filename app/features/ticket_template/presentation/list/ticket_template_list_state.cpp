@@ -65,8 +65,8 @@ bool isWithin(const std::optional<QDateTime>& createdAt, const std::optional<QDa
         return false;
     }
     // A time that carried a zone counts by its UTC day; a local one by its own day.
-    const QDate day = createdAt->timeSpec() == Qt::LocalTime ? createdAt->date()
-                                                             : createdAt->toUTC().date();
+    const QDate day =
+        createdAt->timeSpec() == Qt::LocalTime ? createdAt->date() : createdAt->toUTC().date();
     if (start && day < *start) {
         return false;
     }

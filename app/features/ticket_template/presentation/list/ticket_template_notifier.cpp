@@ -118,9 +118,9 @@ QCoro::Task<void> TicketTemplateActionNotifier::run(bool archive, TicketTemplate
     const std::shared_ptr<TicketTemplateRepository> repository =
         ref().read(ticketTemplateRepositoryProvider);
     const LifetimeToken alive = guard();
-    QCoro::Task<Result<TicketTemplate>> action = archive
-                                                     ? repository->archiveTemplate(ticketTemplate.id)
-                                                     : repository->restoreTemplate(ticketTemplate.id);
+    QCoro::Task<Result<TicketTemplate>> action =
+        archive ? repository->archiveTemplate(ticketTemplate.id)
+                : repository->restoreTemplate(ticketTemplate.id);
     const Result<TicketTemplate> result = co_await action;
     if (!alive) {
         co_return;

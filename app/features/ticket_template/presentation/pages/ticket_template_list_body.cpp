@@ -68,18 +68,18 @@ TicketTemplateListBody::TicketTemplateListBody(ProviderContainer& container, QWi
     auto* tabRow = new QHBoxLayout;
     tabRow->setSpacing(12);
     tabs_ = new TabController(4, int(list.state().tab), this);
-    tabBar_ = new CommonTabBar(tabs_, templateTabLabels(texts),
-                               {.fontSize = desktop ? 14.0 : 12.0}, this);
+    tabBar_ = new CommonTabBar(tabs_, templateTabLabels(texts), {.fontSize = desktop ? 14.0 : 12.0},
+                               this);
     tabRow->addWidget(tabBar_, 1);
-    filter_ = templateListButton(texts.meeting_minute_filter(), [this] {
-        showTicketTemplateFilterSideSheet(container_, this);
-    }, this);
+    filter_ = templateListButton(
+        texts.meeting_minute_filter(),
+        [this] { showTicketTemplateFilterSideSheet(container_, this); }, this);
     filter_->setButtonWidth(130);
     tabRow->addWidget(filter_);
     if (container_.read(currentPermissionsProvider).contains(kManageTemplates)) {
-        create_ = templateListButton(texts.ticket_template_create_template(), [this] {
-            container_.read(ticketTemplateNotifierProvider).openCreate();
-        }, this);
+        create_ = templateListButton(
+            texts.ticket_template_create_template(),
+            [this] { container_.read(ticketTemplateNotifierProvider).openCreate(); }, this);
         tabRow->addWidget(create_);
     }
     column->addLayout(tabRow);
@@ -150,10 +150,10 @@ void TicketTemplateListBody::onActionState(const TicketTemplateActionState& stat
 
 void TicketTemplateListBody::runAction(const TicketTemplate& row) {
     TicketTemplateActionNotifier& actions = container_.read(ticketTemplateActionProvider);
-    QCoro::Task<void> running = container_.read(ticketTemplateNotifierProvider).state().tab ==
-                                        TicketTemplateTab::archived
-                                    ? actions.restore(row)
-                                    : actions.archive(row);
+    QCoro::Task<void> running =
+        container_.read(ticketTemplateNotifierProvider).state().tab == TicketTemplateTab::archived
+            ? actions.restore(row)
+            : actions.archive(row);
     Q_UNUSED(running);
 }
 
@@ -197,17 +197,16 @@ QWidget* TicketTemplateListBody::buildRows(const QList<TicketTemplate>& rows) {
                 if (!row.systemTemplate) {
                     TableIconAction archive;
                     archive.iconPath = QStringLiteral("assets/svgs/archive_icon.svg");
-                    archive.tooltip = archived ? texts.restore_action()
-                                               : texts.ticket_template_archive();
+                    archive.tooltip =
+                        archived ? texts.restore_action() : texts.ticket_template_archive();
                     archive.isLoading = busyId_ == row.id;
                     archive.onTap = [this, row] { runAction(row); };
                     actions.append(archive);
                 }
-                return QList<TableCell>{TableCell::ofText(row.name),
-                                        TableCell::ofText(row.localizedKindLabel(texts)),
-                                        TableCell::ofText(row.localizedAudienceLabel(texts)),
-                                        TableCell::ofText(row.formattedCreatedAt()),
-                                        TableCell::ofActions(actions)};
+                return QList<TableCell>{
+                    TableCell::ofText(row.name), TableCell::ofText(row.localizedKindLabel(texts)),
+                    TableCell::ofText(row.localizedAudienceLabel(texts)),
+                    TableCell::ofText(row.formattedCreatedAt()), TableCell::ofActions(actions)};
             },
             int(rows.size()));
         table_->setRowHeight(50);
@@ -246,18 +245,19 @@ QWidget* TicketTemplateListBody::buildCard(const TicketTemplate& row, QWidget* p
     column->addWidget(name);
     column->addWidget(new TicketKindChip(row.kind, row.localizedKindLabel(texts), 24, card), 0,
                       Qt::AlignLeft);
-    auto* meta = new QLabel(row.localizedAudienceLabel(texts) + QStringLiteral(" · ") +
-                                row.formattedCreatedAt(),
-                            card);
+    auto* meta = new QLabel(
+        row.localizedAudienceLabel(texts) + QStringLiteral(" · ") + row.formattedCreatedAt(), card);
     meta->setEnabled(false);
     column->addWidget(meta);
     auto* actions = new QHBoxLayout;
-    actions->addWidget(templateListButton(texts.ticket_template_open(), [this, id = row.id] {
-        container_.read(ticketTemplateNotifierProvider).openDetail(id);
-    }, card));
-    actions->addWidget(templateListButton(texts.ticket_template_duplicate(), [this, id = row.id] {
-        container_.read(ticketTemplateNotifierProvider).openDuplicate(id);
-    }, card));
+    actions->addWidget(templateListButton(
+        texts.ticket_template_open(),
+        [this, id = row.id] { container_.read(ticketTemplateNotifierProvider).openDetail(id); },
+        card));
+    actions->addWidget(templateListButton(
+        texts.ticket_template_duplicate(),
+        [this, id = row.id] { container_.read(ticketTemplateNotifierProvider).openDuplicate(id); },
+        card));
     if (!row.systemTemplate) {
         const bool archived = container_.read(ticketTemplateNotifierProvider).state().tab ==
                               TicketTemplateTab::archived;
@@ -279,8 +279,7 @@ void showTicketTemplateFilterSideSheet(ProviderContainer& container, QWidget* co
     Q_UNUSED(shown);
 }
 
-TicketTemplateFilterSheet::TicketTemplateFilterSheet(ProviderContainer& container,
-                                                     QWidget* parent)
+TicketTemplateFilterSheet::TicketTemplateFilterSheet(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
     TicketTemplateNotifier& list = container_.read(ticketTemplateNotifierProvider);
@@ -292,8 +291,8 @@ TicketTemplateFilterSheet::TicketTemplateFilterSheet(ProviderContainer& containe
     body->setContentsMargins(20, 4, 20, 0);
     body->setSpacing(8);
 
-    body->addWidget(new TicketTemplateFieldLabel(texts.ticket_template_template(), false,
-                                                 QFont::Medium, this));
+    body->addWidget(
+        new TicketTemplateFieldLabel(texts.ticket_template_template(), false, QFont::Medium, this));
     query_ = new CommonSearchField(this);
     query_->setHintText(texts.ticket_template_search_template());
     query_->setText(list.state().draftQuery);
@@ -342,19 +341,18 @@ TicketTemplateFilterSheet::TicketTemplateFilterSheet(ProviderContainer& containe
     auto* dates = new QHBoxLayout;
     dates->setSpacing(12);
     auto* startColumn = new QVBoxLayout;
-    startColumn->addWidget(new TicketTemplateFieldLabel(texts.report_range_start_date(), false,
-                                                        QFont::Medium, this));
+    startColumn->addWidget(
+        new TicketTemplateFieldLabel(texts.report_range_start_date(), false, QFont::Medium, this));
     start_ = new CommonDatePicker(texts.report_picker_select_date(), this);
-    start_->setOnChanged([this](QDate date) {
-        container_.read(ticketTemplateNotifierProvider).setStartDate(date);
-    });
+    start_->setOnChanged(
+        [this](QDate date) { container_.read(ticketTemplateNotifierProvider).setStartDate(date); });
     start_->setOnClear(
         [this] { container_.read(ticketTemplateNotifierProvider).setStartDate(std::nullopt); });
     startColumn->addWidget(start_);
     dates->addLayout(startColumn, 1);
     auto* endColumn = new QVBoxLayout;
-    endColumn->addWidget(new TicketTemplateFieldLabel(texts.company_filter_end_date(), false,
-                                                      QFont::Medium, this));
+    endColumn->addWidget(
+        new TicketTemplateFieldLabel(texts.company_filter_end_date(), false, QFont::Medium, this));
     end_ = new CommonDatePicker(texts.report_picker_select_date(), this);
     end_->setOnChanged(
         [this](QDate date) { container_.read(ticketTemplateNotifierProvider).setEndDate(date); });

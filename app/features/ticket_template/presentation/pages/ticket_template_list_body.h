@@ -68,10 +68,16 @@ class TicketTemplateFilterSheet : public QWidget {
 public:
     TicketTemplateFilterSheet(ProviderContainer& container, QWidget* parent = nullptr);
 
-    class CommonSearchField* queryField() const { return query_; }
-    class CommonSelectDropdown* audienceField() const { return audience_; }
+    class CommonSearchField* queryField() const {
+        return query_;
+    }
+    class CommonSelectDropdown* audienceField() const {
+        return audience_;
+    }
     CommonSelectDropdown* kindField() const { return kind_; }
-    class CommonDatePicker* startField() const { return start_; }
+    class CommonDatePicker* startField() const {
+        return start_;
+    }
     CommonDatePicker* endField() const { return end_; }
     CommonButton* resetButton() const { return reset_; }
     CommonButton* searchButton() const { return search_; }

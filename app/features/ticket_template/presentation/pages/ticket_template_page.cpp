@@ -104,8 +104,9 @@ void TicketTemplatePage::show(const TicketTemplateListState& state) {
         content_->hide();
         content_->deleteLater();
     }
-    content_ = state.route == TicketTemplateRoute::list ? new TicketTemplateListBody(container_, this)
-                                                        : buildPane(state);
+    content_ = state.route == TicketTemplateRoute::list
+                   ? new TicketTemplateListBody(container_, this)
+                   : buildPane(state);
     layout()->addWidget(content_);
 }
 
@@ -144,8 +145,9 @@ TicketTemplateSummary::TicketTemplateSummary(ProviderContainer& container,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new AsyncValueWidget(this);
-    view->setOnRetry(
-        [&container, templateId] { container.invalidate(ticketTemplateDetailProvider(templateId)); });
+    view->setOnRetry([&container, templateId] {
+        container.invalidate(ticketTemplateDetailProvider(templateId));
+    });
     layout->addWidget(view);
     container.listen(
         ticketTemplateDetailProvider(templateId), view,

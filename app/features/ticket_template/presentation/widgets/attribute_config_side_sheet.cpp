@@ -46,8 +46,8 @@ TicketTemplateOptionsSheet::TicketTemplateOptionsSheet(TicketTemplateAttribute a
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(12);
-    header_ = new SideSheetBackHeader(texts.ticket_template_add_option(),
-                                      [this] { closeAttributeSheet(this); }, nullptr, this);
+    header_ = new SideSheetBackHeader(
+        texts.ticket_template_add_option(), [this] { closeAttributeSheet(this); }, nullptr, this);
     column->addWidget(header_);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(20, 0, 20, 0);
@@ -60,8 +60,8 @@ TicketTemplateOptionsSheet::TicketTemplateOptionsSheet(TicketTemplateAttribute a
     AppFonts::apply(*kindTitle, 14, QFont::Medium);
     kindLine->addWidget(kindTitle, 1);
     body->addLayout(kindLine);
-    addRow_ = new TicketTemplateDashedButton(texts.ticket_template_add_option(),
-                                             [this] { appendRow(QString()); }, 40, this);
+    addRow_ = new TicketTemplateDashedButton(
+        texts.ticket_template_add_option(), [this] { appendRow(QString()); }, 40, this);
     body->addWidget(addRow_);
     auto* rowsHost = new QWidget;
     rowsLayout_ = new QVBoxLayout(rowsHost);
@@ -142,9 +142,8 @@ void TicketTemplateOptionsSheet::refresh() {
         anyFilled = anyFilled || !rows_.at(i).text->text().trimmed().isEmpty();
     }
     if (anyFilled) {
-        confirm_->setOnPressed([this] {
-            closeAttributeSheet(this, QVariant::fromValue(result()));
-        });
+        confirm_->setOnPressed(
+            [this] { closeAttributeSheet(this, QVariant::fromValue(result())); });
     } else {
         confirm_->clearOnPressed();
     }
@@ -172,8 +171,9 @@ TicketTemplateInputTextFieldSheet::TicketTemplateInputTextFieldSheet(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(12);
-    header_ = new SideSheetBackHeader(texts.ticket_template_create_input_text_field(),
-                                      [this] { closeAttributeSheet(this); }, nullptr, this);
+    header_ = new SideSheetBackHeader(
+        texts.ticket_template_create_input_text_field(), [this] { closeAttributeSheet(this); },
+        nullptr, this);
     column->addWidget(header_);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(20, 0, 20, 0);

@@ -29,9 +29,9 @@ namespace {
 
 constexpr int kPaletteWidth = 208;
 
-QCoro::Task<void> editAttributeInSheet(QPointer<AttributeCard> card,
-                                       TicketTemplateAttribute attribute,
-                                       std::function<void(const TicketTemplateAttribute&)> onChange) {
+QCoro::Task<void>
+editAttributeInSheet(QPointer<AttributeCard> card, TicketTemplateAttribute attribute,
+                     std::function<void(const TicketTemplateAttribute&)> onChange) {
     QCoro::Task<std::optional<TicketTemplateAttribute>> sheet =
         showAttributeConfigSideSheet(attribute, card);
     const std::optional<TicketTemplateAttribute> edited = co_await sheet;
@@ -45,8 +45,8 @@ std::optional<TicketTemplateAttributeKind> kindOf(const QMimeData* mime) {
     if (!mime || !mime->hasFormat(QString::fromLatin1(AttributeTypeBuilder::kKindMimeType))) {
         return std::nullopt;
     }
-    return TicketTemplateAttributeKindApi::fromApiType(QString::fromUtf8(
-        mime->data(QString::fromLatin1(AttributeTypeBuilder::kKindMimeType))));
+    return TicketTemplateAttributeKindApi::fromApiType(
+        QString::fromUtf8(mime->data(QString::fromLatin1(AttributeTypeBuilder::kKindMimeType))));
 }
 
 // A palette row: only dragged, never clicked.
@@ -141,8 +141,8 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(12, 12, 12, 12);
         column->setSpacing(8);
-        empty_ = new QLabel(AppLocalizations::orEnglish(owner).ticket_template_drag_drop_here(),
-                            this);
+        empty_ =
+            new QLabel(AppLocalizations::orEnglish(owner).ticket_template_drag_drop_here(), this);
         empty_->setAlignment(Qt::AlignCenter);
         empty_->setEnabled(false);
         column->addWidget(empty_, 1);

@@ -54,8 +54,8 @@ public:
     using OnRemove = std::function<void(const QString&)>;
     using OnChange = std::function<void(const TicketTemplateAttribute&)>;
 
-    AttributeTypeBuilder(QList<TicketTemplateAttribute> attributes, OnAdd onAdd,
-                         OnRemove onRemove, OnChange onChange, QWidget* parent = nullptr);
+    AttributeTypeBuilder(QList<TicketTemplateAttribute> attributes, OnAdd onAdd, OnRemove onRemove,
+                         OnChange onChange, QWidget* parent = nullptr);
 
     void setAttributes(QList<TicketTemplateAttribute> attributes);
 

@@ -117,15 +117,16 @@ void AudienceTargetPicker::rebuildDepartmentChips() {
     auto* flow = new QuillToolbarFlow(chipRow_, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const Department* department : shown) {
-        auto* chip = new TicketTemplateEntryChip(department->name, texts.delete_item(),
-                                                 [this, id = department->id] {
-                                                     QStringList next = selectedIds_;
-                                                     next.removeAll(id);
-                                                     if (onChanged_) {
-                                                         onChanged_(next);
-                                                     }
-                                                 },
-                                                 chipRow_);
+        auto* chip = new TicketTemplateEntryChip(
+            department->name, texts.delete_item(),
+            [this, id = department->id] {
+                QStringList next = selectedIds_;
+                next.removeAll(id);
+                if (onChanged_) {
+                    onChanged_(next);
+                }
+            },
+            chipRow_);
         flow->addWidget(chip);
         departmentChips_.append(chip);
     }

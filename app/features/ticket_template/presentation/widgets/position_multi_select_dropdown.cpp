@@ -12,12 +12,12 @@ PositionMultiSelectDropdown::PositionMultiSelectDropdown(
     std::function<void(const QStringList&)> onChanged, QWidget* parent)
     : QWidget(parent) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
-    dropdown_ = new AudienceMultiSelectDropdown(
-        {}, selectedIds, std::move(onChanged),
-        {.placeholder = texts.ticket_template_select_position(),
-         .searchHint = texts.ticket_template_search_position(),
-         .adaptivePlacement = true},
-        this);
+    dropdown_ =
+        new AudienceMultiSelectDropdown({}, selectedIds, std::move(onChanged),
+                                        {.placeholder = texts.ticket_template_select_position(),
+                                         .searchHint = texts.ticket_template_search_position(),
+                                         .adaptivePlacement = true},
+                                        this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(dropdown_);

@@ -16,8 +16,8 @@ class PositionMultiSelectDropdown : public QWidget {
     Q_OBJECT
 public:
     PositionMultiSelectDropdown(ProviderContainer& container, const QStringList& selectedIds,
-                                  std::function<void(const QStringList&)> onChanged,
-                                  QWidget* parent = nullptr);
+                                std::function<void(const QStringList&)> onChanged,
+                                QWidget* parent = nullptr);
 
     void setSelectedIds(const QStringList& ids);
     AudienceMultiSelectDropdown* dropdown() const { return dropdown_; }

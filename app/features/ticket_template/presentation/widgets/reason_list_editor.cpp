@@ -117,14 +117,15 @@ ReasonListEditor::ReasonListEditor(const QString& title, ReasonColumnTone tone,
     header->addWidget(heading, 1);
     column->addLayout(header);
     if (!readOnly) {
-        column->addWidget(
-            new TicketTemplateFieldLabel(texts.ticket_template_option(), true, QFont::Medium, this));
+        column->addWidget(new TicketTemplateFieldLabel(texts.ticket_template_option(), true,
+                                                       QFont::Medium, this));
         composeCtrl_ = new TextController(this);
-        compose_ = ticketTemplateBoundField(composeCtrl_, texts.ticket_template_enter_reason(), this);
+        compose_ =
+            ticketTemplateBoundField(composeCtrl_, texts.ticket_template_enter_reason(), this);
         // Typing here only redraws; nothing is reported until a row is added.
         column->addWidget(compose_);
-        add_ = new TicketTemplateDashedButton(texts.ticket_template_add_reason(),
-                                              [this] { addFromCompose(); }, 40, this);
+        add_ = new TicketTemplateDashedButton(
+            texts.ticket_template_add_reason(), [this] { addFromCompose(); }, 40, this);
         column->addWidget(add_);
     }
     rowsLayout_ = new QVBoxLayout;

@@ -70,8 +70,8 @@ RequestInformationForm::RequestInformationForm(ProviderContainer& container,
     externalStatus_->setEnabled(false);
     externalText->addWidget(externalStatus_);
     externalLine->addLayout(externalText, 1);
-    external_ = new CommonSwitch(form().state().isExternal,
-                                 [this](bool) { form().toggleExternal(); }, this);
+    external_ = new CommonSwitch(
+        form().state().isExternal, [this](bool) { form().toggleExternal(); }, this);
     externalLine->addWidget(external_, 0, Qt::AlignVCenter);
     column->addLayout(externalLine);
     externalNotice_ = new QLabel(texts.ticket_template_external_client_notice(), this);

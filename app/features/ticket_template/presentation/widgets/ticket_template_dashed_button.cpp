@@ -49,10 +49,9 @@ void TicketTemplateDashedButton::paintEvent(QPaintEvent*) {
     const QFontMetricsF metrics(font);
     const qreal textWidth = metrics.horizontalAdvance(text());
     const qreal left = (width() - kDashedButtonIcon - kDashedButtonGap - textWidth) / 2;
-    CommonSvg::paint(p,
-                     QRectF(left, (height() - kDashedButtonIcon) / 2, kDashedButtonIcon,
-                            kDashedButtonIcon),
-                     QStringLiteral("assets/svgs/add_icon.svg"), accent);
+    CommonSvg::paint(
+        p, QRectF(left, (height() - kDashedButtonIcon) / 2, kDashedButtonIcon, kDashedButtonIcon),
+        QStringLiteral("assets/svgs/add_icon.svg"), accent);
     p.setFont(font);
     p.setPen(accent);
     p.drawText(QRectF(left + kDashedButtonIcon + kDashedButtonGap, 0, textWidth + 1, height()),

@@ -3,8 +3,8 @@
 #include "features/ticket_template/presentation/widgets/ticket_template_colors.h"
 
 TicketTemplateRemoveButton::TicketTemplateRemoveButton(const QString& tooltip,
-                                                       std::function<void()> onTap,
-                                                       qreal iconSize, QWidget* parent)
+                                                       std::function<void()> onTap, qreal iconSize,
+                                                       QWidget* parent)
     : InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), parent) {
     setToolTip(tooltip);
     setAccessibleName(tooltip);
