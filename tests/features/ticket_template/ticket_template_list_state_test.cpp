@@ -288,9 +288,9 @@ TEST(TicketTemplateListStateTest, OneArchiveAtATimeAndEachOutcomeOnce) {
         "POST", "/work-request-templates/t1/archive",
         [&pending](const FakeHttpRequest&, FakeHttpResponder* responder) { pending = responder; });
     f.h.backend.onJson("POST", "/work-request-templates/t2/archive", 500, QJsonObject{});
-    TicketTemplateActionNotifier& actions = f.container.read(ticketTemplateActionProvider);
     ProviderSubscription keep =
         f.container.listen(ticketTemplateActionProvider, [](const TicketTemplateActionState&) {});
+    TicketTemplateActionNotifier& actions = f.container.read(ticketTemplateActionProvider);
     TicketTemplate one;
     one.id = QStringLiteral("t1");
     TicketTemplate two;
