@@ -116,6 +116,10 @@ TicketTemplateListBody::TicketTemplateListBody(ProviderContainer& container, QWi
         [this](const TicketTemplateActionState& state) { onActionState(state); }, true);
 }
 
+ReusableTable* TicketTemplateListBody::table() const {
+    return table_;
+}
+
 void TicketTemplateListBody::onActionState(const TicketTemplateActionState& state) {
     const bool busyChanged = state.busyId != busyId_;
     busyId_ = state.busyId;

@@ -4,6 +4,7 @@
 #include "features/ticket_template/presentation/list/ticket_template_list_state.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -30,7 +31,7 @@ public:
     CommonButton* createButton() const { return create_; }
     AsyncValueWidget* rowsView() const { return rows_; }
     // The shown rows' table (desktop) or null.
-    ReusableTable* table() const { return table_; }
+    ReusableTable* table() const;
     // The shown rows' cards (narrow windows).
     QList<QWidget*> cards() const { return cards_; }
     const QList<TicketTemplate>& shownRows() const { return shownRows_; }
@@ -49,7 +50,8 @@ private:
     CommonButton* filter_;
     CommonButton* create_ = nullptr;
     AsyncValueWidget* rows_;
-    ReusableTable* table_ = nullptr;
+    // The rows view replaces (and deletes) its content on every load.
+    QPointer<ReusableTable> table_;
     QList<QWidget*> cards_;
     QList<TicketTemplate> shownRows_;
     std::optional<QString> busyId_;
