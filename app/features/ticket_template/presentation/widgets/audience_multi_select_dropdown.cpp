@@ -1,0 +1,426 @@
+#include "features/ticket_template/presentation/widgets/audience_multi_select_dropdown.h"
+
+#include "common_widget/buttons/common_check_box.h"
+#include "common_widget/common_svg.h"
+#include "common_widget/dropdowns/anchored_dropdown.h"
+#include "common_widget/fields/common_search_field.h"
+#include "common_widget/fields/text_controller.h"
+#include "common_widget/rich_text/quill_toolbar_flow.h"
+#include "features/ticket_template/presentation/widgets/ticket_template_colors.h"
+#include "features/ticket_template/presentation/widgets/ticket_template_entry_chip.h"
+#include "l10n/app_localizations.h"
+#include "shared/theme/app_fonts.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kAudienceTriggerMinHeight = 40;
+constexpr int kAudienceChevron = 18;
+constexpr int kAudienceTriggerPadding = 10;
+
+} // namespace
+
+// The bordered field: chips or the placeholder, and the chevron drawn at its end.
+class AudienceMultiSelectTrigger : public QWidget {
+public:
+    explicit AudienceMultiSelectTrigger(AudienceMultiSelectDropdown* owner)
+        : QWidget(owner), owner_(owner) {
+        setCursor(Qt::PointingHandCursor);
+        setMinimumHeight(kAudienceTriggerMinHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(kAudienceTriggerPadding, 6,
+                                kAudienceTriggerPadding * 2 + kAudienceChevron, 6);
+        row->setSpacing(0);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            owner_->tapTrigger();
+        }
+    }
+    void paintEvent(QPaintEvent*) override {
+        const AppThemeData& theme = ThemeController::themeOf(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        p.fillPath(path, theme.colorScheme.surface);
+        p.setPen(QPen(TicketTemplateColors::fieldBorder(this), 1));
+        p.drawPath(path);
+        QColor chevron = theme.colorScheme.onSurfaceVariant();
+        if (!owner_->isTriggerEnabled()) {
+            chevron.setAlphaF(0.38);
+        }
+        const QRectF box(width() - kAudienceTriggerPadding - kAudienceChevron,
+                         (height() - kAudienceChevron) / 2.0, kAudienceChevron, kAudienceChevron);
+        p.save();
+        p.translate(box.center());
+        p.rotate(180.0 * owner_->turnValue_);
+        p.translate(-box.center());
+        CommonSvg::paint(p, box, QStringLiteral("assets/svgs/chevron_down_icon.svg"), chevron);
+        p.restore();
+    }
+
+private:
+    AudienceMultiSelectDropdown* owner_;
+};
+
+// The open menu: the search field and the matching rows, or "No results found".
+class AudienceMultiSelectMenu : public QWidget {
+public:
+    explicit AudienceMultiSelectMenu(AudienceMultiSelectDropdown* owner)
+        : owner_(owner), search_(new CommonSearchField(this)), scroll_(new QScrollArea(this)),
+          list_(new AudienceOptionList([owner](const QString& id) { owner->toggle(id); })),
+          empty_(new QLabel(this)) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(8, 8, 8, 8);
+        column->setSpacing(8);
+        search_->setHintText(owner->look_.searchHint);
+        search_->setText(owner->searchCtrl_->text());
+        search_->setOnChanged([this](const QString& text) { owner_->searchCtrl_->setText(text); });
+        search_->setOnClear([this] {
+            search_->setText(QString());
+            owner_->searchCtrl_->clear();
+        });
+        search_->setAutofocus(true);
+        column->addWidget(search_);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setWidget(list_);
+        column->addWidget(scroll_);
+        empty_->setText(AppLocalizations::orEnglish(owner).storage_no_results());
+        empty_->setAlignment(Qt::AlignCenter);
+        empty_->setMinimumHeight(48);
+        column->addWidget(empty_);
+        QObject::connect(owner->searchCtrl_, &TextController::changed, this,
+                         [this](const QString& text) {
+                             if (search_->text() != text) {
+                                 search_->setText(text);
+                             }
+                             refresh();
+                         });
+        refresh();
+    }
+
+    void refresh() {
+        const QList<AudienceOption> rows =
+            AudienceSelection::matching(owner_->options_, owner_->searchCtrl_->text());
+        list_->setRows(rows, owner_->selectedIds_);
+        scroll_->setVisible(!rows.isEmpty());
+        empty_->setVisible(rows.isEmpty());
+        scroll_->setFixedHeight(
+            std::min(list_->contentHeight(), AudienceMultiSelectDropdown::kMaxListHeight));
+        layout()->activate();
+        setFixedHeight(layout()->sizeHint().height());
+        if (owner_->dropdown_->isOpen()) {
+            owner_->dropdown_->reposition();
+        }
+    }
+    void showSelection() { list_->setSelectedIds(owner_->selectedIds_); }
+
+    CommonSearchField* search() const { return search_; }
+    AudienceOptionList* list() const { return scroll_->isVisible() ? list_ : nullptr; }
+    QLabel* empty() const { return empty_->isVisible() ? empty_ : nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const AppThemeData& theme = ThemeController::themeOf(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        p.fillPath(path, theme.colorScheme.surface);
+        p.setPen(QPen(theme.dividerColor, 1));
+        p.drawPath(path);
+    }
+
+private:
+    AudienceMultiSelectDropdown* owner_;
+    CommonSearchField* search_;
+    QScrollArea* scroll_;
+    AudienceOptionList* list_;
+    QLabel* empty_;
+};
+
+AudienceMultiSelectDropdown::AudienceMultiSelectDropdown(QList<AudienceOption> options,
+                                                         QStringList selectedIds,
+                                                         OnChanged onChanged, Options look,
+                                                         QWidget* parent)
+    : QWidget(parent), options_(std::move(options)), selectedIds_(std::move(selectedIds)),
+      onChanged_(std::move(onChanged)), look_(std::move(look)),
+      searchCtrl_(new TextController(this)), dropdown_(new AnchoredDropdown(this)),
+      trigger_(new AudienceMultiSelectTrigger(this)), turn_(new QVariantAnimation(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(dropdown_);
+    dropdown_->setTrigger(trigger_);
+    dropdown_->setMenuWidth(AnchoredDropdownWidth::matchTrigger());
+    dropdown_->setOffset({0, 4});
+    dropdown_->setAutoFlip(look_.adaptivePlacement);
+    dropdown_->setMenuBuilder(
+        [this](std::function<void()>) { return new AudienceMultiSelectMenu(this); });
+    connect(dropdown_, &AnchoredDropdown::openChanged, this,
+            &AudienceMultiSelectDropdown::onOpenChanged);
+    turn_->setDuration(150);
+    connect(turn_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        turnValue_ = value.toReal();
+        trigger_->update();
+    });
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    rebuildTrigger();
+}
+
+AudienceMultiSelectDropdown::~AudienceMultiSelectDropdown() {
+    // The menu refers back to this control; it goes first.
+    dropdown_->close();
+}
+
+void AudienceMultiSelectDropdown::setOptions(QList<AudienceOption> options) {
+    options_ = std::move(options);
+    if (options_.isEmpty()) {
+        dropdown_->close();
+    }
+    rebuildTrigger();
+    if (AudienceMultiSelectMenu* open = menu()) {
+        open->refresh();
+    }
+}
+
+void AudienceMultiSelectDropdown::setSelectedIds(QStringList selectedIds) {
+    if (selectedIds == selectedIds_) {
+        return;
+    }
+    selectedIds_ = std::move(selectedIds);
+    rebuildTrigger();
+    if (AudienceMultiSelectMenu* open = menu()) {
+        open->showSelection();
+    }
+}
+
+bool AudienceMultiSelectDropdown::isOpen() const {
+    return dropdown_->isOpen();
+}
+
+void AudienceMultiSelectDropdown::tapTrigger() {
+    if (!isTriggerEnabled()) {
+        return;
+    }
+    dropdown_->toggle();
+}
+
+QLabel* AudienceMultiSelectDropdown::placeholderLabel() const {
+    return placeholder_;
+}
+
+AudienceMultiSelectMenu* AudienceMultiSelectDropdown::menu() const {
+    QWidget* box = dropdown_->menuBox();
+    if (!box) {
+        return nullptr;
+    }
+    if (auto* own = dynamic_cast<AudienceMultiSelectMenu*>(box)) {
+        return own;
+    }
+    const QList<QWidget*> children = box->findChildren<QWidget*>();
+    for (QWidget* child : children) {
+        if (auto* own = dynamic_cast<AudienceMultiSelectMenu*>(child)) {
+            return own;
+        }
+    }
+    return nullptr;
+}
+
+CommonSearchField* AudienceMultiSelectDropdown::searchField() const {
+    AudienceMultiSelectMenu* open = menu();
+    return open ? open->search() : nullptr;
+}
+
+AudienceOptionList* AudienceMultiSelectDropdown::optionList() const {
+    AudienceMultiSelectMenu* open = menu();
+    return open ? open->list() : nullptr;
+}
+
+QLabel* AudienceMultiSelectDropdown::noResultsLabel() const {
+    AudienceMultiSelectMenu* open = menu();
+    return open ? open->empty() : nullptr;
+}
+
+void AudienceMultiSelectDropdown::rebuildTrigger() {
+    if (chipRow_) {
+        // A chip's own tap may have led here: its row goes once that tap is over.
+        chipRow_->hide();
+        chipRow_->deleteLater();
+        chipRow_ = nullptr;
+    }
+    placeholder_ = nullptr;
+    chips_.clear();
+    auto* row = static_cast<QHBoxLayout*>(trigger_->layout());
+    const QList<AudienceOption> shown = AudienceSelection::selectedOptions(options_, selectedIds_);
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    chipRow_ = new QWidget(trigger_);
+    if (shown.isEmpty()) {
+        auto* line = new QHBoxLayout(chipRow_);
+        line->setContentsMargins(0, 0, 0, 0);
+        placeholder_ = new QLabel(chipRow_);
+        placeholder_->setText(placeholder_->fontMetrics().elidedText(
+            look_.placeholder, Qt::ElideRight, std::max(40, trigger_->width() - 60)));
+        placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        AppFonts::apply(*placeholder_, 14, QFont::Normal);
+        QPalette palette = placeholder_->palette();
+        QColor hint = ThemeController::themeOf(this).colorScheme.onSurfaceVariant();
+        if (!isTriggerEnabled()) {
+            hint.setAlphaF(0.38);
+        }
+        palette.setColor(QPalette::WindowText, hint);
+        placeholder_->setPalette(palette);
+        line->addWidget(placeholder_);
+    } else {
+        auto* flow = new QuillToolbarFlow(chipRow_, 6);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (const AudienceOption& option : shown) {
+            auto* chip = new TicketTemplateEntryChip(
+                option.title, texts.delete_item(), [this, id = option.id] { remove(id); },
+                chipRow_);
+            flow->addWidget(chip);
+            chips_.append(chip);
+        }
+    }
+    chipRow_->setAttribute(Qt::WA_TransparentForMouseEvents, shown.isEmpty());
+    row->addWidget(chipRow_, 1);
+    trigger_->update();
+}
+
+void AudienceMultiSelectDropdown::toggle(const QString& id) {
+    if (onChanged_) {
+        onChanged_(AudienceSelection::toggled(selectedIds_, id));
+    }
+}
+
+void AudienceMultiSelectDropdown::remove(const QString& id) {
+    if (onChanged_) {
+        onChanged_(AudienceSelection::without(selectedIds_, id));
+    }
+}
+
+void AudienceMultiSelectDropdown::onOpenChanged(bool open) {
+    turned_ = open;
+    turn_->stop();
+    turn_->setStartValue(turnValue_);
+    turn_->setEndValue(open ? 1.0 : 0.0);
+    turn_->start();
+}
+
+void AudienceMultiSelectDropdown::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        rebuildTrigger();
+    }
+    QWidget::changeEvent(event);
+}
+
+AudienceOptionList::AudienceOptionList(std::function<void(const QString&)> onToggle,
+                                       QWidget* parent)
+    : QWidget(parent), onToggle_(std::move(onToggle)) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void AudienceOptionList::setRows(QList<AudienceOption> rows, const QStringList& selectedIds) {
+    rows_ = std::move(rows);
+    offsets_.clear();
+    offsets_.reserve(rows_.size() + 1);
+    int top = 0;
+    for (const AudienceOption& option : rows_) {
+        offsets_.append(top);
+        top += option.subtitle ? kRowWithSubtitleHeight : kRowHeight;
+    }
+    offsets_.append(top);
+    setFixedHeight(top);
+    setSelectedIds(selectedIds);
+}
+
+void AudienceOptionList::setSelectedIds(const QStringList& selectedIds) {
+    selected_ = QSet<QString>(selectedIds.begin(), selectedIds.end());
+    update();
+}
+
+bool AudienceOptionList::isTicked(int row) const {
+    return row >= 0 && row < rows_.size() && selected_.contains(rows_.at(row).id);
+}
+
+QRect AudienceOptionList::rowRect(int row) const {
+    if (row < 0 || row >= rows_.size()) {
+        return {};
+    }
+    return QRect(0, offsets_.at(row), width(), offsets_.at(row + 1) - offsets_.at(row));
+}
+
+int AudienceOptionList::rowAt(int y) const {
+    if (rows_.isEmpty() || y < 0 || y >= contentHeight()) {
+        return -1;
+    }
+    const auto after = std::upper_bound(offsets_.begin(), offsets_.end(), y);
+    return int(after - offsets_.begin()) - 1;
+}
+
+void AudienceOptionList::paintEvent(QPaintEvent* event) {
+    const AppThemeData& theme = ThemeController::themeOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFont titleFont = AppTheme::font(theme, AppTextStyle{14, 400, 1.0});
+    const QFont subtitleFont = AppTheme::font(theme, AppTextStyle{12, 400, 1.0});
+    const QFontMetricsF titleMetrics(titleFont);
+    const QFontMetricsF subtitleMetrics(subtitleFont);
+    const QRect dirty = event->rect();
+    const int first = std::max(0, rowAt(dirty.top()));
+    lastPainted_ = 0;
+    for (int row = first; row < rows_.size() && offsets_.at(row) <= dirty.bottom(); ++row) {
+        ++lastPainted_;
+        const AudienceOption& option = rows_.at(row);
+        const QRect box = rowRect(row);
+        CommonCheckBox::paintMark(p, QRectF(box.left() + 8, box.center().y() - 9, 18, 18),
+                                  selected_.contains(option.id), theme.colorScheme.primary,
+                                  theme.colorScheme.outline());
+        const qreal textLeft = box.left() + 36;
+        const qreal textWidth = std::max<qreal>(0, box.width() - textLeft - 8);
+        p.setPen(theme.colorScheme.onSurface);
+        p.setFont(titleFont);
+        const QString title = titleMetrics.elidedText(option.title, Qt::ElideRight, textWidth);
+        if (!option.subtitle) {
+            p.drawText(QRectF(textLeft, box.top(), textWidth, box.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+            continue;
+        }
+        p.drawText(QRectF(textLeft, box.top() + 8, textWidth, 20),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+        p.setPen(theme.colorScheme.onSurfaceVariant());
+        p.setFont(subtitleFont);
+        p.drawText(QRectF(textLeft, box.top() + 28, textWidth, 18),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                   subtitleMetrics.elidedText(*option.subtitle, Qt::ElideRight, textWidth));
+    }
+}
+
+void AudienceOptionList::mousePressEvent(QMouseEvent* event) {
+    const int row = rowAt(int(event->position().y()));
+    if (event->button() != Qt::LeftButton || row < 0) {
+        return;
+    }
+    if (onToggle_) {
+        onToggle_(rows_.at(row).id);
+    }
+}

@@ -1,0 +1,40 @@
+#include "features/ticket_template/presentation/widgets/department_multi_select_dropdown.h"
+
+#include "features/organization_chart/presentation/organization_providers.h"
+#include "features/ticket_template/presentation/widgets/audience_multi_select_dropdown.h"
+#include "framework/state/provider_container.h"
+#include "l10n/app_localizations.h"
+
+#include <QVBoxLayout>
+
+DepartmentMultiSelectDropdown::DepartmentMultiSelectDropdown(
+    ProviderContainer& container, const QStringList& selectedIds,
+    std::function<void(const QStringList&)> onChanged, QWidget* parent)
+    : QWidget(parent) {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
+    dropdown_ =
+        new AudienceMultiSelectDropdown({}, selectedIds, std::move(onChanged),
+                                        {.placeholder = texts.ticket_template_select_department(),
+                                         .searchHint = texts.ticket_template_search_department(),
+                                         .adaptivePlacement = true},
+                                        this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(dropdown_);
+    container.listen(
+        activeDepartmentsProvider, this,
+        [this](const AsyncValue<QList<Department>>& departments) {
+            QList<AudienceOption> options;
+            if (departments.hasValue() && !departments.isLoading() && !departments.hasError()) {
+                for (const Department& department : departments.value()) {
+                    options.append({department.id, department.name, std::nullopt});
+                }
+            }
+            dropdown_->setOptions(std::move(options));
+        },
+        true);
+}
+
+void DepartmentMultiSelectDropdown::setSelectedIds(const QStringList& ids) {
+    dropdown_->setSelectedIds(ids);
+}

@@ -1,0 +1,40 @@
+#include "features/ticket_template/presentation/widgets/position_multi_select_dropdown.h"
+
+#include "features/role_permission/presentation/role_providers.h"
+#include "features/ticket_template/presentation/widgets/audience_multi_select_dropdown.h"
+#include "framework/state/provider_container.h"
+#include "l10n/app_localizations.h"
+
+#include <QVBoxLayout>
+
+PositionMultiSelectDropdown::PositionMultiSelectDropdown(
+    ProviderContainer& container, const QStringList& selectedIds,
+    std::function<void(const QStringList&)> onChanged, QWidget* parent)
+    : QWidget(parent) {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
+    dropdown_ =
+        new AudienceMultiSelectDropdown({}, selectedIds, std::move(onChanged),
+                                        {.placeholder = texts.ticket_template_select_position(),
+                                         .searchHint = texts.ticket_template_search_position(),
+                                         .adaptivePlacement = true},
+                                        this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(dropdown_);
+    container.listen(
+        roleOptionsProvider, this,
+        [this](const AsyncValue<QList<RoleOption>>& roles) {
+            QList<AudienceOption> options;
+            if (roles.hasValue() && !roles.isLoading() && !roles.hasError()) {
+                for (const RoleOption& role : roles.value()) {
+                    options.append({role.id, role.name, std::nullopt});
+                }
+            }
+            dropdown_->setOptions(std::move(options));
+        },
+        true);
+}
+
+void PositionMultiSelectDropdown::setSelectedIds(const QStringList& ids) {
+    dropdown_->setSelectedIds(ids);
+}

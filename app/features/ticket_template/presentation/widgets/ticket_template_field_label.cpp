@@ -1,0 +1,32 @@
+#include "features/ticket_template/presentation/widgets/ticket_template_field_label.h"
+
+#include "common_widget/elided_label.h"
+#include "features/ticket_template/presentation/widgets/ticket_template_colors.h"
+#include "shared/theme/app_fonts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+TicketTemplateFieldLabel::TicketTemplateFieldLabel(const QString& text, bool required,
+                                                   QFont::Weight weight, QWidget* parent)
+    : QWidget(parent), text_(new ElidedLabel(text, this)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    AppFonts::apply(*text_, 14, weight);
+    row->addWidget(text_, 0);
+    if (required) {
+        mark_ = new QLabel(QStringLiteral("*"), this);
+        AppFonts::apply(*mark_, 14, QFont::DemiBold);
+        QPalette palette = mark_->palette();
+        palette.setColor(QPalette::WindowText, TicketTemplateColors::danger);
+        mark_->setPalette(palette);
+        row->addWidget(mark_);
+    }
+    row->addStretch(1);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QString TicketTemplateFieldLabel::text() const {
+    return text_->fullText();
+}

@@ -1,0 +1,41 @@
+#include "features/ticket_template/presentation/widgets/ticket_template_notice_banner.h"
+
+#include "common_widget/common_svg.h"
+#include "features/ticket_template/presentation/widgets/ticket_template_colors.h"
+#include "shared/theme/app_fonts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+TicketTemplateNoticeBanner::TicketTemplateNoticeBanner(const QString& text, bool bordered,
+                                                       QWidget* parent)
+    : QWidget(parent), text_(new QLabel(text, this)), bordered_(bordered) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(8);
+    row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/expense_warning_icon.svg"), 20, 20,
+                                 TicketTemplateColors::amber, this),
+                   0, Qt::AlignTop);
+    text_->setWordWrap(true);
+    AppFonts::apply(*text_, 13, QFont::Normal);
+    QPalette palette = text_->palette();
+    palette.setColor(QPalette::WindowText, TicketTemplateColors::amber);
+    text_->setPalette(palette);
+    row->addWidget(text_, 1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+QString TicketTemplateNoticeBanner::text() const {
+    return text_->text();
+}
+
+void TicketTemplateNoticeBanner::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = TicketTemplateColors::amber;
+    fill.setAlphaF(TicketTemplateColors::isDark(this) ? 0.16 : 0.08);
+    p.setBrush(fill);
+    p.setPen(bordered_ ? QPen(TicketTemplateColors::amber, 1) : Qt::NoPen);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}

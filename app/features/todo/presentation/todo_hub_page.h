@@ -1,0 +1,28 @@
+#pragma once
+
+#include "features/todo/presentation/todo_section.h"
+
+#include <QList>
+#include <QWidget>
+
+class ProviderContainer;
+class QListWidget;
+class QStackedWidget;
+
+// The To Do List tab: the sections as a plain list beside the chosen section's body.
+class TodoHubPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TodoHubPage(ProviderContainer& container, QWidget* parent = nullptr);
+
+    QListWidget* sectionList() const { return list_; }
+    // The body of the chosen section.
+    QWidget* sectionBody() const;
+    void openSection(TodoSection section);
+
+private:
+    ProviderContainer& container_;
+    QListWidget* list_;
+    QStackedWidget* bodies_;
+    QList<QWidget*> bodyBySection_;
+};

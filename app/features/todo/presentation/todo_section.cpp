@@ -1,0 +1,35 @@
+#include "features/todo/presentation/todo_section.h"
+
+#include "features/ticket_template/presentation/pages/ticket_template_page.h"
+#include "l10n/app_localizations.h"
+
+#include <QLabel>
+
+QString todoSectionTitle(TodoSection section, const AppLocalizations& texts) {
+    switch (section) {
+    case TodoSection::myTasks:
+        return texts.todo_my_tasks();
+    case TodoSection::tickets:
+        return texts.todo_tickets();
+    case TodoSection::expensesApprover:
+        return texts.todo_expenses_approver();
+    case TodoSection::ticketsAssignControl:
+        return texts.ticket_template_tickets_assign_control();
+    case TodoSection::ticketsTemplate:
+        return texts.ticket_template_tickets_template();
+    case TodoSection::clientInvitation:
+        return texts.todo_client_invitation();
+    }
+    return {};
+}
+
+QWidget* todoSectionBody(ProviderContainer& container, TodoSection section, std::function<void()>) {
+    if (section == TodoSection::ticketsTemplate) {
+        return new TicketTemplatePage(container);
+    }
+    auto* pending = new QLabel;
+    pending->setText(AppLocalizations::orEnglish(nullptr).todo_not_available_yet());
+    pending->setAlignment(Qt::AlignCenter);
+    pending->setEnabled(false);
+    return pending;
+}
