@@ -141,7 +141,8 @@ protected:
         }(std::move(task), done);
         for (int i = 0; i < 400 && !done; ++i) {
             advance(50);
-            until([&] { return done; });
+            // A short real wait: the task waits for virtual time more often than for I/O.
+            SocketHarness::spin([&] { return done; }, 20);
         }
         ASSERT_TRUE(done);
     }

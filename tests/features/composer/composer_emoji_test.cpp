@@ -57,10 +57,10 @@ TEST_F(ComposerTest, EmojiInTheExpandedEditorAndThePopupButton) {
     EXPECT_EQ(richText->plainText(), QString("😀hello\n"));
 
     // The button opens the popup, which takes the caret away and stays after picks.
-    ASSERT_TRUE(composer->emojiButton()->isVisible());
     composer->collapse();
     composer->field()->setFocus();
     frame();
+    ASSERT_TRUE(composer->emojiButton()->isVisible());
     composer->toggleEmojiPicker();
     frame();
     EXPECT_TRUE(composer->isEmojiPickerOpen());

@@ -420,7 +420,10 @@ TEST(ReasonListEditorTest, RowsReportTheirTextAsTypedAndTheirOwnFlags) {
     EXPECT_EQ(e.reports.last(), (Reasons{reasonOf("A", true), reasonOf("C", true)}));
     EXPECT_EQ(e.editor->rowCount(), 2);
     QApplication::processEvents();
-    QTest::keyClicks(e.editor->row(1)->textField()->lineEdit(), "!");
+    // Focus left the hidden row for the next field, which selected its text.
+    QLineEdit* next = e.editor->row(1)->textField()->lineEdit();
+    next->end(false);
+    QTest::keyClicks(next, "!");
     EXPECT_EQ(e.reports.last(), (Reasons{reasonOf("A", true), reasonOf("C!", true)}))
         << "the rows after a deleted one keep their own controllers";
 }

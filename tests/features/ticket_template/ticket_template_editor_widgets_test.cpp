@@ -32,8 +32,12 @@ namespace {
 
 using Kind = TicketTemplateAttributeKind;
 
+// A click lands on the deepest child under the pointer, as the window system delivers it.
 void tap(QWidget* widget) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    const QPoint centre = widget->rect().center();
+    QWidget* under = widget->childAt(centre);
+    QWidget* target = under ? under : widget;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, centre));
 }
 
 // Drops a palette kind onto `area` the way the window system delivers it.

@@ -120,7 +120,9 @@ TEST(TicketTemplateListPageTest, EachArchiveOutcomeIsToastedOnce) {
     s.waitForRows(1);
     s.h.backend.onJson("POST", "/work-request-templates/t1/archive", 200,
                        QJsonObject{{"data", listRow("t1")}});
-    s.h.backend.onJson("POST", "/work-request-templates/t2/archive", 500, QJsonObject{});
+    // A 2xx that is not 200 is the "unexpected_error" key; a 500 would read as the server fault
+    // text.
+    s.h.backend.onJson("POST", "/work-request-templates/t2/archive", 204, QJsonObject{});
     TicketTemplateActionNotifier& actions = s.container.read(ticketTemplateActionProvider);
     TicketTemplate one;
     one.id = QStringLiteral("t1");

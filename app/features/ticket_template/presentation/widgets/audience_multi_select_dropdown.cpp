@@ -3,6 +3,7 @@
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/dropdowns/anchored_dropdown.h"
+#include "common_widget/elided_label.h"
 #include "common_widget/fields/common_search_field.h"
 #include "common_widget/fields/text_controller.h"
 #include "common_widget/rich_text/quill_toolbar_flow.h"
@@ -277,9 +278,10 @@ void AudienceMultiSelectDropdown::rebuildTrigger() {
     if (shown.isEmpty()) {
         auto* line = new QHBoxLayout(chipRow_);
         line->setContentsMargins(0, 0, 0, 0);
-        placeholder_ = new QLabel(chipRow_);
-        placeholder_->setText(placeholder_->fontMetrics().elidedText(
-            look_.placeholder, Qt::ElideRight, std::max(40, trigger_->width() - 60)));
+        // Elided at the width the row gives it, which is known only once laid out.
+        auto* placeholder = new ElidedLabel(look_.placeholder, chipRow_);
+        placeholder->setFullTextTooltip(false);
+        placeholder_ = placeholder;
         placeholder_->setAttribute(Qt::WA_TransparentForMouseEvents);
         AppFonts::apply(*placeholder_, 14, QFont::Normal);
         QPalette palette = placeholder_->palette();
