@@ -1,5 +1,6 @@
 #include "features/todo/presentation/todo_section.h"
 
+#include "features/ticket_template/presentation/pages/ticket_assign_control_page.h"
 #include "features/ticket_template/presentation/pages/ticket_template_page.h"
 #include "l10n/app_localizations.h"
 
@@ -23,9 +24,13 @@ QString todoSectionTitle(TodoSection section, const AppLocalizations& texts) {
     return {};
 }
 
-QWidget* todoSectionBody(ProviderContainer& container, TodoSection section, std::function<void()>) {
+QWidget* todoSectionBody(ProviderContainer& container, TodoSection section,
+                         std::function<void()> onSectionBack) {
     if (section == TodoSection::ticketsTemplate) {
         return new TicketTemplatePage(container);
+    }
+    if (section == TodoSection::ticketsAssignControl) {
+        return new TicketAssignControlPage(container, std::move(onSectionBack));
     }
     auto* pending = new QLabel;
     pending->setText(AppLocalizations::orEnglish(nullptr).todo_not_available_yet());
