@@ -701,6 +701,27 @@ def member_invited_from_the_chat(world):
     find(world, None, "Invite Sent Successfully!", timeout=20)
 
 
+def template_audience_saved(world):
+    """Open the To Do List: "Tickets Template" lists the seeded templates. In "Tickets Assign
+    Control" the first template is shown; unticking "Position" and pressing "Confirm" saves
+    who may raise tickets from it."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("the template section lists the templates")
+    press(find(world, "page tab", "To Do List", timeout=20))
+    click(find(world, "list item", "Tickets Template", timeout=20))
+    find(world, None, "Leave request", timeout=20)
+
+    world.step("the assign control saves the first template's audiences")
+    click(find(world, "list item", "Tickets Assign Control", timeout=20))
+    find(world, None, "Template For", timeout=20)
+    press(find(world, "push button", "Position", timeout=20))
+    press(find(world, "push button", "Confirm", timeout=10))
+    find(world, None, "Template saved", timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -723,6 +744,7 @@ SCENARIOS = {
     "report_written_and_sent": (report_written_and_sent, {}),
     "chatting_policy_saved": (chatting_policy_saved, {}),
     "member_invited_from_the_chat": (member_invited_from_the_chat, {}),
+    "template_audience_saved": (template_audience_saved, {}),
 }
 
 if __name__ == "__main__":

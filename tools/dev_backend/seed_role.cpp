@@ -49,6 +49,9 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Reports", "View message draft", "view_message_draft", "YYYYY--"},
     {"Workspace", "Reports", "Create message draft", "create_message_draft", "YYYYY--"},
     {"Workspace", "Reports", "Edit message draft", "edit_message_draft", "YYYY---"},
+    {"Workspace", "Requests", "View request templates", "view_work_request_template", "YYY----"},
+    {"Workspace", "Requests", "Manage request templates", "manage_work_request_template",
+     "YY-----"},
 };
 const char* const kDevSystemKeys[] = {"owner", "bod",        "management", "supervisor",
                                       "staff", "contractor", "entry"};

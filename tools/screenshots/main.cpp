@@ -21,6 +21,7 @@
 #include "sample_chat_page.h"
 #include "shot_settle.h"
 #include "still_backend.h"
+#include "template_shots.h"
 #include "viewer_shots.h"
 
 #include "core/network/connectivity_providers.h"
@@ -314,6 +315,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     ok = saveAiPolicyShots(
+             window, app, *container, backend,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveTemplateShots(
              window, app, *container, backend,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;

@@ -3,6 +3,7 @@
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/fields/common_text_field.h"
+#include "common_widget/rich_text/quill_toolbar_flow.h"
 #include "common_widget/views/async_value_widget.h"
 #include "common_widget/views/no_data_widget.h"
 #include "features/ticket_template/presentation/assign_control/ticket_assign_control_providers.h"
@@ -51,22 +52,27 @@ AssignControlTemplateCard::AssignControlTemplateCard(const TicketTemplate& row, 
         name->setPalette(palette);
     }
     column->addWidget(name);
-    auto* meta = new QHBoxLayout;
-    meta->setSpacing(6);
-    meta->addWidget(new TicketKindChip(row.kind, std::nullopt, 24, this));
+    // Chip and date wrap onto a second line in a narrow pane.
+    auto* meta = new QWidget(this);
+    auto* flow = new QuillToolbarFlow(meta, 6);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(new TicketKindChip(row.kind, std::nullopt, 24, meta));
     if (row.createdAt) {
-        meta->addSpacing(4);
-        meta->addWidget(new CommonSvg(QStringLiteral("assets/svgs/calendar_date.svg"), 14, 14,
-                                      theme.colorScheme.onSurfaceVariant(), this));
-        auto* created = new QLabel(row.formattedCreatedAt(), this);
+        auto* day = new QWidget(meta);
+        auto* dayRow = new QHBoxLayout(day);
+        dayRow->setContentsMargins(0, 0, 0, 0);
+        dayRow->setSpacing(4);
+        dayRow->addWidget(new CommonSvg(QStringLiteral("assets/svgs/calendar_date.svg"), 14, 14,
+                                        theme.colorScheme.onSurfaceVariant(), day));
+        auto* created = new QLabel(row.formattedCreatedAt(), day);
         AppFonts::apply(*created, 12, QFont::Normal);
         QPalette palette = created->palette();
         palette.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant());
         created->setPalette(palette);
-        meta->addWidget(created);
+        dayRow->addWidget(created);
+        flow->addWidget(day);
     }
-    meta->addStretch(1);
-    column->addLayout(meta);
+    column->addWidget(meta);
 }
 
 void AssignControlTemplateCard::paintEvent(QPaintEvent*) {
