@@ -408,6 +408,26 @@ void SipUaPhone::setCameraEnabled(const QString& callId, bool enabled) {
         video->enabled = enabled;
 }
 
+QCoro::Task<QList<ScreenSource>> SipUaPhone::screenSources() {
+    log(QStringLiteral("Screen sources failed: no screen capturer in this media engine"));
+    co_return QList<ScreenSource>{};
+}
+
+QCoro::Task<MediaStreamPtr> SipUaPhone::startScreenShare(QString callId, QString sourceId) {
+    Q_UNUSED(sourceId);
+    if (activeCalls_.find(callId) != activeCalls_.end()) {
+        log(QStringLiteral("Call ") + callId +
+            QStringLiteral(" screen capture failed: no screen capturer"));
+    }
+    co_return MediaStreamPtr{};
+}
+
+QCoro::Task<bool> SipUaPhone::stopScreenShare(QString callId) {
+    Q_UNUSED(callId);
+    // Sharing never starts, so there is no share to end.
+    co_return false;
+}
+
 void SipUaPhone::onRemoteStream(const QString& id, const MediaStreamPtr& stream) {
     if (!stream || !activeCalls_.contains(id))
         return;

@@ -35,6 +35,10 @@ public:
     QCoro::Task<bool> setSpeakerOn(bool on) override;
     QCoro::Task<bool> addVideo(QString callId) override;
     void setCameraEnabled(const QString& callId, bool enabled) override;
+    // The media engine has no screen capturer yet: no sources, and sharing never starts.
+    QCoro::Task<QList<ScreenSource>> screenSources() override;
+    QCoro::Task<MediaStreamPtr> startScreenShare(QString callId, QString sourceId) override;
+    QCoro::Task<bool> stopScreenShare(QString callId) override;
 
     // A busy negotiation is asked again this often before the video upgrade gives up.
     static constexpr int videoReinviteAttempts = 6;
