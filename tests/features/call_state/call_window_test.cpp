@@ -2,6 +2,8 @@
 
 #include "features/call/presentation/call_window_notifier.h"
 #include "features/call/presentation/phone_panel_notifier.h"
+#include "framework/navigation/navigator.h"
+#include "framework/navigation/page_route.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,27 @@ TEST(CallWindow, EachCallStartsFromTheDefaultWindow) {
     EXPECT_EQ(window.state(), CallWindowState{});
     h.container.read(phonePanelMountCountProvider).set(0);
     EXPECT_TRUE(h.container.read(showsCallWindowProvider));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CallWindow, MinimizingLeavesThePhonePageOnlyBelowDesktopSize) {
+    Navigator::setAnimationsEnabled(false);
+    for (const int width : {800, 1280}) {
+        CallStateHarness h;
+        h.registered();
+        h.ring("s1", "srv-3");
+        Navigator navigator;
+        navigator.resize(width, 700);
+        navigator.setHome(new QWidget);
+        QWidget* phonePage = new QWidget;
+        navigator.push(new PageRoute(phonePage, "/phone"));
+        minimizeCallWindow(phonePage, h.container);
+        EXPECT_TRUE(h.container.read(callWindowProvider).state().minimized) << width;
+        EXPECT_EQ(navigator.depth(), width < 1024 ? 1 : 2) << width;
+    }
 }
 
 } // namespace

@@ -287,3 +287,43 @@ TEST(PhonePanel, CallingAMemberShowsTheNumberUntilTheDialFails) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PhonePanel, AnswersAfterThePanelWentAreDropped) {
+    CallStateHarness h;
+    QList<QPointer<FakeHttpResponder>> pending;
+    const auto hold = [&](const FakeHttpRequest&, FakeHttpResponder* r) { pending << r; };
+    h.api.backend.onDeferred("POST", "/calls/srv-3/record/start", hold);
+    h.api.backend.onDeferred("POST", "/calls/srv-3/transfer", hold);
+    h.registered();
+    h.ring("s1", "srv-3");
+    runTask(h.notifier().answer());
+    h.phone->emitEvent(SipCallConnected{"s1"});
+
+    auto keep = h.container.listen(phonePanelProvider, [] {});
+    PhonePanelNotifier& panel = h.container.read(phonePanelProvider);
+    QCoro::Task<void> recording = panel.record(CallRecordAction::start);
+    panel.startTransfer();
+    QCoro::Task<void> transferring =
+        panel.chooseTransfer(CallTransferMode::attended, TransferTarget{"u-kyaw", "Kyaw", ""});
+    ASSERT_TRUE(spinUntil([&] { return pending.size() == 2; }));
+    keep = {};
+    h.api.time.advance(0);
+    ASSERT_FALSE(h.container.exists(phonePanelProvider));
+    for (const QPointer<FakeHttpResponder>& reply : pending) {
+        reply->send(
+            FakeHttpReply::json(200, QJsonObject{{"data", QJsonObject{{"transfer_id", "t-1"}}}}));
+    }
+    runTask(std::move(recording));
+    runTask(std::move(transferring));
+
+    // A panel opened again starts from the phone's call, with nothing of the old one.
+    auto again = h.container.listen(phonePanelProvider, [] {});
+    const PhonePanelState& view = h.container.read(phonePanelProvider).state();
+    EXPECT_EQ(view.call->recording, CallRecording::off);
+    EXPECT_FALSE(view.call->isRecordBusy);
+    EXPECT_FALSE(view.transfer.has_value());
+}
+
+} // namespace
