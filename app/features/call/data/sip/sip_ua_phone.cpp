@@ -1,6 +1,7 @@
 #include "features/call/data/sip/sip_ua_phone.h"
 
 #include "core/logging/dev_log.h"
+#include "features/call/data/sip/screen_capture_access.h"
 #include "framework/async/coro.h"
 #include "framework/async/time_source.h"
 
@@ -43,8 +44,12 @@ QString sipPeerName(const SipMessage& invite) {
 
 } // namespace
 
-SipUaPhone::SipUaPhone(TimeSource& time, std::shared_ptr<CallMediaEngine> engine)
-    : time_(time), engine_(std::move(engine)), sipAgent_(std::make_unique<SipUserAgent>(time)) {
+SipUaPhone::SipUaPhone(TimeSource& time, std::shared_ptr<CallMediaEngine> engine,
+                       std::shared_ptr<ScreenCaptureAccess> screenAccess)
+    : time_(time), engine_(std::move(engine)),
+      screenAccess_(screenAccess ? std::move(screenAccess)
+                                 : std::make_shared<ScreenCaptureAccess>()),
+      sipAgent_(std::make_unique<SipUserAgent>(time)) {
     sipAgent_->setLogSink([](const QString& line) { devLog(line, QLatin1String(logName)); });
 }
 
@@ -415,10 +420,23 @@ QCoro::Task<QList<ScreenSource>> SipUaPhone::screenSources() {
 
 QCoro::Task<MediaStreamPtr> SipUaPhone::startScreenShare(QString callId, QString sourceId) {
     Q_UNUSED(sourceId);
-    if (activeCalls_.find(callId) != activeCalls_.end()) {
-        log(QStringLiteral("Call ") + callId +
-            QStringLiteral(" screen capture failed: no screen capturer"));
+    if (!activeCalls_.contains(callId)) {
+        co_return MediaStreamPtr{};
     }
+    const QPointer<SipUaPhone> self(this);
+    const std::shared_ptr<ScreenCaptureAccess> access = screenAccess_;
+    QCoro::Task<bool> checking = access->ensure();
+    const bool allowed = co_await checking;
+    if (!self || !activeCalls_.contains(callId)) {
+        co_return MediaStreamPtr{};
+    }
+    if (!allowed) {
+        log(QStringLiteral("Call ") + callId +
+            QStringLiteral(" screen share: no Screen Recording access"));
+        co_return MediaStreamPtr{};
+    }
+    log(QStringLiteral("Call ") + callId +
+        QStringLiteral(" screen capture failed: no screen capturer"));
     co_return MediaStreamPtr{};
 }
 
