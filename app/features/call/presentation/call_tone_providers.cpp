@@ -14,15 +14,15 @@ QCoro::Task<void> disposeCallTones(std::shared_ptr<CallTonePlayer> player) {
     co_await disposing;
 }
 
-QCoro::Task<void> followCallStatus(std::shared_ptr<CallTonePlayer> player,
-                                   std::optional<SipCallStatus> status) {
+QCoro::Task<void> followCallStatusWithTones(std::shared_ptr<CallTonePlayer> player,
+                                            std::optional<SipCallStatus> status) {
     QCoro::Task<void> following = status == SipCallStatus::incoming  ? player->playRingtone()
                                   : status == SipCallStatus::calling ? player->playRingback()
                                                                      : player->stop();
     co_await following;
 }
 
-std::optional<SipCallStatus> callStatusOf(const SipPhoneState& state) {
+std::optional<SipCallStatus> toneCallStatusOf(const SipPhoneState& state) {
     return state.call ? std::optional<SipCallStatus>(state.call->status) : std::nullopt;
 }
 
@@ -48,12 +48,12 @@ const Provider<std::monostate> callToneProvider(
         ref.listen(
             sipPhoneProvider,
             [player, last](const SipPhoneState& state) {
-                const std::optional<SipCallStatus> status = callStatusOf(state);
+                const std::optional<SipCallStatus> status = toneCallStatusOf(state);
                 if (last->known && last->status == status) {
                     return;
                 }
                 *last = LastStatus{true, status};
-                followCallStatus(player, status);
+                followCallStatusWithTones(player, status);
             },
             true);
         return std::monostate{};

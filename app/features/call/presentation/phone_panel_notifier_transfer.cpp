@@ -10,10 +10,10 @@
 
 namespace {
 
-const QString kTransferGoneKey = QStringLiteral("call_transfer_not_found");
+const QString kCallTransferGoneKey = QStringLiteral("call_transfer_not_found");
 
-template <class T> bool isTransferGone(const Result<T>& result) {
-    return result.error() == kTransferGoneKey;
+template <class T> bool isCallTransferGone(const Result<T>& result) {
+    return result.error() == kCallTransferGoneKey;
 }
 
 } // namespace
@@ -116,7 +116,7 @@ QCoro::Task<void> PhonePanelNotifier::completeTransfer() {
         co_return;
     }
     const CallTransfer current = *state().transfer;
-    if (isTransferGone(result)) {
+    if (isCallTransferGone(result)) {
         closeTransfer();
     } else if (const std::optional<QString> error = result.error()) {
         setTransfer(current.copyWith({.isBusy = false}), *error);
@@ -142,7 +142,7 @@ QCoro::Task<void> PhonePanelNotifier::cancelTransfer() {
     if (!alive || !state().transfer) {
         co_return;
     }
-    if (!isTransferGone(result)) {
+    if (!isCallTransferGone(result)) {
         if (const std::optional<QString> error = result.error()) {
             setTransfer(state().transfer->copyWith({.isBusy = false}), *error);
             co_return;

@@ -18,13 +18,13 @@ namespace {
 template <class... F> struct SipEventVisitor : F... { using F::operator()...; };
 template <class... F> SipEventVisitor(F...) -> SipEventVisitor<F...>;
 
-QString orNullText(const std::optional<QString>& text) {
+QString sipOrNullText(const std::optional<QString>& text) {
     return text.value_or(QStringLiteral("null"));
 }
 
 // Nobody waits for these: a failure is logged by the repository and changes nothing here.
-QCoro::Task<void> postServerHangUp(std::shared_ptr<VoiceCallRepository> repository,
-                                   QString serverCallId) {
+QCoro::Task<void> postSipServerHangUp(std::shared_ptr<VoiceCallRepository> repository,
+                                      QString serverCallId) {
     try {
         QCoro::Task<Result<void>> hangingUp = repository->hangUp(serverCallId);
         co_await hangingUp;
@@ -35,15 +35,15 @@ QCoro::Task<void> postServerHangUp(std::shared_ptr<VoiceCallRepository> reposito
     }
 }
 
-QCoro::Task<void> startPhone(std::shared_ptr<SipPhone> phone, CallSession session) {
+QCoro::Task<void> startSipPhoneWith(std::shared_ptr<SipPhone> phone, CallSession session) {
     co_await phone->start(std::move(session));
 }
 
-QCoro::Task<void> reconnectPhone(std::shared_ptr<SipPhone> phone) {
+QCoro::Task<void> reconnectSipPhone(std::shared_ptr<SipPhone> phone) {
     co_await phone->reconnect();
 }
 
-QCoro::Task<void> switchSpeakerOff(std::shared_ptr<SipPhone> phone) {
+QCoro::Task<void> switchSipSpeakerOff(std::shared_ptr<SipPhone> phone) {
     QCoro::Task<bool> switching = phone->setSpeakerOn(false);
     co_await switching;
 }
@@ -64,7 +64,7 @@ SipPhoneState SipPhoneNotifier::build(Ref& ref) {
                      [this](const SipCallEvent& event) { onCallEvent(event); });
     ref.listen(appResumedProvider, [phone = phone_](bool resumed) {
         if (resumed) {
-            reconnectPhone(phone);
+            reconnectSipPhone(phone);
         }
     });
     ref.listen(incomingCallSignalProvider,
@@ -74,7 +74,7 @@ SipPhoneState SipPhoneNotifier::build(Ref& ref) {
         [phone = phone_](const AsyncValue<std::optional<CallSession>>& session) {
             // Without a session the phone keeps its last registration.
             if (session.hasValue() && session.value()) {
-                startPhone(phone, *session.value());
+                startSipPhoneWith(phone, *session.value());
             }
         },
         true);
@@ -273,7 +273,7 @@ void SipPhoneNotifier::failDial(const QString& error) {
 }
 
 void SipPhoneNotifier::hangUpServerCall(const QString& serverCallId) {
-    postServerHangUp(ref().read(voiceCallRepositoryProvider), serverCallId);
+    postSipServerHangUp(ref().read(voiceCallRepositoryProvider), serverCallId);
 }
 
 bool SipPhoneNotifier::isOwnLeg(const std::optional<QString>& serverCallId) const {
@@ -303,8 +303,8 @@ void SipPhoneNotifier::releaseHeldRings() {
         const bool own = state().call && isOwnLeg(ring.serverCallId);
         logSipPhoneNotifier(
             QStringLiteral("Held ring ") + id + QStringLiteral(" (wazo ") +
-            orNullText(ring.serverCallId) + QStringLiteral(") vs originate ") +
-            orNullText(pendingServerCallId_) + QStringLiteral(": ") +
+            sipOrNullText(ring.serverCallId) + QStringLiteral(") vs originate ") +
+            sipOrNullText(pendingServerCallId_) + QStringLiteral(": ") +
             (own ? QStringLiteral("own leg, answer") : QStringLiteral("not ours, decline")));
         if (own) {
             answerOwnLeg(id, ring.hasVideo);
@@ -371,8 +371,8 @@ void SipPhoneNotifier::onIncoming(const SipIncomingCall& ring) {
     }
     logSipPhoneNotifier(QStringLiteral("Ring ") + ring.id +
                         QStringLiteral(" while busy, wazo call id: ") +
-                        orNullText(ring.serverCallId) + QStringLiteral(", originate call id: ") +
-                        orNullText(pendingServerCallId_));
+                        sipOrNullText(ring.serverCallId) + QStringLiteral(", originate call id: ") +
+                        sipOrNullText(pendingServerCallId_));
     if (!dialingDirect_ && !current->id && current->status == SipCallStatus::calling &&
         !pendingServerCallId_) {
         // The originate reply is still awaited: sorted once its call id is known.
@@ -452,7 +452,7 @@ void SipPhoneNotifier::onEnded(const SipCallEnded& ended) {
         videoCallId_.reset();
     }
     if (call.isSpeakerOn) {
-        switchSpeakerOff(phone_);
+        switchSipSpeakerOff(phone_);
     }
     setState(SipPhoneState{state().registration, std::nullopt,
                            failedOwnDial ? ended.reason : std::nullopt, std::nullopt});

@@ -2,7 +2,7 @@
 
 namespace {
 
-bool streamHasVideo(const MediaStreamPtr& stream) {
+bool sipStreamHasVideo(const MediaStreamPtr& stream) {
     return stream && !stream->tracksOf(QStringLiteral("video")).isEmpty();
 }
 
@@ -33,9 +33,9 @@ SipCallView SipCallView::copyWith(const Changes& changes) const {
 }
 
 bool SipCallView::hasLocalVideo() const {
-    return streamHasVideo(localStream);
+    return sipStreamHasVideo(localStream);
 }
 
 bool SipCallView::hasRemoteVideo() const {
-    return streamHasVideo(remoteStream);
+    return sipStreamHasVideo(remoteStream);
 }
