@@ -314,12 +314,12 @@ constexpr ApiErrorEntry kApiErrorsEn[] = {
      "The PBX has no extension range. Ask your PBX admin to add one."},
     // Calls
     {E::sip_line_not_connected, "Your phone line isn't connected yet. Try again in a moment."},
-    {E::video_unavailable, "Video is not available"},
+    {E::video_unavailable, "Video couldn't start on this call."},
     {E::screen_share_failed,
      "Screen sharing couldn't start. Allow screen sharing when your desktop asks, then try again."},
     {E::call_record_not_enabled, "Call recording is not turned on for this company."},
-    {E::call_hold_failed, "Could not put the call on hold"},
-    {E::speaker_switch_failed, "Could not switch the speaker"},
+    {E::call_hold_failed, "Hold couldn't change right now. Try again in a moment."},
+    {E::speaker_switch_failed, "The speaker couldn't be switched."},
     {E::callee_busy, "This person is on another call. Try again later."},
     // Deposits
     {E::amount_required, "Enter an amount"},

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Synthesises the notification sounds in assets/sounds.
 
-Writes buzz_knock.wav directly and the three selectable sounds as WAV files,
+Writes buzz_knock.wav and the two call tones (call_ringtone.wav, call_ringback.wav)
+directly and the three selectable sounds as WAV files,
 which are then encoded to MP3 with `lame` when it is installed:
 
     python3 tools/sounds/make_sounds.py [assets/sounds]
@@ -53,11 +54,11 @@ def render(notes, total):
     return [s * scale for s in samples]
 
 
-def write_wav(path, samples):
+def write_wav(path, samples, rate=RATE):
     with wave.open(path, "wb") as out:
         out.setnchannels(1)
         out.setsampwidth(2)
-        out.setframerate(RATE)
+        out.setframerate(rate)
         out.writeframes(b"".join(struct.pack("<h", int(s * 32767)) for s in samples))
 
 
@@ -108,11 +109,46 @@ def buzz_knock():
     )
 
 
+# The call tones loop, so each file is one whole cycle and starts and ends in silence.
+TONE_RATE = 16000
+
+
+def steady(freqs, start, length, total, gain, samples):
+    """Adds a steady chord with 10 ms ramps at both ends."""
+    first = int(start * TONE_RATE)
+    count = min(int(length * TONE_RATE), int(total * TONE_RATE) - first)
+    ramp = int(0.01 * TONE_RATE)
+    for i in range(count):
+        t = i / TONE_RATE
+        edge = min(1.0, i / ramp, (count - 1 - i) / ramp)
+        value = sum(math.sin(2 * math.pi * f * t) for f in freqs) / len(freqs)
+        samples[first + i] += gain * edge * value
+
+
+def call_ringtone():
+    # The ringing cadence: two short bursts, then a pause; 3 s per cycle.
+    total = 3.0
+    samples = [0.0] * int(total * TONE_RATE)
+    for start in (0.0, 0.6):
+        steady((400.0, 450.0), start, 0.4, total, 0.7, samples)
+    return samples
+
+
+def call_ringback():
+    # 2 s on, 4 s off.
+    total = 6.0
+    samples = [0.0] * int(total * TONE_RATE)
+    steady((440.0, 480.0), 0.0, 2.0, total, 0.5, samples)
+    return samples
+
+
 def main():
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "sounds")
     os.makedirs(target, exist_ok=True)
     write_wav(os.path.join(target, "buzz_knock.wav"), buzz_knock())
+    write_wav(os.path.join(target, "call_ringtone.wav"), call_ringtone(), TONE_RATE)
+    write_wav(os.path.join(target, "call_ringback.wav"), call_ringback(), TONE_RATE)
     lame = shutil.which("lame")
     if not lame:
         sys.exit("lame is needed to encode the MP3 sounds (apt-get install lame)")

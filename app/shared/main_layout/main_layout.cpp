@@ -20,6 +20,8 @@
 #include "core/socket/reverb_providers.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/call/presentation/call_shell_providers.h"
+#include "features/call/presentation/call_tone_providers.h"
+#include "features/call/presentation/sip_phone_notifier.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
@@ -82,7 +84,7 @@ void MainLayout::keepSessionMachineryAlive() {
     keepWatching(container_, reverbConnectionProvider, this);
     container_.listen(sipPhoneProvider, this, [this] {
         const std::optional<CallPermissionRefusal> refusal =
-            container_.read(sipPhoneProvider).state().permissionRefusal;
+            container_.read(sipPhoneProvider).state().refusal;
         if (refusal) {
             showPermissionRefusal(*refusal);
         }

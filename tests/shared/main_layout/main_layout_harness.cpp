@@ -71,6 +71,7 @@ ProviderContainer& MainLayoutHarness::signIn(const Account& account) {
         errorReportScopeProvider.overrideWithValue(std::make_shared<SilentReportScope>()),
         screenCaptureGuardProvider.overrideWithValue(&captureGuard),
     };
+    overrides.insert(overrides.end(), extraOverrides.begin(), extraOverrides.end());
     container = std::make_unique<ProviderContainer>(std::move(overrides), &socket.time);
     LoginResponse reply;
     reply.token = QString::fromLatin1(SocketHarness::token);

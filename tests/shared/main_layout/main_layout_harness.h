@@ -43,6 +43,8 @@ public:
 
     static Company company(const Account& account);
 
+    // Added to the session container's overrides by signIn.
+    std::vector<ProviderOverride> extraOverrides;
     SocketHarness socket;
     // What the shell blocks and releases; it enforces nothing.
     ScreenCaptureGuard captureGuard{std::make_shared<NoOpScreenCaptureFacility>()};

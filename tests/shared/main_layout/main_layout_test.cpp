@@ -8,14 +8,19 @@
 #include "core/network/ping_client.h"
 #include "core/socket/reverb_service.h"
 #include "core/socket/socket_channels.h"
+#include "fake_sip_phone.h"
 #include "features/ai_api/presentation/pages/ai_api_page.h"
 #include "features/ai_usage_policy/presentation/pages/ai_usage_policy_page.h"
 #include "features/auth/presentation/session_providers.h"
+#include "features/call/presentation/call_permission_provider.h"
 #include "features/call/presentation/call_shell_providers.h"
+#include "features/call/presentation/sip_phone_notifier.h"
+#include "features/call/presentation/sip_phone_service_provider.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/chatting_policy/presentation/pages/chatting_policy_page.h"
 #include "features/conversation/presentation/pages/chat_report_page.h"
 #include "features/voice_ai_integration/presentation/pages/voice_ai_integration_page.h"
+#include "framework/async/coro.h"
 #include "shared/main_layout/main_layout.h"
 #include "shared/main_layout/main_layout_providers.h"
 #include "shared/main_layout/section_placeholder_page.h"
@@ -180,17 +185,24 @@ TEST(MainLayoutShell, NarrowWindowUsesTheDrawerAndBackStepsTowardsChat) {
 
 TEST(MainLayoutShell, RefusedCallDevicesAreReportedOnceEach) {
     MainLayoutHarness h;
+    auto phone = std::make_shared<FakeSipPhone>();
+    auto permission = std::make_shared<ScriptedCallPermission>();
+    h.extraOverrides = {sipPhoneServiceProvider.overrideWithValue(phone),
+                        callPermissionProvider.overrideWithValue(permission)};
     ProviderContainer& container = h.signIn({.permissions = {}});
     h.open(QSize(1280, 800));
-    SipPhoneNotifier& phone = container.read(sipPhoneProvider);
+    SipPhoneNotifier& notifier = container.read(sipPhoneProvider);
+    phone->emitRegistration(SipRegistrationStatus::registered);
 
-    phone.reportPermissionRefusal({CallDevice::microphone, MediaAccess::denied});
-    phone.reportPermissionRefusal({CallDevice::camera, MediaAccess::denied});
+    permission->answers = {MediaAccess::denied, MediaAccess::granted, MediaAccess::denied};
+    runTask(notifier.dial("8", "Mya"));
+    runTask(notifier.dial("8", "Mya", true));
     EXPECT_EQ(h.toasts.texts(),
               (QStringList{"Microphone permission required", "Camera Permission Required"}));
-    EXPECT_FALSE(phone.state().permissionRefusal.has_value());
+    EXPECT_FALSE(notifier.state().refusal.has_value());
 
-    phone.reportPermissionRefusal({CallDevice::microphone, MediaAccess::blocked});
+    permission->answers = {MediaAccess::blocked};
+    runTask(notifier.dial("8", "Mya"));
     CommonConfirmDialog* dialog = nullptr;
     ASSERT_TRUE(SocketHarness::spin([&] {
         dialog = h.navigator->findChild<CommonConfirmDialog*>();

@@ -8,15 +8,6 @@
 
 #include <memory>
 
-void SipPhoneNotifier::openPermissionSettings() {
-    devLog(QStringLiteral("app settings screen did not open"), QStringLiteral("CallPermission"));
-}
-
-const NotifierProvider<SipPhoneNotifier> sipPhoneProvider({.name = "sipPhone"});
-
-const Provider<std::monostate> callToneProvider([](Ref&) { return std::monostate{}; },
-                                                {.name = "callTone"});
-
 namespace {
 
 // The value isWazoConfiguredProvider logged last, kept across its evaluations.

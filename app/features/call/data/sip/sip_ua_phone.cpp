@@ -1,6 +1,7 @@
 #include "features/call/data/sip/sip_ua_phone.h"
 
 #include "core/logging/dev_log.h"
+#include "features/call/data/sip/screen_capture_access.h"
 #include "framework/async/coro.h"
 #include "framework/async/time_source.h"
 
@@ -43,8 +44,12 @@ QString sipPeerName(const SipMessage& invite) {
 
 } // namespace
 
-SipUaPhone::SipUaPhone(TimeSource& time, std::shared_ptr<CallMediaEngine> engine)
-    : time_(time), engine_(std::move(engine)), sipAgent_(std::make_unique<SipUserAgent>(time)) {
+SipUaPhone::SipUaPhone(TimeSource& time, std::shared_ptr<CallMediaEngine> engine,
+                       std::shared_ptr<ScreenCaptureAccess> screenAccess)
+    : time_(time), engine_(std::move(engine)),
+      screenAccess_(screenAccess ? std::move(screenAccess)
+                                 : std::make_shared<ScreenCaptureAccess>()),
+      sipAgent_(std::make_unique<SipUserAgent>(time)) {
     sipAgent_->setLogSink([](const QString& line) { devLog(line, QLatin1String(logName)); });
 }
 
@@ -406,6 +411,39 @@ void SipUaPhone::setCameraEnabled(const QString& callId, bool enabled) {
         return;
     for (const auto& video : stream->tracksOf(QStringLiteral("video")))
         video->enabled = enabled;
+}
+
+QCoro::Task<QList<ScreenSource>> SipUaPhone::screenSources() {
+    log(QStringLiteral("Screen sources failed: no screen capturer in this media engine"));
+    co_return QList<ScreenSource>{};
+}
+
+QCoro::Task<MediaStreamPtr> SipUaPhone::startScreenShare(QString callId, QString sourceId) {
+    Q_UNUSED(sourceId);
+    if (!activeCalls_.contains(callId)) {
+        co_return MediaStreamPtr{};
+    }
+    const QPointer<SipUaPhone> self(this);
+    const std::shared_ptr<ScreenCaptureAccess> access = screenAccess_;
+    QCoro::Task<bool> checking = access->ensure();
+    const bool allowed = co_await checking;
+    if (!self || !activeCalls_.contains(callId)) {
+        co_return MediaStreamPtr{};
+    }
+    if (!allowed) {
+        log(QStringLiteral("Call ") + callId +
+            QStringLiteral(" screen share: no Screen Recording access"));
+        co_return MediaStreamPtr{};
+    }
+    log(QStringLiteral("Call ") + callId +
+        QStringLiteral(" screen capture failed: no screen capturer"));
+    co_return MediaStreamPtr{};
+}
+
+QCoro::Task<bool> SipUaPhone::stopScreenShare(QString callId) {
+    Q_UNUSED(callId);
+    // Sharing never starts, so there is no share to end.
+    co_return false;
 }
 
 void SipUaPhone::onRemoteStream(const QString& id, const MediaStreamPtr& stream) {

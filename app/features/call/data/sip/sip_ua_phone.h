@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+class ScreenCaptureAccess;
 class TimeSource;
 
 // SipPhone on the in-house SIP user agent and a media engine: one peer connection per call,
@@ -21,7 +22,9 @@ public:
     static constexpr char logName[] = "SIP";
     static constexpr char userAgentName[] = "Quorvane";
 
-    SipUaPhone(TimeSource& time, std::shared_ptr<CallMediaEngine> engine);
+    // Without `screenAccess` the host is asked through appMessenger().
+    SipUaPhone(TimeSource& time, std::shared_ptr<CallMediaEngine> engine,
+               std::shared_ptr<ScreenCaptureAccess> screenAccess = {});
     ~SipUaPhone() override;
 
     QCoro::Task<void> start(CallSession session) override;
@@ -35,6 +38,11 @@ public:
     QCoro::Task<bool> setSpeakerOn(bool on) override;
     QCoro::Task<bool> addVideo(QString callId) override;
     void setCameraEnabled(const QString& callId, bool enabled) override;
+    // The media engine has no screen capturer yet: no sources, and sharing never starts
+    // (after the screen-recording access check).
+    QCoro::Task<QList<ScreenSource>> screenSources() override;
+    QCoro::Task<MediaStreamPtr> startScreenShare(QString callId, QString sourceId) override;
+    QCoro::Task<bool> stopScreenShare(QString callId) override;
 
     // A busy negotiation is asked again this often before the video upgrade gives up.
     static constexpr int videoReinviteAttempts = 6;
@@ -70,6 +78,7 @@ private:
 
     TimeSource& time_;
     std::shared_ptr<CallMediaEngine> engine_;
+    std::shared_ptr<ScreenCaptureAccess> screenAccess_;
     std::unique_ptr<SipUserAgent> sipAgent_;
     std::map<QString, ActiveCall> activeCalls_;
     QStringList callOrder_; // ids of activeCalls_, oldest first

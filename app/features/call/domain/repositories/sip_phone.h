@@ -1,7 +1,10 @@
 #pragma once
 
 #include "features/call/domain/entities/call_session.h"
+#include "features/call/domain/entities/screen_source.h"
 #include "features/call/domain/entities/sip_call_event.h"
+
+#include <QList>
 
 #include <QObject>
 
@@ -25,6 +28,13 @@ public:
     virtual QCoro::Task<bool> setSpeakerOn(bool on) = 0;
     virtual QCoro::Task<bool> addVideo(QString callId) = 0;
     virtual void setCameraEnabled(const QString& callId, bool enabled) = 0;
+    // Screens first, then windows; empty when the capturer cannot list them.
+    virtual QCoro::Task<QList<ScreenSource>> screenSources() = 0;
+    // Sends the source in place of the camera; answers the capture, or none when sharing
+    // did not start.
+    virtual QCoro::Task<MediaStreamPtr> startScreenShare(QString callId, QString sourceId) = 0;
+    // Ends the share and brings the camera back; answers whether the camera came back.
+    virtual QCoro::Task<bool> stopScreenShare(QString callId) = 0;
 
 signals:
     void callEvent(const SipCallEvent& event);

@@ -1,0 +1,54 @@
+#include "features/call/data/sip/screen_capture_access.h"
+
+#include "core/logging/dev_log.h"
+#include "framework/channels/method_channel.h"
+#include "shared/app_messenger.h"
+
+#include <QCoroTask>
+
+namespace {
+
+// The host's boolean answer, or why there is none.
+struct ScreenAccessAnswer {
+    std::optional<bool> granted;
+    QString error;
+};
+
+ScreenAccessAnswer screenAccessAnswerOf(const MethodCallOutcome& outcome) {
+    if (!outcome.isSuccess()) {
+        return {std::nullopt, outcome.errorCode() + QStringLiteral(": ") + outcome.errorMessage()};
+    }
+    if (const bool* granted = outcome.result().getIf<bool>()) {
+        return {*granted, {}};
+    }
+    return {std::nullopt, QStringLiteral("not a boolean answer")};
+}
+
+} // namespace
+
+ScreenCaptureAccess::ScreenCaptureAccess(BinaryMessenger* messenger)
+    : messenger_(messenger), ownMessenger_(messenger != nullptr) {
+}
+
+QCoro::Task<bool> ScreenCaptureAccess::ensure() {
+    const MethodChannel channel(ownMessenger_ ? messenger_.data() : appMessenger(),
+                                QLatin1String(channelName));
+    QCoro::Task<MethodCallOutcome> asking = channel.invoke(QStringLiteral("hasAccess"));
+    const ScreenAccessAnswer has = screenAccessAnswerOf(co_await asking);
+    if (has.granted == true) {
+        co_return true;
+    }
+    if (has.granted) {
+        QCoro::Task<MethodCallOutcome> requesting = channel.invoke(QStringLiteral("requestAccess"));
+        const ScreenAccessAnswer requested = screenAccessAnswerOf(co_await requesting);
+        if (requested.granted) {
+            // Sharing starts on the next try, once the user has granted access.
+            co_return false;
+        }
+        devLog(QStringLiteral("Screen Recording check failed: ") + requested.error,
+               QLatin1String(logName));
+        co_return true;
+    }
+    devLog(QStringLiteral("Screen Recording check failed: ") + has.error, QLatin1String(logName));
+    co_return true;
+}
