@@ -12,6 +12,7 @@
 #include "features/ticket_template/presentation/pages/ticket_template_list_body.h"
 #include "features/ticket_template/presentation/pages/ticket_template_page.h"
 #include "features/ticket_template/presentation/ticket_template_providers.h"
+#include "features/ticket_template/presentation/widgets/attribute_config_side_sheet.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
@@ -152,8 +153,28 @@ bool saveTemplateShots(QWidget& window, MyApp& app, ProviderContainer& container
         auto* creating = new TicketTemplatePage(container);
         navigator->push(new PageRoute(creating));
         container.read(ticketTemplateNotifierProvider).openCreate();
+        TicketTemplateFormNotifier& form = container.read(ticketTemplateFormProvider(std::nullopt));
+        form.setName(QStringLiteral("Leave Request"));
+        form.setAttributeEnabled(true);
+        form.addAttribute(TicketTemplateAttributeKind::multipleChoice);
+        form.addAttribute(TicketTemplateAttributeKind::inputTextField);
         settleFor(500);
         ok = save(window, QStringLiteral("ticket_template_request_page") + suffix) && ok;
+        const QList<TicketTemplateAttribute> fields = form.state().attributes;
+        for (const TicketTemplateAttribute& field : fields) {
+            QCoro::Task<std::optional<TicketTemplateAttribute>> editing =
+                showAttributeConfigSideSheet(field, creating);
+            Q_UNUSED(editing);
+            settleFor(600);
+            ok = save(window, QStringLiteral("ticket_template_field_sheet_") +
+                                  (field.kind == TicketTemplateAttributeKind::inputTextField
+                                       ? QStringLiteral("text")
+                                       : QStringLiteral("options")) +
+                                  suffix) &&
+                 ok;
+            navigator->pop();
+            settleFor(300);
+        }
         navigator->popUntilFirst();
         settleFor(200);
 
