@@ -53,11 +53,6 @@ bool savePolicyPreviewShot() {
     return true;
 }
 
-QString policyShotSuffix(AppThemeMode mode, bool myanmar) {
-    return (mode == AppThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light")) +
-           (myanmar ? QStringLiteral("_my") : QStringLiteral("_en"));
-}
-
 } // namespace
 
 bool saveAiPolicyShots(QWidget& window, MyApp& app, ProviderContainer& container,
@@ -85,15 +80,10 @@ bool saveAiPolicyShots(QWidget& window, MyApp& app, ProviderContainer& container
     container.invalidate(voiceAiServiceProvider);
     container.invalidate(voiceProvidersProvider);
 
-    const std::pair<AppThemeMode, bool> looks[] = {{AppThemeMode::light, false},
-                                                   {AppThemeMode::light, true},
-                                                   {AppThemeMode::dark, false},
-                                                   {AppThemeMode::dark, true}};
-    for (const auto& [mode, myanmar] : looks) {
-        ThemeController::instance().setThemeMode(mode);
-        app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
+    for (const ShotLook& look : kShotLooks) {
+        look.apply(app);
         container.read(checkHasInternetProvider).set(true);
-        const QString suffix = policyShotSuffix(mode, myanmar);
+        const QString suffix = look.suffix();
 
         auto* chatting = new ChattingPolicyPage(container, false);
         navigator->push(new PageRoute(chatting));

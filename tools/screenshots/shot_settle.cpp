@@ -1,5 +1,9 @@
 #include "shot_settle.h"
 
+#include "l10n/app_locale.h"
+#include "l10n/app_localizations_scope.h"
+#include "my_app.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,4 +28,14 @@ QByteArray pngBytes(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+QString ShotLook::suffix() const {
+    return (mode == AppThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light")) +
+           (myanmar ? QStringLiteral("_my") : QStringLiteral("_en"));
+}
+
+void ShotLook::apply(MyApp& app) const {
+    ThemeController::instance().setThemeMode(mode);
+    app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
 }

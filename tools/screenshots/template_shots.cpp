@@ -109,11 +109,6 @@ void serveTemplateWorld(StillBackend& backend) {
                                                                        shotIdName("d2", "IT")}}});
 }
 
-QString templateShotSuffix(AppThemeMode mode, bool myanmar) {
-    return (mode == AppThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light")) +
-           (myanmar ? QStringLiteral("_my") : QStringLiteral("_en"));
-}
-
 } // namespace
 
 bool saveTemplateShots(QWidget& window, MyApp& app, ProviderContainer& container,
@@ -127,15 +122,10 @@ bool saveTemplateShots(QWidget& window, MyApp& app, ProviderContainer& container
     // The template client was built against the address the tool starts with.
     container.invalidate(ticketTemplateRepositoryProvider);
     bool ok = true;
-    const std::pair<AppThemeMode, bool> looks[] = {{AppThemeMode::light, false},
-                                                   {AppThemeMode::light, true},
-                                                   {AppThemeMode::dark, false},
-                                                   {AppThemeMode::dark, true}};
-    for (const auto& [mode, myanmar] : looks) {
-        ThemeController::instance().setThemeMode(mode);
-        app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
+    for (const ShotLook& look : kShotLooks) {
+        look.apply(app);
         container.read(checkHasInternetProvider).set(true);
-        const QString suffix = templateShotSuffix(mode, myanmar);
+        const QString suffix = look.suffix();
 
         auto* templates = new TicketTemplatePage(container);
         navigator->push(new PageRoute(templates));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/state/async_value.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,4 +29,15 @@ QList<AudienceOption> selectedOptions(const QList<AudienceOption>& options,
 QStringList toggled(const QStringList& selectedIds, const QString& id);
 // Every occurrence of `id` removed.
 QStringList without(const QStringList& selectedIds, const QString& id);
+// Loaded rows with an id and a name as options without a subtitle; none while loading or
+// after a failure.
+template <class Row> QList<AudienceOption> optionsOf(const AsyncValue<QList<Row>>& rows) {
+    QList<AudienceOption> options;
+    if (rows.hasValue() && !rows.isLoading() && !rows.hasError()) {
+        for (const Row& row : rows.value()) {
+            options.append({row.id, row.name, std::nullopt});
+        }
+    }
+    return options;
+}
 } // namespace AudienceSelection

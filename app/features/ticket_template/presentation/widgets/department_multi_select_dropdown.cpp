@@ -24,13 +24,7 @@ DepartmentMultiSelectDropdown::DepartmentMultiSelectDropdown(
     container.listen(
         activeDepartmentsProvider, this,
         [this](const AsyncValue<QList<Department>>& departments) {
-            QList<AudienceOption> options;
-            if (departments.hasValue() && !departments.isLoading() && !departments.hasError()) {
-                for (const Department& department : departments.value()) {
-                    options.append({department.id, department.name, std::nullopt});
-                }
-            }
-            dropdown_->setOptions(std::move(options));
+            dropdown_->setOptions(AudienceSelection::optionsOf(departments));
         },
         true);
 }

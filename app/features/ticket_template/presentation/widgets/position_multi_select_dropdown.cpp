@@ -24,13 +24,7 @@ PositionMultiSelectDropdown::PositionMultiSelectDropdown(
     container.listen(
         roleOptionsProvider, this,
         [this](const AsyncValue<QList<RoleOption>>& roles) {
-            QList<AudienceOption> options;
-            if (roles.hasValue() && !roles.isLoading() && !roles.hasError()) {
-                for (const RoleOption& role : roles.value()) {
-                    options.append({role.id, role.name, std::nullopt});
-                }
-            }
-            dropdown_->setOptions(std::move(options));
+            dropdown_->setOptions(AudienceSelection::optionsOf(roles));
         },
         true);
 }
