@@ -49,6 +49,7 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Reports", "View message draft", "view_message_draft", "YYYYY--"},
     {"Workspace", "Reports", "Create message draft", "create_message_draft", "YYYYY--"},
     {"Workspace", "Reports", "Edit message draft", "edit_message_draft", "YYYY---"},
+    {"Workspace", "Requests", "Manage expense approver", "manage_expense_approver", "YY-----"},
 };
 const char* const kDevSystemKeys[] = {"owner", "bod",        "management", "supervisor",
                                       "staff", "contractor", "entry"};

@@ -1,6 +1,9 @@
 #include "features/todo/presentation/todo_section.h"
 
+#include "common_widget/permission/current_permissions_provider.h"
+#include "features/expense_approver/presentation/pages/expenses_approver_page.h"
 #include "features/ticket_template/presentation/pages/ticket_template_page.h"
+#include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 
 #include <QLabel>
@@ -23,9 +26,20 @@ QString todoSectionTitle(TodoSection section, const AppLocalizations& texts) {
     return {};
 }
 
+bool todoSectionListed(ProviderContainer& container, TodoSection section) {
+    if (section == TodoSection::expensesApprover) {
+        return container.read(currentPermissionsProvider)
+            .contains(QStringLiteral("manage_expense_approver"));
+    }
+    return true;
+}
+
 QWidget* todoSectionBody(ProviderContainer& container, TodoSection section, std::function<void()>) {
     if (section == TodoSection::ticketsTemplate) {
         return new TicketTemplatePage(container);
+    }
+    if (section == TodoSection::expensesApprover) {
+        return new ExpensesApproverPage(container);
     }
     auto* pending = new QLabel;
     pending->setText(AppLocalizations::orEnglish(nullptr).todo_not_available_yet());
