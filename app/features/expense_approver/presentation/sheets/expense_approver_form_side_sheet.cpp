@@ -128,6 +128,8 @@ ExpenseApproverFormSideSheet::ExpenseApproverFormSideSheet(ProviderContainer& co
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // The sheet's surface shows through the scrolled fields.
+    scroll->viewport()->setAutoFillBackground(false);
     auto* fields = new QWidget;
     auto* body = new QVBoxLayout(fields);
     body->setContentsMargins(0, 8, 0, 8);
@@ -202,6 +204,9 @@ ExpenseApproverFormSideSheet::ExpenseApproverFormSideSheet(ProviderContainer& co
     }
     body->addStretch(1);
     scroll->setWidget(fields);
+    // setWidget() makes it paint its own background.
+    fields->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     column->addWidget(scroll, 1);
 
     submit_ = new CommonButton(row_ ? texts.update() : texts.create(), this);

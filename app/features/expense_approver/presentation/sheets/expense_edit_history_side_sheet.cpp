@@ -127,6 +127,8 @@ QWidget* ExpenseEditHistorySideSheet::buildEntries(const QList<ExpenseChangeLogE
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    // The sheet's surface shows through the scrolled cards.
+    scroll->viewport()->setAutoFillBackground(false);
     auto* host = new QWidget;
     auto* column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
@@ -138,6 +140,9 @@ QWidget* ExpenseEditHistorySideSheet::buildEntries(const QList<ExpenseChangeLogE
     }
     column->addStretch(1);
     scroll->setWidget(host);
+    // setWidget() makes it paint its own background.
+    host->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     return scroll;
 }
 
