@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -100,6 +101,15 @@ void ExpensePickerField::setOptions(const AsyncValue<QList<ExpenseApproverOption
                 {.placeholder = placeholder_, .searchHint = searchHint_});
             return dropdown_;
         });
+}
+
+void ExpensePickerField::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The drop-down fits its placeholder to the width it has when it builds its trigger, which
+    // is before the first layout; giving it its options again fits it to the real width.
+    if (dropdown_ && event->size().width() != event->oldSize().width()) {
+        dropdown_->setOptions(dropdown_->options());
+    }
 }
 
 ExpenseApproverFormSideSheet::ExpenseApproverFormSideSheet(ProviderContainer& container,

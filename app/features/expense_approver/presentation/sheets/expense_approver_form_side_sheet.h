@@ -48,6 +48,9 @@ public:
     AudienceMultiSelectDropdown* dropdown() const { return dropdown_; }
     AsyncValueWidget* body() const { return body_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QString placeholder_;
     QString searchHint_;
