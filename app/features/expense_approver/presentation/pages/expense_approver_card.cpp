@@ -59,7 +59,7 @@ ExpenseApproverCard::ExpenseApproverCard(ProviderContainer& container,
     auto* discRow = new QHBoxLayout;
     discRow->setSpacing(6);
     const QColor discFill = ExpenseApproverColors::lightBrand(parent);
-    struct DiscSpec {
+    struct ExpenseCardDisc {
         const char* icon;
         QString tooltip;
         std::function<void()> onTap;
@@ -67,7 +67,7 @@ ExpenseApproverCard::ExpenseApproverCard(ProviderContainer& container,
         QColor color;
         bool canBeBusy;
     };
-    const DiscSpec specs[] = {
+    const ExpenseCardDisc discTable[] = {
         {"assets/svgs/edit.svg", texts.edit_item(), actions.onEdit, 32, brand, false},
         {"assets/svgs/archive_in_icon.svg", texts.ticket_template_archive(), actions.onArchive, 36,
          QColor::fromRgba(0xFFDC3545), true},
@@ -76,17 +76,17 @@ ExpenseApproverCard::ExpenseApproverCard(ProviderContainer& container,
         {"assets/svgs/expense_limit_history_icon.svg", texts.action_edit_history(),
          actions.onEditHistory, 32, brand, false},
     };
-    for (const DiscSpec& spec : specs) {
-        if (!spec.onTap) {
+    for (const ExpenseCardDisc& entry : discTable) {
+        if (!entry.onTap) {
             continue;
         }
-        const bool red = spec.color == QColor::fromRgba(0xFFDC3545);
-        auto* disc = new RowActionDisc(QString::fromLatin1(spec.icon), spec.color,
-                                       red ? QColor::fromRgba(0xFFFDECEE) : discFill, spec.tooltip,
-                                       spec.onTap, this);
-        disc->setDiscSize(spec.size);
-        disc->setIconSize(spec.size / 2);
-        if (spec.canBeBusy) {
+        const bool red = entry.color == QColor::fromRgba(0xFFDC3545);
+        auto* disc = new RowActionDisc(QString::fromLatin1(entry.icon), entry.color,
+                                       red ? QColor::fromRgba(0xFFFDECEE) : discFill, entry.tooltip,
+                                       entry.onTap, this);
+        disc->setDiscSize(entry.size);
+        disc->setIconSize(entry.size / 2);
+        if (entry.canBeBusy) {
             busyDisc_ = disc;
         }
         discs_.append(disc);
