@@ -82,6 +82,9 @@ BEGIN {
   face["features/contact_book/data/repositories/contact_book_repository.h"] = 1  # the member-book chat the member actions start
   face["features/role_permission/presentation/pages/role_form_page.h"] = 1  # the role form the invitation stepper pushes
   face["features/role_permission/presentation/widgets/position_typeahead.h"] = 1  # the position field of the invitation stepper
+  face["features/ticket_template/presentation/widgets/audience_multi_select_dropdown.h"] = 1  # the multi-select the expense approver form places
+  face["features/ticket_template/presentation/widgets/ticket_template_field_label.h"] = 1  # the required field caption of the expense approver form
+  face["features/expense_approver/presentation/pages/expenses_approver_page.h"] = 1  # the section page the to-do hub shows
   face["features/ai_api/data/datasources/ai_api_service.h"] = 1  # the AI client the personal AI chats ask through
   face["features/ai_api/data/datasources/llm_answer_stream.h"] = 1  # the answer stream the personal AI chats read
   problems = 0

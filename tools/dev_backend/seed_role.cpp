@@ -52,6 +52,7 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Requests", "View request templates", "view_work_request_template", "YYY----"},
     {"Workspace", "Requests", "Manage request templates", "manage_work_request_template",
      "YY-----"},
+    {"Workspace", "Requests", "Manage expense approver", "manage_expense_approver", "YY-----"},
 };
 const char* const kDevSystemKeys[] = {"owner", "bod",        "management", "supervisor",
                                       "staff", "contractor", "entry"};

@@ -7,6 +7,7 @@
 #include "chat_page_shots.h"
 #include "chat_report_shots.h"
 #include "composer_shots.h"
+#include "expense_approver_shots.h"
 #include "main_window.h"
 #include "meeting_minute_shots.h"
 #include "member_invite_shots.h"
@@ -327,6 +328,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     ok = saveOrganizationShots(
+             window, app, *container, backend,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveExpenseApproverShots(
              window, app, *container, backend,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;

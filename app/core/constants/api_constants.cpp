@@ -617,3 +617,15 @@ QString ApiConstants::tokenUsageMemberDetail(const QString& id) {
 QString ApiConstants::tokenUsageMemberConsumption(const QString& id) {
     return fill(u"/token-usage/members/{}/consumption", {id});
 }
+
+QString ApiConstants::expenseApproverDetail(const QString& id) {
+    return fill(u"/expense-approvers/{}", {id});
+}
+
+QString ApiConstants::expenseApproverArchive(const QString& id) {
+    return fill(u"/expense-approvers/{}/archive", {id});
+}
+
+QString ApiConstants::expenseApproverRestore(const QString& id) {
+    return fill(u"/expense-approvers/{}/restore", {id});
+}

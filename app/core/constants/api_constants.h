@@ -189,6 +189,11 @@ public:
     static QString tokenUsageMemberDetail(const QString& id);
     static QString tokenUsageMemberConsumption(const QString& id);
 
+    // Expense approver cards.
+    static QString expenseApproverDetail(const QString& id);
+    static QString expenseApproverArchive(const QString& id);
+    static QString expenseApproverRestore(const QString& id);
+
 private:
     // Replaces each "{}" of `pattern` with the next argument, encoded.
     static QString fill(QStringView pattern, std::initializer_list<QString> arguments);

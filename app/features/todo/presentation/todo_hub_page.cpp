@@ -16,14 +16,17 @@ TodoHubPage::TodoHubPage(ProviderContainer& container, QWidget* parent)
     list_->setFixedWidth(240);
     list_->setFrameShape(QFrame::NoFrame);
     for (const TodoSection section : kTodoSections) {
-        list_->addItem(todoSectionTitle(section, texts));
         bodyBySection_.append(nullptr);
+        if (todoSectionListed(container_, section)) {
+            listed_.append(section);
+            list_->addItem(todoSectionTitle(section, texts));
+        }
     }
     row->addWidget(list_);
     row->addWidget(bodies_, 1);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int index) {
-        if (index >= 0 && index < int(std::size(kTodoSections))) {
-            openSection(kTodoSections[index]);
+        if (index >= 0 && index < listed_.size()) {
+            openSection(listed_.at(index));
         }
     });
     list_->setCurrentRow(0);
@@ -34,13 +37,17 @@ QWidget* TodoHubPage::sectionBody() const {
 }
 
 void TodoHubPage::openSection(TodoSection section) {
+    const int row = int(listed_.indexOf(section));
+    if (row < 0) {
+        return;
+    }
     const int index = int(section);
     if (!bodyBySection_.at(index)) {
         bodyBySection_[index] = todoSectionBody(container_, section);
         bodies_->addWidget(bodyBySection_.at(index));
     }
     bodies_->setCurrentWidget(bodyBySection_.at(index));
-    if (list_->currentRow() != index) {
-        list_->setCurrentRow(index);
+    if (list_->currentRow() != row) {
+        list_->setCurrentRow(row);
     }
 }

@@ -1,7 +1,10 @@
 #include "features/todo/presentation/todo_section.h"
 
+#include "common_widget/permission/current_permissions_provider.h"
+#include "features/expense_approver/presentation/pages/expenses_approver_page.h"
 #include "features/ticket_template/presentation/pages/ticket_assign_control_page.h"
 #include "features/ticket_template/presentation/pages/ticket_template_page.h"
+#include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 
 #include <QLabel>
@@ -24,6 +27,14 @@ QString todoSectionTitle(TodoSection section, const AppLocalizations& texts) {
     return {};
 }
 
+bool todoSectionListed(ProviderContainer& container, TodoSection section) {
+    if (section == TodoSection::expensesApprover) {
+        return container.read(currentPermissionsProvider)
+            .contains(QStringLiteral("manage_expense_approver"));
+    }
+    return true;
+}
+
 QWidget* todoSectionBody(ProviderContainer& container, TodoSection section,
                          std::function<void()> onSectionBack) {
     if (section == TodoSection::ticketsTemplate) {
@@ -31,6 +42,9 @@ QWidget* todoSectionBody(ProviderContainer& container, TodoSection section,
     }
     if (section == TodoSection::ticketsAssignControl) {
         return new TicketAssignControlPage(container, std::move(onSectionBack));
+    }
+    if (section == TodoSection::expensesApprover) {
+        return new ExpensesApproverPage(container);
     }
     auto* pending = new QLabel;
     pending->setText(AppLocalizations::orEnglish(nullptr).todo_not_available_yet());

@@ -25,6 +25,10 @@ inline constexpr TodoSection kTodoSections[] = {
 
 QString todoSectionTitle(TodoSection section, const AppLocalizations& texts);
 
+// Whether the hub lists the section for the current member: the expenses approver only for
+// members holding "manage_expense_approver".
+bool todoSectionListed(ProviderContainer& container, TodoSection section);
+
 // The body of one section; sections whose screens have not landed say so.
 QWidget* todoSectionBody(ProviderContainer& container, TodoSection section,
                          std::function<void()> onSectionBack = {});
