@@ -722,6 +722,25 @@ def template_audience_saved(world):
     find(world, None, "Template saved", timeout=20)
 
 
+def expense_approvers_listed(world):
+    """Open the To Do List's "Expenses Approver": the active limit cards are listed, and a
+    card's history button opens its edit history."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("the active cards")
+    press(find(world, "page tab", "To Do List", timeout=20))
+    click(find(world, "list item", "Expenses Approver", timeout=20))
+    find(world, None, "Managing Director", timeout=20)
+    find(world, None, "5,000,000 Ks", timeout=10)
+
+    world.step("a card's edit history")
+    press(find_all(world.app_root(), "push button", "Edit History")[0])
+    # The Managing Director's limit was raised from 3,000,000 Ks.
+    find(world, None, re.compile(r"3,000,000"), timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -745,6 +764,7 @@ SCENARIOS = {
     "chatting_policy_saved": (chatting_policy_saved, {}),
     "member_invited_from_the_chat": (member_invited_from_the_chat, {}),
     "template_audience_saved": (template_audience_saved, {}),
+    "expense_approvers_listed": (expense_approvers_listed, {}),
 }
 
 if __name__ == "__main__":

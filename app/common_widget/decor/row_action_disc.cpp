@@ -28,6 +28,8 @@ RowActionDisc::RowActionDisc(const QString& iconPath, const QColor& iconColor,
       backgroundColor_(backgroundColor), onTap_(std::move(onTap)),
       well_(new CommonInkWell(nullptr, {}, this)), icon_(new CommonSvg(iconPath)) {
     setToolTip(tooltip);
+    // The well is what assistive technology presses; it carries the action's name.
+    well_->setAccessibleName(tooltip);
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
