@@ -724,7 +724,8 @@ def template_audience_saved(world):
 
 def expense_approvers_listed(world):
     """Open the To Do List's "Expenses Approver": the active limit cards are listed, and a
-    card's history button opens its edit history."""
+    card's history button opens its edit history, and the "Archived" tab shows the archived
+    card."""
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
@@ -739,6 +740,11 @@ def expense_approvers_listed(world):
     press(find_all(world.app_root(), "push button", "Edit History")[0])
     # The Managing Director's limit was raised from 3,000,000 Ks.
     find(world, None, re.compile(r"3,000,000"), timeout=20)
+    press(find(world, "push button", "Close", timeout=10))
+
+    world.step("the archived card")
+    press(find(world, "page tab", "Archived", timeout=10))
+    find(world, None, "Procurement Officer", timeout=20)
 
 
 SCENARIOS = {

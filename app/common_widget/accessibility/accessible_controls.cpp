@@ -1,7 +1,11 @@
 #include "common_widget/accessibility/accessible_controls.h"
 
+#include "common_widget/scaffold/common_tab_bar.h"
+#include "common_widget/scaffold/tab_controller.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QHash>
@@ -122,9 +126,119 @@ public:
     }
 };
 
+// One painted tab of a CommonTabBar.
+class TabBarTabAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TabBarTabAccessible(CommonTabBar* bar, int index) : bar_(bar), index_(index) {}
+
+    bool isValid() const override { return bar_ && index_ < bar_->labels().size(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return bar_ && bar_->window() ? bar_->window()->windowHandle() : nullptr;
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation) const override {
+        return {};
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return bar_ ? QAccessible::queryAccessibleInterface(bar_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name && isValid() ? bar_->labels().at(index_) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) {
+            return {};
+        }
+        const QRect box = bar_->tabRect(index_).toAlignedRect();
+        return QRect(bar_->mapToGlobal(box.topLeft()), box.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.invisible = !bar_->isVisible();
+        state.selectable = true;
+        state.selected = bar_->controller() && bar_->controller()->index() == index_;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && isValid() && bar_->controller()) {
+            bar_->controller()->setIndex(index_);
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<CommonTabBar> bar_;
+    int index_;
+};
+
+// The tab strip as a list of page tabs, each pressable.
+class TabBarAccessible final : public QAccessibleWidget {
+public:
+    explicit TabBarAccessible(CommonTabBar* bar)
+        : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+    ~TabBarAccessible() override {
+        for (QAccessible::Id id : std::as_const(tabs_)) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    CommonTabBar* bar() const { return static_cast<CommonTabBar*>(widget()); }
+    int childCount() const override { return int(bar()->labels().size()); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) {
+            return nullptr;
+        }
+        while (tabs_.size() <= index) {
+            tabs_.append(QAccessible::registerAccessibleInterface(
+                new TabBarTabAccessible(bar(), int(tabs_.size()))));
+        }
+        return QAccessible::accessibleInterface(tabs_.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (qsizetype i = 0; i < tabs_.size(); ++i) {
+            if (QAccessible::accessibleInterface(tabs_.at(i)) == child) {
+                return i < childCount() ? int(i) : -1;
+            }
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i) {
+            QAccessibleInterface* tab = child(i);
+            if (tab && tab->rect().contains(x, y)) {
+                return tab;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    mutable QList<QAccessible::Id> tabs_;
+};
+
 QAccessibleInterface* controlFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) {
         return nullptr;
+    }
+    if (className == QLatin1String("CommonTabBar")) {
+        return new TabBarAccessible(static_cast<CommonTabBar*>(object));
     }
     const auto role = controlRoles().constFind(className);
     if (role == controlRoles().constEnd()) {

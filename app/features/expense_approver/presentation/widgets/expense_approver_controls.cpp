@@ -221,6 +221,7 @@ ExpenseSheetHeader::ExpenseSheetHeader(const QString& title, std::function<void(
                                 ExpenseApproverColors::onSurface(parent));
     close_ = new CommonInkWell(cross, std::move(onClose), this);
     close_->setCursor(Qt::PointingHandCursor);
+    close_->setAccessibleName(AppLocalizations::orEnglish(parent).close());
     row->addWidget(close_, 0, Qt::AlignTop);
 }
 
