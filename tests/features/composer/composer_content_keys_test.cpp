@@ -213,6 +213,10 @@ TEST_F(ComposerTest, ArrowKeysWrapThroughThePickerAndEnterTakesTheHighlight) {
         composer->textController()->clear();
         type("hi @");
         ASSERT_TRUE(memberPickerShows(3));
+        // The filter of the typed "@" may still land; keys move the highlight after it.
+        for (int i = 0; i < 20; ++i) {
+            drainEvents();
+        }
         for (int key : c.keys) {
             press(key);
         }
