@@ -877,6 +877,13 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::todo_expenses_approver, "Expenses Approver"},
     {K::todo_client_invitation, "Client Invitation"},
     {K::todo_not_available_yet, "Not available yet"},
+    {K::ask_download, "Download"},
+    {K::ask_run, "Run"},
+    {K::ask_html_preview, "HTML Preview"},
+    {K::ask_run_html_only, "Run is only supported for HTML blocks."},
+    {K::ask_failed_to_load_image, "Failed to load image"},
+    {K::ask_failed_to_play_voice, "Failed to play voice message: "},
+    {K::ask_completed, "Completed"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -868,6 +868,13 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::todo_expenses_approver, "အသုံးစရိတ် အတည်ပြုသူ"},
     {K::todo_client_invitation, "ဖောက်သည် ဖိတ်ကြားချက်"},
     {K::todo_not_available_yet, "မရရှိနိုင်သေးပါ"},
+    {K::ask_download, "ဒေါင်းလုဒ်"},
+    {K::ask_run, "လုပ်ဆောင်ရန်"},
+    {K::ask_html_preview, "HTML အကြိုကြည့်ရှုမှု"},
+    {K::ask_run_html_only, "HTML အပိုင်းများကိုသာ လုပ်ဆောင်နိုင်ပါသည်။"},
+    {K::ask_failed_to_load_image, "ပုံကို ဖွင့်၍မရပါ"},
+    {K::ask_failed_to_play_voice, "အသံမက်ဆေ့ချ်ကို ဖွင့်၍မရပါ- "},
+    {K::ask_completed, "ပြီးဆုံးပါပြီ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
