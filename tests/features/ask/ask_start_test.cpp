@@ -1,5 +1,7 @@
 #include "ask_fixture.h"
 #include "features/ask/data/datasources/chat_remote_data_source.h"
+#include "features/ask/data/db/cached_llm_messages_table.h"
+#include "features/ask/data/db/cached_llm_sessions_table.h"
 #include "features/ask/data/models/chat_conversation_model.h"
 #include "features/ask/presentation/pages/ask_page_resources.h"
 #include "features/ask/presentation/providers/personal_chat_providers.h"
@@ -239,4 +241,17 @@ TEST_F(AskPageResourcesTest, AStreamErrorSetTwiceToOneTextToastsOnce) {
               1);
     EXPECT_EQ(toastsAfter(QStringLiteral("stream_failed"), std::nullopt).size(), 1);
     EXPECT_EQ(toastsAfter(std::nullopt, QStringLiteral("stream_failed")).size(), 2);
+}
+
+TEST(AskCachedTablesTest, NameTheirColumnsKeysAndTheIncomingRow) {
+    EXPECT_EQ(CachedLlmSessionsTable::columnNames(),
+              (QStringList{"session_id", "provider", "llm_config_id", "title", "updated_at",
+                           "raw_json", "cached_at"}));
+    EXPECT_EQ(CachedLlmMessagesTable::columnNames(),
+              (QStringList{"message_id", "session_id", "created_at", "raw_json", "cached_at"}));
+    EXPECT_EQ(CachedLlmSessionsTable::primaryKey(), QStringList{"session_id"});
+    EXPECT_EQ(CachedLlmMessagesTable::primaryKey(), QStringList{"message_id"});
+    EXPECT_EQ(CachedLlmSessionsTable::qualified("title"), "cached_llm_sessions.title");
+    EXPECT_EQ(CachedLlmMessagesTable::qualified("raw_json", CachedLlmMessagesTable::excludedAlias),
+              "excluded.raw_json");
 }
