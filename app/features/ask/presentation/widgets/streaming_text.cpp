@@ -16,7 +16,7 @@ StreamingText::StreamingText(QString text, AskLinkAction linkAction, QWidget* pa
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    render();
+    refresh();
 }
 
 StreamingText::~StreamingText() {
@@ -50,10 +50,10 @@ void StreamingText::setText(const QString& text) {
         return;
     }
     text_ = text;
-    render();
+    refresh();
 }
 
-void StreamingText::render() {
+void StreamingText::refresh() {
     view_->setMarkdown(displayText(text_, cursorVisible_));
 }
 
@@ -62,7 +62,7 @@ void StreamingText::tick() {
         return;
     }
     cursorVisible_ = !cursorVisible_;
-    render();
+    refresh();
 }
 
 void StreamingText::showEvent(QShowEvent* event) {

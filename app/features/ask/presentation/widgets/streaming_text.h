@@ -34,7 +34,7 @@ protected:
 
 private:
     TimeSource& time() const;
-    void render();
+    void refresh();
     void tick();
 
     QString text_;
