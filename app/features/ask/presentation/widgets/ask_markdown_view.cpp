@@ -283,7 +283,9 @@ AskMarkdownView::AskMarkdownView(bool selectable, AskLinkAction linkAction, QWid
 void AskMarkdownView::clearBlocks() {
     while (QLayoutItem* item = layout_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            // Out of the tree at once, freed once the current event is done with it.
             widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         delete item;
