@@ -231,6 +231,8 @@ TEST_F(AskBubbleTest, OnlyAFailedQuestionOffersRetry) {
 TEST_F(AskBubbleTest, CopyingGivesReadableTextWithMentionNames) {
     std::unique_ptr<AskMessageBubble> made(bubble(askBubbleMessage(false, " Ask @[Aye Aye](u1) ")));
     EXPECT_NE(made->findChild<DeltaContent*>(), nullptr);
+    // Past the toast service's repeat guard of earlier tests.
+    time.advance(5000);
     made->copyMessage();
     EXPECT_EQ(QApplication::clipboard()->text(), "Ask @Aye Aye");
     EXPECT_EQ(toasts.texts(), QStringList{"Message copied"});

@@ -6,8 +6,8 @@
 #include "features/ask/presentation/pages/ask_page_resources.h"
 #include "features/ask/presentation/providers/personal_chat_providers.h"
 #include "features/company/domain/json_fields.h"
-#include "recording_toasts.h"
 #include "shared/toast/app_toast.h"
+#include "recording_toasts.h"
 
 #include <QWidget>
 
@@ -47,6 +47,8 @@ protected:
 
     // Watches the start until it has settled, as the page does.
     AsyncValue<std::optional<QString>> runStart() {
+        // As the page's retry does: the next watch runs the start anew.
+        container->invalidate(ask::personalChatInitProvider);
         auto sub = container->listen(ask::personalChatInitProvider,
                                      [](const AsyncValue<std::optional<QString>>&) {});
         const auto settled = [this] {
@@ -230,7 +232,9 @@ TEST_F(AskPageResourcesTest, AStreamErrorSetTwiceToOneTextToastsOnce) {
     resources->showLlmChat(QStringLiteral("cfg1"));
     EXPECT_EQ(resources->shownConfigIds().size(), 1);
     const auto toastsAfter = [&](std::optional<QString> previous, std::optional<QString> next) {
-        // Past the toast service's own repeat guard, so only the listener decides.
+        // Past the toasts' own repeat guard (the live toast's timer starts after its first
+        // frame), so only the listener decides.
+        drainEvents();
         h.time.advance(5000);
         resources->toastStreamError(previous, next);
         return toasts.texts();
