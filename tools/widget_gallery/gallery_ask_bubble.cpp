@@ -58,7 +58,6 @@ Open `https://shwepyi.example/stock/report_2026-q4?view=full&lang=en` for detail
 
 QWidget* askBubblesPage(QList<ask::AskMessageBubble::Inputs> inputs) {
     auto* page = new QWidget();
-    page->resize(900, 1200);
     auto* column = new QVBoxLayout(page);
     for (ask::AskMessageBubble::Inputs& input : inputs) {
         input.userName = QStringLiteral("Ann Lee");
@@ -69,7 +68,7 @@ QWidget* askBubblesPage(QList<ask::AskMessageBubble::Inputs> inputs) {
     return page;
 }
 
-QWidget* askAnswersPage() {
+ask::ChatMessage askGallerySending() {
     ask::ChatMessage sending = askGalleryMessage(true, QStringLiteral("Please check these"),
                                                  MessageType::text, MessageStatus::sending);
     Attachment picture;
@@ -83,22 +82,36 @@ QWidget* askAnswersPage() {
     sheet.fileName = QStringLiteral("stock.xlsx");
     sheet.localPath = QStringLiteral("/tmp/stock.xlsx");
     sending.attachments = {picture, sheet};
+    return sending;
+}
+
+QWidget* askQuestionsPage() {
     return askBubblesPage({
-        {.message = sending},
-        {.message = askGalleryMessage(false, QString::fromUtf8(kAskGalleryMarkdown))},
-        {.message = askGalleryMessage(false, QStringLiteral("Here is the plan:\n```html\n<h1>St")),
-         .streaming = true},
+        {.message = askGallerySending()},
         {.message = askGalleryMessage(true, QStringLiteral("Summarise the report"),
                                       MessageType::text, MessageStatus::failed)},
         {.message = askGalleryMessage(false, QStringLiteral("Ask @[Khin Thida](11) about it"))},
     });
 }
 
-QWidget* askKindsPage() {
+QWidget* askMarkdownPage() {
+    return askBubblesPage(
+        {{.message = askGalleryMessage(false, QString::fromUtf8(kAskGalleryMarkdown))}});
+}
+
+QWidget* askStreamingPage() {
     return askBubblesPage({
+        {.message = askGalleryMessage(false, QStringLiteral("Here is the plan:\n```html\n<h1>St")),
+         .streaming = true},
+        {.message = askGalleryMessage(false, QString()), .streaming = true},
         {.message = askGalleryMessage(
              false, QStringLiteral("<p>The <b>HTML</b> answer with a <a href=\"https://x\">link</a>"
                                    "</p>"))},
+    });
+}
+
+QWidget* askKindsPage() {
+    return askBubblesPage({
         {.message = askGalleryMessage(false, QStringLiteral("https://shwepyi.example/none.png"),
                                       MessageType::image)},
         {.message = askGalleryMessage(true, QStringLiteral("https://shwepyi.example/v.wav"),
@@ -109,7 +122,6 @@ QWidget* askKindsPage() {
                                       QStringLiteral("Messages older than 7 days are "
                                                      "deleted"),
                                       MessageType::system)},
-        {.message = askGalleryMessage(false, QString()), .streaming = true},
     });
 }
 
@@ -135,10 +147,14 @@ QWidget* askCodePage() {
 } // namespace
 
 QList<GallerySection> askBubbleGallerySections() {
-    return {
-        {QStringLiteral("ask_bubble_answers"), QStringLiteral("Assistant bubbles"), askAnswersPage},
-        {QStringLiteral("ask_bubble_kinds"), QStringLiteral("Assistant bubble kinds"),
-         askKindsPage},
-        {QStringLiteral("ask_code_block"), QStringLiteral("Assistant code and thinking"),
-         askCodePage}};
+    return {{QStringLiteral("ask_bubble_questions"), QStringLiteral("Assistant questions"),
+             askQuestionsPage},
+            {QStringLiteral("ask_bubble_markdown"), QStringLiteral("Assistant Markdown answer"),
+             askMarkdownPage},
+            {QStringLiteral("ask_bubble_streaming"), QStringLiteral("Assistant streaming and HTML"),
+             askStreamingPage},
+            {QStringLiteral("ask_bubble_kinds"), QStringLiteral("Assistant bubble kinds"),
+             askKindsPage},
+            {QStringLiteral("ask_code_block"), QStringLiteral("Assistant code and thinking"),
+             askCodePage}};
 }

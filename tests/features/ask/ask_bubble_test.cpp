@@ -11,6 +11,9 @@
 #include "features/conversation/presentation/widgets/attachments/sending_attachment_stack.h"
 #include "framework/async/virtual_time_source.h"
 #include "framework/state/provider_container.h"
+#include "l10n/app_locale.h"
+#include "l10n/app_localizations.h"
+#include "l10n/app_localizations_scope.h"
 #include "recording_toasts.h"
 #include "shared/data_directories.h"
 #include "shared/toast/app_toast.h"
@@ -375,4 +378,17 @@ TEST_F(AskBubbleTest, VoicePlaysOnlyAppFilesAndWebAddresses) {
     made.reset();
     EXPECT_EQ(playerCalls,
               (QStringList{"url https://files.test/v.wav", "resume", "stop", "dispose"}));
+}
+
+TEST_F(AskBubbleTest, ANewLanguageRedrawsTheTexts) {
+    AppLocalizationsScope scope(&host);
+    std::unique_ptr<AskMessageBubble> made(bubble(askBubbleMessage(false, "Done")));
+    ASSERT_NE(made->footer(), nullptr);
+    EXPECT_EQ(made->footer()->text(), "Completed · 2:05 PM");
+    scope.setLocale(AppLocale::myanmar());
+    ASSERT_NE(made->footer(), nullptr);
+    EXPECT_TRUE(
+        made->footer()->text().startsWith(AppLocalizations::orEnglish(made.get()).ask_completed()));
+    EXPECT_NE(AppLocalizations::orEnglish(made.get()).ask_completed(), "Completed");
+    EXPECT_EQ(made->contentKind(), Kind::markdown);
 }

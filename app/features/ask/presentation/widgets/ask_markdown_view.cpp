@@ -14,6 +14,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ask {
 
 namespace {
@@ -216,7 +219,8 @@ AskTextBlock::AskTextBlock(bool selectable, AskLinkAction linkAction, QWidget* p
                                        : Qt::LinksAccessibleByMouse);
     setContextMenuPolicy(selectable ? Qt::DefaultContextMenu : Qt::NoContextMenu);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; }"));
+    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; border: none; "
+                                 "padding: 0px; margin: 0px; }"));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -243,9 +247,13 @@ int AskTextBlock::heightForWidth(int width) const {
 }
 
 QSize AskTextBlock::sizeHint() const {
+    // The width the text takes unwrapped; the bubble's maximum width then wraps it.
     QTextDocument* doc = document();
-    const int ideal = int(std::ceil(doc->idealWidth()));
-    const int width = std::max(1, std::min(ideal, 2000));
+    const qreal old = doc->textWidth();
+    doc->setTextWidth(-1);
+    const int natural = int(std::ceil(doc->idealWidth())) + 2;
+    doc->setTextWidth(old);
+    const int width = std::clamp(natural, 1, 4000);
     return {width, heightForWidth(width)};
 }
 

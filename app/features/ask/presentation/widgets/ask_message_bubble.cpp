@@ -69,6 +69,30 @@ QLabel* askLabel(const QString& text, const QString& style, QWidget* parent) {
     return label;
 }
 
+// The voice message's equaliser: five bars of different heights.
+class AskEqualiserIcon : public QWidget {
+public:
+    AskEqualiserIcon(QColor color, QWidget* parent) : QWidget(parent), color_(std::move(color)) {
+        setFixedSize(22, 16);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color_);
+        const qreal heights[] = {6, 12, 16, 10, 7};
+        for (int i = 0; i < 5; ++i) {
+            painter.drawRoundedRect(QRectF(i * 4.5, (16 - heights[i]) / 2, 2.5, heights[i]), 1.2,
+                                    1.2);
+        }
+    }
+
+private:
+    QColor color_;
+};
+
 } // namespace
 
 AiMessageFooter::AiMessageFooter(bool completed, const QString& timeText, QWidget* parent)
@@ -252,6 +276,34 @@ void AskMessageBubble::applyWidth() {
     frame_->setMaximumWidth(int(width * (narrow_ ? 0.85 : 0.70)));
 }
 
+void AskMessageBubble::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        rebuild();
+    }
+}
+
+void AskMessageBubble::rebuild() {
+    delete layout();
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        child->hide();
+        child->setParent(nullptr);
+        child->deleteLater();
+    }
+    row_ = nullptr;
+    frame_ = nullptr;
+    content_ = nullptr;
+    copy_ = nullptr;
+    retry_ = nullptr;
+    footer_ = nullptr;
+    avatar_ = nullptr;
+    playButton_ = nullptr;
+    attachments_.clear();
+    contentKind_ = ContentKind::none;
+    build();
+    setPlaying(playing_);
+}
+
 void AskMessageBubble::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     applyWidth();
@@ -413,10 +465,7 @@ QWidget* AskMessageBubble::buildVoiceContent() {
     connect(playButton_, &QToolButton::clicked, this,
             [this] { QCoro::Task<void> tapping = toggleVoice(); });
     layout->addWidget(playButton_);
-    layout->addWidget(askLabel(
-        QStringLiteral("▮▯▮▮▯▮"),
-        QStringLiteral("color:%1; font-size:12px;").arg(askCssColor(scheme.onSurfaceVariant())),
-        box));
+    layout->addWidget(new AskEqualiserIcon(scheme.onSurfaceVariant(), box));
     layout->addWidget(askLabel(AppLocalizations::orEnglish(this).reply_quote_voice_message(),
                                QStringLiteral("font-size:13px;"), box));
     return box;

@@ -97,9 +97,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void build();
+    // Drops every child and builds again (the language changed); the player stays.
+    void rebuild();
     void applyWidth();
     QWidget* buildAvatar();
     QWidget* buildContent();
