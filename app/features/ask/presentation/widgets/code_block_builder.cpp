@@ -87,16 +87,21 @@ QString CodeBlockBuilder::injectBreakOpportunities(const QString& text) {
 }
 
 CodeBlockView::CodeBlockView(QString code, QString language, QWidget* parent)
-    : QFrame(parent), code_(std::move(code)), language_(std::move(language)) {
-    setObjectName(QStringLiteral("askCodeBlock"));
-    setStyleSheet(QStringLiteral("#askCodeBlock { background:%1; border:1px solid %2; "
-                                 "border-radius:8px; }")
-                      .arg(kCodeBlockBackground.name(), kCodeBlockHeader.name()));
-    auto* outer = new QVBoxLayout(this);
+    : QWidget(parent), code_(std::move(code)), language_(std::move(language)) {
+    // 8 px above and below the box.
+    auto* spacing = new QVBoxLayout(this);
+    spacing->setContentsMargins(0, 8, 0, 8);
+    auto* box = new QFrame(this);
+    box->setObjectName(QStringLiteral("askCodeBlock"));
+    box->setStyleSheet(QStringLiteral("#askCodeBlock { background:%1; border:1px solid %2; "
+                                      "border-radius:8px; }")
+                           .arg(kCodeBlockBackground.name(), kCodeBlockHeader.name()));
+    spacing->addWidget(box);
+    auto* outer = new QVBoxLayout(box);
     outer->setContentsMargins(1, 1, 1, 1);
     outer->setSpacing(0);
 
-    auto* header = new QWidget(this);
+    auto* header = new QWidget(box);
     header->setObjectName(QStringLiteral("askCodeHeader"));
     header->setStyleSheet(QStringLiteral("#askCodeHeader { background:%1; border-top-left-radius:"
                                          "8px; border-top-right-radius:8px; }")
@@ -128,7 +133,7 @@ CodeBlockView::CodeBlockView(QString code, QString language, QWidget* parent)
     connect(run, &QToolButton::clicked, this, &CodeBlockView::runCode);
     outer->addWidget(header);
 
-    auto* body = new QLabel(this);
+    auto* body = new QLabel(box);
     body->setObjectName(QStringLiteral("askCodeText"));
     body->setTextFormat(Qt::PlainText);
     body->setText(code_);
@@ -137,7 +142,7 @@ CodeBlockView::CodeBlockView(QString code, QString language, QWidget* parent)
     body->setContentsMargins(12, 12, 12, 12);
     body->setStyleSheet(QStringLiteral("color:#FFFFFF; font-family:monospace; font-size:13px; "
                                        "background:transparent;"));
-    auto* scroller = new QScrollArea(this);
+    auto* scroller = new QScrollArea(box);
     scroller->setObjectName(QStringLiteral("askCodeScroller"));
     scroller->setWidget(body);
     scroller->setWidgetResizable(false);
@@ -149,7 +154,6 @@ CodeBlockView::CodeBlockView(QString code, QString language, QWidget* parent)
     body->adjustSize();
     scroller->setFixedHeight(body->sizeHint().height() + 14);
     outer->addWidget(scroller);
-    setContentsMargins(0, 8, 0, 8);
 }
 
 QString CodeBlockView::downloadName() const {

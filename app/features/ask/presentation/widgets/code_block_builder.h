@@ -44,7 +44,7 @@ private:
 
 // The always-dark code block: the language (or "CODE") and Copy, Download and Run in a
 // header bar, then the code in white monospace that scrolls sideways instead of wrapping.
-class CodeBlockView : public QFrame {
+class CodeBlockView : public QWidget {
     Q_OBJECT
 public:
     CodeBlockView(QString code, QString language, QWidget* parent = nullptr);
