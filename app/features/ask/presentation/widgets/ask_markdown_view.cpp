@@ -234,27 +234,38 @@ AskTextBlock::AskTextBlock(bool selectable, AskLinkAction linkAction, QWidget* p
 void AskTextBlock::setBlockHtml(const QString& html, const QString& defaultStyleSheet) {
     inert_->setDefaultStyleSheet(defaultStyleSheet);
     inert_->setHtml(html);
+    measure_.reset();
+    naturalWidth_ = -1;
+    heights_.clear();
     updateGeometry();
 }
 
+QTextDocument& AskTextBlock::measure() const {
+    if (!measure_) {
+        measure_.reset(document()->clone());
+    }
+    return *measure_;
+}
+
 int AskTextBlock::heightForWidth(int width) const {
-    QTextDocument* doc = document();
-    const qreal old = doc->textWidth();
-    doc->setTextWidth(width);
-    const int height = int(std::ceil(doc->size().height()));
-    doc->setTextWidth(old);
+    if (const auto hit = heights_.constFind(width); hit != heights_.cend()) {
+        return *hit;
+    }
+    QTextDocument& doc = measure();
+    doc.setTextWidth(width);
+    const int height = int(std::ceil(doc.size().height()));
+    heights_.insert(width, height);
     return height;
 }
 
 QSize AskTextBlock::sizeHint() const {
     // The width the text takes unwrapped; the bubble's maximum width then wraps it.
-    QTextDocument* doc = document();
-    const qreal old = doc->textWidth();
-    doc->setTextWidth(-1);
-    const int natural = int(std::ceil(doc->idealWidth())) + 2;
-    doc->setTextWidth(old);
-    const int width = std::clamp(natural, 1, 4000);
-    return {width, heightForWidth(width)};
+    if (naturalWidth_ < 0) {
+        QTextDocument& doc = measure();
+        doc.setTextWidth(-1);
+        naturalWidth_ = std::clamp(int(std::ceil(doc.idealWidth())) + 2, 1, 4000);
+    }
+    return {naturalWidth_, heightForWidth(naturalWidth_)};
 }
 
 QSize AskTextBlock::minimumSizeHint() const {
@@ -263,7 +274,6 @@ QSize AskTextBlock::minimumSizeHint() const {
 
 void AskTextBlock::resizeEvent(QResizeEvent* event) {
     QTextBrowser::resizeEvent(event);
-    document()->setTextWidth(viewport()->width());
     const int height = heightForWidth(width());
     if (height != this->height()) {
         updateGeometry();

@@ -3,6 +3,7 @@
 #include "utils/markdown/markdown_tree.h"
 
 #include <QColor>
+#include <QHash>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QWidget>
@@ -66,8 +67,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A copy of the text for measuring, so asking a height never relays out what is shown.
+    QTextDocument& measure() const;
+
     InertTextDocument* inert_;
     AskLinkAction linkAction_;
+    mutable std::unique_ptr<QTextDocument> measure_;
+    mutable int naturalWidth_ = -1;
+    mutable QHash<int, int> heights_;
 };
 
 // An answer's Markdown laid out as text runs and code blocks: prose becomes AskTextBlocks,

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
@@ -29,15 +30,17 @@ QToolButton* codeAction(const QString& icon, const QString& glyph, const QString
     auto* button = new QToolButton(parent);
     button->setText(glyph.isEmpty() ? label : glyph + QLatin1Char(' ') + label);
     if (!icon.isEmpty()) {
-        button->setIcon(QIcon(SvgPixmap::render(icon, QSize(14, 14), 2.0, kCodeBlockLabel)));
+        // Drawn once per process: every block shows the same two icons.
+        static QHash<QString, QIcon> icons;
+        if (!icons.contains(icon)) {
+            icons.insert(icon, QIcon(SvgPixmap::render(icon, QSize(14, 14), 2.0, kCodeBlockLabel)));
+        }
+        button->setIcon(icons.value(icon));
         button->setIconSize(QSize(14, 14));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoRaise(true);
-    button->setStyleSheet(QStringLiteral("QToolButton { color:#BDBDBD; font-size:11px; "
-                                         "font-weight:500; border:none; background:transparent; "
-                                         "padding:0px; }"));
     return button;
 }
 
@@ -103,8 +106,11 @@ CodeBlockView::CodeBlockView(QString code, QString language, QWidget* parent)
 
     auto* header = new QWidget(box);
     header->setObjectName(QStringLiteral("askCodeHeader"));
+    // One sheet for the bar and its actions: a sheet per control costs a style each.
     header->setStyleSheet(QStringLiteral("#askCodeHeader { background:%1; border-top-left-radius:"
-                                         "8px; border-top-right-radius:8px; }")
+                                         "8px; border-top-right-radius:8px; } QToolButton { "
+                                         "color:#BDBDBD; font-size:11px; font-weight:500; "
+                                         "border:none; background:transparent; padding:0px; }")
                               .arg(kCodeBlockHeader.name()));
     auto* bar = new QHBoxLayout(header);
     bar->setContentsMargins(12, 6, 12, 6);
