@@ -298,8 +298,9 @@ AskMarkdownView::AskMarkdownView(bool selectable, AskLinkAction linkAction, QWid
     setSizePolicy(policy);
 }
 
-void AskMarkdownView::clearBlocks() {
-    while (QLayoutItem* item = layout_->takeAt(0)) {
+void AskMarkdownView::dropBlocksFrom(int index) {
+    while (layout_->count() > index) {
+        QLayoutItem* item = layout_->takeAt(layout_->count() - 1);
         if (QWidget* widget = item->widget()) {
             // Out of the tree at once, freed once the current event is done with it.
             widget->hide();
@@ -308,27 +309,33 @@ void AskMarkdownView::clearBlocks() {
         }
         delete item;
     }
+    pieces_.resize(std::min<qsizetype>(pieces_.size(), index));
 }
 
-void AskMarkdownView::flushProse(QString& html) {
-    if (html.isEmpty()) {
-        return;
+QWidget* AskMarkdownView::buildPiece(const Piece& piece) {
+    if (piece.isCode) {
+        return CodeBlockBuilder(this).buildBlock(piece.code, this);
     }
     auto* block = new AskTextBlock(selectable_, linkAction_, this);
     const AskMarkdownStyle style = AskMarkdownStyle::of(this);
-    block->setBlockHtml(html, QStringLiteral("body { color:%1; font-size:14px; } a { color:%2; }")
-                                  .arg(askCss(style.text), askCss(style.link)));
-    layout_->addWidget(block);
-    html.clear();
+    block->setBlockHtml(piece.html,
+                        QStringLiteral("body { color:%1; font-size:14px; } a { color:%2; }")
+                            .arg(askCss(style.text), askCss(style.link)));
+    return block;
 }
 
 void AskMarkdownView::setMarkdown(const QString& markdown) {
     markdown_ = markdown;
-    clearBlocks();
     const std::shared_ptr<const std::vector<MarkdownNode>> nodes = askParsedMarkdown(markdown);
     const AskMarkdownStyle style = AskMarkdownStyle::of(this);
-    const CodeBlockBuilder builder(this);
+    QList<Piece> pieces;
     QString html;
+    const auto flush = [&pieces, &html] {
+        if (!html.isEmpty()) {
+            pieces.append(Piece{false, html, {}});
+            html.clear();
+        }
+    };
     for (const MarkdownNode& node : *nodes) {
         if (node.isElement(QLatin1String("pre"))) {
             const MarkdownNode* code = nullptr;
@@ -340,14 +347,24 @@ void AskMarkdownView::setMarkdown(const QString& markdown) {
             const CodeElementRendering rendering =
                 CodeBlockBuilder::visitElementAfter(code ? *code : node);
             if (rendering.kind == CodeElementRendering::Kind::block) {
-                flushProse(html);
-                layout_->addWidget(builder.buildBlock(rendering, this));
+                flush();
+                pieces.append(Piece{true, QString(), rendering});
                 continue;
             }
         }
         askAppendHtml(node, style, html);
     }
-    flushProse(html);
+    flush();
+    // A growing answer changes only its end: the unchanged runs before it stay as they are.
+    int same = 0;
+    while (same < pieces.size() && same < pieces_.size() && pieces[same] == pieces_[same]) {
+        ++same;
+    }
+    dropBlocksFrom(same);
+    for (int i = same; i < pieces.size(); ++i) {
+        layout_->addWidget(buildPiece(pieces[i]));
+        pieces_.append(pieces[i]);
+    }
     updateGeometry();
 }
 

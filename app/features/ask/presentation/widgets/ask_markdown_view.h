@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/ask/presentation/widgets/code_block_builder.h"
 #include "utils/markdown/markdown_tree.h"
 
 #include <QColor>
@@ -91,13 +92,24 @@ public:
     QString plainText() const;
 
 private:
-    void clearBlocks();
-    void flushProse(QString& html);
+    // One run of prose (its HTML) or one code block.
+    struct Piece {
+        bool isCode = false;
+        QString html;
+        CodeElementRendering code;
+        bool operator==(const Piece& other) const {
+            return isCode == other.isCode && html == other.html && code.kind == other.code.kind &&
+                   code.code == other.code.code && code.language == other.code.language;
+        }
+    };
+    void dropBlocksFrom(int index);
+    QWidget* buildPiece(const Piece& piece);
 
     bool selectable_;
     AskLinkAction linkAction_;
     QString markdown_;
     QVBoxLayout* layout_;
+    QList<Piece> pieces_;
 };
 
 // The HTML of prose nodes; code elements use `codeHtml`.
