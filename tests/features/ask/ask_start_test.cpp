@@ -6,8 +6,8 @@
 #include "features/ask/presentation/pages/ask_page_resources.h"
 #include "features/ask/presentation/providers/personal_chat_providers.h"
 #include "features/company/domain/json_fields.h"
-#include "shared/toast/app_toast.h"
 #include "recording_toasts.h"
+#include "shared/toast/app_toast.h"
 
 #include <QWidget>
 

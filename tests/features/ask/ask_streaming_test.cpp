@@ -142,8 +142,8 @@ TEST_F(AskStreamingTest, CodeElementsBecomeLinksChipsOrBlocks) {
     }
     const QString zw(QChar(0x200B));
     EXPECT_EQ(CodeBlockBuilder::injectBreakOpportunities("https://a.b/c-d_e?f=g&h"),
-              "https:/" + zw + "/" + zw + "a." + zw + "b/" + zw + "c-" + zw + "d_" + zw +
-                  "e?" + zw + "f=" + zw + "g&" + zw + "h");
+              "https:/" + zw + "/" + zw + "a." + zw + "b/" + zw + "c-" + zw + "d_" + zw + "e?" +
+                  zw + "f=" + zw + "g&" + zw + "h");
     EXPECT_EQ(CodeBlockBuilder::injectBreakOpportunities("a/"), "a/");
 }
 
