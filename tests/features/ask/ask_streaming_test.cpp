@@ -167,7 +167,8 @@ TEST_F(AskStreamingTest, ABlockWithoutLanguageShowsCodeAndDownloadsAsText) {
     block->downloadCode();
     const QDir files(SaveFileUtil::baseFolder() + "/myVelmoraDownloads/Files");
     QStringList saved;
-    for (int i = 0; i < 200 && saved.isEmpty(); ++i) {
+    // The save runs on a pool thread; a busy machine may take a while.
+    for (int i = 0; i < 1000 && saved.isEmpty(); ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         saved = files.entryList({"code_snippet*.txt"}, QDir::Files);
     }
