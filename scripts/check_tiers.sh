@@ -87,6 +87,9 @@ BEGIN {
   face["features/expense_approver/presentation/pages/expenses_approver_page.h"] = 1  # the section page the to-do hub shows
   face["features/ai_api/data/datasources/ai_api_service.h"] = 1  # the AI client the personal AI chats ask through
   face["features/ai_api/data/datasources/llm_answer_stream.h"] = 1  # the answer stream the personal AI chats read
+  face["features/conversation/presentation/widgets/attachments/image_message_widget.h"] = 1  # the picture of a message the assistant bubble shows
+  face["features/conversation/presentation/widgets/attachments/file_message_widget.h"] = 1  # the file row of a message the assistant bubble shows
+  face["features/conversation/presentation/widgets/attachments/sending_attachment_stack.h"] = 1  # files still being sent, in the assistant bubble
   problems = 0
 }
 

@@ -900,6 +900,13 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::expense_approver_active_tab, "Active"},
     {K::expense_approver_archive_message, "Archive this expense approver? It moves to the Archived tab."},
     {K::expense_approver_restore_message, "Restore this expense approver? It moves back to the Active tab."},
+    {K::ask_download, "Download"},
+    {K::ask_run, "Run"},
+    {K::ask_html_preview, "HTML Preview"},
+    {K::ask_run_html_only, "Run is only supported for HTML blocks."},
+    {K::ask_failed_to_load_image, "Failed to load image"},
+    {K::ask_failed_to_play_voice, "Failed to play voice message: "},
+    {K::ask_completed, "Completed"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

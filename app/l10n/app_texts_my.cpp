@@ -891,6 +891,13 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::expense_approver_active_tab, "အသုံးပြုဆဲ"},
     {K::expense_approver_archive_message, "ဤအသုံးစရိတ် အတည်ပြုသူကို သိမ်းဆည်းမလား။ ၎င်းကို သိမ်းဆည်းထားသော တဘ်သို့ ရွှေ့ပါမည်။"},
     {K::expense_approver_restore_message, "ဤအသုံးစရိတ် အတည်ပြုသူကို ပြန်ယူမလား။ ၎င်းကို အသုံးပြုဆဲ တဘ်သို့ ပြန်ရွှေ့ပါမည်။"},
+    {K::ask_download, "ဒေါင်းလုဒ်"},
+    {K::ask_run, "လုပ်ဆောင်ရန်"},
+    {K::ask_html_preview, "HTML အကြိုကြည့်ရှုမှု"},
+    {K::ask_run_html_only, "HTML အပိုင်းများကိုသာ လုပ်ဆောင်နိုင်ပါသည်။"},
+    {K::ask_failed_to_load_image, "ပုံကို ဖွင့်၍မရပါ"},
+    {K::ask_failed_to_play_voice, "အသံမက်ဆေ့ချ်ကို ဖွင့်၍မရပါ- "},
+    {K::ask_completed, "ပြီးဆုံးပါပြီ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -30,6 +30,7 @@ void seedWorld(FakeBackend& backend) {
     seedAsk(backend);
     seedLlmChat(backend);
     seedExpenseApprover(backend);
+    seedAskBubble(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

@@ -41,3 +41,4 @@ void seedUpdate(FakeBackend& backend);
 void setDevCallSipWsUrl(FakeBackend& backend, const QString& url);
 void seedVoiceAi(FakeBackend& backend);
 void seedExpenseApprover(FakeBackend& backend);
+void seedAskBubble(FakeBackend& backend);

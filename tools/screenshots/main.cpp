@@ -3,6 +3,7 @@
 #include "ai_api_shots.h"
 #include "app_host_view.h"
 #include "archive_shots.h"
+#include "ask_bubble_shots.h"
 #include "bubble_frame_shots.h"
 #include "chat_page_shots.h"
 #include "chat_report_shots.h"
@@ -377,6 +378,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     ok = saveReportPageShots(
+             window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveAskBubbleShots(
              window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;

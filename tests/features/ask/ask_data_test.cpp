@@ -310,7 +310,7 @@ TEST_F(AskDataTest, CleanupCallsAndTheirWallTimes) {
 
 TEST_F(AskDataTest, TheChatRepositoryAnswersThatItsCallsAreNotAvailable) {
     ask::CreateConversationUseCase create(std::make_shared<ask::ChatRepositoryImpl>(
-        std::make_shared<ask::ChatRemoteDataSourceImpl>()));
+        std::make_shared<ask::ChatRemoteDataSourceImpl>(*api, h.time)));
     DevLogCapture log;
     const Result<QJsonObject> made =
         await(create.call("private", "Room", "c1", ask::AiActionType::none, {"x"}));

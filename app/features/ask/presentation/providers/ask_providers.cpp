@@ -113,9 +113,8 @@ const NotifierProviderFamily<MessageListEntry, QString>
     messageListProvider({.name = "askMessageList"});
 
 const Provider<std::shared_ptr<ChatRemoteDataSource>> chatRemoteDataSourceProvider(
-    [](Ref&) -> std::shared_ptr<ChatRemoteDataSource> {
-        Env::defaultUrl();
-        return std::make_shared<ChatRemoteDataSourceImpl>();
+    [](Ref& ref) -> std::shared_ptr<ChatRemoteDataSource> {
+        return std::make_shared<ChatRemoteDataSourceImpl>(askApiService(), ref.timeSource());
     },
     {.name = "askChatRemoteDataSource"});
 

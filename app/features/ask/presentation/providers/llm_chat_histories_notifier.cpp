@@ -316,4 +316,27 @@ QCoro::Task<Result<bool>> LlmChatHistoriesNotifier::deleteSession(QString sessio
     co_return result;
 }
 
+void LlmChatHistoriesNotifier::addSessionFromSocket(const ChatHistorySessionModel& session) {
+    for (const ChatHistorySessionModel& listed : state_.sessions) {
+        if (listed.id == session.id) {
+            log(QStringLiteral("Socket session %1 already listed — skipped").arg(session.id));
+            return;
+        }
+    }
+    QList<ChatHistorySessionModel> sessions{session};
+    sessions.append(state_.sessions);
+    update({.sessions = sessions});
+}
+
+void LlmChatHistoriesNotifier::removeSessionFromSocket(const QString& sessionId) {
+    QList<ChatHistorySessionModel> sessions = state_.sessions;
+    if (sessions.removeIf([&sessionId](const ChatHistorySessionModel& listed) {
+            return listed.id == sessionId;
+        }) == 0) {
+        log(QStringLiteral("Socket delete of %1: not listed — skipped").arg(sessionId));
+        return;
+    }
+    update({.sessions = sessions});
+}
+
 } // namespace ask

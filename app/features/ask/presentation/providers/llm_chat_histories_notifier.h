@@ -71,6 +71,11 @@ public:
     QCoro::Task<Result<bool>> clearAllSessions();
     QCoro::Task<Result<bool>> deleteSession(QString sessionId);
 
+    // The socket's new session goes first; an id already listed is skipped. Neither applier
+    // touches the cache, the paging, the loading flags or the errors.
+    void addSessionFromSocket(const ChatHistorySessionModel& session);
+    void removeSessionFromSocket(const QString& sessionId);
+
     void dispose();
 
 private:

@@ -58,6 +58,18 @@ public:
     void retryLastSend();
     void retryMessage(const ChatMessage& failed);
 
+    // ---- socket events (the user's channel) ----
+
+    // A question or answer of the shown session carried whole: an echoed question replaces
+    // the newest optimistic one with the same text in place, anything else is appended; an
+    // answer while this client streams its own is dropped. Ids already shown are ignored.
+    void applyMessageFromSocket(const QList<Attachment>& attachments, const QString& content,
+                                const QDateTime& createdAt, const QString& messageId,
+                                const QString& role, const QString& sessionId);
+    // A message announced by id: fetched, then applied as above unless the session changed
+    // or the notifier went away meanwhile.
+    QCoro::Task<void> applyAskMessageById(QString messageId, QString role, QString sessionId);
+
     void dispose();
 
     // How many code units one tick shows of a pending text, never splitting a surrogate pair.

@@ -120,9 +120,9 @@ void MessageNotifier::handleNewMessage(const QJsonValue& payload) {
             return;
         }
         ChatMessage message = ChatMessageModel::fromJson(*decoded);
-        if (!message.senderId.isEmpty() && message.senderId == deps_.userId) {
-            message.isMe = true;
-        }
+        // Mine only by the sender id, whatever the payload says.
+        message.isMe = !deps_.userId.isEmpty() && !message.senderId.isEmpty() &&
+                       message.senderId == deps_.userId;
         if (message.isMe) {
             replaceOptimisticMessage(message);
         } else {

@@ -1,0 +1,220 @@
+#include "features/ask/presentation/widgets/code_block_builder.h"
+
+#include "features/ask/presentation/widgets/ask_markdown_view.h"
+#include "l10n/app_localizations.h"
+#include "shared/assets/svg_pixmap.h"
+#include "shared/toast/app_toast.h"
+#include "shared/toast/save_file_toast.h"
+
+#include <QClipboard>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace ask {
+
+namespace {
+
+const QColor kCodeBlockBackground(0xFF212121);
+const QColor kCodeBlockHeader(0xFF424242);
+const QColor kCodeBlockLabel(0xFFBDBDBD);
+
+QToolButton* codeAction(const QString& icon, const QString& glyph, const QString& label,
+                        QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setText(glyph.isEmpty() ? label : glyph + QLatin1Char(' ') + label);
+    if (!icon.isEmpty()) {
+        // Drawn once per process: every block shows the same two icons.
+        static QHash<QString, QIcon> icons;
+        if (!icons.contains(icon)) {
+            icons.insert(icon, QIcon(SvgPixmap::render(icon, QSize(14, 14), 2.0, kCodeBlockLabel)));
+        }
+        button->setIcon(icons.value(icon));
+        button->setIconSize(QSize(14, 14));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
+    button->setCursor(Qt::PointingHandCursor);
+    button->setAutoRaise(true);
+    return button;
+}
+
+} // namespace
+
+CodeElementRendering CodeBlockBuilder::visitElementAfter(const MarkdownNode& code) {
+    CodeElementRendering rendering;
+    const QString cls = code.attributes.value(QStringLiteral("class"));
+    if (!cls.isEmpty()) {
+        rendering.language = cls.mid(cls.lastIndexOf(QLatin1Char('-')) + 1);
+    }
+    QString text = code.textContent();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace()) {
+        --end;
+    }
+    rendering.code = text.left(end);
+    if (rendering.language.isEmpty() && !rendering.code.contains(QLatin1Char('\n'))) {
+        const QUrl url(rendering.code, QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        const bool web = url.isValid() &&
+                         (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+                         !url.host().isEmpty();
+        rendering.kind = web ? CodeElementRendering::Kind::link : CodeElementRendering::Kind::chip;
+    } else {
+        rendering.kind = CodeElementRendering::Kind::block;
+    }
+    return rendering;
+}
+
+QWidget* CodeBlockBuilder::buildBlock(const CodeElementRendering& rendering,
+                                      QWidget* parent) const {
+    return new CodeBlockView(rendering.code, rendering.language, parent);
+}
+
+QString CodeBlockBuilder::injectBreakOpportunities(const QString& text) {
+    static const QString breakers = QStringLiteral("/?&=.-_");
+    QString out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text.at(i);
+        if (i + 1 < text.size() && breakers.contains(text.at(i))) {
+            out += QChar(0x200B);
+        }
+    }
+    return out;
+}
+
+CodeBlockView::CodeBlockView(QString code, QString language, QWidget* parent)
+    : QWidget(parent), code_(std::move(code)), language_(std::move(language)) {
+    // 8 px above and below the box.
+    auto* spacing = new QVBoxLayout(this);
+    spacing->setContentsMargins(0, 8, 0, 8);
+    auto* box = new QFrame(this);
+    box->setObjectName(QStringLiteral("askCodeBlock"));
+    box->setStyleSheet(QStringLiteral("#askCodeBlock { background:%1; border:1px solid %2; "
+                                      "border-radius:8px; }")
+                           .arg(kCodeBlockBackground.name(), kCodeBlockHeader.name()));
+    spacing->addWidget(box);
+    auto* outer = new QVBoxLayout(box);
+    outer->setContentsMargins(1, 1, 1, 1);
+    outer->setSpacing(0);
+
+    auto* header = new QWidget(box);
+    header->setObjectName(QStringLiteral("askCodeHeader"));
+    // One sheet for the bar and its actions: a sheet per control costs a style each.
+    header->setStyleSheet(QStringLiteral("#askCodeHeader { background:%1; border-top-left-radius:"
+                                         "8px; border-top-right-radius:8px; } QToolButton { "
+                                         "color:#BDBDBD; font-size:11px; font-weight:500; "
+                                         "border:none; background:transparent; padding:0px; }")
+                              .arg(kCodeBlockHeader.name()));
+    auto* bar = new QHBoxLayout(header);
+    bar->setContentsMargins(12, 6, 12, 6);
+    bar->setSpacing(12);
+    auto* label =
+        new QLabel(language_.isEmpty() ? QStringLiteral("CODE") : language_.toUpper(), header);
+    label->setObjectName(QStringLiteral("askCodeLanguage"));
+    label->setStyleSheet(QStringLiteral("color:#BDBDBD; font-size:11px; font-weight:bold; "
+                                        "letter-spacing:1.1px; background:transparent;"));
+    bar->addWidget(label);
+    bar->addStretch(1);
+    const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
+    QToolButton* copy =
+        codeAction(QStringLiteral("assets/svgs/copy_icon.svg"), {}, texts.copy(), header);
+    QToolButton* download = codeAction(QStringLiteral("assets/svgs/file_download_icon.svg"), {},
+                                       texts.ask_download(), header);
+    QToolButton* run = codeAction({}, QStringLiteral("▶"), texts.ask_run(), header);
+    copy->setObjectName(QStringLiteral("askCodeCopy"));
+    download->setObjectName(QStringLiteral("askCodeDownload"));
+    run->setObjectName(QStringLiteral("askCodeRun"));
+    bar->addWidget(copy);
+    bar->addWidget(download);
+    bar->addWidget(run);
+    connect(copy, &QToolButton::clicked, this, &CodeBlockView::copyCode);
+    connect(download, &QToolButton::clicked, this, &CodeBlockView::downloadCode);
+    connect(run, &QToolButton::clicked, this, &CodeBlockView::runCode);
+    outer->addWidget(header);
+
+    auto* body = new QLabel(box);
+    body->setObjectName(QStringLiteral("askCodeText"));
+    body->setTextFormat(Qt::PlainText);
+    body->setText(code_);
+    body->setWordWrap(false);
+    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    body->setContentsMargins(12, 12, 12, 12);
+    body->setStyleSheet(QStringLiteral("color:#FFFFFF; font-family:monospace; font-size:13px; "
+                                       "background:transparent;"));
+    auto* scroller = new QScrollArea(box);
+    scroller->setObjectName(QStringLiteral("askCodeScroller"));
+    scroller->setWidget(body);
+    scroller->setWidgetResizable(false);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroller->setStyleSheet(QStringLiteral("QScrollArea { background:transparent; }"));
+    scroller->viewport()->setAutoFillBackground(false);
+    body->adjustSize();
+    scroller->setFixedHeight(body->sizeHint().height() + 14);
+    outer->addWidget(scroller);
+}
+
+QString CodeBlockView::downloadName() const {
+    return QStringLiteral("code_snippet.") +
+           (language_.isEmpty() ? QStringLiteral("txt") : language_);
+}
+
+void CodeBlockView::copyCode() {
+    QGuiApplication::clipboard()->setText(code_);
+    AppToast::show(AppLocalizations::orEnglish(this).message_copied());
+}
+
+void CodeBlockView::downloadCode() {
+    QCoro::Task<QString> saving = saveFileWithToast(
+        this, code_.toUtf8(), language_.isEmpty() ? QStringLiteral("txt") : language_,
+        QStringLiteral("code_snippet"));
+}
+
+void CodeBlockView::runCode() {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    if (language_.toLower() != QLatin1String("html")) {
+        AppToast::show(texts.ask_run_html_only());
+        return;
+    }
+    auto* dialog = new QDialog(window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("askHtmlPreview"));
+    dialog->setWindowTitle(texts.ask_html_preview());
+    auto* layout = new QVBoxLayout(dialog);
+    auto* top = new QHBoxLayout();
+    auto* title = new QLabel(texts.ask_html_preview(), dialog);
+    title->setStyleSheet(QStringLiteral("font-size:16px;"));
+    auto* close = new QToolButton(dialog);
+    close->setObjectName(QStringLiteral("askHtmlPreviewClose"));
+    close->setIcon(
+        QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/cross_icon.svg"), QSize(22, 22), 2.0)));
+    close->setIconSize(QSize(22, 22));
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, dialog, &QDialog::close);
+    top->addWidget(title);
+    top->addStretch(1);
+    top->addWidget(close);
+    layout->addLayout(top);
+    // Shown inert: nothing is loaded and no script runs; links do nothing.
+    auto* page = new QTextBrowser(dialog);
+    page->setObjectName(QStringLiteral("askHtmlPreviewPage"));
+    page->setDocument(new InertTextDocument(page));
+    page->setOpenLinks(false);
+    page->setOpenExternalLinks(false);
+    page->setHtml(code_);
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(page, 1);
+    dialog->resize(640, 480);
+    preview_ = dialog;
+    dialog->show();
+}
+
+} // namespace ask

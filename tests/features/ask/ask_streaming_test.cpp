@@ -1,0 +1,232 @@
+#include "features/ask/presentation/widgets/ask_markdown_view.h"
+#include "features/ask/presentation/widgets/code_block_builder.h"
+#include "features/ask/presentation/widgets/streaming_text.h"
+#include "features/ask/presentation/widgets/thinking_animations.h"
+#include "framework/async/virtual_time_source.h"
+#include "recording_toasts.h"
+#include "shared/toast/app_toast.h"
+#include "test_dirs.h"
+#include "utils/files/save_file_util.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QTextBrowser>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using ask::CodeBlockBuilder;
+using ask::CodeBlockView;
+using ask::CodeElementRendering;
+using ask::StreamingText;
+
+namespace {
+
+// The first code element of a parsed Markdown text.
+const MarkdownNode* firstCode(const std::vector<MarkdownNode>& nodes) {
+    for (const MarkdownNode& node : nodes) {
+        if (node.isElement(QLatin1String("code"))) {
+            return &node;
+        }
+        if (const MarkdownNode* inner = firstCode(node.children)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+CodeElementRendering renderingOf(const QString& markdown) {
+    const std::vector<MarkdownNode> nodes = MarkdownTree::parse(markdown);
+    const MarkdownNode* code = firstCode(nodes);
+    EXPECT_NE(code, nullptr) << markdown.toStdString();
+    return code ? CodeBlockBuilder::visitElementAfter(*code) : CodeElementRendering{};
+}
+
+} // namespace
+
+class AskStreamingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AppToast::setOverlayService(&toasts);
+        AppToast::setTimeSource(&time);
+    }
+    void TearDown() override {
+        AppToast::setOverlayService(nullptr);
+        AppToast::setTimeSource(nullptr);
+    }
+    static QList<CodeBlockView*> blocksIn(QWidget& widget) {
+        return widget.findChildren<CodeBlockView*>();
+    }
+
+    TestDirs dirs;
+    VirtualTimeSource time;
+    RecordingToasts toasts;
+};
+
+TEST_F(AskStreamingTest, TheDisplayTextGetsTheCursorAndClosesADanglingFence) {
+    const QString cursor(QChar(StreamingText::cursorChar));
+    struct Case {
+        QString text;
+        bool cursor;
+        QString shown;
+    };
+    const QList<Case> cases{
+        {"```python\nprint(1)", true, "```python\nprint(1)" + cursor + "\n```"},
+        {"```python\nprint(1)", false, "```python\nprint(1)\n```"},
+        {"```python\nprint(1)\n", false, "```python\nprint(1)\n```"},
+        {"a\n```\nx\n```\nb", false, "a\n```\nx\n```\nb"},
+        {"````\nx", false, "````\nx\n```"},
+        {"", true, cursor},
+        {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StreamingText::displayText(c.text, c.cursor), c.shown) << c.text.toStdString();
+    }
+}
+
+TEST_F(AskStreamingTest, TheCursorBlinksInsideAnOpenCodeBlockOnlyWhileShown) {
+    QWidget host;
+    host.resize(500, 300);
+    auto* text = new StreamingText(QStringLiteral("Here:\n```python\nprint(1)"), {}, &host, &time);
+    host.show();
+    const auto code = [&] {
+        const QList<CodeBlockView*> blocks = blocksIn(*text);
+        return blocks.size() == 1 ? blocks.first()->code() : QStringLiteral("<no block>");
+    };
+    const QString cursor(QChar(StreamingText::cursorChar));
+    EXPECT_EQ(code(), "print(1)" + cursor);
+    EXPECT_EQ(blocksIn(*text).first()->language(), "python");
+    time.advance(StreamingText::blinkMs);
+    EXPECT_EQ(code(), "print(1)");
+    time.advance(StreamingText::blinkMs);
+    EXPECT_EQ(code(), "print(1)" + cursor);
+
+    text->setText(QStringLiteral("Here:\n```python\nprint(1)\nprint(2)"));
+    EXPECT_EQ(code(), "print(1)\nprint(2)" + cursor);
+
+    host.hide();
+    time.advance(StreamingText::blinkMs * 4);
+    EXPECT_TRUE(text->cursorVisible());
+    // Streaming text is not for selecting.
+    for (QTextBrowser* run : text->findChildren<QTextBrowser*>()) {
+        EXPECT_FALSE(run->textInteractionFlags() & Qt::TextSelectableByMouse);
+    }
+}
+
+TEST_F(AskStreamingTest, CodeElementsBecomeLinksChipsOrBlocks) {
+    using Kind = CodeElementRendering::Kind;
+    struct Case {
+        QString markdown;
+        Kind kind;
+        QString language;
+    };
+    const QList<Case> cases{
+        {"see `https://example.com/a_b?x=1&y=2`", Kind::link, ""},
+        {"see `http://example.com`", Kind::link, ""},
+        {"see `ftp://example.com/a`", Kind::chip, ""},
+        {"see `https://`", Kind::chip, ""},
+        {"see `javascript:alert(1)`", Kind::chip, ""},
+        {"see `x = 1`", Kind::chip, ""},
+        {"```\nhttps://example.com\n```", Kind::link, ""},
+        {"```\nx = 1\n```", Kind::chip, ""},
+        {"```python\nx = 1\n```", Kind::block, "python"},
+        {"```\nline 1\nline 2\n```", Kind::block, ""},
+        {"```objective-c\n[a b];\n```", Kind::block, "c"},
+    };
+    for (const Case& c : cases) {
+        const CodeElementRendering rendering = renderingOf(c.markdown);
+        EXPECT_EQ(rendering.kind, c.kind) << c.markdown.toStdString();
+        EXPECT_EQ(rendering.language, c.language) << c.markdown.toStdString();
+    }
+    const QString zw(QChar(0x200B));
+    EXPECT_EQ(CodeBlockBuilder::injectBreakOpportunities("https://a.b/c-d_e?f=g&h"),
+              "https:/" + zw + "/" + zw + "a." + zw + "b/" + zw + "c-" + zw + "d_" + zw + "e?" +
+                  zw + "f=" + zw + "g&" + zw + "h");
+    EXPECT_EQ(CodeBlockBuilder::injectBreakOpportunities("a/"), "a/");
+}
+
+TEST_F(AskStreamingTest, ABlockWithoutLanguageShowsCodeAndDownloadsAsText) {
+    QWidget host;
+    ask::AskMarkdownView view(true, {}, &host);
+    view.setMarkdown(QStringLiteral("Intro\n\n```\nline 1\nline 2   \n```\n\nafter"));
+    const QList<CodeBlockView*> blocks = blocksIn(view);
+    ASSERT_EQ(blocks.size(), 1);
+    CodeBlockView* block = blocks.first();
+    EXPECT_EQ(block->code(), "line 1\nline 2");
+    EXPECT_EQ(block->findChild<QLabel*>("askCodeLanguage")->text(), "CODE");
+    EXPECT_EQ(block->downloadName(), "code_snippet.txt");
+    // The code never wraps: it scrolls sideways.
+    EXPECT_FALSE(block->findChild<QLabel*>("askCodeText")->wordWrap());
+
+    block->copyCode();
+    EXPECT_EQ(QApplication::clipboard()->text(), "line 1\nline 2");
+    EXPECT_EQ(toasts.texts(), QStringList{"Message copied"});
+
+    block->downloadCode();
+    const QDir files(SaveFileUtil::baseFolder() + "/myVelmoraDownloads/Files");
+    QStringList saved;
+    // The save runs on a pool thread; a busy machine may take a while.
+    for (int i = 0; i < 1000 && saved.isEmpty(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        saved = files.entryList({"code_snippet*.txt"}, QDir::Files);
+    }
+    ASSERT_EQ(saved.size(), 1);
+    QFile file(files.filePath(saved.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "line 1\nline 2");
+    EXPECT_EQ(view.plainText(), "Intro\nline 1\nline 2\nafter");
+}
+
+TEST_F(AskStreamingTest, RunPreviewsHtmlAndRefusesEverythingElse) {
+    QWidget host;
+    CodeBlockView html("<h1>Hi</h1><script>document.title='x'</script>", "HTML", &host);
+    html.runCode();
+    ASSERT_NE(html.preview(), nullptr);
+    auto* page = html.preview()->findChild<QTextBrowser*>("askHtmlPreviewPage");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->toPlainText().startsWith("Hi"));
+    EXPECT_FALSE(page->toPlainText().contains("document.title"));
+    html.preview()->findChild<QToolButton*>("askHtmlPreviewClose")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(html.preview(), nullptr);
+    EXPECT_TRUE(toasts.texts().isEmpty());
+
+    CodeBlockView python("print(1)", "python", &host);
+    python.runCode();
+    EXPECT_EQ(python.preview(), nullptr);
+    EXPECT_EQ(toasts.texts(), QStringList{"Run is only supported for HTML blocks."});
+}
+
+TEST_F(AskStreamingTest, TheThinkingAnimationsFollowTheirCurvesAndStopWhileHidden) {
+    EXPECT_DOUBLE_EQ(ask::WaveColorText::wavePosition(0), -2.0);
+    EXPECT_NEAR(ask::WaveColorText::wavePosition(1200), 0.0, 1e-9);
+    EXPECT_NEAR(ask::WaveColorText::wavePosition(2399), 2.0, 1e-4);
+    EXPECT_DOUBLE_EQ(ask::WaveColorText::wavePosition(2400), -2.0);
+    const QList<QColor> colors = ask::WaveColorText::waveColors(QColor(0xFF000000));
+    ASSERT_EQ(colors.size(), 5);
+    EXPECT_EQ(colors[2], QColor(0xFF1D2AA6));
+    EXPECT_EQ(colors[0], colors[4]);
+
+    EXPECT_DOUBLE_EQ(ask::ShakingIcon::offsetAt(0), 0.0);
+    EXPECT_NEAR(ask::ShakingIcon::offsetAt(900), -5.0, 1e-6);
+    EXPECT_NEAR(ask::ShakingIcon::offsetAt(1800), 0.0, 1e-6);
+    EXPECT_NEAR(ask::ShakingIcon::offsetAt(450), -2.5, 1e-3);
+
+    QWidget host;
+    auto* wave = new ask::WaveColorText(QStringLiteral("Thinking"), &host, &time);
+    EXPECT_FALSE(wave->animating());
+    host.show();
+    EXPECT_TRUE(wave->animating());
+    host.hide();
+    EXPECT_FALSE(wave->animating());
+
+    for (const auto& [image, network] :
+         std::vector<std::pair<QString, bool>>{{"https://x.test/a.png", true},
+                                               {"https://x.test/a.svg", false},
+                                               {"assets/svgs/ai_avatar/default.svg", false},
+                                               {"avatars/a.png", false}}) {
+        EXPECT_EQ(ask::ShakingIcon::isNetworkPicture(image), network) << image.toStdString();
+    }
+}
