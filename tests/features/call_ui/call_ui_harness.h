@@ -2,19 +2,77 @@
 
 #include "call_state_harness.h"
 
+#include "features/call/presentation/call_video_providers.h"
 #include "features/call/presentation/phone_panel_notifier.h"
 #include "features/member/presentation/providers/member_lookup_providers.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
 
+#include <QCoroSignal>
 #include <QWidget>
 
 #include <memory>
+#include <stdexcept>
+
+// A renderer whose start waits for release() (or fails), records each source set and takes
+// frames from the test.
+class FakeCallVideoRenderer final : public CallVideoRenderer {
+    Q_OBJECT
+public:
+    QCoro::Task<void> initialize() override {
+        if (holdStart) {
+            co_await qCoro(this, &FakeCallVideoRenderer::released);
+        }
+        if (failStart) {
+            throw std::runtime_error("no texture");
+        }
+    }
+    void setSource(MediaStreamPtr stream) override {
+        sources.push_back(stream);
+        source_ = std::move(stream);
+    }
+    MediaStreamPtr source() const override { return source_; }
+    FrameInfo frameInfo() const override { return info_; }
+    QImage frame() const override { return frame_; }
+    void dispose() override {
+        ++disposals;
+        source_.reset();
+    }
+
+    void release() { emit released(); }
+    void deliver(int width, int height) {
+        info_ = {width, height, 0};
+        frame_ = width > 0 && height > 0 ? QImage(width, height, QImage::Format_RGB32) : QImage();
+        frame_.fill(Qt::darkGreen);
+        emit frameArrived();
+    }
+
+    bool holdStart = false;
+    bool failStart = false;
+    QList<MediaStreamPtr> sources;
+    int disposals = 0;
+
+signals:
+    void released();
+
+private:
+    MediaStreamPtr source_;
+    FrameInfo info_;
+    QImage frame_;
+};
 
 // The call state on a scripted phone with the phone panel watched, and a host window with its
 // own language scope for the widgets under test.
 struct CallUiHarness : CallStateHarness {
-    CallUiHarness() {
+    CallUiHarness()
+        : CallStateHarness({callVideoRendererFactoryProvider.overrideWithValue(
+              CallVideoRendererFactory([this]() -> std::shared_ptr<CallVideoRenderer> {
+                  auto renderer = std::make_shared<FakeCallVideoRenderer>();
+                  renderer->holdStart = holdRendererStarts;
+                  renderer->failStart = failRendererStarts;
+                  renderers.push_back(renderer);
+                  return renderer;
+              }))}) {
         keep = container.listen(phonePanelProvider, [] {});
         host->resize(800, 900);
         scope = new AppLocalizationsScope(host.get());
@@ -44,6 +102,9 @@ struct CallUiHarness : CallStateHarness {
         phone->take();
     }
 
+    bool holdRendererStarts = false;
+    bool failRendererStarts = false;
+    std::vector<std::shared_ptr<FakeCallVideoRenderer>> renderers;
     ProviderSubscription keep;
     std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
     AppLocalizationsScope* scope = nullptr;
