@@ -935,6 +935,8 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::call_transfer, "Transfer"},
     {K::call_outgoing, "Outgoing"},
     {K::call_incoming, "Incoming"},
+    {K::screen_share_choose, "Choose what to share"},
+    {K::screen_share_no_sources, "No screen or window to share was found."},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -914,6 +914,8 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::call_transfer, "လွှဲပြောင်းရန်"},
     {K::call_outgoing, "အထွက်ခေါ်ဆိုမှု"},
     {K::call_incoming, "အဝင်ခေါ်ဆိုမှု"},
+    {K::screen_share_choose, "မျှဝေမည့်အရာကို ရွေးချယ်ပါ"},
+    {K::screen_share_no_sources, "မျှဝေနိုင်သော မျက်နှာပြင် သို့မဟုတ် ဝင်းဒိုး မတွေ့ပါ။"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -5,6 +5,10 @@
 #include "features/call/presentation/call_video_providers.h"
 #include "features/call/presentation/phone_panel_notifier.h"
 #include "features/member/presentation/providers/member_lookup_providers.h"
+#include "features/notes/data/repositories/note_repository.h"
+#include "features/notes/presentation/note_providers.h"
+#include "features/request_ticket/data/request_ticket_repository.h"
+#include "features/request_ticket/presentation/request_ticket_providers.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
 
@@ -65,14 +69,22 @@ private:
 // own language scope for the widgets under test.
 struct CallUiHarness : CallStateHarness {
     CallUiHarness()
-        : CallStateHarness({callVideoRendererFactoryProvider.overrideWithValue(
-              CallVideoRendererFactory([this]() -> std::shared_ptr<CallVideoRenderer> {
-                  auto renderer = std::make_shared<FakeCallVideoRenderer>();
-                  renderer->holdStart = holdRendererStarts;
-                  renderer->failStart = failRendererStarts;
-                  renderers.push_back(renderer);
-                  return renderer;
-              }))}) {
+        : CallStateHarness(
+              {callVideoRendererFactoryProvider.overrideWithValue(
+                   CallVideoRendererFactory([this]() -> std::shared_ptr<CallVideoRenderer> {
+                       auto renderer = std::make_shared<FakeCallVideoRenderer>();
+                       renderer->holdStart = holdRendererStarts;
+                       renderer->failStart = failRendererStarts;
+                       renderers.push_back(renderer);
+                       return renderer;
+                   })),
+               noteRepositoryProvider.overrideWith([this](Ref&) -> std::shared_ptr<NoteRepository> {
+                   return std::make_shared<NoteRepository>(*api.service);
+               }),
+               requestTicketRepositoryProvider.overrideWith(
+                   [this](Ref&) -> std::shared_ptr<RequestTicketRepository> {
+                       return std::make_shared<RequestTicketRepository>(*api.service);
+                   })}) {
         keep = container.listen(phonePanelProvider, [] {});
         host->resize(800, 900);
         scope = new AppLocalizationsScope(host.get());
@@ -83,6 +95,15 @@ struct CallUiHarness : CallStateHarness {
     const PhonePanelState& view() { return panel().state(); }
 
     void useMyanmar() { scope->setLocale(AppLocale::myanmar()); }
+    // Lets posted events (deferred deletes, resumed waits) and due timers (the disposal of
+    // providers nobody watches) run.
+    void settle() {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            api.time.advance(0);
+        }
+    }
 
     // Puts the widget into the host and shows it.
     template <class W> W* place(W* widget) {

@@ -1,0 +1,28 @@
+// Notes written during a call: POST "/notes" answers 201 with the created note.
+#include "dev_accounts.h"
+#include "dev_world.h"
+#include "fake_backend.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <memory>
+
+void seedCallNotes(FakeBackend& backend) {
+    DevAccounts& accounts = DevAccounts::of(backend);
+    auto nextNoteId = std::make_shared<int>(9001);
+    backend.on("POST", QStringLiteral("/notes"),
+               [&accounts, nextNoteId](const FakeHttpRequest& request) {
+                   if (!accounts.signedInUser(request)) {
+                       return DevAccounts::unauthenticated();
+                   }
+                   const QJsonObject body = request.jsonObject();
+                   const QJsonObject note{
+                       {"id", (*nextNoteId)++},
+                       {"title", body.value("title")},
+                       {"context", body.value("context").toString()},
+                       {"tags", QJsonArray()},
+                   };
+                   return FakeHttpReply::json(201, QJsonObject{{"data", note}});
+               });
+}
