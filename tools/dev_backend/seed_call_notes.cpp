@@ -1,4 +1,5 @@
-// Notes written during a call: POST "/notes" answers 201 with the created note.
+// Items started from a call: POST "/notes", "/work-requests" and "/tasks" answer 201 with
+// the created record.
 #include "dev_accounts.h"
 #include "dev_world.h"
 #include "fake_backend.h"
@@ -25,4 +26,18 @@ void seedCallNotes(FakeBackend& backend) {
                    };
                    return FakeHttpReply::json(201, QJsonObject{{"data", note}});
                });
+    auto nextRecordId = std::make_shared<int>(7001);
+    for (const char* path : {"/work-requests", "/tasks"}) {
+        backend.on("POST", QString::fromLatin1(path),
+                   [&accounts, nextRecordId](const FakeHttpRequest& request) {
+                       if (!accounts.signedInUser(request)) {
+                           return DevAccounts::unauthenticated();
+                       }
+                       QJsonObject record{{"id", (*nextRecordId)++}};
+                       for (const FakeHttpPart& part : request.multipartParts()) {
+                           record.insert(part.name, QString::fromUtf8(part.body));
+                       }
+                       return FakeHttpReply::json(201, QJsonObject{{"data", record}});
+                   });
+    }
 }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,13 +22,26 @@ struct SubmitWorkRequestRequest {
     std::optional<QString> assigneeId;
 };
 
-// Creates work requests. Completes with a Result and never throws.
+// A new standalone task.
+struct CreateTicketTaskRequest {
+    QString title;
+    QString description;
+    WorkRequestPriority priority = WorkRequestPriority::medium;
+    bool requiresProof = false;
+    QStringList assigneeIds;
+    QDateTime dueAt;
+};
+
+// Creates work requests and tasks. Completes with a Result and never throws.
 class RequestTicketRepository : public BaseAPIRepo {
 public:
     static constexpr char submitFailedMessage[] = "Submit work request failed";
+    static constexpr char createTaskFailedMessage[] = "Failed to create task";
 
     using BaseAPIRepo::BaseAPIRepo;
 
     // Multipart form to "/work-requests"; success carries the created request's record.
     QCoro::Task<Result<QJsonObject>> submit(SubmitWorkRequestRequest request);
+    // Multipart form to "/tasks".
+    QCoro::Task<Result<void>> createTask(CreateTicketTaskRequest request);
 };
