@@ -38,3 +38,4 @@ QList<GallerySection> bubbleContentGallerySections();
 QList<GallerySection> chatActionsGallerySections();
 QList<GallerySection> messageBubbleGallerySections();
 QList<GallerySection> membersGallerySections();
+QList<GallerySection> callGallerySections();

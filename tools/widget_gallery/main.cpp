@@ -36,7 +36,7 @@ QList<GallerySection> allSections() {
                              uploadsGallerySections(),      colorPickerGallerySections(),
                              deltaContentGallerySections(), messageBubbleGallerySections(),
                              chatActionsGallerySections(),  bubbleContentGallerySections(),
-                             membersGallerySections()}) {
+                             membersGallerySections(),      callGallerySections()}) {
         sections += list;
     }
     return sections;

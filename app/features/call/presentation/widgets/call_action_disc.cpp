@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -28,11 +29,14 @@ CallActionDisc::CallActionDisc(Settings settings, std::function<void()> onTap, Q
     button_->setIconSize(settings_.glyphSize);
     button_->setToolTip(settings_.tooltip);
     button_->setAccessibleName(settings_.tooltip);
+    auto* busyFace = new QWidget;
+    auto* busyLayout = new QVBoxLayout(busyFace);
+    busyLayout->setContentsMargins(0, 0, 0, 0);
+    busyLayout->addWidget(spinner_, 0, Qt::AlignCenter);
     auto* layout = new QStackedLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(button_);
-    layout->addWidget(spinner_);
-    layout->setAlignment(spinner_, Qt::AlignCenter);
+    layout->addWidget(busyFace);
     setFixedSize(sizeHint());
     refresh();
 }
@@ -56,8 +60,7 @@ AppLoadingIndicator* CallActionDisc::spinner() const {
 }
 
 void CallActionDisc::refresh() {
-    static_cast<QStackedLayout*>(layout())->setCurrentWidget(
-        settings_.busy ? static_cast<QWidget*>(spinner_) : button_);
+    static_cast<QStackedLayout*>(layout())->setCurrentIndex(settings_.busy ? 1 : 0);
     const bool active = static_cast<bool>(onTap_) && !settings_.busy;
     button_->setOnTap(active ? onTap_ : std::function<void()>());
     // Kept enabled so the glyph keeps its own dimmed colour; an inactive disc takes no input.

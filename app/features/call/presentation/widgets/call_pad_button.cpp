@@ -14,6 +14,9 @@ CallPadButton::CallPadButton(qreal width, qreal height, QWidget* child, Look loo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(well_);
     well_->setBorderRadius(look_.radius);
+    if (child) {
+        well_->layout()->setAlignment(child, Qt::AlignCenter);
+    }
     if (look_.elevated) {
         auto* shadow = new QGraphicsDropShadowEffect(this);
         shadow->setColor(QColor(0, 0, 0, 15));

@@ -33,6 +33,11 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
+    QSize sizeHint() const override {
+        const int side = qCeil(owner_->settings_.size);
+        return {side, side};
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
