@@ -5,7 +5,6 @@
 #include "features/request_ticket/data/request_ticket_repository.h"
 #include "features/request_ticket/presentation/request_ticket_providers.h"
 #include "framework/async/time_source.h"
-#include "framework/state/provider_container.h"
 #include "framework/state/ref.h"
 
 std::optional<QDateTime> CallTicketFormState::dueMoment() const {
@@ -125,13 +124,14 @@ QCoro::Task<void> CallTicketFormNotifier::submit() {
     const std::shared_ptr<RequestTicketRepository> repository =
         ref().read(requestTicketRepositoryProvider);
     // The revision outlives the sheet, so a ticket created after it closed still refreshes lists.
-    ProviderContainer* container = &ref().container();
+    WorkRequestsRevisionNotifier* revision = &ref().read(workRequestsRevisionProvider);
+    const LifetimeToken revisionAlive = revision->lifetime();
     QCoro::Task<Result<QJsonObject>> submitting =
         repository->submit({*form.templateId, form.title, form.description,
                             workRequestPriorityOf(form.priority), form.dueMoment(), assignee});
     const Result<QJsonObject> result = co_await submitting;
-    if (result.isSuccess() && !container->isDisposed()) {
-        container->read(workRequestsRevisionProvider).bump();
+    if (result.isSuccess() && revisionAlive) {
+        revision->bump();
     }
     if (!alive) {
         co_return;

@@ -5,7 +5,6 @@
 #include "features/request_ticket/data/request_ticket_repository.h"
 #include "features/request_ticket/presentation/request_ticket_providers.h"
 #include "framework/async/time_source.h"
-#include "framework/state/provider_container.h"
 #include "framework/state/ref.h"
 
 std::optional<QDateTime> RequestTicketCreateTaskState::dueMoment() const {
@@ -113,14 +112,15 @@ QCoro::Task<void> RequestTicketCreateTaskNotifier::submit() {
     const LifetimeToken alive = guard();
     const std::shared_ptr<RequestTicketRepository> repository =
         ref().read(requestTicketRepositoryProvider);
-    ProviderContainer* container = &ref().container();
+    WorkRequestsRevisionNotifier* revision = &ref().read(workRequestsRevisionProvider);
+    const LifetimeToken revisionAlive = revision->lifetime();
     QCoro::Task<Result<void>> creating =
         repository->createTask({form.title, form.description, workRequestPriorityOf(form.priority),
                                 false, form.assignees(), *form.dueMoment()});
     const Result<void> result = co_await creating;
     // A standalone task refreshes the ticket lists even when its form has gone.
-    if (result.isSuccess() && !container->isDisposed()) {
-        container->read(workRequestsRevisionProvider).bump();
+    if (result.isSuccess() && revisionAlive) {
+        revision->bump();
     }
     if (!alive) {
         co_return;

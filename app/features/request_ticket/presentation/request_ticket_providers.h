@@ -14,6 +14,9 @@ extern const Provider<std::shared_ptr<RequestTicketRepository>> requestTicketRep
 class WorkRequestsRevisionNotifier : public Notifier<int> {
 public:
     void bump() { setState(state() + 1); }
+    // Ends when the container lets the counter go; a request that outlives its form checks it
+    // before bumping.
+    LifetimeToken lifetime() const { return guard(); }
 
 protected:
     int build(Ref&) override { return 0; }
