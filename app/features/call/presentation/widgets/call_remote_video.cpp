@@ -38,7 +38,11 @@ void CallRemoteVideo::refresh() {
         return;
     }
     showing_ = showing;
-    delete overlay_;
+    if (overlay_) {
+        // The old overlay may be handling the event that changed `showing`.
+        overlay_->hide();
+        overlay_->deleteLater();
+    }
     overlay_ = overlayBuilder_ ? overlayBuilder_(showing_) : nullptr;
     if (overlay_) {
         overlay_->setParent(this);
