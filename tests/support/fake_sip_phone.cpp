@@ -2,6 +2,8 @@
 
 #include <QCoroSignal>
 
+#include <stdexcept>
+
 namespace {
 
 QString fakeFlag(bool flag) {
@@ -88,6 +90,9 @@ QCoro::Task<MediaStreamPtr> FakeSipPhone::startScreenShare(QString callId, QStri
     operations << QStringLiteral("startScreenShare ") + callId + QLatin1Char(' ') + sourceId;
     QCoro::Task<void> waiting = waitIfHeld();
     co_await waiting;
+    if (throwOnScreenShare) {
+        throw std::runtime_error("screen capture refused");
+    }
     const MediaStreamPtr share = shares.isEmpty() ? MediaStreamPtr{} : shares.takeFirst();
     co_return share;
 }

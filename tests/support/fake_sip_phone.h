@@ -44,6 +44,8 @@ public:
     QList<MediaStreamPtr> shares;
     bool cameraBack = true;
     QList<ScreenSource> sources;
+    // startScreenShare throws instead of answering.
+    bool throwOnScreenShare = false;
 
 signals:
     void released();

@@ -31,6 +31,7 @@ void seedWorld(FakeBackend& backend) {
     seedLlmChat(backend);
     seedExpenseApprover(backend);
     seedAskBubble(backend);
+    seedCallNotes(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

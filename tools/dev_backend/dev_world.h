@@ -16,6 +16,7 @@ void seedAsk(FakeBackend& backend);
 void seedLlmChat(FakeBackend& backend);
 void seedAuth(FakeBackend& backend);
 void seedCall(FakeBackend& backend);
+void seedCallNotes(FakeBackend& backend);
 void seedCompany(FakeBackend& backend);
 void seedConversation(FakeBackend& backend);
 void seedConversationMembers(FakeBackend& backend);

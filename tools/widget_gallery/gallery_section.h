@@ -39,3 +39,4 @@ QList<GallerySection> chatActionsGallerySections();
 QList<GallerySection> messageBubbleGallerySections();
 QList<GallerySection> membersGallerySections();
 QList<GallerySection> askBubbleGallerySections();
+QList<GallerySection> callGallerySections();

@@ -36,7 +36,8 @@ QList<GallerySection> allSections() {
                              uploadsGallerySections(),      colorPickerGallerySections(),
                              deltaContentGallerySections(), messageBubbleGallerySections(),
                              chatActionsGallerySections(),  bubbleContentGallerySections(),
-                             membersGallerySections(),      askBubbleGallerySections()}) {
+                             membersGallerySections(),      askBubbleGallerySections(),
+                             callGallerySections()}) {
         sections += list;
     }
     return sections;

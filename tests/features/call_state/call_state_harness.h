@@ -38,18 +38,22 @@ public:
 // The call state on a scripted phone and permission service, the call service on the fake
 // backend, virtual time. "u-me" is signed in to a company with a PBX.
 struct CallStateHarness {
-    CallStateHarness()
+    // `extra` adds overrides of the caller's own.
+    explicit CallStateHarness(std::vector<ProviderOverride> extra = {})
         : container(
-              {voiceCallRepositoryProvider.overrideWith(
-                   [this](Ref&) -> std::shared_ptr<VoiceCallRepository> {
-                       return std::make_shared<VoiceCallRepositoryImpl>(
-                           std::make_shared<VoiceCallRemoteDatasource>(*api.service));
-                   }),
-               sipPhoneServiceProvider.overrideWithValue(phone),
-               callPermissionProvider.overrideWithValue(permission),
-               callTonePlayerProvider.overrideWithValue(std::shared_ptr<CallTonePlayer>(tones)),
-               secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
-               errorReportScopeProvider.overrideWithValue(std::make_shared<SilentReportScope>())},
+              withExtra(
+                  {voiceCallRepositoryProvider.overrideWith(
+                       [this](Ref&) -> std::shared_ptr<VoiceCallRepository> {
+                           return std::make_shared<VoiceCallRepositoryImpl>(
+                               std::make_shared<VoiceCallRemoteDatasource>(*api.service));
+                       }),
+                   sipPhoneServiceProvider.overrideWithValue(phone),
+                   callPermissionProvider.overrideWithValue(permission),
+                   callTonePlayerProvider.overrideWithValue(std::shared_ptr<CallTonePlayer>(tones)),
+                   secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+                   errorReportScopeProvider.overrideWithValue(
+                       std::make_shared<SilentReportScope>())},
+                  std::move(extra)),
               &api.time) {
         api.backend.on("POST", "/calls/session", [](const FakeHttpRequest&) {
             return FakeHttpReply::json(
@@ -60,6 +64,14 @@ struct CallStateHarness {
         }
     }
     ~CallStateHarness() { container.dispose(); }
+
+    static std::vector<ProviderOverride> withExtra(std::vector<ProviderOverride> base,
+                                                   std::vector<ProviderOverride> extra) {
+        for (ProviderOverride& o : extra) {
+            base.push_back(std::move(o));
+        }
+        return base;
+    }
 
     SipPhoneNotifier& notifier() { return container.read(sipPhoneProvider); }
     const SipPhoneState& state() { return notifier().state(); }

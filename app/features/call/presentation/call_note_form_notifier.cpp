@@ -1,0 +1,58 @@
+#include "features/call/presentation/call_note_form_notifier.h"
+
+#include "core/logging/dev_log.h"
+#include "features/notes/data/repositories/note_repository.h"
+#include "features/notes/presentation/note_providers.h"
+#include "framework/state/ref.h"
+
+CallNoteFormState CallNoteFormState::copyWith(const Changes& changes) const {
+    CallNoteFormState next = *this;
+    next.title = changes.title.value_or(title);
+    next.description = changes.description.value_or(description);
+    next.isSubmitting = changes.isSubmitting.value_or(isSubmitting);
+    next.isSaved = changes.isSaved.value_or(isSaved);
+    next.error = changes.error;
+    return next;
+}
+
+CallNoteFormState CallNoteFormNotifier::build(Ref&) {
+    return {};
+}
+
+void CallNoteFormNotifier::setTitle(const QString& title) {
+    setState(state().copyWith({.title = title}));
+}
+
+void CallNoteFormNotifier::setDescription(const QString& description) {
+    setState(state().copyWith({.description = description}));
+}
+
+void CallNoteFormNotifier::clearError() {
+    setState(state().copyWith({}));
+}
+
+QCoro::Task<void> CallNoteFormNotifier::submit() {
+    if (!state().canSubmit()) {
+        co_return;
+    }
+    setState(state().copyWith({.isSubmitting = true}));
+    const LifetimeToken alive = guard();
+    const std::shared_ptr<NoteRepository> repository = ref().read(noteRepositoryProvider);
+    QCoro::Task<Result<CreatedNote>> creating =
+        repository->createNote(state().description.trimmed(), {}, state().title.trimmed());
+    const Result<CreatedNote> result = co_await creating;
+    if (!alive) {
+        co_return;
+    }
+    if (result.isSuccess()) {
+        devLog(QStringLiteral("call note created"), QLatin1String(logName));
+        setState(state().copyWith({.isSubmitting = false, .isSaved = true}));
+        co_return;
+    }
+    const QString message = result.failure()->message;
+    devLog(QStringLiteral("call note failed: ") + message, QLatin1String(logName));
+    setState(state().copyWith({.isSubmitting = false, .error = message}));
+}
+
+const NotifierProvider<CallNoteFormNotifier> callNoteFormProvider({.name = "callNoteForm",
+                                                                   .autoDispose = true});

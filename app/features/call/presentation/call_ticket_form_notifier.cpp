@@ -1,0 +1,150 @@
+#include "features/call/presentation/call_ticket_form_notifier.h"
+
+#include "core/logging/dev_log.h"
+#include "features/auth/presentation/session_providers.h"
+#include "features/request_ticket/data/request_ticket_repository.h"
+#include "features/request_ticket/presentation/request_ticket_providers.h"
+#include "framework/async/time_source.h"
+#include "framework/state/ref.h"
+
+std::optional<QDateTime> CallTicketFormState::dueMoment() const {
+    if (!dueDate || !dueTime) {
+        return std::nullopt;
+    }
+    return QDateTime(*dueDate, QTime(dueTime->hour(), dueTime->minute()));
+}
+
+bool CallTicketFormState::isDueAtPast(const QDateTime& now) const {
+    const std::optional<QDateTime> due = dueMoment();
+    return due && *due < now;
+}
+
+bool CallTicketFormState::canSubmit(const QDateTime& now) const {
+    return templateId && !title.trimmed().isEmpty() && !description.trimmed().isEmpty() &&
+           (assignToMe || !assigneeIds.isEmpty()) && dueDate.has_value() == dueTime.has_value() &&
+           !isDueAtPast(now) && !isSubmitting;
+}
+
+CallTicketFormState CallTicketFormState::copyWith(const Changes& changes) const {
+    CallTicketFormState next = *this;
+    if (changes.templateId) {
+        next.templateId = changes.templateId;
+    }
+    next.title = changes.title.value_or(title);
+    next.priority = changes.priority.value_or(priority);
+    next.dueDate =
+        changes.clearDueDate ? std::nullopt : (changes.dueDate ? changes.dueDate : dueDate);
+    next.dueTime =
+        changes.clearDueTime ? std::nullopt : (changes.dueTime ? changes.dueTime : dueTime);
+    next.assignToMe = changes.assignToMe.value_or(assignToMe);
+    next.assigneeIds = changes.assigneeIds.value_or(assigneeIds);
+    next.description = changes.description.value_or(description);
+    next.isSubmitting = changes.isSubmitting.value_or(isSubmitting);
+    next.isSaved = changes.isSaved.value_or(isSaved);
+    next.error = changes.error;
+    return next;
+}
+
+CallTicketFormState CallTicketFormNotifier::build(Ref& ref) {
+    time_ = &ref.timeSource();
+    return {};
+}
+
+void CallTicketFormNotifier::setTemplate(const QString& templateId) {
+    setState(state().copyWith({.templateId = templateId}));
+}
+
+void CallTicketFormNotifier::setTitle(const QString& title) {
+    setState(state().copyWith({.title = title}));
+}
+
+void CallTicketFormNotifier::setPriority(RequestTicketPriority priority) {
+    setState(state().copyWith({.priority = priority}));
+}
+
+void CallTicketFormNotifier::setDueDate(std::optional<QDate> date) {
+    setState(state().copyWith({.dueDate = date, .clearDueDate = !date}));
+}
+
+void CallTicketFormNotifier::setDueTime(std::optional<QTime> time) {
+    setState(state().copyWith({.dueTime = time, .clearDueTime = !time}));
+}
+
+void CallTicketFormNotifier::setAssignToMe(bool toMe) {
+    setState(state().copyWith({.assignToMe = toMe}));
+}
+
+void CallTicketFormNotifier::setAssignees(const QStringList& ids) {
+    QStringList kept;
+    for (auto it = ids.crbegin(); it != ids.crend(); ++it) {
+        if (!state().assigneeIds.contains(*it)) {
+            kept = {*it};
+            break;
+        }
+    }
+    if (kept.isEmpty() && !ids.isEmpty()) {
+        kept = {ids.last()};
+    }
+    setState(state().copyWith({.assigneeIds = kept}));
+}
+
+void CallTicketFormNotifier::setDescription(const QString& description) {
+    setState(state().copyWith({.description = description}));
+}
+
+void CallTicketFormNotifier::clearError() {
+    setState(state().copyWith({}));
+}
+
+bool CallTicketFormNotifier::canSubmit() const {
+    return state().canSubmit(time_->now());
+}
+
+bool CallTicketFormNotifier::isDueAtPast() const {
+    return state().isDueAtPast(time_->now());
+}
+
+QCoro::Task<void> CallTicketFormNotifier::submit() {
+    if (!canSubmit()) {
+        setState(state().copyWith({}));
+        co_return;
+    }
+    const CallTicketFormState form = state();
+    std::optional<QString> assignee;
+    if (form.assignToMe) {
+        const SessionState& session = ref().read(sessionProvider).state();
+        if (session.user && !session.user->id.isEmpty()) {
+            assignee = session.user->id;
+        }
+    } else if (!form.assigneeIds.isEmpty()) {
+        assignee = form.assigneeIds.constFirst();
+    }
+    setState(state().copyWith({.isSubmitting = true}));
+    const LifetimeToken alive = guard();
+    const std::shared_ptr<RequestTicketRepository> repository =
+        ref().read(requestTicketRepositoryProvider);
+    // The revision outlives the sheet, so a ticket created after it closed still refreshes lists.
+    WorkRequestsRevisionNotifier* revision = &ref().read(workRequestsRevisionProvider);
+    const LifetimeToken revisionAlive = revision->lifetime();
+    QCoro::Task<Result<QJsonObject>> submitting =
+        repository->submit({*form.templateId, form.title, form.description,
+                            workRequestPriorityOf(form.priority), form.dueMoment(), assignee});
+    const Result<QJsonObject> result = co_await submitting;
+    if (result.isSuccess() && revisionAlive) {
+        revision->bump();
+    }
+    if (!alive) {
+        co_return;
+    }
+    if (result.isSuccess()) {
+        devLog(QStringLiteral("call ticket raised"), QLatin1String(logName));
+        setState(state().copyWith({.isSubmitting = false, .isSaved = true}));
+        co_return;
+    }
+    const QString message = result.failure()->message;
+    devLog(QStringLiteral("call ticket failed: ") + message, QLatin1String(logName));
+    setState(state().copyWith({.isSubmitting = false, .error = message}));
+}
+
+const NotifierProvider<CallTicketFormNotifier> callTicketFormProvider({.name = "callTicketForm",
+                                                                       .autoDispose = true});

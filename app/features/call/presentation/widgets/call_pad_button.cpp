@@ -1,0 +1,65 @@
+#include "features/call/presentation/widgets/call_pad_button.h"
+
+#include "common_widget/common_ink_well.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QPainter>
+#include <QVBoxLayout>
+
+CallPadButton::CallPadButton(qreal width, qreal height, QWidget* child, Look look,
+                             std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent), width_(width), height_(height), look_(std::move(look)),
+      well_(new CommonInkWell(child, {}, this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(well_);
+    well_->setBorderRadius(look_.radius);
+    if (child) {
+        well_->layout()->setAlignment(child, Qt::AlignCenter);
+    }
+    if (look_.elevated) {
+        auto* shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setColor(QColor(0, 0, 0, 15));
+        shadow->setOffset(0, 4);
+        shadow->setBlurRadius(12);
+        setGraphicsEffect(shadow);
+    }
+    setFixedSize(sizeHint());
+    setOnTap(std::move(onTap));
+}
+
+void CallPadButton::setOnTap(std::function<void()> onTap) {
+    well_->setOnTap(std::move(onTap));
+}
+
+bool CallPadButton::reacts() const {
+    return well_->focusPolicy() != Qt::NoFocus;
+}
+
+QWidget* CallPadButton::child() const {
+    return well_->child();
+}
+
+void CallPadButton::setBoxSize(qreal width, qreal height) {
+    width_ = width;
+    height_ = height;
+    setFixedSize(sizeHint());
+}
+
+QSize CallPadButton::sizeHint() const {
+    return {qRound(width_), qRound(height_)};
+}
+
+void CallPadButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRectF box = QRectF(rect());
+    if (look_.borderColor.isValid()) {
+        painter.setPen(QPen(look_.borderColor, 1));
+        box.adjust(0.5, 0.5, -0.5, -0.5);
+    } else {
+        painter.setPen(Qt::NoPen);
+    }
+    painter.setBrush(look_.fill);
+    painter.drawRoundedRect(box, look_.radius, look_.radius);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include <functional>
+
+class CommonInkWell;
+
+// A rounded rectangle of a fixed size holding one centred child, with an optional one-pixel
+// border and, when elevated, a soft shadow. Without a tap action it does not react.
+class CallPadButton : public QWidget {
+    Q_OBJECT
+public:
+    struct Look {
+        QColor fill;
+        // Invalid: no border.
+        QColor borderColor;
+        bool elevated = false;
+        qreal radius = 14;
+    };
+
+    CallPadButton(qreal width, qreal height, QWidget* child, Look look,
+                  std::function<void()> onTap = {}, QWidget* parent = nullptr);
+
+    void setOnTap(std::function<void()> onTap);
+    bool reacts() const;
+    bool hasShadow() const { return graphicsEffect() != nullptr; }
+    QWidget* child() const;
+    // Scales the box (the child keeps its own sizes).
+    void setBoxSize(qreal width, qreal height);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    qreal width_;
+    qreal height_;
+    Look look_;
+    CommonInkWell* well_;
+};

@@ -1,0 +1,210 @@
+#include "features/call/presentation/widgets/dial_pad.h"
+
+#include "common_widget/buttons/ink_icon_button.h"
+#include "features/call/presentation/phone_panel_notifier.h"
+#include "features/call/presentation/widgets/call_pad_button.h"
+#include "features/call/presentation/widgets/round_call_button.h"
+#include "framework/state/provider_container.h"
+#include "l10n/app_localizations.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qreal kDialKeyWidth = 88;
+constexpr qreal kDialKeyHeight = 72;
+constexpr qreal kDialCallButtonSize = 80;
+constexpr int kDialDeleteWidth = 40;
+constexpr int kDialDeleteWidthForTransfer = 32;
+
+QFont dialFont(const QWidget* context, int pixelSize, int weight, qreal letterSpacing = 0) {
+    QFont font = AppTheme::font(ThemeController::themeOf(context), AppTextStyle{14, weight, 1.0});
+    font.setPixelSize(pixelSize);
+    if (letterSpacing > 0) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    }
+    return font;
+}
+
+void setTextColor(QLabel* label, const QColor& color) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+// One key: "*" larger and light, "#" medium, digits semibold.
+CallPadButton* makeDialKey(ProviderContainer& container, const QString& key, QWidget* context) {
+    auto* text = new QLabel(key);
+    text->setAlignment(Qt::AlignCenter);
+    const bool star = key == QLatin1String("*");
+    const bool hash = key == QLatin1String("#");
+    text->setFont(dialFont(context, star ? 28 : 24, star ? 300 : (hash ? 500 : 600)));
+    setTextColor(text, ThemeController::themeOf(context).colorScheme.onSurface);
+    return new CallPadButton(
+        kDialKeyWidth, kDialKeyHeight, text,
+        {DialPad::glassFill(context), appColors(context).subtleBorder, false, 14},
+        [&container, key] { container.read(phonePanelProvider).appendKey(key); });
+}
+
+} // namespace
+
+DialPadNumberField::DialPadNumberField(ProviderContainer& container, bool forTransfer,
+                                       QWidget* parent)
+    : QWidget(parent), container_(container), forTransfer_(forTransfer), hint_(new QLabel),
+      number_(new QLabel), balance_(new QWidget),
+      delete_(new InkIconButton(QStringLiteral("assets/svgs/dial_backspace_icon.svg"))) {
+    setFixedHeight(forTransfer_ ? 36 : 68);
+    const int deleteWidth = forTransfer_ ? kDialDeleteWidthForTransfer : kDialDeleteWidth;
+    delete_->setBoxSize({qreal(deleteWidth), qreal(deleteWidth)});
+    delete_->setIconSize(forTransfer_ ? 18 : 22);
+    delete_->setCircular(true);
+    delete_->setFixedSize(deleteWidth, deleteWidth);
+    delete_->setOnTap([this] { container_.read(phonePanelProvider).deleteLastKey(); });
+    balance_->setFixedWidth(deleteWidth);
+    hint_->setAlignment(Qt::AlignCenter);
+    hint_->setFont(dialFont(this, 12, 500, 1.5));
+    number_->setAlignment(Qt::AlignCenter);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 0, 8, 0);
+    layout->setSpacing(0);
+    layout->addWidget(balance_);
+    layout->addWidget(hint_, 1);
+    layout->addWidget(number_, 1);
+    layout->addWidget(delete_);
+    retranslate();
+    container_.listen(
+        phonePanelProvider, this,
+        [this](const PhonePanelState& state) { apply(state.padNumber()); }, true);
+}
+
+void DialPadNumberField::apply(const QString& number) {
+    if (number == shown_ && !number_->text().isEmpty()) {
+        return;
+    }
+    shown_ = number;
+    const bool empty = shown_.isEmpty();
+    hint_->setVisible(empty);
+    number_->setVisible(!empty);
+    balance_->setVisible(!empty);
+    delete_->setVisible(!empty);
+    number_->setText(shown_);
+    fitNumber();
+}
+
+void DialPadNumberField::fitNumber() {
+    if (shown_.isEmpty()) {
+        return;
+    }
+    const int deleteWidth = forTransfer_ ? kDialDeleteWidthForTransfer : kDialDeleteWidth;
+    const int available = std::max(1, width() - 16 - 2 * deleteWidth);
+    int size = forTransfer_ ? 18 : 24;
+    QFont font = dialFont(this, size, 600, 4);
+    while (size > 8 && QFontMetrics(font).horizontalAdvance(shown_) > available) {
+        font.setPixelSize(--size);
+    }
+    number_->setFont(font);
+}
+
+void DialPadNumberField::retranslate() {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    const auto& colors = appColors(this);
+    hint_->setText(texts.dial_enter_number().toUpper());
+    setTextColor(hint_, colors.mutedText);
+    setTextColor(number_, colors.accent);
+    delete_->setToolTip(texts.delete_item());
+    delete_->setAccessibleName(texts.delete_item());
+    delete_->setIconColor(colors.mutedText);
+}
+
+void DialPadNumberField::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(DialPad::glassFill(this));
+    painter.drawRoundedRect(QRectF(rect()), 12, 12);
+}
+
+void DialPadNumberField::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitNumber();
+}
+
+void DialPadNumberField::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QWidget::changeEvent(event);
+}
+
+QColor DialPad::glassFill(const QWidget* context) {
+    return appColors(context).glassBg;
+}
+
+DialPad::DialPad(ProviderContainer& container, Settings settings, QWidget* parent)
+    : QWidget(parent) {
+    auto* column = new QWidget;
+    column->setFixedWidth(columnWidth);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(settings.forTransfer ? 12 : 20);
+    field_ = new DialPadNumberField(container, settings.forTransfer);
+    layout->addWidget(field_);
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(settings.forTransfer ? 8 : 12);
+    static const char* const kDialKeys[] = {"1", "2", "3", "4", "5", "6",
+                                            "7", "8", "9", "*", "0", "#"};
+    for (int i = 0; i < 12; ++i) {
+        const QString key = QString::fromLatin1(kDialKeys[i]);
+        CallPadButton* button = makeDialKey(container, key, this);
+        button->setObjectName(QStringLiteral("dialKey") + key);
+        keys_.insert(key, button);
+        const Qt::Alignment align = i % 3 == 0   ? Qt::AlignLeft
+                                    : i % 3 == 2 ? Qt::AlignRight
+                                                 : Qt::AlignHCenter;
+        grid->addWidget(button, i / 3, i % 3, align);
+    }
+    layout->addLayout(grid);
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    call_ = settings.forTransfer
+                ? new RoundCallButton(
+                      kDialCallButtonSize, texts.call_transfer(),
+                      QStringLiteral("assets/svgs/call_transfer_call_icon.svg"), Qt::white, {},
+                      {{}, RoundCallButton::brandGradient(), RoundCallButton::brandShadow()})
+                : new RoundCallButton(
+                      kDialCallButtonSize, texts.call(),
+                      QStringLiteral("assets/svgs/dial_call_icon.svg"), Qt::white, {},
+                      {{}, RoundCallButton::brandGradient(), RoundCallButton::brandShadow()});
+    layout->addWidget(call_, 0, Qt::AlignHCenter);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    scrolls_ = !settings.forTransfer && !settings.embedded;
+    if (!scrolls_) {
+        outer->addWidget(column, 0, Qt::AlignHCenter);
+        return;
+    }
+    auto* page = new QWidget;
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 68, 0, 24);
+    pageLayout->addWidget(column, 0, Qt::AlignHCenter);
+    pageLayout->addStretch();
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(page);
+    scroll->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
+    outer->addWidget(scroll);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "framework/state/notifier.h"
+#include "framework/state/notifier_provider.h"
+#include "framework/state/provider.h"
+
+#include <memory>
+
+class RequestTicketRepository;
+
+extern const Provider<std::shared_ptr<RequestTicketRepository>> requestTicketRepositoryProvider;
+
+// A counter every ticket list watches: a bump makes them load again.
+class WorkRequestsRevisionNotifier : public Notifier<int> {
+public:
+    void bump() { setState(state() + 1); }
+    // Ends when the container lets the counter go; a request that outlives its form checks it
+    // before bumping.
+    LifetimeToken lifetime() const { return guard(); }
+
+protected:
+    int build(Ref&) override { return 0; }
+};
+extern const NotifierProvider<WorkRequestsRevisionNotifier> workRequestsRevisionProvider;

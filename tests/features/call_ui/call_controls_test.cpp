@@ -1,0 +1,217 @@
+#include "call_ui_harness.h"
+
+#include "common_widget/app_loading_indicator.h"
+#include "common_widget/buttons/ink_icon_button.h"
+#include "features/call/presentation/widgets/call_action_disc.h"
+#include "features/call/presentation/widgets/call_direction_line.h"
+#include "features/call/presentation/widgets/call_pad_button.h"
+#include "features/call/presentation/widgets/call_peer_avatar.h"
+#include "features/call/presentation/widgets/caller_initial.h"
+#include "features/call/presentation/widgets/dial_pad.h"
+#include "features/call/presentation/widgets/round_call_button.h"
+#include "l10n/app_localizations.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Clicks the centre of a widget where a user's click lands: on the deepest child there.
+void click(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    QPoint point = widget->rect().center();
+    QWidget* target = widget;
+    while (QWidget* child = target->childAt(point)) {
+        point = child->mapFrom(target, point);
+        target = child;
+    }
+    QTest::mouseClick(target, Qt::LeftButton, {}, point);
+}
+
+} // namespace
+
+TEST(CallerInitial, TakesTheFirstLetterElseTheFirstCharacterOfUnknownCaller) {
+    const AppLocalizationsEn en;
+    const AppLocalizationsMy my;
+    const QString myFallback = my.unknown_caller().left(1);
+    ASSERT_EQ(myFallback, QString::fromUtf8("အ"));
+    struct Case {
+        QString name;
+        QString en;
+        QString my;
+    };
+    const Case cases[] = {
+        {" adam ", "A", "A"},
+        {"9 lives", "U", myFallback},
+        {"+95 9 777 123", "U", myFallback},
+        {"", "U", myFallback},
+        {"   ", "U", myFallback},
+        {QString::fromUtf8("\U0001F600 Smile"), "U", myFallback},
+        {QString::fromUtf8("ñandu"), QString::fromUtf8("Ñ"), QString::fromUtf8("Ñ")},
+        // The whole first cluster: the consonant with its vowel signs.
+        {QString::fromUtf8("မောင်မောင်"), QString::fromUtf8("မော"), QString::fromUtf8("မော")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CallerInitial::initialOf(c.name, en.unknown_caller()), c.en)
+            << c.name.toStdString();
+        EXPECT_EQ(CallerInitial::initialOf(c.name, my.unknown_caller()), c.my)
+            << c.name.toStdString();
+    }
+}
+
+TEST(CallerInitial, FollowsTheLanguageAndAsksForNoPictureWithoutAnAddress) {
+    CallUiHarness h;
+    auto* initial =
+        h.place(new CallerInitial(h.container, {QStringLiteral("12"), 48, 20, {}, true}));
+    EXPECT_EQ(initial->initial(), QStringLiteral("U"));
+    EXPECT_TRUE(initial->pictureUrl().isEmpty());
+    h.useMyanmar();
+    EXPECT_EQ(initial->initial(), QString::fromUtf8("အ"));
+}
+
+TEST(CallPeerAvatar, UsesTheMembersPictureOnlyForAKnownMember) {
+    CallUiHarness h;
+    ProviderContainer container({companyMemberIndexProvider.overrideWithValue(
+        std::make_shared<const QHash<QString, MemberIdentity>>(QHash<QString, MemberIdentity>{
+            {"u-1",
+             MemberIdentity{"u-1", "Aye", QStringLiteral("https://example.test/a.png")}}}))});
+    ActiveCall known;
+    known.peerName = QStringLiteral("aye");
+    known.peerUserId = QStringLiteral("u-1");
+    ActiveCall unknown;
+    unknown.number = QStringLiteral("+95 1");
+    unknown.peerUserId = QStringLiteral("u-9");
+    auto* withPicture = h.place(new CallPeerAvatar(container, known, 64, 24));
+    auto* initialOnly = h.place(new CallPeerAvatar(container, unknown, 64, 24));
+    EXPECT_EQ(withPicture->initial()->pictureUrl(), QStringLiteral("https://example.test/a.png"));
+    EXPECT_EQ(withPicture->initial()->initial(), QStringLiteral("A"));
+    EXPECT_TRUE(initialOnly->initial()->pictureUrl().isEmpty());
+    // The number stands in for the missing name, and it is no letter.
+    EXPECT_EQ(initialOnly->initial()->initial(), QStringLiteral("U"));
+    EXPECT_TRUE(initialOnly->initial()->settings().ringed);
+    delete withPicture;
+    delete initialOnly;
+}
+
+TEST(DialPad, KeysReachThePanelAndTheCallButtonNeverReacts) {
+    for (const bool forTransfer : {false, true}) {
+        CallUiHarness h;
+        auto* pad = h.place(new DialPad(h.container, {forTransfer, false}));
+        EXPECT_EQ(pad->scrolls(), !forTransfer);
+        for (const char* key : {"1", "*", "0", "#"}) {
+            click(pad->key(QString::fromLatin1(key)));
+        }
+        if (!forTransfer) {
+            EXPECT_EQ(h.view().padNumber(), QStringLiteral("1*0#"));
+        }
+        RoundCallButton* call = pad->callButton();
+        EXPECT_FALSE(call->isEnabled());
+        EXPECT_FALSE(call->hasShadow());
+        EXPECT_LT(call->paintedFill().alphaF(), 0.51);
+        EXPECT_EQ(call->toolTip(),
+                  forTransfer ? QStringLiteral("Transfer") : QStringLiteral("Call"));
+        const PhonePanelState before = h.view();
+        click(call);
+        EXPECT_EQ(h.view(), before);
+        EXPECT_TRUE(h.phone->take().isEmpty());
+    }
+}
+
+TEST(DialPad, HintAndDeleteButtonFollowTheNumber) {
+    CallUiHarness h;
+    auto* pad = h.place(new DialPad(h.container, {false, true}));
+    DialPadNumberField* field = pad->numberField();
+    EXPECT_TRUE(field->hintLabel()->isVisible());
+    EXPECT_EQ(field->hintLabel()->text(), QStringLiteral("ENTER NUMBER"));
+    EXPECT_FALSE(field->deleteButton()->isVisible());
+    EXPECT_FALSE(field->numberLabel()->isVisible());
+
+    click(pad->key(QStringLiteral("7")));
+    EXPECT_FALSE(field->hintLabel()->isVisible());
+    EXPECT_TRUE(field->numberLabel()->isVisible());
+    EXPECT_EQ(field->numberLabel()->text(), QStringLiteral("7"));
+    EXPECT_TRUE(field->deleteButton()->isVisible());
+    EXPECT_EQ(field->deleteButton()->toolTip(), QStringLiteral("Delete"));
+
+    // A long number stays on one line by shrinking.
+    for (int i = 0; i < 15; ++i) {
+        click(pad->key(QStringLiteral("8")));
+    }
+    EXPECT_EQ(field->numberLabel()->text().size(), PhonePanelNotifier::maxNumberLength);
+    EXPECT_LE(field->numberLabel()->sizeHint().width(), field->width());
+
+    for (int i = 0; i < 16; ++i) {
+        click(field->deleteButton());
+    }
+    EXPECT_TRUE(h.view().padNumber().isEmpty());
+    EXPECT_TRUE(field->hintLabel()->isVisible());
+    EXPECT_FALSE(field->deleteButton()->isVisible());
+
+    h.useMyanmar();
+    EXPECT_EQ(field->hintLabel()->text(), AppLocalizationsMy().dial_enter_number());
+}
+
+TEST(CallControls, ButtonsWithoutAnActionDoNotReact) {
+    CallUiHarness h;
+    int taps = 0;
+    auto* enabled = h.place(new RoundCallButton(64, "End", "assets/svgs/phone_icon.svg", Qt::white,
+                                                [&] { ++taps; }, {RoundCallButton::hangUpRed()}));
+    auto* disabled = h.place(new RoundCallButton(64, "End", "assets/svgs/phone_icon.svg", Qt::white,
+                                                 {}, {RoundCallButton::hangUpRed()}));
+    EXPECT_TRUE(enabled->hasShadow());
+    EXPECT_EQ(enabled->paintedFill(), RoundCallButton::hangUpRed());
+    EXPECT_FALSE(disabled->hasShadow());
+    EXPECT_NE(disabled->paintedFill(), RoundCallButton::hangUpRed());
+    click(enabled);
+    click(disabled);
+    EXPECT_EQ(taps, 1);
+
+    auto* pad = h.place(new CallPadButton(88, 72, new QLabel("1"), {Qt::white, {}, true, 14}));
+    EXPECT_FALSE(pad->reacts());
+    EXPECT_TRUE(pad->hasShadow());
+    pad->setOnTap([&] { ++taps; });
+    click(pad);
+    EXPECT_EQ(taps, 2);
+
+    auto* disc = h.place(
+        new CallActionDisc({"assets/svgs/phone_icon.svg", "Chat", 36, 18, true}, [&] { ++taps; }));
+    EXPECT_EQ(disc->button(), nullptr);
+    EXPECT_TRUE(disc->spinner()->isVisible());
+    click(disc);
+    EXPECT_EQ(taps, 2);
+    disc->setBusy(false);
+    ASSERT_NE(disc->button(), nullptr);
+    EXPECT_FALSE(disc->spinner()->isVisible());
+    click(disc->button());
+    EXPECT_EQ(taps, 3);
+    disc->setOnTap({});
+    click(disc->button());
+    EXPECT_EQ(taps, 3);
+}
+
+TEST(CallDirectionLine, SaysTheDirectionAndDurationInTheLanguage) {
+    struct Case {
+        CallDirection direction;
+        const char* en;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {CallDirection::missed, "Missed Call", "call_missed_icon"},
+        {CallDirection::outgoing, "Outgoing  \u2022  1min 5 sec", "call_outgoing_icon"},
+        {CallDirection::incoming, "Incoming  \u2022  59 sec", "call_incoming_icon"},
+    };
+    for (const Case& c : cases) {
+        CallUiHarness h;
+        CallLogEntry entry;
+        entry.direction = c.direction;
+        entry.duration = std::chrono::seconds(c.direction == CallDirection::outgoing ? 65 : 59);
+        auto* line = h.place(new CallDirectionLine(entry));
+        EXPECT_EQ(line->text(), QString::fromUtf8(c.en));
+        EXPECT_TRUE(line->iconPath().contains(QLatin1String(c.icon)));
+        h.useMyanmar();
+        EXPECT_NE(line->text(), QString::fromUtf8(c.en));
+        EXPECT_FALSE(line->text().isEmpty());
+    }
+}
