@@ -76,6 +76,8 @@ BEGIN {
   face["features/company/data/company_repository.h"] = 1  # the company update the AI usage policy sends
   face["features/ticket_template/presentation/pages/ticket_template_page.h"] = 1  # the template section the To Do List places
   face["features/ticket_template/presentation/pages/ticket_assign_control_page.h"] = 1  # the assign-control section the To Do List places
+  face["features/notes/data/repositories/note_repository.h"] = 1  # the note a call note sheet creates
+  face["features/request_ticket/data/request_ticket_repository.h"] = 1  # the ticket or task a call note sheet raises
   face["features/company/data/company_setting_repository.h"] = 1  # the settings the chatting policy page saves
   face["features/ai_api/presentation/widgets/terms_and_condition_section.h"] = 1  # the terms the voice AI page shows too
   face["features/member/presentation/pages/invite_member_stepper_side_sheet.h"] = 1  # the invitation stepper a chat header opens
