@@ -356,6 +356,13 @@ TEST_F(AskAskingTest, WhatTheUserWroteNeverReachesTheLog) {
     h.backend.pushEvent(kAskingChannel, "AiThinkingProgress",
                         QJsonObject{{"message", text}, {"step", 1}});
     h.backend.pushEvent(kAskingChannel, "MessageDeleted", QJsonObject{{"note", text}});
+    // The socket and the answer stream are two connections: a progress event handled after
+    // "done" would show the thinking row again.
+    ASSERT_TRUE(until([&] {
+        return std::any_of(log.lines.begin(), log.lines.end(), [](const QString& line) {
+            return line.contains(QStringLiteral("MessageDeleted event missing id"));
+        });
+    }));
     delta("Reply to " + email);
     event("done", QJsonObject());
     ASSERT_TRUE(until([&] { return settled(n) && n.state().messageById("q8"); }));
