@@ -87,6 +87,19 @@ QCoro::Task<void> readLocalInto(QPointer<AttachmentImageView> view, QString path
     }
 }
 
+// A strong blur (about a Gaussian of sigma 12): the picture shrunk twelvefold and drawn
+// back smoothly, so that nothing of it can be read.
+QPixmap blurredPicture(const QPixmap& picture) {
+    constexpr int kVeilBlurSigma = 12;
+    const QSize small = (picture.size() / kVeilBlurSigma).expandedTo(QSize(1, 1));
+    QPixmap blurred = QPixmap::fromImage(
+        picture.toImage()
+            .scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    blurred.setDevicePixelRatio(picture.devicePixelRatio());
+    return blurred;
+}
+
 } // namespace
 
 AttachmentImageView::AttachmentImageView(ProviderContainer& container, QString source,
@@ -165,6 +178,7 @@ void AttachmentImageView::request() {
     }
     if (const QPixmap* cached = scaledPictureCache().object(cacheKey(target))) {
         pixmap_ = *cached;
+        blurred_ = QPixmap();
         pixmapTarget_ = target;
         setPhase(Phase::loaded);
         return;
@@ -221,6 +235,7 @@ void AttachmentImageView::startDecode(QByteArray bytes) {
                    scaledPictureCache().insert(view->cacheKey(target), new QPixmap(pixmap),
                                                std::max(1, target.width() * target.height()));
                    view->pixmap_ = std::move(pixmap);
+                   view->blurred_ = QPixmap();
                    view->pixmapTarget_ = target;
                    view->setPhase(Phase::loaded);
                    if (view->targetPixels() != target) {
@@ -242,7 +257,13 @@ void AttachmentImageView::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), colors.placeholderBg);
     }
     if (veil_) {
-        painter.fillRect(rect(), QColor(0, 0, 0, 200));
+        if (phase_ == Phase::loaded && !pixmap_.isNull()) {
+            if (blurred_.isNull()) {
+                blurred_ = blurredPicture(pixmap_);
+            }
+            painter.drawPixmap(rect(), blurred_);
+        }
+        painter.fillRect(rect(), QColor(0, 0, 0, 90));
         painter.setPen(QPen(Qt::white, 1.8));
         const QPointF centre(width() / 2.0, height() / 2.0 - 10);
         // A closed eye: a lid arc with lashes.
