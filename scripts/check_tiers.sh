@@ -83,6 +83,7 @@ BEGIN {
   face["features/role_permission/presentation/widgets/position_typeahead.h"] = 1  # the position field of the invitation stepper
   face["features/ai_api/data/datasources/ai_api_service.h"] = 1  # the AI client the personal AI chats ask through
   face["features/ai_api/data/datasources/llm_answer_stream.h"] = 1  # the answer stream the personal AI chats read
+  face["features/document/presentation/document_viewer.h"] = 1  # the document viewer file cards open
   problems = 0
 }
 

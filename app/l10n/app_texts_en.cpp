@@ -877,6 +877,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::todo_expenses_approver, "Expenses Approver"},
     {K::todo_client_invitation, "Client Invitation"},
     {K::todo_not_available_yet, "Not available yet"},
+    {K::video_play_tooltip, "Play"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

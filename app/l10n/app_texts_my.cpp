@@ -868,6 +868,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::todo_expenses_approver, "အသုံးစရိတ် အတည်ပြုသူ"},
     {K::todo_client_invitation, "ဖောက်သည် ဖိတ်ကြားချက်"},
     {K::todo_not_available_yet, "မရရှိနိုင်သေးပါ"},
+    {K::video_play_tooltip, "ဖွင့်ရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -95,9 +95,14 @@ TEST(DocumentKindTest, NameDecidesElseTheAddressPath) {
         {QString(), QStringLiteral("https://cdn.example.com/v/movie.mov?sig=a.pdf#t=1"),
          DocumentKind::video},
         {QStringLiteral("report.pdf"), QStringLiteral("https://x/clip.mp4"), DocumentKind::pdf},
-        {QStringLiteral("noext"), QStringLiteral("uploads/track.m4a"), DocumentKind::audio},
-        {QStringLiteral("archive.tar.gz"), QString(), DocumentKind::archive},
-        {QStringLiteral("dot."), QStringLiteral("https://x/file"), DocumentKind::other},
+        {QStringLiteral("report.final.PDF"), QString(), DocumentKind::pdf},
+        {QStringLiteral("noext"), QStringLiteral("uploads/notes.docx"), DocumentKind::word},
+        {QStringLiteral("Budget.xlsx"), QString(), DocumentKind::spreadsheet},
+        {QStringLiteral("old.doc"), QString(), DocumentKind::unsupported},
+        {QStringLiteral("track.m4a"), QString(), DocumentKind::unsupported},
+        {QStringLiteral("archive.zip"), QString(), DocumentKind::unsupported},
+        {QStringLiteral("README"), QString(), DocumentKind::unsupported},
+        {QStringLiteral("dot."), QStringLiteral("https://x/file"), DocumentKind::unsupported},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString() + " " + c.url.toStdString());
