@@ -878,6 +878,9 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::todo_client_invitation, "Client Invitation"},
     {K::todo_not_available_yet, "Not available yet"},
     {K::video_play_tooltip, "Play"},
+    {K::pinned_jump_to_message, "Jump to message"},
+    {K::pinned_none_yet, "No pinned messages yet"},
+    {K::pinned_count_suffix, " pinned"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -869,6 +869,9 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::todo_client_invitation, "ဖောက်သည် ဖိတ်ကြားချက်"},
     {K::todo_not_available_yet, "မရရှိနိုင်သေးပါ"},
     {K::video_play_tooltip, "ဖွင့်ရန်"},
+    {K::pinned_jump_to_message, "မက်ဆေ့ချ်သို့ သွားရန်"},
+    {K::pinned_none_yet, "ပင်ထိုးထားသော မက်ဆေ့ချ် မရှိသေးပါ"},
+    {K::pinned_count_suffix, " ခု ပင်ထိုးထားသည်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
