@@ -881,6 +881,10 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::pinned_jump_to_message, "Jump to message"},
     {K::pinned_none_yet, "No pinned messages yet"},
     {K::pinned_count_suffix, " pinned"},
+    {K::recording_discard, "Discard recording"},
+    {K::recording_stop, "Stop recording"},
+    {K::composer_record_voice, "Record voice message"},
+    {K::voice_preview_remove, "Remove voice message"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -872,6 +872,10 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::pinned_jump_to_message, "မက်ဆေ့ချ်သို့ သွားရန်"},
     {K::pinned_none_yet, "ပင်ထိုးထားသော မက်ဆေ့ချ် မရှိသေးပါ"},
     {K::pinned_count_suffix, " ခု ပင်ထိုးထားသည်"},
+    {K::recording_discard, "အသံဖမ်းထားမှုကို ဖယ်ရှားရန်"},
+    {K::recording_stop, "အသံဖမ်းခြင်း ရပ်ရန်"},
+    {K::composer_record_voice, "အသံမက်ဆေ့ချ် ဖမ်းရန်"},
+    {K::voice_preview_remove, "အသံမက်ဆေ့ချ်ကို ဖယ်ရှားရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
