@@ -84,7 +84,7 @@ BEGIN {
   face["features/ai_api/data/datasources/ai_api_service.h"] = 1  # the AI client the personal AI chats ask through
   face["features/ai_api/data/datasources/llm_answer_stream.h"] = 1  # the answer stream the personal AI chats read
   face["features/document/presentation/document_viewer.h"] = 1  # the document viewer file cards open
-  face["features/meeting_minute/presentation/widgets/live_recording_waveform.h"] = 1  # the placeholder wave of the composer's recording bar
+  face["features/meeting_minute/presentation/widgets/live_recording_waveform.h"] = 1  # the placeholder wave of the recording bar of the composer
   problems = 0
 }
 
