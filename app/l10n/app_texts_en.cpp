@@ -885,6 +885,11 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::recording_stop, "Stop recording"},
     {K::composer_record_voice, "Record voice message"},
     {K::voice_preview_remove, "Remove voice message"},
+    {K::emoji_sticker_tab_emoji, "😀 Emoji"},
+    {K::emoji_sticker_tab_stickers, "🎨 Stickers"},
+    {K::emoji_sticker_search_emoji, "Search emoji…"},
+    {K::emoji_sticker_search_stickers, "Search stickers…"},
+    {K::sticker_pack_thadingyut, "Thadingyut"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -876,6 +876,11 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::recording_stop, "အသံဖမ်းခြင်း ရပ်ရန်"},
     {K::composer_record_voice, "အသံမက်ဆေ့ချ် ဖမ်းရန်"},
     {K::voice_preview_remove, "အသံမက်ဆေ့ချ်ကို ဖယ်ရှားရန်"},
+    {K::emoji_sticker_tab_emoji, "😀 အီမိုဂျီ"},
+    {K::emoji_sticker_tab_stickers, "🎨 စတစ်ကာများ"},
+    {K::emoji_sticker_search_emoji, "အီမိုဂျီ ရှာရန်…"},
+    {K::emoji_sticker_search_stickers, "စတစ်ကာ ရှာရန်…"},
+    {K::sticker_pack_thadingyut, "သီတင်းကျွတ်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
