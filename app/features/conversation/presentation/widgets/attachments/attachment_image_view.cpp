@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 
 namespace {
 
@@ -27,6 +29,18 @@ QCache<QString, QPixmap>& scaledPictureCache() {
 QHash<QString, QSize>& naturalPictureSizes() {
     static QHash<QString, QSize> sizes;
     return sizes;
+}
+
+// Picture work runs on a pool of its own: Qt's painter hands parts of its drawing to the
+// global pool and waits for them on the UI thread, so a global pool full of decodes
+// would stall every frame.
+QThreadPool* pictureDecodePool() {
+    static QThreadPool* pool = [] {
+        auto* created = new QThreadPool;
+        created->setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
+        return created;
+    }();
+    return pool;
 }
 
 struct DecodedPicture {
@@ -61,7 +75,7 @@ QCoro::Task<void> decodeInto(QPointer<AttachmentImageView> view, QByteArray byte
     };
     DecodedPicture picture;
     try {
-        auto decoding = runInBackground(std::move(work));
+        auto decoding = runInBackground(std::move(work), pictureDecodePool());
         picture = co_await decoding;
     } catch (...) {
     }
@@ -78,7 +92,7 @@ QCoro::Task<void> readLocalInto(QPointer<AttachmentImageView> view, QString path
     };
     QByteArray bytes;
     try {
-        auto reading = runInBackground(std::move(work));
+        auto reading = runInBackground(std::move(work), pictureDecodePool());
         bytes = co_await reading;
     } catch (...) {
     }
