@@ -92,6 +92,8 @@ BEGIN {
   face["features/conversation/presentation/widgets/attachments/image_message_widget.h"] = 1  # the picture of a message the assistant bubble shows
   face["features/conversation/presentation/widgets/attachments/file_message_widget.h"] = 1  # the file row of a message the assistant bubble shows
   face["features/conversation/presentation/widgets/attachments/sending_attachment_stack.h"] = 1  # files still being sent, in the assistant bubble
+  face["features/document/presentation/document_viewer.h"] = 1  # the document viewer file cards open
+  face["features/meeting_minute/presentation/widgets/live_recording_waveform.h"] = 1  # the placeholder wave of the recording bar of the composer
   problems = 0
 }
 

@@ -967,6 +967,19 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::call_incoming, "Incoming"},
     {K::screen_share_choose, "Choose what to share"},
     {K::screen_share_no_sources, "No screen or window to share was found."},
+    {K::video_play_tooltip, "Play"},
+    {K::pinned_jump_to_message, "Jump to message"},
+    {K::pinned_none_yet, "No pinned messages yet"},
+    {K::pinned_count_suffix, " pinned"},
+    {K::recording_discard, "Discard recording"},
+    {K::recording_stop, "Stop recording"},
+    {K::composer_record_voice, "Record voice message"},
+    {K::voice_preview_remove, "Remove voice message"},
+    {K::emoji_sticker_tab_emoji, "😀 Emoji"},
+    {K::emoji_sticker_tab_stickers, "🎨 Stickers"},
+    {K::emoji_sticker_search_emoji, "Search emoji…"},
+    {K::emoji_sticker_search_stickers, "Search stickers…"},
+    {K::sticker_pack_thadingyut, "Thadingyut"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -946,6 +946,19 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::call_incoming, "အဝင်ခေါ်ဆိုမှု"},
     {K::screen_share_choose, "မျှဝေမည့်အရာကို ရွေးချယ်ပါ"},
     {K::screen_share_no_sources, "မျှဝေနိုင်သော မျက်နှာပြင် သို့မဟုတ် ဝင်းဒိုး မတွေ့ပါ။"},
+    {K::video_play_tooltip, "ဖွင့်ရန်"},
+    {K::pinned_jump_to_message, "မက်ဆေ့ချ်သို့ သွားရန်"},
+    {K::pinned_none_yet, "ပင်ထိုးထားသော မက်ဆေ့ချ် မရှိသေးပါ"},
+    {K::pinned_count_suffix, " ခု ပင်ထိုးထားသည်"},
+    {K::recording_discard, "အသံဖမ်းထားမှုကို ဖယ်ရှားရန်"},
+    {K::recording_stop, "အသံဖမ်းခြင်း ရပ်ရန်"},
+    {K::composer_record_voice, "အသံမက်ဆေ့ချ် ဖမ်းရန်"},
+    {K::voice_preview_remove, "အသံမက်ဆေ့ချ်ကို ဖယ်ရှားရန်"},
+    {K::emoji_sticker_tab_emoji, "😀 အီမိုဂျီ"},
+    {K::emoji_sticker_tab_stickers, "🎨 စတစ်ကာများ"},
+    {K::emoji_sticker_search_emoji, "အီမိုဂျီ ရှာရန်…"},
+    {K::emoji_sticker_search_stickers, "စတစ်ကာ ရှာရန်…"},
+    {K::sticker_pack_thadingyut, "သီတင်းကျွတ်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -149,6 +149,7 @@ void DevChatWorld::seed() {
     seedGallery(now);
     seedRendering(now);
     seedChatLists(now);
+    seedMedia(now);
 
     for (const Conversation& c : conversations_) {
         lastStamp_ = std::max(lastStamp_, c.updatedAt);
@@ -751,9 +752,9 @@ QJsonObject DevChatWorld::messageJson(const Message& m, const QString& viewerId,
                                    {"file_url", url},
                                    {"file_name", a.fileName},
                                    {"size", double(a.size)},
-                                   {"is_purged", false},
+                                   {"is_purged", a.purged},
                                    {"is_spotlight", false}};
-            if (a.kind == QLatin1String("image")) {
+            if (a.kind == QLatin1String("image") && a.resized) {
                 attachment.insert("file_resize_url", url);
             }
             attachments.append(attachment);
@@ -877,7 +878,7 @@ DevChatWorld::fileBytes(const QString& attachmentId) {
     for (const Conversation& c : conversations_) {
         for (const Message& m : c.messages) {
             for (const Attachment& a : m.attachments) {
-                if (a.id != attachmentId || m.deleted) {
+                if (a.id != attachmentId || m.deleted || a.purged) {
                     continue;
                 }
                 if (a.kind == QLatin1String("image")) {

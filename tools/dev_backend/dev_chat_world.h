@@ -36,6 +36,10 @@ public:
         qint64 size = 0;
         // Where the upload server serves it; empty: the seeded stand-in address.
         QString url = {};
+        // Cleaned up by the server: listed, its file gone.
+        bool purged = false;
+        // An image listed with a resized copy (the same address here).
+        bool resized = true;
     };
 
     struct Reaction {
@@ -72,6 +76,8 @@ public:
         int commentCount = 0;
         bool deleted = false;
         bool forwarded = false;
+        // The server refuses to start this message's self-delete clock.
+        bool refusesSelfDeleteStart = false;
         bool pinned = false;
         bool pinHistory = false; // pinned at least once: part of the pinned list's sync
         QDateTime pinnedAt;
@@ -229,6 +235,11 @@ private:
     // Shwe Pyi's lists in full: unread counts up to 150, an invitation, a banned
     // conversation, a second client conversation and reports with and without a chat role.
     void seedChatLists(const QDateTime& now);
+    // "Media Desk": image, mosaic, audio, video, PDF, DOCX and ZIP messages, a purged file,
+    // image and file messages without attachments, another member's self-deleting pictures
+    // (one whose clock the server refuses) and pins of each kind; listed just above the
+    // rendering showcase so the lists keep their order.
+    void seedMedia(const QDateTime& now);
     // The rendering showcase's first day; the photo log ends before it.
     static QDateTime renderingFirstDay(const QDateTime& now);
     // A seeded message of `sender` at `at`, made by `fill`, seen by every other member

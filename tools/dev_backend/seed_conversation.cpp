@@ -1522,6 +1522,10 @@ void registerChatActionRoutes(FakeBackend& backend, DevAccounts& accounts, DevCh
             if (m->deleted) {
                 return DevAccounts::error(422, QStringLiteral("The message is deleted."));
             }
+            if (m->refusesSelfDeleteStart) {
+                return DevAccounts::error(
+                    422, QStringLiteral("The self-delete clock of this message cannot start."));
+            }
             printLine(QStringLiteral("CHAT   %1 started the self-delete clock of message %2")
                           .arg(user.name, m->id));
             return FakeHttpReply::json(

@@ -68,6 +68,22 @@ const QList<EmojiGroup>& EmojiCatalog::groups() {
     return loaded;
 }
 
+QList<EmojiEntry> EmojiCatalog::search(const QString& query) {
+    const QString needle = query.trimmed().toLower();
+    QList<EmojiEntry> found;
+    if (needle.isEmpty()) {
+        return found;
+    }
+    for (const EmojiGroup& group : groups()) {
+        for (const EmojiEntry& entry : group.emoji) {
+            if (entry.name.toLower().contains(needle)) {
+                found.append(entry);
+            }
+        }
+    }
+    return found;
+}
+
 const QList<EmojiCategory>& EmojiCatalog::categories() {
     static const QList<EmojiCategory> all = {
         EmojiCategory::smileys,    EmojiCategory::animals, EmojiCategory::food,

@@ -42,6 +42,10 @@ public:
     // width. Shaping costs about a third of a millisecond per emoji.
     static bool drawsAsOneGlyph(const QString& emoji);
 
+    // The emoji whose name contains `query` (trimmed, any case), in picker order; none
+    // for an empty query.
+    static QList<EmojiEntry> search(const QString& query);
+
     // Parses the table's text; lines that are not a known category with an
     // emoji are dropped. No font check.
     static QList<EmojiGroup> parseTable(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "common_widget/images/image_cache.h"
 #include "common_widget/images/image_cache_provider.h"
+#include "core/audio/audio_player_notifier.h"
 #include "core/secure_store/in_memory_secure_store.h"
 #include "features/attachment/presentation/providers/download_controls_providers.h"
 #include "features/auth/data/error_report_scope.h"
@@ -50,6 +51,10 @@ void BubbleContentTest::SetUp() {
             secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
             errorReportScopeProvider.overrideWithValue(std::make_shared<SilentReportScope>()),
             imageCacheProvider.overrideWithValue(std::make_shared<PendingImageCache>()),
+            documentViewerLauncherProvider.overrideWithValue(
+                std::shared_ptr<DocumentViewerLauncher>(documents)),
+            audioPlayerProvider.overrideWith(
+                [this] { return std::make_unique<AudioPlayerNotifier>(audio); }),
             fileDownloadProvider.overrideWith([](Ref& ref, const QString& id) {
                 FileDownloadState state;
                 if (ref.watch(savedCopyIdsForTest).state().contains(id)) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "dev_log_capture.h"
+#include "fake_audio_gateway.h"
 #include "fake_backend.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/document/presentation/document_viewer.h"
 #include "recording_toasts.h"
 #include "utils/common/external_link_util.h"
 
@@ -30,6 +32,20 @@ public:
     }
     QStringList launched;
     bool answer = true;
+};
+
+// Records what the document viewer was asked to open.
+class RecordingDocumentViewer final : public DocumentViewerLauncher {
+public:
+    struct Opened {
+        QString attachmentId;
+        DocumentViewerOptions options;
+    };
+    void show(QWidget*, ProviderContainer&, const Attachment& attachment,
+              const DocumentViewerOptions& options) override {
+        opened.append({attachment.id, options});
+    }
+    QList<Opened> opened;
 };
 
 // Attachment ids with a saved copy, as the download records would say.
@@ -67,6 +83,9 @@ protected:
     DevLogCapture log;
     RecordingToasts toasts;
     std::shared_ptr<RecordingLinkLauncher> launcher = std::make_shared<RecordingLinkLauncher>();
+    std::shared_ptr<RecordingDocumentViewer> documents =
+        std::make_shared<RecordingDocumentViewer>();
+    std::shared_ptr<FakeAudioGateway> audio = std::make_shared<FakeAudioGateway>(time);
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<QWidget> window;
 };

@@ -95,9 +95,14 @@ TEST(DocumentKindTest, NameDecidesElseTheAddressPath) {
         {QString(), QStringLiteral("https://cdn.example.com/v/movie.mov?sig=a.pdf#t=1"),
          DocumentKind::video},
         {QStringLiteral("report.pdf"), QStringLiteral("https://x/clip.mp4"), DocumentKind::pdf},
-        {QStringLiteral("noext"), QStringLiteral("uploads/track.m4a"), DocumentKind::audio},
-        {QStringLiteral("archive.tar.gz"), QString(), DocumentKind::archive},
-        {QStringLiteral("dot."), QStringLiteral("https://x/file"), DocumentKind::other},
+        {QStringLiteral("report.final.PDF"), QString(), DocumentKind::pdf},
+        {QStringLiteral("noext"), QStringLiteral("uploads/notes.docx"), DocumentKind::word},
+        {QStringLiteral("Budget.xlsx"), QString(), DocumentKind::spreadsheet},
+        {QStringLiteral("old.doc"), QString(), DocumentKind::unsupported},
+        {QStringLiteral("track.m4a"), QString(), DocumentKind::unsupported},
+        {QStringLiteral("archive.zip"), QString(), DocumentKind::unsupported},
+        {QStringLiteral("README"), QString(), DocumentKind::unsupported},
+        {QStringLiteral("dot."), QStringLiteral("https://x/file"), DocumentKind::unsupported},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString() + " " + c.url.toStdString());
@@ -105,24 +110,30 @@ TEST(DocumentKindTest, NameDecidesElseTheAddressPath) {
     }
 }
 
-TEST(MosaicLayoutTest, TilesFillTheWidthWithoutOverlapByCount) {
+TEST(MosaicLayoutTest, RowsByCountFillTheWidthWithoutOverlap) {
+    // At width 280: the hero is 210 high (4 : 3), a row of 2 is 112 (ratio 2.5), a row of
+    // k below the hero is 280 / (k × 1.25) high.
     struct Case {
         int count;
-        int height; // of the whole mosaic at width 280
-        QList<int> perRowBelowGroup;
+        QList<int> rows; // tiles per row, top to bottom, the hero counted as one row of 3
+        int height;
     };
     const Case cases[] = {
-        {2, 112, {}},            // a row of aspect 2.5
-        {3, 210, {}},            // the group of 3 at 4:3
-        {4, 280, {}},            // a 2 × 2 grid
-        {5, 210 + 4 + 138, {2}}, // group, then a row of 2 squares
-        {7, 210 + 4 + 138 + 4 + 138, {2, 2}},
-        {9, 210 + 4 + 90 + 4 + 90, {3, 3}},
+        {0, {}, 0},
+        {1, {}, 0}, // the plain preview, not a tile
+        {2, {2}, 112},
+        {3, {3}, 210},
+        {4, {2, 2}, 280},
+        {5, {3, 2}, 210 + 4 + 112},
+        {7, {3, 2, 2}, 210 + 4 + 112 + 4 + 112},
+        {13, {3, 3, 3, 2, 2}, 210 + 4 + 75 + 4 + 75 + 4 + 112 + 4 + 112},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         const QList<QRect> rects = ImageAttachmentMosaic::tileRects(c.count, 280);
-        ASSERT_EQ(rects.size(), c.count);
+        ASSERT_EQ(rects.size(), c.count < 2 ? 0 : c.count);
+        QList<int> rows;
+        QList<int> rowTops;
         int bottom = 0;
         for (int i = 0; i < rects.size(); ++i) {
             EXPECT_GE(rects[i].left(), 0);
@@ -131,20 +142,26 @@ TEST(MosaicLayoutTest, TilesFillTheWidthWithoutOverlapByCount) {
             for (int j = i + 1; j < rects.size(); ++j) {
                 EXPECT_FALSE(rects[i].intersects(rects[j])) << i << " and " << j;
             }
+            // The hero's two stacked pictures belong to its row.
+            const bool inHero = c.count == 3 || (c.count >= 5 && i < 3);
+            if (inHero ? i == 0 : (rowTops.isEmpty() || rects[i].top() != rowTops.last())) {
+                rows << 1;
+                rowTops << rects[i].top();
+            } else {
+                ++rows.last();
+            }
         }
+        EXPECT_EQ(rows, c.rows);
         EXPECT_EQ(bottom, c.height);
-        if (c.count > 4) {
-            EXPECT_EQ(ImageAttachmentMosaic::balancedRows(c.count - 3), c.perRowBelowGroup);
-        }
         if (c.count == 3 || c.count >= 5) {
-            // The first picture of the group is the large one.
-            EXPECT_GT(rects[0].width(), rects[1].width());
+            // The hero's first picture takes 55 % of the width and its full height.
+            EXPECT_EQ(rects[0].width(), 152);
             EXPECT_EQ(rects[0].height(), 210);
+            EXPECT_EQ(rects[1].left(), 156);
         }
     }
-    EXPECT_EQ(ImageAttachmentMosaic::balancedRows(4), (QList<int>{2, 2}));
-    EXPECT_EQ(ImageAttachmentMosaic::balancedRows(5), (QList<int>{3, 2}));
-    EXPECT_EQ(ImageAttachmentMosaic::balancedRows(7), (QList<int>{3, 2, 2}));
+    EXPECT_EQ(ImageAttachmentMosaic::balancedRows(10), (QList<int>{3, 3, 2, 2}));
+    EXPECT_EQ(ImageAttachmentMosaic::balancedRows(0), QList<int>{});
 }
 
 } // namespace

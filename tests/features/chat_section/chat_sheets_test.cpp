@@ -6,6 +6,7 @@
 #include "features/conversation/presentation/chat/sheets/chat_sync_indicator.h"
 #include "features/conversation/presentation/chat/sheets/confirm_unpin_message.h"
 #include "features/conversation/presentation/chat/sheets/pinned_message_banner.h"
+#include "features/conversation/presentation/chat/sheets/pinned_message_item.h"
 #include "features/conversation/presentation/chat/sheets/pinned_messages_side_sheet.h"
 #include "features/conversation/presentation/providers/pinned_messages_notifier.h"
 
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -155,9 +157,9 @@ TEST_F(ChatSectionTest, ThePinnedBannerAndSheetListThePinsAndTheSheetClosesWithT
         *container, kSheetSlug, [&] { ++taps; }, host());
     EXPECT_FALSE(banner->isVisible()) << "nothing pinned yet";
     ASSERT_TRUE(until([&] { return banner->isVisible(); }));
-    EXPECT_EQ(banner->titleText(), QStringLiteral("Pinned Messages (2)"));
-    EXPECT_TRUE(banner->previewText().endsWith(QStringLiteral("Text p2")))
-        << banner->previewText().toStdString();
+    EXPECT_EQ(banner->titleText(), QStringLiteral("Pinned Message"));
+    EXPECT_EQ(banner->previewText(), QStringLiteral("Text p2"));
+    EXPECT_EQ(banner->countText(), QStringLiteral("2 pinned"));
     click(banner);
     EXPECT_EQ(taps, 1);
 
@@ -173,10 +175,10 @@ TEST_F(ChatSectionTest, ThePinnedBannerAndSheetListThePinsAndTheSheetClosesWithT
     PinnedMessagesSideSheet* sheet = nullptr;
     ASSERT_TRUE(until([&] {
         sheet = navigator->findChild<PinnedMessagesSideSheet*>();
-        return sheet && sheet->list()->model()->rowCount() == 2;
+        return sheet && sheet->items().size() == 2;
     }));
-    EXPECT_EQ(sheet->list()->model()->index(1, 0).data().toString().contains("Text p1"), true);
-    sheet->jumpTo(1);
+    EXPECT_EQ(sheet->items()[1]->message().id, QStringLiteral("p1"));
+    click(sheet->items()[1]->jumpButton());
     ASSERT_TRUE(until([&] { return chosen->has_value(); }));
     EXPECT_EQ(**chosen, QStringLiteral("p1"));
 }

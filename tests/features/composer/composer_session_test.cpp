@@ -1,6 +1,8 @@
 // The composer over time: typing signals on the socket, drafts, edit mode, layout and
 // spelling.
 #include "composer_fixture.h"
+
+#include "features/conversation/presentation/widgets/composer/mention_text_field.h"
 // The actions header (for the send record) includes the bubble's, whose inline accessors
 // need these full types.
 #include "common_widget/buttons/copy_action_button.h"

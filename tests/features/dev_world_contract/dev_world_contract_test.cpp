@@ -438,6 +438,63 @@ TEST(DevWorldContract, TheRenderingShowcaseCarriesEveryRowKindAndKeepsTheListOrd
     EXPECT_EQ(chats.last()->name, QStringLiteral("Photo Log"));
 }
 
+TEST(DevWorldContract, TheMediaDeskCarriesEveryAttachmentKindAndPinsOfEach) {
+    DevWorld world;
+    const LoginResponse response =
+        world.signIn({QStringLiteral("email"), QStringLiteral("aungminthu@shwepyitrading.com.mm")});
+    ASSERT_TRUE(response.token.has_value());
+    world.h.tokens->setToken(*response.token);
+    MessageRemoteDataSourceImpl remote(*world.h.service, world.h.time);
+    const QString slug = QStringLiteral("shwe-pyi-media-desk");
+
+    MessageListQuery query;
+    query.slug = slug;
+    query.perPage = 100;
+    auto listed = runTask(remote.getMessageList(query));
+    ASSERT_TRUE(listed && listed->isSuccess());
+    QSet<AttachmentType> kinds;
+    QStringList names;
+    bool purged = false;
+    int withoutAttachments = 0;
+    QStringList selfDeleting;
+    for (const ChatMessageModel& m : listed->data()->messages) {
+        if (m.messageType != MessageType::text && m.attachments.isEmpty()) {
+            ++withoutAttachments;
+        }
+        if (m.autoDeleteSeconds && m.senderId != QStringLiteral("1")) {
+            selfDeleting << m.id;
+        }
+        for (const Attachment& a : m.attachments) {
+            kinds << a.type;
+            names << a.fileName.value_or(QString());
+            purged = purged || a.isPurged;
+        }
+    }
+    EXPECT_EQ(kinds, (QSet<AttachmentType>{AttachmentType::image, AttachmentType::audio,
+                                           AttachmentType::file}));
+    for (const char* name : {"site-walk.mp4", "delivery-contract.pdf", "stock-notes.docx",
+                             "photos.zip", "voice-note.wav"}) {
+        EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
+    }
+    EXPECT_TRUE(purged);
+    EXPECT_EQ(withoutAttachments, 2);
+
+    // One self-deleting message starts its clock, the other is refused.
+    ASSERT_EQ(selfDeleting.size(), 2);
+    QList<bool> started;
+    for (const QString& id : selfDeleting) {
+        auto start = runTask(remote.startAutoDelete(id));
+        ASSERT_TRUE(start.has_value());
+        started << start->isSuccess();
+    }
+    EXPECT_EQ(started.count(true), 1);
+    EXPECT_EQ(started.count(false), 1);
+
+    auto pinned = runTask(remote.getPinnedMessages(slug, 1));
+    ASSERT_TRUE(pinned && pinned->isSuccess());
+    EXPECT_EQ(pinned->data()->messages.size(), 4);
+}
+
 TEST(DevWorldContract, RolesAgreeWithTheSessionAndWritesKeepNamesUnique) {
     DevWorld world;
     const LoginResponse response =

@@ -4,10 +4,20 @@
 #include "features/conversation/presentation/widgets/image_viewer/gallery_pager.h"
 #include "features/conversation/presentation/widgets/image_viewer/single_image_view.h"
 
+#include "features/attachment/presentation/providers/download_controls_providers.h"
+#include "features/conversation/presentation/providers/chat_state_providers.h"
+#include "features/conversation/presentation/providers/image_preview_size_memo.h"
+#include "features/conversation/presentation/widgets/attachments/attachment_image_view.h"
+#include "features/conversation/presentation/widgets/attachments/image_attachment_mosaic.h"
+#include "utils/files/command_runner.h"
+
 #include "framework/navigation/modal_route.h"
 #include "framework/navigation/navigator.h"
 
+#include <QFile>
+#include <QPointer>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -17,7 +27,150 @@ protected:
         auto* route = qobject_cast<ModalRoute*>(navigator->currentRoute());
         return route ? qobject_cast<FullScreenImageView*>(route->content()) : nullptr;
     }
+
+    ImageMessageWidget* preview(const Attachment& attachment, bool tile = false) {
+        ImageMessageWidget::Inputs inputs;
+        inputs.attachment = attachment;
+        inputs.isTile = tile;
+        if (!home) {
+            home = new QWidget;
+            navigator->setHome(home);
+        }
+        auto* widget = new ImageMessageWidget(*container, inputs, home);
+        widget->resize(tile ? QSize(100, 100) : widget->sizeHint());
+        widget->show();
+        return widget;
+    }
+
+    bool loaded(ImageMessageWidget* widget) {
+        return settleUntil(
+            [&] { return widget->imageView()->phase() == AttachmentImageView::Phase::loaded; });
+    }
+
+    QPointer<QWidget> home;
+
+    std::optional<QSizeF> remembered(const Attachment& attachment) const {
+        return container->read(imagePreviewSizeMemoProvider)->sizeFor(attachment.fileUrl);
+    }
 };
+
+// Stands in for the file manager: records what would have been opened.
+class RevealRecordingRunner : public CommandRunner {
+public:
+    QCoro::Task<CommandOutcome> run(QString program, QStringList arguments) override {
+        commands << (QStringList{program} + arguments);
+        co_return CommandOutcome{.started = true, .exitCode = 0};
+    }
+    QList<QStringList> commands;
+};
+
+TEST_F(ImageMessageWidgetTest, APreviewReservesTheSizeItWasLastLaidOutAt) {
+    const Attachment wide = image(QStringLiteral("memo"), QSize(400, 200));
+    ImageMessageWidget* first = preview(wide);
+    EXPECT_EQ(first->sizeHint(), QSize(250, 200));
+    ASSERT_TRUE(loaded(first));
+    settle();
+    first->resize(first->sizeHint());
+    EXPECT_EQ(remembered(wide), QSizeF(260, 130));
+    delete first;
+
+    // Rebuilt (a scrolled list, a reopened chat): the loading box already has that size.
+    ImageMessageWidget* again = preview(wide);
+    EXPECT_EQ(again->sizeHint(), QSize(260, 130));
+
+    // A mosaic tile neither looks up nor keeps a size.
+    const Attachment tiled = image(QStringLiteral("tiled"), QSize(300, 300));
+    ImageMessageWidget* tile = preview(tiled, true);
+    ASSERT_TRUE(loaded(tile));
+    settle();
+    EXPECT_EQ(remembered(tiled), std::nullopt);
+    EXPECT_EQ(tile->sizeChipText(), std::nullopt);
+    EXPECT_FALSE(tile->showsExpandChip());
+}
+
+TEST_F(ImageMessageWidgetTest, ChipsFollowSizePurgeAndSavedCopy) {
+    auto runner = std::make_shared<RevealRecordingRunner>();
+    CommandRunner::install(runner);
+    struct Case {
+        const char* name;
+        std::optional<qint64> size;
+        bool purged;
+        bool saved;
+        std::optional<QString> sizeChip;
+        bool expand;
+    };
+    const Case cases[] = {
+        {"known size", 2048, false, false, QStringLiteral("2.0 KB"), true},
+        {"unknown size", std::nullopt, false, false, std::nullopt, true},
+        {"purged", 2048, true, false, QStringLiteral("2.0 KB"), false},
+        {"saved copy", 2048, false, true, QStringLiteral("2.0 KB"), true},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Attachment attachment = image(QStringLiteral("chip%1").arg(++round));
+        attachment.size = c.size;
+        attachment.isPurged = c.purged;
+        ImageMessageWidget* widget = preview(attachment);
+        if (c.saved) {
+            const QString path = dirs.filePath(attachment.id + QStringLiteral(".png"));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("png");
+            file.close();
+            container->read(savedAttachmentPathProvider(attachment.id)).recordSaved(path);
+            ASSERT_TRUE(settleUntil([&] { return widget->downloadFolderChip() != nullptr; }));
+        }
+        EXPECT_EQ(widget->sizeChipText(), c.sizeChip);
+        EXPECT_EQ(widget->showsExpandChip(), c.expand);
+        EXPECT_EQ(widget->downloadFolderChip() != nullptr, c.saved);
+
+        if (c.saved) {
+            // The folder chip shows the file and opens no viewer.
+            QTest::mouseClick(widget->downloadFolderChip(), Qt::LeftButton);
+            ASSERT_TRUE(settleUntil([&] { return !runner->commands.isEmpty(); }));
+            settle();
+            EXPECT_EQ(routes(), 1);
+        }
+        // A purged picture ignores taps; the others open the viewer.
+        QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+        if (c.purged) {
+            settle();
+            EXPECT_EQ(routes(), 1);
+        } else {
+            ASSERT_TRUE(settleUntil([&] { return routes() == 2; }));
+            closeViewer();
+        }
+        delete widget;
+    }
+    CommandRunner::install(nullptr);
+}
+
+TEST_F(ImageMessageWidgetTest, OneImageOfAMosaicIsAPlainPreviewAndMoreAreTiles) {
+    for (int count : {1, 3}) {
+        SCOPED_TRACE(count);
+        ImageAttachmentMosaic::Inputs inputs;
+        for (int i = 0; i < count; ++i) {
+            inputs.images << image(QStringLiteral("mosaic%1_%2").arg(count).arg(i));
+        }
+        inputs.slug = kSlug;
+        inputs.messageId = QStringLiteral("m9");
+        inputs.autoDeleteSeconds = 60;
+        ImageAttachmentMosaic mosaic(*container, inputs);
+        if (count == 1) {
+            ASSERT_NE(mosaic.plainImage(), nullptr);
+            EXPECT_FALSE(mosaic.plainImage()->inputs().isTile);
+            EXPECT_TRUE(mosaic.tiles().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(mosaic.tiles().size(), count);
+        for (ImageMessageWidget* tile : mosaic.tiles()) {
+            EXPECT_TRUE(tile->inputs().isTile);
+            EXPECT_EQ(tile->inputs().gallery, inputs.images);
+            EXPECT_TRUE(tile->isVeiled());
+        }
+    }
+}
 
 TEST_F(ImageMessageWidgetTest,
        AClickOpensTheViewerAndStartsTheClockOfAnotherMembersSelfDeletingImage) {
@@ -70,7 +223,8 @@ TEST_F(ImageMessageWidgetTest,
             ASSERT_NE(viewer->pager(), nullptr);
             EXPECT_EQ(viewer->pager()->pageCount(), 3);
             EXPECT_EQ(viewer->pager()->displayPage(), 1);
-            EXPECT_FALSE(widget->isVeiled());
+            // The viewer opened at once; the veil lifts when the server has started the clock.
+            EXPECT_TRUE(settleUntil([&] { return !widget->isVeiled(); }));
         } else if (!c.slug) {
             EXPECT_NE(viewer->singleView(), nullptr);
         }

@@ -16,16 +16,9 @@ const QHash<QString, DocumentKind>& documentKindByExtension() {
             }
         };
         add(DocumentKind::pdf, {"pdf"});
-        add(DocumentKind::image,
-            {"jpg", "jpeg", "png", "gif", "webp", "bmp", "heic", "heif", "svg", "tif", "tiff"});
-        add(DocumentKind::video,
-            {"mp4", "mov", "m4v", "avi", "mkv", "webm", "wmv", "flv", "3gp", "mpeg", "mpg"});
-        add(DocumentKind::audio, {"mp3", "m4a", "aac", "wav", "ogg", "oga", "opus", "flac", "amr"});
-        add(DocumentKind::word, {"doc", "docx", "odt", "rtf"});
-        add(DocumentKind::spreadsheet, {"xls", "xlsx", "ods", "csv"});
-        add(DocumentKind::presentation, {"ppt", "pptx", "odp", "key"});
-        add(DocumentKind::text, {"txt", "md", "log", "json", "xml"});
-        add(DocumentKind::archive, {"zip", "rar", "7z", "tar", "gz", "tgz"});
+        add(DocumentKind::word, {"docx"});
+        add(DocumentKind::spreadsheet, {"xlsx"});
+        add(DocumentKind::video, {"mp4", "mov", "m4v", "webm", "mkv", "avi", "wmv", "3gp"});
         return table;
     }();
     return kinds;
@@ -51,5 +44,5 @@ DocumentKind resolveDocumentKind(const QString& fileName, const QString& fileUrl
     }
     const QString path = QUrl(fileUrl.trimmed()).path();
     const QString last = path.section(QLatin1Char('/'), -1);
-    return kindOfName(last).value_or(DocumentKind::other);
+    return kindOfName(last).value_or(DocumentKind::unsupported);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -7,24 +8,38 @@
 
 #include <optional>
 
+class PinnedMessageItem;
 class ProviderContainer;
 class QLabel;
-class QListView;
 class QPushButton;
-class QStandardItemModel;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
 
-// The conversation's pinned messages, newest pin first, paged as the list reaches its end;
-// each row jumps to its message or unpins it. Pops the route with the id to jump to.
+// The conversation's pinned messages, newest pin first: a loader, the empty state, the
+// error (or the disconnected view with retry) or the list, paged when the scroll comes
+// within 200 px of its end, with a loader or "Retry" at the end. Each item jumps to its
+// message (the sheet closes with its id) or unpins it after a confirmation.
 class PinnedMessagesSideSheet : public QWidget {
     Q_OBJECT
 public:
+    enum class Body { loading, empty, error, disconnected, list };
+
+    static constexpr int loadMoreDistancePx = 200;
+
     PinnedMessagesSideSheet(ProviderContainer& container, QString slug, QWidget* parent = nullptr);
 
-    QListView* list() const { return list_; }
-    QLabel* statusLabel() const { return status_; }
-    // Jumps to the row's message: pops the sheet with its id.
-    void jumpTo(int row);
-    void unpin(int row);
+    Body body() const { return body_; }
+    QList<PinnedMessageItem*> items() const;
+    QLabel* errorLabel() const { return errorText_; }
+    QPushButton* retryMoreButton() const { return retryMore_; }
+    bool showsMoreLoader() const;
+    QToolButton* closeButton() const { return close_; }
+    QScrollArea* scrollArea() const { return scroll_; }
+    // Closes the sheet with the message's id.
+    void jumpTo(const QString& messageId);
+    void unpin(const QString& messageId);
     void reload();
 
 protected:
@@ -32,15 +47,28 @@ protected:
 
 private:
     void refresh();
-    void loadMoreWhenAtEnd();
+    void rebuildItems();
+    void loadMoreWhenNearTheEnd();
+    void retranslate();
 
     ProviderContainer& container_;
     QString slug_;
+    Body body_ = Body::loading;
     QLabel* title_ = nullptr;
-    QLabel* status_ = nullptr;
-    QPushButton* reload_ = nullptr;
-    QListView* list_ = nullptr;
-    QStandardItemModel* model_ = nullptr;
+    QToolButton* close_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
+    QWidget* loadingPage_ = nullptr;
+    QWidget* emptyPage_ = nullptr;
+    QLabel* emptyText_ = nullptr;
+    QWidget* errorPage_ = nullptr;
+    QLabel* errorText_ = nullptr;
+    QWidget* disconnectedPage_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QVBoxLayout* itemsColumn_ = nullptr;
+    QWidget* moreLoader_ = nullptr;
+    QPushButton* retryMore_ = nullptr;
+    QStringList shownIds_;
+    bool shownAllowCopy_ = false;
 };
 
 // Opens the sheet at the right (35 % of the width on desktop sizes, else from the bottom);

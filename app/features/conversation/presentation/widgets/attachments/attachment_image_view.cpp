@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 
 namespace {
 
@@ -27,6 +29,18 @@ QCache<QString, QPixmap>& scaledPictureCache() {
 QHash<QString, QSize>& naturalPictureSizes() {
     static QHash<QString, QSize> sizes;
     return sizes;
+}
+
+// Picture work runs on a pool of its own: Qt's painter hands parts of its drawing to the
+// global pool and waits for them on the UI thread, so a global pool full of decodes
+// would stall every frame.
+QThreadPool* pictureDecodePool() {
+    static QThreadPool* pool = [] {
+        auto* created = new QThreadPool;
+        created->setMaxThreadCount(std::max(1, QThread::idealThreadCount() / 2));
+        return created;
+    }();
+    return pool;
 }
 
 struct DecodedPicture {
@@ -61,7 +75,7 @@ QCoro::Task<void> decodeInto(QPointer<AttachmentImageView> view, QByteArray byte
     };
     DecodedPicture picture;
     try {
-        auto decoding = runInBackground(std::move(work));
+        auto decoding = runInBackground(std::move(work), pictureDecodePool());
         picture = co_await decoding;
     } catch (...) {
     }
@@ -78,13 +92,26 @@ QCoro::Task<void> readLocalInto(QPointer<AttachmentImageView> view, QString path
     };
     QByteArray bytes;
     try {
-        auto reading = runInBackground(std::move(work));
+        auto reading = runInBackground(std::move(work), pictureDecodePool());
         bytes = co_await reading;
     } catch (...) {
     }
     if (view) {
         done(view, std::move(bytes));
     }
+}
+
+// A strong blur (about a Gaussian of sigma 12): the picture shrunk twelvefold and drawn
+// back smoothly, so that nothing of it can be read.
+QPixmap blurredPicture(const QPixmap& picture) {
+    constexpr int kVeilBlurSigma = 12;
+    const QSize small = (picture.size() / kVeilBlurSigma).expandedTo(QSize(1, 1));
+    QPixmap blurred = QPixmap::fromImage(
+        picture.toImage()
+            .scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    blurred.setDevicePixelRatio(picture.devicePixelRatio());
+    return blurred;
 }
 
 } // namespace
@@ -165,6 +192,7 @@ void AttachmentImageView::request() {
     }
     if (const QPixmap* cached = scaledPictureCache().object(cacheKey(target))) {
         pixmap_ = *cached;
+        blurred_ = QPixmap();
         pixmapTarget_ = target;
         setPhase(Phase::loaded);
         return;
@@ -221,6 +249,7 @@ void AttachmentImageView::startDecode(QByteArray bytes) {
                    scaledPictureCache().insert(view->cacheKey(target), new QPixmap(pixmap),
                                                std::max(1, target.width() * target.height()));
                    view->pixmap_ = std::move(pixmap);
+                   view->blurred_ = QPixmap();
                    view->pixmapTarget_ = target;
                    view->setPhase(Phase::loaded);
                    if (view->targetPixels() != target) {
@@ -242,7 +271,13 @@ void AttachmentImageView::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), colors.placeholderBg);
     }
     if (veil_) {
-        painter.fillRect(rect(), QColor(0, 0, 0, 200));
+        if (phase_ == Phase::loaded && !pixmap_.isNull()) {
+            if (blurred_.isNull()) {
+                blurred_ = blurredPicture(pixmap_);
+            }
+            painter.drawPixmap(rect(), blurred_);
+        }
+        painter.fillRect(rect(), QColor(0, 0, 0, 90));
         painter.setPen(QPen(Qt::white, 1.8));
         const QPointF centre(width() / 2.0, height() / 2.0 - 10);
         // A closed eye: a lid arc with lashes.

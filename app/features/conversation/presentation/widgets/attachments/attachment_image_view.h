@@ -29,7 +29,7 @@ public:
     ~AttachmentImageView() override;
 
     void setCornerRadius(qreal radius);
-    // A dark veil with a closed-eye glyph and this text over the picture; none hides it.
+    // The picture blurred, with a closed-eye glyph and this text over it; none hides it.
     void setVeil(std::optional<QString> text);
     bool isVeiled() const { return veil_.has_value(); }
     Phase phase() const { return phase_; }
@@ -64,6 +64,7 @@ private:
     std::optional<QString> veil_;
     Phase phase_ = Phase::loading;
     QPixmap pixmap_;
+    QPixmap blurred_;
     QSize pixmapTarget_;
     QSize decodingTarget_;
     std::shared_ptr<ImageCacheEntry> entry_;

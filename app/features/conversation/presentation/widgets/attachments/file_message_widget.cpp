@@ -3,10 +3,17 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/watermark/tiled_watermark.h"
 #include "features/attachment/presentation/widgets/attachment_download_indicator.h"
+#include "features/attachment/presentation/widgets/download_actions.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
+#include "features/conversation/presentation/providers/replace_message_attachment.h"
+#include "features/conversation/presentation/providers/send_signed_attachment_copy.h"
+#include "features/conversation/presentation/providers/signed_copy_providers.h"
 #include "features/conversation/presentation/widgets/attachments/attachment_download_policy.h"
-#include "features/conversation/presentation/widgets/attachments/attachment_open.h"
+#include "features/conversation/presentation/widgets/attachments/cleaned_up_attachment_chip.h"
+#include "features/conversation/presentation/widgets/confidential_badge.h"
 #include "features/conversation/presentation/widgets/rendering_helpers.h"
+#include "features/document/presentation/document_viewer.h"
+#include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "utils/common/file_extension_icon_util.h"
@@ -17,50 +24,64 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
 
-// A padlock: a shackle over a body.
-class SpotlightLockGlyph : public QWidget {
-public:
-    explicit SpotlightLockGlyph(QWidget* parent) : QWidget(parent) { setFixedSize(28, 28); }
+QString fileCardName(const Attachment& attachment, const QWidget* context) {
+    const QString name = attachment.fileName.value_or(QString()).trimmed();
+    return name.isEmpty() ? AppLocalizations::orEnglish(context).message_search_file_fallback()
+                          : name;
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QColor color = appColors(this).mutedText;
-        painter.setPen(QPen(color, 2));
-        painter.drawArc(QRectF(8, 4, 12, 12), 0, 180 * 16);
-        painter.drawLine(QPointF(8, 10), QPointF(8, 13));
-        painter.drawLine(QPointF(20, 10), QPointF(20, 13));
-        painter.setBrush(color);
-        painter.drawRoundedRect(QRectF(6, 13, 16, 11), 2, 2);
-    }
-};
+// Signing results are written back in the background; the operations log their own
+// failures.
+QCoro::Task<void> replaceWithSignedCopy(std::shared_ptr<ReplaceMessageAttachment> replace,
+                                        Attachment attachment, QString conversationId, QString slug,
+                                        std::shared_ptr<const ChatMessage> message,
+                                        QByteArray signedPdf) {
+    QCoro::Task<Result<>> replacing =
+        replace->call(std::move(attachment), std::move(conversationId), std::move(slug),
+                      std::move(message), std::move(signedPdf));
+    const Result<> outcome = co_await replacing;
+    Q_UNUSED(outcome);
+}
 
-QString fileNameOf(const Attachment& attachment) {
-    if (attachment.fileName && !attachment.fileName->trimmed().isEmpty()) {
-        return attachment.fileName->trimmed();
-    }
-    return attachment.fileUrl.section(u'/', -1).section(u'?', 0, 0);
+QCoro::Task<void> sendSignedCopy(std::shared_ptr<SendSignedAttachmentCopy> send,
+                                 Attachment attachment, QString conversationId, QString slug,
+                                 std::shared_ptr<const ChatMessage> message, QByteArray signedPdf) {
+    QCoro::Task<Result<>> sending =
+        send->call(std::move(attachment), std::move(conversationId), std::move(slug),
+                   std::move(message), std::move(signedPdf));
+    const Result<> outcome = co_await sending;
+    Q_UNUSED(outcome);
 }
 
 } // namespace
 
 FileMessageWidget::FileMessageWidget(ProviderContainer& container, Inputs inputs, QWidget* parent)
     : QWidget(parent), container_(container), inputs_(std::move(inputs)) {
+    if (inputs_.attachment.isPurged) {
+        cleanedUp_ = true;
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(
+            new CleanedUpAttachmentChip(fileCardName(inputs_.attachment, this), false, this));
+        return;
+    }
     setCursor(Qt::PointingHandCursor);
     setMinimumWidth(220);
     setMaximumWidth(320);
+    setObjectName(QStringLiteral("fileMessageCard"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#fileMessageCard { border: 1px solid #979DD6; "
+                                 "border-radius: 10px; }"));
     const AppSemanticColors& colors = appColors(this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 8, 8, 8);
     row->setSpacing(10);
-    auto* icon = new CommonSvg(FileExtensionIconUtil::iconFor(fileNameOf(inputs_.attachment)), 32,
-                               36, QColor(), this);
+    const QString name = fileCardName(inputs_.attachment, this);
+    auto* icon = new CommonSvg(FileExtensionIconUtil::iconFor(name), 32, 36, QColor(), this);
     row->addWidget(icon, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
@@ -69,9 +90,8 @@ FileMessageWidget::FileMessageWidget(ProviderContainer& container, Inputs inputs
     nameFont.setPixelSize(14);
     nameFont.setWeight(QFont::Medium);
     name_->setFont(nameFont);
-    name_->setText(
-        name_->fontMetrics().elidedText(fileNameOf(inputs_.attachment), Qt::ElideMiddle, 200));
-    name_->setToolTip(fileNameOf(inputs_.attachment));
+    name_->setText(name_->fontMetrics().elidedText(name, Qt::ElideRight, 200));
+    name_->setToolTip(name);
     size_ = new QLabel(this);
     QFont sizeFont = size_->font();
     sizeFont.setPixelSize(12);
@@ -79,9 +99,8 @@ FileMessageWidget::FileMessageWidget(ProviderContainer& container, Inputs inputs
     QPalette muted = size_->palette();
     muted.setColor(QPalette::WindowText, colors.mutedText);
     size_->setPalette(muted);
-    if (inputs_.attachment.size && *inputs_.attachment.size > 0) {
-        size_->setText(UtilFileSizeFormatter::format(*inputs_.attachment.size));
-    }
+    size_->setText(
+        UtilFileSizeFormatter::formatOrNull(inputs_.attachment.size).value_or(QString()));
     size_->setVisible(!size_->text().isEmpty());
     texts->addWidget(name_);
     texts->addWidget(size_);
@@ -89,6 +108,7 @@ FileMessageWidget::FileMessageWidget(ProviderContainer& container, Inputs inputs
     trailing_ = new QWidget(this);
     auto* trailingLayout = new QHBoxLayout(trailing_);
     trailingLayout->setContentsMargins(0, 0, 0, 0);
+    trailingLayout->setSpacing(6);
     row->addWidget(trailing_, 0, Qt::AlignVCenter);
 
     container_.listen(hasSavedCopyProvider(inputs_.attachment.id), this,
@@ -104,25 +124,41 @@ FileMessageWidget::FileMessageWidget(ProviderContainer& container, Inputs inputs
 }
 
 QString FileMessageWidget::nameText() const {
-    return name_->toolTip();
+    return name_ ? name_->toolTip() : QString();
 }
 
 QString FileMessageWidget::sizeText() const {
-    return size_->text();
+    return size_ ? size_->text() : QString();
+}
+
+DocumentKind FileMessageWidget::kind() const {
+    return resolveDocumentKind(inputs_.attachment.fileName.value_or(QString()),
+                               inputs_.attachment.fileUrl);
+}
+
+bool FileMessageWidget::isPreviewable() const {
+    return kind() != DocumentKind::unsupported;
+}
+
+bool FileMessageWidget::canWriteBack() const {
+    return inputs_.message.has_value() && inputs_.conversationId &&
+           !inputs_.conversationId->isEmpty() && inputs_.slug && !inputs_.slug->isEmpty();
 }
 
 void FileMessageWidget::refreshControl() {
     locked_ = confidentialDocumentSpotlight(container_, inputs_.slug, inputs_.attachment);
-    const bool showDownload = !locked_ && shouldShowAttachmentDownloadControl(
-                                              container_, inputs_.attachment, inputs_.slug);
+    const bool showDownload =
+        shouldShowAttachmentDownloadControl(container_, inputs_.attachment, inputs_.slug);
     QLayout* layout = trailing_->layout();
     while (QLayoutItem* item = layout->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     if (locked_) {
-        layout->addWidget(new SpotlightLockGlyph(trailing_));
-    } else if (showDownload) {
+        badge_ = new ConfidentialBadge(20, trailing_);
+        layout->addWidget(badge_);
+    }
+    if (showDownload) {
         download_ = new AttachmentDownloadIndicator(container_, inputs_.attachment,
                                                     appColors(this).accent, trailing_);
         layout->addWidget(download_);
@@ -156,10 +192,46 @@ void FileMessageWidget::resizeEvent(QResizeEvent*) {
 }
 
 void FileMessageWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()) ||
-        locked_) {
+    if (cleanedUp_ || event->button() != Qt::LeftButton ||
+        !rect().contains(event->position().toPoint())) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    openOrDownloadAttachment(this, container_, inputs_.attachment, inputs_.slug);
+    open();
+}
+
+void FileMessageWidget::open() {
+    if (!isPreviewable()) {
+        if (shouldShowAttachmentDownloadControl(container_, inputs_.attachment, inputs_.slug)) {
+            downloadOrRevealAttachment(this, container_, inputs_.attachment);
+        }
+        return;
+    }
+    DocumentViewerOptions options;
+    options.allowSave = allowsAttachmentDownload(container_, inputs_.slug);
+    options.watermarkText = confidentialWatermarkName(container_, inputs_.slug);
+    options.spotlightOnly = locked_;
+    if (canWriteBack()) {
+        const Attachment attachment = inputs_.attachment;
+        const QString conversationId = *inputs_.conversationId;
+        const QString slug = *inputs_.slug;
+        const auto message = std::make_shared<const ChatMessage>(*inputs_.message);
+        ProviderContainer* container = &container_;
+        if (inputs_.isOwn) {
+            options.onReplaceDocument = [=](QByteArray signedPdf) {
+                QCoro::Task<void> replacing = replaceWithSignedCopy(
+                    container->read(replaceMessageAttachmentProvider), attachment, conversationId,
+                    slug, message, std::move(signedPdf));
+                Q_UNUSED(replacing);
+            };
+        } else {
+            options.onSendSignedCopy = [=](QByteArray signedPdf) {
+                QCoro::Task<void> sending =
+                    sendSignedCopy(container->read(sendSignedAttachmentCopyProvider), attachment,
+                                   conversationId, slug, message, std::move(signedPdf));
+                Q_UNUSED(sending);
+            };
+        }
+    }
+    showDocumentViewer(this, container_, inputs_.attachment, std::move(options));
 }

@@ -3,22 +3,16 @@
 #include "features/conversation/presentation/widgets/attachments/image_message_widget.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-// The large first picture with two smaller ones beside it, in a box of aspect 4:3.
-void appendGroupOfThree(QList<QRect>& rects, int top, int width) {
-    const int gap = ImageAttachmentMosaic::gapPx;
-    const int height = width * 3 / 4;
-    const int first = (width - gap) * 2 / 3;
-    const int side = width - gap - first;
-    const int half = (height - gap) / 2;
-    rects << QRect(0, top, first, height) << QRect(first + gap, top, side, half)
-          << QRect(first + gap, top + half + gap, side, height - gap - half);
+int mosaicHeightFor(int width, double ratio) {
+    return int(std::lround(width / ratio));
 }
 
-// `count` equal tiles side by side, `height` high.
-void appendRow(QList<QRect>& rects, int top, int width, int count, int height) {
+// `count` tiles side by side sharing `width` equally, `height` high.
+void appendMosaicRow(QList<QRect>& rects, int top, int width, int count, int height) {
     const int gap = ImageAttachmentMosaic::gapPx;
     const int tile = (width - gap * (count - 1)) / count;
     int left = 0;
@@ -30,11 +24,23 @@ void appendRow(QList<QRect>& rects, int top, int width, int count, int height) {
     }
 }
 
+// The first picture at flex 55 on the left, two stacked at flex 45 on the right, ratio 4 : 3.
+int appendMosaicHero(QList<QRect>& rects, int width) {
+    const int gap = ImageAttachmentMosaic::gapPx;
+    const int height = mosaicHeightFor(width, 4.0 / 3.0);
+    const int left = int(std::lround((width - gap) * 55.0 / 100.0));
+    const int right = width - gap - left;
+    const int upper = (height - gap) / 2;
+    rects << QRect(0, 0, left, height) << QRect(left + gap, 0, right, upper)
+          << QRect(left + gap, upper + gap, right, height - gap - upper);
+    return height;
+}
+
 } // namespace
 
 QList<int> ImageAttachmentMosaic::balancedRows(int rest) {
     QList<int> rows;
-    if (rest <= 0) {
+    if (rest < 1) {
         return rows;
     }
     const int count = (rest + 2) / 3;
@@ -48,34 +54,24 @@ QList<int> ImageAttachmentMosaic::balancedRows(int rest) {
 
 QList<QRect> ImageAttachmentMosaic::tileRects(int count, int width) {
     QList<QRect> rects;
-    if (count <= 0 || width <= 0) {
+    if (count < 2 || width <= 0) {
         return rects;
     }
     const int gap = gapPx;
-    switch (count) {
-    case 1:
-        rects << QRect(0, 0, width, width * 3 / 4);
-        return rects;
-    case 2:
-        appendRow(rects, 0, width, 2, int(width / 2.5));
-        return rects;
-    case 3:
-        appendGroupOfThree(rects, 0, width);
-        return rects;
-    case 4: {
-        const int cell = (width - gap) / 2;
-        appendRow(rects, 0, width, 2, cell);
-        appendRow(rects, cell + gap, width, 2, width - gap - cell);
+    if (count == 2) {
+        appendMosaicRow(rects, 0, width, 2, mosaicHeightFor(width, 2.5));
         return rects;
     }
-    default:
-        break;
+    if (count == 4) {
+        const int upper = (width - gap) / 2;
+        appendMosaicRow(rects, 0, width, 2, upper);
+        appendMosaicRow(rects, upper + gap, width, 2, width - gap - upper);
+        return rects;
     }
-    appendGroupOfThree(rects, 0, width);
-    int top = rects.first().bottom() + 1 + gap;
+    int top = appendMosaicHero(rects, width) + gap;
     for (const int inRow : balancedRows(count - 3)) {
-        const int height = (width - gap * (inRow - 1)) / inRow;
-        appendRow(rects, top, width, inRow, height);
+        const int height = mosaicHeightFor(width, inRow * 1.25);
+        appendMosaicRow(rects, top, width, inRow, height);
         top += height + gap;
     }
     return rects;
@@ -84,6 +80,7 @@ QList<QRect> ImageAttachmentMosaic::tileRects(int count, int width) {
 ImageAttachmentMosaic::ImageAttachmentMosaic(ProviderContainer& container, Inputs inputs,
                                              QWidget* parent)
     : QWidget(parent), inputs_(std::move(inputs)) {
+    const bool single = inputs_.images.size() == 1;
     for (const Attachment& image : inputs_.images) {
         ImageMessageWidget::Inputs tile;
         tile.attachment = image;
@@ -93,13 +90,21 @@ ImageAttachmentMosaic::ImageAttachmentMosaic(ProviderContainer& container, Input
         tile.autoDeleteSeconds = inputs_.autoDeleteSeconds;
         tile.messageId = inputs_.messageId;
         tile.gallery = inputs_.images;
-        tile.isTile = true;
-        tiles_ << new ImageMessageWidget(container, std::move(tile), this);
+        tile.isTile = !single;
+        auto* widget = new ImageMessageWidget(container, std::move(tile), this);
+        if (single) {
+            plain_ = widget;
+        } else {
+            tiles_ << widget;
+        }
     }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 int ImageAttachmentMosaic::heightForWidth(int width) const {
+    if (plain_) {
+        return plain_->heightForWidth(width);
+    }
     const QList<QRect> rects = tileRects(int(tiles_.size()), std::min(width, int(widthPx)));
     int bottom = 0;
     for (const QRect& rect : rects) {
@@ -109,10 +114,20 @@ int ImageAttachmentMosaic::heightForWidth(int width) const {
 }
 
 QSize ImageAttachmentMosaic::sizeHint() const {
+    if (plain_) {
+        return plain_->sizeHint();
+    }
+    if (tiles_.isEmpty()) {
+        return {0, 0};
+    }
     return {widthPx, heightForWidth(widthPx)};
 }
 
 void ImageAttachmentMosaic::resizeEvent(QResizeEvent*) {
+    if (plain_) {
+        plain_->setGeometry(rect());
+        return;
+    }
     const QList<QRect> rects = tileRects(int(tiles_.size()), std::min(width(), int(widthPx)));
     for (qsizetype i = 0; i < tiles_.size() && i < rects.size(); ++i) {
         tiles_[i]->setGeometry(rects[i]);

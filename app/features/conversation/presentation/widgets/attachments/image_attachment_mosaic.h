@@ -3,6 +3,7 @@
 #include "features/attachment/domain/entities/attachment.h"
 
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -12,9 +13,11 @@
 class ImageMessageWidget;
 class ProviderContainer;
 
-// The pictures of a message with an auto-delete window, grouped: 1 the plain picture;
-// 2 a row (aspect 2.5); 3 a large first with two smaller (aspect 4:3); 4 a 2 × 2 grid;
-// more the group of 3 followed by balanced rows of square tiles, 4 px apart.
+// The pictures of a message with an auto-delete window, grouped, every picture shown:
+// 1 the plain picture (with its chips); 2 a row of ratio 2.5; 3 the hero (ratio 4 : 3, the
+// first picture left at 55 %, two stacked right at 45 %); 4 a 1 : 1 square of 2 × 2;
+// more the hero followed by balanced rows, a row of k pictures at ratio k × 1.25. Tiles
+// and rows are 4 px apart.
 class ImageAttachmentMosaic : public QWidget {
     Q_OBJECT
 public:
@@ -32,12 +35,15 @@ public:
 
     ImageAttachmentMosaic(ProviderContainer& container, Inputs inputs, QWidget* parent = nullptr);
 
-    // Where each of `count` tiles goes in a mosaic `width` wide.
+    // Where each tile goes in a mosaic `width` wide, for 2 pictures and more (none for
+    // fewer: a single picture is the plain preview).
     static QList<QRect> tileRects(int count, int width);
-    // How many tiles each row below the group of 3 holds, for `rest` pictures.
+    // How many tiles each row below the hero holds, for `rest` pictures.
     static QList<int> balancedRows(int rest);
 
+    // The tiles, or the one plain preview of a single picture.
     const QList<ImageMessageWidget*>& tiles() const { return tiles_; }
+    ImageMessageWidget* plainImage() const { return plain_; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -49,4 +55,5 @@ protected:
 private:
     Inputs inputs_;
     QList<ImageMessageWidget*> tiles_;
+    QPointer<ImageMessageWidget> plain_;
 };

@@ -1,34 +1,42 @@
 #include "features/conversation/presentation/widgets/attachments/image_message_widget.h"
 
+#include "common_widget/common_svg.h"
+#include "features/attachment/presentation/providers/download_controls_providers.h"
+#include "features/attachment/presentation/widgets/download_actions.h"
+#include "features/conversation/presentation/providers/chat_state_providers.h"
+#include "features/conversation/presentation/providers/image_preview_size_memo.h"
 #include "features/conversation/presentation/providers/message_expiry_notifier.h"
 #include "features/conversation/presentation/widgets/attachments/attachment_image_view.h"
+#include "features/conversation/presentation/widgets/attachments/attachment_overlay_chip.h"
 #include "l10n/app_localizations.h"
+#include "shared/assets/svg_pixmap.h"
+#include "utils/format/util_file_size_formatter.h"
 
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QToolButton>
 
 #include <algorithm>
 
 namespace {
 
-// Starts the clock first (the viewer's countdown follows it), then opens the viewer.
-QCoro::Task<void> startClockThenOpen(QPointer<ImageMessageWidget> self,
-                                     ProviderContainer* container,
-                                     FullScreenImageView::Inputs inputs) {
-    const auto& clocks = messageExpiryNotifierProvider(*inputs.slug);
-    // Held so that the conversation's clocks outlive the start even where no page keeps them.
+constexpr int kImageChipMarginPx = 6;
+
+// Starts the message's clock (server first, then the local clock) without holding up the
+// viewer; the subscription keeps the conversation's clocks alive until the start settles.
+QCoro::Task<void> startImageSelfDeleteClock(ProviderContainer* container, QString slug,
+                                            QString messageId, int seconds) {
+    const auto& clocks = messageExpiryNotifierProvider(slug);
     const ProviderSubscription keep = container->listen(clocks, [](const MessageExpiryState&) {});
-    QCoro::Task<void> starting =
-        container->read(clocks).start(*inputs.expiringMessageId, *inputs.expirySeconds);
+    QCoro::Task<void> starting = container->read(clocks).start(messageId, seconds);
     co_await starting;
-    if (!self) {
-        co_return;
-    }
-    openFullScreenImageView(Navigator::of(self), *container, std::move(inputs));
 }
 
 } // namespace
@@ -36,23 +44,85 @@ QCoro::Task<void> startClockThenOpen(QPointer<ImageMessageWidget> self,
 ImageMessageWidget::ImageMessageWidget(ProviderContainer& container, Inputs inputs, QWidget* parent)
     : QWidget(parent), container_(container), inputs_(std::move(inputs)),
       view_(new AttachmentImageView(
-          container,
-          inputs_.attachment.localPath.value_or(
-              inputs_.attachment.fileResizeUrl.value_or(inputs_.attachment.fileUrl)),
-          this)) {
+          container, inputs_.attachment.localPath.value_or(previewAddress()), this)) {
     setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
-    connect(view_, &AttachmentImageView::phaseChanged, this, [this] { updateGeometry(); });
+    setCursor(inputs_.attachment.isPurged ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    connect(view_, &AttachmentImageView::phaseChanged, this, [this] {
+        updateGeometry();
+        // The size to keep is the one the host lays the drawn picture out at.
+        QMetaObject::invokeMethod(
+            this, [this] { layoutPicture(); }, Qt::QueuedConnection);
+    });
     // The veil lifts as soon as the clock of this message starts; the conversation's
     // clocks are followed only where the page already keeps them.
     if (inputs_.slug && !inputs_.isOwn && inputs_.autoDeleteSeconds &&
         container_.exists(messageExpiryNotifierProvider(*inputs_.slug))) {
-        container_.listen(messageExpiryNotifierProvider(*inputs_.slug), this,
-                          [this] { refreshVeil(); });
+        followClocks();
+    }
+    if (!inputs_.isTile) {
+        chips_ = new QWidget(this);
+        chipRow_ = new QHBoxLayout(chips_);
+        chipRow_->setContentsMargins(0, 0, 0, 0);
+        chipRow_->setSpacing(4);
+        if (const std::optional<QString> size = sizeChipText()) {
+            sizeLabel_ = new QLabel(*size);
+            QFont font = sizeLabel_->font();
+            font.setPixelSize(11);
+            sizeLabel_->setFont(font);
+            sizeLabel_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+            chipRow_->addWidget(new AttachmentOverlayChip(sizeLabel_, chips_));
+        }
+        if (!inputs_.attachment.isPurged) {
+            expandChip_ = new AttachmentOverlayChip(
+                new CommonSvg(QStringLiteral("assets/svgs/composer_expand_icon.svg"), 14, 14,
+                              Qt::white),
+                chips_);
+            chipRow_->addWidget(expandChip_);
+        }
+        if (!inputs_.attachment.id.isEmpty()) {
+            container_.listen(fileDownloadProvider(inputs_.attachment.id), this,
+                              [this] { refreshChips(); });
+        }
+        refreshChips();
     }
     refreshVeil();
     setSizePolicy(inputs_.isTile ? QSizePolicy::Ignored : QSizePolicy::Preferred,
                   inputs_.isTile ? QSizePolicy::Ignored : QSizePolicy::Preferred);
+}
+
+QString ImageMessageWidget::previewAddress() const {
+    const std::optional<QString>& resized = inputs_.attachment.fileResizeUrl;
+    return resized && !resized->isEmpty() ? *resized : inputs_.attachment.fileUrl;
+}
+
+std::optional<QString> ImageMessageWidget::sizeChipText() const {
+    if (inputs_.isTile) {
+        return std::nullopt;
+    }
+    return UtilFileSizeFormatter::formatOrNull(inputs_.attachment.size);
+}
+
+bool ImageMessageWidget::showsExpandChip() const {
+    return expandChip_ != nullptr;
+}
+
+std::optional<QString> ImageMessageWidget::savedPath() const {
+    if (inputs_.isTile || inputs_.attachment.id.isEmpty()) {
+        return std::nullopt;
+    }
+    return container_.read(fileDownloadProvider(inputs_.attachment.id)).savedPath;
+}
+
+std::optional<QSize> ImageMessageWidget::rememberedSize() const {
+    if (inputs_.isTile) {
+        return std::nullopt;
+    }
+    const std::optional<QSizeF> size =
+        container_.read(imagePreviewSizeMemoProvider)->sizeFor(previewAddress());
+    if (!size) {
+        return std::nullopt;
+    }
+    return size->toSize();
 }
 
 bool ImageMessageWidget::isVeiled() const {
@@ -66,26 +136,115 @@ bool ImageMessageWidget::isVeiled() const {
     return !container_.read(provider).state().clockFor(*inputs_.messageId).has_value();
 }
 
-int ImageMessageWidget::heightForWidth(int width) const {
-    const int w = std::min(width, int(maxWidthPx));
+std::optional<QSize> ImageMessageWidget::drawnPictureSize(int width) const {
     const std::optional<QSize> natural = view_->naturalSize();
-    if (!natural || natural->isEmpty()) {
-        return defaultHeightPx;
+    if (view_->phase() != AttachmentImageView::Phase::loaded || !natural || natural->isEmpty()) {
+        return std::nullopt;
     }
-    return std::clamp(w * natural->height() / natural->width(), 48, int(maxHeightPx));
+    const int w = std::min(width, int(maxWidthPx));
+    return QSize(w, std::clamp(w * natural->height() / natural->width(), 1, int(maxHeightPx)));
+}
+
+QSize ImageMessageWidget::reservedBox() const {
+    // While the picture loads or after it failed, the box it had before keeps the list still.
+    return rememberedSize().value_or(stateBoxSize);
+}
+
+int ImageMessageWidget::heightForWidth(int width) const {
+    if (const std::optional<QSize> drawn = drawnPictureSize(width)) {
+        return drawn->height();
+    }
+    return std::min(reservedBox().height(), int(maxHeightPx));
 }
 
 QSize ImageMessageWidget::sizeHint() const {
-    return {maxWidthPx, heightForWidth(maxWidthPx)};
+    if (const std::optional<QSize> drawn = drawnPictureSize(maxWidthPx)) {
+        return *drawn;
+    }
+    const QSize box = reservedBox();
+    return {box.width(), std::min(box.height(), int(maxHeightPx))};
 }
 
 void ImageMessageWidget::resizeEvent(QResizeEvent*) {
+    layoutPicture();
+}
+
+void ImageMessageWidget::layoutPicture() {
     if (inputs_.isTile) {
         view_->setGeometry(rect());
         return;
     }
-    const int w = std::min(width(), int(maxWidthPx));
-    view_->setGeometry(0, 0, w, std::min(height(), heightForWidth(w)));
+    const std::optional<QSize> drawn = drawnPictureSize(width());
+    const QSize box = drawn ? *drawn : reservedBox();
+    view_->setGeometry(0, 0, std::min(width(), box.width()), std::min(height(), box.height()));
+    recordLaidOutSize();
+    placeChips();
+}
+
+void ImageMessageWidget::recordLaidOutSize() {
+    // Only a drawn picture has a size worth keeping; the loading and error boxes reuse it.
+    if (inputs_.isTile || view_->phase() != AttachmentImageView::Phase::loaded ||
+        view_->size().isEmpty() || view_->size() == recorded_) {
+        return;
+    }
+    recorded_ = view_->size();
+    container_.read(imagePreviewSizeMemoProvider)->record(QSizeF(recorded_), previewAddress());
+}
+
+void ImageMessageWidget::refreshChips() {
+    if (!chips_) {
+        return;
+    }
+    const std::optional<QString> saved = savedPath();
+    if (saved && !folderButton_) {
+        folderButton_ = new QToolButton();
+        folderButton_->setObjectName(QStringLiteral("imageDownloadFolderChip"));
+        folderButton_->setAutoRaise(true);
+        folderButton_->setCursor(Qt::PointingHandCursor);
+        folderButton_->setIcon(
+            QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/download_folder_icon.svg"),
+                                    QSize(14, 14), devicePixelRatioF(), Qt::white)));
+        folderButton_->setIconSize(QSize(14, 14));
+        folderButton_->setStyleSheet(
+            QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"));
+        connect(folderButton_, &QToolButton::clicked, this, [this] {
+            if (const std::optional<QString> path = savedPath()) {
+                QCoro::Task<void> revealing =
+                    revealSavedAttachment(this, container_, inputs_.attachment, *path);
+                Q_UNUSED(revealing);
+            }
+        });
+        // After the size chip, before the expand chip.
+        chipRow_->insertWidget(sizeLabel_ ? 1 : 0,
+                               new AttachmentOverlayChip(folderButton_, chips_));
+    } else if (!saved && folderButton_) {
+        delete folderButton_->parentWidget();
+    }
+    if (folderButton_) {
+        folderButton_->setToolTip(AppLocalizations::orEnglish(this).open_download_folder());
+    }
+    chips_->setVisible(chipRow_->count() > 0);
+    placeChips();
+}
+
+void ImageMessageWidget::placeChips() {
+    if (!chips_) {
+        return;
+    }
+    chips_->adjustSize();
+    const QRect image = view_->geometry();
+    chips_->move(image.right() + 1 - kImageChipMarginPx - chips_->width(),
+                 image.bottom() + 1 - kImageChipMarginPx - chips_->height());
+    chips_->raise();
+}
+
+void ImageMessageWidget::followClocks() {
+    if (followsClocks_) {
+        return;
+    }
+    followsClocks_ = true;
+    container_.listen(messageExpiryNotifierProvider(*inputs_.slug), this,
+                      [this] { refreshVeil(); });
 }
 
 void ImageMessageWidget::refreshVeil() {
@@ -100,6 +259,7 @@ void ImageMessageWidget::refreshVeil() {
 void ImageMessageWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         refreshVeil();
+        refreshChips();
     }
     QWidget::changeEvent(event);
 }
@@ -125,7 +285,7 @@ FullScreenImageView::Inputs ImageMessageWidget::viewerInputs() const {
 }
 
 void ImageMessageWidget::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
+    pressed_ = event->button() == Qt::LeftButton && !inputs_.attachment.isPurged;
     if (!pressed_) {
         QWidget::mousePressEvent(event);
     }
@@ -143,12 +303,12 @@ void ImageMessageWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ImageMessageWidget::openViewer() {
-    FullScreenImageView::Inputs viewer = viewerInputs();
-    if (!startsClockOnOpen()) {
-        openFullScreenImageView(Navigator::of(this), container_, std::move(viewer));
-        return;
+    if (startsClockOnOpen()) {
+        QCoro::Task<void> starting = startImageSelfDeleteClock(
+            &container_, *inputs_.slug, *inputs_.messageId, *inputs_.autoDeleteSeconds);
+        Q_UNUSED(starting);
+        // The veil follows the clocks from here on.
+        followClocks();
     }
-    QCoro::Task<void> opening =
-        startClockThenOpen(QPointer<ImageMessageWidget>(this), &container_, std::move(viewer));
-    Q_UNUSED(opening);
+    openFullScreenImageView(Navigator::of(this), container_, viewerInputs());
 }

@@ -5,6 +5,7 @@
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
 #include "common_widget/rich_text/rich_text_controller.h"
+#include "core/audio/audio_recorder_failure_message.h"
 #include "core/audio/audio_recorder_state.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/conversation/domain/repositories/conversation_repository.h"
@@ -131,9 +132,7 @@ MessageInputWidget::~MessageInputWidget() {
         const ComposerKey key = composerKey();
         if (isRecording_) {
             // The recorder keeps the file and uploads it once stopped; it outlives us.
-            container_.read(chatDraftProvider).retainAudio(key);
-            AudioRecorderNotifier& recorder = container_.read(audioRecorderNotifierProvider(key));
-            QCoro::Task<void> stopping = recorder.stop(std::nullopt, params_.uploadType);
+            finalizeRecordingFor(key, uploadFields(), params_.uploadType);
         }
         saveDraftFor(params_.slug, draftTextNow());
         releaseEditGuard();
@@ -163,6 +162,8 @@ void MessageInputWidget::setParams(MessageInputParams params) {
     RichTextController* controller = params.richTextController;
     const QString oldSlug = params_.slug;
     QWidget* oldTrailing = params_.trailing;
+    const std::optional<QJsonObject> previousFields = uploadFields();
+    const FileUploadType previousType = params_.uploadType;
     params.slug = oldSlug;
     params_ = std::move(params);
     if (oldTrailing != params_.trailing) {
@@ -172,7 +173,7 @@ void MessageInputWidget::setParams(MessageInputParams params) {
         bindRichTextController(controller);
     }
     if (newSlug != oldSlug) {
-        changeSlug(newSlug);
+        changeSlug(newSlug, previousFields, previousType);
     }
     // The pickers follow the mention switches.
     keyed_.clear();
@@ -186,7 +187,7 @@ void MessageInputWidget::setParams(MessageInputParams params) {
 
 void MessageInputWidget::setSlug(const QString& slug) {
     if (slug != params_.slug) {
-        changeSlug(slug);
+        changeSlug(slug, uploadFields(), params_.uploadType);
     }
 }
 
@@ -202,7 +203,8 @@ void MessageInputWidget::setBusy(bool busy, std::function<void()> onStop) {
     refreshControls();
 }
 
-void MessageInputWidget::changeSlug(const QString& slug) {
+void MessageInputWidget::changeSlug(const QString& slug, std::optional<QJsonObject> previousFields,
+                                    FileUploadType previousType) {
     const QString oldSlug = params_.slug;
     sendTypingStop(oldSlug);
     const bool wasEditing = editingMessageId_.has_value();
@@ -219,11 +221,12 @@ void MessageInputWidget::changeSlug(const QString& slug) {
     audioRetained_ = false;
     watchKeyedState();
     rebuildLinkPreview();
-    afterFrame([this, oldKey, oldSlug, oldDraft, wasEditing, wasRecording] {
-        if (wasRecording && container_.exists(audioRecorderNotifierProvider(oldKey))) {
-            container_.read(chatDraftProvider).retainAudio(oldKey);
-            QCoro::Task<void> stopping = container_.read(audioRecorderNotifierProvider(oldKey))
-                                             .stop(std::nullopt, params_.uploadType);
+    afterFrame([this, oldKey, oldSlug, oldDraft, wasEditing, wasRecording,
+                previousFields = std::move(previousFields), previousType] {
+        // The clip stays the leaving conversation's draft, so it is uploaded as one of its
+        // files.
+        if (wasRecording) {
+            finalizeRecordingFor(oldKey, previousFields, previousType);
         }
         saveDraftFor(oldSlug, oldDraft);
         if (wasEditing) {
@@ -397,6 +400,10 @@ void MessageInputWidget::watchKeyedState() {
         keyed_.push_back(container_.listen(isConversationConfidentialProvider(key.slug),
                                            [this] { refreshControls(); }));
     }
+    // Only failures that happen from now on are told.
+    const std::optional<AudioRecorderFailure>& failure =
+        container_.read(audioRecorderNotifierProvider(key)).state().failure;
+    shownRecorderFailure_ = failure ? std::optional<int>(failure->seq) : std::nullopt;
     onAttachmentsChanged();
     onRecorderChanged();
     refreshPickers();
@@ -435,5 +442,53 @@ void MessageInputWidget::onRecorderChanged() {
         }
     }
     isRecording_ = recorder.status == AudioRecorderStatus::recording;
+    if (recorder.failure && recorder.failure->seq != shownRecorderFailure_) {
+        shownRecorderFailure_ = recorder.failure->seq;
+        AppToast::Options options;
+        options.isError = true;
+        AppToast::show(AudioRecorderFailureMessage::localizedMessage(
+                           *recorder.failure, AppLocalizations::orEnglish(this)),
+                       options);
+    }
     refreshControls();
+}
+
+// ---- Voice clips ----
+
+void MessageInputWidget::startRecording() {
+    if (showEmojiPicker_) {
+        toggleEmojiPicker();
+    }
+    field_->clearFocus();
+    QCoro::Task<void> starting =
+        container_.read(audioRecorderNotifierProvider(composerKey())).start();
+    Q_UNUSED(starting);
+}
+
+void MessageInputWidget::stopRecording() {
+    QCoro::Task<void> stopping = container_.read(audioRecorderNotifierProvider(composerKey()))
+                                     .stop(uploadFields(), params_.uploadType);
+    Q_UNUSED(stopping);
+}
+
+void MessageInputWidget::cancelRecording() {
+    QCoro::Task<void> removing =
+        container_.read(audioRecorderNotifierProvider(composerKey())).removeRecording();
+    Q_UNUSED(removing);
+}
+
+void MessageInputWidget::finalizeRecordingFor(const ComposerKey& key,
+                                              std::optional<QJsonObject> fields,
+                                              FileUploadType type) {
+    if (!container_.exists(audioRecorderNotifierProvider(key))) {
+        return;
+    }
+    AudioRecorderNotifier& recorder = container_.read(audioRecorderNotifierProvider(key));
+    if (recorder.state().status != AudioRecorderStatus::recording) {
+        return;
+    }
+    // The draft store keeps the recorder (and its clip) once no composer watches it.
+    container_.read(chatDraftProvider).retainAudio(key);
+    QCoro::Task<void> stopping = recorder.stop(std::move(fields), type);
+    Q_UNUSED(stopping);
 }

@@ -7,13 +7,17 @@
 #include "features/conversation/domain/entities/message_type.h"
 #include "features/conversation/presentation/providers/composer_key.h"
 #include "features/conversation/presentation/widgets/composer/composer_content.h"
+#include "features/conversation/presentation/widgets/composer/composer_voice_preview.h"
 #include "features/conversation/presentation/widgets/composer/image_markup_editor_page.h"
 #include "features/conversation/presentation/widgets/composer/input_attachment_policy.h"
+#include "features/conversation/presentation/widgets/composer/recording_input_bar.h"
 #include "features/file_upload/domain/entities/file_upload_type.h"
 #include "utils/spell/spell_checker.h"
 
 #include "framework/async/time_source.h"
 #include "framework/state/provider_subscription.h"
+
+#include <QJsonObject>
 
 #include <QCoroTask>
 #include <QList>
@@ -41,11 +45,11 @@ class MentionTextEditingController;
 class MentionTextField;
 class ProviderContainer;
 class QKeyEvent;
-class QJsonObject;
 class QVBoxLayout;
 class QuillEditorWithToolbar;
 class RichTextController;
 class SpellSuggestionOverlay;
+struct AudioRecorderState;
 class StopButton;
 struct MentionableKeyword;
 struct MessageInputSend;
@@ -206,6 +210,11 @@ public:
     QuillEditorWithToolbar* expandedEditor() const { return editor_; }
     InkIconButton* sendButton() const { return sendButton_; }
     InkIconButton* attachButton() const { return attachButton_; }
+    InkIconButton* microphoneButton() const { return micButton_; }
+    // Null while nothing records.
+    RecordingInputBar* recordingBar() const { return recordingBar_; }
+    // Null while no clip exists.
+    ComposerVoicePreview* voicePreview() const { return voicePreview_; }
     // Null while no file is listed.
     AttachmentUploadPreview* uploadPreview() const { return uploadPreview_; }
     InkIconButton* expandedSendButton() const { return expandedSendButton_; }
@@ -322,7 +331,17 @@ private:
     QCoro::Task<QList<EditedImage>> downscaleForUpload(QList<EditedImage> images);
     void showAttachmentError(const QString& text) const;
     void refreshUploadPreview();
-    void changeSlug(const QString& slug);
+    // `previousFields` and `previousType`: the leaving conversation's upload fields, which
+    // a recording stopped by the switch is uploaded with.
+    void changeSlug(const QString& slug, std::optional<QJsonObject> previousFields,
+                    FileUploadType previousType);
+    // Voice clips.
+    void startRecording();
+    void stopRecording();
+    void cancelRecording();
+    void finalizeRecordingFor(const ComposerKey& key, std::optional<QJsonObject> fields,
+                              FileUploadType type);
+    void refreshVoice(const AudioRecorderState& recorder);
     void afterFrame(std::function<void()> step);
 
     // Mentions.
@@ -373,6 +392,10 @@ private:
     InkIconButton* sendButton_ = nullptr;
     InkIconButton* attachButton_ = nullptr;
     InkIconButton* emojiButton_ = nullptr;
+    InkIconButton* micButton_ = nullptr;
+    QPointer<RecordingInputBar> recordingBar_;
+    QPointer<ComposerVoicePreview> voicePreview_;
+    std::optional<int> shownRecorderFailure_;
     QWidget* emojiPicker_ = nullptr;
     bool showEmojiPicker_ = false;
     AttachmentUploadPreview* uploadPreview_ = nullptr;

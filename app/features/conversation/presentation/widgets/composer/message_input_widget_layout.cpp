@@ -14,8 +14,10 @@
 #include "features/conversation/presentation/providers/mention_input_notifier.h"
 #include "features/conversation/presentation/providers/spell_suggestion_notifier.h"
 #include "features/conversation/presentation/widgets/composer/compose_link_preview.h"
+#include "features/conversation/presentation/widgets/composer/composer_voice_preview.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_field.h"
+#include "features/conversation/presentation/widgets/composer/recording_input_bar.h"
 #include "features/conversation/presentation/widgets/composer/spell_suggestion_overlay.h"
 #include "features/conversation/presentation/widgets/composer/stop_button.h"
 #include "features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"
@@ -269,6 +271,12 @@ void MessageInputWidget::buildUi() {
     emojiButton_->setVisible(params_.showEmoji);
     row->addWidget(emojiButton_);
     row->addStretch(1);
+    micButton_ =
+        makeComposerIconButton(QStringLiteral("assets/svgs/microphone_icon.svg"), actionRow_);
+    micButton_->setObjectName(QStringLiteral("composerMicrophoneButton"));
+    micButton_->setOnTap([this] { startRecording(); });
+    micButton_->hide();
+    row->addWidget(micButton_);
     sendButton_ =
         makeComposerIconButton(QStringLiteral("assets/svgs/message_send_icon.svg"), actionRow_);
     sendButton_->setIconColor(QColor::fromRgba(kComposerBrandColor));
@@ -430,6 +438,10 @@ void MessageInputWidget::refreshControls() {
     attachButton_->setVisible((policy.allowImages || policy.allowFiles) &&
                               queue.files.size() < policy.effectiveMaxFiles());
     refreshUploadPreview();
+    refreshVoice(recorder);
+    micButton_->setVisible(params_.showVoice && !hasText_ && queue.files.isEmpty() &&
+                           !recorder.recordedPath && !isExpanded_ &&
+                           recorder.status == AudioRecorderStatus::idle);
 
     expandButton_->setVisible(showExpandIcon_ && !isExpanded_);
     field_->setRightInset(showExpandIcon_ ? kComposerExpandIconInset : 0);
@@ -440,6 +452,42 @@ void MessageInputWidget::refreshControls() {
     smallSurface_->setVisible(!showExpanded);
     expandedSurface_->setVisible(showExpanded);
     placeCornerControls();
+}
+
+void MessageInputWidget::refreshVoice(const AudioRecorderState& recorder) {
+    const ComposerKey key = composerKey();
+    auto* small = static_cast<QVBoxLayout*>(smallSurface_->layout());
+    const bool recording = recorder.status == AudioRecorderStatus::recording;
+    if (recording && !recordingBar_) {
+        recordingBar_ = new RecordingInputBar(
+            container_, key, time_, this, [this] { stopRecording(); },
+            [this] { cancelRecording(); }, smallSurface_);
+        small->insertWidget(small->indexOf(inputBox_), recordingBar_);
+    } else if (recordingBar_ && (!recording || recordingBar_->property("slug") != key.slug)) {
+        delete recordingBar_;
+    }
+    if (recordingBar_) {
+        recordingBar_->setProperty("slug", key.slug);
+    }
+    inputBox_->setVisible(!recordingBar_);
+
+    const bool hasClip = recorder.recordedPath.has_value() && !recording;
+    if (voicePreview_ && (!hasClip || voicePreview_->property("slug") != key.slug)) {
+        delete voicePreview_;
+    }
+    if (hasClip && !voicePreview_) {
+        voicePreview_ = new ComposerVoicePreview(
+            container_, key, time_, isDesktopLayout(), this,
+            [this] {
+                QCoro::Task<void> retrying =
+                    container_.read(audioRecorderNotifierProvider(composerKey()))
+                        .uploadRecording(uploadFields(), params_.uploadType);
+                Q_UNUSED(retrying);
+            },
+            smallSurface_);
+        voicePreview_->setProperty("slug", key.slug);
+        small->insertWidget(small->indexOf(inputBox_), voicePreview_);
+    }
 }
 
 void MessageInputWidget::placeCornerControls() {

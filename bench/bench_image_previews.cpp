@@ -1,0 +1,115 @@
+// Message image previews decoding off the UI thread: 100 pictures of 4000 × 3000 (JPEG,
+// each its own file, so nothing comes from the scaled-picture cache) shown as previews
+// for a 1280-px window (0.7 × 1280 wide). Reports previews per second and the longest
+// stall of the UI thread meanwhile, measured as the lateness of a 1 ms timer; the stall
+// must stay under 8 ms.
+#include "features/conversation/presentation/widgets/attachments/attachment_image_view.h"
+
+#include "framework/state/provider_container.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kPreviewCount = 100;
+constexpr int kPreviewWindowWidth = 1280;
+constexpr qint64 kAllowedStallMs = 8;
+
+QByteArray largeJpeg() {
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 4000, 3000);
+    gradient.setColorAt(0, QColor(30, 90, 160));
+    gradient.setColorAt(1, QColor(230, 180, 60));
+    painter.fillRect(image.rect(), gradient);
+    for (int i = 0; i < 60; ++i) {
+        painter.fillRect(QRect((i * 131) % 3800, (i * 197) % 2800, 200, 200),
+                         QColor::fromHsv((i * 23) % 360, 180, 200));
+    }
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 85);
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QByteArray jpeg = largeJpeg();
+    QStringList paths;
+    for (int i = 0; i < kPreviewCount; ++i) {
+        const QString path = dir.filePath(QStringLiteral("photo-%1.jpg").arg(i));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(jpeg) != jpeg.size()) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+            return 1;
+        }
+        paths << path;
+    }
+
+    ProviderContainer container;
+    QWidget window;
+    window.resize(kPreviewWindowWidth, 800);
+    const int width = int(kPreviewWindowWidth * 0.7);
+    std::vector<AttachmentImageView*> views;
+    for (const QString& path : paths) {
+        auto* view = new AttachmentImageView(container, path, &window);
+        // A column as in the message list: only the first previews fall inside the window.
+        view->setGeometry(0, int(views.size()) * (width * 3 / 4 + 8), width, width * 3 / 4);
+        views.push_back(view);
+    }
+
+    // The UI thread's heartbeat: a 1 ms timer whose lateness is the stall.
+    QElapsedTimer clock;
+    qint64 lastBeat = 0;
+    qint64 longestStall = 0;
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestStall = std::max(longestStall, now - lastBeat - 1);
+        lastBeat = now;
+    });
+
+    clock.start();
+    heartbeat.start();
+    window.show();
+    const auto loaded = [&] {
+        return std::all_of(views.begin(), views.end(), [](const AttachmentImageView* v) {
+            return v->phase() != AttachmentImageView::Phase::loading;
+        });
+    };
+    while (!loaded() && clock.elapsed() < 120'000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    const qint64 elapsed = clock.elapsed();
+    heartbeat.stop();
+    const auto failed = std::count_if(views.begin(), views.end(), [](const AttachmentImageView* v) {
+        return v->phase() == AttachmentImageView::Phase::failed;
+    });
+    std::printf("previews: %d of 4000x3000 at %d px wide, %lld failed\n", kPreviewCount, width,
+                static_cast<long long>(failed));
+    std::printf("time: %lld ms, %.1f previews/s\n", static_cast<long long>(elapsed),
+                elapsed > 0 ? kPreviewCount * 1000.0 / double(elapsed) : 0.0);
+    std::printf("longest UI stall: %lld ms (limit %lld ms)\n", static_cast<long long>(longestStall),
+                static_cast<long long>(kAllowedStallMs));
+    return loaded() && failed == 0 && longestStall < kAllowedStallMs ? 0 : 1;
+}
