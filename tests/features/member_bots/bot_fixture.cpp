@@ -4,6 +4,7 @@
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "features/member/data/datasources/bot_remote_datasource.h"
 #include "features/member/presentation/providers/bot_providers.h"
+#include "shared/toast/app_toast.h"
 
 #include <QFile>
 #include <QImage>
@@ -27,11 +28,17 @@ void BotTest::SetUp() {
     extraOverrides.push_back(pickSingleGalleryImageUseCaseProvider.overrideWith(
         [this](Ref&) -> std::shared_ptr<PickSingleGalleryImageUseCase> { return gallery; }));
     MemberWidgetsTest::SetUp();
+    // Toasts repeat across tests, and every test's clock starts at the same time: a slot
+    // reserved far ahead makes the repeat filter forget what earlier tests showed (and is
+    // itself forgotten at the next toast, being in its future).
+    AppToast::setTimeSource(&h.time);
+    AppToast::reserveDedupSlot(QString(), h.time.now().addYears(100));
     uploads = std::make_unique<UploadWiring>(h.backend);
     uploadServer = std::make_unique<ScriptedUploadServer>(h.backend);
 }
 
 void BotTest::TearDown() {
+    AppToast::setTimeSource(nullptr);
     MemberWidgetsTest::TearDown();
     uploadServer.reset();
     uploads.reset();
