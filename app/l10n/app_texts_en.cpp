@@ -901,6 +901,12 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::bot_add_to_active, "Add to Active"},
     {K::bot_add, "Add Bot"},
     {K::bot_label, "Bot"},
+    {K::member_edit_profile, "Edit Profile"},
+    {K::member_edit_name, "Edit Name"},
+    {K::member_name_hint, "Enter your name"},
+    {K::member_email_label, "Email"},
+    {K::member_phone_label, "Phone"},
+    {K::member_profile_updated, "Profile updated successfully"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

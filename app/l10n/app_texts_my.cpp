@@ -892,6 +892,12 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::bot_add_to_active, "အသုံးပြုရန် ထည့်ပါ"},
     {K::bot_add, "ဘော့ထည့်ရန်"},
     {K::bot_label, "ဘော့"},
+    {K::member_edit_profile, "ပရိုဖိုင် ပြင်ဆင်ရန်"},
+    {K::member_edit_name, "အမည် ပြင်ဆင်ရန်"},
+    {K::member_name_hint, "သင့်အမည်ကို ထည့်ပါ"},
+    {K::member_email_label, "အီးမေးလ်"},
+    {K::member_phone_label, "ဖုန်း"},
+    {K::member_profile_updated, "ပရိုဖိုင်ကို အောင်မြင်စွာ ပြင်ဆင်ပြီးပါပြီ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -3,6 +3,8 @@
 #include "common_widget/permission/current_permissions_provider.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "features/member/data/datasources/bot_remote_datasource.h"
+#include "features/member/data/datasources/member_local_data_source.h"
+#include "features/member/presentation/member_providers.h"
 #include "features/member/presentation/providers/bot_providers.h"
 #include "shared/toast/app_toast.h"
 
@@ -27,6 +29,9 @@ void BotTest::SetUp() {
         currentPermissionsProvider.overrideWith([this](Ref&) { return permissions; }));
     extraOverrides.push_back(pickSingleGalleryImageUseCaseProvider.overrideWith(
         [this](Ref&) -> std::shared_ptr<PickSingleGalleryImageUseCase> { return gallery; }));
+    extraOverrides.push_back(memberLocalDataSourceProvider.overrideWith([this](Ref&) {
+        return std::make_shared<MemberLocalDataSource>(db->cachedCompanyMembersDao());
+    }));
     MemberWidgetsTest::SetUp();
     // Toasts repeat across tests, and every test's clock starts at the same time: a slot
     // reserved far ahead makes the repeat filter forget what earlier tests showed (and is
