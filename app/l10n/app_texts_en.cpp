@@ -907,6 +907,20 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::member_email_label, "Email"},
     {K::member_phone_label, "Phone"},
     {K::member_profile_updated, "Profile updated successfully"},
+    {K::member_ai_add, "Add AI Behaviors"},
+    {K::member_ai_update, "Update AI Behaviors"},
+    {K::member_removed_tooltip, "Removed"},
+    {K::member_resend, "Resend"},
+    {K::member_remove_title, "Remove Member"},
+    {K::member_remove_message, "Are you sure you want to remove {name}?"},
+    {K::member_restore_title, "Restore Member"},
+    {K::member_restore_message, "Are you sure you want to restore {name}?"},
+    {K::member_cancel_invitation_title, "Cancel Invitation"},
+    {K::member_cancel_invitation_message, "Are you sure you want to cancel the invitation for {name}?"},
+    {K::member_invitation_resent, "Invitation resent successfully"},
+    {K::member_invitation_cancelled, "Invitation cancelled successfully"},
+    {K::member_sorry, "Sorry!"},
+    {K::member_ai_behaviors_coming, "AI behaviours come with the AI feature."},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -898,6 +898,20 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::member_email_label, "အီးမေးလ်"},
     {K::member_phone_label, "ဖုန်း"},
     {K::member_profile_updated, "ပရိုဖိုင်ကို အောင်မြင်စွာ ပြင်ဆင်ပြီးပါပြီ"},
+    {K::member_ai_add, "AI အပြုအမူ ထည့်ရန်"},
+    {K::member_ai_update, "AI အပြုအမူ ပြင်ဆင်ရန်"},
+    {K::member_removed_tooltip, "ဖယ်ရှားထားသည်"},
+    {K::member_resend, "ပြန်ပို့ရန်"},
+    {K::member_remove_title, "အဖွဲ့ဝင်ကို ဖယ်ရှားရန်"},
+    {K::member_remove_message, "{name} ကို ဖယ်ရှားရန် သေချာပါသလား?"},
+    {K::member_restore_title, "အဖွဲ့ဝင်ကို ပြန်လည်ထားရှိရန်"},
+    {K::member_restore_message, "{name} ကို ပြန်လည်ထားရှိရန် သေချာပါသလား?"},
+    {K::member_cancel_invitation_title, "ဖိတ်ကြားချက် ပယ်ဖျက်ရန်"},
+    {K::member_cancel_invitation_message, "{name} အတွက် ဖိတ်ကြားချက်ကို ပယ်ဖျက်ရန် သေချာပါသလား?"},
+    {K::member_invitation_resent, "ဖိတ်ကြားချက်ကို အောင်မြင်စွာ ပြန်ပို့ပြီးပါပြီ"},
+    {K::member_invitation_cancelled, "ဖိတ်ကြားချက်ကို အောင်မြင်စွာ ပယ်ဖျက်ပြီးပါပြီ"},
+    {K::member_sorry, "တောင်းပန်ပါသည်!"},
+    {K::member_ai_behaviors_coming, "AI အပြုအမူများကို AI လုပ်ဆောင်ချက်နှင့်အတူ ရရှိပါမည်။"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

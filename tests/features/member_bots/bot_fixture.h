@@ -38,11 +38,13 @@ protected:
     // Serves GET "/bots/<id>" with `bot` under "data".
     void serveBot(const QJsonObject& bot);
 
+public:
+    static QSet<QString> allPermissions();
+
+protected:
     static QJsonObject botJson(const QString& id, const QString& name,
                                const QJsonArray& conversations = {});
     static QJsonObject conversationJson(const QString& slug, const QString& name);
-    static QSet<QString> allPermissions();
-
     QSet<QString> permissions = allPermissions();
     std::shared_ptr<ScriptedSingleGalleryPick> gallery =
         std::make_shared<ScriptedSingleGalleryPick>();
