@@ -101,10 +101,12 @@ TEST_F(BotSheetsTest, ACreateShowsTheKeyOnceAndTheKeyGoesWithTheSheet) {
 }
 
 TEST_F(BotSheetsTest, ClosingTheSheetWhileTheCreateRunsShowsNoDialogAndKeepsNoKey) {
-    QList<QPointer<FakeHttpResponder>> held;
+    // Shared with the route, which outlives this test's body.
+    const auto responders = std::make_shared<QList<QPointer<FakeHttpResponder>>>();
+    QList<QPointer<FakeHttpResponder>>& held = *responders;
     h.backend.onDeferred("POST", "/bots",
-                         [&held](const FakeHttpRequest&, FakeHttpResponder* responder) {
-                             held << QPointer<FakeHttpResponder>(responder);
+                         [responders](const FakeHttpRequest&, FakeHttpResponder* responder) {
+                             *responders << QPointer<FakeHttpResponder>(responder);
                          });
     CreateBotSideSheet* sheet = open();
     type(sheet->nameField(), "Watcher");

@@ -161,10 +161,12 @@ TEST_F(BotStateTest, APickedPictureUploadsAtOnceAndAFailedUploadDropsThePreview)
 TEST_F(BotStateTest, ASecondToggleOfARunningBotDoesNothingAndTheRefreshWaitEndsAt15Seconds) {
     serveBot(botJson("b1", "Monitor", {conversationJson("ops", "Ops")}));
     h.backend.onJson("POST", "/bots/{id}/conversations", 200, QJsonObject{});
-    QList<QPointer<FakeHttpResponder>> heldLists;
+    // Shared with the route, which outlives this test's body.
+    const auto held = std::make_shared<QList<QPointer<FakeHttpResponder>>>();
+    QList<QPointer<FakeHttpResponder>>& heldLists = *held;
     h.backend.onDeferred("GET", "/conversation/{slug}/bots",
-                         [&heldLists](const FakeHttpRequest&, FakeHttpResponder* responder) {
-                             heldLists << QPointer<FakeHttpResponder>(responder);
+                         [held](const FakeHttpRequest&, FakeHttpResponder* responder) {
+                             *held << QPointer<FakeHttpResponder>(responder);
                          });
     const ProviderSubscription kept = container->listen(botToggleProvider("team"), [] {});
     BotToggleNotifier& toggle = container->read(botToggleProvider("team"));
