@@ -921,6 +921,14 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::member_invitation_cancelled, "Invitation cancelled successfully"},
     {K::member_sorry, "Sorry!"},
     {K::member_ai_behaviors_coming, "AI behaviours come with the AI feature."},
+    {K::member_tab_pending, "Pending"},
+    {K::member_tab_removed, "Removed"},
+    {K::member_column_user_name, "User Name"},
+    {K::member_column_status, "Status"},
+    {K::member_stat_reserve, "Reserve Member"},
+    {K::member_stat_active, "Active Member"},
+    {K::member_stat_deactivate, "Deactivate Member"},
+    {K::member_list_title, "Member List"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -912,6 +912,14 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::member_invitation_cancelled, "ဖိတ်ကြားချက်ကို အောင်မြင်စွာ ပယ်ဖျက်ပြီးပါပြီ"},
     {K::member_sorry, "တောင်းပန်ပါသည်!"},
     {K::member_ai_behaviors_coming, "AI အပြုအမူများကို AI လုပ်ဆောင်ချက်နှင့်အတူ ရရှိပါမည်။"},
+    {K::member_tab_pending, "ဆိုင်းငံ့ထားသည်"},
+    {K::member_tab_removed, "ဖယ်ရှားထားသည်"},
+    {K::member_column_user_name, "အသုံးပြုသူအမည်"},
+    {K::member_column_status, "အခြေအနေ"},
+    {K::member_stat_reserve, "စုစုပေါင်း အဖွဲ့ဝင်"},
+    {K::member_stat_active, "အသုံးပြုနေသော အဖွဲ့ဝင်"},
+    {K::member_stat_deactivate, "ပိတ်ထားသော အဖွဲ့ဝင်"},
+    {K::member_list_title, "အဖွဲ့ဝင်စာရင်း"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
