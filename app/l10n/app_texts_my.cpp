@@ -872,7 +872,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::bot_edit_title, "ဘော့ပြင်ဆင်ရန်"},
     {K::bot_name_hint, "အမည် (ဥပမာ - Monitoring Bot)"},
     {K::bot_description_hint, "ဖော်ပြချက်"},
-    {K::bot_url_label, "URL"},
+    {K::bot_url_label, "URL လိပ်စာ"},
     {K::bot_url_hint, "URL (ဥပမာ - https://example.com/webhook)"},
     {K::bot_secret_label, "လျှို့ဝှက်ကုဒ်"},
     {K::bot_secret_hint, "လျှို့ဝှက်ကုဒ် (ဥပမာ - my-webhook-secret)"},
