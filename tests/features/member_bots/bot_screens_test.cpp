@@ -192,7 +192,7 @@ TEST_F(BotScreensTest, BotRowsOfTheMemberPageShowTheBotOrTheMemberPicture) {
     EXPECT_EQ(cells[0].text, "Monitor");
     EXPECT_EQ(cells[1].text, "-");
     EXPECT_EQ(cells[2].text, "Bot");
-    EXPECT_EQ(cells[3].text, "Active");
+    EXPECT_TRUE(cells[3].paint != nullptr);
     EXPECT_TRUE(cells[4].actions.isEmpty());
 }
 

@@ -93,7 +93,6 @@ QWidget* memberStatCard(const QString& label, qint64 number, const QColor& accen
 // Two lines in a table cell: `top` over `bottom`, each cut with an ellipsis.
 TableCell memberTwoLineCell(const QString& top, const QString& bottom, const QColor& color) {
     TableCell cell;
-    cell.text = top + QLatin1Char('\n') + bottom;
     cell.paint = [top, bottom, color](QPainter& painter, const QRectF& rect) {
         painter.save();
         painter.setPen(color);
@@ -221,13 +220,11 @@ QWidget* MemberListDesktopPage::buildFilterBar() {
         },
         options, bar, &container_.timeSource());
     position_->setObjectName(QStringLiteral("memberPositionFilter"));
-    reset_ = new InkIconButton(QStringLiteral("assets/svgs/refresh_icon.svg"), bar);
+    reset_ = CommonButton::square(
+        new CommonSvg(QStringLiteral("assets/svgs/refresh_icon.svg"), 20, 20, Qt::white),
+        [this] { resetFilters(); }, bar, kMemberPageControlSize);
     reset_->setObjectName(QStringLiteral("memberFilterReset"));
-    reset_->setCircular(true);
-    reset_->setBoxSize(QSizeF(kMemberPageControlSize, kMemberPageControlSize));
-    reset_->setIconColor(Qt::white);
-    reset_->setStyleSheet(QStringLiteral("background: transparent;"));
-    reset_->setOnTap([this] { resetFilters(); });
+    reset_->setBorderRadius(CornerRadii::all(kMemberPageControlSize / 2.0));
     reset_->hide();
     invite_ = new PermissionGate(container_, QStringLiteral("invite_user"), [this] {
         auto* button = CommonButton::square(
@@ -527,7 +524,6 @@ QList<TableCell> MemberListDesktopPage::rowCells(int row) {
     const QString device = member.lastLogin ? memberOrDash(member.lastLogin->device) : "-";
     const QString ip = member.lastLogin ? memberOrDash(member.lastLogin->ipAddress) : "-";
     TableCell status;
-    status.text = MemberStatusPill::textOf(member);
     status.paint = [member, text](QPainter& painter, const QRectF& rect) {
         MemberStatusPill::paint(painter, rect, member, text);
     };

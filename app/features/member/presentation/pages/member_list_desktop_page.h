@@ -12,11 +12,11 @@
 #include <memory>
 #include <optional>
 
+class CommonButton;
 class CommonPaginationBar;
 class CommonTabBar;
 class CommonTextField;
 class Debouncer;
-class InkIconButton;
 class PositionTypeahead;
 class ProviderContainer;
 class QLabel;
@@ -40,7 +40,7 @@ public:
     TabController* tabs() const { return tabController_; }
     CommonTextField* searchField() const { return search_; }
     PositionTypeahead* positionField() const { return position_; }
-    InkIconButton* resetButton() const { return reset_; }
+    CommonButton* resetButton() const { return reset_; }
     QWidget* statsRow() const { return stats_; }
     int tablePage() const { return page_; }
     CompanyMembersQuery tableQuery() const;
@@ -83,7 +83,7 @@ private:
     CommonTabBar* tabBar_ = nullptr;
     CommonTextField* search_ = nullptr;
     PositionTypeahead* position_ = nullptr;
-    InkIconButton* reset_ = nullptr;
+    CommonButton* reset_ = nullptr;
     QWidget* invite_ = nullptr;
     QWidget* createBot_ = nullptr;
     QWidget* filterBar_ = nullptr;

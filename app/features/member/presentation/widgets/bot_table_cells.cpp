@@ -10,8 +10,8 @@
 QList<TableCell> buildBotTableCells(const std::optional<QList<TableIconAction>>& actions,
                                     const QWidget* context, const CompanyMember& member) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
+    // Painted only: the table would draw a text under the pill.
     TableCell status;
-    status.text = MemberStatusPill::textOf(member);
     const QColor text = context ? context->palette().color(QPalette::WindowText) : QColor();
     status.paint = [member, text](QPainter& painter, const QRectF& rect) {
         MemberStatusPill::paint(painter, rect, member, text);
