@@ -32,6 +32,7 @@ void seedWorld(FakeBackend& backend) {
     seedExpenseApprover(backend);
     seedAskBubble(backend);
     seedCallNotes(backend);
+    seedBot(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

@@ -43,3 +43,4 @@ void setDevCallSipWsUrl(FakeBackend& backend, const QString& url);
 void seedVoiceAi(FakeBackend& backend);
 void seedExpenseApprover(FakeBackend& backend);
 void seedAskBubble(FakeBackend& backend);
+void seedBot(FakeBackend& backend);

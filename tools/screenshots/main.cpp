@@ -11,6 +11,7 @@
 #include "expense_approver_shots.h"
 #include "main_window.h"
 #include "meeting_minute_shots.h"
+#include "member_admin_shots.h"
 #include "member_invite_shots.h"
 #include "message_search_shots.h"
 #include "organization_shots.h"
@@ -109,7 +110,13 @@ QList<Company> sampleCompanies() {
                                    "invite_user",
                                    "view_message_draft",
                                    "create_message_draft",
-                                   "edit_message_draft"};
+                                   "edit_message_draft",
+                                   "view_user",
+                                   "remove_user",
+                                   "attach_bot",
+                                   "user_gem_attach",
+                                   "edit_member_profile",
+                                   "user_role_assign"};
     Company golden;
     golden.id = QStringLiteral("c1");
     golden.name = QStringLiteral("Golden Lotus Trading");
@@ -325,6 +332,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     ok = saveMemberInviteShots(
+             window, app, *container, backend,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveMemberAdminShots(
              window, app, *container, backend,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;

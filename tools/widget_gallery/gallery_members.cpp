@@ -2,14 +2,18 @@
 
 #include "common_widget/delta_content/delta_content_providers.h"
 #include "common_widget/permission/current_permissions_provider.h"
+#include "features/member/domain/repositories/bot_repository.h"
 #include "features/member/domain/repositories/member_repository.h"
 #include "features/member/presentation/conversation_member_providers.h"
 #include "features/member/presentation/member_providers.h"
 #include "features/member/presentation/pages/invite_member_stepper_side_sheet.h"
+#include "features/member/presentation/providers/bot_providers.h"
 #include "features/member/presentation/providers/chat_role_providers.h"
 #include "features/member/presentation/providers/company_members_providers.h"
 #include "features/member/presentation/providers/invite_member_notifier.h"
+#include "features/member/presentation/widgets/add_bot_tab.h"
 #include "features/member/presentation/widgets/add_member_tab.h"
+#include "features/member/presentation/widgets/bot_list_card.h"
 #include "features/member/presentation/widgets/conversation_role_picker_dialog.h"
 #include "features/member/presentation/widgets/member_empty_view.h"
 #include "features/member/presentation/widgets/member_list_card.h"
@@ -81,6 +85,20 @@ protected:
     }
 };
 
+// A conversation's bots: one attached, one to add, one that may not be added here.
+class GalleryConversationBots : public ConversationBotsNotifier {
+public:
+    using ConversationBotsNotifier::ConversationBotsNotifier;
+
+protected:
+    QCoro::Task<QList<ConversationBot>> build(Ref&) override {
+        co_return QList<ConversationBot>{
+            {"b1", "Shwe Pyi Assistant", "active", std::nullopt, true, true},
+            {"b2", "Stock Alert Bot", "active", std::nullopt, false, true},
+            {"b3", "Night Watch", "active", std::nullopt, false, false}};
+    }
+};
+
 class GalleryRoleOptions : public RoleOptionsNotifier {
 protected:
     QCoro::Task<QList<RoleOption>> build(Ref&) override {
@@ -99,6 +117,9 @@ ProviderContainer& membersContainer() {
         }),
         chatRoleListProvider.overrideWith([] { return std::make_unique<GalleryChatRoles>(); }),
         roleOptionsProvider.overrideWith([] { return std::make_unique<GalleryRoleOptions>(); }),
+        botRepositoryProvider.overrideWithValue(std::shared_ptr<BotRepository>()),
+        conversationBotsProvider.overrideWith(
+            [](const QString& slug) { return std::make_unique<GalleryConversationBots>(slug); }),
         signedInUserIdProvider.overrideWithValue(std::optional<QString>(QStringLiteral("1"))),
         hasPermissionProvider.overrideWith([](Ref&, const QString&) { return true; }),
         memberRepositoryProvider.overrideWithValue(std::shared_ptr<MemberRepository>()),
@@ -180,6 +201,22 @@ QWidget* addMemberPage() {
     return page;
 }
 
+// The members sheets' bots tab (its host sheets come later) and a bot member's card.
+QWidget* botsPage() {
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    auto* tab = new AddBotTab(membersContainer(), QStringLiteral("team"));
+    tab->setFixedSize(420, 320);
+    row->addWidget(tab, 0, Qt::AlignTop);
+    CompanyMember bot = galleryMember("398", "Shwe Pyi Assistant", "active", true, "");
+    bot.isBot = true;
+    auto* card = new BotListCard(membersContainer(), std::nullopt, bot);
+    card->setFixedWidth(360);
+    row->addWidget(card, 0, Qt::AlignTop);
+    row->addStretch();
+    return page;
+}
+
 } // namespace
 
 QList<GallerySection> membersGallerySections() {
@@ -189,5 +226,6 @@ QList<GallerySection> membersGallerySections() {
         {QStringLiteral("members_stepper"), QStringLiteral("Invitation stepper"), stepperPage},
         {QStringLiteral("members_add_tab"), QStringLiteral("Role picker and add-member tab"),
          addMemberPage},
+        {QStringLiteral("members_bots"), QStringLiteral("Bots tab and bot card"), botsPage},
     };
 }

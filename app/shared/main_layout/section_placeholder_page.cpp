@@ -11,6 +11,7 @@
 #include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
 #include "features/chatting_policy/presentation/pages/chatting_policy_page.h"
 #include "features/conversation/presentation/archive/pages/archived_chats_section.h"
+#include "features/member/presentation/pages/member_list_desktop_page.h"
 #include "features/organization_chart/presentation/pages/organization_chart_page.h"
 #include "features/role_permission/presentation/pages/role_and_permission_list_desktop_page.h"
 #include "features/storage/presentation/pages/storage_management_page.h"
@@ -131,6 +132,18 @@ QWidget* SectionPlaceholderPage::buildSettings() {
         });
     });
     addSettingsEntry(chattingPolicyEntry_);
+    memberListEntry_ = new PermissionGate(container_, QStringLiteral("view_user"), [this] {
+        auto* entry = new CommonButton(AppLocalizations::orEnglish(this).member_list_title());
+        entry->setObjectName(QStringLiteral("memberListEntry"));
+        entry->setProperty("entryKey", QStringLiteral("member_list"));
+        entry->setOnPressed([this] {
+            showPolicyPage(memberListPage_, [this](bool) -> QWidget* {
+                return new MemberListDesktopPage(container_);
+            });
+        });
+        return entry;
+    });
+    addSettingsEntry(memberListEntry_);
     return column;
 }
 

@@ -52,6 +52,9 @@ public:
     QWidget* aiUsagePolicyPage() const { return aiUsagePolicyPage_; }
     PermissionGate* voiceAiEntry() const { return voiceAiEntry_; }
     QWidget* voiceAiPage() const { return voiceAiPage_; }
+    // "Member List", for holders of view_user; it shows the member administration page.
+    PermissionGate* memberListEntry() const { return memberListEntry_; }
+    QWidget* memberListPage() const { return memberListPage_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -99,4 +102,6 @@ private:
     QWidget* aiUsagePolicyPage_ = nullptr;
     PermissionGate* voiceAiEntry_ = nullptr;
     QWidget* voiceAiPage_ = nullptr;
+    PermissionGate* memberListEntry_ = nullptr;
+    QWidget* memberListPage_ = nullptr;
 };

@@ -4,12 +4,13 @@
 #include "shared/theme/app_fonts.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QPainter>
 
 MemberStatusPill::MemberStatusPill(const CompanyMember& member, QWidget* parent)
     : QLabel(parent), active_(member.active) {
     setObjectName(QStringLiteral("memberStatusPill"));
-    const QString status = member.status.value_or(QString());
-    setText(status.isEmpty() ? QStringLiteral("-") : status.left(1).toUpper() + status.mid(1));
+    setText(textOf(member));
     AppFonts::apply(*this, 12, QFont::Medium);
     setAlignment(Qt::AlignCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -34,4 +35,30 @@ void MemberStatusPill::changeEvent(QEvent* event) {
         update();
     }
     QLabel::changeEvent(event);
+}
+
+QString MemberStatusPill::textOf(const CompanyMember& member) {
+    const QString status = member.status.value_or(QString());
+    return status.isEmpty() ? QStringLiteral("-") : status.left(1).toUpper() + status.mid(1);
+}
+
+void MemberStatusPill::paint(QPainter& painter, const QRectF& cell, const CompanyMember& member,
+                             const QColor& text) {
+    const QString label = textOf(member);
+    QFont font = painter.font();
+    font.setPixelSize(12);
+    font.setWeight(QFont::Medium);
+    const QFontMetricsF metrics(font);
+    const QSizeF size(metrics.horizontalAdvance(label) + 20, metrics.height() + 4);
+    const QRectF pill(cell.center().x() - size.width() / 2, cell.center().y() - size.height() / 2,
+                      size.width(), size.height());
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(member.active ? activeBackground : inactiveBackground));
+    painter.drawRoundedRect(pill, 10, 10);
+    painter.setFont(font);
+    painter.setPen(member.active ? text : QColor::fromRgba(inactiveText));
+    painter.drawText(pill, Qt::AlignCenter, label);
+    painter.restore();
 }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QLabel>
 
+class QPainter;
+class QRectF;
 struct CompanyMember;
 
 // A member's status in a rounded pill ("-" without one). Coloured by the `active` flag, not
@@ -17,6 +19,11 @@ public:
     explicit MemberStatusPill(const CompanyMember& member, QWidget* parent = nullptr);
 
     QColor background() const { return background_; }
+    // The same pill painted centred in `cell` (table rows draw no widgets); `text` is the
+    // colour of an active member's text.
+    static void paint(QPainter& painter, const QRectF& cell, const CompanyMember& member,
+                      const QColor& text);
+    static QString textOf(const CompanyMember& member);
     QColor foreground() const;
 
 protected:

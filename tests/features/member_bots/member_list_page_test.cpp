@@ -1,0 +1,164 @@
+#include "bot_fixture.h"
+
+#include "common_widget/fields/common_text_field.h"
+#include "common_widget/fields/text_controller.h"
+#include "common_widget/scaffold/tab_controller.h"
+#include "common_widget/tables/common_pagination_bar.h"
+#include "common_widget/tables/reusable_table.h"
+#include "features/member/presentation/pages/member_list_desktop_page.h"
+#include "features/member/presentation/providers/member_filter_providers.h"
+#include "features/role_permission/presentation/widgets/position_typeahead.h"
+
+#include "framework/navigation/page_route.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MemberListPageTest : public BotTest {
+protected:
+    void SetUp() override {
+        BotTest::SetUp();
+        // 61 active members and two pending, served 30 a page.
+        h.backend.on("GET", "/company/member-list", [this](const FakeHttpRequest& request) {
+            const QString status = request.query.queryItemValue("status");
+            const int page = request.query.queryItemValue("page").toInt();
+            if (failingPage == page) {
+                return FakeHttpReply::json(422, QJsonObject{{"message", "members_unavailable"}});
+            }
+            const int total = status == "pending" ? 2 : 61;
+            QJsonArray rows;
+            for (int i = (page - 1) * 30; i < std::min(total, page * 30); ++i) {
+                rows.append(memberRow(QString("%1-%2").arg(status).arg(i + 1),
+                                      QString("Member %1").arg(i + 1), status == "active", status));
+            }
+            const int last = (total + 29) / 30;
+            return FakeHttpReply::json(200, QJsonObject{{"data", rows},
+                                                        {"meta", QJsonObject{{"current_page", page},
+                                                                             {"last_page", last},
+                                                                             {"per_page", 30},
+                                                                             {"total", total}}}});
+        });
+        h.backend.onJson(
+            "GET", "/company/member-summary", 200,
+            QJsonObject{
+                {"data",
+                 QJsonObject{{"total", 66}, {"active", 61}, {"banned", 3}, {"pending", 2}}}});
+        h.backend.onJson("GET", "/bots", 200, QJsonObject{{"data", QJsonArray{}}});
+    }
+    MemberListDesktopPage* open() {
+        page = new MemberListDesktopPage(*container);
+        navigator->push(new PageRoute(page));
+        waitForShown<MemberListDesktopPage>();
+        return page;
+    }
+    int memberListRequests() const { return requestCount("/company/member-list"); }
+
+    int failingPage = 0;
+    MemberListDesktopPage* page = nullptr;
+};
+
+TEST_F(MemberListPageTest, ItOpensOnActiveMembersAndNumbersRowsAcrossPages) {
+    open();
+    EXPECT_EQ(page->tabs()->index(), 0);
+    EXPECT_TRUE(page->searchField()->text().isEmpty());
+    EXPECT_TRUE(page->positionField()->controller()->text().isEmpty());
+    EXPECT_FALSE(page->resetButton()->isVisible());
+    EXPECT_EQ(page->tablePage(), 1);
+    ASSERT_TRUE(until([&] { return page->table() != nullptr; }));
+    EXPECT_EQ(page->table()->rowNumber(0), 1);
+    ASSERT_TRUE(page->paginationBar()->isVisible());
+    ASSERT_TRUE(until([&] { return page->statsRow()->isVisible(); }));
+
+    page->goToPage(3);
+    ASSERT_TRUE(until([&] {
+        return page->table() && page->table()->view() && page->tableQuery().page == 3 &&
+               page->table()->rowNumber(0) == 61;
+    }));
+    EXPECT_EQ(requestCount("/company/member-list"), 2);
+    // A page seen before shows again without a request.
+    page->goToPage(1);
+    ASSERT_TRUE(until([&] { return page->table() && page->table()->rowNumber(0) == 1; }));
+    EXPECT_EQ(requestCount("/company/member-list"), 2);
+}
+
+TEST_F(MemberListPageTest, SearchWaitsForAPauseAndATabChangeKeepsTheFilters) {
+    open();
+    ASSERT_TRUE(until([&] { return page->table() != nullptr; }));
+    const int before = memberListRequests();
+    QTest::keyClicks(page->searchField()->lineEdit(), "ab");
+    h.time.advance(300);
+    QTest::keyClick(page->searchField()->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(page->searchField()->lineEdit(), Qt::Key_Backspace);
+    h.time.advance(MemberListDesktopPage::kSearchDebounceMs);
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_EQ(memberListRequests(), before);
+    EXPECT_EQ(container->read(memberSearchQueryProvider).state(), QString());
+
+    QTest::keyClicks(page->searchField()->lineEdit(), " Mem");
+    h.time.advance(MemberListDesktopPage::kSearchDebounceMs);
+    EXPECT_EQ(page->tableQuery().search, QString(" Mem"));
+    EXPECT_TRUE(page->resetButton()->isVisible());
+    page->goToPage(3);
+    page->tabs()->setIndex(1);
+    EXPECT_EQ(page->tablePage(), 1);
+    EXPECT_EQ(page->tableQuery().status, QString("pending"));
+    EXPECT_EQ(page->tableQuery().search, QString(" Mem"));
+    ASSERT_TRUE(until([&] {
+        const auto requests = h.backend.requestsTo("/company/member-list", "GET");
+        return !requests.isEmpty() && requests.last().query.queryItemValue("status") == "pending";
+    }));
+    const FakeHttpRequest last = h.backend.requestsTo("/company/member-list", "GET").last();
+    EXPECT_EQ(last.query.queryItemValue("search"), " Mem");
+    EXPECT_EQ(last.query.queryItemValue("page"), "1");
+}
+
+TEST_F(MemberListPageTest, AFailedLaterCardPageToastsOnceAndWaitsForRetry) {
+    navigator->resize(900, 800);
+    open();
+    ASSERT_TRUE(until([&] { return page->cards().size() == 30; }));
+    failingPage = 2;
+    QScrollBar* bar = page->cardScroll()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(until([&] { return page->retryButton() != nullptr; }));
+    EXPECT_EQ(toasts.texts(ToastKind::error), QStringList{"members unavailable"});
+    const int afterFailure = memberListRequests();
+    bar = page->cardScroll()->verticalScrollBar();
+    bar->setValue(0);
+    bar->setValue(bar->maximum());
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_EQ(memberListRequests(), afterFailure);
+    failingPage = 0;
+    QTest::mouseClick(static_cast<QPushButton*>(page->retryButton()), Qt::LeftButton);
+    ASSERT_TRUE(until([&] { return page->cards().size() == 60; }));
+    EXPECT_EQ(
+        h.backend.requestsTo("/company/member-list", "GET").last().query.queryItemValue("page"),
+        "2");
+    EXPECT_EQ(toasts.texts(ToastKind::error).size(), 1);
+}
+
+TEST_F(MemberListPageTest, ReopeningThePageStartsWithoutFilters) {
+    open();
+    QTest::keyClicks(page->searchField()->lineEdit(), "zz");
+    h.time.advance(MemberListDesktopPage::kSearchDebounceMs);
+    EXPECT_EQ(container->read(memberSearchQueryProvider).state(), QString("zz"));
+    navigator->pop();
+    ASSERT_TRUE(waitForGone<MemberListDesktopPage>());
+    EXPECT_FALSE(container->exists(memberSearchQueryProvider));
+    open();
+    EXPECT_TRUE(page->searchField()->text().isEmpty());
+    EXPECT_EQ(page->tableQuery().search, std::nullopt);
+    EXPECT_EQ(page->tableQuery().status, QString("active"));
+}
+
+} // namespace
