@@ -877,6 +877,15 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::todo_expenses_approver, "Expenses Approver"},
     {K::todo_client_invitation, "Client Invitation"},
     {K::todo_not_available_yet, "Not available yet"},
+    {K::client_invitation_pending, "Pending"},
+    {K::client_invitation_accepted, "Accepted"},
+    {K::client_invitation_cancelled, "Cancelled"},
+    {K::client_invitation_column_no, "No."},
+    {K::client_invitation_column_email, "Email"},
+    {K::client_invitation_column_status, "Status"},
+    {K::client_invitation_resend, "Resend"},
+    {K::client_invitation_cancel_mail, "Cancel Mail"},
+    {K::client_invitation_step, "Step %1"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -868,6 +868,15 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::todo_expenses_approver, "အသုံးစရိတ် အတည်ပြုသူ"},
     {K::todo_client_invitation, "ဖောက်သည် ဖိတ်ကြားချက်"},
     {K::todo_not_available_yet, "မရရှိနိုင်သေးပါ"},
+    {K::client_invitation_pending, "ဆိုင်းငံ့ထားသည်"},
+    {K::client_invitation_accepted, "လက်ခံပြီး"},
+    {K::client_invitation_cancelled, "ပယ်ဖျက်ပြီး"},
+    {K::client_invitation_column_no, "စဉ်"},
+    {K::client_invitation_column_email, "အီးမေးလ်"},
+    {K::client_invitation_column_status, "အခြေအနေ"},
+    {K::client_invitation_resend, "ပြန်ပို့ရန်"},
+    {K::client_invitation_cancel_mail, "မေးလ် ပယ်ဖျက်ရန်"},
+    {K::client_invitation_step, "အဆင့် %1"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
