@@ -886,6 +886,17 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::client_invitation_resend, "Resend"},
     {K::client_invitation_cancel_mail, "Cancel Mail"},
     {K::client_invitation_step, "Step %1"},
+    {K::client_invitation_invite_client, "Invite Client"},
+    {K::client_invitation_invite_subtitle, "Start by entering their email address."},
+    {K::client_invitation_enter_email, "Enter email address"},
+    {K::client_invitation_select_company, "Select Company"},
+    {K::client_invitation_next, "Next"},
+    {K::client_invitation_send, "Sent Invitation"},
+    {K::client_invitation_hint_own_member, "That address belongs to one of your own members"},
+    {K::client_invitation_hint_all_linked, "You already have a link with every company that address leads"},
+    {K::client_invitation_hint_none_found, "No company found for that address — check the spelling"},
+    {K::client_invitation_success_title, "Client Invitation Success!"},
+    {K::client_invitation_success_message, "Invitation has been sent successfully!"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -877,6 +877,17 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::client_invitation_resend, "ပြန်ပို့ရန်"},
     {K::client_invitation_cancel_mail, "မေးလ် ပယ်ဖျက်ရန်"},
     {K::client_invitation_step, "အဆင့် %1"},
+    {K::client_invitation_invite_client, "ဖောက်သည် ဖိတ်ကြားရန်"},
+    {K::client_invitation_invite_subtitle, "သူတို့၏ အီးမေးလ်လိပ်စာကို ထည့်၍ စတင်ပါ။"},
+    {K::client_invitation_enter_email, "အီးမေးလ်လိပ်စာ ထည့်ပါ"},
+    {K::client_invitation_select_company, "ကုမ္ပဏီ ရွေးပါ"},
+    {K::client_invitation_next, "ရှေ့သို့"},
+    {K::client_invitation_send, "ဖိတ်ကြားချက် ပို့ရန်"},
+    {K::client_invitation_hint_own_member, "ထိုလိပ်စာသည် သင့်အဖွဲ့ဝင်တစ်ဦး၏ လိပ်စာဖြစ်သည်"},
+    {K::client_invitation_hint_all_linked, "ထိုလိပ်စာနှင့် ဆက်စပ်သော ကုမ္ပဏီအားလုံးနှင့် ချိတ်ဆက်ပြီးဖြစ်သည်"},
+    {K::client_invitation_hint_none_found, "ထိုလိပ်စာအတွက် ကုမ္ပဏီ မတွေ့ပါ — စာလုံးပေါင်းကို စစ်ဆေးပါ"},
+    {K::client_invitation_success_title, "ဖောက်သည် ဖိတ်ကြားမှု အောင်မြင်ပါသည်!"},
+    {K::client_invitation_success_message, "ဖိတ်ကြားချက်ကို အောင်မြင်စွာ ပို့ပြီးပါပြီ!"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
