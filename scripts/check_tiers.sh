@@ -84,6 +84,8 @@ BEGIN {
   face["features/role_permission/presentation/widgets/position_typeahead.h"] = 1  # the position field of the invitation stepper
   face["features/ai_api/data/datasources/ai_api_service.h"] = 1  # the AI client the personal AI chats ask through
   face["features/ai_api/data/datasources/llm_answer_stream.h"] = 1  # the answer stream the personal AI chats read
+  face["features/ticket_template/presentation/widgets/ticket_template_pane_header.h"] = 1  # the pane header the client template access shows
+  face["features/client_invitation/presentation/pages/client_invitation_page.h"] = 1  # the client invitation section the To Do List places
   problems = 0
 }
 

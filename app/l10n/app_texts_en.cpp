@@ -897,6 +897,10 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::client_invitation_hint_none_found, "No company found for that address — check the spelling"},
     {K::client_invitation_success_title, "Client Invitation Success!"},
     {K::client_invitation_success_message, "Invitation has been sent successfully!"},
+    {K::client_invitation_resent_toast, "Invitation resent successfully"},
+    {K::client_invitation_confirm_cancel, "Are you sure to cancel this mail?"},
+    {K::client_invitation_confirm_resend, "Are you sure to resent this mail?"},
+    {K::client_invitation_resent_mail, "Resent Mail"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

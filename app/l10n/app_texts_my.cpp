@@ -888,6 +888,10 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::client_invitation_hint_none_found, "ထိုလိပ်စာအတွက် ကုမ္ပဏီ မတွေ့ပါ — စာလုံးပေါင်းကို စစ်ဆေးပါ"},
     {K::client_invitation_success_title, "ဖောက်သည် ဖိတ်ကြားမှု အောင်မြင်ပါသည်!"},
     {K::client_invitation_success_message, "ဖိတ်ကြားချက်ကို အောင်မြင်စွာ ပို့ပြီးပါပြီ!"},
+    {K::client_invitation_resent_toast, "ဖိတ်ကြားချက်ကို အောင်မြင်စွာ ပြန်ပို့ပြီးပါပြီ"},
+    {K::client_invitation_confirm_cancel, "ဤမေးလ်ကို ပယ်ဖျက်မည်မှာ သေချာပါသလား?"},
+    {K::client_invitation_confirm_resend, "ဤမေးလ်ကို ပြန်ပို့မည်မှာ သေချာပါသလား?"},
+    {K::client_invitation_resent_mail, "မေးလ် ပြန်ပို့ရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -1,5 +1,6 @@
 #include "features/todo/presentation/todo_section.h"
 
+#include "features/client_invitation/presentation/pages/client_invitation_page.h"
 #include "features/ticket_template/presentation/pages/ticket_assign_control_page.h"
 #include "features/ticket_template/presentation/pages/ticket_template_page.h"
 #include "l10n/app_localizations.h"
@@ -31,6 +32,9 @@ QWidget* todoSectionBody(ProviderContainer& container, TodoSection section,
     }
     if (section == TodoSection::ticketsAssignControl) {
         return new TicketAssignControlPage(container, std::move(onSectionBack));
+    }
+    if (section == TodoSection::clientInvitation) {
+        return new ClientInvitationPage(container);
     }
     auto* pending = new QLabel;
     pending->setText(AppLocalizations::orEnglish(nullptr).todo_not_available_yet());
