@@ -29,6 +29,7 @@ void seedWorld(FakeBackend& backend) {
     seedVoiceAi(backend);
     seedAsk(backend);
     seedLlmChat(backend);
+    seedClientInvitation(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

@@ -40,3 +40,4 @@ void seedUpdate(FakeBackend& backend);
 // The address of the SIP-over-WebSocket endpoint the call session hands out (empty: none).
 void setDevCallSipWsUrl(FakeBackend& backend, const QString& url);
 void seedVoiceAi(FakeBackend& backend);
+void seedClientInvitation(FakeBackend& backend);
