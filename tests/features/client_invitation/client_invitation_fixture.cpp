@@ -67,10 +67,13 @@ QJsonObject clientRow(const QString& id) {
     return {{"id", id}, {"email", id + "@client.co"}, {"company_name", "Company " + id}};
 }
 
-QJsonObject clientPage(const QStringList& ids, int currentPage, int lastPage) {
+QJsonObject clientPage(const QStringList& ids, int currentPage, int lastPage,
+                       const QString& status) {
     QJsonArray rows;
     for (const QString& id : ids) {
-        rows.append(clientRow(id));
+        QJsonObject row = clientRow(id);
+        row.insert("status", status);
+        rows.append(row);
     }
     return {{"data", rows},
             {"meta", QJsonObject{{"current_page", currentPage},

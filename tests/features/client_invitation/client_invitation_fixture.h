@@ -38,7 +38,8 @@ struct ClientInvitationFixture {
 };
 
 // One page of the list reply with ids "<prefix>1"… and the paging figures.
-QJsonObject clientPage(const QStringList& ids, int currentPage = 1, int lastPage = 1);
+QJsonObject clientPage(const QStringList& ids, int currentPage = 1, int lastPage = 1,
+                       const QString& status = QStringLiteral("invited"));
 QJsonObject clientRow(const QString& id);
 
 inline const QString kClientList = QStringLiteral("/work-request-clients");

@@ -3,7 +3,11 @@
 #include "common_widget/fields/common_search_field.h"
 #include "common_widget/scaffold/tab_controller.h"
 #include "common_widget/tables/common_pagination_bar.h"
+#include "common_widget/tables/painted_table_view.h"
+#include "common_widget/tables/reusable_table.h"
+#include "common_widget/tables/table_rows_model.h"
 #include "features/client_invitation/presentation/pages/client_invitation_page.h"
+#include "features/client_invitation/presentation/widgets/client_invitation_table.h"
 
 #include <gtest/gtest.h>
 
@@ -41,12 +45,16 @@ TEST(ClientInvitationPage, ViewDetailAndBackKeepTabSearchAndRows) {
     page.show();
     f.answer(kClientList, 200, clientPage({"p1"}));
     QCoro::Task<void> toAccepted = f.notifier().selectTab(Status::approved);
-    f.answer(kClientList, 200, clientPage({"a1", "a2"}));
+    f.answer(kClientList, 200, clientPage({"a1", "a2"}, 1, 1, "approved"));
     QCoro::Task<void> searching = f.notifier().search(QStringLiteral("acme"));
-    f.answer(kClientList, 200, clientPage({"a2"}));
+    f.answer(kClientList, 200, clientPage({"a2"}, 1, 1, "approved"));
     ASSERT_TRUE(spinUntil([&] { return !f.state().isLoading; }));
 
-    f.notifier().openTemplateAccess(f.state().invitations.first());
+    auto* shown = qobject_cast<ClientInvitationList*>(page.list());
+    ASSERT_TRUE(shown && shown->table());
+    shown->table()->table()->view()->rows()->cell(0, 5)->actions.value(0).onTap();
+    ASSERT_TRUE(f.state().openedClient.has_value());
+    EXPECT_EQ(f.state().openedClient->id, QStringLiteral("a2"));
     EXPECT_EQ(page.list(), nullptr);
     ASSERT_NE(page.access(), nullptr);
     f.notifier().closeTemplateAccess();

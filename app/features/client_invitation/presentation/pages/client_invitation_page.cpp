@@ -62,8 +62,14 @@ void ClientInvitationPage::showFor(const std::optional<ClientInvitation>& opened
         return;
     }
     shownClientId_ = id;
-    delete list_;
-    delete access_;
+    // Later: the tap that switches runs inside the screen that goes.
+    for (QPointer<QWidget>* shown : {&list_, &access_}) {
+        if (*shown) {
+            (*shown)->hide();
+            (*shown)->deleteLater();
+            *shown = nullptr;
+        }
+    }
     if (!opened) {
         list_ = new ClientInvitationList(container_, this);
         stack_->addWidget(list_);
