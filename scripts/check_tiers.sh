@@ -94,6 +94,8 @@ BEGIN {
   face["features/conversation/presentation/widgets/attachments/sending_attachment_stack.h"] = 1  # files still being sent, in the assistant bubble
   face["features/document/presentation/document_viewer.h"] = 1  # the document viewer file cards open
   face["features/meeting_minute/presentation/widgets/live_recording_waveform.h"] = 1  # the placeholder wave of the recording bar of the composer
+  face["features/ticket_template/presentation/widgets/ticket_template_pane_header.h"] = 1  # the pane header the client template access shows
+  face["features/client_invitation/presentation/pages/client_invitation_page.h"] = 1  # the client invitation section the To Do List places
   problems = 0
 }
 

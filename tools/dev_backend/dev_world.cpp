@@ -33,6 +33,7 @@ void seedWorld(FakeBackend& backend) {
     seedAskBubble(backend);
     seedCallNotes(backend);
     seedBot(backend);
+    seedClientInvitation(backend);
     // The init route on the API host; the upload server itself listens when started.
     DevUploads::of(backend);
 }

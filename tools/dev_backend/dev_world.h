@@ -44,3 +44,4 @@ void seedVoiceAi(FakeBackend& backend);
 void seedExpenseApprover(FakeBackend& backend);
 void seedAskBubble(FakeBackend& backend);
 void seedBot(FakeBackend& backend);
+void seedClientInvitation(FakeBackend& backend);

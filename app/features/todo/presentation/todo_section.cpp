@@ -1,6 +1,7 @@
 #include "features/todo/presentation/todo_section.h"
 
 #include "common_widget/permission/current_permissions_provider.h"
+#include "features/client_invitation/presentation/pages/client_invitation_page.h"
 #include "features/expense_approver/presentation/pages/expenses_approver_page.h"
 #include "features/ticket_template/presentation/pages/ticket_assign_control_page.h"
 #include "features/ticket_template/presentation/pages/ticket_template_page.h"
@@ -45,6 +46,9 @@ QWidget* todoSectionBody(ProviderContainer& container, TodoSection section,
     }
     if (section == TodoSection::expensesApprover) {
         return new ExpensesApproverPage(container);
+    }
+    if (section == TodoSection::clientInvitation) {
+        return new ClientInvitationPage(container);
     }
     auto* pending = new QLabel;
     pending->setText(AppLocalizations::orEnglish(nullptr).todo_not_available_yet());

@@ -1,0 +1,131 @@
+#include "features/client_invitation/data/models/client_invitation_models.h"
+
+#include "features/company/domain/json_fields.h"
+
+namespace {
+
+using json_fields::isMissing;
+using json_fields::strictBool;
+using json_fields::strictText;
+
+QString invitationTextOr(const QJsonObject& json, const char* key) {
+    return strictText(json, QLatin1String(key)).value_or(QString());
+}
+
+QString invitationAnyText(const QJsonObject& json, const char* key) {
+    const QJsonValue value = json.value(QLatin1String(key));
+    return isMissing(value) ? QString() : json_fields::textOf(value);
+}
+
+QStringList invitationTemplateIds(const QJsonObject& json) {
+    const QJsonValue value = json.value(QLatin1String("templates"));
+    if (isMissing(value)) {
+        return {};
+    }
+    if (!value.isArray()) {
+        throw JsonShapeError("client invitation key \"templates\" is not a list");
+    }
+    QStringList ids;
+    for (const QJsonValue& item : value.toArray()) {
+        if (!item.isObject()) {
+            continue;
+        }
+        const QString id = invitationAnyText(item.toObject(), "id");
+        if (!id.isEmpty()) {
+            ids.append(id);
+        }
+    }
+    return ids;
+}
+
+} // namespace
+
+QDateTime ClientInvitationModel::parseDate(const std::optional<QString>& text) {
+    if (text) {
+        if (const std::optional<QDateTime> parsed = json_fields::parseIsoDateTime(*text)) {
+            return *parsed;
+        }
+    }
+    return QDateTime::fromMSecsSinceEpoch(0).toLocalTime();
+}
+
+ClientInvitation ClientInvitationModel::fromJson(const QJsonObject& json) {
+    ClientInvitation invitation;
+    invitation.id = invitationAnyText(json, "id");
+    invitation.email = invitationTextOr(json, "email");
+    for (const QString& candidate : {invitationTextOr(json, "display_name"),
+                                     invitationTextOr(json, "company_name"), invitation.email}) {
+        if (!candidate.isEmpty()) {
+            invitation.name = candidate;
+            break;
+        }
+    }
+    invitation.status =
+        ClientInvitationStatusApi::fromApi(strictText(json, QStringLiteral("status")));
+    invitation.createdAt = parseDate(strictText(json, QStringLiteral("created_at")));
+    if (const std::optional<QString> approved = strictText(json, QStringLiteral("approved_at"))) {
+        invitation.approvedAt = json_fields::parseIsoDateTime(*approved);
+    }
+    invitation.templateAccess =
+        ClientTemplateAccessApi::fromApi(strictText(json, QStringLiteral("template_access")));
+    invitation.templateIds = invitationTemplateIds(json);
+    return invitation;
+}
+
+ClientCompanyOption ClientCompanyOptionModel::fromJson(const QJsonObject& json) {
+    return {invitationAnyText(json, "id"), invitationTextOr(json, "name"),
+            strictBool(json, QStringLiteral("already_linked")).value_or(false)};
+}
+
+ClientCompanyLookup ClientCompanyLookupModel::fromJson(const QJsonObject& json) {
+    ClientCompanyLookup lookup;
+    lookup.isHostMember = strictBool(json, QStringLiteral("is_host_member")).value_or(false);
+    for (const QJsonValue& item : json.value(QLatin1String("companies")).toArray()) {
+        if (!item.isObject()) {
+            continue;
+        }
+        ClientCompanyOption option = ClientCompanyOptionModel::fromJson(item.toObject());
+        if (!option.id.isEmpty()) {
+            lookup.companies.append(std::move(option));
+        }
+    }
+    return lookup;
+}
+
+ClientTermsClause ClientTermsClauseModel::fromJson(const QJsonObject& json) {
+    return {invitationTextOr(json, "heading"), invitationTextOr(json, "body")};
+}
+
+ClientTermsTranslation ClientTermsTranslationModel::fromJson(const QJsonObject& json) {
+    ClientTermsTranslation translation;
+    translation.language = invitationTextOr(json, "language");
+    translation.title = invitationTextOr(json, "title");
+    for (const QJsonValue& item : json.value(QLatin1String("items")).toArray()) {
+        if (!item.isObject()) {
+            continue;
+        }
+        ClientTermsClause clause = ClientTermsClauseModel::fromJson(item.toObject());
+        if (!clause.heading.isEmpty() || !clause.body.isEmpty()) {
+            translation.clauses.append(std::move(clause));
+        }
+    }
+    const QJsonValue agreement = json.value(QLatin1String("agreement"));
+    if (agreement.isObject()) {
+        translation.agreement = invitationTextOr(agreement.toObject(), "text");
+    }
+    return translation;
+}
+
+ClientTerms ClientTermsModel::fromRows(const QJsonArray& rows) {
+    ClientTerms terms;
+    for (const QJsonValue& row : rows) {
+        if (!row.isObject()) {
+            continue;
+        }
+        ClientTermsTranslation translation = ClientTermsTranslationModel::fromJson(row.toObject());
+        if (!translation.language.isEmpty()) {
+            terms.translations.append(std::move(translation));
+        }
+    }
+    return terms;
+}
