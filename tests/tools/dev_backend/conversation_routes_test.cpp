@@ -145,7 +145,7 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
                        "shwe-pyi-pricing-committee", "shwe-pyi-new-warehouse-crew",
                        "shwe-pyi-photo-log", "shwe-pyi-rendering-showcase",
                        "shwe-pyi-procurement-desk", "shwe-pyi-sales-floor", "shwe-pyi-yard-b",
-                       "shwe-pyi-mandalay-branch", "shwe-pyi-night-shift"}));
+                       "shwe-pyi-mandalay-branch", "shwe-pyi-night-shift", "shwe-pyi-media-desk"}));
     // The two showcases are older than every other chat, so they come last, the photo log
     // oldest.
     ASSERT_GE(listed.size(), 2);
@@ -195,7 +195,7 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     std::pair<QString, QString> cursor;
     const QList<QJsonObject> synced =
         drain("/conversation/sync", syncQuery, aung_, cursor, "has_next", false);
-    EXPECT_EQ(synced.size(), 13);
+    EXPECT_EQ(synced.size(), 14);
     QUrlQuery check = chat;
     check.addQueryItem("since", cursor.first);
     const ChatReply current = get("/conversation/check", check, aung_);
