@@ -747,6 +747,38 @@ def expense_approvers_listed(world):
     find(world, None, "Procurement Officer", timeout=20)
 
 
+def member_list_opened(world):
+    """Open "Member List" from the company settings: the member counts and the paged table
+    of the company's active members are shown."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the member list through the company menu")
+    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
+    press(find(world, "push button", "Company Settings"))
+    press(find(world, "push button", "Member List", timeout=20))
+    find(world, None, "Active Member", timeout=20)
+    find(world, None, re.compile(r"^Showing 1.30 of \d+"), timeout=20)
+
+
+def client_invitations_listed(world):
+    """Open the To Do List's "Client Invitation": the pending invitations are listed over
+    two pages, and the "Accepted" tab lists the accepted clients."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("the pending invitations")
+    press(find(world, "page tab", "To Do List", timeout=20))
+    click(find(world, "list item", "Client Invitation", timeout=20))
+    find(world, None, re.compile(r"^Showing 1.30 of 45"), timeout=20)
+
+    world.step("the accepted clients")
+    press(find(world, "page tab", "Accepted", timeout=10))
+    find(world, "table cell", "Shan Hills Tea", timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -771,6 +803,8 @@ SCENARIOS = {
     "member_invited_from_the_chat": (member_invited_from_the_chat, {}),
     "template_audience_saved": (template_audience_saved, {}),
     "expense_approvers_listed": (expense_approvers_listed, {}),
+    "member_list_opened": (member_list_opened, {}),
+    "client_invitations_listed": (client_invitations_listed, {}),
 }
 
 if __name__ == "__main__":
