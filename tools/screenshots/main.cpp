@@ -249,6 +249,15 @@ bool saveStorageShots(MainWindow& window, MyApp& app, ProviderContainer& contain
 
 // The signed-in shell, collapsed and expanded, light and dark, English and Myanmar, and
 // with the company menu open.
+// SCREENSHOTS_ONLY=template,composer renders only those modules (and the sign-in screen),
+// for a quick look while working on one screen. Some modules start where an earlier one left
+// the app (the composer on the chat page's conversation): name both.
+bool wantedModule(const char* name) {
+    static const QStringList only =
+        QString::fromLocal8Bit(qgetenv("SCREENSHOTS_ONLY")).split(u',', Qt::SkipEmptyParts);
+    return only.isEmpty() || only.contains(QLatin1String(name));
+}
+
 bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const QDir& out) {
     ProviderContainer* container = currentSessionContainer();
     if (!container) {
@@ -310,92 +319,157 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     } else {
         ok = false;
     }
-    ok = saveStorageShots(window, app, *container, out) && ok;
-    ok = saveRoleShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveMeetingMinuteShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveAiApiShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveAiPolicyShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveTemplateShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveMemberInviteShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveMemberAdminShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveOrganizationShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveExpenseApproverShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveChatPageShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
+    if (wantedModule("storage")) {
+        ok = saveStorageShots(window, app, *container, out) && ok;
+    }
+    if (wantedModule("role")) {
+        ok = saveRoleShots(window, app, *container,
+                           [&out](QWidget& widget, const QString& name) {
+                               return save(widget, out, name);
+                           }) &&
+             ok;
+    }
+    if (wantedModule("meeting_minute")) {
+        ok = saveMeetingMinuteShots(window, app, *container,
+                                    [&out](QWidget& widget, const QString& name) {
+                                        return save(widget, out, name);
+                                    }) &&
+             ok;
+    }
+    if (wantedModule("ai_api")) {
+        ok = saveAiApiShots(window, app, *container, backend,
+                            [&out](QWidget& widget, const QString& name) {
+                                return save(widget, out, name);
+                            }) &&
+             ok;
+    }
+    if (wantedModule("ai_policy")) {
+        ok = saveAiPolicyShots(window, app, *container, backend,
+                               [&out](QWidget& widget, const QString& name) {
+                                   return save(widget, out, name);
+                               }) &&
+             ok;
+    }
+    if (wantedModule("template")) {
+        ok = saveTemplateShots(window, app, *container, backend,
+                               [&out](QWidget& widget, const QString& name) {
+                                   return save(widget, out, name);
+                               }) &&
+             ok;
+    }
+    if (wantedModule("member_invite")) {
+        ok = saveMemberInviteShots(window, app, *container, backend,
+                                   [&out](QWidget& widget, const QString& name) {
+                                       return save(widget, out, name);
+                                   }) &&
+             ok;
+    }
+    if (wantedModule("member_admin")) {
+        ok = saveMemberAdminShots(window, app, *container, backend,
+                                  [&out](QWidget& widget, const QString& name) {
+                                      return save(widget, out, name);
+                                  }) &&
+             ok;
+    }
+    if (wantedModule("organization")) {
+        ok = saveOrganizationShots(window, app, *container, backend,
+                                   [&out](QWidget& widget, const QString& name) {
+                                       return save(widget, out, name);
+                                   }) &&
+             ok;
+    }
+    if (wantedModule("expense_approver")) {
+        ok = saveExpenseApproverShots(window, app, *container, backend,
+                                      [&out](QWidget& widget, const QString& name) {
+                                          return save(widget, out, name);
+                                      }) &&
+             ok;
+    }
+    if (wantedModule("chat_page")) {
+        ok = saveChatPageShots(window, app, *container,
+                               [&out](QWidget& widget, const QString& name) {
+                                   return save(widget, out, name);
+                               }) &&
+             ok;
+    }
     // On the team chat the chat shots leave open, whose members the still backend serves.
-    ok = saveComposerShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveMessageSearchShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveImageViewerShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveRenderingShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveBubbleFrameShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveRenderingActionShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveReportEditorShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveArchiveShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveChatReportShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveReportPageShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveAskBubbleShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
+    if (wantedModule("composer")) {
+        ok = saveComposerShots(window, app, *container,
+                               [&out](QWidget& widget, const QString& name) {
+                                   return save(widget, out, name);
+                               }) &&
+             ok;
+    }
+    if (wantedModule("message_search")) {
+        ok = saveMessageSearchShots(window, app, *container,
+                                    [&out](QWidget& widget, const QString& name) {
+                                        return save(widget, out, name);
+                                    }) &&
+             ok;
+    }
+    if (wantedModule("image_viewer")) {
+        ok = saveImageViewerShots(window, app, *container,
+                                  [&out](QWidget& widget, const QString& name) {
+                                      return save(widget, out, name);
+                                  }) &&
+             ok;
+    }
+    if (wantedModule("rendering")) {
+        ok = saveRenderingShots(window, app, *container, backend,
+                                [&out](QWidget& widget, const QString& name) {
+                                    return save(widget, out, name);
+                                }) &&
+             ok;
+    }
+    if (wantedModule("bubble_frame")) {
+        ok = saveBubbleFrameShots(window, app, *container,
+                                  [&out](QWidget& widget, const QString& name) {
+                                      return save(widget, out, name);
+                                  }) &&
+             ok;
+    }
+    if (wantedModule("rendering_action")) {
+        ok = saveRenderingActionShots(window, app, *container,
+                                      [&out](QWidget& widget, const QString& name) {
+                                          return save(widget, out, name);
+                                      }) &&
+             ok;
+    }
+    if (wantedModule("report_editor")) {
+        ok = saveReportEditorShots(window, app, *container,
+                                   [&out](QWidget& widget, const QString& name) {
+                                       return save(widget, out, name);
+                                   }) &&
+             ok;
+    }
+    if (wantedModule("archive")) {
+        ok = saveArchiveShots(window, app, *container, backend,
+                              [&out](QWidget& widget, const QString& name) {
+                                  return save(widget, out, name);
+                              }) &&
+             ok;
+    }
+    if (wantedModule("chat_report")) {
+        ok = saveChatReportShots(window, app, *container,
+                                 [&out](QWidget& widget, const QString& name) {
+                                     return save(widget, out, name);
+                                 }) &&
+             ok;
+    }
+    if (wantedModule("report_page")) {
+        ok = saveReportPageShots(window, app, *container,
+                                 [&out](QWidget& widget, const QString& name) {
+                                     return save(widget, out, name);
+                                 }) &&
+             ok;
+    }
+    if (wantedModule("ask_bubble")) {
+        ok = saveAskBubbleShots(window, app, *container,
+                                [&out](QWidget& widget, const QString& name) {
+                                    return save(widget, out, name);
+                                }) &&
+             ok;
+    }
     return ok;
 }
 
@@ -488,6 +562,9 @@ int main(int argc, char** argv) {
     };
     bool ok = true;
     for (const Shot& shot : shots) {
+        if (!wantedModule("sheet")) {
+            break;
+        }
         ThemeController::instance().setThemeMode(shot.mode);
         app->localizations()->setLocale(shot.myanmar ? AppLocale::myanmar() : AppLocale::english());
         auto* page = new SampleChatPage(shot.myanmar, false);
@@ -507,7 +584,7 @@ int main(int argc, char** argv) {
     }
 
     // The same sheet on a narrow window comes up from the bottom.
-    {
+    if (wantedModule("sheet")) {
         ThemeController::instance().setThemeMode(AppThemeMode::light);
         app->localizations()->setLocale(AppLocale::myanmar());
         Navigator narrow;
@@ -540,6 +617,9 @@ int main(int argc, char** argv) {
          [](ProviderContainer& c) { return new CompanyListSettingsPage(c, false); }},
     };
     for (const Screen& screen : screens) {
+        if (!wantedModule("sign_in")) {
+            break;
+        }
         ThemeController::instance().setThemeMode(screen.mode);
         app->localizations()->setLocale(screen.myanmar ? AppLocale::myanmar()
                                                        : AppLocale::english());
