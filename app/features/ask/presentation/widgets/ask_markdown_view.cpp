@@ -231,13 +231,54 @@ AskTextBlock::AskTextBlock(bool selectable, AskLinkAction linkAction, QWidget* p
     });
 }
 
+namespace {
+
+// What laying out one run of text found: its unwrapped width and its height at each width
+// asked. Shared by every block showing the same text in the same font, so a bubble built
+// again (a list scrolled back, an answer reopened) lays nothing out to size itself.
+struct AskTextMetrics {
+    int naturalWidth = -1;
+    QHash<int, int> heights;
+};
+
+QCache<QString, AskTextMetrics>& askTextMetricsCache() {
+    static QCache<QString, AskTextMetrics> cache(512);
+    return cache;
+}
+
+} // namespace
+
 void AskTextBlock::setBlockHtml(const QString& html, const QString& defaultStyleSheet) {
     inert_->setDefaultStyleSheet(defaultStyleSheet);
     inert_->setHtml(html);
     measure_.reset();
     naturalWidth_ = -1;
     heights_.clear();
+    html_ = html;
+    styleSheet_ = defaultStyleSheet;
+    adoptKnownMetrics();
     updateGeometry();
+}
+
+void AskTextBlock::adoptKnownMetrics() {
+    metricsKey_ = html_ + QChar(0x1f) + styleSheet_ + QChar(0x1f) + inert_->defaultFont().key() +
+                  QChar(0x1f) + QString::number(inert_->indentWidth());
+    if (const AskTextMetrics* known = askTextMetricsCache().object(metricsKey_)) {
+        naturalWidth_ = known->naturalWidth;
+        heights_ = known->heights;
+    }
+}
+
+void AskTextBlock::changeEvent(QEvent* event) {
+    QTextBrowser::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !metricsKey_.isEmpty()) {
+        // Measured in the old font: measure again (or take what the new font gave before).
+        measure_.reset();
+        naturalWidth_ = -1;
+        heights_.clear();
+        adoptKnownMetrics();
+        updateGeometry();
+    }
 }
 
 QTextDocument& AskTextBlock::measure() const {
@@ -245,6 +286,14 @@ QTextDocument& AskTextBlock::measure() const {
         measure_.reset(document()->clone());
     }
     return *measure_;
+}
+
+void AskTextBlock::rememberMetrics() const {
+    if (metricsKey_.isEmpty()) {
+        return;
+    }
+    auto* metrics = new AskTextMetrics{naturalWidth_, heights_};
+    askTextMetricsCache().insert(metricsKey_, metrics, 1);
 }
 
 int AskTextBlock::heightForWidth(int width) const {
@@ -255,6 +304,7 @@ int AskTextBlock::heightForWidth(int width) const {
     doc.setTextWidth(width);
     const int height = int(std::ceil(doc.size().height()));
     heights_.insert(width, height);
+    rememberMetrics();
     return height;
 }
 
@@ -264,6 +314,7 @@ QSize AskTextBlock::sizeHint() const {
         QTextDocument& doc = measure();
         doc.setTextWidth(-1);
         naturalWidth_ = std::clamp(int(std::ceil(doc.idealWidth())) + 2, 1, 4000);
+        rememberMetrics();
     }
     return {naturalWidth_, heightForWidth(naturalWidth_)};
 }

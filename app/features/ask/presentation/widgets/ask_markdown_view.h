@@ -66,16 +66,23 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // A copy of the text for measuring, so asking a height never relays out what is shown.
     QTextDocument& measure() const;
+    // Shares what was measured with later blocks of the same text.
+    void rememberMetrics() const;
+    void adoptKnownMetrics();
 
     InertTextDocument* inert_;
     AskLinkAction linkAction_;
     mutable std::unique_ptr<QTextDocument> measure_;
     mutable int naturalWidth_ = -1;
     mutable QHash<int, int> heights_;
+    QString html_;
+    QString styleSheet_;
+    QString metricsKey_;
 };
 
 // An answer's Markdown laid out as text runs and code blocks: prose becomes AskTextBlocks,
