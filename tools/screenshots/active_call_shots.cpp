@@ -226,7 +226,7 @@ bool saveActiveCallShots(QWidget& window, MyApp& app, StillBackend& backend,
                 break;
             case Scene::recordingMenu: {
                 phone.connect(false, QStringLiteral("Kyaw Zin Htet"));
-                phone.container.read(phonePanelProvider).toggle(CallToggle::mute);
+                phone.phone->emitEvent(SipCallMuteChanged{"s1", true});
                 phone.container.read(phonePanelProvider).toggle(CallToggle::record);
                 shown = settleUntil(
                     [view] {

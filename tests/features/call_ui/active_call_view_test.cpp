@@ -30,12 +30,12 @@ struct ViewHarness : CallUiHarness {
                                QJsonObject{{"data", QJsonValue()}});
         }
         api.backend.onJson("POST", "/calls/srv-3/hangup", 200, QJsonObject{{"data", QJsonValue()}});
-        view = place(new ActiveCallView(container));
-        view->resize(480, 800);
+        screen = place(new ActiveCallView(container));
+        screen->resize(480, 800);
         settle();
     }
 
-    CallCallerLayout* caller() { return view->callerLayout(); }
+    CallCallerLayout* caller() { return screen->callerLayout(); }
     CallActionGrid* grid() {
         return caller() ? caller()->actionGrid() : nullptr;
     }
@@ -51,7 +51,7 @@ struct ViewHarness : CallUiHarness {
         settle();
     }
 
-    QPointer<ActiveCallView> view;
+    QPointer<ActiveCallView> screen;
 };
 
 QSet<QObject*> descendants(QObject* root) {
@@ -121,13 +121,13 @@ TEST(ActiveCallView, StatusLineFollowsDirectionPhaseAndClock) {
 
 TEST(ActiveCallView, ARingingVideoCallShowsTheAnswerRowAndItsButtonsAct) {
     ViewHarness h;
-    EXPECT_EQ(h.view->mode(), ActiveCallView::Mode::none);
+    EXPECT_EQ(h.screen->mode(), ActiveCallView::Mode::none);
     EXPECT_EQ(h.caller(), nullptr);
 
     h.registered();
     h.ring("s1", "srv-3", true, "Mya Mya");
     h.settle();
-    ASSERT_EQ(h.view->mode(), ActiveCallView::Mode::caller);
+    ASSERT_EQ(h.screen->mode(), ActiveCallView::Mode::caller);
     CallCallerLayout* caller = h.caller();
     ASSERT_NE(caller, nullptr);
     EXPECT_EQ(caller->title()->text(), "Mya Mya");
@@ -148,7 +148,7 @@ TEST(ActiveCallView, ARingingVideoCallShowsTheAnswerRowAndItsButtonsAct) {
     h.phone->emitEvent(SipCallConnected{"s1"});
     h.settle();
     // Connected video: the remote video fills the view, the caller layout waits over it.
-    EXPECT_EQ(h.view->mode(), ActiveCallView::Mode::video);
+    EXPECT_EQ(h.screen->mode(), ActiveCallView::Mode::video);
     ASSERT_NE(h.caller(), nullptr);
     EXPECT_EQ(h.caller()->status()->text(), "00:00");
 }
@@ -185,7 +185,7 @@ TEST(ActiveCallView, TitleAndNumberLines) {
         h.settle();
         ASSERT_NE(h.caller(), nullptr) << c.title.toStdString();
         EXPECT_EQ(h.caller()->title()->text(), c.title);
-        EXPECT_EQ(h.caller()->number()->isVisibleTo(h.view), c.numberShown);
+        EXPECT_EQ(h.caller()->number()->isVisibleTo(h.screen), c.numberShown);
         if (c.numberShown) {
             EXPECT_EQ(h.caller()->number()->text(), ActiveCallView::groupDigits(c.number));
         }
@@ -236,6 +236,9 @@ TEST(ActiveCallView, TheActionGridFollowsTheEnablementTable) {
     }
     h.tap(h.grid()->tile(Grid::mute));
     EXPECT_TRUE(h.phone->take().join('\n').contains("setMuted s1"));
+    // The state follows the phone's own report.
+    h.phone->emitEvent(SipCallMuteChanged{"s1", true});
+    h.settle();
     EXPECT_TRUE(h.grid()->tile(Grid::mute)->isActive());
     EXPECT_TRUE(h.grid()->tile(Grid::mute)->face()->isBold());
     h.tap(h.grid()->tile(Grid::keypad));
@@ -328,7 +331,7 @@ TEST(ActiveCallView, AnOpenRecordingMenuClosesWhenTheCallEnds) {
 
     h.phone->emitEvent(SipCallEnded{"s1", std::nullopt});
     h.settle();
-    EXPECT_EQ(h.view->mode(), ActiveCallView::Mode::none);
+    EXPECT_EQ(h.screen->mode(), ActiveCallView::Mode::none);
     EXPECT_TRUE(menu.isNull() || !menu->isVisible());
 }
 
@@ -365,7 +368,7 @@ TEST(ActiveCallView, AVideoCallShowsItsControlsThenTheOverlayOnceTheRemoteVideoS
     ViewHarness h;
     h.connectIncoming(true, "Mya");
     h.settle();
-    ASSERT_EQ(h.view->mode(), ActiveCallView::Mode::video);
+    ASSERT_EQ(h.screen->mode(), ActiveCallView::Mode::video);
     ASSERT_NE(h.caller(), nullptr);
     EXPECT_EQ(h.caller()->actionGrid(), nullptr) << "no Record on video calls";
     CallVideoControls* controls = h.caller()->videoControls();
@@ -385,7 +388,7 @@ TEST(ActiveCallView, AVideoCallShowsItsControlsThenTheOverlayOnceTheRemoteVideoS
         EXPECT_EQ(controls->tile(row.control)->isActive(), row.active) << int(row.control);
     }
     EXPECT_EQ(controls->tile(Video::screenShare)->label(), "Screen Share");
-    EXPECT_EQ(h.view->videoOverlay(), nullptr);
+    EXPECT_EQ(h.screen->videoOverlay(), nullptr);
 
     // The other party's video: the first frame flips to the overlay.
     h.phone->emitEvent(SipCallStream{"s1", fakeMediaStream("remote", 1, 1), false});
@@ -398,7 +401,7 @@ TEST(ActiveCallView, AVideoCallShowsItsControlsThenTheOverlayOnceTheRemoteVideoS
         }
     }
     h.settle();
-    CallConnectedVideoOverlay* overlay = h.view->videoOverlay();
+    CallConnectedVideoOverlay* overlay = h.screen->videoOverlay();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(h.caller(), nullptr);
     EXPECT_TRUE(overlay->controls()->overVideo());
@@ -419,10 +422,10 @@ TEST(ActiveCallView, ClockTicksChangeTextsAndMakeNoWidgets) {
     h.connectIncoming();
     h.settle();
     ASSERT_NE(h.caller(), nullptr);
-    const QSet<QObject*> before = descendants(h.view);
+    const QSet<QObject*> before = descendants(h.screen);
     h.tick(60);
     EXPECT_EQ(h.caller()->status()->text(), "01:00");
-    EXPECT_EQ(descendants(h.view), before);
+    EXPECT_EQ(descendants(h.screen), before);
 }
 
 TEST(ActiveCallView, ANarrowViewShrinksTheGridAsAWhole) {
@@ -431,7 +434,7 @@ TEST(ActiveCallView, ANarrowViewShrinksTheGridAsAWhole) {
     h.settle();
     ASSERT_NE(h.grid(), nullptr);
     EXPECT_EQ(h.grid()->tile(Grid::mute)->size(), QSize(100, 80));
-    h.view->resize(220, 800);
+    h.screen->resize(220, 800);
     h.settle();
     const qreal scale = h.grid()->scale();
     EXPECT_LT(scale, 1.0);

@@ -72,6 +72,10 @@ void CallRecordingTile::apply(const ActiveCall& call) {
                  enabled, true, [this] { openMenu(); });
 }
 
+CommonPopupMenu* CallRecordingTile::menu() const {
+    return menu_;
+}
+
 void CallRecordingTile::setScale(qreal factor) {
     tile_->setScale(factor);
     setFixedSize(tile_->size());

@@ -31,7 +31,7 @@ public:
     CallActionTile* tile() const { return tile_; }
     PopupCloseOnDispose* wrapper() const { return wrapper_; }
     // The open menu, else null.
-    CommonPopupMenu* menu() const { return menu_; }
+    CommonPopupMenu* menu() const;
 
 private:
     ProviderContainer& container_;

@@ -315,6 +315,10 @@ QString ActiveCallView::titleOf(const ActiveCall& call) {
     return call.peerName.isEmpty() ? groupDigits(call.number) : call.peerName;
 }
 
+CallRemoteVideo* ActiveCallView::remoteVideo() const {
+    return remote_;
+}
+
 CallCallerLayout* ActiveCallView::callerLayout() const {
     return caller_ ? caller_.data() : waiting_.data();
 }

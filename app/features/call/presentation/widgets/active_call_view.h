@@ -132,7 +132,7 @@ public:
     Mode mode() const { return mode_; }
     // The caller layout shown now, in the view or over a remote video that is not showing yet.
     CallCallerLayout* callerLayout() const;
-    CallRemoteVideo* remoteVideo() const { return remote_; }
+    CallRemoteVideo* remoteVideo() const;
     // Null until the remote video shows.
     CallConnectedVideoOverlay* videoOverlay() const { return overlay_; }
 
