@@ -39,9 +39,16 @@ struct ViewHarness : CallUiHarness {
     CallActionGrid* grid() {
         return caller() ? caller()->actionGrid() : nullptr;
     }
+    // Clicks where a user's click lands: on the deepest child under the widget's centre.
     void tap(QWidget* widget) {
         ASSERT_NE(widget, nullptr);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        QPoint point = widget->rect().center();
+        QWidget* target = widget;
+        while (QWidget* child = target->childAt(point)) {
+            point = child->mapFrom(target, point);
+            target = child;
+        }
+        QTest::mouseClick(target, Qt::LeftButton, {}, point);
         settle();
     }
     void tick(int seconds) {

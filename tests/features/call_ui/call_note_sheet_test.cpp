@@ -130,7 +130,7 @@ TEST(CallNoteSheet, ASavedNoteIsToastedAndClosesTheSheet) {
 
 TEST(CallNoteSheet, AFailureIsToastedOnceAndTheFormKeepsItsInput) {
     SheetHarness h;
-    h.api.backend.onJson("POST", "/notes", 500, QJsonObject{{"message", "Notes are read only"}});
+    h.api.backend.onJson("POST", "/notes", 422, QJsonObject{{"message", "title_too_long"}});
     h.open();
     CallNoteFormTab* note = h.tab(CallNoteTab::note);
     h.type(note->titleField(), "Follow up");
@@ -217,7 +217,8 @@ TEST(CallNoteSheet, TheTicketTabListsTheUsableTemplatesAndSendsTheChosenMember) 
 
 TEST(CallNoteSheet, TemplatesThatCannotLoadShowTheReasonBelowTheChoice) {
     SheetHarness h;
-    h.api.backend.onJson("GET", "/work-request-templates", 500, QJsonObject{{"message", "down"}});
+    h.api.backend.onJson("GET", "/work-request-templates", 422,
+                         QJsonObject{{"message", "templates_unavailable"}});
     h.open();
     CallTicketTypeDropdown* type = h.tab(CallNoteTab::ticket)->ticketType();
     EXPECT_TRUE(type->dropdown()->options().isEmpty());
