@@ -78,6 +78,7 @@ BEGIN {
   face["features/ticket_template/presentation/pages/ticket_assign_control_page.h"] = 1  # the assign-control section the To Do List places
   face["features/notes/data/repositories/note_repository.h"] = 1  # the note a call note sheet creates
   face["features/request_ticket/data/request_ticket_repository.h"] = 1  # the ticket or task a call note sheet raises
+  face["features/request_ticket/presentation/request_ticket_create_task_notifier.h"] = 1  # the standalone task form of the call note sheet
   face["features/company/data/company_setting_repository.h"] = 1  # the settings the chatting policy page saves
   face["features/ai_api/presentation/widgets/terms_and_condition_section.h"] = 1  # the terms the voice AI page shows too
   face["features/member/presentation/pages/invite_member_stepper_side_sheet.h"] = 1  # the invitation stepper a chat header opens

@@ -1,5 +1,6 @@
 // Renders the app's screens into PNG files for people to look at.
 #include "app/main.h"
+#include "active_call_shots.h"
 #include "ai_api_shots.h"
 #include "app_host_view.h"
 #include "archive_shots.h"
@@ -553,6 +554,21 @@ int main(int argc, char** argv) {
     Navigator::setAnimationsEnabled(false);
     VirtualTimeSource clock;
     AppToast::setTimeSource(&clock);
+    const auto saveInto = [&out](QWidget& widget, const QString& name) {
+        return save(widget, out, name);
+    };
+    // A second argument names one module to render alone: "active_call".
+    if (argc > 2) {
+        const QString only = QString::fromLocal8Bit(argv[2]);
+        bool rendered = false;
+        if (only == QLatin1String("active_call")) {
+            rendered = saveActiveCallShots(window, *app, backend, saveInto);
+        } else {
+            std::fprintf(stderr, "unknown module %s\n", qPrintable(only));
+        }
+        AppToast::setTimeSource(nullptr);
+        return rendered ? 0 : 1;
+    }
 
     const Shot shots[] = {
         {AppThemeMode::light, false, true, "sheet_light_en"},
@@ -634,6 +650,7 @@ int main(int argc, char** argv) {
         settle();
     }
     ok = saveShellShots(window, *app, backend, out) && ok;
+    ok = saveActiveCallShots(window, *app, backend, saveInto) && ok;
     AppToast::setTimeSource(nullptr);
     return ok ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 #include "gallery_section.h"
 
+#include "features/call/presentation/widgets/active_call_view.h"
 #include "features/call/presentation/widgets/call_action_disc.h"
+#include "features/call/presentation/widgets/call_action_tile.h"
 #include "features/call/presentation/widgets/call_direction_line.h"
 #include "features/call/presentation/widgets/call_pad_button.h"
 #include "features/call/presentation/widgets/caller_initial.h"
@@ -97,10 +99,66 @@ QWidget* callControlsPage() {
     return page;
 }
 
+QWidget* activeCallTilesPage() {
+    auto* page = new QWidget;
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(12);
+    int row = 0;
+    const auto tileRow = [](bool compact, bool translucent) {
+        auto* tiles = new QHBoxLayout;
+        tiles->setSpacing(12);
+        struct State {
+            const char* icon;
+            const char* label;
+            bool enabled;
+            bool active;
+        };
+        const State states[] = {{"assets/svgs/call_mute_icon.svg", "Mute", true, false},
+                                {"assets/svgs/call_hold_icon.svg", "Hold", true, true},
+                                {"assets/svgs/call_transfer_icon.svg", "Transfer", false, false},
+                                {"assets/svgs/call_record_icon.svg", "Recording", true, true},
+                                {"assets/svgs/call_keypad_icon.svg", "Keypad", true, false}};
+        for (const State& state : states) {
+            auto* tile = new CallActionTile({QString::fromLatin1(state.icon), compact, translucent});
+            tile->apply(QString::fromLatin1(state.label), state.enabled, state.active, [] {});
+            tiles->addWidget(tile);
+        }
+        tiles->addStretch();
+        return tiles;
+    };
+    grid->addWidget(callCaption(QStringLiteral("Action tiles: enabled, active, disabled, active "
+                                               "recording, enabled")),
+                    row++, 0);
+    grid->addLayout(tileRow(false, false), row++, 0);
+    grid->addWidget(callCaption(QStringLiteral("Compact tiles of the video controls")), row++, 0);
+    grid->addLayout(tileRow(true, false), row++, 0);
+    grid->addWidget(callCaption(QStringLiteral("Translucent compact tiles, over video")), row++, 0);
+    auto* overVideo = new QWidget;
+    overVideo->setAutoFillBackground(true);
+    QPalette palette = overVideo->palette();
+    palette.setColor(QPalette::Window, QColor(0x2E, 0x4A, 0x3B));
+    overVideo->setPalette(palette);
+    auto* overLayout = tileRow(true, true);
+    overLayout->setContentsMargins(12, 12, 12, 12);
+    overVideo->setLayout(overLayout);
+    grid->addWidget(overVideo, row++, 0);
+    grid->addWidget(callCaption(QStringLiteral("Answer row of a ringing call")), row++, 0);
+    grid->addWidget(new CallAnswerRow(callGalleryContainer()), row++, 0);
+    grid->addWidget(callCaption(QStringLiteral("Grouped numbers: ") +
+                                    ActiveCallView::groupDigits(QStringLiteral("0912345678")) +
+                                    QStringLiteral(" / ") +
+                                    ActiveCallView::groupDigits(QStringLiteral("+959777"))),
+                    row++, 0);
+    grid->setRowStretch(row, 1);
+    return page;
+}
+
 } // namespace
 
 QList<GallerySection> callGallerySections() {
     return {
         {QStringLiteral("call_controls"), QStringLiteral("Call controls"), callControlsPage},
+        {QStringLiteral("active_call_tiles"), QStringLiteral("Active call tiles"),
+         activeCallTilesPage},
     };
 }

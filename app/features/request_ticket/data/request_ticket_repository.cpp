@@ -3,6 +3,9 @@
 #include "core/network/exception_handler.h"
 #include "utils/format/util_date_time_parser.h"
 
+#include <QJsonArray>
+#include <QVariantMap>
+
 QCoro::Task<Result<QJsonObject>> RequestTicketRepository::submit(SubmitWorkRequestRequest request) {
     try {
         HttpFormData form;
@@ -52,6 +55,38 @@ QCoro::Task<Result<void>> RequestTicketRepository::createTask(CreateTicketTaskRe
             co_return Failure{QString::fromLatin1(createTaskFailedMessage)};
         }
         co_return Success<void>{};
+    } catch (...) {
+        co_return Failure{ExceptionHandler::handleException(std::current_exception()),
+                          std::current_exception()};
+    }
+}
+
+QCoro::Task<Result<QList<RequestTicketTemplateOption>>>
+RequestTicketRepository::getTemplateOptions(RequestTicketCatalogue catalogue) {
+    try {
+        const bool internal = catalogue == RequestTicketCatalogue::internal;
+        QVariantMap query;
+        if (internal) {
+            query.insert(QStringLiteral("usable_only"), 1);
+        }
+        QCoro::Task<HttpResponse> loading =
+            get(internal ? QStringLiteral("/work-request-templates")
+                         : QStringLiteral("/work-request-templates/external"),
+                std::move(query));
+        const HttpResponse response = co_await loading;
+        if (response.statusCode != 200) {
+            co_return Failure{QString::fromLatin1(templateOptionsFailedMessage)};
+        }
+        QList<RequestTicketTemplateOption> options;
+        for (const QJsonValue& value : response.data.toObject().value(QStringLiteral("data")).toArray()) {
+            const QJsonObject row = value.toObject();
+            const QString id = row.value(QStringLiteral("id")).toVariant().toString();
+            if (id.isEmpty()) {
+                continue;
+            }
+            options.append({id, row.value(QStringLiteral("name")).toString()});
+        }
+        co_return Success<QList<RequestTicketTemplateOption>>{options};
     } catch (...) {
         co_return Failure{ExceptionHandler::handleException(std::current_exception()),
                           std::current_exception()};

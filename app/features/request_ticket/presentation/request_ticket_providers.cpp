@@ -1,6 +1,7 @@
 #include "features/request_ticket/presentation/request_ticket_providers.h"
 
 #include "base_repositories/api/base_api_service.h"
+#include "core/types/api_message_exception.h"
 #include "features/request_ticket/data/request_ticket_repository.h"
 #include "shared/env.h"
 
@@ -13,3 +14,21 @@ const Provider<std::shared_ptr<RequestTicketRepository>> requestTicketRepository
 
 const NotifierProvider<WorkRequestsRevisionNotifier>
     workRequestsRevisionProvider({.name = "workRequestsRevision"});
+
+QCoro::Task<QList<RequestTicketTemplateOption>>
+RequestTicketTemplateOptionsNotifier::build(Ref& ref) {
+    const std::shared_ptr<RequestTicketRepository> repository =
+        ref.watch(requestTicketRepositoryProvider);
+    QCoro::Task<Result<QList<RequestTicketTemplateOption>>> loading =
+        repository->getTemplateOptions(catalogue_);
+    const Result<QList<RequestTicketTemplateOption>> result = co_await loading;
+    if (const auto* success = result.success()) {
+        const QList<RequestTicketTemplateOption> options = success->data;
+        co_return options;
+    }
+    throw ApiMessageException(result.failure()->message);
+}
+
+const AsyncNotifierProviderFamily<RequestTicketTemplateOptionsNotifier, RequestTicketCatalogue>
+    requestTicketTemplateOptionsProvider({.name = "requestTicketTemplateOptions",
+                                          .autoDispose = true});

@@ -17,13 +17,7 @@ CallPadButton::CallPadButton(qreal width, qreal height, QWidget* child, Look loo
     if (child) {
         well_->layout()->setAlignment(child, Qt::AlignCenter);
     }
-    if (look_.elevated) {
-        auto* shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setColor(QColor(0, 0, 0, 15));
-        shadow->setOffset(0, 4);
-        shadow->setBlurRadius(12);
-        setGraphicsEffect(shadow);
-    }
+    applyShadow();
     setFixedSize(sizeHint());
     setOnTap(std::move(onTap));
 }
@@ -44,6 +38,29 @@ void CallPadButton::setBoxSize(qreal width, qreal height) {
     width_ = width;
     height_ = height;
     setFixedSize(sizeHint());
+}
+
+void CallPadButton::setLook(const Look& look) {
+    if (look.fill == look_.fill && look.borderColor == look_.borderColor &&
+        look.elevated == look_.elevated && look.radius == look_.radius) {
+        return;
+    }
+    look_ = look;
+    well_->setBorderRadius(look_.radius);
+    applyShadow();
+    update();
+}
+
+void CallPadButton::applyShadow() {
+    if (look_.elevated && !graphicsEffect()) {
+        auto* shadow = new QGraphicsDropShadowEffect(this);
+        shadow->setColor(QColor(0, 0, 0, 15));
+        shadow->setOffset(0, 4);
+        shadow->setBlurRadius(12);
+        setGraphicsEffect(shadow);
+    } else if (!look_.elevated && graphicsEffect()) {
+        setGraphicsEffect(nullptr);
+    }
 }
 
 QSize CallPadButton::sizeHint() const {

@@ -29,6 +29,9 @@ public:
     QWidget* child() const;
     // Scales the box (the child keeps its own sizes).
     void setBoxSize(qreal width, qreal height);
+    // A new fill, border or shadow; the shadow comes and goes with `elevated`.
+    void setLook(const Look& look);
+    const Look& look() const { return look_; }
 
     QSize sizeHint() const override;
 
@@ -36,6 +39,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void applyShadow();
+
     qreal width_;
     qreal height_;
     Look look_;

@@ -56,6 +56,15 @@ void RoundCallButton::setOnTap(std::function<void()> onTap) {
     refresh();
 }
 
+void RoundCallButton::setDiameter(qreal size) {
+    if (qFuzzyCompare(size, size_)) {
+        return;
+    }
+    size_ = size;
+    setFixedSize(sizeHint());
+    update();
+}
+
 bool RoundCallButton::hasShadow() const {
     return graphicsEffect() != nullptr;
 }

@@ -32,6 +32,8 @@ public:
     void setOnTap(std::function<void()> onTap);
     bool hasShadow() const;
     qreal diameter() const { return size_; }
+    // Scales the button (the icon follows).
+    void setDiameter(qreal size);
     QString iconPath() const { return iconPath_; }
     // The fill painted now (the gradient's top colour when a gradient is painted).
     QColor paintedFill() const;
