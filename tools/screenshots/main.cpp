@@ -557,18 +557,6 @@ int main(int argc, char** argv) {
     const auto saveInto = [&out](QWidget& widget, const QString& name) {
         return save(widget, out, name);
     };
-    // A second argument names one module to render alone: "active_call".
-    if (argc > 2) {
-        const QString only = QString::fromLocal8Bit(argv[2]);
-        bool rendered = false;
-        if (only == QLatin1String("active_call")) {
-            rendered = saveActiveCallShots(window, *app, backend, saveInto);
-        } else {
-            std::fprintf(stderr, "unknown module %s\n", qPrintable(only));
-        }
-        AppToast::setTimeSource(nullptr);
-        return rendered ? 0 : 1;
-    }
 
     const Shot shots[] = {
         {AppThemeMode::light, false, true, "sheet_light_en"},
@@ -650,7 +638,9 @@ int main(int argc, char** argv) {
         settle();
     }
     ok = saveShellShots(window, *app, backend, out) && ok;
-    ok = saveActiveCallShots(window, *app, backend, saveInto) && ok;
+    if (wantedModule("active_call")) {
+        ok = saveActiveCallShots(window, *app, backend, saveInto) && ok;
+    }
     AppToast::setTimeSource(nullptr);
     return ok ? 0 : 1;
 }
