@@ -25,6 +25,7 @@
 #include "shot_settle.h"
 #include "still_backend.h"
 #include "template_shots.h"
+#include "transfer_shots.h"
 #include "viewer_shots.h"
 
 #include "core/network/connectivity_providers.h"
@@ -479,6 +480,16 @@ int main(int argc, char** argv) {
     Navigator::setAnimationsEnabled(false);
     VirtualTimeSource clock;
     AppToast::setTimeSource(&clock);
+    const auto saveInto = [&out](QWidget& widget, const QString& name) {
+        return save(widget, out, name);
+    };
+    // A second argument names the one module to render ("transfer").
+    const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (only == QLatin1String("transfer")) {
+        const bool rendered = saveTransferShots(window, *app, saveInto);
+        AppToast::setTimeSource(nullptr);
+        return rendered ? 0 : 1;
+    }
 
     const Shot shots[] = {
         {AppThemeMode::light, false, true, "sheet_light_en"},
@@ -554,6 +565,7 @@ int main(int argc, char** argv) {
         settle();
     }
     ok = saveShellShots(window, *app, backend, out) && ok;
+    ok = saveTransferShots(window, *app, saveInto) && ok;
     AppToast::setTimeSource(nullptr);
     return ok ? 0 : 1;
 }
