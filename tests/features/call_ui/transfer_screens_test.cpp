@@ -11,6 +11,7 @@
 #include "features/call/presentation/widgets/caller_initial.h"
 #include "features/call/presentation/widgets/dial_pad.h"
 #include "features/call/presentation/widgets/finished_transfer_view.h"
+#include "features/call/presentation/widgets/round_call_button.h"
 #include "features/call/presentation/widgets/transfer_consult_view.h"
 #include "features/call/presentation/widgets/transfer_controls.h"
 #include "features/call/presentation/widgets/transfer_merged_view.h"

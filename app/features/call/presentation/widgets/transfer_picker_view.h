@@ -3,6 +3,7 @@
 #include "features/call/domain/entities/call_presence.h"
 #include "features/call/presentation/phone_panel_state.h"
 #include "features/member/domain/entities/company_member.h"
+#include "framework/state/async_value.h"
 #include "framework/state/provider_subscription.h"
 
 #include <QAbstractScrollArea>
