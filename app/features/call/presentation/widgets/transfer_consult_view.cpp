@@ -105,12 +105,7 @@ TransferConsultView::TransferConsultView(ProviderContainer& container, const Act
     column->addWidget(note_);
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(page);
+    QScrollArea* scroll = makeTransferScroll(page);
 
     ProviderContainer* panel = &container_;
     const bool blind = blind_;

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -86,6 +87,21 @@ void styleTransferText(QLabel* label, qreal pixelSize, int weight, TransferTone 
     QObject::connect(
         &ThemeController::instance(), &ThemeController::themeChanged, label,
         [label, pixelSize, weight, tone] { setTransferTextStyle(label, pixelSize, weight, tone); });
+}
+
+QScrollArea* makeTransferScroll(QWidget* page) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page->setAutoFillBackground(false);
+    page->setObjectName(QStringLiteral("transferScrollPage"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > "
+                       "QWidget#transferScrollPage { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(page);
+    return scroll;
 }
 
 QString fillTransferText(const QString& pattern, const QList<std::pair<QString, QString>>& values) {

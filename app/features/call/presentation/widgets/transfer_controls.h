@@ -19,6 +19,7 @@ class ElidedLabel;
 class InkIconButton;
 class ProviderContainer;
 class QLabel;
+class QScrollArea;
 class QVBoxLayout;
 
 // Theme roles of the transfer screens' texts; the colour follows the theme as it changes.
@@ -28,6 +29,9 @@ QColor transferToneColor(TransferTone tone, const QWidget* context);
 void setTransferTextStyle(QLabel* label, qreal pixelSize, int weight, TransferTone tone);
 // The same, and keeps the colour on `tone` as the theme changes.
 void styleTransferText(QLabel* label, qreal pixelSize, int weight, TransferTone tone);
+
+// A vertical scroll area around `page` that lets the panel's background show through.
+QScrollArea* makeTransferScroll(QWidget* page);
 
 // A text with "{caller}"-style slots filled in one pass, so a value that itself looks like a
 // slot stays as it is.

@@ -142,12 +142,7 @@ TransferMergedView::TransferMergedView(ProviderContainer& container, const Activ
     column->addWidget(noteCard);
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(page);
+    QScrollArea* scroll = makeTransferScroll(page);
 
     auto* endChild = new QWidget;
     auto* endRow = new QHBoxLayout(endChild);

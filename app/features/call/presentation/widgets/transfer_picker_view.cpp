@@ -309,8 +309,7 @@ void TransferRecipientList::changeEvent(QEvent* event) {
 
 TransferPickerView::TransferPickerView(ProviderContainer& container, const ActiveCall& call,
                                        QWidget* parent)
-    : QWidget(parent), container_(container), top_(new QWidget), scroll_(new QScrollArea),
-      page_(new QWidget) {
+    : QWidget(parent), container_(container), top_(new QWidget), page_(new QWidget) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
     held_ = new HeldCallCard(
         container_, call,
@@ -329,12 +328,7 @@ TransferPickerView::TransferPickerView(ProviderContainer& container, const Activ
     pageColumn_->addWidget(top_);
     pageColumn_->addSpacing(16);
     pageColumn_->addStretch(1);
-    page_->setAutoFillBackground(false);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setWidget(page_);
-    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_ = makeTransferScroll(page_);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll_);
