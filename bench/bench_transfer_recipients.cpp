@@ -41,7 +41,7 @@ std::unique_ptr<ProviderContainer> benchTransferContainer() {
             [] { return std::make_unique<BenchTransferRoster>(); }),
         secureStoreProvider.overrideWithValue(
             std::shared_ptr<SecureStore>(std::make_shared<InMemorySecureStore>()))});
-    spinEventLoopUntil([&] { return container->read(transferCandidatesProvider).hasValue(); },
+    asyncdetail::spinEventLoopUntil([&] { return container->read(transferCandidatesProvider).hasValue(); },
                        5'000);
     return container;
 }

@@ -4,9 +4,9 @@
 #include "features/call/presentation/widgets/transfer_options_side_sheet.h"
 #include "framework/state/provider_container.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -28,12 +28,16 @@ QCoro::Task<void> transferGalleryNoop() {
 QWidget* transferControlsPage() {
     ProviderContainer& container = transferGalleryContainer();
     auto* page = new QWidget;
-    auto* grid = new QGridLayout(page);
-    grid->setVerticalSpacing(10);
-    grid->setHorizontalSpacing(24);
-    int row = 0;
+    auto* columns = new QHBoxLayout(page);
+    columns->setSpacing(24);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(10);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(10);
+    columns->addLayout(left);
+    columns->addLayout(right);
 
-    grid->addWidget(transferCaption(QStringLiteral("Held call cards: held, merged")), row++, 0);
+    left->addWidget(transferCaption(QStringLiteral("Held call cards: held, merged")));
     ActiveCall call;
     call.phase = ActiveCallPhase::connected;
     call.peerName = QStringLiteral("Thida Win");
@@ -45,17 +49,16 @@ QWidget* transferControlsPage() {
         container, call,
         {QStringLiteral("Original Caller: Held"), false, QStringLiteral("Original call duration")});
     held->setFixedWidth(420);
-    grid->addWidget(held, row++, 0);
+    left->addWidget(held);
     ActiveCall speaking = call;
     speaking.toggles = {CallToggle::speaker};
     auto* merged = new HeldCallCard(
         container, speaking,
         {QStringLiteral("Merged / Connected"), true, QStringLiteral("Original call duration")});
     merged->setFixedWidth(420);
-    grid->addWidget(merged, row++, 0);
+    left->addWidget(merged);
 
-    grid->addWidget(transferCaption(QStringLiteral("Status lines: live, held, muted label")), row++,
-                    0);
+    left->addWidget(transferCaption(QStringLiteral("Status lines: live, held, muted label")));
     for (const auto& [label, dot, trailing] :
          std::initializer_list<std::tuple<const char*, QColor, const char*>>{
              {"Active Now", TransferColors::green(), ""},
@@ -64,10 +67,10 @@ QWidget* transferControlsPage() {
         auto* line = new TransferStatusLine(
             {QString::fromLatin1(label), dot, QString::fromLatin1(trailing), std::nullopt, 12});
         line->setFixedWidth(420);
-        grid->addWidget(line, row++, 0);
+        left->addWidget(line);
     }
 
-    grid->addWidget(transferCaption(QStringLiteral("Routes: 60 px and 40 px discs")), row++, 0);
+    left->addWidget(transferCaption(QStringLiteral("Routes: 60 px and 40 px discs")));
     auto* routes = new QHBoxLayout;
     routes->addWidget(new TransferRoute(container, QStringLiteral("Thida Win"),
                                         QStringLiteral("Kyaw Zin Htet"), 60));
@@ -75,9 +78,9 @@ QWidget* transferControlsPage() {
     routes->addWidget(new TransferRoute(container, QStringLiteral("0977123456"),
                                         QString::fromUtf8("ဒေါ်သီတာ"), 40));
     routes->addStretch();
-    grid->addLayout(routes, row++, 0);
+    left->addLayout(routes);
 
-    grid->addWidget(transferCaption(QStringLiteral("Pill, note, banner")), row++, 0);
+    left->addWidget(transferCaption(QStringLiteral("Pill, note, banner")));
     for (QWidget* widget : std::initializer_list<QWidget*>{
              new TransferModePill(QStringLiteral("Attended Transfer (Consult First)")),
              new TransferInfoNote(QStringLiteral("No consultation. Transfer Now ends your line "
@@ -86,34 +89,33 @@ QWidget* transferControlsPage() {
                  QStringLiteral("TRANSFER COMPLETED"),
                  QStringLiteral("Thida Win transferred to Kyaw Zin Htet."))}) {
         widget->setFixedWidth(420);
-        grid->addWidget(widget, row++, 0);
+        left->addWidget(widget);
     }
-    grid->setRowStretch(row, 1);
+    left->addStretch(1);
 
-    int side = 0;
-    grid->addWidget(transferCaption(QStringLiteral("Participants")), side++, 1);
+    right->addWidget(transferCaption(QStringLiteral("Participants")));
     for (const char* name : {"Thida Win", "Kyaw Zin Htet"}) {
         auto* participant = new TransferParticipantRow(container, QString::fromLatin1(name),
                                                        QStringLiteral("Connected"));
         participant->setFixedWidth(300);
-        grid->addWidget(participant, side++, 1);
+        right->addWidget(participant);
     }
-    grid->addWidget(transferCaption(QStringLiteral("Actions: ready, busy")), side++, 1);
+    right->addWidget(transferCaption(QStringLiteral("Actions: ready, busy")));
     for (const bool busy : {false, true}) {
         auto* actions =
             new TransferActions(QStringLiteral("Complete Transfer / Merge"), transferGalleryNoop,
                                 QStringLiteral("Cancel Transfer"), transferGalleryNoop);
         actions->setBusy(busy);
         actions->setFixedWidth(300);
-        grid->addWidget(actions, side++, 1);
+        right->addWidget(actions);
     }
-    grid->addWidget(transferCaption(QStringLiteral("Mode options: selected, not selected")), side++,
-                    1);
+    right->addWidget(transferCaption(QStringLiteral("Mode options: selected, not selected")));
     for (const CallTransferMode mode : {CallTransferMode::attended, CallTransferMode::blind}) {
         auto* option = new TransferModeOption(mode, mode == CallTransferMode::attended, {}, false);
         option->setFixedWidth(300);
-        grid->addWidget(option, side++, 1);
+        right->addWidget(option);
     }
+    right->addStretch(1);
     return page;
 }
 
