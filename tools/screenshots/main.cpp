@@ -26,6 +26,7 @@
 #include "shot_settle.h"
 #include "still_backend.h"
 #include "template_shots.h"
+#include "transfer_shots.h"
 #include "viewer_shots.h"
 
 #include "core/network/connectivity_providers.h"
@@ -640,6 +641,9 @@ int main(int argc, char** argv) {
     ok = saveShellShots(window, *app, backend, out) && ok;
     if (wantedModule("active_call")) {
         ok = saveActiveCallShots(window, *app, backend, saveInto) && ok;
+    }
+    if (wantedModule("transfer")) {
+        ok = saveTransferShots(window, *app, saveInto) && ok;
     }
     AppToast::setTimeSource(nullptr);
     return ok ? 0 : 1;

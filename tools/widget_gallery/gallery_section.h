@@ -40,3 +40,4 @@ QList<GallerySection> messageBubbleGallerySections();
 QList<GallerySection> membersGallerySections();
 QList<GallerySection> askBubbleGallerySections();
 QList<GallerySection> callGallerySections();
+QList<GallerySection> transferGallerySections();

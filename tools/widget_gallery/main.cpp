@@ -37,7 +37,7 @@ QList<GallerySection> allSections() {
                              deltaContentGallerySections(), messageBubbleGallerySections(),
                              chatActionsGallerySections(),  bubbleContentGallerySections(),
                              membersGallerySections(),      askBubbleGallerySections(),
-                             callGallerySections()}) {
+                             callGallerySections(),         transferGallerySections()}) {
         sections += list;
     }
     return sections;

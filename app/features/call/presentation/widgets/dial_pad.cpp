@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qreal kDialKeyWidth = 88;
@@ -43,36 +45,39 @@ void setTextColor(QLabel* label, const QColor& color) {
 }
 
 // One key: "*" larger and light, "#" medium, digits semibold.
-CallPadButton* makeDialKey(ProviderContainer& container, const QString& key, QWidget* context) {
+CallPadButton* makeDialKey(ProviderContainer& container, const QString& key, QWidget* context,
+                           qreal scale) {
     auto* text = new QLabel(key);
     text->setAlignment(Qt::AlignCenter);
     const bool star = key == QLatin1String("*");
     const bool hash = key == QLatin1String("#");
-    text->setFont(dialFont(context, star ? 28 : 24, star ? 300 : (hash ? 500 : 600)));
+    text->setFont(
+        dialFont(context, qRound((star ? 28 : 24) * scale), star ? 300 : (hash ? 500 : 600)));
     setTextColor(text, ThemeController::themeOf(context).colorScheme.onSurface);
     return new CallPadButton(
-        kDialKeyWidth, kDialKeyHeight, text,
-        {DialPad::glassFill(context), appColors(context).subtleBorder, false, 14},
+        kDialKeyWidth * scale, kDialKeyHeight * scale, text,
+        {DialPad::glassFill(context), appColors(context).subtleBorder, false, 14 * scale},
         [&container, key] { container.read(phonePanelProvider).appendKey(key); });
 }
 
 } // namespace
 
 DialPadNumberField::DialPadNumberField(ProviderContainer& container, bool forTransfer,
-                                       QWidget* parent)
-    : QWidget(parent), container_(container), forTransfer_(forTransfer), hint_(new QLabel),
-      number_(new QLabel), balance_(new QWidget),
+                                       QWidget* parent, qreal scale)
+    : QWidget(parent), container_(container), forTransfer_(forTransfer), scale_(scale),
+      hint_(new QLabel), number_(new QLabel), balance_(new QWidget),
       delete_(new InkIconButton(QStringLiteral("assets/svgs/dial_backspace_icon.svg"))) {
-    setFixedHeight(forTransfer_ ? 36 : 68);
-    const int deleteWidth = forTransfer_ ? kDialDeleteWidthForTransfer : kDialDeleteWidth;
+    setFixedHeight(qRound((forTransfer_ ? 36 : 68) * scale_));
+    const int deleteWidth =
+        qRound((forTransfer_ ? kDialDeleteWidthForTransfer : kDialDeleteWidth) * scale_);
     delete_->setBoxSize({qreal(deleteWidth), qreal(deleteWidth)});
-    delete_->setIconSize(forTransfer_ ? 18 : 22);
+    delete_->setIconSize((forTransfer_ ? 18 : 22) * scale_);
     delete_->setCircular(true);
     delete_->setFixedSize(deleteWidth, deleteWidth);
     delete_->setOnTap([this] { container_.read(phonePanelProvider).deleteLastKey(); });
     balance_->setFixedWidth(deleteWidth);
     hint_->setAlignment(Qt::AlignCenter);
-    hint_->setFont(dialFont(this, 12, 500, 1.5));
+    hint_->setFont(dialFont(this, qRound(12 * scale_), 500, 1.5 * scale_));
     number_->setAlignment(Qt::AlignCenter);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 0, 8, 0);
@@ -105,10 +110,11 @@ void DialPadNumberField::fitNumber() {
     if (shown_.isEmpty()) {
         return;
     }
-    const int deleteWidth = forTransfer_ ? kDialDeleteWidthForTransfer : kDialDeleteWidth;
+    const int deleteWidth =
+        qRound((forTransfer_ ? kDialDeleteWidthForTransfer : kDialDeleteWidth) * scale_);
     const int available = std::max(1, width() - 16 - 2 * deleteWidth);
-    int size = forTransfer_ ? 18 : 24;
-    QFont font = dialFont(this, size, 600, 4);
+    int size = qRound((forTransfer_ ? 18 : 24) * scale_);
+    QFont font = dialFont(this, size, 600, 4 * scale_);
     while (size > 8 && QFontMetrics(font).horizontalAdvance(shown_) > available) {
         font.setPixelSize(--size);
     }
@@ -150,23 +156,31 @@ QColor DialPad::glassFill(const QWidget* context) {
     return appColors(context).glassBg;
 }
 
+int DialPad::naturalHeight(bool forTransfer) {
+    const int field = forTransfer ? 36 : 68;
+    const int gap = forTransfer ? 12 : 20;
+    const int keys = 4 * int(kDialKeyHeight) + 3 * (forTransfer ? 8 : 12);
+    return field + gap + keys + gap + int(kDialCallButtonSize);
+}
+
 DialPad::DialPad(ProviderContainer& container, Settings settings, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), scale_(std::clamp<qreal>(settings.scale, 0.2, 1)) {
+    const qreal scale = scale_;
     auto* column = new QWidget;
-    column->setFixedWidth(columnWidth);
+    column->setFixedWidth(qRound(columnWidth * scale));
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(settings.forTransfer ? 12 : 20);
-    field_ = new DialPadNumberField(container, settings.forTransfer);
+    layout->setSpacing(qRound((settings.forTransfer ? 12 : 20) * scale));
+    field_ = new DialPadNumberField(container, settings.forTransfer, nullptr, scale);
     layout->addWidget(field_);
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setVerticalSpacing(settings.forTransfer ? 8 : 12);
+    grid->setVerticalSpacing(qRound((settings.forTransfer ? 8 : 12) * scale));
     static const char* const kDialKeys[] = {"1", "2", "3", "4", "5", "6",
                                             "7", "8", "9", "*", "0", "#"};
     for (int i = 0; i < 12; ++i) {
         const QString key = QString::fromLatin1(kDialKeys[i]);
-        CallPadButton* button = makeDialKey(container, key, this);
+        CallPadButton* button = makeDialKey(container, key, this, scale);
         button->setObjectName(QStringLiteral("dialKey") + key);
         keys_.insert(key, button);
         const Qt::Alignment align = i % 3 == 0   ? Qt::AlignLeft
@@ -178,11 +192,11 @@ DialPad::DialPad(ProviderContainer& container, Settings settings, QWidget* paren
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     call_ = settings.forTransfer
                 ? new RoundCallButton(
-                      kDialCallButtonSize, texts.call_transfer(),
+                      kDialCallButtonSize * scale, texts.call_transfer(),
                       QStringLiteral("assets/svgs/call_transfer_call_icon.svg"), Qt::white, {},
                       {{}, RoundCallButton::brandGradient(), RoundCallButton::brandShadow()})
                 : new RoundCallButton(
-                      kDialCallButtonSize, texts.call(),
+                      kDialCallButtonSize * scale, texts.call(),
                       QStringLiteral("assets/svgs/dial_call_icon.svg"), Qt::white, {},
                       {{}, RoundCallButton::brandGradient(), RoundCallButton::brandShadow()});
     layout->addWidget(call_, 0, Qt::AlignHCenter);

@@ -14,7 +14,8 @@ class RoundCallButton;
 class DialPadNumberField : public QWidget {
     Q_OBJECT
 public:
-    DialPadNumberField(ProviderContainer& container, bool forTransfer, QWidget* parent = nullptr);
+    DialPadNumberField(ProviderContainer& container, bool forTransfer, QWidget* parent = nullptr,
+                       qreal scale = 1);
 
     QLabel* hintLabel() const { return hint_; }
     QLabel* numberLabel() const { return number_; }
@@ -32,6 +33,7 @@ private:
 
     ProviderContainer& container_;
     bool forTransfer_;
+    qreal scale_;
     QString shown_;
     QLabel* hint_;
     QLabel* number_;
@@ -50,6 +52,8 @@ public:
         bool forTransfer = false;
         // Laid out inline, without its own scrolling.
         bool embedded = false;
+        // Every size and font multiplied by this, to shrink the pad into less room.
+        qreal scale = 1;
     };
 
     DialPad(ProviderContainer& container, Settings settings, QWidget* parent = nullptr);
@@ -58,6 +62,9 @@ public:
     CallPadButton* key(const QString& key) const { return keys_.value(key); }
     RoundCallButton* callButton() const { return call_; }
     bool scrolls() const { return scrolls_; }
+    qreal scale() const { return scale_; }
+    // The height of the keys' column at a scale of 1.
+    static int naturalHeight(bool forTransfer);
 
     // The translucent brand tint of the number field and keys.
     static QColor glassFill(const QWidget* context);
@@ -67,4 +74,5 @@ private:
     QHash<QString, CallPadButton*> keys_;
     RoundCallButton* call_;
     bool scrolls_ = false;
+    qreal scale_ = 1;
 };
