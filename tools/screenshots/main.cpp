@@ -10,6 +10,7 @@
 #include "composer_shots.h"
 #include "expense_approver_shots.h"
 #include "main_window.h"
+#include "meeting_minute_record_shots.h"
 #include "meeting_minute_shots.h"
 #include "member_admin_shots.h"
 #include "member_invite_shots.h"
@@ -317,6 +318,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
          ok;
     ok = saveMeetingMinuteShots(
              window, app, *container,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    ok = saveMeetingMinuteRecordShots(
+             window, app,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
     ok = saveAiApiShots(
