@@ -779,6 +779,42 @@ def client_invitations_listed(world):
     find(world, "table cell", "Shan Hills Tea", timeout=20)
 
 
+def transcript_draft_summarized(world):
+    """A recording cut short left a transcript draft (and its WAV) behind: at sign-in the
+    program offers it in the record sheet; the person skips editing, summarises with AI (the
+    backend streams the summary) and presses "Done": the transcript and summary are saved."""
+    world.backend.start()
+    seeded = subprocess.run(
+        [os.path.join(world.build, "bin", "seed_transcript_draft"), "--minute-id", "9001"],
+        env=world.app_env(), capture_output=True, text=True, timeout=30)
+    if seeded.returncode != 0:
+        raise ScenarioFailure(f"the draft was not seeded: {seeded.stderr}")
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("the draft is offered in the record sheet")
+    find(world, None, "Record Meeting Minute", timeout=20)
+    find(world, None, "Do you want to edit the transcript?", timeout=10)
+
+    world.step("skip editing, summarize with AI")
+    press(find(world, "push button", "Skip For Now", timeout=10))
+    find(world, None, "Do you want to summarize the meeting?", timeout=10)
+    press(find(world, "push button", "Summarize with AI", timeout=10))
+    eventually(lambda: any("MEETING MINUTE 9001 transcript saved" in line
+                           for line in world.backend.lines),
+               "saving the transcript", timeout=20)
+
+    world.step("the summary streams in; Done saves it and closes the sheets")
+    done = find(world, "push button", "Done", timeout=40)
+    eventually(lambda: done.getState().contains(__import__("pyatspi").STATE_ENABLED),
+               "the summary finishing", timeout=30)
+    press(done)
+    eventually(lambda: any("MEETING MINUTE 9001 summary saved" in line
+                           for line in world.backend.lines),
+               "saving the summary", timeout=20)
+    wait_gone(world, None, "Record Meeting Minute", timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -805,6 +841,7 @@ SCENARIOS = {
     "expense_approvers_listed": (expense_approvers_listed, {}),
     "member_list_opened": (member_list_opened, {}),
     "client_invitations_listed": (client_invitations_listed, {}),
+    "transcript_draft_summarized": (transcript_draft_summarized, {}),
 }
 
 if __name__ == "__main__":

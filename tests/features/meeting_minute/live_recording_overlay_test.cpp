@@ -73,8 +73,10 @@ TEST_F(OverlayHostTest, FailuresToastOncePerNewValue) {
     LiveRecordingState state;
     state.recorderFailure = failure;
     recording().push(state);
-    state.isRecording = true; // Another change, the same failure: no second toast.
+    time.advance(3000); // Past the toast's own repeat window.
+    state.isRecording = true; // Another change with the same failure: no second toast.
     recording().push(state);
+    time.advance(3000);
     state.recorderFailure->seq = 2;
     recording().push(state);
     EXPECT_EQ(toasts.texts(ToastKind::error),

@@ -100,13 +100,17 @@ protected:
         if (container) {
             container->dispose();
         }
+        for (const std::unique_ptr<ProviderContainer>& old : retired) {
+            old->dispose();
+        }
         TranscriptDraftRestoreNotifier::resetOfferedForTests();
     }
 
-    // A new container (the old one goes, as at logout or sign-in).
+    // A new container, as a logout or sign-in brings; the old one is disposed at the end, so
+    // views can move off it first.
     ProviderContainer& makeContainer(bool signedIn, std::vector<ProviderOverride> extra = {}) {
         if (container) {
-            container->dispose();
+            retired.push_back(std::move(container));
         }
         const QString folder = recordings;
         std::vector<ProviderOverride> overrides{
@@ -150,4 +154,5 @@ protected:
     std::shared_ptr<AppDatabase> db;
     QString recordings;
     std::unique_ptr<ProviderContainer> container;
+    std::vector<std::unique_ptr<ProviderContainer>> retired;
 };
