@@ -805,13 +805,19 @@ def transcript_draft_summarized(world):
                "saving the transcript", timeout=20)
 
     world.step("the summary streams in; Done saves it and closes the sheets")
-    done = find(world, "push button", "Done", timeout=40)
-    eventually(lambda: done.getState().contains(__import__("pyatspi").STATE_ENABLED),
-               "the summary finishing", timeout=30)
-    press(done)
-    eventually(lambda: any("MEETING MINUTE 9001 summary saved" in line
-                           for line in world.backend.lines),
-               "saving the summary", timeout=20)
+    find(world, "push button", "Done", timeout=40)
+
+    def summary_saved():
+        return any("MEETING MINUTE 9001 summary saved" in line for line in world.backend.lines)
+
+    def press_done():
+        # "Done" waits for the whole summary; a press before that does nothing.
+        if not summary_saved():
+            press(find(world, "push button", "Done", timeout=2))
+            time.sleep(0.5)
+        return summary_saved()
+
+    eventually(press_done, "saving the summary", timeout=40)
     wait_gone(world, None, "Record Meeting Minute", timeout=20)
 
 
