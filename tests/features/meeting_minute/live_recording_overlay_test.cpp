@@ -9,6 +9,7 @@
 #include "shared/toast/app_toast.h"
 
 #include "framework/navigation/navigator.h"
+#include "framework/navigation/route.h"
 
 #include <QLabel>
 
@@ -18,6 +19,28 @@ namespace {
 class ScriptedLiveRecording final : public LiveRecordingNotifier {
 public:
     void push(LiveRecordingState next) { report(std::move(next)); }
+};
+
+// Keeps every toast shown and reports each as gone at once, so an equal text may show again
+// once the repeat window has passed.
+class PassingToasts final : public ToastOverlayService {
+public:
+    ToastHandle show(const ToastRequest& request) override {
+        shown.push_back(request);
+        return {int(shown.size())};
+    }
+    void dismiss(ToastHandle) override {}
+    bool contains(ToastHandle) const override { return false; }
+    QStringList texts(ToastKind kind) const {
+        QStringList result;
+        for (const ToastRequest& request : shown) {
+            if (request.kind == kind) {
+                result << request.title.text;
+            }
+        }
+        return result;
+    }
+    std::vector<ToastRequest> shown;
 };
 
 const QDateTime kOverlayNoon = QDateTime(QDate(2026, 3, 2), QTime(12, 0));
@@ -32,7 +55,6 @@ protected:
     }
     void TearDown() override {
         host.reset();
-        navigator.reset();
         navigatorKey.attach(nullptr);
         DraftFixture::TearDown();
         AppToast::setOverlayService(nullptr);
@@ -48,19 +70,27 @@ protected:
     }
     // The host around a navigator (attached to the application's key when asked).
     void mount(bool withNavigator) {
-        navigator = std::make_unique<Navigator>();
+        navigator = new Navigator();
         navigator->setHome(new QLabel("home"));
         if (withNavigator) {
-            navigatorKey.attach(navigator.get());
+            navigatorKey.attach(navigator);
         }
-        host = std::make_unique<LiveRecordingOverlayHost>(container.get(), navigator.get());
+        host = std::make_unique<LiveRecordingOverlayHost>(container.get(), navigator);
         host->resize(1400, 900);
         host->show();
     }
     void settle() { spinDraftUntil([] { return false; }, 80); }
+    // The shown toast's timer starts after its first frame; then its time and the repeat
+    // window pass, so an equal text may show again.
+    void passToastWindow() {
+        settle();
+        time.advance(3000);
+        settle();
+    }
 
-    RecordingToasts toasts;
-    std::unique_ptr<Navigator> navigator;
+    PassingToasts toasts;
+    // Owned by the host, which lays it out.
+    Navigator* navigator = nullptr;
     std::unique_ptr<LiveRecordingOverlayHost> host;
 };
 
@@ -73,22 +103,22 @@ TEST_F(OverlayHostTest, FailuresToastOncePerNewValue) {
     LiveRecordingState state;
     state.recorderFailure = failure;
     recording().push(state);
-    time.advance(3000); // Past the toast's own repeat window.
+    passToastWindow();
     state.isRecording = true; // Another change with the same failure: no second toast.
     recording().push(state);
-    time.advance(3000);
+    passToastWindow();
     state.recorderFailure->seq = 2;
     recording().push(state);
     EXPECT_EQ(toasts.texts(ToastKind::error),
               (QStringList{"Recording failed: mic busy", "Recording failed: mic busy"}));
 
     toasts.shown.clear();
-    time.advance(3000); // Past the toast's repeat window.
+    passToastWindow(); // Past the toast's repeat window.
     state.captionError = QString();
     recording().push(state);
     state.captionError.reset();
     recording().push(state);
-    time.advance(3000);
+    passToastWindow();
     state.captionError = QString();
     recording().push(state);
     EXPECT_EQ(toasts.texts(ToastKind::error),

@@ -6,6 +6,7 @@
 #include "common_widget/common_button.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/dialogs/common_outlined_button.h"
+#include "common_widget/elided_label.h"
 #include "common_widget/rich_text/rich_text_controller.h"
 #include "fake_http_responder.h"
 #include "features/meeting_minute/data/datasources/meeting_minute_local_data_source.h"

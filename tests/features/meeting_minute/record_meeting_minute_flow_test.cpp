@@ -21,6 +21,7 @@
 #include "shared/toast/app_toast.h"
 
 #include "framework/navigation/navigator.h"
+#include "framework/navigation/route.h"
 #include "framework/state/provider_subscription.h"
 
 #include <QJsonArray>
@@ -204,6 +205,8 @@ TEST_F(RecordFlowTest, WithoutAnEditSummarizeSendsTheTranscriptOnceThenTheReques
 
     // Closing both sheets disposes the notifier, its stream and the channel subscription.
     subscriptions.clear();
+    time.advance(1);
+    EXPECT_FALSE(container->exists(recordMeetingMinuteNotifierProvider(key)));
     EXPECT_TRUE(spinDraftUntil([&] { return !socket.backend.isSubscribed(kFlowChannel); }));
 }
 
