@@ -22,8 +22,8 @@ namespace {
 QString twoHourTranscript() {
     QString text;
     for (int i = 1; i <= 2000; ++i) {
-        text += QStringLiteral("Speaker %1: we went through item %2 of the plan, agreed on the "
-                               "owner and the date, and noted what is still open.\n\n")
+        text += QStringLiteral("Speaker %1: item %2 of the plan agreed; owner, date and open "
+                               "points noted.\n\n")
                     .arg(i % 7 + 1)
                     .arg(i);
     }

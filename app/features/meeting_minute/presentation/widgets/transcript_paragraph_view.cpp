@@ -64,6 +64,15 @@ int TranscriptParagraphView::contentHeight() const {
     return totalHeight_;
 }
 
+namespace {
+
+qreal paragraphLineHeight() {
+    return std::ceil(TranscriptParagraphView::textPixelSize *
+                     TranscriptParagraphView::lineHeightFactor);
+}
+
+} // namespace
+
 void TranscriptParagraphView::relayout() {
     const int width = textWidth();
     if (width == laidWidth_) {
@@ -71,33 +80,58 @@ void TranscriptParagraphView::relayout() {
     }
     laidWidth_ = width;
     ++layoutPasses_;
-    const QFont font = viewport()->font();
-    const QFontMetricsF metrics(font);
-    const qreal lineHeight = std::ceil(textPixelSize * lineHeightFactor);
-    const qreal leading = std::max<qreal>(0, (lineHeight - metrics.height()) / 2);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    laidOut_ = 0;
+    // Estimated from the length; a paragraph is laid out exactly when it first shows.
+    const QFontMetricsF metrics(viewport()->font());
+    const qreal charWidth = std::max<qreal>(1, metrics.averageCharWidth());
+    const qreal lineHeight = paragraphLineHeight();
     laid_.clear();
-    laid_.reserve(static_cast<std::size_t>(paragraphs_.size()));
+    laid_.resize(static_cast<std::size_t>(paragraphs_.size()));
     int top = padding_;
-    for (const QString& paragraph : paragraphs_) {
-        auto layout = std::make_unique<QTextLayout>(paragraph, font);
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        qreal y = 0;
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, y + leading));
-            y += lineHeight;
-        }
-        layout->endLayout();
-        const int height = int(std::ceil(y));
-        laid_.push_back(Laid{std::move(layout), top, height});
-        top += height + paragraphGap;
+    for (qsizetype i = 0; i < paragraphs_.size(); ++i) {
+        const qreal lines = std::max<qreal>(1, std::ceil(paragraphs_[i].size() * charWidth / width));
+        Laid& laid = laid_[static_cast<std::size_t>(i)];
+        laid.top = top;
+        laid.height = int(std::ceil(lines * lineHeight));
+        top += laid.height + paragraphGap;
     }
     totalHeight_ = laid_.empty() ? 2 * padding_ : top - paragraphGap + padding_;
     updateScrollBar();
+}
+
+void TranscriptParagraphView::ensureLaidOut(std::size_t index) {
+    Laid& laid = laid_[index];
+    if (laid.layout) {
+        return;
+    }
+    const QFont font = viewport()->font();
+    const QFontMetricsF metrics(font);
+    const qreal lineHeight = paragraphLineHeight();
+    const qreal leading = std::max<qreal>(0, (lineHeight - metrics.height()) / 2);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    laid.layout = std::make_unique<QTextLayout>(paragraphs_[qsizetype(index)], font);
+    laid.layout->setTextOption(option);
+    laid.layout->setCacheEnabled(true);
+    laid.layout->beginLayout();
+    qreal y = 0;
+    for (QTextLine line = laid.layout->createLine(); line.isValid();
+         line = laid.layout->createLine()) {
+        line.setLineWidth(laidWidth_);
+        line.setPosition(QPointF(0, y + leading));
+        y += lineHeight;
+    }
+    laid.layout->endLayout();
+    ++laidOut_;
+    const int height = int(std::ceil(y));
+    const int shift = height - laid.height;
+    laid.height = height;
+    if (shift != 0) {
+        for (std::size_t i = index + 1; i < laid_.size(); ++i) {
+            laid_[i].top += shift;
+        }
+        totalHeight_ += shift;
+    }
 }
 
 void TranscriptParagraphView::updateScrollBar() {
@@ -112,15 +146,20 @@ void TranscriptParagraphView::paintEvent(QPaintEvent* event) {
     painter.setPen(textColor_.isValid() ? textColor_ : palette().color(QPalette::Text));
     const int offset = verticalScrollBar()->value();
     const QRect area = event->rect().translated(0, offset);
+    const int totalBefore = totalHeight_;
     // The first paragraph that ends below the top of the area; the list is sorted by top.
     auto first = std::lower_bound(laid_.begin(), laid_.end(), area.top(),
                                   [](const Laid& l, int y) { return l.top + l.height < y; });
     int painted = 0;
     for (auto it = first; it != laid_.end() && it->top <= area.bottom(); ++it) {
+        ensureLaidOut(std::size_t(it - laid_.begin()));
         it->layout->draw(&painter, QPointF(padding_, it->top - offset));
         ++painted;
     }
     lastPainted_ = painted;
+    if (totalHeight_ != totalBefore) {
+        updateScrollBar();
+    }
 }
 
 void TranscriptParagraphView::resizeEvent(QResizeEvent* event) {

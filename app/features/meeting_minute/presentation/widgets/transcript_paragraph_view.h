@@ -11,9 +11,10 @@
 
 // A transcript as its paragraphs: split at blank lines, each trimmed, empty ones dropped,
 // 10 px apart, 13 px text at line height 1.5. One painted view, not a widget per
-// paragraph: the paragraphs are laid out once for a width (again only when the width, the
-// text or the font changes) and only those in view are painted, so a two-hour transcript
-// opens and scrolls at frame rate.
+// paragraph: a paragraph is laid out once for a width (again only when the width, the text or
+// the font changes), the first time it comes into view; until then its height is estimated
+// from its length. Only paragraphs in view are painted, so a two-hour transcript opens and
+// scrolls at frame rate.
 class TranscriptParagraphView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -36,8 +37,10 @@ public:
     int contentHeight() const;
     // Paragraphs painted by the last paint (tests and benchmarks read it).
     int lastPaintedCount() const { return lastPainted_; }
-    // Layouts built so far (stays put while only scrolling).
+    // Passes over the whole list (stays put while only scrolling).
     int layoutPasses() const { return layoutPasses_; }
+    // Paragraphs laid out exactly so far at the current width.
+    int laidOutCount() const { return laidOut_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -51,6 +54,8 @@ private:
         int height = 0;
     };
     void relayout();
+    // Lays paragraph `index` out when it was only estimated, moving those below it.
+    void ensureLaidOut(std::size_t index);
     void updateScrollBar();
     int textWidth() const;
 
@@ -61,5 +66,6 @@ private:
     int padding_ = 12;
     int lastPainted_ = 0;
     int layoutPasses_ = 0;
+    int laidOut_ = 0;
     QColor textColor_;
 };
