@@ -784,6 +784,11 @@ def transcript_draft_summarized(world):
     program offers it in the record sheet; the person skips editing, summarises with AI (the
     backend streams the summary) and presses "Done": the transcript and summary are saved."""
     world.backend.start()
+    # The draft belongs to this device's last user: sign in once (another user's sign-in
+    # would clear it), then leave the program as a recording cut short would.
+    world.start_app()
+    sign_in(world, FIRST_USER)
+    world.quit_app()
     seeded = subprocess.run(
         [os.path.join(world.build, "bin", "seed_transcript_draft"), "--minute-id", "9001"],
         env=world.app_env(), capture_output=True, text=True, timeout=30)
@@ -800,14 +805,13 @@ def transcript_draft_summarized(world):
     press(find(world, "push button", "Skip For Now", timeout=10))
     find(world, None, "Do you want to summarize the meeting?", timeout=10)
     press(find(world, "push button", "Summarize with AI", timeout=10))
-    eventually(lambda: any("MEETING MINUTE 9001 transcript saved" in line
-                           for line in world.backend.lines),
-               "saving the transcript", timeout=20)
+    world.backend.wait_line(r"MEETING MINUTE 9001 transcript saved", timeout=20)
 
     world.step("the summary streams in; Done saves it and closes the sheets")
     find(world, "push button", "Done", timeout=40)
 
     def summary_saved():
+        world.backend.pump(0.1)
         return any("MEETING MINUTE 9001 summary saved" in line for line in world.backend.lines)
 
     def press_done():
