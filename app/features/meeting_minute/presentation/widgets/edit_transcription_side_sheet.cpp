@@ -35,8 +35,11 @@ EditTranscriptionSideSheet::EditTranscriptionSideSheet(ProviderContainer& contai
     title_ = new QLabel(content);
     title_->setObjectName(QStringLiteral("editTranscriptionTitle"));
     AppFonts::apply(*title_, 18, QFont::DemiBold);
-    title_->setContentsMargins(24, 20, 24, 16);
-    layout->addWidget(title_);
+    // Margins by the layout: a style sheet on the label would drop its own.
+    auto* titleRow = new QHBoxLayout();
+    titleRow->setContentsMargins(24, 20, 24, 16);
+    titleRow->addWidget(title_);
+    layout->addLayout(titleRow);
     layout->addWidget(new CommonDivider(content));
 
     QuillEditorWithToolbar::Params params;

@@ -139,17 +139,13 @@ void MeetingMinuteTextEditSideSheet::setUp() {
     boxColumn->addWidget(pages_);
     layout->addWidget(box, 1);
 
-    auto* footer = new QHBoxLayout();
+    footer_ = new QHBoxLayout();
     save_ = new CommonButton(QString(), content);
     save_->setObjectName(QStringLiteral("textEditSave"));
     save_->setButtonHeight(44);
-    const bool desktop = ScreenSizeUtil::isDesktopSize(this);
-    if (desktop) {
-        footer->addStretch(1);
-        save_->setButtonWidth(150);
-    }
-    footer->addWidget(save_, desktop ? 0 : 1);
-    layout->addLayout(footer);
+    footer_->addStretch(0);
+    footer_->addWidget(save_, 1);
+    layout->addLayout(footer_);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -303,6 +299,16 @@ QCoro::Task<void> MeetingMinuteTextEditSideSheet::onSave() {
 
 void MeetingMinuteTextEditSideSheet::closeWithoutSaving() {
     closeMeetingMinuteSheet(this);
+}
+
+void MeetingMinuteTextEditSideSheet::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Known once the sheet is in the window: 150 px at the right on desktop sizes, else the
+    // sheet's width.
+    const bool desktop = ScreenSizeUtil::isDesktopSize(this);
+    footer_->setStretch(0, desktop ? 1 : 0);
+    footer_->setStretch(1, desktop ? 0 : 1);
+    save_->setButtonWidth(desktop ? std::optional<qreal>(150) : std::nullopt);
 }
 
 void MeetingMinuteTextEditSideSheet::changeEvent(QEvent* event) {

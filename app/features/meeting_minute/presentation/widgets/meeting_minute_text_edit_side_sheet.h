@@ -75,6 +75,7 @@ protected:
     QCoro::Task<void> onSave() override;
     void closeWithoutSaving() override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     ProviderContainer& container_;
     const QString minuteId_;
@@ -99,6 +100,7 @@ private:
     TemplateDocumentView* previewDocument_ = nullptr;
     QLabel* previewHint_ = nullptr;
     CommonButton* save_ = nullptr;
+    class QHBoxLayout* footer_ = nullptr;
     bool wasSaved_ = false;
     std::optional<QString> shownError_;
 };

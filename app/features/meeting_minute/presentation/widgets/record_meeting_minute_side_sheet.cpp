@@ -69,8 +69,11 @@ RecordMeetingMinuteSideSheet::RecordMeetingMinuteSideSheet(ProviderContainer& co
     title_->setObjectName(QStringLiteral("recordMeetingMinuteTitle"));
     AppFonts::apply(*title_, 18, QFont::DemiBold);
     title_->setStyleSheet(QStringLiteral("color: %1;").arg(accentColor.name()));
-    title_->setContentsMargins(24, 20, 24, 16);
-    layout->addWidget(title_);
+    // Margins by the layout: a style sheet on the label would drop its own.
+    auto* titleRow = new QHBoxLayout();
+    titleRow->setContentsMargins(24, 20, 24, 16);
+    titleRow->addWidget(title_);
+    layout->addLayout(titleRow);
     layout->addWidget(new CommonDivider(this));
 
     auto* body = new QVBoxLayout();

@@ -70,12 +70,14 @@ SummarizeWithAiSideSheet::SummarizeWithAiSideSheet(ProviderContainer& container,
     title_->setObjectName(QStringLiteral("summarizeTitle"));
     AppFonts::apply(*title_, 18, QFont::DemiBold);
     title_->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(aiColor).name()));
-    title_->setContentsMargins(24, 20, 24, 16);
-    layout->addWidget(title_);
+    // Margins by the layout: a style sheet on the label would drop its own.
+    auto* titleRow = new QHBoxLayout();
+    titleRow->setContentsMargins(24, 20, 24, 16);
+    titleRow->addWidget(title_);
+    layout->addLayout(titleRow);
     layout->addWidget(new CommonDivider(this));
 
     bodies_ = new QStackedWidget(this);
-    bodies_->setContentsMargins(24, 24, 24, 24);
     error_ = new SummarizeErrorBody([this] { notifier().summarize(); }, bodies_);
     bodies_->addWidget(error_);
 
@@ -112,7 +114,10 @@ SummarizeWithAiSideSheet::SummarizeWithAiSideSheet(ProviderContainer& container,
     scroll->setWidget(scrolled);
     resultColumn->addWidget(scroll);
     bodies_->addWidget(result_);
-    layout->addWidget(bodies_, 1);
+    auto* bodyMargins = new QVBoxLayout();
+    bodyMargins->setContentsMargins(24, 24, 24, 24);
+    bodyMargins->addWidget(bodies_);
+    layout->addLayout(bodyMargins, 1);
 
     footer_ = new QWidget(this);
     footer_->setObjectName(QStringLiteral("summarizeFooter"));
