@@ -5,6 +5,7 @@
 #include "core/session/app_session_scope.h"
 #include "features/attachment/presentation/widgets/download_outcome_host.h"
 #include "features/conversation/presentation/widgets/screen_capture_host.h"
+#include "features/meeting_minute/presentation/widgets/live_recording_overlay_host.h"
 #include "l10n/app_locale_notifier.h"
 #include "l10n/app_localizations_scope.h"
 #include "root_screen.h"
@@ -30,8 +31,13 @@ MyApp::MyApp(AppSessionScope* scope, QWidget* parent)
     ThemeController::instance().setThemeMode(AppThemeMode::system);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Lives as long as the application: restores transcript drafts at start and sign-in
+    // and shows the live recording's failures wherever the user is.
+    auto* recording = new LiveRecordingOverlayHost(scope->container(), navigator_, this);
+    connect(scope, &AppSessionScope::containerChanged, recording,
+            &LiveRecordingOverlayHost::setContainer);
     // Once around every screen: outcomes of the user's downloads show wherever they are.
-    auto* outcomes = new DownloadOutcomeHost(scope->container(), navigator_, this);
+    auto* outcomes = new DownloadOutcomeHost(scope->container(), recording, this);
     connect(scope, &AppSessionScope::containerChanged, outcomes,
             &DownloadOutcomeHost::setContainer);
     // Confidential conversations block screen capture wherever they show.

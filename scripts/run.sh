@@ -34,6 +34,14 @@ export UPDATE_BACKEND_HOST="${UPDATE_BACKEND_HOST:-http://127.0.0.1:$http_port}"
 export X_API_KEY="${X_API_KEY:-velmora-dev-api-key}"
 export SH_ENCRYPT_KEY="${SH_ENCRYPT_KEY:-velmora-dev-encrypt-key-32bytes!}"
 
+# A transcript draft left as a recording cut short would, offered at the app's start:
+# SEED_TRANSCRIPT_DRAFT=9001 for that meeting minute, SEED_TRANSCRIPT_DRAFT=none for none.
+if [ -n "${SEED_TRANSCRIPT_DRAFT:-}" ]; then
+  minute="$SEED_TRANSCRIPT_DRAFT"
+  [ "$minute" = none ] && minute=""
+  "$bin/seed_transcript_draft" --minute-id "$minute"
+fi
+
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: running on a virtual X server (xvfb-run)."
   xvfb-run -a -s "-screen 0 1920x1080x24" "$bin/my_Velmora_App" "$@"

@@ -779,6 +779,52 @@ def client_invitations_listed(world):
     find(world, "table cell", "Shan Hills Tea", timeout=20)
 
 
+def transcript_draft_summarized(world):
+    """A recording cut short left a transcript draft (and its WAV) behind: at sign-in the
+    program offers it in the record sheet; the person skips editing, summarises with AI (the
+    backend streams the summary) and presses "Done": the transcript and summary are saved."""
+    world.backend.start()
+    # The draft belongs to this device's last user: sign in once (another user's sign-in
+    # would clear it), then leave the program as a recording cut short would.
+    world.start_app()
+    sign_in(world, FIRST_USER)
+    world.quit_app()
+    seeded = subprocess.run(
+        [os.path.join(world.build, "bin", "seed_transcript_draft"), "--minute-id", "9001"],
+        env=world.app_env(), capture_output=True, text=True, timeout=30)
+    if seeded.returncode != 0:
+        raise ScenarioFailure(f"the draft was not seeded: {seeded.stderr}")
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("the draft is offered in the record sheet")
+    find(world, None, "Record Meeting Minute", timeout=20)
+    find(world, None, "Do you want to edit the transcript?", timeout=10)
+
+    world.step("skip editing, summarize with AI")
+    press(find(world, "push button", "Skip For Now", timeout=10))
+    find(world, None, "Do you want to summarize the meeting?", timeout=10)
+    press(find(world, "push button", "Summarize with AI", timeout=10))
+    world.backend.wait_line(r"MEETING MINUTE 9001 transcript saved", timeout=20)
+
+    world.step("the summary streams in; Done saves it and closes the sheets")
+    find(world, "push button", "Done", timeout=40)
+
+    def summary_saved():
+        world.backend.pump(0.1)
+        return any("MEETING MINUTE 9001 summary saved" in line for line in world.backend.lines)
+
+    def press_done():
+        # "Done" waits for the whole summary; a press before that does nothing.
+        if not summary_saved():
+            press(find(world, "push button", "Done", timeout=2))
+            time.sleep(0.5)
+        return summary_saved()
+
+    eventually(press_done, "saving the summary", timeout=40)
+    wait_gone(world, None, "Record Meeting Minute", timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -805,6 +851,7 @@ SCENARIOS = {
     "expense_approvers_listed": (expense_approvers_listed, {}),
     "member_list_opened": (member_list_opened, {}),
     "client_invitations_listed": (client_invitations_listed, {}),
+    "transcript_draft_summarized": (transcript_draft_summarized, {}),
 }
 
 if __name__ == "__main__":

@@ -47,6 +47,14 @@ struct DevMinute {
     QStringList memberIds;
     // A summary saved or edited through the API; replaces the seeded one.
     std::optional<QString> summary;
+    // A transcript saved through the API, with its recording length; replace the seeded ones.
+    std::optional<QString> transcript;
+    std::optional<qint64> recordingSeconds;
+};
+
+// The next transcript save answers 422 when set (the console's "refuse").
+struct DevTranscriptPlan {
+    bool refuseNext = false;
 };
 
 // One second-long tone of `hertz` as 16-bit mono WAV, so the recordings actually play.
@@ -125,8 +133,9 @@ public:
                                         .arg(host, minute.id)
                                         .arg(i)}});
         }
-        const qint64 seconds = minute.segments * 754;
-        const bool transcript = minute.segments > 0;
+        const qint64 seconds = minute.recordingSeconds.value_or(minute.segments * 754);
+        const bool transcript =
+            minute.transcript ? !minute.transcript->isEmpty() : minute.segments > 0;
         const bool summary =
             minute.summary ? !minute.summary->isEmpty() : transcript && minute.id.toInt() % 2 == 0;
         const DevAccounts::User* creator = accounts_.user(minute.memberIds.value(0));
@@ -136,14 +145,15 @@ public:
             {"location", minute.location.isEmpty() ? QJsonValue() : QJsonValue(minute.location)},
             {"meeting_at", DevChatWorld::isoText(minute.meetingAt)},
             {"updated_at", DevChatWorld::isoText(minute.updatedAt)},
-            {"recording_time", minute.clockDuration
+            {"recording_time", minute.clockDuration && !minute.recordingSeconds
                                    ? QJsonValue(QStringLiteral("%1:%2")
                                                     .arg(seconds / 60)
                                                     .arg(seconds % 60, 2, 10, QLatin1Char('0')))
                                    : QJsonValue(seconds)},
-            {"transcript", transcript ? QStringLiteral("We went through the open items.\n\n"
-                                                       "Everyone agreed on the plan for next week.")
-                                      : QString()},
+            {"transcript", minute.transcript ? *minute.transcript
+                           : transcript ? QStringLiteral("We went through the open items.\n\n"
+                                                         "Everyone agreed on the plan for next week.")
+                                        : QString()},
             {"ai_summary",
              minute.summary ? *minute.summary
              : summary ? QStringLiteral("%23%23 Summary\n\n- Decisions %26 owners agreed\n- Next "
@@ -370,6 +380,62 @@ void seedMeetingMinute(FakeBackend& backend) {
             return FakeHttpReply::json(200, QJsonObject{{"message", "Summary saved."}});
         });
     }
+
+    // A transcript saved with its recording length; the minute then has a transcript and a
+    // later update time. The console can make the next save fail.
+    auto transcriptPlan = std::make_shared<DevTranscriptPlan>();
+    backend.on("POST", QStringLiteral("/meeting-minutes/{id}"),
+               [minutes, companyOf, transcriptPlan](const FakeHttpRequest& request) {
+                   QString companyId;
+                   if (auto refused = companyOf(request, &companyId)) {
+                       return *refused;
+                   }
+                   DevMinute* minute = minutes->find(companyId, request.param("id"));
+                   if (!minute || minute->deleted) {
+                       return DevAccounts::error(404, QStringLiteral("Meeting minute not found."));
+                   }
+                   const QJsonObject body = request.jsonObject();
+                   const QJsonValue transcript = body.value(QLatin1String("transcript"));
+                   if (!transcript.isString()) {
+                       return DevAccounts::error(422,
+                                                 QStringLiteral("The transcript field is required."),
+                                                 QStringLiteral("transcript"));
+                   }
+                   if (transcriptPlan->refuseNext) {
+                       transcriptPlan->refuseNext = false;
+                       printLine(QStringLiteral("MEETING MINUTE %1 transcript refused (console)")
+                                     .arg(minute->id));
+                       return DevAccounts::error(422,
+                                                 QStringLiteral("The transcript could not be saved."),
+                                                 QStringLiteral("transcript"));
+                   }
+                   minute->transcript = transcript.toString();
+                   const QJsonValue time = body.value(QLatin1String("recording_time"));
+                   if (time.isDouble()) {
+                       minute->recordingSeconds = qint64(time.toDouble());
+                   }
+                   minute->updatedAt = QDateTime::currentDateTimeUtc();
+                   printLine(QStringLiteral("MEETING MINUTE %1 transcript saved (%2 chars)")
+                                 .arg(minute->id)
+                                 .arg(minute->transcript->size()));
+                   return FakeHttpReply::json(200, QJsonObject{{"message", "Transcript saved."}});
+               });
+    //   curl -s -X POST localhost:8080/debug/meeting-minute-transcript -d '{"next":"refuse"}'
+    backend.on("POST", QStringLiteral("/debug/meeting-minute-transcript"),
+               [transcriptPlan](const FakeHttpRequest& request) {
+                   if (!request.peerAddress.isLoopback()) {
+                       return DevAccounts::error(
+                           403, QStringLiteral("Only over loopback (127.0.0.1 or ::1)."));
+                   }
+                   const QString next =
+                       request.jsonObject().value(QLatin1String("next")).toString();
+                   if (next != QLatin1String("refuse") && next != QLatin1String("normal")) {
+                       return DevAccounts::error(422, QStringLiteral("next is refuse or normal."));
+                   }
+                   transcriptPlan->refuseNext = next == QLatin1String("refuse");
+                   printLine(QStringLiteral("MEETING MINUTE next transcript save: ") + next);
+                   return FakeHttpReply::json(200, QJsonObject{{"next", next}});
+               });
 
     backend.on("GET", QStringLiteral("/dev-recordings/{name}"), [](const FakeHttpRequest& request) {
         const int segment = request.param(QStringLiteral("name")).section('-', -1).left(1).toInt();

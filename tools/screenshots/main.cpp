@@ -11,6 +11,7 @@
 #include "composer_shots.h"
 #include "expense_approver_shots.h"
 #include "main_window.h"
+#include "meeting_minute_record_shots.h"
 #include "meeting_minute_shots.h"
 #include "member_admin_shots.h"
 #include "member_invite_shots.h"
@@ -336,6 +337,13 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
                                     [&out](QWidget& widget, const QString& name) {
                                         return save(widget, out, name);
                                     }) &&
+             ok;
+    }
+    if (wantedModule("meeting_minute_record")) {
+        ok = saveMeetingMinuteRecordShots(window, app,
+                                          [&out](QWidget& widget, const QString& name) {
+                                              return save(widget, out, name);
+                                          }) &&
              ok;
     }
     if (wantedModule("ai_api")) {

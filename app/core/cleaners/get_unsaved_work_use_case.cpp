@@ -50,12 +50,8 @@ QCoro::Task<UnsavedWork> GetUnsavedWorkUseCase::call() {
     const StoreProbe draftProbe = hasRestorableTranscriptDraft_;
     const StoreProbe outboxProbe = hasPendingMessages_;
     const std::shared_ptr<SharedPrefUtils> prefs = prefs_;
-    if (isLiveRecording_) {
-        // Asked for its side of the contract only: live recording is always idle here.
-        isLiveRecording_();
-    }
-
     UnsavedWork work;
+    work.recording = isLiveRecording_ && isLiveRecording_();
     QCoro::Task<bool> draft = ask(draftProbe, QStringLiteral("transcript draft"));
     work.draft = co_await draft;
     QCoro::Task<bool> outbox = ask(outboxProbe, QStringLiteral("outbox"));

@@ -21,8 +21,10 @@
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/meeting_minute/data/datasources/meeting_minute_local_data_source.h"
-#include "features/meeting_minute/data/db/transcript_drafts_dao.h"
+#include "features/meeting_minute/data/datasources/transcript_draft_local_data_source.h"
+#include "features/meeting_minute/presentation/providers/live_recording_notifier.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_providers.h"
+#include "features/meeting_minute/presentation/providers/transcript_draft_providers.h"
 #include "features/member/data/datasources/member_local_data_source.h"
 #include "features/member/presentation/member_providers.h"
 #include "features/notes/data/db/cached_notes_dao.h"
@@ -92,7 +94,18 @@ const Provider<LocalDataStores> localDataStoresProvider(
         };
         auto downloadQueue = ref.watch(attachmentDownloadQueueProvider);
         stores.downloadQueueAbandon = [downloadQueue] { return downloadQueue->abandonAll(); };
-        stores.transcriptDraftsClear = deleteAllRows(database, &AppDatabase::transcriptDraftsDao);
+        auto drafts = ref.watch(transcriptDraftLocalDataSourceProvider);
+        stores.transcriptDraftsClear = [drafts] { return drafts->clearAll(); };
+        stores.hasRestorableTranscriptDraft = [drafts]() -> QCoro::Task<bool> {
+            QCoro::Task<std::optional<TranscriptDraft>> reading = drafts->latestRestorable();
+            const std::optional<TranscriptDraft> draft = co_await reading;
+            co_return draft.has_value();
+        };
+        // Kept alive for the container's life, like these stores; read, not watched, as
+        // its state is asked for only when the questions are put.
+        LiveRecordingNotifier* recording = &ref.read(liveRecordingNotifierProvider);
+        stores.isLiveRecording = [recording] { return recording->state().isRecording; };
+        stores.haltLiveRecordingDrafts = [recording] { recording->haltDraftPersistence(); };
         stores.appDatabaseExecute = [database](QString statement) {
             return database->customStatement(std::move(statement));
         };

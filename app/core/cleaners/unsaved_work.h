@@ -2,7 +2,7 @@
 
 // What a logout would lose on this machine.
 struct UnsavedWork {
-    // A live meeting recording runs (never the case in this app; kept for the log line).
+    // A live meeting recording runs (the live recording state says so).
     bool recording = false;
     // A restorable transcript draft exists.
     bool draft = false;

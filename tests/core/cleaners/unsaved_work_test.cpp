@@ -74,12 +74,20 @@ TEST(GetUnsavedWorkUseCase, ReportsEachKindOfLocalWorkAndLogsItsFlags) {
         bool probed = false;
         GetUnsavedWorkUseCase useCase(c.draft, c.outbox, world.prefs, [&probed] {
             probed = true;
-            return true;
+            return false;
         });
         DevLogCapture log;
         EXPECT_EQ(runTask(useCase.call()), c.expected) << c.name;
         EXPECT_TRUE(log.lines.contains("GetUnsavedWorkUseCase: " + c.line)) << c.name;
-        // Asked, but a live recording is never reported.
         EXPECT_TRUE(probed) << c.name;
     }
+
+    // The live recording state says a recording runs: reported as such.
+    CleanerWorld world;
+    GetUnsavedWorkUseCase recording(answering(false), answering(false), world.prefs,
+                                    [] { return true; });
+    DevLogCapture log;
+    EXPECT_EQ(runTask(recording.call()), (UnsavedWork{.recording = true}));
+    EXPECT_TRUE(log.lines.contains(
+        "GetUnsavedWorkUseCase: recording=true draft=false outbox=false composer=false"));
 }

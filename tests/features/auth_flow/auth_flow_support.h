@@ -12,7 +12,7 @@
 #include "features/auth/data/remote/auth_repository_impl.h"
 #include "features/auth/data/remote/auth_repository_provider.h"
 #include "features/auth/presentation/session_providers.h"
-#include "features/auth/presentation/transcript_draft_restore.h"
+#include "features/meeting_minute/presentation/providers/transcript_draft_providers.h"
 #include "json_fixture.h"
 #include "shared/env.h"
 #include "silent_report_scope.h"
@@ -89,10 +89,21 @@ public:
     int resets = 0;
 };
 
+// Counts the offers asked for again; the count outlives the container that owns it.
+struct DraftReoffers {
+    int reoffers = 0;
+};
 class RecordingDraftRestore final : public TranscriptDraftRestoreNotifier {
 public:
-    void reoffer() override { ++reoffers; }
-    int reoffers = 0;
+    explicit RecordingDraftRestore(std::shared_ptr<DraftReoffers> count)
+        : count_(std::move(count)) {}
+    QCoro::Task<void> reoffer() override {
+        ++count_->reoffers;
+        co_return;
+    }
+
+private:
+    std::shared_ptr<DraftReoffers> count_;
 };
 
 class FixedDevice final : public DeviceRepository {
@@ -118,7 +129,7 @@ struct AuthFlowHarness {
         secure = std::make_shared<RecordingSecureStore>(log);
         push = std::make_shared<RecordingPush>(log);
         scopeController = std::make_shared<RecordingScopeController>();
-        drafts = std::make_shared<RecordingDraftRestore>();
+        drafts = std::make_shared<DraftReoffers>();
         repository = std::make_shared<AuthRepositoryImpl>(
             *api.service, std::make_shared<FixedDevice>(), api.time, prefs);
         container = std::make_unique<ProviderContainer>(
@@ -133,8 +144,9 @@ struct AuthFlowHarness {
                 reverbServiceProvider.overrideWithValue(std::shared_ptr<ReverbService>()),
                 sessionScopeControllerProvider.overrideWithValue(
                     std::shared_ptr<SessionScopeController>(scopeController)),
-                transcriptDraftRestoreProvider.overrideWithValue(
-                    std::shared_ptr<TranscriptDraftRestoreNotifier>(drafts)),
+                transcriptDraftRestoreProvider.overrideWith([count = drafts] {
+                    return std::make_unique<RecordingDraftRestore>(count);
+                }),
             },
             &api.time);
         container->read(sessionProvider).restoreSession();
@@ -210,7 +222,7 @@ struct AuthFlowHarness {
     std::shared_ptr<RecordingSecureStore> secure;
     std::shared_ptr<RecordingPush> push;
     std::shared_ptr<RecordingScopeController> scopeController;
-    std::shared_ptr<RecordingDraftRestore> drafts;
+    std::shared_ptr<DraftReoffers> drafts;
     std::shared_ptr<AuthRepositoryImpl> repository;
     std::unique_ptr<ProviderContainer> container;
 };

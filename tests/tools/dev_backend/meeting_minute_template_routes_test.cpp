@@ -110,3 +110,29 @@ TEST_F(DevMeetingMinuteTemplateRoutes, TheNextSummaryModeIsChecked) {
     EXPECT_EQ(send("POST", "/debug/meeting-minute-summary", {{"next", "stall"}}).status, 200);
     EXPECT_EQ(send("POST", "/debug/meeting-minute-summary", {{"next", "explode"}}).status, 422);
 }
+
+TEST_F(DevMeetingMinuteTemplateRoutes, ASavedTranscriptIsWhatTheDetailCarriesUnlessRefused) {
+    const TemplateRouteReply list = send(
+        "GET", QStringLiteral("/meeting-minutes?page=1&start_date=%1&end_date=%1")
+                   .arg(QDate::currentDate().addDays(1).toString(Qt::ISODate)));
+    ASSERT_EQ(list.status, 200);
+    const QJsonObject before = list.json.value("data").toArray().first().toObject();
+    const QString id = before.value("id").toString();
+
+    EXPECT_EQ(send("POST", "/meeting-minutes/" + id, {{"recording_time", 60}}).status, 422);
+    ASSERT_EQ(send("POST", "/debug/meeting-minute-transcript", {{"next", "refuse"}}).status, 200);
+    EXPECT_EQ(send("POST", "/meeting-minutes/" + id,
+                   {{"transcript", "Refused"}, {"recording_time", 60}})
+                  .status,
+              422);
+    ASSERT_EQ(send("POST", "/meeting-minutes/" + id,
+                   {{"transcript", "First point.\n\nSecond point."}, {"recording_time", 95}})
+                  .status,
+              200);
+    const QJsonObject after = send("GET", "/meeting-minutes/" + id).json.value("data").toObject();
+    EXPECT_EQ(after.value("transcript").toString(), "First point.\n\nSecond point.");
+    EXPECT_TRUE(after.value("has_transcript").toBool());
+    EXPECT_EQ(after.value("recording_time").toVariant().toLongLong(), 95);
+    EXPECT_GT(QDateTime::fromString(after.value("updated_at").toString(), Qt::ISODate),
+              QDateTime::fromString(before.value("updated_at").toString(), Qt::ISODate));
+}

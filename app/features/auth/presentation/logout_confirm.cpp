@@ -4,7 +4,7 @@
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "core/cleaners/get_unsaved_work_use_case.h"
 #include "features/auth/presentation/logout_confirm_sheet_body.h"
-#include "features/auth/presentation/transcript_draft_restore.h"
+#include "features/meeting_minute/presentation/providers/transcript_draft_providers.h"
 #include "l10n/app_localizations.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "utils/layout/screen_size_util.h"
@@ -36,8 +36,6 @@ QCoro::Task<bool> showLogoutConfirm(QWidget* context, ProviderContainer& contain
     // Read before waiting: the container may be replaced meanwhile.
     const std::shared_ptr<GetUnsavedWorkUseCase> unsaved =
         container.read(getUnsavedWorkUseCaseProvider);
-    const std::shared_ptr<TranscriptDraftRestoreNotifier> drafts =
-        container.read(transcriptDraftRestoreProvider);
     QCoro::Task<UnsavedWork> gathering = unsaved->call();
     const UnsavedWork work = co_await gathering;
     if (!screen) {
@@ -66,8 +64,10 @@ QCoro::Task<bool> showLogoutConfirm(QWidget* context, ProviderContainer& contain
             AppSideSheet::bottom(screen, new LogoutConfirmSheetBody(message, hasDraft), options);
         answer = sheetResult<bool>(co_await asking);
     }
-    if (answer.has_value() && !*answer && hasDraft && drafts) {
-        drafts->reoffer();
+    // The screen lives only as long as its session's container, so reading it is safe here.
+    if (answer.has_value() && !*answer && hasDraft && screen) {
+        // Offers the draft again in the record sheet; nothing here waits for that.
+        container.read(transcriptDraftRestoreProvider).reoffer();
     }
     co_return answer.value_or(false);
 }

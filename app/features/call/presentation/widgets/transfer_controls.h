@@ -61,10 +61,6 @@ public:
     // Hidden when the number is empty or equals the name.
     QLabel* numberLabel() const { return number_; }
 
-    // One space before every third character (counted from the start): "0912345678" ->
-    // "091 234 567 8".
-    static QString groupDigits(const QString& text);
-
 private:
     ElidedLabel* name_;
     QLabel* number_;

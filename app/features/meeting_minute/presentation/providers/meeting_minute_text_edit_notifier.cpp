@@ -1,0 +1,78 @@
+#include "features/meeting_minute/presentation/providers/meeting_minute_text_edit_notifier.h"
+
+#include "features/meeting_minute/domain/repositories/meeting_minute_repository.h"
+#include "features/meeting_minute/presentation/providers/meeting_minute_providers.h"
+
+#include "framework/state/ref.h"
+
+MeetingMinuteTextEditState MeetingMinuteTextEditState::copyWith(const Changes& c) const {
+    MeetingMinuteTextEditState next = *this;
+    if (c.isSaving) {
+        next.isSaving = *c.isSaving;
+    }
+    if (c.clearError) {
+        next.error.reset();
+    } else if (c.error) {
+        next.error = c.error;
+    }
+    if (c.saved) {
+        next.saved = *c.saved;
+    }
+    return next;
+}
+
+MeetingMinuteTextEditState MeetingMinuteTextEditNotifier::build(Ref&) {
+    return {};
+}
+
+void MeetingMinuteTextEditNotifier::clearError() {
+    setState(state().copyWith({.clearError = true}));
+}
+
+QCoro::Task<void> MeetingMinuteTextEditNotifier::runSave(Request request) {
+    if (state().isSaving) {
+        co_return;
+    }
+    setState(state().copyWith({.isSaving = true, .clearError = true}));
+    const std::shared_ptr<MeetingMinuteRepository> repository =
+        ref().read(meetingMinuteRepositoryProvider);
+    const LifetimeToken alive = guard();
+    QCoro::Task<Result<>> sending = request(repository);
+    const Result<> result = co_await sending;
+    if (!alive) {
+        co_return;
+    }
+    if (const Failure* failure = result.failure()) {
+        setState(state().copyWith({.isSaving = false, .error = failure->message}));
+        co_return;
+    }
+    ref().invalidate(meetingMinuteDetailProvider(minuteId_));
+    setState(state().copyWith({.isSaving = false, .saved = true}));
+}
+
+QCoro::Task<void> MeetingMinuteTranscriptEditNotifier::save(qint64 recordingSeconds,
+                                                           QString transcript) {
+    const QString id = minuteId();
+    QCoro::Task<void> saving =
+        runSave([id, recordingSeconds, transcript](std::shared_ptr<MeetingMinuteRepository> repo) {
+            return repo->saveTranscript(id, recordingSeconds, transcript);
+        });
+    co_await saving;
+}
+
+QCoro::Task<void> MeetingMinuteSummaryEditNotifier::save(QString summary) {
+    const QString id = minuteId();
+    QCoro::Task<void> saving =
+        runSave([id, summary](std::shared_ptr<MeetingMinuteRepository> repo) {
+            return repo->editSummary(id, summary);
+        });
+    co_await saving;
+}
+
+const NotifierProviderFamily<MeetingMinuteTranscriptEditNotifier, QString>
+    meetingMinuteTranscriptEditProvider({.name = "meetingMinuteTranscriptEdit",
+                                         .autoDispose = true});
+const NotifierProviderFamily<MeetingMinuteSummaryEditNotifier, QString>
+    meetingMinuteSummaryEditProvider({.name = "meetingMinuteSummaryEdit", .autoDispose = true});
+const NotifierProviderFamily<EditTranscriptionNotifier, QString>
+    editTranscriptionNotifierProvider({.name = "editTranscription", .autoDispose = true});

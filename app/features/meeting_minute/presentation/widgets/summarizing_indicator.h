@@ -1,0 +1,31 @@
+#pragma once
+
+#include "framework/async/time_source.h"
+
+#include <QWidget>
+
+// The AI icon, tinted 0xFF9C27B0, turning once every 1.5 s in a 40 px square while shown.
+class SummarizingIndicator : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr std::int64_t turnMs = 1500;
+
+    explicit SummarizingIndicator(TimeSource& time, QWidget* parent = nullptr);
+    ~SummarizingIndicator() override;
+
+    bool isTurning() const { return frames_ != 0; }
+    // Degrees turned now.
+    qreal angle() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void stop();
+
+    TimeSource& time_;
+    TimeSource::TimerId frames_ = 0;
+    std::int64_t startedMs_ = 0;
+};
