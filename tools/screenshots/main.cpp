@@ -7,6 +7,7 @@
 #include "bubble_frame_shots.h"
 #include "chat_page_shots.h"
 #include "chat_report_shots.h"
+#include "client_invitation_shots.h"
 #include "composer_shots.h"
 #include "expense_approver_shots.h"
 #include "main_window.h"
@@ -73,6 +74,14 @@
 #include <optional>
 
 namespace {
+
+// Part of a module's name given as the second argument: only the modules whose names hold it
+// are rendered (after signing in), and none of the other pictures.
+QString gOnly;
+
+bool wanted(const char* module) {
+    return gOnly.isEmpty() || QString::fromLatin1(module).contains(gOnly);
+}
 
 void settle() {
     for (int i = 0; i < 5; ++i) {
@@ -288,6 +297,9 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     };
     bool ok = true;
     for (const ShellShot& shot : shots) {
+        if (!wanted("shell")) {
+            break;
+        }
         ThemeController::instance().setThemeMode(shot.mode);
         app.localizations()->setLocale(shot.myanmar ? AppLocale::myanmar() : AppLocale::english());
         container->read(sidebarExpandedProvider).set(shot.expanded);
@@ -300,102 +312,152 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     container->read(sidebarExpandedProvider).set(true);
     container->read(selectedTabProvider).select(AppTab::chat);
     settle();
-    if (auto* dropdown = window.findChild<CompanyDropdown*>()) {
+    if (auto* dropdown = window.findChild<CompanyDropdown*>(); wanted("shell") && dropdown) {
         dropdown->openMenu();
         settle();
         ok = save(window, out, QStringLiteral("shell_company_menu_light_en")) && ok;
         if (Navigator* navigator = navigatorKey.currentState()) {
             navigator->popUntilFirst();
         }
-    } else {
+    } else if (wanted("shell")) {
         ok = false;
     }
-    ok = saveStorageShots(window, app, *container, out) && ok;
-    ok = saveRoleShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveMeetingMinuteShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveAiApiShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveAiPolicyShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveTemplateShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveMemberInviteShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveMemberAdminShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveOrganizationShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveExpenseApproverShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveChatPageShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
+    if (wanted("storage")) {
+        ok = saveStorageShots(window, app, *container, out) && ok;
+    }
+    if (wanted("role")) {
+        ok = saveRoleShots(
+                 window, app, *container,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("meeting_minute")) {
+        ok = saveMeetingMinuteShots(
+                 window, app, *container,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("ai_api")) {
+        ok = saveAiApiShots(
+                 window, app, *container, backend,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("ai_policy")) {
+        ok = saveAiPolicyShots(
+                 window, app, *container, backend,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("template")) {
+        ok = saveTemplateShots(
+                 window, app, *container, backend,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("member_invite")) {
+        ok = saveMemberInviteShots(
+                 window, app, *container, backend,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("member_admin")) {
+        ok = saveMemberAdminShots(
+                 window, app, *container, backend,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("organization")) {
+        ok = saveOrganizationShots(
+                 window, app, *container, backend,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("expense_approver")) {
+        ok = saveExpenseApproverShots(
+                 window, app, *container, backend,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("client_invitation")) {
+        ok = saveClientInvitationShots(
+                 window, app, *container, backend,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("chat_page")) {
+        ok = saveChatPageShots(
+                 window, app, *container,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
     // On the team chat the chat shots leave open, whose members the still backend serves.
-    ok = saveComposerShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveMessageSearchShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveImageViewerShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveRenderingShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveBubbleFrameShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveRenderingActionShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveReportEditorShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveArchiveShots(
-             window, app, *container, backend,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveChatReportShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveReportPageShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
-    ok = saveAskBubbleShots(
-             window, app, *container,
-             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
-         ok;
+    if (wanted("composer")) {
+        ok = saveComposerShots(
+                 window, app, *container,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("message_search")) {
+        ok = saveMessageSearchShots(
+                 window, app, *container,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("image_viewer")) {
+        ok = saveImageViewerShots(
+                 window, app, *container,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("rendering")) {
+        ok = saveRenderingShots(
+                 window, app, *container, backend,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("bubble_frame")) {
+        ok = saveBubbleFrameShots(
+                 window, app, *container,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("rendering_action")) {
+        ok = saveRenderingActionShots(
+                 window, app, *container,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("report_editor")) {
+        ok = saveReportEditorShots(
+                 window, app, *container,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("archive")) {
+        ok = saveArchiveShots(
+                 window, app, *container, backend,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("chat_report")) {
+        ok = saveChatReportShots(
+                 window, app, *container,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("report_page")) {
+        ok = saveReportPageShots(
+                 window, app, *container,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
+    if (wanted("ask_bubble")) {
+        ok = saveAskBubbleShots(
+                 window, app, *container,
+                 [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+             ok;
+    }
     return ok;
 }
 
@@ -458,6 +520,7 @@ int main(int argc, char** argv) {
     serveRoleData(backend);
     serveReportPageData(backend);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
+    gOnly = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QDir().mkpath(out.path());
 
     MainWindow window;
@@ -488,6 +551,9 @@ int main(int argc, char** argv) {
     };
     bool ok = true;
     for (const Shot& shot : shots) {
+        if (!gOnly.isEmpty()) {
+            break;
+        }
         ThemeController::instance().setThemeMode(shot.mode);
         app->localizations()->setLocale(shot.myanmar ? AppLocale::myanmar() : AppLocale::english());
         auto* page = new SampleChatPage(shot.myanmar, false);
@@ -507,7 +573,7 @@ int main(int argc, char** argv) {
     }
 
     // The same sheet on a narrow window comes up from the bottom.
-    {
+    if (gOnly.isEmpty()) {
         ThemeController::instance().setThemeMode(AppThemeMode::light);
         app->localizations()->setLocale(AppLocale::myanmar());
         Navigator narrow;
@@ -540,6 +606,9 @@ int main(int argc, char** argv) {
          [](ProviderContainer& c) { return new CompanyListSettingsPage(c, false); }},
     };
     for (const Screen& screen : screens) {
+        if (!gOnly.isEmpty()) {
+            break;
+        }
         ThemeController::instance().setThemeMode(screen.mode);
         app->localizations()->setLocale(screen.myanmar ? AppLocale::myanmar()
                                                        : AppLocale::english());
