@@ -243,10 +243,11 @@ QWidget* ClientTemplateAccessPage::buildDesktop() {
         pane->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         panes->addWidget(pane, weight);
     };
-    addPane(new ClientAccessPane(clientScrollArea(new ClientAccessClientPane(client_), body), body),
+    addPane(new ClientAccessPane(clientScrollArea(new ClientAccessClientPane(client_, body), body),
+                                body),
             320);
 
-    auto* templates = new QWidget;
+    auto* templates = new QWidget(body);
     auto* templatesColumn = new QVBoxLayout(templates);
     templatesColumn->setContentsMargins(16, 16, 16, 0);
     templatesColumn->setSpacing(0);
@@ -259,7 +260,7 @@ QWidget* ClientTemplateAccessPage::buildDesktop() {
     templatesColumn->addWidget(confirmRow_);
     addPane(new ClientAccessPane(templates, body), 480);
 
-    auto* preview = new QWidget;
+    auto* preview = new QWidget(body);
     previewHost_ = new QVBoxLayout(preview);
     previewHost_->setContentsMargins(0, 8, 0, 8);
     addPane(new ClientAccessPane(preview, body), 433);
@@ -291,12 +292,12 @@ QWidget* ClientTemplateAccessPage::buildMobileList() {
                                            [&list] { list.closeTemplateAccess(); }, body);
     column->addWidget(header_);
 
-    auto* content = new QWidget;
+    auto* content = new QWidget(body);
     auto* inner = new QVBoxLayout(content);
     inner->setContentsMargins(16, 12, 16, 12);
     inner->setSpacing(12);
-    inner->addWidget(new ClientAccessPane(new ClientAccessClientPane(client_), content));
-    auto* templates = new QWidget;
+    inner->addWidget(new ClientAccessPane(new ClientAccessClientPane(client_, content), content));
+    auto* templates = new QWidget(content);
     auto* templatesColumn = new QVBoxLayout(templates);
     templatesColumn->setContentsMargins(16, 16, 16, 16);
     templatesColumn->setSpacing(0);

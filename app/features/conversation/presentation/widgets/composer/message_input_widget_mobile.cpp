@@ -274,12 +274,20 @@ void MessageInputWidgetMobile::buildUi() {
     memberOverlay_->setMaxHeight(kPickerMaxHeight);
     memberOverlay_->hide();
     column_->addWidget(memberOverlay_);
+    memberGap_ = new QWidget(this);
+    memberGap_->setFixedHeight(8);
+    memberGap_->hide();
+    column_->addWidget(memberGap_);
     keywordOverlay_ = new KeywordMentionSuggestionOverlay(
         [this](const MentionableKeyword& keyword) { onKeywordChosen(keyword); }, this,
         &container_.timeSource());
     keywordOverlay_->setMaxHeight(kPickerMaxHeight);
     keywordOverlay_->hide();
     column_->addWidget(keywordOverlay_);
+    keywordGap_ = new QWidget(this);
+    keywordGap_->setFixedHeight(8);
+    keywordGap_->hide();
+    column_->addWidget(keywordGap_);
 
     chipsRow_ = new QScrollArea(this);
     chipsRow_->setObjectName(QStringLiteral("mobileFileChips"));
@@ -434,9 +442,8 @@ void MessageInputWidgetMobile::refreshPickers() {
     }
     memberOverlay_->setVisible(members);
     keywordOverlay_->setVisible(keywords);
-    // 8 px under each shown list.
-    memberOverlay_->setContentsMargins(0, 0, 0, members ? 8 : 0);
-    keywordOverlay_->setContentsMargins(0, 0, 0, keywords ? 8 : 0);
+    memberGap_->setVisible(members);
+    keywordGap_->setVisible(keywords);
 }
 
 void MessageInputWidgetMobile::refreshChips() {

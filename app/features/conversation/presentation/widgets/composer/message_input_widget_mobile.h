@@ -158,6 +158,9 @@ private:
     QVBoxLayout* column_ = nullptr;
     MemberMentionSuggestionOverlay* memberOverlay_ = nullptr;
     KeywordMentionSuggestionOverlay* keywordOverlay_ = nullptr;
+    // 8 px under each shown list.
+    QWidget* memberGap_ = nullptr;
+    QWidget* keywordGap_ = nullptr;
     QScrollArea* chipsRow_ = nullptr;
     QHBoxLayout* chipsLayout_ = nullptr;
     QList<MobileFileChip*> chips_;
