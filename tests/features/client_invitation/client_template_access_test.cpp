@@ -213,6 +213,8 @@ TEST(ClientTemplateAccess, AnAnswerAfterTheClientWasLeftChangesNothingAndReopeni
     const QPointer<FakeHttpResponder> client = f.next(clientPath("a1"));
     const QPointer<FakeHttpResponder> templates = f.next(kTemplateList);
     f.access.reset();
+    // The state goes on the container's clock once nothing watches it.
+    f.h.time.advance(1);
     f.settle();
     client->send(FakeHttpReply::json(200, clientReply("a1", "all", {})));
     templates->send(FakeHttpReply::json(200, templatesReply({"t1"})));

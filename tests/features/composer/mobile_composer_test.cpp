@@ -284,10 +284,11 @@ TEST_F(MobileComposerTest, TheExpandedFieldTakesItsShareOfTheWindow) {
 
 TEST_F(MobileComposerTest, MentionsAreOfferedOnlyWhenOnAndADraftKeepsItsChip) {
     MessageInputMobileParams off = params();
+    off.slug = QStringLiteral("other");
     off.enableMentions = false;
     makeMobile(off);
     typeMobile(QStringLiteral("@Jo"));
-    EXPECT_FALSE(container->exists(mentionInputNotifierProvider({"chat_input_mobile", "team"})));
+    EXPECT_FALSE(container->exists(mentionInputNotifierProvider({"chat_input_mobile", "other"})));
     EXPECT_FALSE(mobile->memberOverlay()->isVisible());
 
     makeMobile(params());
@@ -302,7 +303,11 @@ TEST_F(MobileComposerTest, MentionsAreOfferedOnlyWhenOnAndADraftKeepsItsChip) {
     EXPECT_TRUE(mobile->memberOverlay()->isVisible());
     EXPECT_FALSE(container->exists(mentionInputNotifierProvider({"chat_input", "team"})))
         << "never the desktop composer's picker";
-    mobile->onMemberChosen(container->read(picker).state().filtered.at(0));
+    const QList<MentionableUser> offered = container->read(picker).state().filtered;
+    const auto john = std::find_if(offered.begin(), offered.end(),
+                                   [](const MentionableUser& m) { return m.name == "John"; });
+    ASSERT_NE(john, offered.end());
+    mobile->onMemberChosen(*john);
     frame();
     EXPECT_FALSE(container->read(picker).state().isOpen);
     ASSERT_EQ(mobile->textController()->mentions().size(), 1);
@@ -311,7 +316,7 @@ TEST_F(MobileComposerTest, MentionsAreOfferedOnlyWhenOnAndADraftKeepsItsChip) {
     const std::optional<QString> draft =
         container->read(chatDraftProvider).textFor("chat_input_mobile", "team");
     ASSERT_TRUE(draft.has_value());
-    EXPECT_TRUE(draft->startsWith(QStringLiteral("Hi @[John](u2)")));
+    EXPECT_TRUE(draft->startsWith(QStringLiteral("Hi @[John](u2)"))) << draft->toStdString();
     EXPECT_FALSE(container->read(chatDraftProvider).textFor("chat_input", "team").has_value());
 
     makeMobile(params());

@@ -370,3 +370,11 @@ void ClientTemplateAccessPage::refresh(const ClientTemplateAccessState& state) {
         AppToast::show(message, options);
     }
 }
+
+TicketTemplatePaneHeader* ClientTemplateAccessPage::header() const {
+    return header_;
+}
+
+ClientPreviewPane* ClientTemplateAccessPage::previewPane() const {
+    return preview_;
+}

@@ -79,12 +79,12 @@ public:
 
     const ClientInvitation& client() const { return client_; }
     bool isDesktopLayout() const { return desktop_.value_or(false); }
-    TicketTemplatePaneHeader* header() const { return header_; }
+    TicketTemplatePaneHeader* header() const;
     ClientTemplatesHeading* heading() const { return heading_; }
     ClientTemplateCards* cards() const { return cards_; }
     ClientConfirmRow* confirmRow() const { return confirmRow_; }
     // Null while no template is previewed.
-    ClientPreviewPane* previewPane() const { return preview_; }
+    ClientPreviewPane* previewPane() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

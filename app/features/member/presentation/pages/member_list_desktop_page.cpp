@@ -682,3 +682,7 @@ void MemberListDesktopPage::resizeEvent(QResizeEvent* event) {
     setContent(nullptr);
     relisten();
 }
+
+PositionedList* MemberListDesktopPage::cardList() const {
+    return cardList_;
+}

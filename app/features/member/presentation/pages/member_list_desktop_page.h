@@ -56,7 +56,7 @@ public:
     int cardCount() const;
     // The narrow list's footer "Retry", null while not shown.
     QWidget* retryButton() const { return retry_; }
-    PositionedList* cardList() const { return cardList_; }
+    PositionedList* cardList() const;
     // Null unless the card list is shown.
     QScrollBar* cardScrollBar() const;
     // Sets the table page as the pagination bar does.

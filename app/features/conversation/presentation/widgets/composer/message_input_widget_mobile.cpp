@@ -511,16 +511,15 @@ void MessageInputWidgetMobile::refreshFieldHeight(bool animate) {
     targetHeight_ = expanded_ ? expandedFieldHeight(windowHeight) : kCollapsedHeight;
     auto* row = static_cast<QHBoxLayout*>(fieldBox_->layout());
     row->setAlignment(expandToggle_, expanded_ ? Qt::AlignTop : Qt::AlignVCenter);
-    row->setContentsMargins(12, expanded_ ? 8 : 0, 12, 0);
+    // The text's own padding: 15 above and below when expanded, 4 when collapsed.
+    row->setContentsMargins(12, expanded_ ? 15 : 4, 12, expanded_ ? 15 : 4);
     const int line = field_->fontMetrics().lineSpacing();
     if (expanded_) {
-        const int lines = std::max(1, (targetHeight_ - 30) / std::max(1, line));
+        const int lines = std::max(1, (targetHeight_ - 30 - 4) / std::max(1, line));
         field_->setLineRange(lines, lines);
-        field_->setViewportMargins(0, 15, 0, 15);
         row->setAlignment(field_, Qt::AlignTop);
     } else {
         field_->setLineRange(1, std::max(1, (kCollapsedHeight - 8) / std::max(1, line)));
-        field_->setViewportMargins(0, 4, 0, 4);
         row->setAlignment(field_, Qt::AlignVCenter);
     }
     heightAnimation_->stop();
