@@ -17,6 +17,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -69,7 +70,7 @@ void serveClientWorld(StillBackend& backend) {
                                       .arg(20 - i, 2, 10, QLatin1Char('0'))
                                       .arg(i % 9)));
     }
-    backend.serveJson("/work-request-clients?status=invited", shotClientPage(pending, 2, 38));
+    backend.serveJson("/work-request-clients?page=1&status=invited", shotClientPage(pending, 2, 38));
     QJsonArray approved{
         shotClient("ci-a1", "Golden Land Logistics", "hello@goldenland.com", "approved",
                    "2026-09-01T09:00:00Z", "2026-09-03T04:00:00Z"),
@@ -78,12 +79,12 @@ void serveClientWorld(StillBackend& backend) {
         shotClient("ci-a3", "Yangon Freight", "ops@yangonfreight.com", "approved",
                    "2026-09-03T09:00:00Z", "2026-09-05T10:45:00Z"),
         accepted};
-    backend.serveJson("/work-request-clients?status=approved", shotClientPage(approved, 1, 4));
+    backend.serveJson("/work-request-clients?page=1&status=approved", shotClientPage(approved, 1, 4));
     QJsonArray revoked{shotClient("ci-c1", "Old Harbour Traders", "old@harbour.com", "revoked",
                                   "2026-08-11T09:00:00Z"),
                        shotClient("ci-c2", "Delta Paper Works", "paper@delta.com", "revoked",
                                   "2026-08-09T09:00:00Z")};
-    backend.serveJson("/work-request-clients?status=revoked", shotClientPage(revoked, 1, 2));
+    backend.serveJson("/work-request-clients?page=1&status=revoked", shotClientPage(revoked, 1, 2));
 
     // The same ids as the template pictures' world, which answers first when both run.
     QJsonObject detail = shotClientTemplate("st-1", "Leave Request", "request", {});
@@ -130,6 +131,19 @@ bool accessReady(ClientInvitationPage* page) {
     return access && access->cards() && !access->cards()->cards().isEmpty();
 }
 
+// The page inside a route already in the window, so it is laid out for the window's size
+// from the start.
+ClientInvitationPage* pushClientPage(Navigator& navigator, ProviderContainer& container) {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    navigator.push(new PageRoute(holder));
+    settleFor(50);
+    auto* page = new ClientInvitationPage(container, holder);
+    column->addWidget(page);
+    return page;
+}
+
 } // namespace
 
 bool saveClientInvitationShots(QWidget& window, MyApp& app, ProviderContainer& container,
@@ -157,8 +171,7 @@ bool saveClientInvitationShots(QWidget& window, MyApp& app, ProviderContainer& c
                 continue;
             }
             look.apply(app);
-            auto* page = new ClientInvitationPage(container);
-            navigator->push(new PageRoute(page));
+            ClientInvitationPage* page = pushClientPage(*navigator, container);
             QCoro::Task<void> selecting =
                 container.read(clientInvitationNotifierProvider).selectTab(tab);
             const bool shown = settleUntil(
@@ -178,19 +191,23 @@ bool saveClientInvitationShots(QWidget& window, MyApp& app, ProviderContainer& c
     // The access page with a template previewed and one more ticked.
     const auto openAccess = [&](QWidget& host, ClientInvitationPage* page) {
         Q_UNUSED(host);
+        // The state outlives the page here: no preview left from an earlier picture.
+        container.read(clientTemplateAccessProvider(QStringLiteral("ci-a4"))).closePreview();
         container.read(clientInvitationNotifierProvider).openTemplateAccess(shotAcceptedClient());
         const bool shown = settleUntil([page] { return accessReady(page); }, 3000);
         if (shown) {
             ClientTemplateAccessNotifier& access =
                 container.read(clientTemplateAccessProvider(QStringLiteral("ci-a4")));
-            access.toggle(QStringLiteral("st-2"));
+            // One more template ticked than saved.
+            if (!access.state().ticked.contains(QStringLiteral("st-2"))) {
+                access.toggle(QStringLiteral("st-2"));
+            }
         }
         return shown;
     };
     for (const ShotLook& look : kShotLooks) {
         look.apply(app);
-        auto* page = new ClientInvitationPage(container);
-        navigator->push(new PageRoute(page));
+        ClientInvitationPage* page = pushClientPage(*navigator, container);
         bool shown = openAccess(window, page);
         if (shown) {
             container.read(clientTemplateAccessProvider(QStringLiteral("ci-a4")))

@@ -195,6 +195,8 @@ void ClientInvitationList::refresh(const ClientInvitationState& state,
 
 void ClientInvitationList::rebuildBody(const ClientInvitationState& state) {
     if (body_) {
+        // Hidden at once: a tap inside it may be what led here, so it goes later.
+        body_->hide();
         body_->deleteLater();
     }
     body_ = nullptr;
