@@ -294,7 +294,8 @@ void MessageInputWidgetMobile::buildUi() {
     chipsRow_->setFrameShape(QFrame::NoFrame);
     chipsRow_->setFixedHeight(36);
     chipsRow_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipsRow_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Scrolled by wheel or drag; a bar would take the row's height.
+    chipsRow_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chipsRow_->setWidgetResizable(true);
     chipsRow_->setStyleSheet(QStringLiteral("background: transparent;"));
     auto* chips = new QWidget;
@@ -317,6 +318,8 @@ void MessageInputWidgetMobile::buildUi() {
     fieldRow->setSpacing(8);
     field_ = new MentionTextField(textController_, container_.read(imageCacheProvider), fieldBox_);
     field_->setFrameShape(QFrame::NoFrame);
+    // The box around it is the border.
+    field_->setStyleSheet(QStringLiteral("QTextEdit { border: none; background: transparent; }"));
     field_->setHintText(params_.hintText);
     QPalette palette = field_->palette();
     palette.setColor(QPalette::PlaceholderText, QColor::fromRgba(kMobileHint));
