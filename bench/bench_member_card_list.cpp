@@ -2,7 +2,8 @@
 // 3,000 members loaded: the frame that first shows the list, and scrolling it 120 px a frame
 // from the top to the bottom. "frame_max_ms" is the slowest scroll frame (scroll, layout and
 // paint of the window), "built" the card widgets alive at the end: only the cards on screen
-// are built. Run with QT_QPA_PLATFORM=offscreen.
+// are built. BENCH_NO_PAINT=1 leaves the window's paint out of the scroll frames. Run with
+// QT_QPA_PLATFORM=offscreen.
 #include "common_widget/permission/current_permissions_provider.h"
 #include "common_widget/positioned_list/positioned_list.h"
 #include "features/member/presentation/pages/member_list_desktop_page.h"
@@ -123,7 +124,9 @@ void BM_ScrollCardListWith3000Members(benchmark::State& state) {
         const int next = bar->value() >= bar->maximum() ? 0 : bar->value() + 120;
         bar->setValue(next);
         QCoreApplication::processEvents();
-        w.window.repaint();
+        if (qEnvironmentVariableIsEmpty("BENCH_NO_PAINT")) {
+            w.window.repaint();
+        }
         const double ms = double(clock.nsecsElapsed()) / 1e6;
         slowest = std::max(slowest, ms);
         total += ms;
