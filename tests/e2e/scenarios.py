@@ -781,7 +781,12 @@ def client_invitations_listed(world):
     find(world, "table cell", "Shan Hills Tea", timeout=20)
 
     world.step("the last accepted client's templates")
-    click(find_all(world.app_root(), "table cell", "View Detail")[-1])
+    # The action disc sits at the start of its cell, 8 px in and 24 px across.
+    import pyatspi
+    cell = find_all(world.app_root(), "table cell", "View Detail")[-1]
+    extents = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(extents.x + 20),
+                    str(extents.y + extents.height // 2), "click", "1"], check=True)
     find(world, None, "Accepted Invitation Client", timeout=20)
     find(world, None, "2 Templates selected", timeout=20)
     since = len(world.backend.lines)
@@ -789,9 +794,8 @@ def client_invitations_listed(world):
     find(world, None, "3 Templates selected", timeout=10)
     press(find(world, "push button", "Confirm", timeout=10))
     find(world, None, "Client templates saved", timeout=20)
-    eventually(lambda: any("CLIENT template access ci-a6: tpl-1-3, tpl-1-5, tpl-1-8" in line
-                           for line in world.backend.lines[since:]),
-               "the dev backend storing the access")
+    world.backend.wait_line(r"^CLIENT template access ci-a6: tpl-1-3, tpl-1-5, tpl-1-8$",
+                            since=since)
 
 
 SCENARIOS = {
