@@ -97,6 +97,8 @@ BEGIN {
   face["features/meeting_minute/presentation/widgets/live_recording_waveform.h"] = 1  # the placeholder wave of the recording bar of the composer
   face["features/ticket_template/presentation/widgets/ticket_template_pane_header.h"] = 1  # the pane header the client template access shows
   face["features/client_invitation/presentation/pages/client_invitation_page.h"] = 1  # the client invitation section the To Do List places
+  face["features/ticket_template/presentation/assign_control/template_preview.h"] = 1  # the template preview the client template access shows
+  face["features/ticket_template/presentation/widgets/ticket_kind_chip.h"] = 1  # the kind chip of a client template option card
   problems = 0
 }
 

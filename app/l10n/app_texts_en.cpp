@@ -1167,6 +1167,18 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::mm_summary_saved, "Summary saved"},
     {K::mm_transcript_restored, "Unsaved meeting transcript restored"},
     {K::mm_live_captions_unavailable, "Live captions unavailable — recording continues"},
+    {K::client_access_title, "Accepted Invitation Client"},
+    {K::client_access_accepted_client, "Accepted Client"},
+    {K::client_access_accepted_on, "Accepted on %1"},
+    {K::client_access_template_count_one, "%1 Template"},
+    {K::client_access_template_count_other, "%1 Templates"},
+    {K::client_access_choose_hint, "Choose these templates to create ticket and task."},
+    {K::client_access_selected_one, "%1 Template selected"},
+    {K::client_access_selected_other, "%1 Templates selected"},
+    {K::client_access_saved, "Client templates saved"},
+    {K::client_access_preview, "Preview"},
+    {K::mobile_composer_file_fallback, "file"},
+    {K::ask_me_anything, "Ask me anything..."},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -1146,6 +1146,18 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::mm_summary_saved, "အနှစ်ချုပ် သိမ်းပြီးပါပြီ"},
     {K::mm_transcript_restored, "မသိမ်းရသေးသော အစည်းအဝေး စာသားမှတ်တမ်းကို ပြန်ယူထားပါသည်"},
     {K::mm_live_captions_unavailable, "တိုက်ရိုက်စာတန်းများ မရနိုင်ပါ — အသံဖမ်းခြင်း ဆက်လုပ်နေသည်"},
+    {K::client_access_title, "လက်ခံထားသော ဖိတ်ကြားမှု ဖောက်သည်"},
+    {K::client_access_accepted_client, "လက်ခံထားသော ဖောက်သည်"},
+    {K::client_access_accepted_on, "%1 တွင် လက်ခံခဲ့သည်"},
+    {K::client_access_template_count_one, "ပုံစံ %1 ခု"},
+    {K::client_access_template_count_other, "ပုံစံ %1 ခု"},
+    {K::client_access_choose_hint, "လက်မှတ်နှင့် လုပ်ငန်းတာဝန် ဖန်တီးရန် ဤပုံစံများကို ရွေးချယ်ပါ။"},
+    {K::client_access_selected_one, "ပုံစံ %1 ခု ရွေးထားသည်"},
+    {K::client_access_selected_other, "ပုံစံ %1 ခု ရွေးထားသည်"},
+    {K::client_access_saved, "ဖောက်သည် ပုံစံများကို သိမ်းဆည်းပြီးပါပြီ"},
+    {K::client_access_preview, "အစမ်းကြည့်ရန်"},
+    {K::mobile_composer_file_fallback, "ဖိုင်"},
+    {K::ask_me_anything, "Ask me anything..."},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

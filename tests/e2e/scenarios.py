@@ -764,7 +764,9 @@ def member_list_opened(world):
 
 def client_invitations_listed(world):
     """Open the To Do List's "Client Invitation": the pending invitations are listed over
-    two pages, and the "Accepted" tab lists the accepted clients."""
+    two pages, and the "Accepted" tab lists the accepted clients. "View Detail" of the last
+    accepted client opens its template access: ticking "Client onboarding" and pressing
+    "Confirm" stores the three templates as the client's access."""
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
@@ -777,6 +779,23 @@ def client_invitations_listed(world):
     world.step("the accepted clients")
     press(find(world, "page tab", "Accepted", timeout=10))
     find(world, "table cell", "Shan Hills Tea", timeout=20)
+
+    world.step("the last accepted client's templates")
+    # The action disc sits at the start of its cell, 8 px in and 24 px across.
+    import pyatspi
+    cell = find_all(world.app_root(), "table cell", "View Detail")[-1]
+    extents = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(extents.x + 20),
+                    str(extents.y + extents.height // 2), "click", "1"], check=True)
+    find(world, None, "Accepted Invitation Client", timeout=20)
+    find(world, None, "2 Templates selected", timeout=20)
+    since = len(world.backend.lines)
+    click(find(world, "label", "Client onboarding", timeout=10))
+    find(world, None, "3 Templates selected", timeout=10)
+    press(find(world, "push button", "Confirm", timeout=10))
+    find(world, None, "Client templates saved", timeout=20)
+    world.backend.wait_line(r"^CLIENT template access ci-a6: tpl-1-3, tpl-1-5, tpl-1-8$",
+                            since=since)
 
 
 def transcript_draft_summarized(world):

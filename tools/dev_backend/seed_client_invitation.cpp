@@ -53,7 +53,7 @@ QJsonObject devClientRow(const DevClientInvitation& row) {
     return json;
 }
 
-std::shared_ptr<DevClientWorld> devClientWorld() {
+std::shared_ptr<DevClientWorld> devClientWorld(const QString& companyId) {
     auto world = std::make_shared<DevClientWorld>();
     const QDateTime start(QDate(2026, 9, 1), QTime(9, 0), Qt::UTC);
     for (int i = 1; i <= 45; ++i) {
@@ -74,6 +74,16 @@ std::shared_ptr<DevClientWorld> devClientWorld() {
         }
         if (i >= 3) {
             row.templateAccess = QStringLiteral("selected");
+        }
+        // The external templates of the company's template world are "-3", "-5" and "-8";
+        // "-99" is no longer offered and is dropped by the client.
+        const QString tpl = QStringLiteral("tpl-") + companyId + QLatin1Char('-');
+        if (i == 3) {
+            row.templateIds = {tpl + "8"};
+        } else if (i == 4) {
+            row.templateIds = {tpl + "3", tpl + "99"};
+        } else if (i == 5) {
+            row.templateIds = {tpl + "5", tpl + "3"};
         }
         world->invitations.append(row);
     }
@@ -141,7 +151,16 @@ DevClientInvitation* devClientById(DevClientWorld& world, const QString& id) {
 
 void seedClientInvitation(FakeBackend& backend) {
     DevAccounts& accounts = DevAccounts::of(backend);
-    const std::shared_ptr<DevClientWorld> world = devClientWorld();
+    // The company with the PBX; its id names its templates.
+    QString pbxCompanyId = QStringLiteral("1");
+    for (int id = 1; id < 50; ++id) {
+        const DevAccounts::Company* company = accounts.company(QString::number(id));
+        if (company && company->wazoConfigured) {
+            pbxCompanyId = company->id;
+            break;
+        }
+    }
+    const std::shared_ptr<DevClientWorld> world = devClientWorld(pbxCompanyId);
     // The company with the PBX has the client world; other companies have none.
     // Nothing: not signed in; false: a company without clients.
     const auto inClientWorld = [&accounts](const FakeHttpRequest& request) -> std::optional<bool> {
@@ -187,6 +206,16 @@ void seedClientInvitation(FakeBackend& backend) {
                                                   {"total", int(matching.size())}}}});
     });
 
+    // Before the fixed paths: the last route registered that matches wins.
+    backend.on("GET", collection + QStringLiteral("/{id}"),
+               [world](const FakeHttpRequest& request) {
+                   const DevClientInvitation* row = devClientById(*world, request.param("id"));
+                   if (!row) {
+                       return FakeHttpReply::json(404, QJsonObject{{"message", "Not found"}});
+                   }
+                   return FakeHttpReply::json(200, QJsonObject{{"data", devClientRow(*row)}});
+               });
+
     backend.on("GET", collection + QStringLiteral("/lookup"),
                [inClientWorld](const FakeHttpRequest& request) {
                    if (!inClientWorld(request)) {
@@ -217,15 +246,6 @@ void seedClientInvitation(FakeBackend& backend) {
         printLine(QStringLiteral("CLIENT invited %1 (%2) as %3").arg(email, name, row.id));
         return FakeHttpReply::json(201, QJsonObject{{"data", devClientRow(row)}});
     });
-
-    backend.on("GET", collection + QStringLiteral("/{id}"),
-               [world](const FakeHttpRequest& request) {
-                   const DevClientInvitation* row = devClientById(*world, request.param("id"));
-                   if (!row) {
-                       return FakeHttpReply::json(404, QJsonObject{{"message", "Not found"}});
-                   }
-                   return FakeHttpReply::json(200, QJsonObject{{"data", devClientRow(*row)}});
-               });
 
     backend.on("POST", collection + QStringLiteral("/{id}"),
                [world](const FakeHttpRequest& request) {

@@ -8,6 +8,7 @@
 #include "bubble_frame_shots.h"
 #include "chat_page_shots.h"
 #include "chat_report_shots.h"
+#include "client_invitation_shots.h"
 #include "composer_shots.h"
 #include "expense_approver_shots.h"
 #include "main_window.h"
@@ -300,6 +301,9 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     };
     bool ok = true;
     for (const ShellShot& shot : shots) {
+        if (!wantedModule("shell")) {
+            break;
+        }
         ThemeController::instance().setThemeMode(shot.mode);
         app.localizations()->setLocale(shot.myanmar ? AppLocale::myanmar() : AppLocale::english());
         container->read(sidebarExpandedProvider).set(shot.expanded);
@@ -312,14 +316,14 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     container->read(sidebarExpandedProvider).set(true);
     container->read(selectedTabProvider).select(AppTab::chat);
     settle();
-    if (auto* dropdown = window.findChild<CompanyDropdown*>()) {
+    if (auto* dropdown = window.findChild<CompanyDropdown*>(); wantedModule("shell") && dropdown) {
         dropdown->openMenu();
         settle();
         ok = save(window, out, QStringLiteral("shell_company_menu_light_en")) && ok;
         if (Navigator* navigator = navigatorKey.currentState()) {
             navigator->popUntilFirst();
         }
-    } else {
+    } else if (wantedModule("shell")) {
         ok = false;
     }
     if (wantedModule("storage")) {
@@ -393,6 +397,13 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
                                       [&out](QWidget& widget, const QString& name) {
                                           return save(widget, out, name);
                                       }) &&
+             ok;
+    }
+    if (wantedModule("client_invitation")) {
+        ok = saveClientInvitationShots(window, app, *container, backend,
+                                       [&out](QWidget& widget, const QString& name) {
+                                           return save(widget, out, name);
+                                       }) &&
              ok;
     }
     if (wantedModule("chat_page")) {

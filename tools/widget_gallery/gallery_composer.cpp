@@ -4,6 +4,11 @@
 #include "common_widget/composer/composer_attachment_picker.h"
 #include "common_widget/composer/composer_side_sheet.h"
 #include "common_widget/rich_text/rich_text_controller.h"
+#include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
+#include "features/conversation/presentation/widgets/composer/message_input_widget_mobile.h"
+#include "features/file_upload/presentation/notifiers/attachment_upload_notifier.h"
+#include "features/file_upload/presentation/providers/file_upload_providers.h"
+#include "l10n/app_localizations.h"
 #include "shared/delta/quill_delta_parser.h"
 
 #include "framework/state/provider_container.h"
@@ -118,11 +123,86 @@ QWidget* composerSheetPage() {
     return page;
 }
 
+// The pending files of the gallery's compact composers: every key starting with "files"
+// holds one file of each state.
+class GalleryMobileUploads final : public AttachmentUploadNotifier {
+public:
+    explicit GalleryMobileUploads(const AttachmentUploadKey& key) : key_(key) {}
+
+protected:
+    AttachmentUploadState build(Ref&) override {
+        AttachmentUploadState state;
+        if (!key_.slug.startsWith(QLatin1String("files"))) {
+            return state;
+        }
+        state.files = {
+            sampleFile("m1", "/tmp/quarterly_report_2026.pdf", UploadStatus::completed, 48000),
+            sampleFile("m2", "/tmp/site_photo.jpg", UploadStatus::uploading, 900000, 0.6),
+            sampleFile("m3", "/tmp/budget.xlsx", UploadStatus::failed, 12000),
+            sampleFile("m4", "/tmp/contract_draft_with_a_rather_long_name.docx",
+                       UploadStatus::pending, 30000)};
+        state.uploadedIds.insert(QStringLiteral("m1"), QStringLiteral("up-1"));
+        return state;
+    }
+
+private:
+    AttachmentUploadKey key_;
+};
+
+QWidget* mobileComposerPage() {
+    static ProviderContainer container(
+        {attachmentUploadNotifierProvider.overrideWith([](const AttachmentUploadKey& key) {
+            return std::make_unique<GalleryMobileUploads>(key);
+        })});
+    static int built = 0;
+    // Each build gets keys of its own, so pages rendered one after another never share a
+    // draft.
+    const QString round = QString::number(++built);
+    auto* page = new QWidget;
+    page->setMinimumWidth(420);
+    auto* column = new QVBoxLayout(page);
+    column->setSpacing(10);
+    const auto composer = [&](const QString& caption, const QString& slug, bool busy,
+                              const QString& text, bool expanded, QWidget* trailing) {
+        column->addWidget(composerCaption(caption));
+        MessageInputMobileParams params;
+        params.slug = slug + round;
+        params.hintText = AppLocalizations::orEnglish(page).ask_me_anything();
+        params.enableMentions = false;
+        params.isBusy = busy;
+        params.trailing = trailing;
+        params.onStop = [] {};
+        auto* mobile = new MessageInputWidgetMobile(container, params, page);
+        mobile->setMaximumWidth(420);
+        if (!text.isEmpty()) {
+            mobile->textController()->setText(text);
+        }
+        if (expanded) {
+            mobile->setExpanded(true);
+        }
+        column->addWidget(mobile);
+    };
+    composer(QStringLiteral("Empty: the hint, camera, attach and a disabled send"),
+             QStringLiteral("empty"), false, {}, false, nullptr);
+    composer(QStringLiteral("Files done, uploading, failed and waiting, with text"),
+             QStringLiteral("files"), false, QStringLiteral("Summarise these for the board"),
+             false, nullptr);
+    auto* picker = new QLabel(QStringLiteral("Fast ▾"));
+    composer(QStringLiteral("Busy: the host's control and stop"), QStringLiteral("busy"), true,
+             QStringLiteral("What changed since Monday?"), false, picker);
+    composer(QStringLiteral("Expanded"), QStringLiteral("expanded"), false,
+             QStringLiteral("A longer question,\nwritten over\nseveral lines."), true, nullptr);
+    column->addStretch(1);
+    return page;
+}
+
 } // namespace
 
 QList<GallerySection> composerGallerySections() {
     return {
         {QStringLiteral("composer"), QStringLiteral("Composer side sheet and attachment picker"),
          composerSheetPage},
+        {QStringLiteral("composer_mobile"), QStringLiteral("Compact composer"),
+         mobileComposerPage},
     };
 }

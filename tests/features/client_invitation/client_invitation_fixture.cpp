@@ -3,6 +3,9 @@
 #include "fake_http_reply.h"
 #include "features/client_invitation/data/datasources/client_invitation_remote_datasource.h"
 #include "features/client_invitation/data/repositories/client_invitation_repository_impl.h"
+#include "features/ticket_template/data/datasources/ticket_template_remote_datasource.h"
+#include "features/ticket_template/data/repositories/ticket_template_repository_impl.h"
+#include "features/ticket_template/presentation/ticket_template_providers.h"
 
 #include <QCoreApplication>
 
@@ -12,11 +15,20 @@ ClientInvitationFixture::ClientInvitationFixture()
     : container({clientInvitationRepositoryProvider.overrideWithValue(
                     std::static_pointer_cast<ClientInvitationRepository>(
                         std::make_shared<ClientInvitationRepositoryImpl>(
-                            std::make_shared<ClientInvitationRemoteDatasource>(*h.service))))},
+                            std::make_shared<ClientInvitationRemoteDatasource>(*h.service)))),
+                 ticketTemplateRepositoryProvider.overrideWithValue(
+                     std::static_pointer_cast<TicketTemplateRepository>(
+                         std::make_shared<TicketTemplateRepositoryImpl>(
+                             std::make_shared<TicketTemplateRemoteDatasource>(*h.service))))},
                 &h.time) {
     const auto hold = [this](const FakeHttpRequest&, FakeHttpResponder* responder) {
         held.append(responder);
     };
+    // One invitation first: the last route registered that matches wins, so the fixed
+    // paths below stay theirs.
+    h.backend.onDeferred("GET", kClientList + QStringLiteral("/{id}"), hold);
+    h.backend.onDeferred("POST", kClientList + QStringLiteral("/{id}"), hold);
+    h.backend.onDeferred("GET", kTemplateList, hold);
     for (const QString& path : {kClientList, kClientLookup, kClientTerms}) {
         h.backend.onDeferred("GET", path, hold);
     }

@@ -45,3 +45,4 @@ QJsonObject clientRow(const QString& id);
 inline const QString kClientList = QStringLiteral("/work-request-clients");
 inline const QString kClientLookup = QStringLiteral("/work-request-clients/lookup");
 inline const QString kClientTerms = QStringLiteral("/work-request-clients/terms");
+inline const QString kTemplateList = QStringLiteral("/work-request-templates");

@@ -124,14 +124,14 @@ TEST_F(MemberListPageTest, SearchWaitsForAPauseAndATabChangeKeepsTheFilters) {
 TEST_F(MemberListPageTest, AFailedLaterCardPageToastsOnceAndWaitsForRetry) {
     navigator->resize(900, 800);
     open();
-    ASSERT_TRUE(until([&] { return page->cards().size() == 30; }));
+    ASSERT_TRUE(until([&] { return page->cardCount() == 30; }));
     failingPage = 2;
-    QScrollBar* bar = page->cardScroll()->verticalScrollBar();
+    QScrollBar* bar = page->cardScrollBar();
     bar->setValue(bar->maximum());
     ASSERT_TRUE(until([&] { return page->retryButton() != nullptr; }));
     EXPECT_EQ(toasts.texts(ToastKind::error), QStringList{"members unavailable"});
     const int afterFailure = memberListRequests();
-    bar = page->cardScroll()->verticalScrollBar();
+    bar = page->cardScrollBar();
     bar->setValue(0);
     bar->setValue(bar->maximum());
     for (int i = 0; i < 20; ++i) {
@@ -140,7 +140,10 @@ TEST_F(MemberListPageTest, AFailedLaterCardPageToastsOnceAndWaitsForRetry) {
     EXPECT_EQ(memberListRequests(), afterFailure);
     failingPage = 0;
     QTest::mouseClick(static_cast<QPushButton*>(page->retryButton()), Qt::LeftButton);
-    ASSERT_TRUE(until([&] { return page->cards().size() == 60; }));
+    ASSERT_TRUE(until([&] { return page->cardCount() == 60; }));
+    // Only the cards on screen (and a small margin) are built.
+    EXPECT_FALSE(page->cards().isEmpty());
+    EXPECT_LT(page->cards().size(), 20);
     EXPECT_EQ(
         h.backend.requestsTo("/company/member-list", "GET").last().query.queryItemValue("page"),
         "2");

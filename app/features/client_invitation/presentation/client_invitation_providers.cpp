@@ -26,3 +26,6 @@ const Provider<std::shared_ptr<ClientInvitationRepository>> clientInvitationRepo
 
 const NotifierProvider<ClientInvitationNotifier>
     clientInvitationNotifierProvider({.name = "clientInvitationNotifier", .autoDispose = true});
+
+const NotifierProviderFamily<ClientTemplateAccessNotifier, QString>
+    clientTemplateAccessProvider({.name = "clientTemplateAccess", .autoDispose = true});

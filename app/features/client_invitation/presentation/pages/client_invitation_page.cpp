@@ -11,9 +11,9 @@
 #include "common_widget/views/list_error_view.h"
 #include "common_widget/views/no_data_widget.h"
 #include "features/client_invitation/presentation/client_invitation_providers.h"
+#include "features/client_invitation/presentation/pages/client_template_access_page.h"
 #include "features/client_invitation/presentation/pages/invite_client_form.h"
 #include "features/client_invitation/presentation/widgets/client_invitation_table.h"
-#include "features/ticket_template/presentation/widgets/ticket_template_pane_header.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
@@ -76,15 +76,7 @@ void ClientInvitationPage::showFor(const std::optional<ClientInvitation>& opened
         stack_->setCurrentWidget(list_);
         return;
     }
-    // The template access of the client; for now its header leads back to the list.
-    auto* access = new QWidget(this);
-    auto* column = new QVBoxLayout(access);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new TicketTemplatePaneHeader(
-        opened->name, 64, 20,
-        [this] { container_.read(clientInvitationNotifierProvider).closeTemplateAccess(); },
-        access));
-    column->addStretch(1);
+    auto* access = new ClientTemplateAccessPage(container_, *opened, this);
     access_ = access;
     stack_->addWidget(access_);
     stack_->setCurrentWidget(access_);
@@ -203,6 +195,8 @@ void ClientInvitationList::refresh(const ClientInvitationState& state,
 
 void ClientInvitationList::rebuildBody(const ClientInvitationState& state) {
     if (body_) {
+        // Hidden at once: a tap inside it may be what led here, so it goes later.
+        body_->hide();
         body_->deleteLater();
     }
     body_ = nullptr;

@@ -8,6 +8,7 @@
 #include "common_widget/fields/text_controller.h"
 #include "common_widget/permission/current_permissions_provider.h"
 #include "common_widget/permission/permission_gate.h"
+#include "common_widget/positioned_list/positioned_list.h"
 #include "common_widget/scaffold/common_tab_bar.h"
 #include "common_widget/scaffold/tab_controller.h"
 #include "common_widget/tables/common_pagination_bar.h"
@@ -410,7 +411,7 @@ void MemberListDesktopPage::setContent(QWidget* content) {
         content_->hide();
     }
     content_ = content;
-    cardScroll_ = nullptr;
+    cardList_ = nullptr;
     retry_ = nullptr;
     if (content_) {
         listLayout_->addWidget(content_, 1);
@@ -558,16 +559,44 @@ void MemberListDesktopPage::showCards(const CompanyMembersListState& state) {
                        {.isError = true});
     }
     shownCardError_ = state.error;
-    const int scrolled = cardScroll_ ? cardScroll_->verticalScrollBar()->value() : 0;
-    auto* scroll = new QScrollArea();
-    scroll->setObjectName(QStringLiteral("memberCardList"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* body = new QWidget(scroll);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    for (const CompanyMember& member : state.items) {
+    const CompanyMembersListKey key = cardListKey();
+    const bool sameList = cardList_ && content_ == cardList_ && shownCardKey_ == key;
+    cardItems_ = state.items;
+    cardFooter_ = state.isLoadingMore ? CardFooter::loading
+                  : state.error       ? CardFooter::retry
+                                      : CardFooter::none;
+    if (sameList) {
+        // Only the cards on screen are built again; the reading position stays.
+        cardList_->reload();
+        return;
+    }
+    shownCardKey_ = key;
+    auto* list = new PositionedList(nullptr, &container_.timeSource());
+    list->setObjectName(QStringLiteral("memberCardList"));
+    list->setDelegate({
+        [this] { return int(cardItems_.size()) + (cardFooter_ == CardFooter::none ? 0 : 1); },
+        [this](int index) {
+            return index < cardItems_.size() ? cardItems_.at(index).id
+                                             : QStringLiteral("footer");
+        },
+        [this](int index) {
+            return index < cardItems_.size() ? (cardItems_.at(index).isBot ? 1 : 0) : 2;
+        },
+        [this](int index, QWidget*) { return buildCardItem(index); },
+    });
+    connect(list, &PositionedList::scrollNotification, this, [this] { onCardScroll(); });
+    setContent(list);
+    cardList_ = list;
+}
+
+QWidget* MemberListDesktopPage::buildCardItem(int index) {
+    // Cards are made afresh: their action rows follow the progress and permissions of now.
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 10);
+    column->setSpacing(0);
+    if (index < cardItems_.size()) {
+        const CompanyMember& member = cardItems_.at(index);
         const std::optional<CompanyBot> bot = botOf(member);
         QWidget* actions = runner_->actionRow(actionsFor(member), member, bot);
         QWidget* card =
@@ -575,48 +604,41 @@ void MemberListDesktopPage::showCards(const CompanyMembersListState& state) {
                          : new MemberListCard(container_, member, actions);
         card->setProperty("memberCard", true);
         column->addWidget(card);
+        holder->setProperty("memberCardHolder", true);
+        return holder;
     }
-    QPushButton* retry = nullptr;
-    if (state.isLoadingMore) {
+    if (cardFooter_ == CardFooter::loading) {
         column->addWidget(new AppLoadingIndicator(24, 3), 0, Qt::AlignHCenter);
-    } else if (state.error) {
-        retry = new QPushButton(texts.retry(), body);
-        retry->setObjectName(QStringLiteral("memberCardRetry"));
-        connect(retry, &QPushButton::clicked, this, [this] {
-            CompanyMembersListKey key;
-            const CompanyMembersQuery query = tableQuery();
-            key.role = query.role;
-            key.search = query.search;
-            key.status = query.status;
-            QCoro::Task<void> loading = container_.read(companyMembersListProvider(key)).loadMore();
-            Q_UNUSED(loading);
-        });
-        column->addWidget(retry, 0, Qt::AlignHCenter);
+        return holder;
     }
-    column->addStretch();
-    scroll->setWidget(body);
-    setContent(scroll);
-    cardScroll_ = scroll;
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    auto* retry = new QPushButton(texts.retry(), holder);
+    retry->setObjectName(QStringLiteral("memberCardRetry"));
+    connect(retry, &QPushButton::clicked, this, [this] {
+        QCoro::Task<void> loading =
+            container_.read(companyMembersListProvider(cardListKey())).loadMore();
+        Q_UNUSED(loading);
+    });
+    column->addWidget(retry, 0, Qt::AlignHCenter);
     retry_ = retry;
-    scroll->verticalScrollBar()->setValue(scrolled);
-    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this] { onCardScroll(); });
+    return holder;
 }
 
-void MemberListDesktopPage::onCardScroll() {
-    if (!cardScroll_) {
-        return;
-    }
-    QScrollBar* bar = cardScroll_->verticalScrollBar();
-    if (bar->maximum() - bar->value() > kMemberPageLoadMoreDistance) {
-        return;
-    }
+CompanyMembersListKey MemberListDesktopPage::cardListKey() const {
     CompanyMembersListKey key;
     const CompanyMembersQuery query = tableQuery();
     key.role = query.role;
     key.search = query.search;
     key.status = query.status;
-    CompanyMembersListNotifier& list = container_.read(companyMembersListProvider(key));
+    return key;
+}
+
+void MemberListDesktopPage::onCardScroll() {
+    QScrollBar* bar = cardScrollBar();
+    if (!bar || bar->maximum() - bar->value() > kMemberPageLoadMoreDistance) {
+        return;
+    }
+    CompanyMembersListNotifier& list = container_.read(companyMembersListProvider(cardListKey()));
     // While a page has failed, only "Retry" asks again.
     if (list.state().error) {
         return;
@@ -625,15 +647,23 @@ void MemberListDesktopPage::onCardScroll() {
     Q_UNUSED(loading);
 }
 
+QScrollBar* MemberListDesktopPage::cardScrollBar() const {
+    return cardList_ && content_ == cardList_ ? cardList_->findChild<QScrollBar*>() : nullptr;
+}
+
+int MemberListDesktopPage::cardCount() const {
+    return cardList_ && content_ == cardList_ ? int(cardItems_.size()) : 0;
+}
+
 QList<QWidget*> MemberListDesktopPage::cards() const {
     QList<QWidget*> found;
-    if (!cardScroll_ || !cardScroll_->widget()) {
+    if (!cardList_ || content_ != cardList_) {
         return found;
     }
-    for (QWidget* child :
-         cardScroll_->widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child->property("memberCard").toBool()) {
-            found.append(child);
+    for (QWidget* card : cardList_->findChildren<QWidget*>()) {
+        if (card->property("memberCard").toBool() && card->parentWidget() &&
+            card->parentWidget()->isVisible()) {
+            found.append(card);
         }
     }
     return found;
@@ -651,4 +681,8 @@ void MemberListDesktopPage::resizeEvent(QResizeEvent* event) {
     applySummary();
     setContent(nullptr);
     relisten();
+}
+
+PositionedList* MemberListDesktopPage::cardList() const {
+    return cardList_;
 }

@@ -7,6 +7,7 @@
 #include "framework/state/provider_subscription.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -18,9 +19,10 @@ class CommonTabBar;
 class CommonTextField;
 class Debouncer;
 class PositionTypeahead;
+class PositionedList;
 class ProviderContainer;
 class QLabel;
-class QScrollArea;
+class QScrollBar;
 class QVBoxLayout;
 class ReusableTable;
 class TabController;
@@ -48,11 +50,15 @@ public:
     QWidget* listContent() const { return content_; }
     ReusableTable* table() const;
     CommonPaginationBar* paginationBar() const { return pagination_; }
-    // The cards of the narrow list, in order.
+    // The cards of the narrow list built now (those on screen and a small margin).
     QList<QWidget*> cards() const;
+    // The members the narrow list holds, built or not.
+    int cardCount() const;
     // The narrow list's footer "Retry", null while not shown.
     QWidget* retryButton() const { return retry_; }
-    QScrollArea* cardScroll() const { return cardScroll_; }
+    PositionedList* cardList() const;
+    // Null unless the card list is shown.
+    QScrollBar* cardScrollBar() const;
     // Sets the table page as the pagination bar does.
     void goToPage(int page);
     // Reads every member table page and growing list again (the counts stay).
@@ -75,6 +81,8 @@ private:
     QList<MemberRowAction> actionsFor(const CompanyMember& member) const;
     std::optional<CompanyBot> botOf(const CompanyMember& member) const;
     void onCardScroll();
+    QWidget* buildCardItem(int index);
+    CompanyMembersListKey cardListKey() const;
 
     ProviderContainer& container_;
     std::unique_ptr<Debouncer> debouncer_;
@@ -91,8 +99,13 @@ private:
     QVBoxLayout* listLayout_ = nullptr;
     QWidget* content_ = nullptr;
     CommonPaginationBar* pagination_ = nullptr;
-    QScrollArea* cardScroll_ = nullptr;
-    QWidget* retry_ = nullptr;
+    // The card list builds only the cards on screen from these.
+    QPointer<PositionedList> cardList_;
+    QList<CompanyMember> cardItems_;
+    enum class CardFooter { none, loading, retry };
+    CardFooter cardFooter_ = CardFooter::none;
+    std::optional<CompanyMembersListKey> shownCardKey_;
+    QPointer<QWidget> retry_;
     int page_ = 1;
     bool desktop_ = true;
     bool started_ = false;
