@@ -96,6 +96,9 @@ BEGIN {
   face["features/meeting_minute/presentation/widgets/live_recording_waveform.h"] = 1  # the placeholder wave of the recording bar of the composer
   face["features/ticket_template/presentation/widgets/ticket_template_pane_header.h"] = 1  # the pane header the client template access shows
   face["features/client_invitation/presentation/pages/client_invitation_page.h"] = 1  # the client invitation section the To Do List places
+  face["features/company/presentation/company_list/snack_bar.h"] = 1  # the strip the behaviour deactivation shows its failures in
+  face["features/ai_api/presentation/ai_behaviors/add_ai_behaviors_side_sheet.h"] = 1  # the behaviour assignment the member administration opens
+  face["features/ai/presentation/widgets/ai_behavior_type_ahead.h"] = 1  # the behaviour picker the assignment sheet places
   problems = 0
 }
 

@@ -1,6 +1,7 @@
 // Renders the app's screens into PNG files for people to look at.
 #include "app/main.h"
 #include "ai_api_shots.h"
+#include "ai_behavior_shots.h"
 #include "app_host_view.h"
 #include "archive_shots.h"
 #include "ask_bubble_shots.h"
@@ -74,6 +75,9 @@
 
 namespace {
 
+// The second argument names one module to render alone ("ai_behavior"); empty renders all.
+QString gShotModule;
+
 void settle() {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
@@ -115,6 +119,10 @@ QList<Company> sampleCompanies() {
                                    "remove_user",
                                    "attach_bot",
                                    "user_gem_attach",
+                                   "view_gem",
+                                   "create_gem",
+                                   "update_gem",
+                                   "delete_gem",
                                    "edit_member_profile",
                                    "user_role_assign"};
     Company golden;
@@ -310,6 +318,11 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     } else {
         ok = false;
     }
+    if (gShotModule == QLatin1String("ai_behavior")) {
+        return saveAiBehaviorShots(
+            window, app, *container, backend,
+            [&out](QWidget& widget, const QString& name) { return save(widget, out, name); });
+    }
     ok = saveStorageShots(window, app, *container, out) && ok;
     ok = saveRoleShots(
              window, app, *container,
@@ -396,6 +409,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
              window, app, *container,
              [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
          ok;
+    ok = saveAiBehaviorShots(
+             window, app, *container, backend,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
     return ok;
 }
 
@@ -458,6 +475,7 @@ int main(int argc, char** argv) {
     serveRoleData(backend);
     serveReportPageData(backend);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
+    gShotModule = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QDir().mkpath(out.path());
 
     MainWindow window;
