@@ -8,6 +8,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // Stores `payload` under its provider: in place of an earlier entry, else appended.

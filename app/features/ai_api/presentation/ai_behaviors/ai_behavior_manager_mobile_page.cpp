@@ -22,7 +22,7 @@ AiBehaviorManagerMobilePage::AiBehaviorManagerMobilePage(ProviderContainer& cont
                                                          QWidget* parent)
     : QWidget(parent), container_(container), view_(new AiBehaviorManagerView(container, false)),
       searchToggle_(new InkIconButton(QStringLiteral("assets/svgs/search.svg"))),
-      permissions_(new PermissionWidgetRef(container, this, [this] { refreshFab(); })) {
+      permissions_(std::make_unique<PermissionWidgetRef>(container, this, [this] { refreshFab(); })) {
     setObjectName(QStringLiteral("aiBehaviorManagerMobilePage"));
     scaffold_ = new CommonScaffold(view_);
     auto* bar = new CommonAppBar();
@@ -52,6 +52,8 @@ AiBehaviorManagerMobilePage::AiBehaviorManagerMobilePage(ProviderContainer& cont
     refreshFab();
     retranslate();
 }
+
+AiBehaviorManagerMobilePage::~AiBehaviorManagerMobilePage() = default;
 
 QWidget* AiBehaviorManagerMobilePage::createFab() const {
     return scaffold_->floatingActionButton();

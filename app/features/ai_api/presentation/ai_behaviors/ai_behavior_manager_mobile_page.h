@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class AiBehaviorManagerView;
 class CommonScaffold;
 class InkIconButton;
@@ -14,6 +16,7 @@ class AiBehaviorManagerMobilePage : public QWidget {
     Q_OBJECT
 public:
     explicit AiBehaviorManagerMobilePage(ProviderContainer& container, QWidget* parent = nullptr);
+    ~AiBehaviorManagerMobilePage() override;
 
     AiBehaviorManagerView* view() const { return view_; }
     InkIconButton* searchToggle() const { return searchToggle_; }
@@ -31,5 +34,5 @@ private:
     CommonScaffold* scaffold_;
     AiBehaviorManagerView* view_;
     InkIconButton* searchToggle_;
-    PermissionWidgetRef* permissions_;
+    std::unique_ptr<PermissionWidgetRef> permissions_;
 };

@@ -121,7 +121,7 @@ QWidget* aiBehaviorCreateButton(ProviderContainer& container, QWidget*& created,
 AiBehaviorManagerView::AiBehaviorManagerView(ProviderContainer& container, bool embedded,
                                              QWidget* parent)
     : QWidget(parent), container_(container), embedded_(embedded),
-      permissions_(new PermissionWidgetRef(container, this, [this] {
+      permissions_(std::make_unique<PermissionWidgetRef>(container, this, [this] {
           delegate_->setCanEdit(permissions_->hasPermission(QStringLiteral("update_gem")));
           list_->viewport()->update();
       })) {
@@ -244,13 +244,11 @@ QWidget* AiBehaviorManagerView::buildTopBar() {
     auto* desktop = new QHBoxLayout(desktopBar_);
     desktop->setContentsMargins(0, 0, 0, 0);
     desktop->setSpacing(0);
-    desktop->addWidget(title_);
     desktop->addStretch();
-    searchRow_ = new QWidget(desktopBar_);
+    searchRow_ = new QWidget(bar);
     auto* searchBox = new QHBoxLayout(searchRow_);
     searchBox->setContentsMargins(0, 0, 0, 0);
     searchBox->addWidget(search_);
-    desktop->addWidget(searchRow_);
     desktop->addSpacing(16);
     desktop->addWidget(aiBehaviorCreateButton(container_, createButton_, onCreate));
     column->addWidget(desktopBar_);
@@ -277,21 +275,27 @@ void AiBehaviorManagerView::applyLayout() {
         return;
     }
     const bool desktop = ScreenSizeUtil::isDesktopSize(this);
+    if (barMode_ == int(desktop)) {
+        return;
+    }
+    barMode_ = int(desktop);
+    // The title and the search field move between the wide bar and the narrow one.
+    for (QWidget* moved : {static_cast<QWidget*>(title_), searchRow_}) {
+        if (QWidget* holder = moved->parentWidget(); holder && holder->layout()) {
+            holder->layout()->removeWidget(moved);
+        }
+    }
     auto* desktopRow = static_cast<QHBoxLayout*>(desktopBar_->layout());
     auto* narrowRow = static_cast<QHBoxLayout*>(narrowBar_->layout());
     auto* barColumn = static_cast<QVBoxLayout*>(desktopBar_->parentWidget()->layout());
     if (desktop) {
-        if (title_->parentWidget() != desktopBar_) {
-            desktopRow->insertWidget(0, title_);
-            desktopRow->insertWidget(2, searchRow_);
-        }
+        desktopRow->insertWidget(0, title_);
+        desktopRow->insertWidget(2, searchRow_);
         search_->setFieldWidth(300);
         searchRow_->setFixedWidth(300);
     } else {
-        if (title_->parentWidget() != narrowBar_) {
-            narrowRow->insertWidget(0, title_);
-            barColumn->addWidget(searchRow_);
-        }
+        narrowRow->insertWidget(0, title_);
+        barColumn->addWidget(searchRow_);
         search_->setFieldWidth(std::nullopt);
         searchRow_->setMinimumWidth(0);
         searchRow_->setMaximumWidth(QWIDGETSIZE_MAX);

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class AiBehaviorItemDelegate;
 class AiBehaviorListModel;
 class CommonSearchField;
@@ -61,7 +63,7 @@ private:
     bool active_ = true;
     AsyncValue<AiBehaviorsState> value_;
     ProviderSubscription listSubscription_;
-    PermissionWidgetRef* permissions_;
+    std::unique_ptr<PermissionWidgetRef> permissions_;
     QLabel* title_ = nullptr;
     QWidget* desktopBar_ = nullptr;
     QWidget* narrowBar_ = nullptr;
@@ -84,4 +86,6 @@ private:
     QWidget* footerLoader_ = nullptr;
     QWidget* footerError_ = nullptr;
     bool loadMoreQueued_ = false;
+    // The bar laid out last: 1 desktop, 0 narrow, -1 none yet.
+    int barMode_ = -1;
 };

@@ -31,7 +31,10 @@
 #include "utils/format/token_amount_formatter.h"
 #include "utils/layout/screen_size_util.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -149,7 +152,7 @@ CreateAiBehaviorSideSheet::CreateAiBehaviorSideSheet(ProviderContainer& containe
     if (initial_) {
         initialObject_ = std::make_shared<AiBehavior>(*initial_);
     }
-    permissions_ = new PermissionWidgetRef(container_, this, [this] { refreshFooter(); });
+    permissions_ = std::make_unique<PermissionWidgetRef>(container_, this, [this] { refreshFooter(); });
     formSubscription_ = container_.listen(
         aiBehaviorFormUiProvider(formKey()),
         [this](const AiBehaviorFormUiState& state) { onFormState(state); });
@@ -638,8 +641,9 @@ QWidget* CreateAiBehaviorSideSheet::buildEditFooter() {
     row->setContentsMargins(24, 12, 24, 12);
     row->setSpacing(12);
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const auto makeDeactivate = [this, &texts]() -> QWidget* {
-        auto* button = new CommonOutlinedButton(texts.ai_behavior_deactivate());
+    const QString deactivateText = texts.ai_behavior_deactivate();
+    const auto makeDeactivate = [this, deactivateText]() -> QWidget* {
+        auto* button = new CommonOutlinedButton(deactivateText);
         button->setObjectName(QStringLiteral("aiBehaviorDeactivate"));
         button->setBorderColor(QColor(kFormDanger));
         button->setButtonHeight(44);

@@ -110,7 +110,7 @@ private:
     QList<AiProvider> providers_;
     bool seedQueued_ = false;
     bool usageDefaultQueued_ = false;
-    PermissionWidgetRef* permissions_ = nullptr;
+    std::unique_ptr<PermissionWidgetRef> permissions_;
 
     QLabel* title_ = nullptr;
     QWidget* close_ = nullptr;
