@@ -8,6 +8,7 @@
 #include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ai_api/presentation/ai_behavior_form_notifier.h"
 #include "features/ai_api/presentation/ai_behaviors/add_ai_behaviors_side_sheet.h"
+#include "features/ai_api/presentation/ai_behaviors/ai_behavior_list_model.h"
 #include "features/ai_api/presentation/ai_behaviors/ai_behavior_manager_mobile_page.h"
 #include "features/ai_api/presentation/ai_behaviors/ai_behavior_manager_view.h"
 #include "features/ai_api/presentation/ai_behaviors/change_avatar_side_sheet.h"

@@ -1,6 +1,7 @@
 #include "ai_behavior_fixture.h"
 
 #include "common_widget/permission/current_permissions_provider.h"
+#include "core/session/app_keys.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/file_upload/domain/usecases/tolvik_upload_probe.h"

@@ -341,7 +341,7 @@ TEST_F(AiBehaviorStateTest, AssignmentAndRemovalAnswerWhetherTheServerAccepted) 
     EXPECT_EQ(runTask(n.submit("g1", {"7", "8"})), true);
     EXPECT_EQ(lastBody("POST", "/gems/g1/users")["user_ids"], (QJsonArray{"7", "8"}));
     EXPECT_EQ(runTask(n.detach("g1", "7")), true);
-    EXPECT_EQ(requestsTo("/gems/g1/users/7", "DELETE").size(), 1);
+    EXPECT_EQ(h_.backend.requestsTo("/gems/g1/users/7", "DELETE").size(), 1);
     assignStatus_ = 403;
     EXPECT_EQ(runTask(n.submit("g1", {"7"})), false);
     EXPECT_EQ(n.state().error, QStringLiteral("Assign failed"));

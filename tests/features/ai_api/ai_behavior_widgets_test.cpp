@@ -246,7 +246,7 @@ TEST_F(AiBehaviorWidgetsTest, TheChosenLimitSurvivesTheSecondStep) {
     click(s->findChild<QWidget*>("modelRow_gpt-4o"));
     settle();
     click(s->confirmButton());
-    ASSERT_TRUE(waitFor([&] { return !requestsTo("/gems", "POST").isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return !h_.backend.requestsTo("/gems", "POST").isEmpty(); }));
     const QJsonObject body = lastBody("POST", "/gems");
     EXPECT_EQ(body["quota"].toInteger(), 1000000);
     ASSERT_EQ(body["providers"].toArray().size(), 1);
@@ -349,7 +349,7 @@ TEST_F(AiBehaviorWidgetsTest, DeactivationFollowsTheAgreement) {
     click(s->backButton());
     ASSERT_TRUE(waitFor([&] { return back.isDone(); }));
     EXPECT_FALSE(back.get());
-    EXPECT_TRUE(requestsTo("/gems/a1", "DELETE").isEmpty());
+    EXPECT_TRUE(h_.backend.requestsTo("/gems/a1", "DELETE").isEmpty());
 
     // Two equal failures show the strip twice.
     deleteStatus_ = 409;
@@ -368,7 +368,7 @@ TEST_F(AiBehaviorWidgetsTest, DeactivationFollowsTheAgreement) {
         ASSERT_TRUE(waitFor([&] { return s->confirmButton()->canPress(); }));
     }
     EXPECT_EQ(strips, 2);
-    EXPECT_EQ(requestsTo("/gems/a1", "DELETE").size(), 2);
+    EXPECT_EQ(h_.backend.requestsTo("/gems/a1", "DELETE").size(), 2);
     click(s->backButton());
     ASSERT_TRUE(waitFor([&] { return failing.isDone(); }));
 }
@@ -392,7 +392,7 @@ TEST_F(AiBehaviorWidgetsTest, ASuccessfulDeactivationClosesBothSheetsEvenBeforeT
         return sheet<DeactivateAiBehaviorSideSheet>() == nullptr &&
                sheet<CreateAiBehaviorSideSheet>() == nullptr;
     }));
-    EXPECT_EQ(requestsTo("/gems/a1", "DELETE").size(), 1);
+    EXPECT_EQ(h_.backend.requestsTo("/gems/a1", "DELETE").size(), 1);
 }
 
 TEST_F(AiBehaviorWidgetsTest, AssignmentSheetOverItsCases) {
@@ -470,7 +470,7 @@ TEST_F(AiBehaviorWidgetsTest, AssignmentSheetOverItsCases) {
         }
     }
     // The removal went out once, and no detach preceded a change.
-    EXPECT_EQ(requestsTo("/gems/g1/users/7", "DELETE").size(), 1);
+    EXPECT_EQ(h_.backend.requestsTo("/gems/g1/users/7", "DELETE").size(), 1);
 }
 
 TEST_F(AiBehaviorWidgetsTest, AvatarSheetMarksTheChoiceAndNeverOpensAServerPath) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/types/result.h"
 #include "features/ai_api/domain/entities/ai_avatar.h"
 #include "features/ai_api/domain/entities/ai_behavior.h"
 #include "features/ai_api/domain/entities/quota_option.h"

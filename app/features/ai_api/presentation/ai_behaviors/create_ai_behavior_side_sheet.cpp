@@ -563,7 +563,7 @@ void CreateAiBehaviorSideSheet::showInfoSheet(bool stepTwo) {
         QLabel* title = panel->findChild<QLabel*>(QStringLiteral("aiBehaviorInfoTitleTwo"));
         const AppLocalizations& texts = AppLocalizations::orEnglish(this);
         const std::optional<QString>& shown = formState().provider;
-        title->setText(texts.ai_behavior_info_title_two().replace(
+        title->setText(QString(texts.ai_behavior_info_title_two()).replace(
             QStringLiteral("{provider}"), shown ? AiProviderLabels::localizedName(texts, *shown)
                                                 : texts.ai_behavior_this_provider()));
     }
@@ -895,7 +895,7 @@ void CreateAiBehaviorSideSheet::refreshProviders() {
             name = AiProviderLabels::localizedName(texts, *shown);
         }
         sidebarTitleTwo_->setText(
-            texts.ai_behavior_info_title_two().replace(QStringLiteral("{provider}"), name));
+            QString(texts.ai_behavior_info_title_two()).replace(QStringLiteral("{provider}"), name));
     }
 }
 
