@@ -46,6 +46,16 @@ void typeInto(CommonTextField* field, const QString& text) {
     }
 }
 
+// Replaces the search text the way a person does, so every change is reported.
+void retype(CommonSearchField* field, const QString& text) {
+    field->lineEdit()->setFocus();
+    field->lineEdit()->selectAll();
+    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    if (!text.isEmpty()) {
+        QTest::keyClicks(field->lineEdit(), text);
+    }
+}
+
 void click(QWidget* widget) {
     ASSERT_TRUE(widget);
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
@@ -77,7 +87,7 @@ protected:
     AiBehaviorManagerView* openManager(const QSet<QString>& permissions = allPermissions()) {
         startWith(permissions);
         view_ = std::make_unique<AiBehaviorManagerView>(*container_, true);
-        view_->resize(1000, 700);
+        view_->resize(1280, 760);
         view_->show();
         EXPECT_TRUE(waitFor([&] { return view_->model()->loadedCount() > 0 ||
                                          !view_->shownEmptyMessage().isEmpty(); }));
@@ -126,17 +136,15 @@ TEST_F(AiBehaviorWidgetsTest, SearchFiltersTheLoadedRowsAndNeverFetches) {
     AiBehaviorManagerView* view = openManager();
     QTest::keyClicks(view->searchField()->lineEdit(), "zzz");
     EXPECT_EQ(view->shownEmptyMessage(), QStringLiteral("No results found"));
-    view->searchField()->setText("Behavior 1");
-    QTest::keyClicks(view->searchField()->lineEdit(), "2");
+    retype(view->searchField(), "Behavior 12");
     EXPECT_EQ(view->model()->rowCount(), 1);
     // The last loaded row is on screen, yet nothing is fetched while searching.
-    view->searchField()->lineEdit()->clear();
-    QTest::keyClicks(view->searchField()->lineEdit(), "15");
+    retype(view->searchField(), "15");
     view->listView()->viewport()->repaint();
     settle();
     EXPECT_EQ(pagesAsked("active"), (QList<int>{1}));
     // Cleared: the whole list again, and paging resumes at its end.
-    view->searchField()->lineEdit()->clear();
+    retype(view->searchField(), QString());
     EXPECT_EQ(view->model()->rowCount(), 15);
     view->listView()->scrollToBottom();
     view->listView()->viewport()->repaint();
@@ -350,6 +358,7 @@ TEST_F(AiBehaviorWidgetsTest, DeactivationFollowsTheAgreement) {
     ASSERT_TRUE(waitFor([&] { return back.isDone(); }));
     EXPECT_FALSE(back.get());
     EXPECT_TRUE(h_.backend.requestsTo("/gems/a1", "DELETE").isEmpty());
+    ASSERT_TRUE(waitFor([&] { return sheet<DeactivateAiBehaviorSideSheet>() == nullptr; }));
 
     // Two equal failures show the strip twice.
     deleteStatus_ = 409;
@@ -446,6 +455,8 @@ TEST_F(AiBehaviorWidgetsTest, AssignmentSheetOverItsCases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startWith();
+        // Past the toasts' repeat window, so the same success text shows again.
+        h_.time.advance(2500);
         toasts_.shown.clear();
         int done = 0;
         QCoro::Task<void> opening = AddAiBehaviorsSideSheet::show(
@@ -530,5 +541,6 @@ TEST_F(AiBehaviorWidgetsTest, AvatarSheetMarksTheChoiceAndNeverOpensAServerPath)
         EXPECT_EQ(result.get()->id, QStringLiteral("av-2"));
         EXPECT_EQ(result.get()->profileType, BotProfileType::avatar);
         EXPECT_EQ(result.get()->path, QStringLiteral("assets/svgs/brain_icon.svg"));
+        ASSERT_TRUE(waitFor([&] { return sheet<ChangeAvatarSideSheet>() == nullptr; }));
     }
 }

@@ -837,11 +837,14 @@ void CreateAiBehaviorSideSheet::refreshUsageLimit() {
     usageLimit_->setOptions(entries);
     usageLimit_->setIsLoading(quotaOptions_.isLoading());
     const std::optional<QString>& chosen = formState().usageLimit;
-    const bool matches = chosen && std::any_of(options.cbegin(), options.cend(),
-                                               [&chosen](const QuotaOption& option) {
-                                                   return option.key == *chosen;
-                                               });
-    usageLimit_->setValue(matches ? *chosen : QString());
+    // The field shows the chosen option's label, or its placeholder.
+    QString shown;
+    for (const CommonSelectOption& entry : entries) {
+        if (chosen && entry.id == *chosen) {
+            shown = entry.label;
+        }
+    }
+    usageLimit_->setValue(shown);
     // The first option stands when none is chosen yet (also after seeding found no match).
     const bool seededOrCreating = !isEditMode() || form().isSeeded();
     if (!chosen && !options.isEmpty() && !usageDefaultQueued_ && seededOrCreating) {
