@@ -321,6 +321,8 @@ void AiBehaviorManagerView::retranslate() {
     if (title_) {
         title_->setText(texts.ai_behaviors_title());
         title_->setFont(AppTheme::font(ThemeController::themeOf(this), AppTextStyle{20, 600, 1.2}));
+        // The application style sheet would otherwise give labels the body size.
+        title_->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600;"));
     }
     search_->setHintText(texts.search());
     static_cast<AiBehaviorTab*>(activeTab_)->setText(texts.ai_behavior_active_tab());

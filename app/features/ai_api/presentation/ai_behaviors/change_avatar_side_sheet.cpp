@@ -136,6 +136,10 @@ protected:
 
 void placeCentered(QWidget* tile, QWidget* child) {
     child->setParent(tile);
+    // Not laid out by anyone: take the size the visual asks for.
+    if (child->sizeHint().isValid()) {
+        child->resize(child->sizeHint());
+    }
     child->move((tile->width() - child->width()) / 2, (tile->height() - child->height()) / 2);
     child->setAttribute(Qt::WA_TransparentForMouseEvents);
     child->show();
