@@ -2,6 +2,7 @@
 #include "features/ai_api/presentation/ai_behaviors/ai_behavior_list_model.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QListView>
 
 #include <benchmark/benchmark.h>
@@ -33,12 +34,14 @@ void BM_AiBehaviorSearchKeystroke(benchmark::State& state) {
     QCoreApplication::processEvents();
     const QStringList typed{QStringLiteral("s"), QStringLiteral("sa"), QStringLiteral("sal"),
                             QStringLiteral("sa"), QStringLiteral("s"), QString()};
+    // Rendered into an image: the offscreen platform does not expose the window.
+    QImage canvas(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     int step = 0;
     qint64 painted = 0;
     for (auto _ : state) {
         delegate.resetPaintedRows();
         model.setQuery(typed[step++ % typed.size()]);
-        view.viewport()->repaint();
+        view.viewport()->render(&canvas);
         painted += delegate.paintedRows();
     }
     state.counters["rows_painted_per_keystroke"] =
