@@ -99,6 +99,9 @@ BEGIN {
   face["features/client_invitation/presentation/pages/client_invitation_page.h"] = 1  # the client invitation section the To Do List places
   face["features/ticket_template/presentation/assign_control/template_preview.h"] = 1  # the template preview the client template access shows
   face["features/ticket_template/presentation/widgets/ticket_kind_chip.h"] = 1  # the kind chip of a client template option card
+  face["features/company/presentation/company_list/snack_bar.h"] = 1  # the strip the behaviour deactivation shows its failures in
+  face["features/ai_api/presentation/ai_behaviors/add_ai_behaviors_side_sheet.h"] = 1  # the behaviour assignment the member administration opens
+  face["features/ai/presentation/widgets/ai_behavior_type_ahead.h"] = 1  # the behaviour picker the assignment sheet places
   problems = 0
 }
 

@@ -844,6 +844,41 @@ def transcript_draft_summarized(world):
     wait_gone(world, None, "Record Meeting Minute", timeout=20)
 
 
+def ai_behavior_created_and_found(world):
+    """Open "AI Behaviors" from the company settings: the company's behaviours are listed.
+    A search narrows the loaded list at once; a behaviour made with the two-step form
+    (name, tone, working style, instructions, then "AI Brain" without a provider) is listed
+    first."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the behaviour manager through the company menu")
+    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
+    press(find(world, "push button", "Company Settings"))
+    press(find(world, "push button", "AI Behaviors", timeout=20))
+    find(world, "list item", "Sales Assistant", timeout=20)
+
+    world.step("search the loaded behaviours")
+    type_into(find(world, "text", "Search"), "Quote")
+    find(world, "list item", "Quote Writer", timeout=10)
+    wait_gone(world, "list item", "Sales Assistant", timeout=10)
+    type_into(find(world, "text", "Search"), "Zebra")
+    find(world, None, "No results found", timeout=10)
+
+    world.step("create a behaviour in two steps")
+    press(find(world, "push button", "Create AI Behavior"))
+    type_into(find(world, "text", "Name", timeout=10), "Route Helper")
+    type_into(find(world, "text", "Instructions"), "Plan the delivery routes.")
+    press(find(world, "push button", "Friendly", timeout=10))
+    press(find(world, "push button", "Concise"))
+    press(find(world, "push button", "Next"))
+    press(find(world, "push button", "Confirm", timeout=10))
+    wait_gone(world, "push button", "Confirm", timeout=20)
+    type_into(find(world, "text", "Search"), "Route")
+    find(world, "list item", "Route Helper", timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -871,6 +906,7 @@ SCENARIOS = {
     "member_list_opened": (member_list_opened, {}),
     "client_invitations_listed": (client_invitations_listed, {}),
     "transcript_draft_summarized": (transcript_draft_summarized, {}),
+    "ai_behavior_created_and_found": (ai_behavior_created_and_found, {}),
 }
 
 if __name__ == "__main__":

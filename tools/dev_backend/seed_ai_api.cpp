@@ -206,10 +206,12 @@ void seedAiApi(FakeBackend& backend) {
         return FakeHttpReply::bytes(
             200,
             R"({"gender":[{"value":"male","label":"Male"},{"value":"female","label":"Female"}],)"
-            R"("tone":[{"value":"friendly","label":"Friendly"},{"value":"professional","label":"Professional"},)"
+            R"("tone":[{"value":"formal","label":"Formal"},{"value":"casual","label":"Casual"},)"
+            R"({"value":"friendly","label":"Friendly"},{"value":"professional","label":"Professional"},)"
             R"({"value":"humorous","label":"Humorous"},{"value":"empathetic","label":"Empathetic"}],)"
             R"("working_style":[{"value":"concise","label":"Concise"},{"value":"detailed","label":"Detailed"},)"
-            R"({"value":"step_by_step","label":"Step by step"},{"value":"analytical","label":"Analytical"}]})",
+            R"({"value":"step_by_step","label":"Step by step"},{"value":"creative","label":"Creative"},)"
+            R"({"value":"analytical","label":"Analytical"}]})",
             "application/json");
     });
 }

@@ -1,4 +1,5 @@
 #include "dev_accounts.h"
+#include "dev_gems.h"
 
 #include "dev_chat_world.h"
 #include "dev_console.h"
@@ -43,6 +44,9 @@ struct RosterEntry {
     QDateTime createdAt;
     QDateTime lastLoginAt;
     QDateTime updatedAt;
+    // The AI behaviour assigned (hasGem seeds Sales Assistant); empty for none.
+    QString gemId;
+    QString gemName;
 };
 
 const QString kRosterUserChannelPrefix = QStringLiteral("private-App.Models.User.");
@@ -107,6 +111,10 @@ QList<RosterEntry> generatedStaff() {
                           QString::fromLatin1(positions[i % std::size(positions)])};
         entry.hasPhoto = i % 3 != 2;
         entry.hasGem = i % 7 == 0;
+        if (entry.hasGem) {
+            entry.gemId = QStringLiteral("g-11");
+            entry.gemName = QStringLiteral("Sales Assistant");
+        }
         entry.createdAt = joined.addDays(i * 3);
         if (i % 5 != 4) {
             entry.lastLoginAt = QDateTime::currentDateTimeUtc().addSecs(-3600L * (i * 7 % 90));
@@ -222,10 +230,11 @@ public:
                                           {"logged_at", DevChatWorld::isoText(entry.lastLoginAt)},
                                           {"device_id", "dev-" + entry.id}})
                  : QJsonValue(QJsonValue::Null)},
-            {"gem", entry.hasGem ? QJsonValue(QJsonObject{{"id", "gem-1"},
-                                                          {"name", "Sales Coach"},
-                                                          {"description", "Drafts replies."}})
-                                 : QJsonValue(QJsonValue::Null)},
+            {"gem", entry.gemId.isEmpty()
+                        ? QJsonValue(QJsonValue::Null)
+                        : QJsonValue(QJsonObject{{"id", entry.gemId},
+                                                 {"name", entry.gemName},
+                                                 {"description", QJsonValue::Null}})},
             {"is_bot", entry.isBot},
             {"company", company ? QJsonValue(company->name) : QJsonValue(QJsonValue::Null)},
             {"company_id", companyId},
@@ -520,6 +529,50 @@ void seedMemberAdministration(FakeBackend& backend, DevChatWorld& world,
     backend.on("POST", QStringLiteral("/company/unblock-member/{id}"),
                [setStatus](const FakeHttpRequest& request) {
                    return setStatus(request, QStringLiteral("active"));
+               });
+
+    // AI behaviour assignment: the member rows carry the behaviour under "gem".
+    DevGems& gems = DevGems::of(backend);
+    backend.on("POST", QStringLiteral("/gems/{id}/users"),
+               [rosters, companyOf, &gems](const FakeHttpRequest& request) {
+                   QString companyId;
+                   if (auto refused = companyOf(request, &companyId)) {
+                       return *refused;
+                   }
+                   const DevGems::Gem* gem =
+                       gems.gem(companyId, request.param(QStringLiteral("id")));
+                   if (!gem || !gem->active) {
+                       return DevAccounts::error(404, QStringLiteral("AI behavior not found."));
+                   }
+                   const QJsonArray ids = request.jsonObject().value("user_ids").toArray();
+                   if (ids.isEmpty()) {
+                       return DevAccounts::error(422, QStringLiteral("The user ids field is required."),
+                                                 QStringLiteral("user_ids"));
+                   }
+                   for (const QJsonValue& id : ids) {
+                       if (RosterEntry* entry = rosters->find(companyId, id.toVariant().toString())) {
+                           entry->gemId = gem->id;
+                           entry->gemName = gem->name;
+                           entry->updatedAt = rosters->tick();
+                       }
+                   }
+                   return FakeHttpReply::json(200, QJsonObject{{"message", "AI behavior assigned."}});
+               });
+    backend.on("DELETE", QStringLiteral("/gems/{id}/users/{user}"),
+               [rosters, companyOf](const FakeHttpRequest& request) {
+                   QString companyId;
+                   if (auto refused = companyOf(request, &companyId)) {
+                       return *refused;
+                   }
+                   RosterEntry* entry =
+                       rosters->find(companyId, request.param(QStringLiteral("user")));
+                   if (!entry || entry->gemId != request.param(QStringLiteral("id"))) {
+                       return DevAccounts::error(404, QStringLiteral("Assignment not found."));
+                   }
+                   entry->gemId.clear();
+                   entry->gemName.clear();
+                   entry->updatedAt = rosters->tick();
+                   return FakeHttpReply::json(200, QJsonObject{{"message", "AI behavior removed."}});
                });
 }
 

@@ -2,6 +2,7 @@
 #include "app/main.h"
 #include "active_call_shots.h"
 #include "ai_api_shots.h"
+#include "ai_behavior_shots.h"
 #include "app_host_view.h"
 #include "archive_shots.h"
 #include "ask_bubble_shots.h"
@@ -119,6 +120,10 @@ QList<Company> sampleCompanies() {
                                    "remove_user",
                                    "attach_bot",
                                    "user_gem_attach",
+                                   "view_gem",
+                                   "create_gem",
+                                   "update_gem",
+                                   "delete_gem",
                                    "edit_member_profile",
                                    "user_role_assign"};
     Company golden;
@@ -489,6 +494,13 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
                                 [&out](QWidget& widget, const QString& name) {
                                     return save(widget, out, name);
                                 }) &&
+             ok;
+    }
+    if (wantedModule("ai_behavior")) {
+        ok = saveAiBehaviorShots(window, app, *container, backend,
+                                 [&out](QWidget& widget, const QString& name) {
+                                     return save(widget, out, name);
+                                 }) &&
              ok;
     }
     return ok;

@@ -49,6 +49,7 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("QuillBodyPlaceholderTap"), QAccessible::Button},
         {QStringLiteral("LinkCopyMenuItemBody"), QAccessible::MenuItem},
         {QStringLiteral("MessageSearchResultRow"), QAccessible::Button},
+        {QStringLiteral("BehaviorChip"), QAccessible::Button},
     };
     return roles;
 }

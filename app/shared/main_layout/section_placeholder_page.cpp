@@ -6,6 +6,8 @@
 #include "core/network/connectivity_providers.h"
 #include "core/network/ping_client.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
+#include "features/ai_api/presentation/ai_behaviors/ai_behavior_manager_mobile_page.h"
+#include "features/ai_api/presentation/ai_behaviors/ai_behavior_manager_view.h"
 #include "features/ai_api/presentation/pages/ai_api_page.h"
 #include "features/ai_usage_policy/presentation/pages/ai_usage_policy_page.h"
 #include "features/attachment/presentation/widgets/data_storage_side_sheet.h"
@@ -210,6 +212,21 @@ QWidget* SectionPlaceholderPage::buildAiGroup() {
         return entry;
     });
     column->addWidget(aiUsagePolicyEntry_);
+    aiBehaviorsEntry_ = new PermissionGate(container_, QStringLiteral("view_gem"), [this] {
+        auto* entry = new CommonButton(AppLocalizations::orEnglish(this).ai_behaviors_title());
+        entry->setObjectName(QStringLiteral("aiBehaviorsEntry"));
+        entry->setProperty("entryKey", QStringLiteral("gem_manager"));
+        entry->setOnPressed([this] {
+            showPolicyPage(aiBehaviorsPage_, [this](bool embedded) -> QWidget* {
+                if (embedded) {
+                    return new AiBehaviorManagerView(container_, true);
+                }
+                return new AiBehaviorManagerMobilePage(container_);
+            });
+        });
+        return entry;
+    });
+    column->addWidget(aiBehaviorsEntry_);
     voiceAiEntry_ = new PermissionGate(container_, QStringLiteral("voice_api_config"), [this] {
         auto* entry = new CommonButton(AppLocalizations::orEnglish(this).voice_ai_integration());
         entry->setObjectName(QStringLiteral("voiceAiIntegrationEntry"));

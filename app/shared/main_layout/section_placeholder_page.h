@@ -50,6 +50,9 @@ public:
     // (voice_api_config), offered in either key mode.
     PermissionGate* aiUsagePolicyEntry() const { return aiUsagePolicyEntry_; }
     QWidget* aiUsagePolicyPage() const { return aiUsagePolicyPage_; }
+    // "AI Behaviors" (view_gem): the behaviour manager.
+    PermissionGate* aiBehaviorsEntry() const { return aiBehaviorsEntry_; }
+    QWidget* aiBehaviorsPage() const { return aiBehaviorsPage_; }
     PermissionGate* voiceAiEntry() const { return voiceAiEntry_; }
     QWidget* voiceAiPage() const { return voiceAiPage_; }
     // "Member List", for holders of view_user; it shows the member administration page.
@@ -100,6 +103,8 @@ private:
     QWidget* chattingPolicyPage_ = nullptr;
     PermissionGate* aiUsagePolicyEntry_ = nullptr;
     QWidget* aiUsagePolicyPage_ = nullptr;
+    PermissionGate* aiBehaviorsEntry_ = nullptr;
+    QWidget* aiBehaviorsPage_ = nullptr;
     PermissionGate* voiceAiEntry_ = nullptr;
     QWidget* voiceAiPage_ = nullptr;
     PermissionGate* memberListEntry_ = nullptr;

@@ -120,13 +120,18 @@ TEST_F(DevPickerRoutes, BehaviourOptionsListTheCurrentCompanysActiveBehaviours) 
     const QString aung = signIn(kAung);
     const PickerReply active = get("/gems/options?status=active", aung);
     ASSERT_EQ(active.status, 200);
-    EXPECT_EQ(active.column("name"),
+    // 32 behaviours, then a non-object element and an option without an id for the
+    // pickers to drop.
+    const QStringList names = active.column("name");
+    ASSERT_EQ(names.size(), 34);
+    EXPECT_EQ(names.mid(0, 3),
               (QStringList{"Sales Assistant", "Customer Support", "Import Paperwork Helper"}));
+    EXPECT_EQ(names.mid(32), (QStringList{QString(), "Unnamed draft"}));
     EXPECT_EQ(get("/gems/options?status=inactive", aung).column("name"),
-              QStringList{QStringLiteral("Price List Bot")});
+              (QStringList{"Price List Bot", "Old Greeter", "Fax Reader", "Holiday Planner"}));
     EXPECT_EQ(get("/gems/options?status=paused", aung).status, 422);
     EXPECT_EQ(get("/gems/options?status=active", signIn(kSu)).column("id"),
-              (QStringList{"g-31", "g-32"}));
+              (QStringList{"g-31", "g-32", QString(), QString()}));
 }
 
 TEST_F(DevPickerRoutes, SystemRolesAreTheSevenTypesInRankOrder) {

@@ -60,6 +60,22 @@ QCoro::Task<std::optional<BotBehaviorResponse>> BotBehaviorResponseNotifier::bui
 const AsyncNotifierProvider<BotBehaviorResponseNotifier>
     botBehaviorResponseProvider({.name = "botBehaviorResponse", .autoDispose = true});
 
+QCoro::Task<BotBehaviorOptionsResponse> BotBehaviorOptionsNotifier::build(Ref& ref) {
+    const std::shared_ptr<AiApiService> service = ref.watch(aiApiServiceProvider);
+    QCoro::Task<Result<BotBehaviorOptionsResponse>> request = service->getBotBehaviorOptions();
+    const Result<BotBehaviorOptionsResponse> result = co_await request;
+    if (const auto* success = result.success()) {
+        const BotBehaviorOptionsResponse options = success->data;
+        co_return options;
+    }
+    devLog(QStringLiteral("Failed to load bot behavior options: ") + result.failure()->message,
+           QString::fromLatin1(logName));
+    co_return BotBehaviorOptionsResponse{};
+}
+
+const AsyncNotifierProvider<BotBehaviorOptionsNotifier>
+    botBehaviorOptionsProvider({.name = "botBehaviorOptions"});
+
 namespace {
 
 std::optional<BotBehavior> botBehaviorOf(const std::optional<BotBehaviorResponse>& response) {

@@ -56,6 +56,18 @@ protected:
 };
 
 extern const AsyncNotifierProvider<BotBehaviorResponseNotifier> botBehaviorResponseProvider;
+
+// The tone, working-style and gender choices of AI behaviours and the assistant, kept for
+// the session. A failure or a reply without data gives no categories rather than an error.
+class BotBehaviorOptionsNotifier : public AsyncNotifier<BotBehaviorOptionsResponse> {
+public:
+    static constexpr char logName[] = "botBehaviorOptionsProvider";
+
+protected:
+    QCoro::Task<BotBehaviorOptionsResponse> build(Ref& ref) override;
+};
+
+extern const AsyncNotifierProvider<BotBehaviorOptionsNotifier> botBehaviorOptionsProvider;
 extern const Provider<AsyncValue<std::optional<BotBehavior>>> botBehaviorProvider;
 
 // The current company's AI key mode ("company", "individual"; empty without a company or a

@@ -5,11 +5,13 @@
 #include <QEvent>
 #include <QPointer>
 
-SnackBar::SnackBar(QWidget* host, const QString& message) : QLabel(message, host) {
+SnackBar::SnackBar(QWidget* host, const QString& message, const QColor& background)
+    : QLabel(message, host) {
     setObjectName(QStringLiteral("snackBar"));
     setWordWrap(true);
-    setStyleSheet(QStringLiteral("QLabel#snackBar { background: #323232; color: white; "
-                                 "border-radius: 4px; padding: 14px 16px; }"));
+    setStyleSheet(QStringLiteral("QLabel#snackBar { background: %1; color: white; "
+                                 "border-radius: 4px; padding: 14px 16px; }")
+                      .arg(background.name(QColor::HexRgb)));
     host->installEventFilter(this);
     place();
 }
@@ -19,13 +21,14 @@ SnackBar* SnackBar::current(QWidget* host) {
                 : nullptr;
 }
 
-SnackBar* SnackBar::show(QWidget* host, const QString& message, TimeSource& time) {
+SnackBar* SnackBar::show(QWidget* host, const QString& message, TimeSource& time,
+                         std::optional<QColor> background) {
     if (SnackBar* old = current(host)) {
         old->setObjectName(QString());
         old->hide();
         old->deleteLater();
     }
-    auto* bar = new SnackBar(host, message);
+    auto* bar = new SnackBar(host, message, background.value_or(QColor(0xFF323232)));
     bar->QLabel::show();
     bar->raise();
     QPointer<SnackBar> guard(bar);

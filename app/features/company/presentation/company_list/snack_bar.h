@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QColor>
+#include <optional>
+
 #include <QLabel>
 
 class TimeSource;
@@ -9,7 +12,9 @@ class TimeSource;
 class SnackBar : public QLabel {
     Q_OBJECT
 public:
-    static SnackBar* show(QWidget* host, const QString& message, TimeSource& time);
+    // `background` unset: the dark grey strip.
+    static SnackBar* show(QWidget* host, const QString& message, TimeSource& time,
+                          std::optional<QColor> background = std::nullopt);
     // The strip shown over `host` now, or null.
     static SnackBar* current(QWidget* host);
 
@@ -19,6 +24,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    SnackBar(QWidget* host, const QString& message);
+    SnackBar(QWidget* host, const QString& message, const QColor& background);
     void place();
 };

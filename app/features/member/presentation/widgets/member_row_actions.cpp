@@ -5,7 +5,7 @@
 #include "common_widget/dialogs/common_info_dialog.h"
 #include "common_widget/tables/hoverable_table_icon.h"
 #include "features/member/presentation/conversation_member_providers.h"
-#include "features/member/presentation/widgets/add_ai_behaviors_side_sheet.h"
+#include "features/ai_api/presentation/ai_behaviors/add_ai_behaviors_side_sheet.h"
 #include "features/member/presentation/widgets/bot_assign_conversation_side_sheet.h"
 #include "features/member/presentation/widgets/edit_member_profile_side_sheet.h"
 #include "l10n/app_localizations.h"
@@ -140,7 +140,7 @@ void MemberRowActionRunner::run(MemberRowActionKind kind, const CompanyMember& m
     switch (kind) {
     case MemberRowActionKind::aiBehaviors: {
         QCoro::Task<void> opening =
-            AddAiBehaviorsSideSheet::show(page_, member.gem, member, refreshLists_);
+            AddAiBehaviorsSideSheet::show(page_, container_, member.gem, member, refreshLists_);
         Q_UNUSED(opening);
         return;
     }

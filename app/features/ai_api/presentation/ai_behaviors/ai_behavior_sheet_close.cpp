@@ -1,0 +1,12 @@
+#include "features/ai_api/presentation/ai_behaviors/ai_behavior_sheet_close.h"
+
+#include "framework/navigation/navigator.h"
+#include "framework/navigation/route.h"
+
+void closeAiBehaviorSheet(QWidget* content, const QVariant& result) {
+    Route* route = Route::of(content);
+    Navigator* navigator = Navigator::of(content);
+    if (route && navigator) {
+        navigator->removeRoute(route, result);
+    }
+}
