@@ -13,6 +13,7 @@
 #include "meeting_minute_shots.h"
 #include "member_admin_shots.h"
 #include "member_invite_shots.h"
+#include "member_sheets_shots.h"
 #include "message_search_shots.h"
 #include "organization_shots.h"
 #include "policy_shots.h"
@@ -73,6 +74,12 @@
 #include <optional>
 
 namespace {
+
+// The module asked for by the second argument; empty: every module.
+QString& shotsOnly() {
+    static QString only;
+    return only;
+}
 
 void settle() {
     for (int i = 0; i < 5; ++i) {
@@ -310,6 +317,14 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     } else {
         ok = false;
     }
+    ok = saveMemberSheetShots(
+             window, app, *container, backend,
+             [&out](QWidget& widget, const QString& name) { return save(widget, out, name); }) &&
+         ok;
+    // "screenshots <out> member_sheets" stops after that module.
+    if (shotsOnly() == QLatin1String("member_sheets")) {
+        return ok;
+    }
     ok = saveStorageShots(window, app, *container, out) && ok;
     ok = saveRoleShots(
              window, app, *container,
@@ -458,6 +473,9 @@ int main(int argc, char** argv) {
     serveRoleData(backend);
     serveReportPageData(backend);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
+    if (argc > 2) {
+        shotsOnly() = QString::fromLocal8Bit(argv[2]);
+    }
     QDir().mkpath(out.path());
 
     MainWindow window;

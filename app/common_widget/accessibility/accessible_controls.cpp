@@ -49,6 +49,8 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("QuillBodyPlaceholderTap"), QAccessible::Button},
         {QStringLiteral("LinkCopyMenuItemBody"), QAccessible::MenuItem},
         {QStringLiteral("MessageSearchResultRow"), QAccessible::Button},
+        {QStringLiteral("CircleActionButton"), QAccessible::Button},
+        {QStringLiteral("SecretPill"), QAccessible::Button},
     };
     return roles;
 }

@@ -326,6 +326,7 @@ void GroupInfoSideSheet::refreshHeaderControl() {
         padlock->setPadding(QMargins(6, 6, 6, 6));
         padlock->setBorderRadius(16);
         padlock->setCursor(Qt::PointingHandCursor);
+        padlock->setAccessibleName(AppLocalizations::orEnglish(this).confidentiality_activate_label());
         padlock_ = padlock;
         headerRow_->addWidget(padlock);
     }
@@ -341,6 +342,8 @@ void GroupInfoSideSheet::refreshEditing() {
             Q_UNUSED(renaming);
         });
         edit_->setObjectName(QStringLiteral("groupInfoEdit"));
+        edit_->setAccessibleName(AppLocalizations::orEnglish(this).group_name_label());
+        edit_->setToolTip(edit_->accessibleName());
         actions_->insertWidget(0, edit_);
     } else if (!wantsEdit && edit_) {
         delete edit_;

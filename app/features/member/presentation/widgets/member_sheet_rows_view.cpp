@@ -11,10 +11,14 @@
 #include "utils/common/full_file_url.h"
 #include "utils/common/sender_avatar_color.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QWindow>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -43,11 +47,130 @@ void paintBusyArc(QPainter& painter, const QRect& rect, const QColor& color) {
     painter.drawArc(arc, 90 * 16, 270 * 16);
 }
 
+// One row on screen, as a list item named by its text (screen readers and the end-to-end
+// scenarios read the painted rows through it).
+class MemberSheetRowAccessible final : public QAccessibleInterface {
+public:
+    MemberSheetRowAccessible(MemberSheetRowsView* view, int slot) : view_(view), slot_(slot) {}
+
+    bool isValid() const override { return view_ && row() >= 0; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return view_ && view_->window() ? view_->window()->windowHandle() : nullptr;
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation) const override {
+        return {};
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return view_ ? QAccessible::queryAccessibleInterface(view_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text kind) const override {
+        if (!isValid()) {
+            return {};
+        }
+        const MemberSheetRow& data = view_->rows().at(row());
+        if (kind == QAccessible::Name) {
+            return data.title;
+        }
+        return kind == QAccessible::Description ? data.subtitle : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid()) {
+            return {};
+        }
+        const QRect box = view_->rowRect(row());
+        return QRect(view_->viewport()->mapToGlobal(box.topLeft()), box.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invalid = !isValid();
+        state.invisible = !view_ || !view_->isVisible();
+        return state;
+    }
+
+private:
+    int row() const {
+        if (!view_) {
+            return -1;
+        }
+        const auto [first, count] = view_->visibleRows();
+        return slot_ < count ? first + slot_ : -1;
+    }
+
+    QPointer<MemberSheetRowsView> view_;
+    int slot_;
+};
+
+// The view as a list of the rows on screen.
+class MemberSheetRowsAccessible final : public QAccessibleWidget {
+public:
+    explicit MemberSheetRowsAccessible(MemberSheetRowsView* view)
+        : QAccessibleWidget(view, QAccessible::List) {}
+    ~MemberSheetRowsAccessible() override {
+        for (QAccessible::Id id : std::as_const(slots_)) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    MemberSheetRowsView* view() const { return static_cast<MemberSheetRowsView*>(widget()); }
+    int childCount() const override { return view()->visibleRows().second; }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) {
+            return nullptr;
+        }
+        while (slots_.size() <= index) {
+            slots_.append(QAccessible::registerAccessibleInterface(
+                new MemberSheetRowAccessible(view(), int(slots_.size()))));
+        }
+        return QAccessible::accessibleInterface(slots_.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (qsizetype i = 0; i < slots_.size(); ++i) {
+            if (QAccessible::accessibleInterface(slots_.at(i)) == child) {
+                return i < childCount() ? int(i) : -1;
+            }
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i) {
+            QAccessibleInterface* row = child(i);
+            if (row && row->rect().contains(x, y)) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    mutable QList<QAccessible::Id> slots_;
+};
+
+QAccessibleInterface* memberSheetRowsFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("MemberSheetRowsView") && object && object->isWidgetType()) {
+        return new MemberSheetRowsAccessible(static_cast<MemberSheetRowsView*>(object));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 MemberSheetRowsView::MemberSheetRowsView(std::shared_ptr<ImageCache> cache, QWidget* parent)
     : QAbstractScrollArea(parent), cache_(std::move(cache)) {
     setObjectName(QStringLiteral("memberSheetRows"));
+    static const bool accessible = [] {
+        QAccessible::installFactory(memberSheetRowsFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setMouseTracking(true);
@@ -100,6 +223,19 @@ int MemberSheetRowsView::rowAtY(int contentY) const {
     }
     const auto it = std::upper_bound(offsets_.begin(), offsets_.end(), contentY);
     return int(it - offsets_.begin()) - 1;
+}
+
+std::pair<int, int> MemberSheetRowsView::visibleRows() const {
+    const int top = verticalScrollBar()->value();
+    const int first = rowAtY(top);
+    if (first < 0) {
+        return {0, 0};
+    }
+    int last = rowAtY(std::min(top + viewport()->height(), offsets_.last()) - 1);
+    if (last < 0) {
+        last = int(rows_.size()) - 1;
+    }
+    return {first, last - first + 1};
 }
 
 QRect MemberSheetRowsView::rowRect(int row) const {

@@ -74,6 +74,8 @@ public:
     std::pair<int, MemberSheetRow::Hit> hitAt(const QPoint& pos) const;
     // Rows painted by the last paint, for tests and the benchmark.
     int lastPaintedRows() const { return lastPainted_; }
+    // The rows on screen now: the first one's index and how many.
+    std::pair<int, int> visibleRows() const;
     int contentHeight() const { return offsets_.isEmpty() ? 0 : offsets_.last(); }
 
 protected:
