@@ -2,6 +2,7 @@
 
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
+#include "common_widget/elided_label.h"
 #include "common_widget/fields/common_search_field.h"
 #include "common_widget/images/common_cached_image.h"
 #include "common_widget/scaffold/common_tab_bar.h"
@@ -52,7 +53,7 @@ constexpr int kGroupPickMaxSide = 1024;
 GroupInfoBanner::GroupInfoBanner(ProviderContainer& container, QString letter, QWidget* parent)
     : QWidget(parent), container_(container), letter_(std::move(letter)) {
     setObjectName(QStringLiteral("groupInfoBanner"));
-    setFixedHeight(height);
+    setFixedHeight(bannerHeight);
 }
 
 void GroupInfoBanner::setPicture(const std::optional<QString>& picture) {
@@ -69,7 +70,7 @@ void GroupInfoBanner::setPicture(const std::optional<QString>& picture) {
         image_ = new CommonCachedImage(container_, url_, this);
         image_->setObjectName(QStringLiteral("groupInfoBannerImage"));
         image_->setFit(CommonSvgFit::cover);
-        image_->setHeight(height);
+        image_->setHeight(bannerHeight);
         image_->setGeometry(rect());
         image_->lower();
         image_->show();
@@ -88,7 +89,7 @@ void GroupInfoBanner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (!image_) {
         const AppSemanticColors& colors = appColors(this);
-        QLinearGradient light(0, 0, 0, height);
+        QLinearGradient light(0, 0, 0, bannerHeight);
         light.setColorAt(0, colors.brandTintBg);
         light.setColorAt(1, colors.brandTintStrongBg);
         painter.fillRect(rect(), light);
@@ -165,7 +166,7 @@ GroupInfoSideSheet::GroupInfoSideSheet(ProviderContainer& container, Args args, 
     auto* bottom = new QHBoxLayout(shade);
     bottom->setContentsMargins(16, 24, 16, 12);
     bottom->setSpacing(8);
-    name_ = new QLabel(shade);
+    name_ = new ElidedLabel(QString(), shade);
     name_->setObjectName(QStringLiteral("groupInfoName"));
     QFont nameFont = name_->font();
     nameFont.setPixelSize(20);
@@ -174,8 +175,6 @@ GroupInfoSideSheet::GroupInfoSideSheet(ProviderContainer& container, Args args, 
     QPalette white = name_->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     name_->setPalette(white);
-    name_->setMinimumWidth(40);
-    name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bottom->addWidget(name_, 1);
     actions_ = new QHBoxLayout();
     actions_->setSpacing(4);
@@ -204,7 +203,7 @@ GroupInfoSideSheet::GroupInfoSideSheet(ProviderContainer& container, Args args, 
     if (!args_.isBaseConversation) {
         kinds_.append(kGroupAddMembers);
     }
-    kinds_.append({kGroupAddBot, kGroupRemoved, kGroupPending});
+    kinds_ << kGroupAddBot << kGroupRemoved << kGroupPending;
     for (int kind : std::as_const(kinds_)) {
         switch (kind) {
         case kGroupMembers:
@@ -263,7 +262,7 @@ GroupInfoSideSheet::GroupInfoSideSheet(ProviderContainer& container, Args args, 
 GroupInfoSideSheet::~GroupInfoSideSheet() = default;
 
 QString GroupInfoSideSheet::shownName() const {
-    return name_->text();
+    return name_->fullText();
 }
 
 QWidget* GroupInfoSideSheet::page(int index) {
@@ -362,7 +361,7 @@ void GroupInfoSideSheet::refreshEditing() {
 }
 
 void GroupInfoSideSheet::applyState(const GroupInfoState& state) {
-    name_->setText(state.currentName.value_or(args_.name));
+    name_->setFullText(state.currentName.value_or(args_.name));
     banner_->setPicture(state.currentPhotoUrl ? state.currentPhotoUrl : args_.photo);
     if (camera_) {
         camera_->setBusy(state.isUploadingPhoto);
@@ -392,7 +391,7 @@ QCoro::Task<void> GroupInfoSideSheet::changePicture() {
         QCoro::Task<std::optional<PickedImage>> picking = picker->pickImage(
             ImagePicker::Source::gallery, kGroupPickQuality, kGroupPickMaxSide, kGroupPickMaxSide);
         picked = co_await picking;
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
         devLog(QStringLiteral("GroupInfoSideSheet: image pick failed"),
                QStringLiteral("GroupInfoSideSheet"));
         failed = true;

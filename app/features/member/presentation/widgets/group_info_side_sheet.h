@@ -28,7 +28,7 @@ struct GroupInfoState;
 class GroupInfoBanner : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int height = 260;
+    static constexpr int bannerHeight = 260;
 
     GroupInfoBanner(ProviderContainer& container, QString letter, QWidget* parent = nullptr);
     void setPicture(const std::optional<QString>& picture);
@@ -102,7 +102,7 @@ private:
     QPointer<SecretPill> pill_;
     QPointer<QWidget> padlock_;
     GroupInfoBanner* banner_ = nullptr;
-    QLabel* name_ = nullptr;
+    class ElidedLabel* name_ = nullptr;
     QPointer<CircleActionButton> edit_;
     QPointer<CircleActionButton> camera_;
     CommonSearchField* search_ = nullptr;
