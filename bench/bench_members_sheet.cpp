@@ -82,6 +82,7 @@ struct SheetBench {
         while (!container
                     ->read(conversationMembersProvider(
                         ConversationMembersKey{"big", MemberStatus::active}))
+                    .state()
                     .hasValue() &&
                waited.elapsed() < 30'000) {
             loop.processEvents(QEventLoop::WaitForMoreEvents, 50);

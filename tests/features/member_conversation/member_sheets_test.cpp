@@ -12,6 +12,7 @@
 #include "common_widget/permission/current_permissions_provider.h"
 #include "common_widget/scaffold/common_tab_bar.h"
 #include "common_widget/scaffold/tab_controller.h"
+#include "core/cleaners/cache_refresh_signals.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/file_upload/domain/services/image_picker.h"
 #include "features/file_upload/domain/usecases/upload_file_use_case.h"
@@ -32,6 +33,8 @@
 
 #include "framework/navigation/navigator.h"
 
+#include <QCoreApplication>
+#include <QPainter>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -537,6 +540,7 @@ TEST_F(MemberSheetsTest, GroupInfoOffersTabsAndButtonsByRights) {
         ASSERT_TRUE(until([&] {
             return container->read(conversationMembersProvider(
                                        ConversationMembersKey{slug, MemberStatus::active}))
+                .state()
                 .hasValue();
         }));
         h.time.advance(0);
@@ -637,7 +641,10 @@ TEST_F(MemberSheetsTest, EveryFailedPictureChangeToastsAndASecondWhileOneRunsIsR
     for (int attempt = 1; attempt <= 2; ++attempt) {
         const Result<UploadedFile> result = awaitCall(info.uploadPhoto(dirs.temp() + "/x.png", "1"));
         EXPECT_TRUE(result.isFailure());
+        // A person's second try comes after the first toast has gone.
+        QCoreApplication::processEvents();
         h.time.advance(3000);
+        QCoreApplication::processEvents();
         EXPECT_EQ(toasts.texts(ToastKind::error).count("Failed to update group photo"), attempt);
     }
     EXPECT_EQ(info.state().photoError, "upload_failed");

@@ -29,7 +29,8 @@ BanMemberTab::~BanMemberTab() = default;
 
 void BanMemberTab::refresh() {
     const AsyncValue<QList<ConversationMember>> value = container_.read(
-        conversationMembersProvider(ConversationMembersKey{slug_, MemberStatus::banned}));
+        conversationMembersProvider(ConversationMembersKey{slug_, MemberStatus::banned}))
+        .state();
     const bool canRestore = container_.read(canManageConversationMembersProvider(slug_)) &&
                             !container_.read(isCurrentUserExternalProvider(slug_));
     const MemberActionsState actions = container_.read(memberActionsProvider(slug_)).state();

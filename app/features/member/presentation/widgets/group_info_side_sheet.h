@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/member/presentation/widgets/group_info_side_sheet_parts.h"
 #include "framework/state/provider_subscription.h"
 
 #include <QCoroTask>
@@ -10,7 +11,6 @@
 
 #include <optional>
 
-class CircleActionButton;
 class CommonCachedImage;
 class CommonSearchField;
 class CommonTabBar;
@@ -18,7 +18,6 @@ class ProviderContainer;
 class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
-class SecretPill;
 class TabController;
 struct GroupInfoState;
 

@@ -127,7 +127,8 @@ void MembersTab::watchChatRoles(const QList<ConversationMember>& members) {
 
 void MembersTab::refresh() {
     const AsyncValue<QList<ConversationMember>> value = container_.read(
-        conversationMembersProvider(ConversationMembersKey{slug_, MemberStatus::active}));
+        conversationMembersProvider(ConversationMembersKey{slug_, MemberStatus::active}))
+        .state();
     if (value.hasValue()) {
         watchChatRoles(value.value());
     }

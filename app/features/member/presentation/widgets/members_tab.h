@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/member/domain/entities/conversation_member.h"
+#include "features/member/presentation/conversation_member_providers.h"
 #include "features/member/presentation/widgets/member_sheet_tab.h"
 
 #include <QHash>
