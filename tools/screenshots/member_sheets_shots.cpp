@@ -5,6 +5,7 @@
 
 #include "core/network/connectivity_providers.h"
 #include "core/session/app_keys.h"
+#include "common_widget/scaffold/tab_controller.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/member/presentation/conversation_member_providers.h"
 #include "features/member/presentation/widgets/confidentiality_activation_side_sheet.h"

@@ -14,6 +14,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 RenameGroupSideSheet::RenameGroupSideSheet(ProviderContainer& container, QString slug,
@@ -52,7 +53,9 @@ RenameGroupSideSheet::RenameGroupSideSheet(ProviderContainer& container, QString
     form->addLayout(buttons);
     form->addStretch(1);
     column->addWidget(body, 1);
-    connect(field_, &CommonTextField::changed, this, [this](const QString&) { refreshButton(); });
+    // Every change of the text, typed or set.
+    connect(field_->lineEdit(), &QLineEdit::textChanged, this,
+            [this](const QString&) { refreshButton(); });
 
     const GroupInfoState& initial = container_.read(groupInfoProvider(slug_)).state();
     lastSuccess_ = initial.lastNameUpdateSuccess;
