@@ -82,6 +82,8 @@ BEGIN {
   face["features/company/data/company_setting_repository.h"] = 1  # the settings the chatting policy page saves
   face["features/ai_api/presentation/widgets/terms_and_condition_section.h"] = 1  # the terms the voice AI page shows too
   face["features/member/presentation/pages/invite_member_stepper_side_sheet.h"] = 1  # the invitation stepper a chat header opens
+  face["features/member/presentation/widgets/group_info_side_sheet.h"] = 1  # the group info sheet a chat header opens
+  face["features/member/presentation/widgets/members_side_sheet.h"] = 1  # the members sheet a report header opens
   face["features/contact_book/data/repositories/contact_book_repository.h"] = 1  # the member-book chat the member actions start
   face["features/role_permission/presentation/pages/role_form_page.h"] = 1  # the role form the invitation stepper pushes
   face["features/role_permission/presentation/widgets/position_typeahead.h"] = 1  # the position field of the invitation stepper

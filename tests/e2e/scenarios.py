@@ -879,6 +879,34 @@ def ai_behavior_created_and_found(world):
     find(world, "list item", "Route Helper", timeout=20)
 
 
+def group_info_renamed_from_the_chat(world):
+    """In "Sales Team", the header's "Group Information" button opens the group's sheet: its
+    members grouped by role and searched by name; the edit button renames the group, and the
+    sheet shows the new name."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the group info from the chat's header")
+    open_conversation(world, "Sales Team")
+    press(find(world, "push button", "Group Information", timeout=20))
+    find(world, None, "Group Info", timeout=20)
+    find(world, "page tab", "Pending Members", timeout=10)
+    find(world, "list item", re.compile(r"^Owner \(1\)$"), timeout=20)
+
+    world.step("search the members")
+    type_into(find(world, "text", "Search Member"), "aung min")
+    find(world, "list item", "Aung Min Thu", timeout=10)
+    wait_gone(world, "list item", re.compile(r"^Owner \(1\)$"), timeout=10)
+
+    world.step("rename the group")
+    press(find(world, "push button", "Group Name", timeout=10))
+    field = find(world, "text", "Enter group name", timeout=10)
+    type_into(field, "Sales Team East")
+    press(find(world, "push button", "Update", timeout=10))
+    find(world, "label", "Sales Team East", timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -907,6 +935,7 @@ SCENARIOS = {
     "client_invitations_listed": (client_invitations_listed, {}),
     "transcript_draft_summarized": (transcript_draft_summarized, {}),
     "ai_behavior_created_and_found": (ai_behavior_created_and_found, {}),
+    "group_info_renamed_from_the_chat": (group_info_renamed_from_the_chat, {}),
 }
 
 if __name__ == "__main__":

@@ -843,7 +843,9 @@ QJsonObject DevChatWorld::conversationJson(Conversation& c, const QString& viewe
                      {"is_chat_role_participant", c.chatRoleIds.contains(viewerId)},
                      {"is_banned", c.bannedIds.contains(viewerId)},
                      {"is_archived", false},
-                     {"photo", photo},
+                     {"photo", c.type != QLatin1String("private") && !c.photo.isEmpty()
+                                   ? QJsonValue(c.photo)
+                                   : photo},
                      {"created_at", isoText(c.createdAt)},
                      {"updated_at", isoText(c.updatedAt)}};
     if (c.aiAction == QLatin1String("feed")) {

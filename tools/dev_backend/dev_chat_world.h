@@ -27,6 +27,8 @@ public:
         QString id;
         QString name;
         QString email;
+        // The company system role the member lists give; empty: "staff".
+        QString systemRole = {};
     };
 
     struct Attachment {
@@ -100,6 +102,8 @@ public:
         QStringList pendingIds;  // invited and not yet answered; also in participantIds
         QStringList bannedIds;   // banned, still listed; also in participantIds
         QStringList chatRoleIds; // take part in a report through their chat role
+        QHash<QString, QString> roles; // member id -> conversation role key as written
+        QString photo;                 // a group's picture address; empty: none
         QDateTime createdAt;
         QDateTime updatedAt;
         QList<Message> messages; // oldest first

@@ -6,11 +6,13 @@ void seedWorld(FakeBackend& backend) {
     seedCore(backend);
     seedAuth(backend);
     seedCompany(backend);
+    registerConversationUpdate(backend);
     seedConversation(backend);
     seedHeaders(backend);
     seedMember(backend);
     seedProfileCard(backend);
     seedConversationMembers(backend);
+    seedLargeGroup(backend);
     seedRole(backend);
     seedOrganization(backend);
     seedReport(backend);

@@ -20,6 +20,10 @@ void seedCallNotes(FakeBackend& backend);
 void seedCompany(FakeBackend& backend);
 void seedConversation(FakeBackend& backend);
 void seedConversationMembers(FakeBackend& backend);
+// POST "/conversation/<slug>" (name, picture) and its switches; registered first.
+void registerConversationUpdate(FakeBackend& backend);
+// "Members 2000": a group of Shwe Pyi with 2,000 members.
+void seedLargeGroup(FakeBackend& backend);
 void seedCore(FakeBackend& backend);
 void seedHeaders(FakeBackend& backend);
 void seedMeetingMinute(FakeBackend& backend);

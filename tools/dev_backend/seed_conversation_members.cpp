@@ -44,6 +44,9 @@ QString roleOf(MembershipState& state, const DevChatWorld::Conversation& c, cons
         written != state.roles.value(c.slug).cend()) {
         return *written;
     }
+    if (const auto seeded = c.roles.constFind(id); seeded != c.roles.cend()) {
+        return *seeded;
+    }
     if (c.creatorId == id) {
         return QStringLiteral("owner");
     }
@@ -106,7 +109,7 @@ void seedConversationMembers(FakeBackend& backend) {
     };
 
     backend.on("GET", QStringLiteral("/conversation/{slug}/members"),
-               [open, nameOf, state](const FakeHttpRequest& request) {
+               [open, nameOf, state, &world](const FakeHttpRequest& request) {
                    DevChatWorld::Conversation* c = nullptr;
                    if (auto refused = open(request, &c)) {
                        return *refused;
@@ -119,11 +122,16 @@ void seedConversationMembers(FakeBackend& backend) {
                            continue;
                        }
                        const auto [name, email] = nameOf(id);
+                       const DevChatWorld::Person* person = world.person(id);
+                       const QString systemRole =
+                           c->creatorId == id ? QStringLiteral("owner")
+                           : person && !person->systemRole.isEmpty() ? person->systemRole
+                                                                     : QStringLiteral("staff");
                        rows.append(
                            QJsonObject{{"id", id},
                                        {"participant_id", participantIdOf(c->slug, id)},
                                        {"conversation_role", roleOf(*state, *c, id)},
-                                       {"system_role", c->creatorId == id ? "owner" : "staff"},
+                                       {"system_role", systemRole},
                                        {"name", name},
                                        {"email", email},
                                        {"is_external", false},

@@ -17,6 +17,7 @@
 #include "meeting_minute_shots.h"
 #include "member_admin_shots.h"
 #include "member_invite_shots.h"
+#include "member_sheets_shots.h"
 #include "message_search_shots.h"
 #include "organization_shots.h"
 #include "policy_shots.h"
@@ -330,6 +331,13 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
         }
     } else if (wantedModule("shell")) {
         ok = false;
+    }
+    if (wantedModule("member_sheets")) {
+        ok = saveMemberSheetShots(window, app, *container, backend,
+                                  [&out](QWidget& widget, const QString& name) {
+                                      return save(widget, out, name);
+                                  }) &&
+             ok;
     }
     if (wantedModule("storage")) {
         ok = saveStorageShots(window, app, *container, out) && ok;

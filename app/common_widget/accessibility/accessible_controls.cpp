@@ -50,6 +50,8 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("LinkCopyMenuItemBody"), QAccessible::MenuItem},
         {QStringLiteral("MessageSearchResultRow"), QAccessible::Button},
         {QStringLiteral("BehaviorChip"), QAccessible::Button},
+        {QStringLiteral("CircleActionButton"), QAccessible::Button},
+        {QStringLiteral("SecretPill"), QAccessible::Button},
     };
     return roles;
 }

@@ -6,7 +6,7 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/chat/widgets/buzz_recipient_picker.h"
-#include "features/conversation/presentation/chat/widgets/group_info_side_sheet.h"
+#include "features/member/presentation/widgets/group_info_side_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_action_bottom_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_reactors_view.h"
 #include "features/conversation/presentation/chat/widgets/message_selection_action_bar.h"
@@ -443,6 +443,7 @@ TEST_F(HeaderActionsTest, MoreOpensTheGroupInformation) {
     row->findChild<InkIconButton*>(QStringLiteral("headerMore"))->click();
     GroupInfoSideSheet* sheet = waitForShown<GroupInfoSideSheet>();
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(until([&] { return !sheet->memberCountText().isEmpty(); }));
-    EXPECT_EQ(sheet->memberCountText(), "2 members");
+    EXPECT_EQ(sheet->shownName(), "Team");
+    EXPECT_EQ(sheet->args().slug, "team");
+    EXPECT_FALSE(sheet->args().isBaseConversation);
 }

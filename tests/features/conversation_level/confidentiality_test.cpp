@@ -250,11 +250,11 @@ TEST_F(ConfidentialityTest, TheActivationSheetIsBusyOnceAndKeepsTheRefusal) {
     TaskResult<void> tap(sheet.activate());
     TaskResult<void> secondTap(sheet.activate());
     EXPECT_TRUE(secondTap.isDone());
-    EXPECT_TRUE(sheet.state().busy);
+    EXPECT_TRUE(sheet.state().isActivating);
     ASSERT_TRUE(SocketHarness::spin([&] { return held.size() == 1; }));
     held.front()->send(FakeHttpReply::json(500, QJsonObject{{"message", "Server error"}}));
     ASSERT_TRUE(SocketHarness::spin([&] { return tap.isDone(); }));
-    EXPECT_FALSE(sheet.state().busy);
+    EXPECT_FALSE(sheet.state().isActivating);
     ASSERT_TRUE(sheet.state().error.has_value());
     EXPECT_FALSE(sheet.state().error->isEmpty());
     EXPECT_EQ(activationRequests(QStringLiteral("room")), 1);

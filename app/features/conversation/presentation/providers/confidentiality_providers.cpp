@@ -46,10 +46,10 @@ const NotifierProviderFamily<ConfidentialityIntroStepNotifier, QString>
     confidentialityIntroStepProvider({.name = "confidentialityIntroStep", .autoDispose = true});
 
 QCoro::Task<void> ConfidentialityActivationNotifier::activate() {
-    if (state().busy) {
+    if (state().isActivating) {
         co_return;
     }
-    setState({.busy = true, .error = std::nullopt});
+    setState(state().copyWith(true));
     const LifetimeToken alive = guard();
     ConversationConfidentialityNotifier& confidentiality =
         ref().read(conversationConfidentialityProvider);
@@ -58,7 +58,7 @@ QCoro::Task<void> ConfidentialityActivationNotifier::activate() {
     if (!alive) {
         co_return;
     }
-    setState({.busy = false, .error = result.error()});
+    setState(state().copyWith(false, result.error()));
 }
 
 const NotifierProviderFamily<ConfidentialityActivationNotifier, QString>

@@ -55,8 +55,14 @@ extern const NotifierProviderFamily<ConfidentialityIntroStepNotifier, QString>
 // The activation side sheet of one conversation: busy while its request runs, and the
 // message of the last refusal.
 struct ConfidentialityActivationState {
-    bool busy = false;
+    bool isActivating = false;
     std::optional<QString> error;
+
+    // The error is dropped unless given.
+    ConfidentialityActivationState copyWith(bool activating,
+                                            std::optional<QString> nextError = std::nullopt) const {
+        return {activating, std::move(nextError)};
+    }
 
     bool operator==(const ConfidentialityActivationState&) const = default;
 };

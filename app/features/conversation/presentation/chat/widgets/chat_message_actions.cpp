@@ -16,7 +16,6 @@
 #include "features/conversation/presentation/chat/sheets/pinned_messages_side_sheet.h"
 #include "features/conversation/presentation/chat/widgets/buzz_recipient_picker.h"
 #include "features/conversation/presentation/chat/widgets/chat_selection_actions.h"
-#include "features/conversation/presentation/chat/widgets/group_info_side_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_action_bottom_sheet.h"
 #include "features/conversation/presentation/chat/widgets/message_reactors_view.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
@@ -25,6 +24,7 @@
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/utils/message_reaction_groups.h"
 #include "features/member/presentation/pages/invite_member_stepper_side_sheet.h"
+#include "features/member/presentation/widgets/group_info_side_sheet.h"
 #include "features/translate/presentation/text_translation_notifier.h"
 #include "features/translate/presentation/translate_language_side_sheet.h"
 #include "l10n/app_localizations.h"
@@ -604,7 +604,7 @@ QWidget* ChatMessageActions::buildHeaderActions(const Conversation& conversation
             .name = conversation.name.value_or(QString()),
             .photo = conversation.photo,
             .slug = conversation.slug,
-            .isBaseChat = conversation.isBaseConversation,
+            .isBaseConversation = conversation.isBaseConversation,
             .isExternalEnabled = conversation.isExternalEnabled,
         };
         QWidget* more = addButton(

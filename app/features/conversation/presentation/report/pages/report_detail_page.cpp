@@ -21,12 +21,12 @@
 #include "features/conversation/presentation/providers/seen_dwell_tracker.h"
 #include "features/conversation/presentation/report/pages/report_detail_page_state.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
-#include "features/conversation/presentation/report/widgets/members_side_sheet_stand_in.h"
 #include "features/conversation/presentation/report/widgets/sub_report_pending_list_side_sheet.h"
 #include "features/conversation/presentation/widgets/chat_page/chat_opacity_fade.h"
 #include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 #include "features/member/presentation/profile_card_providers.h"
+#include "features/member/presentation/widgets/members_side_sheet.h"
 #include "features/translate/presentation/text_translation_notifier.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
@@ -625,8 +625,9 @@ void ReportDetailPage::State::buildUi() {
         l10n.invite_members_title(),
         [this] {
             const std::optional<Conversation> shown = resolveConversation();
-            QCoro::Task<void> showing = MembersSideSheet::show(&page_, shown ? shown->slug : slug_,
-                                                               shown && shown->isExternalEnabled);
+            QCoro::Task<void> showing =
+                MembersSideSheet::show(&page_, container_, shown ? shown->slug : slug_,
+                                       shown && shown->isExternalEnabled);
         },
         header_);
     headerRow->addWidget(inviteButton_);
