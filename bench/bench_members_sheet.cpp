@@ -113,7 +113,7 @@ SheetBench& sheetBench() {
 MembersSideSheet* openSheet(SheetBench& bench) {
     auto* sheet = new MembersSideSheet(*bench.container, QStringLiteral("big"), false, &bench.window);
     sheet->setGeometry(1280 - 420, 0, 420, 800);
-    sheet->show();
+    sheet->QWidget::show();
     return sheet;
 }
 

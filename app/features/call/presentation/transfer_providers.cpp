@@ -19,8 +19,9 @@ bool isTransferCandidate(const CompanyMember& member, const QString& selfId, con
     if (member.id == selfId) {
         return false;
     }
-    return query.isEmpty() || member.name.toLower().contains(query) ||
-           member.phone.value_or(QString()).contains(query);
+    // Compared in place: lower-casing every name per keystroke allocated 5,000 strings.
+    return query.isEmpty() || member.name.contains(query, Qt::CaseInsensitive) ||
+           (member.phone && member.phone->contains(query));
 }
 
 } // namespace
@@ -38,6 +39,7 @@ const Provider<AsyncValue<QList<CompanyMember>>> transferCandidatesProvider(
             return roster;
         }
         QList<CompanyMember> candidates;
+        candidates.reserve(roster.value().size());
         for (const CompanyMember& member : roster.value()) {
             if (isTransferCandidate(member, selfId, query)) {
                 candidates << member;
