@@ -1157,7 +1157,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::client_access_saved, "ဖောက်သည် ပုံစံများကို သိမ်းဆည်းပြီးပါပြီ"},
     {K::client_access_preview, "အစမ်းကြည့်ရန်"},
     {K::mobile_composer_file_fallback, "ဖိုင်"},
-    {K::ask_me_anything, "Ask me anything..."},
+    {K::ask_me_anything, "ဘာမဆို မေးမြန်းပါ..."},
     {K::ai_behaviors_title, "AI အပြုအမူများ"},
     {K::ai_behavior_create, "AI အပြုအမူ ဖန်တီးရန်"},
     {K::ai_behavior_active_tab, "အသုံးပြုနေသော AI အပြုအမူများ"},

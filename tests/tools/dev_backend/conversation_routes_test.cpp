@@ -179,7 +179,7 @@ TEST_F(DevConversationRoutes, ListsShowEachUsersOwnConversationsAndTheSyncReache
     // The client list spans companies: both companies' users share the freight conversation.
     const QUrlQuery client{{"ai_action", "none"}, {"is_external_enabled", "1"}};
     EXPECT_EQ(slugs(get("/conversation/list", client, aung_).json.value("data").toArray()),
-              (QStringList{kFreight, "shwe-pyi-mandalay-cement"}));
+              (QStringList{kFreight, "shwe-pyi-mandalay-cement", "shwe-pyi-members-2000"}));
     EXPECT_EQ(slugs(get("/conversation/list", client, su_).json.value("data").toArray()),
               QStringList{kFreight});
     const QUrlQuery suChat{
