@@ -29,13 +29,15 @@
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
-#include "my_app.h"
+
 #include "core/session/app_keys.h"
+#include "my_app.h"
+#include <QCoreApplication>
 
 #include <QHBoxLayout>
 #include <QJsonArray>
-#include <QPainter>
 #include <QLabel>
+#include <QPainter>
 
 #include <memory>
 
@@ -120,8 +122,8 @@ private:
 struct StillPhone {
     StillPhone()
         : container(
-              {voiceCallRepositoryProvider.overrideWithValue(
-                   std::shared_ptr<VoiceCallRepository>(std::make_shared<StillVoiceCallRepository>())),
+              {voiceCallRepositoryProvider.overrideWithValue(std::shared_ptr<VoiceCallRepository>(
+                   std::make_shared<StillVoiceCallRepository>())),
                sipPhoneServiceProvider.overrideWithValue(phone),
                callPermissionProvider.overrideWithValue(permission),
                callTonePlayerProvider.overrideWithValue(
@@ -196,10 +198,11 @@ bool saveActiveCallShots(QWidget& window, MyApp& app, StillBackend& backend,
     if (!navigator) {
         return false;
     }
-    backend.serveJson("/work-request-templates",
-                      QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 1}, {"name", "IT Support"}},
-                                                      QJsonObject{{"id", 2}, {"name", "Leave"}},
-                                                      QJsonObject{{"id", 3}, {"name", "Purchase"}}}}});
+    backend.serveJson(
+        "/work-request-templates",
+        QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 1}, {"name", "IT Support"}},
+                                        QJsonObject{{"id", 2}, {"name", "Leave"}},
+                                        QJsonObject{{"id", 3}, {"name", "Purchase"}}}}});
     enum class Scene { ringingVideo, recordingMenu, videoOverlay, noteTab, ticketTab, taskTab };
     const std::pair<Scene, const char*> scenes[] = {
         {Scene::ringingVideo, "active_call_ringing_video"},
@@ -221,8 +224,8 @@ bool saveActiveCallShots(QWidget& window, MyApp& app, StillBackend& backend,
             QPointer<QWidget> popup;
             switch (scene) {
             case Scene::ringingVideo:
-                phone.phone->emitEvent(
-                    SipIncomingCall{"s1", QStringLiteral("Mya Thandar"), QStringLiteral("srv-3"), true});
+                phone.phone->emitEvent(SipIncomingCall{"s1", QStringLiteral("Mya Thandar"),
+                                                       QStringLiteral("srv-3"), true});
                 break;
             case Scene::recordingMenu: {
                 phone.connect(false, QStringLiteral("Kyaw Zin Htet"));
@@ -273,8 +276,13 @@ bool saveActiveCallShots(QWidget& window, MyApp& app, StillBackend& backend,
             } else {
                 ok = shown && save(window, shot) && ok;
             }
+            if (popup) {
+                delete popup.data();
+            }
             navigator->popUntilFirst();
             settleFor(100);
+            // The page and its menu go before the phone's container does.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
     ShotLook{AppThemeMode::light, false}.apply(app);
