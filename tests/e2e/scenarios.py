@@ -764,7 +764,8 @@ def member_list_opened(world):
 
 def client_invitations_listed(world):
     """Open the To Do List's "Client Invitation": the pending invitations are listed over
-    two pages, and the "Accepted" tab lists the accepted clients. "View Detail" of the last
+    two pages; "Invite" sends an invitation in three steps (address, company, terms); the
+    "Accepted" tab lists the accepted clients. "View Detail" of the last
     accepted client opens its template access: ticking "Client onboarding" and pressing
     "Confirm" stores the three templates as the client's access."""
     world.backend.start()
@@ -775,6 +776,25 @@ def client_invitations_listed(world):
     press(find(world, "page tab", "To Do List", timeout=20))
     click(find(world, "list item", "Client Invitation", timeout=20))
     find(world, None, re.compile(r"^Showing 1.30 of 45"), timeout=20)
+
+    world.step("invite a client in three steps")
+    press(find(world, "push button", "Invite", timeout=10))
+    type_into(find(world, "text", "Enter email address", timeout=10), "buyer@river-group.com")
+    # The lookup runs once the address has been quiet; "Next" turns on when it is in.
+    import pyatspi
+    eventually(lambda: find(world, "push button", "Next", timeout=2).getState().contains(
+        pyatspi.STATE_ENABLED), "the address lookup", timeout=20)
+    press(find(world, "push button", "Next"))
+    click(find(world, "label", "River Group Trading", timeout=10))
+    press(find(world, "push button", "Next"))
+    press(find(world, "push button", "I agree to the client invitation terms.", timeout=20))
+    since = len(world.backend.lines)
+    press(find(world, "push button", "Sent Invitation", timeout=10))
+    world.backend.wait_line(r"^CLIENT invited buyer@river-group\.com \(River Group Trading\)",
+                            since=since)
+    find(world, None, "Client Invitation Success!", timeout=20)
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    wait_gone(world, None, "Client Invitation Success!", timeout=10)
 
     world.step("the accepted clients")
     press(find(world, "page tab", "Accepted", timeout=10))

@@ -100,14 +100,14 @@ QJsonObject devClientLookup(const QString& email) {
     const auto company = [](const char* id, const char* name, bool linked) {
         return QJsonObject{{"id", id}, {"name", name}, {"already_linked", linked}};
     };
-    if (email.endsWith(QLatin1String("@shwepyi.example"))) {
+    if (email.endsWith(QLatin1String("@shwepyitrading.com.mm"))) {
         return {{"is_host_member", true}, {"companies", QJsonArray{}}};
     }
-    if (email == QLatin1String("linked@golden-land.example")) {
+    if (email == QLatin1String("linked@golden-land.com")) {
         return {{"is_host_member", false},
                 {"companies", QJsonArray{company("client-1", "Golden Land Logistics", true)}}};
     }
-    if (email == QLatin1String("buyer@river-group.example")) {
+    if (email == QLatin1String("buyer@river-group.com")) {
         return {{"is_host_member", false},
                 {"companies", QJsonArray{company("client-1", "Golden Land Logistics", true),
                                          company("client-7", "River Group Trading", false)}}};

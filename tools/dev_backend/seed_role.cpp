@@ -107,6 +107,9 @@ QList<DevRoles::Role>& DevRoles::rolesOf(const QString& companyId) {
             {"3", "Staff", "staff", "staff", devDefaultsFor("staff"), created},
             {"4", "Contractor", "contractor", "contractor", devDefaultsFor("contractor"), created},
             {"5", "Intern", "intern", "intern", {"view_core_knowledge"}, created},
+            // Positions the request templates and their approval steps name.
+            {"6", "Accountant", "accountant", "staff", devDefaultsFor("staff"), created},
+            {"7", "IT Officer", "it-officer", "staff", devDefaultsFor("staff"), created},
         };
         found = roles_.insert(companyId, roles);
     }

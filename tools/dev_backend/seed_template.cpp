@@ -25,12 +25,13 @@ struct DevTemplate {
     QString createdAt;
 };
 
-// Positions and departments of the seeded companies, with the people who hold them.
+// Positions (the company's roles) and departments of the seeded companies, with the people
+// who hold them.
 const QMap<QString, QPair<QString, QStringList>>& devTemplatePositions() {
     static const QMap<QString, QPair<QString, QStringList>> positions = {
-        {"pos-1", {"Manager", {"106"}}},
-        {"pos-2", {"Accountant", {"105", "107"}}},
-        {"pos-3", {"IT Officer", {"108"}}},
+        {"2", {"Manager", {"106"}}},
+        {"6", {"Accountant", {"105", "107"}}},
+        {"7", {"IT Officer", {"108"}}},
     };
     return positions;
 }
@@ -136,12 +137,12 @@ QList<DevTemplate> devSeedTemplates(const QString& companyId) {
     DevTemplate leave =
         devTemplate(p + "1", "Leave request", "internal", false, "2026-11-02T03:15:00.000000Z");
     leave.detail["audiences"] = QJsonArray{devAudience("user", "105", "Khin Thida Win"),
-                                           devAudience("position", "pos-2", "Accountant")};
+                                           devAudience("position", "6", "Accountant")};
     leave.detail["fields"] =
         QJsonArray{devField("f_1", "select", "Leave type", {"Annual", "Sick", "Unpaid"}),
                    devField("f_2", "text", "Reason", {}, "Tell your manager why"),
                    devField("f_3", "checkbox", "Attachments", {"Medical certificate"})};
-    QJsonObject leaveTask = devStep(2, {devActor("position", "pos-1", "requester_department")},
+    QJsonObject leaveTask = devStep(2, {devActor("position", "2", "requester_department")},
                                     {"Approved"}, {"Not enough cover"});
     leaveTask["task_assign"] = true;
     leaveTask["task_assignee_mode"] = "selected";
@@ -162,7 +163,7 @@ QList<DevTemplate> devSeedTemplates(const QString& companyId) {
                 {"Within budget", "Needs purchase"}, {"Too expensive"}, "Needs purchase");
     laptopFirst["fields"] = QJsonArray{devField("f_1", "text", "Cost centre")};
     QJsonObject laptopLast =
-        devStep(3, {devActor("position", "pos-3")}, {"Ordered"}, {"Out of stock", "Duplicate"});
+        devStep(3, {devActor("position", "7")}, {"Ordered"}, {"Out of stock", "Duplicate"});
     laptopLast["task_assign"] = true;
     laptopLast["task_assignee_mode"] = "selected";
     laptopLast["task_assignees"] = QJsonArray{devActor("department", "dep-2")};
@@ -184,7 +185,7 @@ QList<DevTemplate> devSeedTemplates(const QString& companyId) {
         devTemplate(p + "4", "Facilities request", "support", false, "2026-10-11T05:30:00.000000Z");
     facilities.detail["audiences"] = QJsonArray{devAudience("department", "dep-3", "Operations")};
     facilities.detail["steps"] =
-        QJsonArray{devStep(1, {devActor("position", "pos-1"), devActor("user", "106")}, {}, {})};
+        QJsonArray{devStep(1, {devActor("position", "2"), devActor("user", "106")}, {}, {})};
     seeds.append(facilities);
 
     DevTemplate expense =
@@ -193,7 +194,7 @@ QList<DevTemplate> devSeedTemplates(const QString& companyId) {
         QJsonArray{devAudience("everyone"), devAudience("department", "dep-1", "Finance")};
     expense.detail["fields"] = QJsonArray{devField("f_1", "text", "Amount", {}, "Kyat")};
     expense.detail["steps"] =
-        QJsonArray{devStep(1, {devActor("position", "pos-2")}, {"Receipts ok", "Reimburse"},
+        QJsonArray{devStep(1, {devActor("position", "6")}, {"Receipts ok", "Reimburse"},
                            {"No receipt"}, "Reimburse"),
                    devExpenseStep(2)};
     seeds.append(expense);
@@ -569,11 +570,11 @@ QJsonArray devPreview(const DevTemplate& t, const QMap<QString, QString>& roster
         QJsonArray tiers;
         if (expense) {
             tiers = QJsonArray{
-                QJsonObject{{"role_id", "pos-1"},
+                QJsonObject{{"role_id", "2"},
                             {"role_name", "Manager"},
                             {"amount", "500000"},
                             {"candidates", QJsonArray{devCandidate("106", roster)}}},
-                QJsonObject{{"role_id", "pos-2"},
+                QJsonObject{{"role_id", "6"},
                             {"role_name", "Accountant"},
                             {"amount", "5000000"},
                             {"candidates",

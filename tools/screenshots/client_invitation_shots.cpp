@@ -8,6 +8,7 @@
 #include "features/client_invitation/presentation/client_invitation_providers.h"
 #include "features/client_invitation/presentation/pages/client_invitation_page.h"
 #include "features/client_invitation/presentation/pages/client_template_access_page.h"
+#include "features/client_invitation/presentation/pages/invite_client_form.h"
 #include "features/client_invitation/presentation/widgets/client_template_option_card.h"
 #include "features/ticket_template/presentation/ticket_template_providers.h"
 #include "framework/navigation/navigator.h"
@@ -85,6 +86,49 @@ void serveClientWorld(StillBackend& backend) {
                        shotClient("ci-c2", "Delta Paper Works", "paper@delta.com", "revoked",
                                   "2026-08-09T09:00:00Z")};
     backend.serveJson("/work-request-clients?page=1&status=revoked", shotClientPage(revoked, 1, 2));
+
+    // The invite form: an address leading to one linked company and one to invite, and terms.
+    backend.serveJson(
+        "/work-request-clients/lookup",
+        QJsonObject{{"data",
+                     QJsonObject{{"is_host_member", false},
+                                 {"companies",
+                                  QJsonArray{QJsonObject{{"id", "client-1"},
+                                                         {"name", "Golden Land Logistics"},
+                                                         {"already_linked", true}},
+                                             QJsonObject{{"id", "client-7"},
+                                                         {"name", "River Group Trading"},
+                                                         {"already_linked", false}}}}}}});
+    const auto clause = [](const char* heading, const char* body) {
+        return QJsonObject{{"heading", QString::fromUtf8(heading)},
+                           {"body", QString::fromUtf8(body)}};
+    };
+    backend.serveJson(
+        "/work-request-clients/terms",
+        QJsonObject{
+            {"data",
+             QJsonArray{
+                 QJsonObject{{"language", "en"},
+                             {"title", "Client Invitation Terms"},
+                             {"items", QJsonArray{clause("Access", "The client may raise requests "
+                                                                   "only from the templates you "
+                                                                   "share with them."),
+                                                  clause("Data", "Requests and their attachments "
+                                                                 "stay with your company."),
+                                                  clause("Ending", "Either side may end the link "
+                                                                   "at any time.")}},
+                             {"agreement",
+                              QJsonObject{{"text", "I agree to the client invitation terms."}}}},
+                 QJsonObject{
+                     {"language", "my"},
+                     {"title", QString::fromUtf8("ဖောက်သည် ဖိတ်ကြားမှု စည်းကမ်းများ")},
+                     {"items",
+                      QJsonArray{clause("ဝင်ရောက်ခွင့်", "မျှဝေထားသော ပုံစံများမှသာ တောင်းဆိုနိုင်သည်။"),
+                                 clause("ဒေတာ", "တောင်းဆိုချက်များသည် သင့်ကုမ္ပဏီတွင် ရှိနေမည်။"),
+                                 clause("အဆုံးသတ်ခြင်း", "နှစ်ဖက်စလုံး အချိန်မရွေး ရပ်စဲနိုင်သည်။")}},
+                     {"agreement",
+                      QJsonObject{{"text", QString::fromUtf8("ဖောက်သည် ဖိတ်ကြားမှု "
+                                                             "စည်းကမ်းများကို သဘောတူပါသည်။")}}}}}}});
 
     // The same ids as the template pictures' world, which answers first when both run.
     QJsonObject detail = shotClientTemplate("st-1", "Leave Request", "request", {});
@@ -186,6 +230,51 @@ bool saveClientInvitationShots(QWidget& window, MyApp& app, ProviderContainer& c
             navigator->popUntilFirst();
             settleFor(100);
         }
+    }
+
+    // The invite form's three steps, then the success dialog.
+    for (const ShotLook& look : {kShotLooks[0], kShotLooks[3]}) {
+        look.apply(app);
+        ClientInvitationPage* page = pushClientPage(*navigator, container);
+        ClientInvitationNotifier& notifier = container.read(clientInvitationNotifierProvider);
+        // Behind the sheet, the pending list the "Invite" button sits over.
+        QCoro::Task<void> pending = notifier.selectTab(ClientInvitationStatus::invited);
+        settleUntil([&notifier] { return !notifier.state().isLoading; }, 3000);
+        openInviteClientForm(container, page);
+        settleFor(400);
+        notifier.setEmail(QStringLiteral("buyer@river-group.com"));
+        QCoro::Task<void> browsing = notifier.browseCompanies();
+        const auto formIs = [&notifier](auto check) {
+            return settleUntil(
+                [&notifier, check] {
+                    const auto& form = notifier.state().form;
+                    return form && check(*form);
+                },
+                3000);
+        };
+        bool shown = formIs([](const InviteFormState& form) { return form.isEmailResolved(); });
+        settleFor(300);
+        ok = shown && save(window, QStringLiteral("invite_client_email") + look.suffix()) && ok;
+        if (shown) {
+            notifier.nextStep();
+            notifier.selectCompany(notifier.state().form->lookup->selectable().first());
+            shown = formIs([](const InviteFormState& form) { return form.selected.has_value(); });
+            settleFor(300);
+            ok = shown && save(window, QStringLiteral("invite_client_company") + look.suffix()) &&
+                 ok;
+            notifier.nextStep();
+            shown = settleUntil([&notifier] { return notifier.state().terms.has_value(); }, 3000);
+            notifier.setAgreedToTerms(true);
+            settleFor(400);
+            ok = shown && save(window, QStringLiteral("invite_client_terms") + look.suffix()) && ok;
+        }
+        navigator->pop();
+        settleFor(300);
+        showClientInvitationSuccessDialog(page);
+        settleFor(500);
+        ok = save(window, QStringLiteral("invite_client_sent") + look.suffix()) && ok;
+        navigator->popUntilFirst();
+        settleFor(100);
     }
 
     // The access page with a template previewed and one more ticked.

@@ -532,7 +532,9 @@ TEST(DevWorldContract, RolesAgreeWithTheSessionAndWritesKeepNamesUnique) {
     for (const RoleListItem& item : *list->data()) {
         types << item.systemType.value_or(QString());
     }
-    EXPECT_EQ(types, (QStringList{"owner", "management", "staff", "contractor", "intern"}));
+    // The last two are the positions the request templates name.
+    EXPECT_EQ(types, (QStringList{"owner", "management", "staff", "contractor", "intern", "staff",
+                                  "staff"}));
 
     auto taken = runTask(roles.storeRole(companyId, "staff", {"view_user"}, std::nullopt));
     ASSERT_TRUE(taken && !taken->isSuccess());

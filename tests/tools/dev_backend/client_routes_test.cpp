@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(DevClientRoutes, FixedPathsAreNotReadAsAnInvitationId) {
-    const auto lookup = get(QStringLiteral("/work-request-clients/lookup?email=buyer%40river-group.example"));
+    const auto lookup = get(QStringLiteral("/work-request-clients/lookup?email=buyer%40river-group.com"));
     EXPECT_EQ(lookup.first, 200);
     EXPECT_EQ(lookup.second.value("data").toObject().value("companies").toArray().size(), 2);
     const auto terms = get(QStringLiteral("/work-request-clients/terms"));

@@ -43,7 +43,7 @@ void TodoHubPage::openSection(TodoSection section) {
     }
     const int index = int(section);
     if (!bodyBySection_.at(index)) {
-        bodyBySection_[index] = todoSectionBody(container_, section);
+        bodyBySection_[index] = todoSectionBody(container_, section, bodies_);
         bodies_->addWidget(bodyBySection_.at(index));
     }
     bodies_->setCurrentWidget(bodyBySection_.at(index));

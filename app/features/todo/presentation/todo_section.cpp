@@ -36,21 +36,21 @@ bool todoSectionListed(ProviderContainer& container, TodoSection section) {
     return true;
 }
 
-QWidget* todoSectionBody(ProviderContainer& container, TodoSection section,
+QWidget* todoSectionBody(ProviderContainer& container, TodoSection section, QWidget* parent,
                          std::function<void()> onSectionBack) {
     if (section == TodoSection::ticketsTemplate) {
-        return new TicketTemplatePage(container);
+        return new TicketTemplatePage(container, parent);
     }
     if (section == TodoSection::ticketsAssignControl) {
-        return new TicketAssignControlPage(container, std::move(onSectionBack));
+        return new TicketAssignControlPage(container, std::move(onSectionBack), parent);
     }
     if (section == TodoSection::expensesApprover) {
-        return new ExpensesApproverPage(container);
+        return new ExpensesApproverPage(container, parent);
     }
     if (section == TodoSection::clientInvitation) {
-        return new ClientInvitationPage(container);
+        return new ClientInvitationPage(container, parent);
     }
-    auto* pending = new QLabel;
+    auto* pending = new QLabel(parent);
     pending->setText(AppLocalizations::orEnglish(nullptr).todo_not_available_yet());
     pending->setAlignment(Qt::AlignCenter);
     pending->setEnabled(false);

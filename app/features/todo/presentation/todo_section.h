@@ -29,6 +29,7 @@ QString todoSectionTitle(TodoSection section, const AppLocalizations& texts);
 // members holding "manage_expense_approver".
 bool todoSectionListed(ProviderContainer& container, TodoSection section);
 
-// The body of one section; sections whose screens have not landed say so.
-QWidget* todoSectionBody(ProviderContainer& container, TodoSection section,
+// The body of one section; sections whose screens have not landed say so. `parent` should
+// already sit in the window: pages pick their desktop or narrow layout as they are built.
+QWidget* todoSectionBody(ProviderContainer& container, TodoSection section, QWidget* parent,
                          std::function<void()> onSectionBack = {});

@@ -144,6 +144,8 @@ ClientConfirmRow::ClientConfirmRow(ClientTemplateAccessNotifier& notifier, QWidg
     selected_ = new QLabel(this);
     selected_->setObjectName(QStringLiteral("clientTemplatesSelected"));
     AppFonts::apply(*selected_, 16, QFont::Medium);
+    // Wraps rather than clips when the middle pane is narrow.
+    selected_->setWordWrap(true);
     row->addWidget(selected_, 1);
     confirm_ = new CommonButton(AppLocalizations::orEnglish(parent).confirm(), this);
     confirm_->setObjectName(QStringLiteral("clientTemplatesConfirm"));

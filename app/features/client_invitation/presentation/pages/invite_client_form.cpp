@@ -422,6 +422,8 @@ void InviteClientForm::rebuildTerms(const ClientInvitationState& state,
     auto* box = new CommonCheckBox(
         agreed, [&notifier, agreed] { notifier.setAgreedToTerms(!agreed); }, sentence, agreement_);
     box->setObjectName(QStringLiteral("inviteAgreement"));
+    // The whole width, so the sentence wraps under its own width instead of being clipped.
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     agreement_->layout()->addWidget(box);
 }
 

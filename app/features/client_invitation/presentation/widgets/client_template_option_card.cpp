@@ -3,6 +3,7 @@
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_svg.h"
+#include "common_widget/elided_label.h"
 #include "features/ticket_template/presentation/widgets/ticket_kind_chip.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
@@ -77,16 +78,20 @@ ClientTemplateOptionCard::ClientTemplateOptionCard(const TicketTemplate& entry, 
         const QColor muted = appColors(this).mutedText;
         when->addWidget(
             new CommonSvg(QStringLiteral("assets/svgs/calendar_date.svg"), 16, 16, muted));
-        auto* time = new QLabel(
+        // Cut rather than push the card past a narrow pane.
+        auto* time = new ElidedLabel(
             UtilDateTimeParser::formatDateWithAmPm(entry.createdAt->toLocalTime()), createdAt_);
         AppFonts::apply(*time, 12, QFont::Normal);
         QPalette palette = time->palette();
         palette.setColor(QPalette::WindowText, muted);
         time->setPalette(palette);
-        when->addWidget(time);
-        meta->addWidget(createdAt_);
+        when->addWidget(time, 1);
+        createdAt_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        meta->addWidget(createdAt_, 1);
     }
-    meta->addStretch(1);
+    if (!entry.createdAt) {
+        meta->addStretch(1);
+    }
     column->addLayout(meta);
     row->addLayout(column, 1);
 }

@@ -200,7 +200,9 @@ QWidget* TicketTemplateListBody::buildRows(const QList<TicketTemplate>& rows) {
                 actions.append(duplicate);
                 if (!row.systemTemplate) {
                     TableIconAction archive;
-                    archive.iconPath = QStringLiteral("assets/svgs/archive_icon.svg");
+                    // The same pair as the expense cards: into the archive, back out of it.
+                    archive.iconPath = archived ? QStringLiteral("assets/svgs/archive_icon.svg")
+                                                : QStringLiteral("assets/svgs/archive_in_icon.svg");
                     archive.tooltip =
                         archived ? texts.restore_action() : texts.ticket_template_archive();
                     archive.isLoading = busyId_ == row.id;
