@@ -3,6 +3,7 @@
 #include "json_fixture.h"
 #include "recording_toasts.h"
 
+#include "common_widget/app_loading_indicator.h"
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/common_button.h"
 #include "common_widget/dialogs/common_outlined_button.h"
@@ -55,7 +56,15 @@ protected:
         auto* page = new RoleFormPage(h.container, std::move(roleId), skip, &window);
         page->resize(window.size());
         window.show();
-        spinUntil([page] { return page->submitButton() != nullptr || page->stateWidget(); });
+        // The loading indicator is a state widget too: wait for the form or a failure.
+        const bool settled = spinUntil([page] {
+            QWidget* state = page->stateWidget();
+            return state ? state->findChild<AppLoadingIndicator*>(
+                               QString(), Qt::FindDirectChildrenOnly) == nullptr
+                         : page->submitButton() != nullptr;
+        });
+        EXPECT_TRUE(settled) << "the form never left its loading view";
+        // A new role's first ticks are set on the next turn of the event loop.
         spinUntil([] { return false; }, 50);
         return page;
     }
@@ -158,9 +167,7 @@ TEST_F(RoleFormPageTest, ScreenReadersSeeEveryRowAsACheckBoxTheyCanPress) {
     EXPECT_EQ(list->childAt(middle.x(), middle.y()), row);
 }
 
-// Set aside: crashes when the whole suite runs in parallel on a loaded machine (passes
-// alone); the race behind it is still to be found.
-TEST_F(RoleFormPageTest, DISABLED_ABlankNameSendsNothingAndAWriteKeepsTheButtonBusy) {
+TEST_F(RoleFormPageTest, ABlankNameSendsNothingAndAWriteKeepsTheButtonBusy) {
     h.api.backend.on("POST", "/role/store", [](const FakeHttpRequest&) {
         FakeHttpReply reply = FakeHttpReply::json(201, QJsonObject{{"message", "Stored"}});
         reply.delay = std::chrono::milliseconds(150);
