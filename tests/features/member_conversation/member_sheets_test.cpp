@@ -632,14 +632,14 @@ TEST_F(MemberSheetsTest, APictureChangeLinksTheUploadAndOutlivesTheSheet) {
     EXPECT_EQ(sheet->shownName(), "Team") << "the stored name outlives another one passed in";
 }
 
-// Set aside: crashes when run in parallel with the suite (passes alone); the race behind it
-// is still to be found.
-TEST_F(MemberSheetsTest, DISABLED_EveryFailedPictureChangeToastsAndASecondWhileOneRunsIsRefused) {
+TEST_F(MemberSheetsTest, EveryFailedPictureChangeToastsAndASecondWhileOneRunsIsRefused) {
     members["bad"] = {sheetRow("u1", "Aye", "owner")};
     uploads->failWith = QStringLiteral("upload_failed");
     GroupInfoNotifier& info = container->read(groupInfoProvider("bad"));
     GroupInfoSideSheet* sheet = openGroupInfo({.avatarLetter = "B", .name = "Bad", .slug = "bad"});
     ASSERT_NE(sheet, nullptr);
+    // The camera shows once the member list says this person may edit.
+    ASSERT_TRUE(until([&] { return sheet->cameraButton() != nullptr; }));
     for (int attempt = 1; attempt <= 2; ++attempt) {
         const Result<UploadedFile> result = awaitCall(info.uploadPhoto(dirs.temp() + "/x.png", "1"));
         EXPECT_TRUE(result.isFailure());
