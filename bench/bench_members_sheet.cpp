@@ -106,8 +106,9 @@ struct SheetBench {
 };
 
 SheetBench& sheetBench() {
-    static SheetBench bench;
-    return bench;
+    // Never destroyed: its widgets and clients must not outlive the application object.
+    static auto* bench = new SheetBench;
+    return *bench;
 }
 
 MembersSideSheet* openSheet(SheetBench& bench) {
@@ -202,6 +203,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // The clients read their build settings when made; nothing is sent to this address.
+    qputenv("DEFAULT_URL", "http://127.0.0.1:9");
+    qputenv("X_API_KEY", "bench");
     QApplication app(argc, argv);
     qInstallMessageHandler(dropSheetBenchLogOutput);
     benchmark::Initialize(&argc, argv);

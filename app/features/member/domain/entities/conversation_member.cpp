@@ -2,7 +2,6 @@
 
 #include "features/company/domain/json_fields.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 using json_fields::strictBool;
@@ -27,16 +26,26 @@ ConversationMember ConversationMember::fromJson(const QJsonObject& json) {
 }
 
 QString ConversationMember::initials() const {
-    static const QRegularExpression memberInitialsBlanks(QStringLiteral("\\s+"));
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) {
+    // A scan rather than a split: the member sheets build thousands of rows per keystroke.
+    const qsizetype size = name.size();
+    qsizetype i = 0;
+    while (i < size && name.at(i).isSpace()) {
+        ++i;
+    }
+    if (i == size) {
         return QStringLiteral("?");
     }
-    const QStringList words = trimmed.split(memberInitialsBlanks);
-    if (words.size() >= 2 && !words[0].isEmpty() && !words[1].isEmpty()) {
-        return (words[0].left(1) + words[1].left(1)).toUpper();
+    QString letters(name.at(i));
+    while (i < size && !name.at(i).isSpace()) {
+        ++i;
     }
-    return trimmed.left(1).toUpper();
+    while (i < size && name.at(i).isSpace()) {
+        ++i;
+    }
+    if (i < size) {
+        letters += name.at(i);
+    }
+    return letters.toUpper();
 }
 
 ExternalInvitation ExternalInvitation::fromJson(const QJsonObject& json) {
