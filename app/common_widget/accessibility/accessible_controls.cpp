@@ -1,5 +1,6 @@
 #include "common_widget/accessibility/accessible_controls.h"
 
+#include "common_widget/accessibility/painted_item_accessible.h"
 #include "common_widget/scaffold/common_tab_bar.h"
 #include "common_widget/scaffold/tab_controller.h"
 
@@ -130,37 +131,17 @@ public:
 };
 
 // One painted tab of a CommonTabBar.
-class TabBarTabAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class TabBarTabAccessible final : public PaintedItemAccessible, public QAccessibleActionInterface {
 public:
-    TabBarTabAccessible(CommonTabBar* bar, int index) : bar_(bar), index_(index) {}
+    TabBarTabAccessible(CommonTabBar* bar, int index)
+        : PaintedItemAccessible(bar), bar_(bar), index_(index) {}
 
     bool isValid() const override { return bar_ && index_ < bar_->labels().size(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return bar_ && bar_->window() ? bar_->window()->windowHandle() : nullptr;
-    }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation) const override {
-        return {};
-    }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return bar_ ? QAccessible::queryAccessibleInterface(bar_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text kind) const override {
         return kind == QAccessible::Name && isValid() ? bar_->labels().at(index_) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        if (!isValid()) {
-            return {};
-        }
-        const QRect box = bar_->tabRect(index_).toAlignedRect();
-        return QRect(bar_->mapToGlobal(box.topLeft()), box.size());
+        return isValid() ? onScreen(bar_->tabRect(index_).toAlignedRect()) : QRect();
     }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
     QAccessible::State state() const override {
@@ -192,48 +173,18 @@ private:
 };
 
 // The tab strip as a list of page tabs, each pressable.
-class TabBarAccessible final : public QAccessibleWidget {
+class TabBarAccessible final : public PaintedItemsAccessible {
 public:
     explicit TabBarAccessible(CommonTabBar* bar)
-        : QAccessibleWidget(bar, QAccessible::PageTabList) {}
-    ~TabBarAccessible() override {
-        for (QAccessible::Id id : std::as_const(tabs_)) {
-            QAccessible::deleteAccessibleInterface(id);
-        }
-    }
+        : PaintedItemsAccessible(bar, QAccessible::PageTabList) {}
 
     CommonTabBar* bar() const { return static_cast<CommonTabBar*>(widget()); }
     int childCount() const override { return int(bar()->labels().size()); }
-    QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount()) {
-            return nullptr;
-        }
-        while (tabs_.size() <= index) {
-            tabs_.append(QAccessible::registerAccessibleInterface(
-                new TabBarTabAccessible(bar(), int(tabs_.size()))));
-        }
-        return QAccessible::accessibleInterface(tabs_.at(index));
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        for (qsizetype i = 0; i < tabs_.size(); ++i) {
-            if (QAccessible::accessibleInterface(tabs_.at(i)) == child) {
-                return i < childCount() ? int(i) : -1;
-            }
-        }
-        return -1;
-    }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        for (int i = 0; i < childCount(); ++i) {
-            QAccessibleInterface* tab = child(i);
-            if (tab && tab->rect().contains(x, y)) {
-                return tab;
-            }
-        }
-        return nullptr;
-    }
 
-private:
-    mutable QList<QAccessible::Id> tabs_;
+protected:
+    QAccessibleInterface* createItem(int slot) const override {
+        return new TabBarTabAccessible(bar(), slot);
+    }
 };
 
 QAccessibleInterface* controlFactory(const QString& className, QObject* object) {

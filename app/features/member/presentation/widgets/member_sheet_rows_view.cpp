@@ -1,5 +1,6 @@
 #include "features/member/presentation/widgets/member_sheet_rows_view.h"
 
+#include "common_widget/accessibility/painted_item_accessible.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/images/image_cache.h"
 #include "common_widget/images/image_decode.h"
@@ -18,9 +19,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QWindow>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -49,27 +50,12 @@ void paintBusyArc(QPainter& painter, const QRect& rect, const QColor& color) {
 
 // One row on screen, as a list item named by its text (screen readers and the end-to-end
 // scenarios read the painted rows through it).
-class MemberSheetRowAccessible final : public QAccessibleInterface {
+class MemberSheetRowAccessible final : public PaintedItemAccessible {
 public:
-    MemberSheetRowAccessible(MemberSheetRowsView* view, int slot) : view_(view), slot_(slot) {}
+    MemberSheetRowAccessible(MemberSheetRowsView* view, int slot)
+        : PaintedItemAccessible(view), view_(view), slot_(slot) {}
 
     bool isValid() const override { return view_ && row() >= 0; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return view_ && view_->window() ? view_->window()->windowHandle() : nullptr;
-    }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation) const override {
-        return {};
-    }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return view_ ? QAccessible::queryAccessibleInterface(view_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text kind) const override {
         if (!isValid()) {
             return {};
@@ -80,13 +66,8 @@ public:
         }
         return kind == QAccessible::Description ? data.subtitle : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        if (!isValid()) {
-            return {};
-        }
-        const QRect box = view_->rowRect(row());
-        return QRect(view_->viewport()->mapToGlobal(box.topLeft()), box.size());
+        return isValid() ? onScreen(view_->rowRect(row()), view_->viewport()) : QRect();
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override {
@@ -110,48 +91,18 @@ private:
 };
 
 // The view as a list of the rows on screen.
-class MemberSheetRowsAccessible final : public QAccessibleWidget {
+class MemberSheetRowsAccessible final : public PaintedItemsAccessible {
 public:
     explicit MemberSheetRowsAccessible(MemberSheetRowsView* view)
-        : QAccessibleWidget(view, QAccessible::List) {}
-    ~MemberSheetRowsAccessible() override {
-        for (QAccessible::Id id : std::as_const(slots_)) {
-            QAccessible::deleteAccessibleInterface(id);
-        }
-    }
+        : PaintedItemsAccessible(view, QAccessible::List) {}
 
     MemberSheetRowsView* view() const { return static_cast<MemberSheetRowsView*>(widget()); }
     int childCount() const override { return view()->visibleRows().second; }
-    QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount()) {
-            return nullptr;
-        }
-        while (slots_.size() <= index) {
-            slots_.append(QAccessible::registerAccessibleInterface(
-                new MemberSheetRowAccessible(view(), int(slots_.size()))));
-        }
-        return QAccessible::accessibleInterface(slots_.at(index));
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        for (qsizetype i = 0; i < slots_.size(); ++i) {
-            if (QAccessible::accessibleInterface(slots_.at(i)) == child) {
-                return i < childCount() ? int(i) : -1;
-            }
-        }
-        return -1;
-    }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        for (int i = 0; i < childCount(); ++i) {
-            QAccessibleInterface* row = child(i);
-            if (row && row->rect().contains(x, y)) {
-                return row;
-            }
-        }
-        return nullptr;
-    }
 
-private:
-    mutable QList<QAccessible::Id> slots_;
+protected:
+    QAccessibleInterface* createItem(int slot) const override {
+        return new MemberSheetRowAccessible(view(), slot);
+    }
 };
 
 QAccessibleInterface* memberSheetRowsFactory(const QString& className, QObject* object) {
@@ -298,7 +249,8 @@ QRect MemberSheetRowsView::hitRect(int row, MemberSheetRow::Hit hit) const {
         return {};
     }
     const int fromRight = int(hits.size() - at);
-    const int x = rect.right() - kRowsPadding - fromRight * kIconSize - (fromRight - 1) * kRowsIconGap;
+    const int x =
+        rect.right() - kRowsPadding - fromRight * kIconSize - (fromRight - 1) * kRowsIconGap;
     return {x, rect.top() + (rect.height() - kIconSize) / 2, kIconSize, kIconSize};
 }
 
@@ -334,14 +286,13 @@ const QImage* MemberSheetRowsView::avatarImage(const QString& photo) {
             avatars_.remove(avatarOrder_.takeFirst());
         }
         Avatar avatar{cache_->fetch(url), QImage()};
-        connect(avatar.entry.get(), &ImageCacheEntry::changed, viewport(),
-                [this, photo] {
-                    auto it = avatars_.find(photo);
-                    if (it != avatars_.end()) {
-                        it->image = QImage();
-                    }
-                    viewport()->update();
-                });
+        connect(avatar.entry.get(), &ImageCacheEntry::changed, viewport(), [this, photo] {
+            auto it = avatars_.find(photo);
+            if (it != avatars_.end()) {
+                it->image = QImage();
+            }
+            viewport()->update();
+        });
         found = avatars_.insert(photo, std::move(avatar));
         avatarOrder_.append(photo);
     }
@@ -372,8 +323,8 @@ void MemberSheetRowsView::paintAvatar(QPainter& painter, const QRect& disc,
     font.setPixelSize(std::max(1, qRound(0.7 * kAvatarRadius)));
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(disc, Qt::AlignCenter, row.initials.isEmpty() ? QStringLiteral("?")
-                                                                   : row.initials);
+    painter.drawText(disc, Qt::AlignCenter,
+                     row.initials.isEmpty() ? QStringLiteral("?") : row.initials);
 }
 
 void MemberSheetRowsView::paintIcon(QPainter& painter, const QRect& rect, const QString& icon,
@@ -390,8 +341,8 @@ void MemberSheetRowsView::paintIcon(QPainter& painter, const QRect& rect, const 
     CommonSvg::paint(painter, glyph, icon, hovered ? QColor(Qt::white) : tint);
 }
 
-void MemberSheetRowsView::paintRow(QPainter& painter, const MemberSheetRow& row,
-                                   const QRect& rect, int index) {
+void MemberSheetRowsView::paintRow(QPainter& painter, const MemberSheetRow& row, const QRect& rect,
+                                   int index) {
     const AppSemanticColors& colors = appColors(this);
     const QColor text = palette().color(QPalette::WindowText);
     using Kind = MemberSheetRow::Kind;
@@ -484,7 +435,8 @@ void MemberSheetRowsView::paintRow(QPainter& painter, const MemberSheetRow& row,
                       QColor::fromRgba(kRowsDanger), row.removing, hovered && !row.removing);
             break;
         case Hit::chat:
-            paintIcon(painter, icon, QStringLiteral("assets/svgs/change_conversation_role_icon.svg"),
+            paintIcon(painter, icon,
+                      QStringLiteral("assets/svgs/change_conversation_role_icon.svg"),
                       colors.accent, row.creatingChat, hovered && !row.creatingChat);
             break;
         case Hit::restore:
@@ -528,9 +480,8 @@ void MemberSheetRowsView::resizeEvent(QResizeEvent* event) {
 
 void MemberSheetRowsView::mouseMoveEvent(QMouseEvent* event) {
     const auto [row, hit] = hitAt(event->position().toPoint());
-    const bool active =
-        hit != MemberSheetRow::Hit::none &&
-        (hit != MemberSheetRow::Hit::badge || rows_[row].badgeTappable);
+    const bool active = hit != MemberSheetRow::Hit::none &&
+                        (hit != MemberSheetRow::Hit::badge || rows_[row].badgeTappable);
     if (row != hoverRow_ || hit != hoverHit_) {
         hoverRow_ = row;
         hoverHit_ = active ? hit : MemberSheetRow::Hit::none;

@@ -1,5 +1,6 @@
 #include "features/role_permission/presentation/widgets/permission_tree_view.h"
 
+#include "common_widget/accessibility/painted_item_accessible.h"
 #include "common_widget/brand_accent.h"
 #include "common_widget/buttons/common_check_box.h"
 #include "features/role_permission/presentation/role_form_notifier.h"
@@ -52,38 +53,18 @@ QFont permissionTreeHeadingFont(const QFont& base) {
 }
 
 // One row of the tree for screen readers: a check box named by its label.
-class PermissionRowAccessible final : public QAccessibleInterface,
+class PermissionRowAccessible final : public PaintedItemAccessible,
                                       public QAccessibleActionInterface {
 public:
-    PermissionRowAccessible(PermissionTreeView* view, int row) : view_(view), row_(row) {}
+    PermissionRowAccessible(PermissionTreeView* view, int row)
+        : PaintedItemAccessible(view), view_(view), row_(row) {}
 
     bool isValid() const override { return view_ && row_ < int(view_->rows().size()); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        return view_ && view_->window() ? view_->window()->windowHandle() : nullptr;
-    }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation) const override {
-        return {};
-    }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override {
-        return view_ ? QAccessible::queryAccessibleInterface(view_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text kind) const override {
         return kind == QAccessible::Name && isValid() ? view_->rows()[row_].label : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        if (!isValid()) {
-            return {};
-        }
-        const QRect local = view_->rows()[row_].hitRect;
-        return QRect(view_->mapToGlobal(local.topLeft()), local.size());
+        return isValid() ? onScreen(view_->rows()[row_].hitRect) : QRect();
     }
     QAccessible::Role role() const override { return QAccessible::CheckBox; }
     QAccessible::State state() const override {
@@ -117,36 +98,15 @@ private:
     int row_;
 };
 
-class PermissionTreeAccessible final : public QAccessibleWidget {
+class PermissionTreeAccessible final : public PaintedItemsAccessible {
 public:
     explicit PermissionTreeAccessible(QWidget* widget)
-        : QAccessibleWidget(widget, QAccessible::List) {}
-    ~PermissionTreeAccessible() override { forgetRows(); }
+        : PaintedItemsAccessible(widget, QAccessible::List) {}
 
     PermissionTreeView* view() const { return static_cast<PermissionTreeView*>(widget()); }
 
     int childCount() const override { return int(view()->rows().size()); }
-    QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount()) {
-            return nullptr;
-        }
-        if (ids_.size() <= std::size_t(index)) {
-            ids_.resize(view()->rows().size(), 0);
-        }
-        if (ids_[index] == 0) {
-            ids_[index] = QAccessible::registerAccessibleInterface(
-                new PermissionRowAccessible(view(), index));
-        }
-        return QAccessible::accessibleInterface(ids_[index]);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        for (std::size_t i = 0; i < ids_.size(); ++i) {
-            if (ids_[i] != 0 && QAccessible::accessibleInterface(ids_[i]) == child) {
-                return int(i);
-            }
-        }
-        return -1;
-    }
+    // Only the row under the point gets an interface (a tree can hold a thousand rows).
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint local = view()->mapFromGlobal(QPoint(x, y));
         const auto& rows = view()->rows();
@@ -158,17 +118,12 @@ public:
         return nullptr;
     }
     // The rows were laid out anew: their interfaces describe rows that are gone.
-    void forgetRows() {
-        for (QAccessible::Id id : ids_) {
-            if (id != 0) {
-                QAccessible::deleteAccessibleInterface(id);
-            }
-        }
-        ids_.clear();
-    }
+    void forgetRows() { forgetItems(); }
 
-private:
-    mutable std::vector<QAccessible::Id> ids_;
+protected:
+    QAccessibleInterface* createItem(int slot) const override {
+        return new PermissionRowAccessible(view(), slot);
+    }
 };
 
 QAccessibleInterface* permissionTreeAccessibleFactory(const QString& className, QObject* object) {
