@@ -41,7 +41,7 @@ std::shared_ptr<ClientInvitationRepository> ClientInvitationNotifier::repository
 }
 
 QCoro::Task<void> ClientInvitationNotifier::loadPage(int page) {
-    const int ticket = ++loadCounter_;
+    const int ticket = loads_.start();
     lastRequestedPage_ = page;
     setState(state().copyWith({.isLoading = true, .error = std::optional<QString>()}));
     const std::optional<QString> query =
@@ -52,7 +52,7 @@ QCoro::Task<void> ClientInvitationNotifier::loadPage(int page) {
     QCoro::Task<Result<PaginatedClientInvitations>> loading =
         repo->getInvitations(page, query, tab);
     const Result<PaginatedClientInvitations> result = co_await loading;
-    if (!alive || ticket != loadCounter_) {
+    if (!alive || !loads_.isLatest(ticket)) {
         co_return;
     }
     if (const auto* success = result.success()) {

@@ -2,6 +2,7 @@
 
 #include "features/client_invitation/presentation/client_invitation_state.h"
 #include "framework/state/notifier.h"
+#include "utils/common/request_sequence.h"
 
 #include <QCoroTask>
 
@@ -63,7 +64,7 @@ private:
     std::shared_ptr<ClientInvitationRepository> repository() const;
     void updateForm(const InviteFormState::Changes& changes);
 
-    int loadCounter_ = 0;
+    RequestSequence loads_;
     int lastRequestedPage_ = 1;
     std::unique_ptr<Debouncer> lookup_;
 };
