@@ -3,6 +3,7 @@
 #include "core/logging/dev_log.h"
 #include "features/client_invitation/domain/repositories/client_invitation_repository.h"
 #include "features/client_invitation/presentation/client_invitation_providers.h"
+#include "utils/common/debouncer.h"
 #include "utils/common/string_utils.h"
 
 #include <QMetaObject>
@@ -15,8 +16,14 @@ void clientNotifierLog(const QString& line) {
 
 } // namespace
 
+ClientInvitationNotifier::ClientInvitationNotifier() = default;
+
+ClientInvitationNotifier::~ClientInvitationNotifier() = default;
+
 ClientInvitationState ClientInvitationNotifier::build(Ref& ref) {
-    ref.onDispose([this] { cancelLookupTimer(); });
+    lookup_ =
+        std::make_unique<Debouncer>(std::chrono::milliseconds(lookupDelayMs), ref.timeSource());
+    ref.onDispose([this] { lookup_->dispose(); });
     QMetaObject::invokeMethod(
         ref.lifetime(),
         [this, alive = guard()] {
@@ -34,7 +41,7 @@ std::shared_ptr<ClientInvitationRepository> ClientInvitationNotifier::repository
 }
 
 QCoro::Task<void> ClientInvitationNotifier::loadPage(int page) {
-    const int ticket = ++loadCounter_;
+    const int ticket = loads_.start();
     lastRequestedPage_ = page;
     setState(state().copyWith({.isLoading = true, .error = std::optional<QString>()}));
     const std::optional<QString> query =
@@ -45,7 +52,7 @@ QCoro::Task<void> ClientInvitationNotifier::loadPage(int page) {
     QCoro::Task<Result<PaginatedClientInvitations>> loading =
         repo->getInvitations(page, query, tab);
     const Result<PaginatedClientInvitations> result = co_await loading;
-    if (!alive || ticket != loadCounter_) {
+    if (!alive || !loads_.isLatest(ticket)) {
         co_return;
     }
     if (const auto* success = result.success()) {
@@ -198,7 +205,7 @@ void ClientInvitationNotifier::openForm() {
 }
 
 void ClientInvitationNotifier::closeForm() {
-    cancelLookupTimer();
+    lookup_->dispose();
     setState(state().copyWith({.clearForm = true}));
 }
 
@@ -229,13 +236,6 @@ void ClientInvitationNotifier::updateForm(const InviteFormState::Changes& change
     }
 }
 
-void ClientInvitationNotifier::cancelLookupTimer() {
-    if (lookupTimer_) {
-        ref().timeSource().cancel(*lookupTimer_);
-        lookupTimer_.reset();
-    }
-}
-
 void ClientInvitationNotifier::setEmail(const QString& text) {
     if (!state().form) {
         return;
@@ -244,19 +244,16 @@ void ClientInvitationNotifier::setEmail(const QString& text) {
                 .lookup = std::optional<ClientCompanyLookup>(),
                 .selected = std::optional<ClientCompanyOption>(),
                 .lookupError = std::optional<QString>()});
-    cancelLookupTimer();
+    lookup_->dispose();
     if (!isValidEmail(text.trimmed())) {
         return;
     }
-    lookupTimer_ =
-        ref().timeSource().singleShot(lookupDelayMs, ref().lifetime(), [this, alive = guard()] {
-            if (!alive) {
-                return;
-            }
-            lookupTimer_.reset();
+    lookup_->run([this, alive = guard()] {
+        if (alive) {
             QCoro::Task<void> browsing = browseCompanies();
             Q_UNUSED(browsing);
-        });
+        }
+    });
 }
 
 QCoro::Task<void> ClientInvitationNotifier::browseCompanies() {

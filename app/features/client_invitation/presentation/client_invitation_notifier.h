@@ -1,21 +1,26 @@
 #pragma once
 
 #include "features/client_invitation/presentation/client_invitation_state.h"
-#include "framework/async/time_source.h"
 #include "framework/state/notifier.h"
+#include "utils/common/request_sequence.h"
 
 #include <QCoroTask>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 class ClientInvitationRepository;
+class Debouncer;
 
 // The client invitation page: its list, the row actions, the invite form and which accepted
 // client's template access is open. Every continuation after a server call checks that the
 // notifier is still alive before it writes.
 class ClientInvitationNotifier : public Notifier<ClientInvitationState> {
 public:
+    ClientInvitationNotifier();
+    ~ClientInvitationNotifier() override;
+
     static constexpr char logName[] = "ClientInvitationNotifier";
     static constexpr std::int64_t lookupDelayMs = 600;
 
@@ -58,9 +63,8 @@ protected:
 private:
     std::shared_ptr<ClientInvitationRepository> repository() const;
     void updateForm(const InviteFormState::Changes& changes);
-    void cancelLookupTimer();
 
-    int loadCounter_ = 0;
+    RequestSequence loads_;
     int lastRequestedPage_ = 1;
-    std::optional<TimeSource::TimerId> lookupTimer_;
+    std::unique_ptr<Debouncer> lookup_;
 };

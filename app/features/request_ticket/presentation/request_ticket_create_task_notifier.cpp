@@ -3,20 +3,17 @@
 #include "core/logging/dev_log.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/request_ticket/data/request_ticket_repository.h"
+#include "features/request_ticket/domain/request_ticket_due.h"
 #include "features/request_ticket/presentation/request_ticket_providers.h"
 #include "framework/async/time_source.h"
 #include "framework/state/ref.h"
 
 std::optional<QDateTime> RequestTicketCreateTaskState::dueMoment() const {
-    if (!dueDate || !dueTime) {
-        return std::nullopt;
-    }
-    return QDateTime(*dueDate, QTime(dueTime->hour(), dueTime->minute()));
+    return requestTicketDueMoment(dueDate, dueTime);
 }
 
 bool RequestTicketCreateTaskState::isDueAtPast(const QDateTime& now) const {
-    const std::optional<QDateTime> due = dueMoment();
-    return due && *due < now;
+    return requestTicketDueIsPast(dueDate, dueTime, now);
 }
 
 QStringList RequestTicketCreateTaskState::assignees() const {

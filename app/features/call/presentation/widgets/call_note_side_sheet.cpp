@@ -69,6 +69,26 @@ CallNoteFormTab::View viewOf(const CallNoteFormState& state) {
     return view;
 }
 
+// The ticket and the task forms hold the same fields; what depends on the time comes from
+// their notifier.
+template <class DueFormState>
+CallNoteFormTab::View dueFormViewOf(const DueFormState& state, bool dueAtPast, bool canSubmit) {
+    CallNoteFormTab::View view;
+    view.title = state.title;
+    view.description = state.description;
+    view.priority = state.priority;
+    view.dueDate = state.dueDate;
+    view.dueTime = state.dueTime;
+    view.assignToMe = state.assignToMe;
+    view.assigneeIds = state.assigneeIds;
+    view.dueAtPast = dueAtPast;
+    view.canSubmit = canSubmit;
+    view.isSubmitting = state.isSubmitting;
+    view.isSaved = state.isSaved;
+    view.error = state.error;
+    return view;
+}
+
 } // namespace
 
 QCoro::Task<void> showCallNoteSideSheet(QWidget* context, ProviderContainer& container) {
@@ -101,7 +121,8 @@ CallTicketTypeDropdown::CallTicketTypeDropdown(ProviderContainer& container, QWi
     const auto options = requestTicketTemplateOptionsProvider(RequestTicketCatalogue::internal);
     container_.listen(options, this,
                       [this](const AsyncValue<QList<RequestTicketTemplateOption>>&) { refresh(); });
-    container_.listen(callTicketFormProvider, this, [this](const CallTicketFormState&) { refresh(); });
+    container_.listen(callTicketFormProvider, this,
+                      [this](const CallTicketFormState&) { refresh(); });
     refresh();
 }
 
@@ -109,7 +130,8 @@ void CallTicketTypeDropdown::refresh() {
     const AsyncValue<QList<RequestTicketTemplateOption>>& options =
         container_.read(requestTicketTemplateOptionsProvider(RequestTicketCatalogue::internal))
             .state();
-    const std::optional<QString>& chosen = container_.read(callTicketFormProvider).state().templateId;
+    const std::optional<QString>& chosen =
+        container_.read(callTicketFormProvider).state().templateId;
     QList<CommonSelectOption> rows;
     QString value;
     if (!options.isLoading() && !options.hasError() && options.hasValue()) {
@@ -204,9 +226,9 @@ QWidget* CallNoteFormTab::labelled(const QString& label, bool required, QWidget*
     caption->setObjectName(QStringLiteral("callNoteFieldLabel"));
     caption->setTextFormat(Qt::RichText);
     caption->setFont(callNoteFont(this, 14, 500));
-    caption->setText(label.toHtmlEscaped() +
-                     (required ? QStringLiteral("<span style=\"color:#EF4444\">&nbsp;*</span>")
-                               : QString()));
+    caption->setText(
+        label.toHtmlEscaped() +
+        (required ? QStringLiteral("<span style=\"color:#EF4444\">&nbsp;*</span>") : QString()));
     column->addWidget(caption);
     if (field) {
         column->addWidget(field);
@@ -299,8 +321,7 @@ QWidget* CallNoteFormTab::assignField() {
     forMe_ = new CommonRadio<bool>(
         true, true, [this](const bool&) { setAssignToMe(true); }, texts.call_note_for_me(), row);
     members_ = new CommonRadio<bool>(
-        false, true, [this](const bool&) { setAssignToMe(false); }, texts.call_note_members(),
-        row);
+        false, true, [this](const bool&) { setAssignToMe(false); }, texts.call_note_members(), row);
     radios->addWidget(forMe_);
     radios->addWidget(members_);
     radios->addStretch(1);
@@ -346,19 +367,7 @@ void CallNoteFormTab::listen() {
             callTicketFormProvider, this,
             [this](const CallTicketFormState& state) {
                 const CallTicketFormNotifier& form = container_.read(callTicketFormProvider);
-                View view;
-                view.title = state.title;
-                view.description = state.description;
-                view.priority = state.priority;
-                view.dueDate = state.dueDate;
-                view.dueTime = state.dueTime;
-                view.assignToMe = state.assignToMe;
-                view.assigneeIds = state.assigneeIds;
-                view.dueAtPast = form.isDueAtPast();
-                view.canSubmit = form.canSubmit();
-                view.isSubmitting = state.isSubmitting;
-                view.isSaved = state.isSaved;
-                view.error = state.error;
+                const View view = dueFormViewOf(state, form.isDueAtPast(), form.canSubmit());
                 apply(view);
                 outcome(view);
             },
@@ -370,19 +379,7 @@ void CallNoteFormTab::listen() {
             [this](const RequestTicketCreateTaskState& state) {
                 const RequestTicketCreateTaskNotifier& form =
                     container_.read(requestTicketCreateTaskNotifierProvider);
-                View view;
-                view.title = state.title;
-                view.description = state.description;
-                view.priority = state.priority;
-                view.dueDate = state.dueDate;
-                view.dueTime = state.dueTime;
-                view.assignToMe = state.assignToMe;
-                view.assigneeIds = state.assigneeIds;
-                view.dueAtPast = form.isDueAtPast();
-                view.canSubmit = form.canSave();
-                view.isSubmitting = state.isSubmitting;
-                view.isSaved = state.isSaved;
-                view.error = state.error;
+                const View view = dueFormViewOf(state, form.isDueAtPast(), form.canSave());
                 apply(view);
                 outcome(view);
             },
@@ -429,7 +426,7 @@ void CallNoteFormTab::outcome(const View& view) {
     }
     if (view.isSaved && !saved_) {
         saved_ = true;
-        const QString message = tab_ == CallNoteTab::note ? texts.call_note_note_created()
+        const QString message = tab_ == CallNoteTab::note     ? texts.call_note_note_created()
                                 : tab_ == CallNoteTab::ticket ? texts.call_note_ticket_created()
                                                               : texts.call_note_task_created();
         AppToast::show(message, {.isSuccess = true});
@@ -565,10 +562,10 @@ CallNoteSheet::CallNoteSheet(ProviderContainer& container, QWidget* parent)
     tabs_ = new TabController(3, int(current), this);
     CommonTabBarOptions options;
     options.isScrollable = false;
-    tabBar_ = new CommonTabBar(tabs_,
-                               {texts.call_note_tab_note(), texts.call_note_tab_ticket(),
-                                texts.call_note_tab_task()},
-                               options, this);
+    tabBar_ = new CommonTabBar(
+        tabs_,
+        {texts.call_note_tab_note(), texts.call_note_tab_ticket(), texts.call_note_tab_task()},
+        options, this);
     tabBar_->setObjectName(QStringLiteral("callNoteTabs"));
     stack_ = new QStackedWidget(this);
     for (const CallNoteTab tab : {CallNoteTab::note, CallNoteTab::ticket, CallNoteTab::task}) {

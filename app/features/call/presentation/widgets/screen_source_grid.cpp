@@ -1,14 +1,13 @@
 #include "features/call/presentation/widgets/screen_source_grid.h"
 
 #include "common_widget/common_svg.h"
+#include "common_widget/images/image_decode.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/background/background_task.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,7 +22,9 @@ constexpr int kSourceThumbnailWidth = 320;
 
 QCoro::Task<void> decodeScreenThumbnail(QPointer<ScreenSourceGrid> grid, QByteArray bytes,
                                         std::function<void(QImage)> done) {
-    std::function<QImage()> work = [bytes] { return ScreenSourceGrid::decodeThumbnail(bytes); };
+    std::function<QImage()> work = [bytes] {
+        return decodeImageBytes(bytes, kSourceThumbnailWidth, std::nullopt);
+    };
     QCoro::Task<QImage> decoding = runInBackground(std::move(work));
     QImage image = co_await decoding;
     if (grid) {
@@ -39,19 +40,6 @@ ScreenSourceGrid::ScreenSourceGrid(std::function<void(const QString& id)> onSele
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-}
-
-QImage ScreenSourceGrid::decodeThumbnail(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (size.isValid() && size.width() > 0) {
-        reader.setScaledSize(
-            QSize(kSourceThumbnailWidth,
-                  std::max(1, size.height() * kSourceThumbnailWidth / size.width())));
-    }
-    return reader.read();
 }
 
 void ScreenSourceGrid::setSources(const QList<ScreenSource>& sources) {
@@ -159,14 +147,7 @@ void ScreenSourceGrid::paintEvent(QPaintEvent*) {
         painter.setClipPath(clip);
         const auto picture = pictures_.constFind(source.id);
         if (picture != pictures_.constEnd()) {
-            const QImage& image = *picture;
-            const qreal scale =
-                std::max(thumb.width() / image.width(), thumb.height() / image.height());
-            const QSizeF shown(thumb.width() / scale, thumb.height() / scale);
-            painter.drawImage(thumb, image,
-                              QRectF(QPointF((image.width() - shown.width()) / 2,
-                                             (image.height() - shown.height()) / 2),
-                                     shown));
+            paintImageFitted(painter, thumb, *picture, CommonSvgFit::cover);
         } else {
             painter.fillRect(thumb, colors.placeholderBg);
             CommonSvg::paint(painter,

@@ -11,8 +11,8 @@
 #include <optional>
 
 // The screens and windows as painted tiles, at most 180 wide and 1.2 times as wide as high,
-// 12 apart: the thumbnail (decoded off the UI thread at 320 px, the previous picture kept
-// while a new one decodes; the share icon when there is none) and the name. A tap selects.
+// 12 apart: the thumbnail (decoded off the UI thread at most 320 px wide, the previous picture
+// kept while a new one decodes; the share icon when there is none) and the name. A tap selects.
 class ScreenSourceGrid : public QWidget {
     Q_OBJECT
 public:
@@ -30,9 +30,6 @@ public:
     // Whether a decoded picture stands for the source (else the placeholder shows).
     bool hasPicture(const QString& id) const;
     std::optional<QString> selected() const { return selected_; }
-
-    // Decodes image bytes at a width of 320; a null image when they do not decode.
-    static QImage decodeThumbnail(const QByteArray& bytes);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -3,6 +3,7 @@
 #include "common_widget/decor/row_action_disc.h"
 #include "common_widget/elided_label.h"
 #include "common_widget/tables/reusable_table.h"
+#include "common_widget/tables/table_cell.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
@@ -46,6 +47,30 @@ QString cancelIconPath() {
 
 QString viewIconPath() {
     return QStringLiteral("assets/svgs/search.svg");
+}
+
+// The actions of one invitation by its status, as the table and the cards both show them.
+QList<TableIconAction> clientInvitationActions(const ClientInvitation& invitation,
+                                               const ClientInvitationRowHandlers& handlers,
+                                               const AppLocalizations& texts) {
+    QList<TableIconAction> actions;
+    if (invitation.status == ClientInvitationStatus::invited) {
+        actions.append({resendIconPath(), QColor::fromRgba(kClientResendFill),
+                        QColor::fromRgba(kClientResendIcon),
+                        [handlers, invitation] { handlers.onResend(invitation); },
+                        handlers.resendingId == invitation.id, texts.client_invitation_resend()});
+        actions.append({cancelIconPath(), QColor::fromRgba(kClientCancelFill),
+                        QColor::fromRgba(kClientCancelIcon),
+                        [handlers, invitation] { handlers.onRevoke(invitation); },
+                        handlers.revokingId == invitation.id,
+                        texts.client_invitation_cancel_mail()});
+    } else if (invitation.status == ClientInvitationStatus::approved) {
+        actions.append({viewIconPath(), QColor::fromRgba(kClientViewFill),
+                        QColor::fromRgba(kClientViewIcon),
+                        [handlers, invitation] { handlers.onViewDetail(invitation); }, false,
+                        texts.action_view_detail()});
+    }
+    return actions;
 }
 
 } // namespace
@@ -127,25 +152,8 @@ void ClientInvitationTable::rebuild() {
         if (cancelled) {
             return cells;
         }
-        QList<TableIconAction> actions;
-        if (invitation.status == ClientInvitationStatus::invited) {
-            actions.append({resendIconPath(), QColor::fromRgba(kClientResendFill),
-                            QColor::fromRgba(kClientResendIcon),
-                            [handlers, invitation] { handlers.onResend(invitation); },
-                            handlers.resendingId == invitation.id,
-                            textsOfRows->client_invitation_resend()});
-            actions.append({cancelIconPath(), QColor::fromRgba(kClientCancelFill),
-                            QColor::fromRgba(kClientCancelIcon),
-                            [handlers, invitation] { handlers.onRevoke(invitation); },
-                            handlers.revokingId == invitation.id,
-                            textsOfRows->client_invitation_cancel_mail()});
-        } else if (invitation.status == ClientInvitationStatus::approved) {
-            actions.append({viewIconPath(), QColor::fromRgba(kClientViewFill),
-                            QColor::fromRgba(kClientViewIcon),
-                            [handlers, invitation] { handlers.onViewDetail(invitation); }, false,
-                            textsOfRows->action_view_detail()});
-        }
-        TableCell cell = TableCell::ofActions(actions);
+        TableCell cell =
+            TableCell::ofActions(clientInvitationActions(invitation, handlers, *textsOfRows));
         cell.alignment = Qt::AlignCenter;
         cells.append(cell);
         return cells;
@@ -164,31 +172,15 @@ ClientInvitationRowActions::ClientInvitationRowActions(const ClientInvitation& i
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
-    const auto addDisc = [&](const QString& icon, QRgb iconColor, QRgb fill, const QString& tip,
-                             std::function<void()> onTap, bool busy) {
-        auto* disc = new RowActionDisc(icon, QColor::fromRgba(iconColor), QColor::fromRgba(fill),
-                                       tip, std::move(onTap), this);
+    for (const TableIconAction& action : clientInvitationActions(invitation, handlers, texts)) {
+        // The table's pair of colours: the fill at rest, the icon in the accent.
+        auto* disc = new RowActionDisc(action.iconPath, action.accentColor, action.idleColor,
+                                       action.tooltip, action.onTap, this);
         disc->setIconSize(14);
         disc->setDiscSize(24);
-        disc->setIsLoading(busy);
+        disc->setIsLoading(action.isLoading);
         row->addWidget(disc);
         discs_.append(disc);
-    };
-    if (invitation.status == ClientInvitationStatus::invited) {
-        addDisc(
-            resendIconPath(), kClientResendIcon, kClientResendFill,
-            texts.client_invitation_resend(),
-            [handlers, invitation] { handlers.onResend(invitation); },
-            handlers.resendingId == invitation.id);
-        addDisc(
-            cancelIconPath(), kClientCancelIcon, kClientCancelFill,
-            texts.client_invitation_cancel_mail(),
-            [handlers, invitation] { handlers.onRevoke(invitation); },
-            handlers.revokingId == invitation.id);
-    } else if (invitation.status == ClientInvitationStatus::approved) {
-        addDisc(
-            viewIconPath(), kClientViewIcon, kClientViewFill, texts.action_view_detail(),
-            [handlers, invitation] { handlers.onViewDetail(invitation); }, false);
     }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
