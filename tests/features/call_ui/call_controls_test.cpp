@@ -2,6 +2,7 @@
 
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/buttons/ink_icon_button.h"
+#include "common_widget/decor/doodle_panel_background.h"
 #include "features/call/presentation/widgets/call_action_disc.h"
 #include "features/call/presentation/widgets/call_direction_line.h"
 #include "features/call/presentation/widgets/call_pad_button.h"
@@ -9,7 +10,6 @@
 #include "features/call/presentation/widgets/caller_initial.h"
 #include "features/call/presentation/widgets/dial_pad.h"
 #include "features/call/presentation/widgets/round_call_button.h"
-#include "common_widget/decor/doodle_panel_background.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/theme_controller.h"
 

@@ -55,8 +55,9 @@ struct SheetHarness : CallUiHarness {
         sheet = navigator->findChild<CallNoteSheet*>();
         ASSERT_FALSE(sheet.isNull());
         // The ticket tab loads its template choice on opening.
-        ASSERT_TRUE(settleUntil(
-            [this] { return !sheet->formTab(CallNoteTab::ticket)->ticketType()->dropdown()->isLoading(); }));
+        ASSERT_TRUE(settleUntil([this] {
+            return !sheet->formTab(CallNoteTab::ticket)->ticketType()->dropdown()->isLoading();
+        }));
     }
     bool isOpen() const { return !sheet.isNull() && Route::of(sheet) != nullptr; }
     CallNoteFormTab* tab(CallNoteTab which) { return sheet->formTab(which); }

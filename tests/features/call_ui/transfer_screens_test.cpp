@@ -2,6 +2,7 @@
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
+#include "common_widget/decor/doodle_panel_background.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/elided_label.h"
 #include "common_widget/fields/common_search_field.h"
@@ -18,7 +19,6 @@
 #include "features/call/presentation/widgets/transfer_options_side_sheet.h"
 #include "features/call/presentation/widgets/transfer_picker_view.h"
 #include "framework/navigation/route.h"
-#include "common_widget/decor/doodle_panel_background.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -200,8 +200,7 @@ TEST(TransferRecipientRows, DiscsStandOutFromThePanelInBothThemes) {
             rows->viewport()->mapTo(panel, QPoint(8 + 3, TransferMemberRows::rowHeight / 2));
         EXPECT_EQ(image.pixelColor(onButton).rgb(), TransferColors::rowDisc(rows).rgb())
             << int(mode);
-        EXPECT_EQ(image.pixelColor(onDisc).rgb(), TransferColors::rowDisc(rows).rgb())
-            << int(mode);
+        EXPECT_EQ(image.pixelColor(onDisc).rgb(), TransferColors::rowDisc(rows).rgb()) << int(mode);
     }
     ThemeController::instance().setThemeMode(AppThemeMode::light);
 }
