@@ -270,17 +270,14 @@ TEST(ActiveCallView, ATransferNeedsTheServerCall) {
     EXPECT_TRUE(h.grid()->tile(Grid::mute)->reacts());
 }
 
-// Not passing yet: the recording step and the sheet's outcome do not reach the view in
-// this harness; kept to be made to pass.
-TEST(ActiveCallView, DISABLED_TheRecordingTileOffersTheStepsOfItsStateAndClosesItsMenuWithTheCall) {
+TEST(ActiveCallView, TheRecordingTileOffersTheStepsOfItsStateAndClosesItsMenuWithTheCall) {
     ViewHarness h;
     h.connectIncoming();
     h.settle();
     ASSERT_NE(h.grid(), nullptr);
     EXPECT_EQ(h.grid()->recordingTile(), nullptr);
     h.tap(h.grid()->tile(Grid::record));
-    settleCallLoopback();
-    h.settle();
+    ASSERT_TRUE(h.settleUntil([&] { return h.grid()->recordingTile() != nullptr; }));
     ASSERT_EQ(h.api.backend.requestsTo("/calls/srv-3/record/start", "POST").size(), 1);
     CallRecordingTile* recording = h.grid()->recordingTile();
     ASSERT_NE(recording, nullptr);
@@ -302,9 +299,8 @@ TEST(ActiveCallView, DISABLED_TheRecordingTileOffersTheStepsOfItsStateAndClosesI
     EXPECT_EQ(menuTexts(), (QStringList{"Pause recording", "Stop recording"}));
     // Choosing marks the menu closed, then runs the step.
     recording->menu()->items().first()->triggered(recording->menu()->items().first()->value());
-    settleCallLoopback();
-    h.settle();
     EXPECT_FALSE(recording->wrapper()->isPopupOpen());
+    ASSERT_TRUE(h.settleUntil([&] { return !h.view().call->isRecordBusy; }));
     EXPECT_EQ(h.api.backend.requestsTo("/calls/srv-3/record/pause", "POST").size(), 1);
     ASSERT_EQ(h.grid()->recordingTile(), recording) << "the tile stays while paused";
     EXPECT_EQ(recording->tile()->label(), "Paused");
@@ -316,25 +312,29 @@ TEST(ActiveCallView, DISABLED_TheRecordingTileOffersTheStepsOfItsStateAndClosesI
     EXPECT_FALSE(recording->wrapper()->isPopupOpen());
 
     // While a step is under way the menu cannot be opened.
+    QPointer<FakeHttpResponder> pending;
     h.api.backend.onDeferred("POST", "/calls/srv-3/record/resume",
-                             [](const FakeHttpRequest&, FakeHttpResponder*) {});
-    runTask(h.panel().record(CallRecordAction::resume));
-    h.settle();
+                             [&](const FakeHttpRequest&, FakeHttpResponder* responder) {
+                                 pending = responder;
+                             });
+    QCoro::Task<void> resuming = h.panel().record(CallRecordAction::resume);
+    ASSERT_TRUE(h.settleUntil([&] { return !pending.isNull(); }));
     EXPECT_FALSE(recording->tile()->reacts());
     recording->openMenu();
     EXPECT_EQ(recording->menu(), nullptr);
+    pending->send(FakeHttpReply::json(200, QJsonObject{{"data", QJsonValue()}}));
+    runTask(std::move(resuming));
+    h.settle();
+    EXPECT_EQ(recording->tile()->label(), "Recording");
+    EXPECT_TRUE(recording->tile()->reacts());
 }
 
-// Not passing yet: the recording step and the sheet's outcome do not reach the view in
-// this harness; kept to be made to pass.
-TEST(ActiveCallView, DISABLED_AnOpenRecordingMenuClosesWhenTheCallEnds) {
+TEST(ActiveCallView, AnOpenRecordingMenuClosesWhenTheCallEnds) {
     ViewHarness h;
     h.connectIncoming();
     h.settle();
     h.tap(h.grid()->tile(Grid::record));
-    settleCallLoopback();
-    h.settle();
-    ASSERT_NE(h.grid()->recordingTile(), nullptr);
+    ASSERT_TRUE(h.settleUntil([&] { return h.grid()->recordingTile() != nullptr; }));
     h.tap(h.grid()->recordingTile()->tile());
     QPointer<CommonPopupMenu> menu = h.grid()->recordingTile()->menu();
     ASSERT_FALSE(menu.isNull());

@@ -2,6 +2,7 @@
 
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/buttons/ink_icon_button.h"
+#include "common_widget/decor/doodle_panel_background.h"
 #include "features/call/presentation/widgets/call_action_disc.h"
 #include "features/call/presentation/widgets/call_direction_line.h"
 #include "features/call/presentation/widgets/call_pad_button.h"
@@ -10,8 +11,11 @@
 #include "features/call/presentation/widgets/dial_pad.h"
 #include "features/call/presentation/widgets/round_call_button.h"
 #include "l10n/app_localizations.h"
+#include "shared/theme/theme_controller.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -117,6 +121,63 @@ TEST(DialPad, KeysReachThePanelAndTheCallButtonNeverReacts) {
         EXPECT_EQ(h.view(), before);
         EXPECT_TRUE(h.phone->take().isEmpty());
     }
+}
+
+TEST(DialPad, EveryFormSpreadsItsKeysInsideItsColumn) {
+    struct Case {
+        const char* what;
+        DialPad::Settings settings;
+    };
+    const Case cases[] = {{"ordinary", {false, false, 1}},
+                          {"inline", {false, true, 1}},
+                          {"transfer", {true, false, 1}},
+                          {"transfer scaled down", {true, false, 0.7}}};
+    for (const Case& c : cases) {
+        CallUiHarness h;
+        auto* pad = h.place(new DialPad(h.container, c.settings));
+        pad->resize(480, 800);
+        h.settle();
+        for (const char* row : {"123", "456", "789", "*0#"}) {
+            const QString keys = QString::fromLatin1(row);
+            const QRect left = pad->key(keys.mid(0, 1))->geometry();
+            const QRect middle = pad->key(keys.mid(1, 1))->geometry();
+            const QRect right = pad->key(keys.mid(2, 1))->geometry();
+            const QWidget* column = pad->key(keys.mid(2, 1))->parentWidget();
+            EXPECT_EQ(left.left(), 0) << c.what << " " << row;
+            EXPECT_EQ(right.right(), column->width() - 1) << c.what << " " << row;
+            EXPECT_NEAR(middle.left() - left.right(), right.left() - middle.right(), 1)
+                << c.what << " " << row;
+            EXPECT_EQ(right.width(), qRound(88 * c.settings.scale)) << c.what;
+        }
+    }
+}
+
+TEST(DialPad, ThePanelDoodleDoesNotShowThroughTheKeys) {
+    for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+        ThemeController::instance().setThemeMode(mode);
+        CallUiHarness h;
+        DialPad::Settings settings;
+        settings.embedded = true;
+        auto* pad = new DialPad(h.container, settings);
+        // As tall as the pad, so the doodle pinned to the bottom lies under the lower keys.
+        auto* panel = h.place(new DoodlePanelBackground(pad));
+        panel->resize(480, pad->sizeHint().height());
+        h.settle();
+        const QImage image = panel->grab().toImage();
+        for (const char* key : {"*", "0", "#"}) {
+            CallPadButton* button = pad->key(QString::fromLatin1(key));
+            const QRect box(button->mapTo(panel, QPoint(0, 0)), button->size());
+            // The band above the key's glyph, clear of the rounded corners and the border.
+            QSet<QRgb> colours;
+            for (int y = box.top() + 4; y < box.top() + 16; ++y) {
+                for (int x = box.left() + 16; x < box.right() - 16; ++x) {
+                    colours.insert(image.pixel(x, y));
+                }
+            }
+            EXPECT_EQ(colours.size(), 1) << key << " " << int(mode);
+        }
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
 }
 
 TEST(DialPad, HintAndDeleteButtonFollowTheNumber) {

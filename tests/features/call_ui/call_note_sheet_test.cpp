@@ -52,10 +52,12 @@ struct SheetHarness : CallUiHarness {
     void open() {
         showCallNoteSideSheet(navigator, container);
         settle();
-        settleCallLoopback();
-        settle();
         sheet = navigator->findChild<CallNoteSheet*>();
         ASSERT_FALSE(sheet.isNull());
+        // The ticket tab loads its template choice on opening.
+        ASSERT_TRUE(settleUntil([this] {
+            return !sheet->formTab(CallNoteTab::ticket)->ticketType()->dropdown()->isLoading();
+        }));
     }
     bool isOpen() const { return !sheet.isNull() && Route::of(sheet) != nullptr; }
     CallNoteFormTab* tab(CallNoteTab which) { return sheet->formTab(which); }
@@ -107,9 +109,7 @@ TEST(CallNoteSheet, OpensOnTheNoteTabAndTheTabBarSwitchesBodiesThatKeepTheirInpu
     EXPECT_EQ(h.container.read(callTicketFormProvider).state().title, "Printer");
 }
 
-// Not passing yet: the recording step and the sheet's outcome do not reach the view in
-// this harness; kept to be made to pass.
-TEST(CallNoteSheet, DISABLED_ASavedNoteIsToastedAndClosesTheSheet) {
+TEST(CallNoteSheet, ASavedNoteIsToastedAndClosesTheSheet) {
     SheetHarness h;
     h.api.backend.onJson("POST", "/notes", 201,
                          QJsonObject{{"data", QJsonObject{{"id", 9}, {"title", "Follow up"}}}});
@@ -121,8 +121,7 @@ TEST(CallNoteSheet, DISABLED_ASavedNoteIsToastedAndClosesTheSheet) {
     h.type(note->descriptionField(), "Call back on Monday");
     ASSERT_TRUE(note->submitButton()->hasAction());
     h.tapSubmit(note);
-    settleCallLoopback();
-    h.settle();
+    ASSERT_TRUE(h.settleUntil([&] { return !h.isOpen(); }));
     const auto posts = h.api.backend.requestsTo("/notes", "POST");
     ASSERT_EQ(posts.size(), 1);
     EXPECT_EQ(posts[0].jsonObject().value("context").toString(), "Call back on Monday");
@@ -130,9 +129,7 @@ TEST(CallNoteSheet, DISABLED_ASavedNoteIsToastedAndClosesTheSheet) {
     EXPECT_FALSE(h.isOpen());
 }
 
-// Not passing yet: the recording step and the sheet's outcome do not reach the view in
-// this harness; kept to be made to pass.
-TEST(CallNoteSheet, DISABLED_AFailureIsToastedOnceAndTheFormKeepsItsInput) {
+TEST(CallNoteSheet, AFailureIsToastedOnceAndTheFormKeepsItsInput) {
     SheetHarness h;
     h.api.backend.onJson("POST", "/notes", 422, QJsonObject{{"message", "title_too_long"}});
     h.open();
@@ -140,8 +137,7 @@ TEST(CallNoteSheet, DISABLED_AFailureIsToastedOnceAndTheFormKeepsItsInput) {
     h.type(note->titleField(), "Follow up");
     h.type(note->descriptionField(), "Call back");
     h.tapSubmit(note);
-    settleCallLoopback();
-    h.settle();
+    ASSERT_TRUE(h.settleUntil([&] { return !h.toasts.shown.empty(); }));
     EXPECT_EQ(h.toasts.texts(ToastKind::error).size(), 1);
     EXPECT_TRUE(h.toasts.texts(ToastKind::success).isEmpty());
     EXPECT_TRUE(h.isOpen());
@@ -166,16 +162,15 @@ TEST(CallNoteSheet, ClosingDuringANoteSubmitShowsNoToastAndTheNoteIsStillCreated
     QTest::mouseClick(h.sheet->closeCross(), Qt::LeftButton);
     h.settle();
     EXPECT_FALSE(h.isOpen());
+    const int answered = h.api.recorder->responses;
     pending->send(FakeHttpReply::json(201, QJsonObject{{"data", QJsonObject{{"id", 4}}}}));
-    settleCallLoopback();
-    h.settle();
+    // The reply reached the client, so a toast it would raise is raised by now.
+    ASSERT_TRUE(h.settleUntil([&] { return h.api.recorder->responses > answered; }));
     EXPECT_EQ(h.api.backend.requestsTo("/notes", "POST").size(), 1);
     EXPECT_TRUE(h.toasts.shown.empty());
 }
 
-// Not passing yet: the recording step and the sheet's outcome do not reach the view in
-// this harness; kept to be made to pass.
-TEST(CallNoteSheet, DISABLED_TheTicketTabListsTheUsableTemplatesAndSendsTheChosenMember) {
+TEST(CallNoteSheet, TheTicketTabListsTheUsableTemplatesAndSendsTheChosenMember) {
     SheetHarness h;
     h.api.backend.onJson("POST", "/work-requests", 201, QJsonObject{{"data", QJsonObject{{"id", 8}}}});
     h.open();
@@ -207,8 +202,7 @@ TEST(CallNoteSheet, DISABLED_TheTicketTabListsTheUsableTemplatesAndSendsTheChose
     h.settle();
     ASSERT_TRUE(ticket->submitButton()->hasAction());
     h.tapSubmit(ticket);
-    settleCallLoopback();
-    h.settle();
+    ASSERT_TRUE(h.settleUntil([&] { return !h.isOpen(); }));
     const auto posts = h.api.backend.requestsTo("/work-requests", "POST");
     ASSERT_EQ(posts.size(), 1);
     QMap<QString, QString> fields;
@@ -221,8 +215,7 @@ TEST(CallNoteSheet, DISABLED_TheTicketTabListsTheUsableTemplatesAndSendsTheChose
     EXPECT_FALSE(h.isOpen());
 }
 
-// Not passing yet: the load failure does not reach the choice in this harness.
-TEST(CallNoteSheet, DISABLED_TemplatesThatCannotLoadShowTheReasonBelowTheChoice) {
+TEST(CallNoteSheet, TemplatesThatCannotLoadShowTheReasonBelowTheChoice) {
     SheetHarness h;
     h.api.backend.onJson("GET", "/work-request-templates", 422,
                          QJsonObject{{"message", "templates_unavailable"}});

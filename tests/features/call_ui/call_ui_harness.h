@@ -15,6 +15,7 @@
 #include <QCoroSignal>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -103,6 +104,19 @@ struct CallUiHarness : CallStateHarness {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             api.time.advance(0);
         }
+    }
+    // Settles until `done` holds (real time, bounded): a reply on the loopback takes as many
+    // event-loop turns as the machine's load makes it take, so no fixed number of turns waits
+    // for it.
+    bool settleUntil(const std::function<bool()>& done, int maxWaitMs = 5000) {
+        const bool reached = spinUntil(
+            [&] {
+                settle();
+                return done();
+            },
+            maxWaitMs);
+        settle();
+        return reached;
     }
 
     // Puts the widget into the host and shows it.

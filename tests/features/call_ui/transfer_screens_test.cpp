@@ -2,6 +2,7 @@
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
+#include "common_widget/decor/doodle_panel_background.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/elided_label.h"
 #include "common_widget/fields/common_search_field.h"
@@ -18,7 +19,11 @@
 #include "features/call/presentation/widgets/transfer_options_side_sheet.h"
 #include "features/call/presentation/widgets/transfer_picker_view.h"
 #include "framework/navigation/route.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/theme_controller.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -172,6 +177,32 @@ TEST(TransferRecipientRows, PresenceLineFollowsTheTable) {
     }
     h.scope->setLocale(AppLocale::myanmar());
     EXPECT_NE(rows->presenceLineOf(members[2]).label, QStringLiteral("Active Now"));
+}
+
+TEST(TransferRecipientRows, DiscsStandOutFromThePanelInBothThemes) {
+    for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+        ThemeController::instance().setThemeMode(mode);
+        TransferUiHarness h;
+        auto* rows = new TransferMemberRows([](const CompanyMember&) {});
+        auto* panel = new DoodlePanelBackground(rows, h.host.get());
+        panel->setGeometry(0, 0, 400, 2 * TransferMemberRows::rowHeight);
+        panel->show();
+        rows->setMembers({transferMember("u-1", "Aye"), transferMember("u-2", "Bo")});
+        h.settle();
+        const QColor panelColour = appColors(panel).panelBg;
+        EXPECT_NE(TransferColors::rowDisc(rows), panelColour) << int(mode);
+        const QImage image = panel->grab().toImage();
+        // The middle of the first row's transfer button, beside its icon, and of its initial
+        // disc, beside the letter.
+        const QRect button = rows->transferButtonRect(0);
+        const QPoint onButton = rows->viewport()->mapTo(panel, button.topLeft() + QPoint(15, 4));
+        const QPoint onDisc =
+            rows->viewport()->mapTo(panel, QPoint(8 + 3, TransferMemberRows::rowHeight / 2));
+        EXPECT_EQ(image.pixelColor(onButton).rgb(), TransferColors::rowDisc(rows).rgb())
+            << int(mode);
+        EXPECT_EQ(image.pixelColor(onDisc).rgb(), TransferColors::rowDisc(rows).rgb()) << int(mode);
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
 }
 
 TEST(TransferPicker, SearchesTheRosterAndWatchesPresencesOnlyWithRows) {

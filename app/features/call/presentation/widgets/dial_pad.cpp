@@ -60,6 +60,45 @@ CallPadButton* makeDialKey(ProviderContainer& container, const QString& key, QWi
         [&container, key] { container.read(phonePanelProvider).appendKey(key); });
 }
 
+// The pad's column. Its field, keys and button have translucent (glass, half-opacity) fills
+// meant to tint the panel colour; the panel's doodle lies below the whole pad, so the column
+// lays the panel colour under each of them first, else the doodle shows through the lower keys.
+class DialPadColumn : public QWidget {
+public:
+    DialPadColumn(qreal keyRadius, qreal fieldRadius)
+        : keyRadius_(keyRadius), fieldRadius_(fieldRadius) {}
+
+    void setControls(QWidget* field, QList<QWidget*> keys, QWidget* button) {
+        field_ = field;
+        keys_ = std::move(keys);
+        button_ = button;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(appColors(this).panelBg);
+        if (field_ && field_->isVisible()) {
+            painter.drawRoundedRect(QRectF(field_->geometry()), fieldRadius_, fieldRadius_);
+        }
+        for (const QWidget* key : std::as_const(keys_)) {
+            painter.drawRoundedRect(QRectF(key->geometry()), keyRadius_, keyRadius_);
+        }
+        if (button_) {
+            painter.drawEllipse(QRectF(button_->geometry()));
+        }
+    }
+
+private:
+    qreal keyRadius_;
+    qreal fieldRadius_;
+    QWidget* field_ = nullptr;
+    QList<QWidget*> keys_;
+    QWidget* button_ = nullptr;
+};
+
 } // namespace
 
 DialPadNumberField::DialPadNumberField(ProviderContainer& container, bool forTransfer,
@@ -166,7 +205,7 @@ int DialPad::naturalHeight(bool forTransfer) {
 DialPad::DialPad(ProviderContainer& container, Settings settings, QWidget* parent)
     : QWidget(parent), scale_(std::clamp<qreal>(settings.scale, 0.2, 1)) {
     const qreal scale = scale_;
-    auto* column = new QWidget;
+    auto* column = new DialPadColumn(14 * scale, 12);
     column->setFixedWidth(qRound(columnWidth * scale));
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -175,6 +214,14 @@ DialPad::DialPad(ProviderContainer& container, Settings settings, QWidget* paren
     layout->addWidget(field_);
     auto* grid = new QGridLayout;
     grid->setContentsMargins(0, 0, 0, 0);
+    // Three equal columns over the whole width, the keys aligned left, centre and right, so
+    // the gaps between keys come from the alignment. Without a spacing of its own the grid
+    // inherits the column layout's (20 in the ordinary form): three keys and two such gaps
+    // are wider than the column, and the right keys were pushed past its edge.
+    grid->setHorizontalSpacing(0);
+    for (int c = 0; c < 3; ++c) {
+        grid->setColumnStretch(c, 1);
+    }
     grid->setVerticalSpacing(qRound((settings.forTransfer ? 8 : 12) * scale));
     static const char* const kDialKeys[] = {"1", "2", "3", "4", "5", "6",
                                             "7", "8", "9", "*", "0", "#"};
@@ -200,6 +247,11 @@ DialPad::DialPad(ProviderContainer& container, Settings settings, QWidget* paren
                       QStringLiteral("assets/svgs/dial_call_icon.svg"), Qt::white, {},
                       {{}, RoundCallButton::brandGradient(), RoundCallButton::brandShadow()});
     layout->addWidget(call_, 0, Qt::AlignHCenter);
+    QList<QWidget*> keyWidgets;
+    for (CallPadButton* button : std::as_const(keys_)) {
+        keyWidgets.append(button);
+    }
+    column->setControls(field_, keyWidgets, call_);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

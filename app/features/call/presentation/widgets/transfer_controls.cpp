@@ -90,6 +90,14 @@ void styleTransferText(QLabel* label, qreal pixelSize, int weight, TransferTone 
         [label, pixelSize, weight, tone] { setTransferTextStyle(label, pixelSize, weight, tone); });
 }
 
+QColor TransferColors::rowDisc(const QWidget* context) {
+    // In the dark theme the tinted surface is the panel's own colour, so a disc in it vanishes
+    // into the panel; there the discs take the next surface step up, as the dial keys do.
+    const AppThemeData& theme = ThemeController::themeOf(context);
+    return theme.isDark() ? theme.colorScheme.surfaceContainerHighest()
+                          : appColors(context).brandTintBg;
+}
+
 QScrollArea* makeTransferScroll(QWidget* page) {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);

@@ -256,4 +256,6 @@ inline QColor orange() {
 inline QColor red() {
     return QColor(0xFFEF4444);
 }
+// The fill of the discs painted in rows that lie on the panel itself (the recipient rows).
+QColor rowDisc(const QWidget* context);
 } // namespace TransferColors

@@ -117,6 +117,7 @@ void TransferMemberRows::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const auto& colors = appColors(this);
     const auto& scheme = ThemeController::themeOf(this).colorScheme;
+    const QColor discFill = TransferColors::rowDisc(this);
     const QString fallback = AppLocalizations::orEnglish(this).unknown_caller();
     const QFont initialFont = pickerFont(this, kRowInitial, 500);
     const QFont nameFont = pickerFont(this, 13, 500);
@@ -132,7 +133,7 @@ void TransferMemberRows::paintEvent(QPaintEvent*) {
         ++paintedRows_;
         const QRectF disc(kRowSidePadding, top + (rowHeight - kRowDisc) / 2, kRowDisc, kRowDisc);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(colors.brandTintBg);
+        painter.setBrush(discFill);
         painter.drawEllipse(disc);
         painter.setFont(initialFont);
         painter.setPen(colors.accent);
@@ -168,13 +169,16 @@ void TransferMemberRows::paintEvent(QPaintEvent*) {
                                              int(std::max<qreal>(0, textWidth - 13))));
         }
 
-        QColor fill = colors.brandTintBg;
-        if (row == hoveredButton_) {
-            fill = fill.darker(108);
-        }
         painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
+        painter.setBrush(discFill);
         painter.drawEllipse(QRectF(button));
+        if (row == hoveredButton_) {
+            // Hover tints towards the accent, which reads on both themes.
+            QColor hover = colors.accent;
+            hover.setAlphaF(0.14);
+            painter.setBrush(hover);
+            painter.drawEllipse(QRectF(button));
+        }
         CommonSvg::paint(painter, QRectF(button).adjusted(6, 6, -6, -6),
                          QStringLiteral("assets/svgs/transfer_arrows_icon.svg"), colors.accent);
     }
