@@ -391,7 +391,8 @@ void TransferModePill::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(appColors(this).brandTintBg);
+    // It lies on the panel too: the light brand fill vanishes there in the dark theme.
+    painter.setBrush(TransferColors::rowDisc(this));
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
 }
 

@@ -256,6 +256,7 @@ inline QColor orange() {
 inline QColor red() {
     return QColor(0xFFEF4444);
 }
-// The fill of the discs painted in rows that lie on the panel itself (the recipient rows).
+// The fill of the discs painted in rows that lie on the panel itself (the recipient rows)
+// and of the consultation's mode pill.
 QColor rowDisc(const QWidget* context);
 } // namespace TransferColors
