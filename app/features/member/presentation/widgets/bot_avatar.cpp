@@ -2,6 +2,7 @@
 
 #include "common_widget/common_svg.h"
 #include "common_widget/images/common_cached_avatar.h"
+#include "common_widget/images/image_decode.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
@@ -88,9 +89,5 @@ void BotAvatar::paintEvent(QPaintEvent*) {
     QPainterPath circle;
     circle.addEllipse(QRectF(rect()));
     painter.setClipPath(circle);
-    // Cover: centre the picture and cut what overflows.
-    const QSizeF shown = QSizeF(local_.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target((width() - shown.width()) / 2, (height() - shown.height()) / 2,
-                        shown.width(), shown.height());
-    painter.drawImage(target, local_);
+    paintImageFitted(painter, QRectF(rect()), local_, CommonSvgFit::cover);
 }
