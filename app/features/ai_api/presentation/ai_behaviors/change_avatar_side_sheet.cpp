@@ -75,7 +75,6 @@ public:
     }
     void setMarked(bool ring, bool badge) {
         ring_ = ring;
-        showBadge_ = badge;
         setProperty("marked", ring);
         setProperty("badge", badge);
         update();
@@ -102,7 +101,6 @@ protected:
 
 private:
     bool ring_ = false;
-    bool showBadge_ = false;
     std::function<void()> onTap_;
 };
 
