@@ -200,6 +200,26 @@ TEST_F(BotStateTest, ASecondToggleOfARunningBotDoesNothingAndTheRefreshWaitEndsA
     }
 }
 
+TEST_F(BotStateTest, AToggleWhileTheBotsTabIsShownReadsTheTabsListOnce) {
+    serveBot(botJson("b1", "Monitor"));
+    h.backend.onJson("POST", "/bots/{id}/conversations", 200, QJsonObject{});
+    h.backend.onJson("GET", "/conversation/{slug}/bots", 200, QJsonObject{{"data", QJsonArray{}}});
+    // The bots tab listens to the conversation's list the whole time.
+    const ProviderSubscription tab = container->listen(conversationBotsProvider("team"), [] {});
+    ASSERT_TRUE(until(
+        [&] { return !container->read(conversationBotsProvider("team")).state().isLoading(); }));
+    ASSERT_EQ(h.backend.requestsTo("/conversation/team/bots", "GET").size(), 1);
+    const ProviderSubscription kept = container->listen(botToggleProvider("team"), [] {});
+    BotToggleNotifier& toggle = container->read(botToggleProvider("team"));
+    ConversationBot bot;
+    bot.id = "b1";
+    bot.canAttach = true;
+    finish(toggle.toggle(bot));
+    EXPECT_TRUE(toggle.state().pending.isEmpty());
+    EXPECT_EQ(toggle.state().error, std::nullopt);
+    EXPECT_EQ(h.backend.requestsTo("/conversation/team/bots", "GET").size(), 2);
+}
+
 TEST_F(BotStateTest, AToggleOverUnknownAttachmentsFailsWithoutWriting) {
     QJsonObject bot = botJson("b1", "Monitor");
     bot.remove("conversations");

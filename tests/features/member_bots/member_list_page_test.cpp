@@ -6,6 +6,7 @@
 #include "common_widget/tables/common_pagination_bar.h"
 #include "common_widget/tables/reusable_table.h"
 #include "features/member/presentation/pages/member_list_desktop_page.h"
+#include "features/member/presentation/providers/company_members_providers.h"
 #include "features/member/presentation/providers/member_filter_providers.h"
 #include "features/role_permission/presentation/widgets/position_typeahead.h"
 
@@ -119,6 +120,38 @@ TEST_F(MemberListPageTest, SearchWaitsForAPauseAndATabChangeKeepsTheFilters) {
     const FakeHttpRequest last = h.backend.requestsTo("/company/member-list", "GET").last();
     EXPECT_EQ(last.query.queryItemValue("search"), " Mem");
     EXPECT_EQ(last.query.queryItemValue("page"), "1");
+}
+
+TEST_F(MemberListPageTest, ResetReadsTheFirstUnfilteredPageOnce) {
+    open();
+    ASSERT_TRUE(until([&] { return page->table() != nullptr; }));
+    QTest::keyClicks(page->searchField()->lineEdit(), "Mem");
+    h.time.advance(MemberListDesktopPage::kSearchDebounceMs);
+    page->goToPage(3);
+    ASSERT_TRUE(until([&] {
+        const auto requests = h.backend.requestsTo("/company/member-list", "GET");
+        return !requests.isEmpty() && requests.last().query.queryItemValue("page") == "3";
+    }));
+    ASSERT_TRUE(until([&] { return page->table() && page->table()->rowNumber(0) == 61; }));
+    ASSERT_TRUE(page->resetButton()->isVisible());
+    const int before = memberListRequests();
+
+    QTest::mouseClick(page->resetButton(), Qt::LeftButton);
+    ASSERT_TRUE(until([&] { return page->table() && page->table()->rowNumber(0) == 1; }));
+    ASSERT_TRUE(until([&] { return memberListRequests() > before; }));
+    ASSERT_TRUE(until([&] {
+        return !container->read(companyMembersProvider(page->tableQuery())).state().isLoading();
+    }));
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    // Neither the old filters nor an in-between mix of them are asked for.
+    const auto requests = h.backend.requestsTo("/company/member-list", "GET");
+    ASSERT_EQ(requests.size(), before + 1);
+    EXPECT_EQ(requests.last().query.queryItemValue("page"), "1");
+    EXPECT_FALSE(requests.last().query.hasQueryItem("search"));
+    EXPECT_FALSE(page->resetButton()->isVisible());
+    EXPECT_EQ(page->tableQuery().search, std::nullopt);
 }
 
 TEST_F(MemberListPageTest, AFailedLaterCardPageToastsOnceAndWaitsForRetry) {

@@ -6,6 +6,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/decor/common_divider.h"
 #include "common_widget/images/common_cached_image.h"
+#include "common_widget/images/image_decode.h"
 #include "common_widget/rich_text/quill_toolbar_flow.h"
 #include "features/ai_api/presentation/ai_behavior_providers.h"
 #include "features/ai_api/presentation/ai_behaviors/ai_behavior_sheet_close.h"
@@ -58,13 +59,7 @@ protected:
         QPainterPath circle;
         circle.addEllipse(QRectF(rect()));
         painter.setClipPath(circle);
-        if (!image_.isNull()) {
-            const QSizeF shown = QSizeF(image_.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-            painter.drawImage(QRectF(QPointF((width() - shown.width()) / 2,
-                                             (height() - shown.height()) / 2),
-                                     shown),
-                              image_);
-        }
+        paintImageFitted(painter, QRectF(rect()), image_, CommonSvgFit::cover);
     }
 
 private:
@@ -80,7 +75,6 @@ public:
     }
     void setMarked(bool ring, bool badge) {
         ring_ = ring;
-        showBadge_ = badge;
         setProperty("marked", ring);
         setProperty("badge", badge);
         update();
@@ -107,7 +101,6 @@ protected:
 
 private:
     bool ring_ = false;
-    bool showBadge_ = false;
     std::function<void()> onTap_;
 };
 

@@ -50,9 +50,14 @@ void SummarizingIndicator::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(width() / 2.0, height() / 2.0);
     painter.rotate(angle());
-    const QPixmap icon = SvgPixmap::render(QStringLiteral("assets/svgs/ai_generate_icon.svg"),
-                                           {kSummarizingIconSide, kSummarizingIconSide},
-                                           devicePixelRatioF(),
-                                           QColor::fromRgba(kSummarizingIconColor));
-    painter.drawPixmap(-kSummarizingIconSide / 2, -kSummarizingIconSide / 2, icon);
+    painter.drawPixmap(-kSummarizingIconSide / 2, -kSummarizingIconSide / 2, icon());
+}
+
+const QPixmap& SummarizingIndicator::icon() {
+    if (icon_.isNull() || !qFuzzyCompare(icon_.devicePixelRatio(), devicePixelRatioF())) {
+        icon_ = SvgPixmap::render(QStringLiteral("assets/svgs/ai_generate_icon.svg"),
+                                  {kSummarizingIconSide, kSummarizingIconSide}, devicePixelRatioF(),
+                                  QColor::fromRgba(kSummarizingIconColor));
+    }
+    return icon_;
 }

@@ -2,6 +2,7 @@
 
 #include "framework/async/time_source.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 // The AI icon, tinted 0xFF9C27B0, turning once every 1.5 s in a 40 px square while shown.
@@ -24,8 +25,11 @@ protected:
 
 private:
     void stop();
+    const QPixmap& icon();
 
     TimeSource& time_;
+    // Rendered once per pixel ratio: the icon turns every frame, its picture does not change.
+    QPixmap icon_;
     TimeSource::TimerId frames_ = 0;
     std::int64_t startedMs_ = 0;
 };

@@ -40,6 +40,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -349,12 +350,18 @@ void MemberListDesktopPage::refreshResetButton() {
 
 void MemberListDesktopPage::resetFilters() {
     debouncer_->dispose();
-    search_->setText(QString());
-    position_->controller()->clear();
-    container_.read(memberSearchQueryProvider).set(QString());
-    container_.read(memberRoleFilterProvider).set(std::nullopt);
-    refreshMemberList();
     page_ = 1;
+    {
+        // One list for the cleared filters: none for each filter as it is cleared, and the
+        // old filters' list is let go before the refresh so it is not read again.
+        const QScopedValueRollback<bool> holding(resetting_, true);
+        search_->setText(QString());
+        position_->controller()->clear();
+        container_.read(memberSearchQueryProvider).set(QString());
+        container_.read(memberRoleFilterProvider).set(std::nullopt);
+        listSubscription_.close();
+        refreshMemberList();
+    }
     refreshResetButton();
     relisten();
 }
@@ -382,7 +389,7 @@ void MemberListDesktopPage::goToPage(int page) {
 }
 
 void MemberListDesktopPage::relisten() {
-    if (!listLayout_ || !started_) {
+    if (!listLayout_ || !started_ || resetting_) {
         return;
     }
     const CompanyMembersQuery query = tableQuery();

@@ -109,6 +109,8 @@ private:
     int page_ = 1;
     bool desktop_ = true;
     bool started_ = false;
+    // While the reset clears the filters one by one, the list is not followed.
+    bool resetting_ = false;
     bool filterDesktop_ = true;
     QList<CompanyMember> rows_;
     PageMeta meta_;

@@ -94,8 +94,8 @@ QCoro::Task<std::optional<QString>> BotToggleNotifier::writeSet(QString botId, b
 
 QCoro::Task<void> BotToggleNotifier::awaitRefreshedList() {
     ProviderContainer& container = ref().container();
+    // invalidateBotLists() has just dropped this list; a shown tab is reading it already.
     const NotifierProvider<ConversationBotsNotifier> provider = conversationBotsProvider(slug_);
-    container.invalidate(provider);
     BotListSettleSignal settle;
     // Listening keeps the list alive while the wait runs.
     ProviderSubscription subscription =

@@ -1,7 +1,8 @@
 #include "features/member/presentation/widgets/bot_avatar.h"
 
+#include "common_widget/common_svg.h"
 #include "common_widget/images/common_cached_avatar.h"
-#include "shared/assets/svg_pixmap.h"
+#include "common_widget/images/image_decode.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
@@ -35,13 +36,10 @@ public:
         painter.setBrush(colors.brandTintBg);
         painter.drawEllipse(area);
         const int side = int(std::lround(area.width() * 0.6));
-        const QImage glyph = SvgPixmap::tinted(
-            SvgPixmap::glyph(QString::fromLatin1(kBotGlyphIcon),
-                             int(std::lround(side * context->devicePixelRatioF()))),
-            colors.accent);
         const QRect target(area.center().x() - side / 2 + 1, area.center().y() - side / 2 + 1, side,
                            side);
-        painter.drawImage(target, glyph);
+        // The shared picture cache keeps the tinted glyph; repaints only copy it.
+        CommonSvg::paint(painter, target, QString::fromLatin1(kBotGlyphIcon), colors.accent);
     }
 };
 
@@ -91,9 +89,5 @@ void BotAvatar::paintEvent(QPaintEvent*) {
     QPainterPath circle;
     circle.addEllipse(QRectF(rect()));
     painter.setClipPath(circle);
-    // Cover: centre the picture and cut what overflows.
-    const QSizeF shown = QSizeF(local_.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target((width() - shown.width()) / 2, (height() - shown.height()) / 2,
-                        shown.width(), shown.height());
-    painter.drawImage(target, local_);
+    paintImageFitted(painter, QRectF(rect()), local_, CommonSvgFit::cover);
 }

@@ -7,6 +7,7 @@
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/fields/text_controller.h"
 #include "common_widget/images/common_cached_avatar.h"
+#include "common_widget/images/image_decode.h"
 #include "common_widget/permission/current_permissions_provider.h"
 #include "features/member/presentation/providers/edit_member_profile_notifier.h"
 #include "features/member/presentation/widgets/edit_member_name_side_sheet.h"
@@ -93,11 +94,7 @@ protected:
         if (!preview_.isNull()) {
             painter.save();
             painter.setClipPath(circle);
-            const QSizeF shown =
-                QSizeF(preview_.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
-            painter.drawImage(QRectF((width() - shown.width()) / 2, (height() - shown.height()) / 2,
-                                     shown.width(), shown.height()),
-                              preview_);
+            paintImageFitted(painter, QRectF(rect()), preview_, CommonSvgFit::cover);
             painter.restore();
         }
     }
