@@ -79,6 +79,12 @@ Route* Route::of(const QWidget* widget) {
     return nullptr;
 }
 
+bool Route::closeRouteOf(const QWidget* widget, const QVariant& result) {
+    Route* route = widget ? Route::of(widget) : nullptr;
+    Navigator* navigator = route ? route->navigator() : nullptr;
+    return navigator && route->isActive() && navigator->removeRoute(route, result);
+}
+
 QCoro::Task<QVariant> Route::result() {
     return awaitCompletion(completion_);
 }

@@ -46,6 +46,9 @@ public:
     QWidget* view() const;
     // The active route whose widgets contain `widget`.
     static Route* of(const QWidget* widget);
+    // Takes the route that shows `widget` off its navigator with `result` (no guard is
+    // asked); false when no route on a navigator shows it.
+    static bool closeRouteOf(const QWidget* widget, const QVariant& result = {});
 
     // Length of the push and pop transitions; 0 switches them off for this route.
     void setTransitionDuration(int ms) { transitionDurationMs_ = ms; }

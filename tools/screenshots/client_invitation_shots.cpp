@@ -215,7 +215,7 @@ bool saveClientInvitationShots(QWidget& window, MyApp& app, ProviderContainer& c
                 continue;
             }
             look.apply(app);
-            ClientInvitationPage* page = pushClientPage(*navigator, container);
+            pushClientPage(*navigator, container);
             QCoro::Task<void> selecting =
                 container.read(clientInvitationNotifierProvider).selectTab(tab);
             const bool shown = settleUntil(

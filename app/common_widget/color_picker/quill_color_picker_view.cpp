@@ -274,11 +274,7 @@ void QuillColorPickerView::close(const std::optional<ColorPickResult>& result) {
     }
     closed_ = true;
     emit finished(result);
-    if (Route* route = Route::of(this)) {
-        if (Navigator* navigator = route->navigator()) {
-            navigator->removeRoute(route, result ? QVariant::fromValue(*result) : QVariant());
-        }
-    }
+    Route::closeRouteOf(this, result ? QVariant::fromValue(*result) : QVariant());
 }
 
 void QuillColorPickerView::setPaintsCard(bool paints) {

@@ -21,15 +21,6 @@ namespace {
 
 constexpr qreal kEmojiDialogRadius = 12;
 
-// Takes the route that shows `widget` off its navigator.
-void closeRouteOf(QWidget* widget) {
-    if (Route* route = Route::of(widget)) {
-        if (Navigator* navigator = route->navigator()) {
-            navigator->removeRoute(route);
-        }
-    }
-}
-
 // The dialog's card: the theme's surface with rounded corners, clipping the
 // picker to them. The dimmed barrier sets it off; a drop shadow would route
 // every repaint of the grid through an off-screen copy.
@@ -172,7 +163,7 @@ void CommonEmojiPicker::showAsDialog(QWidget* context, OnEmojiSelected onEmojiSe
                              onEmojiSelected(emoji);
                          }
                          if (guard) {
-                             closeRouteOf(guard);
+                             Route::closeRouteOf(guard);
                          }
                      });
     auto* card = new EmojiDialogCard(picker);
@@ -193,7 +184,7 @@ void CommonEmojiPicker::showAsBottomSheet(QWidget* context, OnEmojiSelected onEm
                                  onEmojiSelected(emoji);
                              }
                              if (guard) {
-                                 closeRouteOf(guard);
+                                 Route::closeRouteOf(guard);
                              }
                          });
         return picker;

@@ -280,11 +280,7 @@ void SchedulePickerDialog::onSet() {
 
 void SchedulePickerDialog::close(const QDateTime& result) {
     emit finished(result);
-    if (Route* route = Route::of(this)) {
-        if (Navigator* navigator = route->navigator()) {
-            navigator->removeRoute(route, result.isValid() ? QVariant(result) : QVariant());
-        }
-    }
+    Route::closeRouteOf(this, result.isValid() ? QVariant(result) : QVariant());
 }
 
 void SchedulePickerDialog::refresh() {

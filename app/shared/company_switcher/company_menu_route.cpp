@@ -52,10 +52,7 @@ void CompanyMenuRoute::layoutView(const QRect& area, qreal progress) {
 }
 
 void closeCompanyMenu(QWidget* card, const QVariant& result) {
-    Route* route = card ? Route::of(card) : nullptr;
-    if (Navigator* navigator = route ? route->navigator() : nullptr) {
-        navigator->removeRoute(route, result);
-    }
+    Route::closeRouteOf(card, result);
 }
 
 Navigator* companyMenuNavigator(const QWidget* widget) {

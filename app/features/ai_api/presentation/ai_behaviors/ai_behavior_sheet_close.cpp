@@ -4,9 +4,5 @@
 #include "framework/navigation/route.h"
 
 void closeAiBehaviorSheet(QWidget* content, const QVariant& result) {
-    Route* route = Route::of(content);
-    Navigator* navigator = Navigator::of(content);
-    if (route && navigator) {
-        navigator->removeRoute(route, result);
-    }
+    Route::closeRouteOf(content, result);
 }

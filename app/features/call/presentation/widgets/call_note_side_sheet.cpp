@@ -599,8 +599,5 @@ CallNoteFormTab* CallNoteSheet::currentTab() const {
 }
 
 void CallNoteSheet::close(QWidget* inside) {
-    Route* route = Route::of(inside);
-    if (route && route->navigator()) {
-        route->navigator()->removeRoute(route);
-    }
+    Route::closeRouteOf(inside);
 }

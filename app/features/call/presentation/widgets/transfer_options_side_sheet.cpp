@@ -239,11 +239,7 @@ QCoro::Task<void> TransferOptionsSheet::cancel() {
 }
 
 void TransferOptionsSheet::close() {
-    Navigator* navigator = Navigator::of(this);
-    Route* route = Route::of(this);
-    if (navigator && route) {
-        navigator->removeRoute(route);
-    }
+    Route::closeRouteOf(this);
 }
 
 QCoro::Task<void> showTransferOptionsSideSheet(ProviderContainer& container, QWidget* context,

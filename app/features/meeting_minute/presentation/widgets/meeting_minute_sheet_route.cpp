@@ -14,9 +14,5 @@ double meetingMinuteSheetWidth(const QWidget* context) {
 }
 
 bool closeMeetingMinuteSheet(QWidget* sheet, const QVariant& result) {
-    Route* route = Route::of(sheet);
-    if (!route || !route->navigator() || route->isCompleted()) {
-        return false;
-    }
-    return route->navigator()->removeRoute(route, result);
+    return Route::closeRouteOf(sheet, result);
 }
