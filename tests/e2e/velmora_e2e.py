@@ -452,9 +452,24 @@ def shown_center_of(accessible):
 def click(accessible):
     """A left click in the middle of the control's shown part, through the X server."""
     x, y = shown_center_of(accessible)
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
-                   check=True)
+    # "mousemove --sync" waits for the pointer to move; onto the spot it already rests on
+    # (a second click into the same field) it waits many seconds before giving up.
+    if pointer_position() == (x, y):
+        subprocess.run(["xdotool", "click", "1"], check=True)
+    else:
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
+                       check=True)
     time.sleep(0.15)
+
+
+def pointer_position():
+    shell = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True,
+                           text=True, check=True).stdout
+    values = dict(line.split("=", 1) for line in shell.splitlines() if "=" in line)
+    try:
+        return int(values["X"]), int(values["Y"])
+    except (KeyError, ValueError):
+        return None
 
 
 def press(accessible):
