@@ -142,7 +142,7 @@ void BM_AiBehaviorSearchKeystrokeToFrame(benchmark::State& state) {
 BENCHMARK(BM_AiBehaviorSearchKeystrokeToFrame)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // The same keystrokes with the frame rendered on purpose: the key, the list laid out as the
-// posted layout would, and the whole view rendered into an image.
+// posted layout would, and the list (or the whole manager) rendered into an image.
 void BM_AiBehaviorSearchKeystrokeRendered(benchmark::State& state) {
     ManagerBench bench;
     AiBehaviorItemDelegate* delegate = bench.view->delegate();
@@ -162,7 +162,12 @@ void BM_AiBehaviorSearchKeystrokeRendered(benchmark::State& state) {
         }
         list->doItemsLayout();
         QPainter painter(&frame);
-        (state.range(0) ? static_cast<QWidget*>(bench.view.get()) : list)->render(&painter);
+        if (state.range(0)) {
+            bench.view->render(&painter);
+        } else {
+            // The list has no background of its own (it is transparent over its pane).
+            list->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
         painter.end();
         state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
         painted += delegate->paintedRows();
@@ -171,7 +176,8 @@ void BM_AiBehaviorSearchKeystrokeRendered(benchmark::State& state) {
     state.counters["rows_painted_per_keystroke"] =
         benchmark::Counter(double(painted) / double(state.iterations()));
 }
-// 0: the list alone; 1: the whole manager (bar, search field, tabs and list).
+// 0: the list alone; 1: the whole manager with its background (bar, search field, tabs,
+// list and scroll bar).
 BENCHMARK(BM_AiBehaviorSearchKeystrokeRendered)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
