@@ -480,7 +480,14 @@ def press(accessible):
             action.doAction(index)
             time.sleep(0.15)
             return
-    raise ScenarioFailure(f"{role_name(accessible)} {accessible.name!r} has no press action")
+    import pyatspi
+    try:
+        disabled = not accessible.getState().contains(pyatspi.STATE_ENABLED)
+    except Exception:
+        disabled = False
+    # A disabled control offers no actions at all.
+    why = " (it is disabled)" if disabled else ""
+    raise ScenarioFailure(f"{role_name(accessible)} {accessible.name!r} has no press action{why}")
 
 
 def type_into(accessible, text):
