@@ -866,7 +866,9 @@ def transcript_draft_summarized(world):
 
 def ai_behavior_created_and_found(world):
     """Open "AI Behaviors" from the company settings: the company's behaviours are listed.
-    A search narrows the loaded list at once; "Create AI Behavior" opens the form."""
+    A search narrows the loaded list at once; a behaviour made with the two-step form
+    (name, instructions, tone, working style, then "AI Brain" without a provider) is
+    saved by the backend and listed first."""
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
@@ -884,9 +886,34 @@ def ai_behavior_created_and_found(world):
     type_into(find(world, "text", "Search"), "Zebra")
     find(world, None, "No results found", timeout=10)
 
-    world.step("the create sheet opens")
+    world.step("step one: name, instructions, tone and working style")
     press(find(world, "push button", "Create AI Behavior"))
-    find(world, "text", "Name", timeout=10)
+    type_into(find(world, "text", "Name", timeout=10), "Route Helper")
+    # The instructions field sits at the foot of the step, partly scrolled out of view.
+    type_into(find(world, "text", "Instructions"), "Plan the delivery routes.")
+    press(find(world, "push button", "Friendly", timeout=10))
+    press(find(world, "push button", "Concise"))
+
+    world.step("step two: AI Brain without a provider, then Confirm")
+    press(find(world, "push button", "Next"))
+    find(world, "push button", "Back", timeout=10)
+    since = len(world.backend.lines)
+    press(find(world, "push button", "Confirm"))
+    world.backend.wait_line(r"^POST /gems 201", timeout=20, since=since)
+    wait_gone(world, "push button", "Confirm", timeout=20)
+
+    world.step("the new behaviour is found and listed first")
+    type_into(find(world, "text", "Search"), "Route")
+    find(world, "list item", "Route Helper", timeout=20)
+    type_into(find(world, "text", "Search"), "")
+    subprocess.run(["xdotool", "key", "BackSpace"], check=True)
+    find(world, "list item", "Sales Assistant", timeout=10)
+
+    def listed_first():
+        names = [node.name for node in find_all(world.app_root(), "list item")]
+        return names.index("Route Helper") + 1 == names.index("Sales Assistant")
+
+    eventually(listed_first, "the new behaviour above the seeded ones")
 
 
 def group_info_renamed_from_the_chat(world):

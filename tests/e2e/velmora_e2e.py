@@ -419,12 +419,57 @@ def center_of(accessible):
     return extents.x + extents.width // 2, extents.y + extents.height // 2
 
 
+def shown_center_of(accessible):
+    """The middle of the part of the control its ancestors show. A field partly scrolled
+    out of its pane reports its whole extents; its middle may lie under the pane's edge or
+    under the controls below the pane, where a click would land on something else."""
+    import pyatspi
+    extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    left, top = extents.x, extents.y
+    right, bottom = left + extents.width, top + extents.height
+    node = accessible
+    for _ in range(60):
+        try:
+            node = node.parent
+            if node is None or role_name(node) in ("application", "frame", "window",
+                                                   "dialog"):
+                break
+            outer = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        except Exception:
+            break
+        if outer.width <= 0 or outer.height <= 0:
+            continue
+        left, top = max(left, outer.x), max(top, outer.y)
+        right = min(right, outer.x + outer.width)
+        bottom = min(bottom, outer.y + outer.height)
+    if right <= left or bottom <= top:
+        # Nothing of it inside its ancestors (a popup window whose tree parent is the
+        # window under it): its own middle.
+        return center_of(accessible)
+    return (left + right) // 2, (top + bottom) // 2
+
+
 def click(accessible):
-    """A left click in the middle of the control, through the X server."""
-    x, y = center_of(accessible)
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
-                   check=True)
+    """A left click in the middle of the control's shown part, through the X server."""
+    x, y = shown_center_of(accessible)
+    # "mousemove --sync" waits for the pointer to move; onto the spot it already rests on
+    # (a second click into the same field) it waits many seconds before giving up.
+    if pointer_position() == (x, y):
+        subprocess.run(["xdotool", "click", "1"], check=True)
+    else:
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"],
+                       check=True)
     time.sleep(0.15)
+
+
+def pointer_position():
+    shell = subprocess.run(["xdotool", "getmouselocation", "--shell"], capture_output=True,
+                           text=True, check=True).stdout
+    values = dict(line.split("=", 1) for line in shell.splitlines() if "=" in line)
+    try:
+        return int(values["X"]), int(values["Y"])
+    except (KeyError, ValueError):
+        return None
 
 
 def press(accessible):
@@ -435,7 +480,14 @@ def press(accessible):
             action.doAction(index)
             time.sleep(0.15)
             return
-    raise ScenarioFailure(f"{role_name(accessible)} {accessible.name!r} has no press action")
+    import pyatspi
+    try:
+        disabled = not accessible.getState().contains(pyatspi.STATE_ENABLED)
+    except Exception:
+        disabled = False
+    # A disabled control offers no actions at all.
+    why = " (it is disabled)" if disabled else ""
+    raise ScenarioFailure(f"{role_name(accessible)} {accessible.name!r} has no press action{why}")
 
 
 def type_into(accessible, text):

@@ -7,6 +7,7 @@
 #include "shared/toast/app_toast.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 
 void AiApiFixture::SetUp() {
@@ -73,9 +74,15 @@ void AiApiFixture::serveKeyTests() {
     }
 }
 
+// Widgets replaced while settle() ran were handed to deleteLater one event-loop level
+// above the top; waitFor's own loop runs at that same level, where Qt deletes them only
+// when asked to. Left alone they stay, hidden, the first children of their parents, and a
+// wait for "the chip named X is shown" never ends. Asking for the deletions on every pass,
+// as QTest::qWait does, matches the program's main loop.
 bool AiApiFixture::waitFor(const std::function<bool()>& done) {
     return spinUntil([&] {
         h_.time.advance(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return done();
     });
 }
@@ -85,4 +92,5 @@ void AiApiFixture::settle() {
         h_.time.advance(0);
         QCoreApplication::processEvents();
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

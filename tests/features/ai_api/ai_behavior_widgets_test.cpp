@@ -11,6 +11,7 @@
 #include "common_widget/fields/text_controller.h"
 #include "common_widget/type_ahead/common_type_ahead.h"
 #include "features/ai/presentation/widgets/ai_behavior_type_ahead.h"
+#include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ai_api/presentation/ai_behavior_form_notifier.h"
 #include "features/ai_api/presentation/ai_behavior_providers.h"
 #include "features/ai_api/presentation/ai_behaviors/add_ai_behaviors_side_sheet.h"
@@ -262,18 +263,22 @@ TEST_F(AiBehaviorWidgetsTest, TheChosenLimitSurvivesTheSecondStep) {
     EXPECT_EQ(body["providers"][0]["quota"].toInteger(), 1000000);
 }
 
-// Not reliable yet: waits past its limit in most runs; kept to be made to pass.
-TEST_F(AiBehaviorWidgetsTest, DISABLED_UnconnectedProvidersCannotBePicked) {
+TEST_F(AiBehaviorWidgetsTest, UnconnectedProvidersCannotBePicked) {
     serveConfigs(QJsonArray{QJsonObject{{"provider", "chatgpt"}, {"id", "cfg-1"},
                                         {"api_key", "sk-abcdefghijklmnopqrst"}},
                             QJsonObject{{"provider", "claude"}, {"api_key", "  "}}});
     startWith();
     CreateAiBehaviorSideSheet* s = openCreate();
+    // The served keys, not the catalogue's defaults, decide which chips are connected.
+    ASSERT_TRUE(waitFor([&] {
+        return configLoads_ > 0 && !container_->read(aiConfigsLoadingProvider).state();
+    }));
     container_->read(aiBehaviorFormUiProvider(s->formKey())).goToAiBrain();
     ASSERT_TRUE(waitFor([&] {
         QWidget* chip = s->findChild<QWidget*>("providerChip_claude");
         return chip && chip->isVisible();
     }));
+    EXPECT_TRUE(s->findChild<QWidget*>("providerChip_chatgpt")->property("connected").toBool());
     QWidget* claude = s->findChild<QWidget*>("providerChip_claude");
     EXPECT_FALSE(claude->property("connected").toBool());
     EXPECT_TRUE(claude->testAttribute(Qt::WA_TransparentForMouseEvents));

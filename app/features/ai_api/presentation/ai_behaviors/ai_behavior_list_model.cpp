@@ -81,15 +81,13 @@ void AiBehaviorItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QWidget* view = option.widget;
     const AppThemeData& theme = ThemeController::themeOf(view);
     const QRect card = option.rect.adjusted(0, 0, 0, -kGap);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(card), 8, 8);
-    painter->fillPath(shape, theme.colorScheme.surface);
-    painter->setPen(QPen(appColors(theme).divider, 1));
-    painter->drawPath(shape);
+    painter->drawPixmap(card.topLeft(), cardImage(card.size(), theme.colorScheme.surface,
+                                                  appColors(theme).divider, ratio));
     const QRectF avatar(card.left() + 16, card.center().y() - 16 + 1, 32, 32);
-    CommonSvg::paint(*painter, avatar, QStringLiteral("assets/svgs/ai_avatar/default.svg"));
+    painter->drawPixmap(avatar.topLeft(), avatarImage(32, ratio));
     const int nameLeft = int(avatar.right()) + 16;
     const int nameRight = canEdit_ ? editIconRect(option.rect).left() - 12 : card.right() - 16;
     painter->setFont(AppTheme::font(theme, AppTextStyle{14, 500, 1.2}));
@@ -107,6 +105,45 @@ void AiBehaviorItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     if (model && onLast_ && model->isLastLoaded(index.row())) {
         onLast_();
     }
+}
+
+const QPixmap& AiBehaviorItemDelegate::cardImage(const QSize& size, const QColor& fill,
+                                                 const QColor& outline, qreal ratio) const {
+    const QString key = QStringLiteral("%1x%2 %3 %4 %5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(fill.rgba())
+                            .arg(outline.rgba())
+                            .arg(ratio);
+    if (key != cardKey_) {
+        cardKey_ = key;
+        card_ = QPixmap((QSizeF(size) * ratio).toSize());
+        card_.setDevicePixelRatio(ratio);
+        card_.fill(Qt::transparent);
+        QPainter painter(&card_);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 8, 8);
+        painter.fillPath(shape, fill);
+        painter.setPen(QPen(outline, 1));
+        painter.drawPath(shape);
+    }
+    return card_;
+}
+
+const QPixmap& AiBehaviorItemDelegate::avatarImage(int side, qreal ratio) const {
+    const QString key = QStringLiteral("%1 %2").arg(side).arg(ratio);
+    if (key != avatarKey_) {
+        avatarKey_ = key;
+        avatar_ = QPixmap((QSizeF(side, side) * ratio).toSize());
+        avatar_.setDevicePixelRatio(ratio);
+        avatar_.fill(Qt::transparent);
+        QPainter painter(&avatar_);
+        painter.setRenderHint(QPainter::Antialiasing);
+        CommonSvg::paint(painter, QRectF(0, 0, side, side),
+                         QStringLiteral("assets/svgs/ai_avatar/default.svg"));
+    }
+    return avatar_;
 }
 
 QSize AiBehaviorItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {

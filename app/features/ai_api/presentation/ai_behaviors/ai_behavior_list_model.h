@@ -3,6 +3,7 @@
 #include "features/ai_api/domain/entities/ai_behavior.h"
 
 #include <QAbstractListModel>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -61,8 +62,19 @@ public:
                      const QModelIndex& index) override;
 
 private:
+    // Every row draws the same card and avatar: drawn once per size, colours and pixel
+    // ratio, then copied. Stroking a row-wide rounded outline and the avatar's picture
+    // anew for each row was most of a keystroke's repaint.
+    const QPixmap& cardImage(const QSize& size, const QColor& fill, const QColor& outline,
+                             qreal ratio) const;
+    const QPixmap& avatarImage(int side, qreal ratio) const;
+
     bool canEdit_ = false;
     std::function<void(const AiBehavior&)> onEdit_;
     std::function<void()> onLast_;
     mutable int painted_ = 0;
+    mutable QPixmap card_;
+    mutable QString cardKey_;
+    mutable QPixmap avatar_;
+    mutable QString avatarKey_;
 };
