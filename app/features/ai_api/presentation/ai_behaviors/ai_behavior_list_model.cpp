@@ -87,7 +87,8 @@ void AiBehaviorItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->drawPixmap(card.topLeft(), cardImage(card.size(), theme.colorScheme.surface,
                                                   appColors(theme).divider, ratio));
     const QRectF avatar(card.left() + 16, card.center().y() - 16 + 1, 32, 32);
-    painter->drawPixmap(avatar.topLeft(), avatarImage(32, ratio));
+    // The icon strokes in the text colour (black on the dark card otherwise).
+    painter->drawPixmap(avatar.topLeft(), avatarImage(32, ratio, theme.colorScheme.onSurface));
     const int nameLeft = int(avatar.right()) + 16;
     const int nameRight = canEdit_ ? editIconRect(option.rect).left() - 12 : card.right() - 16;
     painter->setFont(AppTheme::font(theme, AppTextStyle{14, 500, 1.2}));
@@ -131,8 +132,9 @@ const QPixmap& AiBehaviorItemDelegate::cardImage(const QSize& size, const QColor
     return card_;
 }
 
-const QPixmap& AiBehaviorItemDelegate::avatarImage(int side, qreal ratio) const {
-    const QString key = QStringLiteral("%1 %2").arg(side).arg(ratio);
+const QPixmap& AiBehaviorItemDelegate::avatarImage(int side, qreal ratio,
+                                                   const QColor& ink) const {
+    const QString key = QStringLiteral("%1 %2 %3").arg(side).arg(ratio).arg(ink.rgba());
     if (key != avatarKey_) {
         avatarKey_ = key;
         avatar_ = QPixmap((QSizeF(side, side) * ratio).toSize());
@@ -141,7 +143,7 @@ const QPixmap& AiBehaviorItemDelegate::avatarImage(int side, qreal ratio) const 
         QPainter painter(&avatar_);
         painter.setRenderHint(QPainter::Antialiasing);
         CommonSvg::paint(painter, QRectF(0, 0, side, side),
-                         QStringLiteral("assets/svgs/ai_avatar/default.svg"));
+                         QStringLiteral("assets/svgs/ai_avatar/default.svg"), ink);
     }
     return avatar_;
 }

@@ -67,7 +67,7 @@ private:
     // anew for each row was most of a keystroke's repaint.
     const QPixmap& cardImage(const QSize& size, const QColor& fill, const QColor& outline,
                              qreal ratio) const;
-    const QPixmap& avatarImage(int side, qreal ratio) const;
+    const QPixmap& avatarImage(int side, qreal ratio, const QColor& ink) const;
 
     bool canEdit_ = false;
     std::function<void(const AiBehavior&)> onEdit_;
