@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -163,8 +164,10 @@ TEST_F(MemberListPageTest, ARecycledCardShowsItsNewMemberAndActsOnIt) {
     open();
     ASSERT_TRUE(until([&] { return page->cardCount() == 30 && !page->cards().isEmpty(); }));
     QHash<QWidget*, QString> firstShown;
+    QList<QPointer<QWidget>> firstCards;
     for (QWidget* card : page->cards()) {
         firstShown.insert(card, qobject_cast<MemberListCard*>(card)->nameText());
+        firstCards.append(card);
     }
     // Far enough down that none of the first cards is on screen, short of the load-more edge.
     QScrollBar* bar = page->cardScrollBar();
@@ -177,7 +180,8 @@ TEST_F(MemberListPageTest, ARecycledCardShowsItsNewMemberAndActsOnIt) {
         ASSERT_NE(shown, nullptr);
         EXPECT_FALSE(firstShown.values().contains(shown->nameText()))
             << shown->nameText().toStdString();
-        if (firstShown.contains(card)) {
+        // The same widget, never deleted (not a new one at a freed address).
+        if (firstCards.contains(card)) {
             recycled = shown;
         }
     }
