@@ -1,8 +1,9 @@
 // The member administration page at a smaller window size (900 x 800, the card list) with
 // 3,000 members loaded: the frame that first shows the list, and scrolling it 120 px a frame
 // from the top to the bottom. "frame_max_ms" is the slowest scroll frame (scroll, layout and
-// paint of the window), "built" the card widgets alive at the end: only the cards on screen
-// are built. BENCH_NO_PAINT=1 leaves the window's paint out of the scroll frames. Run with
+// paint of the window), "frame_p99_ms" the 99th percentile, "frames_over_16ms" how many missed
+// a 16 ms frame (BENCH_SLOW_FRAMES=1 prints each), "built" the card widgets alive at the end:
+// only the cards on screen are built. BENCH_NO_PAINT=1 leaves the window's paint out of the scroll frames. Run with
 // QT_QPA_PLATFORM=offscreen.
 #include "common_widget/permission/current_permissions_provider.h"
 #include "common_widget/positioned_list/positioned_list.h"
@@ -18,6 +19,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 #include <memory>
 
 namespace {
@@ -88,6 +91,17 @@ struct CardListWindow {
         window.repaint();
         return page->cardScrollBar() != nullptr;
     }
+
+    // Lets the start-up requests fail (no server) and their handlers run, so the frames
+    // measured afterwards are the list's own.
+    void settle() {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 300) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        window.repaint();
+    }
 };
 
 void BM_OpenCardListWith3000Members(benchmark::State& state) {
@@ -114,10 +128,14 @@ void BM_ScrollCardListWith3000Members(benchmark::State& state) {
         state.SkipWithError("the card list did not show");
         return;
     }
+    w.settle();
     QScrollBar* bar = w.page->cardScrollBar();
     double slowest = 0;
     double total = 0;
     int frames = 0;
+    int over = 0;
+    std::vector<double> times;
+    times.reserve(size_t(state.max_iterations));
     QElapsedTimer clock;
     for (auto _ : state) {
         clock.start();
@@ -131,9 +149,17 @@ void BM_ScrollCardListWith3000Members(benchmark::State& state) {
         slowest = std::max(slowest, ms);
         total += ms;
         ++frames;
+        over += ms > 16 ? 1 : 0;
+        times.push_back(ms);
+        if (ms > 16 && !qEnvironmentVariableIsEmpty("BENCH_SLOW_FRAMES")) {
+            fprintf(stderr, "slow frame %d: %.1f ms at %d px\n", frames, ms, next);
+        }
     }
+    std::sort(times.begin(), times.end());
     state.counters["frame_max_ms"] = slowest;
     state.counters["frame_mean_ms"] = frames ? total / frames : 0;
+    state.counters["frame_p99_ms"] = times.empty() ? 0 : times[times.size() * 99 / 100];
+    state.counters["frames_over_16ms"] = over;
     state.counters["built"] = double(w.page->cards().size());
     state.counters["scroll_px"] = bar->maximum();
 }

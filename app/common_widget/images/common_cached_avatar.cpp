@@ -12,35 +12,107 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QTextBoundaryFinder>
 
 #include <cmath>
 
 namespace {
+
 constexpr QRgb kGrey300 = 0xFFE0E0E0;
+
+QString avatarInitial(const QString& userName) {
+    if (userName.isEmpty()) {
+        return QStringLiteral("?");
+    }
+    // One whole character: a surrogate pair or a letter with its marks.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, userName);
+    const qsizetype end = finder.toNextBoundary();
+    return userName.left(end > 0 ? end : 1).toUpper();
 }
+
+// The picture cut to a disc of `side` device pixels, kept in the pixmap cache by address,
+// size and contents, so every avatar of one person (and a list row refilled for someone
+// seen before) decodes nothing. Null when the bytes are not a picture.
+QPixmap avatarDisc(const QString& url, const QByteArray& bytes, int side, qreal ratio) {
+    const QString key = QStringLiteral("cached-avatar:%1:%2:%3:%4")
+                            .arg(side)
+                            .arg(bytes.size())
+                            .arg(qHash(bytes), 0, 16)
+                            .arg(url);
+    QPixmap disc;
+    if (QPixmapCache::find(key, &disc)) {
+        return disc;
+    }
+    const QImage image = decodeImageBytes(bytes, side, side);
+    if (image.isNull()) {
+        return {};
+    }
+    disc = QPixmap(side, side);
+    disc.fill(Qt::transparent);
+    {
+        QPainter painter(&disc);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath oval;
+        oval.addEllipse(QRectF(0, 0, side, side));
+        painter.setClipPath(oval);
+        paintImageFitted(painter, QRectF(0, 0, side, side), image, CommonSvgFit::cover);
+    }
+    disc.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(key, disc);
+    return disc;
+}
+
+} // namespace
 
 CommonCachedAvatar::CommonCachedAvatar(ProviderContainer& container, const QString& profile,
                                        qreal radius, const QString& userName, QWidget* parent)
-    : QWidget(parent), radius_(radius), userName_(userName) {
-    init(profile.isEmpty() ? nullptr : container.read(imageCacheProvider), profile);
+    : QWidget(parent), container_(&container), radius_(radius) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setPicture(profile, userName);
 }
 
 CommonCachedAvatar::CommonCachedAvatar(std::shared_ptr<ImageCache> cache, const QString& profile,
                                        qreal radius, const QString& userName, QWidget* parent)
-    : QWidget(parent), radius_(radius), userName_(userName) {
-    init(std::move(cache), profile);
+    : QWidget(parent), cache_(std::move(cache)), radius_(radius) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setPicture(profile, userName);
 }
 
 CommonCachedAvatar::~CommonCachedAvatar() = default;
 
-void CommonCachedAvatar::init(std::shared_ptr<ImageCache> cache, const QString& profile) {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+std::shared_ptr<ImageCache> CommonCachedAvatar::pictureCache() {
+    // Read on the first picture: an avatar without one never asks for the cache.
+    if (!cache_ && container_) {
+        cache_ = container_->read(imageCacheProvider);
+    }
+    return cache_;
+}
+
+void CommonCachedAvatar::setPicture(const QString& profile, const QString& userName) {
+    const bool firstTime = initial_.isEmpty();
+    if (firstTime || userName != userName_) {
+        userName_ = userName;
+        initial_ = avatarInitial(userName);
+        nameColor_ = senderAvatarColor(userName);
+        update();
+    }
+    if (!firstTime && profile == profile_) {
+        return;
+    }
+    profile_ = profile;
+    if (entry_) {
+        disconnect(entry_.get(), nullptr, this, nullptr);
+        entry_.reset();
+    }
+    picture_ = QPixmap();
+    url_.clear();
+    update();
     if (profile.isEmpty()) {
         return;
     }
     url_ = resolveFullFileUrl(profile);
-    if (cache) {
+    if (std::shared_ptr<ImageCache> cache = pictureCache()) {
         entry_ = cache->fetch(url_);
         connect(entry_.get(), &ImageCacheEntry::changed, this, [this] {
             decode();
@@ -54,13 +126,14 @@ void CommonCachedAvatar::decode() {
     const AsyncValue<QByteArray>& state = entry_->state();
     if (!state.hasValue()) {
         if (state.hasError()) {
-            image_ = QImage();
+            picture_ = QPixmap();
         }
         return;
     }
-    const std::optional<int> side = DimensionsExtension::decodePx(this, 2 * radius_);
+    const qreal ratio = devicePixelRatioF();
+    const std::optional<int> side = DimensionsExtension::decodePx(ratio, 2 * radius_);
     // An undecodable file shows the disc, like a failed download.
-    image_ = decodeImageBytes(state.value(), side, side);
+    picture_ = side ? avatarDisc(url_, state.value(), *side, ratio) : QPixmap();
 }
 
 void CommonCachedAvatar::setBackgroundColor(std::optional<QColor> color) {
@@ -86,18 +159,8 @@ void CommonCachedAvatar::setTextColor(std::optional<QColor> color) {
     update();
 }
 
-QString CommonCachedAvatar::initial() const {
-    if (userName_.isEmpty()) {
-        return QStringLiteral("?");
-    }
-    // One whole character: a surrogate pair or a letter with its marks.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, userName_);
-    const qsizetype end = finder.toNextBoundary();
-    return userName_.left(end > 0 ? end : 1).toUpper();
-}
-
 QColor CommonCachedAvatar::discColor() const {
-    return background_ ? *background_ : senderAvatarColor(userName_);
+    return background_ ? *background_ : nameColor_;
 }
 
 QSize CommonCachedAvatar::sizeHint() const {
@@ -110,7 +173,7 @@ void CommonCachedAvatar::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal d = 2 * radius_;
     const QRectF disc((width() - d) / 2, (height() - d) / 2, d, d);
-    const bool picture = !image_.isNull();
+    const bool picture = !picture_.isNull();
     if (fallback_) {
         fallback_->setVisible(!picture);
     }
@@ -118,18 +181,20 @@ void CommonCachedAvatar::paintEvent(QPaintEvent*) {
     painter.setBrush(picture ? background_.value_or(QColor::fromRgba(kGrey300)) : discColor());
     painter.drawEllipse(disc);
     if (picture) {
-        QPainterPath oval;
-        oval.addEllipse(disc);
-        painter.setClipPath(oval);
-        paintImageFitted(painter, disc, image_, CommonSvgFit::cover);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(disc, picture_, QRectF(picture_.rect()));
         return;
     }
     if (fallback_) {
         return;
     }
-    QFont font = AppTheme::font(ThemeController::themeOf(this), AppTextStyle{14, 700, 1.0});
-    font.setPixelSize(std::max(1, qRound(0.7 * radius_)));
-    painter.setFont(font);
+    const AppThemeData& theme = ThemeController::themeOf(this);
+    if (fontTheme_ != &theme) {
+        fontTheme_ = &theme;
+        initialFont_ = AppTheme::font(theme, AppTextStyle{14, 700, 1.0});
+        initialFont_.setPixelSize(std::max(1, qRound(0.7 * radius_)));
+    }
+    painter.setFont(initialFont_);
     painter.setPen(textColor_.value_or(QColor(Qt::white)));
-    painter.drawText(disc, Qt::AlignCenter, initial());
+    painter.drawText(disc, Qt::AlignCenter, initial_);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QColor>
-#include <QImage>
+#include <QFont>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,6 +12,7 @@
 class ImageCache;
 class ImageCacheEntry;
 class ProviderContainer;
+struct AppThemeData;
 
 // A round profile picture from the picture cache. Without a picture, while it
 // loads, or when it fails, a disc in the name's colour shows the initial.
@@ -25,6 +27,10 @@ public:
                        const QString& userName, QWidget* parent = nullptr);
     ~CommonCachedAvatar() override;
 
+    // Shows another picture and name, as if built with them (a row of a list refilled for
+    // another person); the ones shown already change nothing.
+    void setPicture(const QString& profile, const QString& userName);
+
     // Empty when there is no picture.
     QString fullUrl() const { return url_; }
     qreal radius() const { return radius_; }
@@ -36,9 +42,9 @@ public:
     void setTextColor(std::optional<QColor> color);
 
     // True while the disc (not a picture) is shown.
-    bool showsFallback() const { return image_.isNull(); }
+    bool showsFallback() const { return picture_.isNull(); }
     // The letter on the disc: the name's first character in upper case, "?" for none.
-    QString initial() const;
+    QString initial() const { return initial_; }
     // The fill of the disc in effect.
     QColor discColor() const;
 
@@ -49,15 +55,24 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void init(std::shared_ptr<ImageCache> cache, const QString& profile);
+    std::shared_ptr<ImageCache> pictureCache();
     void decode();
 
+    ProviderContainer* container_ = nullptr;
+    std::shared_ptr<ImageCache> cache_;
+    QString profile_;
     QString url_;
     qreal radius_;
     QString userName_;
+    QString initial_;
+    QColor nameColor_;
     std::shared_ptr<ImageCacheEntry> entry_;
     std::optional<QColor> background_;
     std::optional<QColor> textColor_;
     QPointer<QWidget> fallback_;
-    QImage image_;
+    // The picture cut to the disc at device pixels, shared through the pixmap cache.
+    QPixmap picture_;
+    // The initial's font, made again only when the theme changes.
+    QFont initialFont_;
+    const AppThemeData* fontTheme_ = nullptr;
 };

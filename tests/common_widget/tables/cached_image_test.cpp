@@ -103,6 +103,28 @@ TEST_F(CachedImageTest, ReportsTheImageSizeOncePerDistinctSize) {
     EXPECT_EQ(reported, (QList<QSize>{QSize(120, 60), QSize(200, 100)}));
 }
 
+TEST_F(CachedImageTest, AnAvatarRefilledForAnotherPersonShowsOnlyThatPerson) {
+    CommonCachedAvatar avatar(cache, url("/photo.png"), 20, QStringLiteral("Aye"));
+    ASSERT_TRUE(waitUntil([&] { return !avatar.showsFallback(); }));
+    // Someone without a picture: the disc with their initial, nothing of the photo.
+    avatar.setPicture(QString(), QStringLiteral("bo"));
+    EXPECT_TRUE(avatar.showsFallback());
+    EXPECT_TRUE(avatar.fullUrl().isEmpty());
+    EXPECT_EQ(avatar.initial(), QStringLiteral("B"));
+    // Someone whose picture fails: the disc, also after the failure arrives.
+    avatar.setPicture(url("/missing.png"), QStringLiteral("zaw"));
+    EXPECT_EQ(avatar.initial(), QStringLiteral("Z"));
+    ASSERT_TRUE(
+        waitUntil([&] { return backend.requestsTo(QStringLiteral("/missing.png")).size() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(avatar.showsFallback());
+    // Back to the photo: shown from the cache at once, without another download.
+    avatar.setPicture(url("/photo.png"), QStringLiteral("Aye"));
+    EXPECT_FALSE(avatar.showsFallback());
+    EXPECT_EQ(avatar.fullUrl(), url("/photo.png"));
+    EXPECT_EQ(backend.requestsTo(QStringLiteral("/photo.png")).size(), 1);
+}
+
 TEST_F(CachedImageTest, AvatarFallsBackToTheInitialWithoutAPicture) {
     CommonCachedAvatar failing(cache, url("/missing.png"), 20, QStringLiteral("zaw"));
     CommonCachedAvatar loaded(cache, url("/photo.png"), 20, QStringLiteral("Aye"));

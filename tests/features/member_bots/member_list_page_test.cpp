@@ -3,16 +3,24 @@
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/fields/text_controller.h"
 #include "common_widget/scaffold/tab_controller.h"
+#include "common_widget/common_button.h"
+#include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/tables/common_pagination_bar.h"
+#include "common_widget/tables/hoverable_table_icon.h"
 #include "common_widget/tables/reusable_table.h"
 #include "features/member/presentation/pages/member_list_desktop_page.h"
 #include "features/member/presentation/providers/company_members_providers.h"
 #include "features/member/presentation/providers/member_filter_providers.h"
+#include "features/member/presentation/widgets/member_list_card.h"
+#include "features/member/presentation/widgets/member_row_actions.h"
+#include "features/member/presentation/widgets/member_status_pill.h"
 #include "features/role_permission/presentation/widgets/position_typeahead.h"
 
 #include "framework/navigation/page_route.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -181,6 +189,59 @@ TEST_F(MemberListPageTest, AFailedLaterCardPageToastsOnceAndWaitsForRetry) {
         h.backend.requestsTo("/company/member-list", "GET").last().query.queryItemValue("page"),
         "2");
     EXPECT_EQ(toasts.texts(ToastKind::error).size(), 1);
+}
+
+TEST_F(MemberListPageTest, ARecycledCardShowsItsNewMemberAndActsOnIt) {
+    h.backend.onJson("POST", "/company/block-member/{id}", 200, QJsonObject{});
+    navigator->resize(900, 800);
+    open();
+    ASSERT_TRUE(until([&] { return page->cardCount() == 30 && !page->cards().isEmpty(); }));
+    QHash<QWidget*, QString> firstShown;
+    QList<QPointer<QWidget>> firstCards;
+    for (QWidget* card : page->cards()) {
+        firstShown.insert(card, qobject_cast<MemberListCard*>(card)->nameText());
+        firstCards.append(card);
+    }
+    // Far enough down that none of the first cards is on screen, short of the load-more edge.
+    QScrollBar* bar = page->cardScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    QCoreApplication::processEvents();
+
+    MemberListCard* recycled = nullptr;
+    for (QWidget* card : page->cards()) {
+        auto* shown = qobject_cast<MemberListCard*>(card);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_FALSE(firstShown.values().contains(shown->nameText()))
+            << shown->nameText().toStdString();
+        // The same widget, never deleted (not a new one at a freed address).
+        if (firstCards.contains(card)) {
+            recycled = shown;
+        }
+    }
+    // The cards on screen now are the first ones refilled, not new ones.
+    ASSERT_NE(recycled, nullptr);
+    const QString name = recycled->nameText();
+    const QString id = QString("active-%1").arg(name.section(' ', 1).toInt());
+    EXPECT_EQ(recycled->emailText(), id + "@example.com");
+    EXPECT_EQ(recycled->statusPill()->text(), "Active");
+
+    auto* row = qobject_cast<MemberActionRow*>(recycled->actions());
+    ASSERT_NE(row, nullptr);
+    QStringList tooltips;
+    for (HoverableTableIcon* button : row->buttons()) {
+        tooltips << button->action().tooltip;
+    }
+    EXPECT_EQ(tooltips, (QStringList{"Add AI Behaviors", "Edit Profile", "Removed"}));
+    QTest::mouseClick(row->buttons().last(), Qt::LeftButton);
+    auto* confirm = waitForShown<CommonConfirmDialog>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->messageLabel()->text(), "Are you sure you want to remove " + name + "?");
+    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(until([&] { return requestCount("/company/block-member/" + id) == 1; }));
+    // Nothing reached the members the card showed before.
+    for (const QString& before : firstShown) {
+        EXPECT_EQ(requestCount("/company/block-member/active-" + before.section(' ', 1)), 0);
+    }
 }
 
 TEST_F(MemberListPageTest, ReopeningThePageStartsWithoutFilters) {

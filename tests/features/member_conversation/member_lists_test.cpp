@@ -1,5 +1,6 @@
 #include "member_conversation_fixture.h"
 
+#include "common_widget/images/common_cached_avatar.h"
 #include "features/member/presentation/providers/company_members_providers.h"
 #include "features/member/presentation/widgets/member_empty_view.h"
 #include "features/member/presentation/widgets/member_list_card.h"
@@ -210,6 +211,42 @@ TEST_F(MemberListsTest, TheCardShowsRoleAndDeviceWithDashesForWhatIsMissing) {
     MemberListCard empty(*container, bare);
     EXPECT_EQ(empty.roleText(), "-");
     EXPECT_EQ(empty.deviceText(), "-");
+}
+
+TEST_F(MemberListsTest, ACardRefilledForAnotherMemberShowsWhatACardBuiltForItShows) {
+    const CompanyMember known = CompanyMember::fromJson(
+        QJsonObject{{"id", "m1"},
+                    {"name", "Su Su"},
+                    {"email", "su@example.com"},
+                    {"active", true},
+                    {"status", "active"},
+                    {"role", QJsonObject{{"id", "r1"}, {"name", "Accountant"}}},
+                    {"last_login", QJsonObject{{"device", "iPhone"}, {"ip_address", "10.0.0.7"}}}});
+    const CompanyMember bare = CompanyMember::fromJson(
+        QJsonObject{{"id", "m2"}, {"name", "bo"}, {"active", false}, {"status", "banned"}});
+    const CompanyMember pictured = CompanyMember::fromJson(QJsonObject{
+        {"id", "m3"}, {"name", "Kyaw"}, {"profile", "profiles/kyaw.png"}, {"status", "pending"}});
+    const auto shown = [](const MemberListCard& card) {
+        return QStringList{card.nameText(),
+                           card.emailText(),
+                           card.roleText(),
+                           card.deviceText(),
+                           card.statusPill()->text(),
+                           card.statusPill()->background().name(QColor::HexArgb),
+                           card.avatar()->initial(),
+                           card.avatar()->fullUrl()};
+    };
+    MemberListCard refilled(*container, known);
+    // Each step shows exactly what a fresh card of that member shows, nothing of the one before.
+    for (const CompanyMember& member : {bare, pictured, known, bare}) {
+        refilled.setMember(member);
+        MemberListCard fresh(*container, member);
+        EXPECT_EQ(shown(refilled), shown(fresh)) << member.id.toStdString();
+    }
+    EXPECT_EQ(refilled.emailText(), "-");
+    EXPECT_EQ(refilled.statusPill()->text(), "Banned");
+    EXPECT_EQ(refilled.avatar()->initial(), "B");
+    EXPECT_TRUE(refilled.avatar()->fullUrl().isEmpty());
 }
 
 } // namespace

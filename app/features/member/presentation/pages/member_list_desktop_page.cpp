@@ -589,31 +589,51 @@ void MemberListDesktopPage::showCards(const CompanyMembersListState& state) {
         [this](int index) {
             return index < cardItems_.size() ? (cardItems_.at(index).isBot ? 1 : 0) : 2;
         },
-        [this](int index, QWidget*) { return buildCardItem(index); },
+        [this](int index, QWidget* recycled) { return buildCardItem(index, recycled); },
     });
     connect(list, &PositionedList::scrollNotification, this, [this] { onCardScroll(); });
     setContent(list);
     cardList_ = list;
 }
 
-QWidget* MemberListDesktopPage::buildCardItem(int index) {
-    // Cards are made afresh: their action rows follow the progress and permissions of now.
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 10);
-    column->setSpacing(0);
+QWidget* MemberListDesktopPage::buildCardItem(int index, QWidget* recycled) {
+    // The action rows follow the progress and permissions of now, also on a card refilled.
     if (index < cardItems_.size()) {
         const CompanyMember& member = cardItems_.at(index);
         const std::optional<CompanyBot> bot = botOf(member);
-        QWidget* actions = runner_->actionRow(actionsFor(member), member, bot);
+        const QList<MemberRowAction> actions = actionsFor(member);
+        // A member card that left the screen (or shows this member already) is refilled, its
+        // buttons acting on this member from then on; bot cards are built afresh.
+        auto* reused = recycled && !member.isBot
+                           ? recycled->findChild<MemberListCard*>(QString(),
+                                                                  Qt::FindDirectChildrenOnly)
+                           : nullptr;
+        if (reused) {
+            reused->setMember(member);
+            if (auto* row = qobject_cast<MemberActionRow*>(reused->actions())) {
+                runner_->refillActionRow(*row, actions, member, bot);
+            } else if (!actions.isEmpty()) {
+                reused->setActions(runner_->actionRow(actions, member, bot));
+            }
+            return recycled;
+        }
+        auto* holder = new QWidget;
+        auto* column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 10);
+        column->setSpacing(0);
+        QWidget* row = runner_->actionRow(actions, member, bot);
         QWidget* card =
-            member.isBot ? static_cast<QWidget*>(new BotListCard(container_, bot, member, actions))
-                         : new MemberListCard(container_, member, actions);
+            member.isBot ? static_cast<QWidget*>(new BotListCard(container_, bot, member, row))
+                         : new MemberListCard(container_, member, row);
         card->setProperty("memberCard", true);
         column->addWidget(card);
         holder->setProperty("memberCardHolder", true);
         return holder;
     }
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 10);
+    column->setSpacing(0);
     if (cardFooter_ == CardFooter::loading) {
         column->addWidget(new AppLoadingIndicator(24, 3), 0, Qt::AlignHCenter);
         return holder;

@@ -81,7 +81,7 @@ private:
     QList<MemberRowAction> actionsFor(const CompanyMember& member) const;
     std::optional<CompanyBot> botOf(const CompanyMember& member) const;
     void onCardScroll();
-    QWidget* buildCardItem(int index);
+    QWidget* buildCardItem(int index, QWidget* recycled);
     CompanyMembersListKey cardListKey() const;
 
     ProviderContainer& container_;

@@ -1,6 +1,7 @@
 #include "features/member/presentation/widgets/bot_list_card.h"
 
 #include "features/member/presentation/widgets/bot_avatar.h"
+#include "features/member/presentation/widgets/member_list_card.h"
 #include "features/member/presentation/widgets/member_status_pill.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
@@ -63,10 +64,5 @@ BotListCard::BotListCard(ProviderContainer& container, const std::optional<Compa
 
 void BotListCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor border = palette().color(QPalette::WindowText);
-    border.setAlphaF(0.12);
-    painter.setPen(QPen(border, 1));
-    painter.setBrush(palette().color(QPalette::Base));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    MemberListCard::paintFrame(painter, *this);
 }

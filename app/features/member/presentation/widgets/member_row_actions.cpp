@@ -116,23 +116,54 @@ QList<TableIconAction> MemberRowActionRunner::tableActions(const QList<MemberRow
     return buttons;
 }
 
-QWidget* MemberRowActionRunner::actionRow(const QList<MemberRowAction>& actions,
-                                          const CompanyMember& member,
-                                          const std::optional<CompanyBot>& bot) {
+MemberActionRow::MemberActionRow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("memberActionRow"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+}
+
+void MemberActionRow::setActions(const QList<TableIconAction>& actions) {
+    while (icons_.size() < actions.size()) {
+        auto* icon = new HoverableTableIcon(actions.at(icons_.size()), this);
+        layout()->addWidget(icon);
+        icons_.append(icon);
+    }
+    for (qsizetype i = 0; i < icons_.size(); ++i) {
+        HoverableTableIcon* icon = icons_.at(i);
+        if (i < actions.size()) {
+            icon->setAction(actions.at(i));
+        }
+        // A hidden button takes no room: the others stay 6 px apart.
+        if (icon->isHidden() != (i >= actions.size())) {
+            icon->setVisible(i < actions.size());
+        }
+    }
+    shown_ = actions.size();
+    if (actions.isEmpty()) {
+        hide();
+    } else if (parentWidget() && isHidden()) {
+        // A row without a parent yet is shown with its card.
+        show();
+    }
+}
+
+MemberActionRow* MemberRowActionRunner::actionRow(const QList<MemberRowAction>& actions,
+                                                  const CompanyMember& member,
+                                                  const std::optional<CompanyBot>& bot) {
     if (actions.isEmpty()) {
         return nullptr;
     }
-    auto* row = new QWidget();
-    row->setObjectName(QStringLiteral("memberActionRow"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    for (const TableIconAction& button : tableActions(actions, member, bot)) {
-        auto* icon = new HoverableTableIcon(button, row);
-        icon->setToolTip(button.tooltip);
-        layout->addWidget(icon);
-    }
+    auto* row = new MemberActionRow();
+    row->setActions(tableActions(actions, member, bot));
     return row;
+}
+
+void MemberRowActionRunner::refillActionRow(MemberActionRow& row,
+                                            const QList<MemberRowAction>& actions,
+                                            const CompanyMember& member,
+                                            const std::optional<CompanyBot>& bot) {
+    row.setActions(tableActions(actions, member, bot));
 }
 
 void MemberRowActionRunner::run(MemberRowActionKind kind, const CompanyMember& member,

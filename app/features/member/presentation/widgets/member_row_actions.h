@@ -10,13 +10,14 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
 
 class AppLocalizations;
+class HoverableTableIcon;
 class ProviderContainer;
-class QWidget;
 
 enum class MemberRowActionKind {
     aiBehaviors,
@@ -54,6 +55,22 @@ QList<MemberRowAction> memberRowActions(const AppLocalizations& texts, const Com
                                         const QSet<QString>& permissions,
                                         const MemberRowProgress& progress);
 
+// A card's action row: icon buttons 6 px apart. Refilled in place for another member, it
+// keeps its buttons and hides those it no longer needs; hidden while it has none.
+class MemberActionRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MemberActionRow(QWidget* parent = nullptr);
+
+    void setActions(const QList<TableIconAction>& actions);
+    // The buttons shown, in row order.
+    QList<HoverableTableIcon*> buttons() const { return icons_.mid(0, shown_); }
+
+private:
+    QList<HoverableTableIcon*> icons_;
+    qsizetype shown_ = 0;
+};
+
 // Runs the row actions of the member administration page: confirmations, the company-scope
 // member actions, toasts and sheets; and shows "Sorry!" for every new failure. Bound to the
 // page: nothing that follows an awaited step runs once the page is gone.
@@ -70,8 +87,12 @@ public:
                                         const CompanyMember& member,
                                         const std::optional<CompanyBot>& bot);
     // The actions as a row of buttons 6 px apart for the cards; null without actions.
-    QWidget* actionRow(const QList<MemberRowAction>& actions, const CompanyMember& member,
-                       const std::optional<CompanyBot>& bot);
+    MemberActionRow* actionRow(const QList<MemberRowAction>& actions,
+                               const CompanyMember& member, const std::optional<CompanyBot>& bot);
+    // Refills a card's row for another member (or the same one anew): from then on its
+    // buttons act on `member`.
+    void refillActionRow(MemberActionRow& row, const QList<MemberRowAction>& actions,
+                         const CompanyMember& member, const std::optional<CompanyBot>& bot);
 
 private:
     QCoro::Task<void> confirmBlock(CompanyMember member, bool restore);

@@ -17,6 +17,22 @@ MemberStatusPill::MemberStatusPill(const CompanyMember& member, QWidget* parent)
     applyColors();
 }
 
+bool MemberStatusPill::setMember(const CompanyMember& member) {
+    bool changed = false;
+    const QString shown = textOf(member);
+    if (shown != text()) {
+        setText(shown);
+        changed = true;
+    }
+    // The colours are set again only when they change: a new style sheet costs a polish.
+    if (member.active != active_) {
+        active_ = member.active;
+        applyColors();
+        changed = true;
+    }
+    return changed;
+}
+
 QColor MemberStatusPill::foreground() const {
     return active_ ? palette().color(QPalette::WindowText) : QColor::fromRgba(inactiveText);
 }

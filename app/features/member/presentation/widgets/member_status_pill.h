@@ -18,6 +18,9 @@ public:
 
     explicit MemberStatusPill(const CompanyMember& member, QWidget* parent = nullptr);
 
+    // Shows another member's status; true when anything shown changed.
+    bool setMember(const CompanyMember& member);
+
     QColor background() const { return background_; }
     // The same pill painted centred in `cell` (table rows draw no widgets); `text` is the
     // colour of an active member's text.
