@@ -4,15 +4,14 @@
 #include "shot_settle.h"
 #include "silent_report_scope.h"
 #include "still_backend.h"
+#include "still_call_repository.h"
 
 #include "common_widget/buttons/common_popup_menu.h"
 #include "common_widget/decor/doodle_panel_background.h"
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/secure_store/secure_store.h"
 #include "features/auth/data/error_report_scope.h"
-#include "features/call/domain/repositories/call_tone_player.h"
 #include "features/call/domain/repositories/call_video_renderer.h"
-#include "features/call/domain/repositories/voice_call_repository.h"
 #include "features/call/presentation/call_note_tab_provider.h"
 #include "features/call/presentation/call_permission_provider.h"
 #include "features/call/presentation/call_tone_providers.h"
@@ -42,37 +41,6 @@
 #include <memory>
 
 namespace {
-
-// Every call request succeeds at once.
-class StillVoiceCallRepository final : public VoiceCallRepository {
-public:
-    QCoro::Task<Result<CallSession>> startSession() override {
-        co_return Failure{QStringLiteral("no session in still pictures")};
-    }
-    QCoro::Task<Result<OriginatedCall>> originate(QString, bool) override {
-        co_return Failure{QStringLiteral("no dialling in still pictures")};
-    }
-    QCoro::Task<Result<void>> hangUp(QString) override { co_return Success<void>{}; }
-    QCoro::Task<Result<void>> recordCall(CallRecordAction, QString) override {
-        co_return Success<void>{};
-    }
-    QCoro::Task<Result<QString>> transfer(QString, CallTransferMode, QString) override {
-        co_return Failure{QStringLiteral("no transfer in still pictures")};
-    }
-    QCoro::Task<Result<void>> completeTransfer(QString) override { co_return Success<void>{}; }
-    QCoro::Task<Result<void>> cancelTransfer(QString) override { co_return Success<void>{}; }
-    QCoro::Task<Result<QList<CallPresence>>> getPresences(QStringList) override {
-        co_return Success<QList<CallPresence>>{{}};
-    }
-};
-
-class SilentTonePlayer final : public CallTonePlayer {
-public:
-    QCoro::Task<void> playRingtone() override { co_return; }
-    QCoro::Task<void> playRingback() override { co_return; }
-    QCoro::Task<void> stop() override { co_return; }
-    QCoro::Task<void> dispose() override { co_return; }
-};
 
 // Paints a made-up picture for any stream with video: the remote party in a room, or the
 // user's own camera.
@@ -122,12 +90,12 @@ private:
 struct StillPhone {
     StillPhone()
         : container(
-              {voiceCallRepositoryProvider.overrideWithValue(std::shared_ptr<VoiceCallRepository>(
-                   std::make_shared<StillVoiceCallRepository>())),
+              {voiceCallRepositoryProvider.overrideWithValue(
+                   std::shared_ptr<VoiceCallRepository>(std::make_shared<StillCallRepository>())),
                sipPhoneServiceProvider.overrideWithValue(phone),
                callPermissionProvider.overrideWithValue(permission),
                callTonePlayerProvider.overrideWithValue(
-                   std::shared_ptr<CallTonePlayer>(std::make_shared<SilentTonePlayer>())),
+                   std::shared_ptr<CallTonePlayer>(std::make_shared<SilentCallTonePlayer>())),
                secureStoreProvider.overrideWithValue(
                    std::shared_ptr<SecureStore>(std::make_shared<InMemorySecureStore>())),
                errorReportScopeProvider.overrideWithValue(
