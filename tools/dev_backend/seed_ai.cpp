@@ -1,6 +1,7 @@
 #include "dev_accounts.h"
 #include "dev_files.h"
 #include "dev_gems.h"
+#include "dev_paging.h"
 #include "dev_world.h"
 
 #include "fake_backend.h"
@@ -185,18 +186,9 @@ void seedAi(FakeBackend& backend) {
                 listed.append(&gem);
             }
         }
-        QJsonArray rows;
-        for (qsizetype i = qsizetype(page - 1) * perPage;
-             i < listed.size() && i < qsizetype(page) * perPage; ++i) {
-            rows.append(DevGems::json(*listed[i]));
-        }
-        const int lastPage = qMax(1, int((listed.size() + perPage - 1) / perPage));
-        return FakeHttpReply::json(
-            200, QJsonObject{{"data", rows},
-                             {"meta", QJsonObject{{"current_page", page},
-                                                  {"last_page", lastPage},
-                                                  {"per_page", perPage},
-                                                  {"total", listed.size()}}}});
+        return FakeHttpReply::json(200, devPage(page, perPage, listed.size(), [&](qsizetype i) {
+                                       return DevGems::json(*listed[i]);
+                                   }));
     });
 
     backend.on("GET", QStringLiteral("/gems/{id}"), [&accounts, &gems](const FakeHttpRequest& request) {

@@ -5,6 +5,7 @@
 // and a switch that answers the first write after each upload with "upload_not_completed".
 #include "dev_accounts.h"
 #include "dev_files.h"
+#include "dev_paging.h"
 #include "dev_world.h"
 #include "fake_backend.h"
 
@@ -89,17 +90,8 @@ struct DevBotWorld {
 FakeHttpReply devBotPage(const FakeHttpRequest& request, const QJsonArray& all) {
     const int perPage = std::clamp(request.query.queryItemValue("per_page").toInt(), 1, 100);
     const int page = std::max(1, request.query.queryItemValue("page").toInt());
-    const int total = int(all.size());
-    const int lastPage = std::max(1, (total + perPage - 1) / perPage);
-    QJsonArray rows;
-    for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i) {
-        rows.append(all.at(i));
-    }
-    return FakeHttpReply::json(200, QJsonObject{{"data", rows},
-                                                {"meta", QJsonObject{{"current_page", page},
-                                                                     {"last_page", lastPage},
-                                                                     {"per_page", perPage},
-                                                                     {"total", total}}}});
+    return FakeHttpReply::json(
+        200, devPage(page, perPage, all.size(), [&all](qsizetype i) { return all.at(i); }));
 }
 
 FakeHttpReply devUploadNotCompleted() {

@@ -1,6 +1,7 @@
 #include "dev_accounts.h"
 #include "dev_chat_world.h"
 #include "dev_console.h"
+#include "dev_paging.h"
 #include "dev_uploads.h"
 #include "dev_world.h"
 
@@ -142,12 +143,6 @@ bool readSince(const QString& text, std::optional<QDateTime>* since) {
 FakeHttpReply badSince() {
     return DevAccounts::error(422, QStringLiteral("The since must be an ISO-8601 date-time."),
                               QStringLiteral("since"));
-}
-
-QJsonObject pageMeta(int page, int perPage, int total) {
-    const int lastPage = std::max(1, (total + perPage - 1) / perPage);
-    return QJsonObject{
-        {"current_page", page}, {"last_page", lastPage}, {"per_page", perPage}, {"total", total}};
 }
 
 FakeHttpReply messageReply(int status, const QString& text, const QJsonObject& message) {
@@ -486,7 +481,7 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
                    }
                    return FakeHttpReply::json(
                        200, QJsonObject{{"data", rows},
-                                        {"meta", pageMeta(page, perPage, int(found.size()))}});
+                                        {"meta", devPageMeta(page, perPage, int(found.size()))}});
                }));
 
     backend.on("GET", QStringLiteral("/conversation/check"),
@@ -1143,7 +1138,7 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
              ++i) {
             rows.append(world.messageJson(*found[i], user.id, host(request)));
         }
-        QJsonObject reply{{"data", rows}, {"meta", pageMeta(page, perPage, int(found.size()))}};
+        QJsonObject reply{{"data", rows}, {"meta", devPageMeta(page, perPage, int(found.size()))}};
         if (!search) {
             if (const QJsonObject lastSeen = world.lastSeenJson(*c, user.id); !lastSeen.isEmpty()) {
                 reply.insert("last_seen", lastSeen);
@@ -1245,7 +1240,7 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
             }
             return FakeHttpReply::json(
                 200,
-                QJsonObject{{"data", rows}, {"meta", pageMeta(page, perPage, int(pinned.size()))}});
+                QJsonObject{{"data", rows}, {"meta", devPageMeta(page, perPage, int(pinned.size()))}});
         }));
 
     backend.on("GET", QStringLiteral("/message/pinned-list/check"),
