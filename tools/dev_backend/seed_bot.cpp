@@ -6,12 +6,12 @@
 #include "dev_accounts.h"
 #include "dev_files.h"
 #include "dev_paging.h"
+#include "dev_uploads.h"
 #include "dev_world.h"
 #include "fake_backend.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSet>
 #include <QUuid>
 
 #include <memory>
@@ -36,8 +36,7 @@ struct DevBotWorld {
     QList<QJsonObject> conversations;
     int nextId = 4;
     // Whether the first write naming an upload is refused as not yet registered.
-    bool settleUploads = false;
-    QSet<QString> settledUploads;
+    DevUploadSettling settling;
 
     DevBot* find(const QString& id) {
         for (DevBot& bot : bots) {
@@ -78,12 +77,7 @@ struct DevBotWorld {
     }
     // "upload_not_completed" the first time an upload is named while the switch is on.
     bool refuseUnsettled(const QJsonObject& body) {
-        const QString upload = body.value("upload_id").toString();
-        if (!settleUploads || upload.isEmpty() || settledUploads.contains(upload)) {
-            return false;
-        }
-        settledUploads.insert(upload);
-        return true;
+        return settling.refuses(body.value("upload_id").toString());
     }
 };
 
@@ -92,10 +86,6 @@ FakeHttpReply devBotPage(const FakeHttpRequest& request, const QJsonArray& all) 
     const int page = std::max(1, request.query.queryItemValue("page").toInt());
     return FakeHttpReply::json(
         200, devPage(page, perPage, all.size(), [&all](qsizetype i) { return all.at(i); }));
-}
-
-FakeHttpReply devUploadNotCompleted() {
-    return FakeHttpReply::json(422, QJsonObject{{"message", "upload_not_completed"}});
 }
 
 } // namespace
@@ -219,7 +209,7 @@ void seedBot(FakeBackend& backend) {
         }
         const QJsonObject body = request.jsonObject();
         if (world->refuseUnsettled(body)) {
-            return devUploadNotCompleted();
+            return DevUploadSettling::notCompleted();
         }
         const QString name = body.value("name").toString().trimmed();
         if (name.isEmpty()) {
@@ -252,7 +242,7 @@ void seedBot(FakeBackend& backend) {
                    }
                    const QJsonObject body = request.jsonObject();
                    if (world->refuseUnsettled(body)) {
-                       return devUploadNotCompleted();
+                       return DevUploadSettling::notCompleted();
                    }
                    if (body.contains("name")) {
                        bot->name = body.value("name").toString();
@@ -276,9 +266,8 @@ void seedBot(FakeBackend& backend) {
         if (!request.peerAddress.isLoopback()) {
             return FakeHttpReply::json(403, QJsonObject{{"message", "forbidden"}});
         }
-        world->settleUploads = request.jsonObject().value("settle_uploads").toBool();
-        world->settledUploads.clear();
-        return FakeHttpReply::json(200, QJsonObject{{"settle_uploads", world->settleUploads}});
+        world->settling.set(request.jsonObject().value("settle_uploads").toBool());
+        return FakeHttpReply::json(200, QJsonObject{{"settle_uploads", world->settling.on}});
     });
 
     backend.on("POST", QStringLiteral("/company/member-list/{id}/profile"),
@@ -287,7 +276,7 @@ void seedBot(FakeBackend& backend) {
                        return DevAccounts::unauthenticated();
                    }
                    if (world->refuseUnsettled(request.jsonObject())) {
-                       return devUploadNotCompleted();
+                       return DevUploadSettling::notCompleted();
                    }
                    if (request.jsonObject().value("name").toString().trimmed().isEmpty()) {
                        return FakeHttpReply::json(422, QJsonObject{{"message", "name_required"}});
