@@ -117,17 +117,13 @@ std::optional<FakeHttpReply> readGemBody(const QJsonObject& body, DevGems::Gem& 
 } // namespace
 
 DevGems& DevGems::of(FakeBackend& backend) {
-    // Found by name: the class has no meta-object of its own to cast with.
-    if (auto* existing =
-            backend.findChild<QObject*>(QStringLiteral("devGems"), Qt::FindDirectChildrenOnly)) {
-        return *static_cast<DevGems*>(existing);
+    if (auto* existing = backend.findChild<DevGems*>(QString(), Qt::FindDirectChildrenOnly)) {
+        return *existing;
     }
     return *new DevGems(backend);
 }
 
-DevGems::DevGems(FakeBackend& backend) : QObject(&backend) {
-    setObjectName(QStringLiteral("devGems"));
-}
+DevGems::DevGems(FakeBackend& backend) : QObject(&backend) {}
 
 QList<DevGems::Gem>& DevGems::gemsOf(const QString& companyId) {
     auto it = gems_.find(companyId);
