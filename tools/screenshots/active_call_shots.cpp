@@ -35,7 +35,6 @@
 
 #include <QHBoxLayout>
 #include <QJsonArray>
-#include <QLabel>
 #include <QPainter>
 
 #include <memory>
@@ -140,24 +139,6 @@ QWidget* activeCallPage(ProviderContainer& container, ActiveCallView** view) {
     return page;
 }
 
-// The window with the open popup drawn where it stands.
-bool saveWithPopup(QWidget& window, QWidget* popup, const QString& name,
-                   const std::function<bool(QWidget&, const QString&)>& save) {
-    if (!popup || !popup->isVisible()) {
-        return false;
-    }
-    QLabel still;
-    QPixmap picture = window.grab();
-    {
-        QPainter painter(&picture);
-        painter.drawPixmap(popup->mapToGlobal(QPoint()) - window.mapToGlobal(QPoint()),
-                           popup->grab());
-    }
-    still.setPixmap(picture);
-    still.resize(picture.size() / picture.devicePixelRatio());
-    return save(still, name);
-}
-
 } // namespace
 
 bool saveActiveCallShots(QWidget& window, MyApp& app, StillBackend& backend,
@@ -239,7 +220,7 @@ bool saveActiveCallShots(QWidget& window, MyApp& app, StillBackend& backend,
             settleFor(400);
             const QString shot = QString::fromLatin1(name) + look.suffix();
             if (popup) {
-                ok = shown && saveWithPopup(window, popup, shot, save) && ok;
+                ok = shown && popup->isVisible() && saveWithPopup(window, popup, shot, save) && ok;
                 popup->close();
             } else {
                 ok = shown && save(window, shot) && ok;
