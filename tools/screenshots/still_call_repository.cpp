@@ -1,9 +1,5 @@
 #include "still_call_repository.h"
 
-StillCallRepository::StillCallRepository(QString transferId, QList<CallPresence> presences)
-    : transferId_(std::move(transferId)), presences_(std::move(presences)) {
-}
-
 QCoro::Task<Result<CallSession>> StillCallRepository::startSession() {
     co_return Failure{QStringLiteral("no session in still pictures")};
 }
@@ -21,10 +17,7 @@ QCoro::Task<Result<void>> StillCallRepository::recordCall(CallRecordAction, QStr
 }
 
 QCoro::Task<Result<QString>> StillCallRepository::transfer(QString, CallTransferMode, QString) {
-    if (transferId_.isEmpty()) {
-        co_return Failure{QStringLiteral("no transfer in still pictures")};
-    }
-    co_return Success<QString>{transferId_};
+    co_return Failure{QStringLiteral("no transfer in still pictures")};
 }
 
 QCoro::Task<Result<void>> StillCallRepository::completeTransfer(QString) {
@@ -36,5 +29,5 @@ QCoro::Task<Result<void>> StillCallRepository::cancelTransfer(QString) {
 }
 
 QCoro::Task<Result<QList<CallPresence>>> StillCallRepository::getPresences(QStringList) {
-    co_return Success<QList<CallPresence>>{presences_};
+    co_return Success<QList<CallPresence>>{{}};
 }

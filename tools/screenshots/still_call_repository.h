@@ -2,13 +2,10 @@
 
 #include "features/call/domain/repositories/voice_call_repository.h"
 
-// Answers every call request at once for still pictures: no session and no dialling; hang-ups,
-// recording and the transfer steps succeed. A transfer answers `transferId`, or is refused
-// when it is empty; the presence lookup answers `presences`.
+// Answers every call request at once for still pictures: no session, no dialling and no
+// transfer; hang-ups, recording and the transfer steps succeed; no presences.
 class StillCallRepository final : public VoiceCallRepository {
 public:
-    explicit StillCallRepository(QString transferId = {}, QList<CallPresence> presences = {});
-
     QCoro::Task<Result<CallSession>> startSession() override;
     QCoro::Task<Result<OriginatedCall>> originate(QString calleeUserId, bool video) override;
     QCoro::Task<Result<void>> hangUp(QString callId) override;
@@ -18,8 +15,4 @@ public:
     QCoro::Task<Result<void>> completeTransfer(QString transferId) override;
     QCoro::Task<Result<void>> cancelTransfer(QString transferId) override;
     QCoro::Task<Result<QList<CallPresence>>> getPresences(QStringList userIds) override;
-
-private:
-    QString transferId_;
-    QList<CallPresence> presences_;
 };

@@ -2,12 +2,13 @@
 
 #include "fake_sip_phone.h"
 #include "shot_settle.h"
-#include "still_call_repository.h"
 
 #include "common_widget/decor/doodle_panel_background.h"
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/secure_store/secure_store.h"
 #include "core/session/app_keys.h"
+#include "features/call/domain/repositories/call_tone_player.h"
+#include "features/call/domain/repositories/voice_call_repository.h"
 #include "features/call/presentation/call_permission_provider.h"
 #include "features/call/presentation/call_shell_providers.h"
 #include "features/call/presentation/call_tone_providers.h"
@@ -30,20 +31,47 @@
 
 namespace {
 
-// Mixed presences of the roster: free, do not disturb, not connected.
-QList<CallPresence> shotPresences() {
-    const auto presence = [](const char* id, bool connected, bool dnd) {
-        CallPresence p;
-        p.userId = QString::fromLatin1(id);
-        p.hasAccount = true;
-        p.connected = connected;
-        p.doNotDisturb = dnd;
-        p.lineState = CallLineState::available;
-        return p;
-    };
-    return {presence("m-1", true, false), presence("m-2", true, true),
-            presence("m-3", false, false)};
-}
+// Answers every call request at once: transfers are accepted, presences mixed.
+class ShotVoiceCallRepository final : public VoiceCallRepository {
+public:
+    QCoro::Task<Result<CallSession>> startSession() override {
+        co_return Failure{QStringLiteral("unavailable")};
+    }
+    QCoro::Task<Result<OriginatedCall>> originate(QString, bool) override {
+        co_return Failure{QStringLiteral("unavailable")};
+    }
+    QCoro::Task<Result<void>> hangUp(QString) override { co_return Success<void>{}; }
+    QCoro::Task<Result<void>> recordCall(CallRecordAction, QString) override {
+        co_return Success<void>{};
+    }
+    QCoro::Task<Result<QString>> transfer(QString, CallTransferMode, QString) override {
+        co_return Success<QString>{QStringLiteral("t-1")};
+    }
+    QCoro::Task<Result<void>> completeTransfer(QString) override { co_return Success<void>{}; }
+    QCoro::Task<Result<void>> cancelTransfer(QString) override { co_return Success<void>{}; }
+    QCoro::Task<Result<QList<CallPresence>>> getPresences(QStringList) override {
+        const auto presence = [](const char* id, bool connected, bool dnd) {
+            CallPresence p;
+            p.userId = QString::fromLatin1(id);
+            p.hasAccount = true;
+            p.connected = connected;
+            p.doNotDisturb = dnd;
+            p.lineState = CallLineState::available;
+            return p;
+        };
+        co_return Success<QList<CallPresence>>{{presence("m-1", true, false),
+                                                presence("m-2", true, true),
+                                                presence("m-3", false, false)}};
+    }
+};
+
+class ShotSilentTones final : public CallTonePlayer {
+public:
+    QCoro::Task<void> playRingtone() override { co_return; }
+    QCoro::Task<void> playRingback() override { co_return; }
+    QCoro::Task<void> stop() override { co_return; }
+    QCoro::Task<void> dispose() override { co_return; }
+};
 
 class ShotTransferRoster final : public CompanySelectMembersNotifier {
 protected:
@@ -83,11 +111,10 @@ bool saveTransferShots(QWidget& window, MyApp& app,
             callPermissionProvider.overrideWithValue(
                 std::shared_ptr<CallPermission>(std::make_shared<ScriptedCallPermission>())),
             callTonePlayerProvider.overrideWithValue(
-                std::shared_ptr<CallTonePlayer>(std::make_shared<SilentCallTonePlayer>())),
+                std::shared_ptr<CallTonePlayer>(std::make_shared<ShotSilentTones>())),
             voiceCallRepositoryProvider.overrideWith(
                 [](Ref&) -> std::shared_ptr<VoiceCallRepository> {
-                    return std::make_shared<StillCallRepository>(QStringLiteral("t-1"),
-                                                                 shotPresences());
+                    return std::make_shared<ShotVoiceCallRepository>();
                 }),
             companySelectMembersProvider.overrideWith(
                 [] { return std::make_unique<ShotTransferRoster>(); }),
