@@ -6,7 +6,6 @@
 
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/secure_store/secure_store.h"
-#include "features/call/domain/repositories/call_tone_player.h"
 #include "features/call/presentation/call_permission_provider.h"
 #include "features/call/presentation/call_tone_providers.h"
 #include "features/call/presentation/phone_panel_notifier.h"
@@ -22,14 +21,6 @@
 
 namespace {
 
-class QuietTones final : public CallTonePlayer {
-public:
-    QCoro::Task<void> playRingtone() override { co_return; }
-    QCoro::Task<void> playRingback() override { co_return; }
-    QCoro::Task<void> stop() override { co_return; }
-    QCoro::Task<void> dispose() override { co_return; }
-};
-
 void BM_ConnectedCallTick(benchmark::State& state) {
     auto phone = std::make_shared<FakeSipPhone>();
     VirtualTimeSource time;
@@ -37,7 +28,7 @@ void BM_ConnectedCallTick(benchmark::State& state) {
         {sipPhoneServiceProvider.overrideWithValue(phone),
          callPermissionProvider.overrideWithValue(std::make_shared<ScriptedCallPermission>()),
          callTonePlayerProvider.overrideWithValue(
-             std::shared_ptr<CallTonePlayer>(std::make_shared<QuietTones>())),
+             std::shared_ptr<CallTonePlayer>(std::make_shared<SilentCallTonePlayer>())),
          secureStoreProvider.overrideWithValue(
              std::shared_ptr<SecureStore>(std::make_shared<InMemorySecureStore>()))},
         &time);

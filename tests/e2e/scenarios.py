@@ -72,6 +72,14 @@ def log_out_from_company_page(world):
     find(world, "text", "Email address", timeout=20)
 
 
+def open_company_settings(world, entry=None):
+    """Opens "Company Settings" through the company menu, then its entry named `entry`."""
+    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
+    press(find(world, "push button", "Company Settings"))
+    if entry:
+        press(find(world, "push button", entry, timeout=20))
+
+
 def main_road(world):
     """Memory-only (no Secret Service): sign in, switch company, lose and regain the
     backend, log out."""
@@ -250,8 +258,7 @@ def storage_screens(world):
     sign_in(world, FIRST_USER)
 
     world.step("open the settings through the company menu")
-    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
-    press(find(world, "push button", "Company Settings"))
+    open_company_settings(world)
 
     world.step("the Data & Storage sheet lists the auto-download choices")
     press(find(world, "push button", "Data & Storage"))
@@ -494,9 +501,7 @@ def role_created_from_settings(world):
     sign_in(world, FIRST_USER)
 
     world.step("open the role list through the company menu")
-    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
-    press(find(world, "push button", "Company Settings"))
-    press(find(world, "push button", "Role & Permission"))
+    open_company_settings(world, "Role & Permission")
     find(world, "table cell", "Manager", timeout=20)
 
     world.step("create a role with one permission")
@@ -521,9 +526,7 @@ def ai_key_connected_and_masked(world):
     sign_in(world, FIRST_USER)
 
     world.step("open the AI API page through the company menu")
-    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
-    press(find(world, "push button", "Company Settings"))
-    press(find(world, "push button", "Chat AI Integration"))
+    open_company_settings(world, "Chat AI Integration")
     find(world, None, "Active API", timeout=20)
     find(world, "label", re.compile(r"^•+\w{5}$"), timeout=20)
 
@@ -558,9 +561,7 @@ def archived_chat_restored(world):
     sign_in(world, FIRST_USER)
 
     world.step("open the archive through the company menu")
-    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
-    press(find(world, "push button", "Company Settings"))
-    press(find(world, "push button", "Archived Chat"))
+    open_company_settings(world, "Archived Chat")
     click(find(world, "list item", "Audit 2021 (1)", timeout=20))
     find(world, "label", re.compile(r"^Archived By Aung Min Thu \| "), timeout=20)
 
@@ -610,9 +611,7 @@ def department_added_on_the_chart(world):
     sign_in(world, FIRST_USER)
 
     world.step("open the chart through the company menu")
-    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
-    press(find(world, "push button", "Company Settings"))
-    press(find(world, "push button", "Organization Chart"))
+    open_company_settings(world, "Organization Chart")
     sales = find(world, "push button", "Sales & Marketing", timeout=20)
 
     world.step("a card's details list its members")
@@ -668,9 +667,7 @@ def chatting_policy_saved(world):
     sign_in(world, FIRST_USER)
 
     world.step("open the chatting policy through the company menu")
-    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
-    press(find(world, "push button", "Company Settings"))
-    press(find(world, "push button", "Chatting Policy"))
+    open_company_settings(world, "Chatting Policy")
 
     world.step("choose the restricted policy and save it")
     press(find(world, "radio button", re.compile(r"^Restrict \(Upward Communication\)"),
@@ -755,9 +752,7 @@ def member_list_opened(world):
     sign_in(world, FIRST_USER)
 
     world.step("open the member list through the company menu")
-    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
-    press(find(world, "push button", "Company Settings"))
-    press(find(world, "push button", "Member List", timeout=20))
+    open_company_settings(world, "Member List")
     find(world, None, "Active Member", timeout=20)
     find(world, None, re.compile(r"^Showing 1.30 of \d+"), timeout=20)
 
@@ -802,7 +797,6 @@ def client_invitations_listed(world):
 
     world.step("the last accepted client's templates")
     # The action disc sits at the start of its cell, 8 px in and 24 px across.
-    import pyatspi
     cell = find_all(world.app_root(), "table cell", "View Detail")[-1]
     extents = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     subprocess.run(["xdotool", "mousemove", "--sync", str(extents.x + 20),
@@ -874,9 +868,7 @@ def ai_behavior_created_and_found(world):
     sign_in(world, FIRST_USER)
 
     world.step("open the behaviour manager through the company menu")
-    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
-    press(find(world, "push button", "Company Settings"))
-    press(find(world, "push button", "AI Behaviors", timeout=20))
+    open_company_settings(world, "AI Behaviors")
     find(world, "list item", "Sales Assistant", timeout=20)
 
     world.step("search the loaded behaviours")

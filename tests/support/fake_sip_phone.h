@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/call/domain/repositories/call_permission.h"
+#include "features/call/domain/repositories/call_tone_player.h"
 #include "features/call/domain/repositories/sip_phone.h"
 
 #include <QList>
@@ -73,4 +74,13 @@ public:
 
 signals:
     void released();
+};
+
+// Plays no tone at all.
+class SilentCallTonePlayer final : public CallTonePlayer {
+public:
+    QCoro::Task<void> playRingtone() override { co_return; }
+    QCoro::Task<void> playRingback() override { co_return; }
+    QCoro::Task<void> stop() override { co_return; }
+    QCoro::Task<void> dispose() override { co_return; }
 };

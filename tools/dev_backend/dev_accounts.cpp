@@ -419,6 +419,13 @@ FakeHttpReply DevAccounts::error(int status, const QString& message, const QStri
     return FakeHttpReply::json(status, body);
 }
 
+std::function<FakeHttpReply(const FakeHttpRequest&)> DevAccounts::signedIn(UserHandler handler) {
+    return [this, handler = std::move(handler)](const FakeHttpRequest& request) {
+        User* user = signedInUser(request);
+        return user ? handler(request, *user) : unauthenticated();
+    };
+}
+
 FakeHttpReply DevAccounts::unauthenticated() {
     return error(401, QStringLiteral("Unauthenticated."));
 }

@@ -98,6 +98,10 @@ public:
                    const QString& deviceName);
     // The user the request's bearer token belongs to, if any.
     User* signedInUser(const FakeHttpRequest& request);
+    // A route handler that answers unauthenticated() unless the request carries a signed-in
+    // user's token, and otherwise `handler` with that user.
+    using UserHandler = std::function<FakeHttpReply(const FakeHttpRequest&, User&)>;
+    std::function<FakeHttpReply(const FakeHttpRequest&)> signedIn(UserHandler handler);
     bool signOut(const QString& token);
     // Keeps the issued sign-ins of seeded users in `path` (loaded now, rewritten on every
     // change), so a restarted backend still accepts the tokens it gave out.

@@ -12,6 +12,7 @@ class FakeBackend;
 // The AI behaviours ("gems") of each company: 32 active and 4 inactive at Shwe Pyi, two at
 // Golden Land. Deleting one moves it to the inactive list.
 class DevGems : public QObject {
+    Q_OBJECT
 public:
     struct ProviderSetting {
         QString provider;

@@ -16,6 +16,7 @@ class FakeBackend;
 // Manager, Staff, Contractor and Intern (a system type the client does not know); a
 // membership's "owner" holds Owner and "member" holds Staff.
 class DevRoles : public QObject {
+    Q_OBJECT
 public:
     struct Role {
         QString id;

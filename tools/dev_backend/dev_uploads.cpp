@@ -340,6 +340,18 @@ private:
     std::unique_ptr<QFile> serving_;
 };
 
+bool DevUploadSettling::refuses(const QString& uploadId) {
+    if (!on || uploadId.isEmpty() || refused.contains(uploadId)) {
+        return false;
+    }
+    refused.insert(uploadId);
+    return true;
+}
+
+FakeHttpReply DevUploadSettling::notCompleted() {
+    return FakeHttpReply::json(422, QJsonObject{{"message", "upload_not_completed"}});
+}
+
 DevUploads& DevUploads::of(FakeBackend& backend) {
     if (auto* existing = backend.findChild<DevUploads*>(QString(), Qt::FindDirectChildrenOnly)) {
         return *existing;

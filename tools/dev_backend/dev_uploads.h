@@ -10,7 +10,25 @@
 #include <optional>
 
 class FakeBackend;
+class FakeHttpReply;
 class QTcpServer;
+
+// A debug switch of the writes that name an upload: while on, each upload is refused once with
+// "upload_not_completed", as by a server that has not registered it yet.
+struct DevUploadSettling {
+    bool on = false;
+    QSet<QString> refused;
+
+    // Turns the switch on or off; every upload may be refused once again.
+    void set(bool enabled) {
+        on = enabled;
+        refused.clear();
+    }
+    // Whether a write naming `uploadId` (empty: none) is refused now.
+    bool refuses(const QString& uploadId);
+    // The refusal: 422 "upload_not_completed".
+    static FakeHttpReply notCompleted();
+};
 
 // The dev backend's upload server: POST "/api/uploads/init" on the API host opens a
 // session whose token is good for one POST "/upload" on a port of its own. The body is

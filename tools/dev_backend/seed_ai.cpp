@@ -1,6 +1,7 @@
 #include "dev_accounts.h"
 #include "dev_files.h"
 #include "dev_gems.h"
+#include "dev_paging.h"
 #include "dev_world.h"
 
 #include "fake_backend.h"
@@ -116,17 +117,13 @@ std::optional<FakeHttpReply> readGemBody(const QJsonObject& body, DevGems::Gem& 
 } // namespace
 
 DevGems& DevGems::of(FakeBackend& backend) {
-    // Found by name: the class has no meta-object of its own to cast with.
-    if (auto* existing =
-            backend.findChild<QObject*>(QStringLiteral("devGems"), Qt::FindDirectChildrenOnly)) {
-        return *static_cast<DevGems*>(existing);
+    if (auto* existing = backend.findChild<DevGems*>(QString(), Qt::FindDirectChildrenOnly)) {
+        return *existing;
     }
     return *new DevGems(backend);
 }
 
-DevGems::DevGems(FakeBackend& backend) : QObject(&backend) {
-    setObjectName(QStringLiteral("devGems"));
-}
+DevGems::DevGems(FakeBackend& backend) : QObject(&backend) {}
 
 QList<DevGems::Gem>& DevGems::gemsOf(const QString& companyId) {
     auto it = gems_.find(companyId);
@@ -185,18 +182,9 @@ void seedAi(FakeBackend& backend) {
                 listed.append(&gem);
             }
         }
-        QJsonArray rows;
-        for (qsizetype i = qsizetype(page - 1) * perPage;
-             i < listed.size() && i < qsizetype(page) * perPage; ++i) {
-            rows.append(DevGems::json(*listed[i]));
-        }
-        const int lastPage = qMax(1, int((listed.size() + perPage - 1) / perPage));
-        return FakeHttpReply::json(
-            200, QJsonObject{{"data", rows},
-                             {"meta", QJsonObject{{"current_page", page},
-                                                  {"last_page", lastPage},
-                                                  {"per_page", perPage},
-                                                  {"total", listed.size()}}}});
+        return FakeHttpReply::json(200, devPage(page, perPage, listed.size(), [&](qsizetype i) {
+                                       return DevGems::json(*listed[i]);
+                                   }));
     });
 
     backend.on("GET", QStringLiteral("/gems/{id}"), [&accounts, &gems](const FakeHttpRequest& request) {

@@ -85,15 +85,6 @@ void seedArchivedConversations(FakeBackend& backend, DevChatWorld& world) {
     }
 }
 
-FakeHttpServer::Handler
-archiveSignedIn(DevAccounts& accounts,
-                std::function<FakeHttpReply(const FakeHttpRequest&, DevAccounts::User&)> handler) {
-    return [&accounts, handler = std::move(handler)](const FakeHttpRequest& request) {
-        DevAccounts::User* user = accounts.signedInUser(request);
-        return user ? handler(request, *user) : DevAccounts::unauthenticated();
-    };
-}
-
 } // namespace
 
 void seedArchive(FakeBackend& backend) {
@@ -102,8 +93,8 @@ void seedArchive(FakeBackend& backend) {
     seedArchivedConversations(backend, world);
 
     backend.on("GET", QStringLiteral("/conversation/archived"),
-               archiveSignedIn(accounts, [&backend, &world](const FakeHttpRequest& request,
-                                                            DevAccounts::User& user) {
+               accounts.signedIn([&backend, &world](const FakeHttpRequest& request,
+                                                    DevAccounts::User& user) {
                    QList<std::pair<ArchivedConversation*, ArchiveRecord>> rows;
                    const QHash<QString, ArchiveRecord>& store = archiveStore(backend);
                    for (auto it = store.begin(); it != store.end(); ++it) {
@@ -134,8 +125,8 @@ void seedArchive(FakeBackend& backend) {
 
     backend.on(
         "POST", QStringLiteral("/conversation/{slug}/archive"),
-        archiveSignedIn(accounts, [&backend, &world, &accounts](const FakeHttpRequest& request,
-                                                                DevAccounts::User& user) {
+        accounts.signedIn([&backend, &world, &accounts](const FakeHttpRequest& request,
+                                                        DevAccounts::User& user) {
             ArchivedConversation* c = world.conversation(request.param("slug"));
             if (!c || !world.canAccess(user.id, *c) || c->aiAction == kArchivedListFilter) {
                 return DevAccounts::error(404, QStringLiteral("Conversation not found."));
@@ -156,8 +147,8 @@ void seedArchive(FakeBackend& backend) {
 
     backend.on(
         "POST", QStringLiteral("/conversation/{slug}/unarchive"),
-        archiveSignedIn(accounts, [&backend, &world](const FakeHttpRequest& request,
-                                                     DevAccounts::User& user) {
+        accounts.signedIn([&backend, &world](const FakeHttpRequest& request,
+                                             DevAccounts::User& user) {
             ArchivedConversation* c = world.conversation(request.param("slug"));
             if (!c || !world.canAccess(user.id, *c) || !archiveStore(backend).contains(c->id)) {
                 return DevAccounts::error(404, QStringLiteral("Conversation not found."));

@@ -5,12 +5,13 @@
 // and a switch that answers the first write after each upload with "upload_not_completed".
 #include "dev_accounts.h"
 #include "dev_files.h"
+#include "dev_paging.h"
+#include "dev_uploads.h"
 #include "dev_world.h"
 #include "fake_backend.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSet>
 #include <QUuid>
 
 #include <memory>
@@ -35,8 +36,7 @@ struct DevBotWorld {
     QList<QJsonObject> conversations;
     int nextId = 4;
     // Whether the first write naming an upload is refused as not yet registered.
-    bool settleUploads = false;
-    QSet<QString> settledUploads;
+    DevUploadSettling settling;
 
     DevBot* find(const QString& id) {
         for (DevBot& bot : bots) {
@@ -77,33 +77,15 @@ struct DevBotWorld {
     }
     // "upload_not_completed" the first time an upload is named while the switch is on.
     bool refuseUnsettled(const QJsonObject& body) {
-        const QString upload = body.value("upload_id").toString();
-        if (!settleUploads || upload.isEmpty() || settledUploads.contains(upload)) {
-            return false;
-        }
-        settledUploads.insert(upload);
-        return true;
+        return settling.refuses(body.value("upload_id").toString());
     }
 };
 
 FakeHttpReply devBotPage(const FakeHttpRequest& request, const QJsonArray& all) {
     const int perPage = std::clamp(request.query.queryItemValue("per_page").toInt(), 1, 100);
     const int page = std::max(1, request.query.queryItemValue("page").toInt());
-    const int total = int(all.size());
-    const int lastPage = std::max(1, (total + perPage - 1) / perPage);
-    QJsonArray rows;
-    for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i) {
-        rows.append(all.at(i));
-    }
-    return FakeHttpReply::json(200, QJsonObject{{"data", rows},
-                                                {"meta", QJsonObject{{"current_page", page},
-                                                                     {"last_page", lastPage},
-                                                                     {"per_page", perPage},
-                                                                     {"total", total}}}});
-}
-
-FakeHttpReply devUploadNotCompleted() {
-    return FakeHttpReply::json(422, QJsonObject{{"message", "upload_not_completed"}});
+    return FakeHttpReply::json(
+        200, devPage(page, perPage, all.size(), [&all](qsizetype i) { return all.at(i); }));
 }
 
 } // namespace
@@ -227,7 +209,7 @@ void seedBot(FakeBackend& backend) {
         }
         const QJsonObject body = request.jsonObject();
         if (world->refuseUnsettled(body)) {
-            return devUploadNotCompleted();
+            return DevUploadSettling::notCompleted();
         }
         const QString name = body.value("name").toString().trimmed();
         if (name.isEmpty()) {
@@ -260,7 +242,7 @@ void seedBot(FakeBackend& backend) {
                    }
                    const QJsonObject body = request.jsonObject();
                    if (world->refuseUnsettled(body)) {
-                       return devUploadNotCompleted();
+                       return DevUploadSettling::notCompleted();
                    }
                    if (body.contains("name")) {
                        bot->name = body.value("name").toString();
@@ -284,9 +266,8 @@ void seedBot(FakeBackend& backend) {
         if (!request.peerAddress.isLoopback()) {
             return FakeHttpReply::json(403, QJsonObject{{"message", "forbidden"}});
         }
-        world->settleUploads = request.jsonObject().value("settle_uploads").toBool();
-        world->settledUploads.clear();
-        return FakeHttpReply::json(200, QJsonObject{{"settle_uploads", world->settleUploads}});
+        world->settling.set(request.jsonObject().value("settle_uploads").toBool());
+        return FakeHttpReply::json(200, QJsonObject{{"settle_uploads", world->settling.on}});
     });
 
     backend.on("POST", QStringLiteral("/company/member-list/{id}/profile"),
@@ -295,7 +276,7 @@ void seedBot(FakeBackend& backend) {
                        return DevAccounts::unauthenticated();
                    }
                    if (world->refuseUnsettled(request.jsonObject())) {
-                       return devUploadNotCompleted();
+                       return DevUploadSettling::notCompleted();
                    }
                    if (request.jsonObject().value("name").toString().trimmed().isEmpty()) {
                        return FakeHttpReply::json(422, QJsonObject{{"message", "name_required"}});

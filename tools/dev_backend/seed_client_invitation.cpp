@@ -3,6 +3,7 @@
 // resend, revoke, template access), each printing one "CLIENT …" line.
 #include "dev_accounts.h"
 #include "dev_console.h"
+#include "dev_paging.h"
 #include "dev_world.h"
 
 #include "fake_backend.h"
@@ -192,18 +193,9 @@ void seedClientInvitation(FakeBackend& backend) {
             }
         }
         constexpr int perPage = 30;
-        const int lastPage = std::max(1, int((matching.size() + perPage - 1) / perPage));
-        QJsonArray rows;
-        for (int i = (page - 1) * perPage; i < std::min(int(matching.size()), page * perPage);
-             ++i) {
-            rows.append(devClientRow(matching[i]));
-        }
         return FakeHttpReply::json(
-            200, QJsonObject{{"data", rows},
-                             {"meta", QJsonObject{{"current_page", page},
-                                                  {"last_page", lastPage},
-                                                  {"per_page", perPage},
-                                                  {"total", int(matching.size())}}}});
+            200, devPage(page, perPage, matching.size(),
+                         [&matching](qsizetype i) { return devClientRow(matching[i]); }));
     });
 
     // Before the fixed paths: the last route registered that matches wins.

@@ -14,15 +14,6 @@
 // bearer token of a signed-in user and acts on that user's companies only.
 namespace {
 
-using Handler = std::function<FakeHttpReply(const FakeHttpRequest&, DevAccounts::User&)>;
-
-FakeHttpServer::Handler signedIn(DevAccounts& accounts, Handler handler) {
-    return [&accounts, handler = std::move(handler)](const FakeHttpRequest& request) {
-        DevAccounts::User* user = accounts.signedInUser(request);
-        return user ? handler(request, *user) : DevAccounts::unauthenticated();
-    };
-}
-
 FakeHttpReply companyNotFound() {
     return DevAccounts::error(404, QStringLiteral("Company not found."));
 }
@@ -53,7 +44,7 @@ void seedCompany(FakeBackend& backend) {
 
     backend.on(
         "GET", QStringLiteral("/company/list"),
-        signedIn(accounts, [&accounts](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([&accounts](const FakeHttpRequest& request, DevAccounts::User& user) {
             const QString search =
                 request.query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded)
                     .trimmed();
@@ -82,7 +73,7 @@ void seedCompany(FakeBackend& backend) {
 
     backend.on(
         "POST", QStringLiteral("/company/register"),
-        signedIn(accounts, [&accounts](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([&accounts](const FakeHttpRequest& request, DevAccounts::User& user) {
             const QJsonObject body = request.jsonObject();
             if (auto refused = notText(body, QStringLiteral("name"))) {
                 return *refused;
@@ -108,7 +99,7 @@ void seedCompany(FakeBackend& backend) {
 
     backend.on(
         "POST", QStringLiteral("/company/switch"),
-        signedIn(accounts, [&accounts](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([&accounts](const FakeHttpRequest& request, DevAccounts::User& user) {
             const QString id = request.field(QStringLiteral("company_id")).trimmed();
             if (id.isEmpty()) {
                 return DevAccounts::error(422, QStringLiteral("The company id field is required."),
@@ -130,7 +121,7 @@ void seedCompany(FakeBackend& backend) {
 
     backend.on(
         "POST", QStringLiteral("/company/update-detail/{id}"),
-        signedIn(accounts, [&accounts](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([&accounts](const FakeHttpRequest& request, DevAccounts::User& user) {
             const DevAccounts::Membership* m = accounts.membership(user.id, request.param("id"));
             if (!m) {
                 return companyNotFound();
@@ -188,7 +179,7 @@ void seedCompany(FakeBackend& backend) {
 
     backend.on(
         "DELETE", QStringLiteral("/company/{id}"),
-        signedIn(accounts, [&accounts](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([&accounts](const FakeHttpRequest& request, DevAccounts::User& user) {
             const QString id = request.param("id");
             const DevAccounts::Membership* m = accounts.membership(user.id, id);
             if (!m) {
@@ -216,23 +207,23 @@ void seedCompany(FakeBackend& backend) {
         return {accounts.company(m->companyId), m};
     };
 
-    backend.on(
-        "GET", QStringLiteral("/company/settings"),
-        signedIn(accounts, [currentCompany](const FakeHttpRequest&, DevAccounts::User& user) {
-            const auto [company, m] = currentCompany(user);
-            if (!company) {
-                return DevAccounts::error(404, QStringLiteral("No company is selected."));
-            }
-            QJsonArray rows;
-            for (auto it = company->settings.cbegin(); it != company->settings.cend(); ++it) {
-                rows.append(QJsonObject{{"key", it.key()}, {"value", it.value()}});
-            }
-            return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
-        }));
+    backend.on("GET", QStringLiteral("/company/settings"),
+               accounts.signedIn([currentCompany](const FakeHttpRequest&, DevAccounts::User& user) {
+                   const auto [company, m] = currentCompany(user);
+                   if (!company) {
+                       return DevAccounts::error(404, QStringLiteral("No company is selected."));
+                   }
+                   QJsonArray rows;
+                   for (auto it = company->settings.cbegin(); it != company->settings.cend();
+                        ++it) {
+                       rows.append(QJsonObject{{"key", it.key()}, {"value", it.value()}});
+                   }
+                   return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
+               }));
 
     backend.on("POST", QStringLiteral("/company/settings"),
-               signedIn(accounts, [currentCompany, &accounts](const FakeHttpRequest& request,
-                                                              DevAccounts::User& user) {
+               accounts.signedIn([currentCompany, &accounts](const FakeHttpRequest& request,
+                                                             DevAccounts::User& user) {
                    const auto [company, m] = currentCompany(user);
                    if (!company) {
                        return DevAccounts::error(404, QStringLiteral("No company is selected."));

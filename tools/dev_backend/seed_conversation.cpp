@@ -1,6 +1,7 @@
 #include "dev_accounts.h"
 #include "dev_chat_world.h"
 #include "dev_console.h"
+#include "dev_paging.h"
 #include "dev_uploads.h"
 #include "dev_world.h"
 
@@ -28,16 +29,8 @@ namespace {
 
 using Conversation = DevChatWorld::Conversation;
 using Message = DevChatWorld::Message;
-using Handler = std::function<FakeHttpReply(const FakeHttpRequest&, DevAccounts::User&)>;
 
 const QString kUserChannelPrefix = QStringLiteral("private-App.Models.User.");
-
-FakeHttpServer::Handler signedIn(DevAccounts& accounts, Handler handler) {
-    return [&accounts, handler = std::move(handler)](const FakeHttpRequest& request) {
-        DevAccounts::User* user = accounts.signedInUser(request);
-        return user ? handler(request, *user) : DevAccounts::unauthenticated();
-    };
-}
 
 QString queryText(const FakeHttpRequest& request, const QString& key) {
     return request.query.queryItemValue(key, QUrl::FullyDecoded).trimmed();
@@ -142,12 +135,6 @@ bool readSince(const QString& text, std::optional<QDateTime>* since) {
 FakeHttpReply badSince() {
     return DevAccounts::error(422, QStringLiteral("The since must be an ISO-8601 date-time."),
                               QStringLiteral("since"));
-}
-
-QJsonObject pageMeta(int page, int perPage, int total) {
-    const int lastPage = std::max(1, (total + perPage - 1) / perPage);
-    return QJsonObject{
-        {"current_page", page}, {"last_page", lastPage}, {"per_page", perPage}, {"total", total}};
 }
 
 FakeHttpReply messageReply(int status, const QString& text, const QJsonObject& message) {
@@ -469,8 +456,8 @@ QString valueText(const QJsonValue& value) {
 
 void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatWorld& world) {
     backend.on("GET", QStringLiteral("/conversation/list"),
-               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                                DevAccounts::User& user) {
+               accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                               DevAccounts::User& user) {
                    DevChatWorld::ListFilter filter;
                    const auto read = [&](const QString& key) { return queryText(request, key); };
                    if (auto refused = readListFilter(accounts, user, read, &filter)) {
@@ -486,12 +473,12 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
                    }
                    return FakeHttpReply::json(
                        200, QJsonObject{{"data", rows},
-                                        {"meta", pageMeta(page, perPage, int(found.size()))}});
+                                        {"meta", devPageMeta(page, perPage, int(found.size()))}});
                }));
 
     backend.on("GET", QStringLiteral("/conversation/check"),
-               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                                DevAccounts::User& user) {
+               accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                               DevAccounts::User& user) {
                    DevChatWorld::ListFilter filter;
                    const auto read = [&](const QString& key) { return queryText(request, key); };
                    if (auto refused = readListFilter(accounts, user, read, &filter)) {
@@ -507,8 +494,8 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
 
     backend.on(
         "GET", QStringLiteral("/conversation/sync"),
-        signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                         DevAccounts::User& user) {
+        accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                        DevAccounts::User& user) {
             DevChatWorld::ListFilter filter;
             const auto read = [&](const QString& key) { return queryText(request, key); };
             if (auto refused = readListFilter(accounts, user, read, &filter)) {
@@ -540,8 +527,8 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
         }));
 
     backend.on("GET", QStringLiteral("/conversation/{slug}/mentionable-users"),
-               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                                DevAccounts::User& user) {
+               accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                               DevAccounts::User& user) {
                    FakeHttpReply refusal;
                    Conversation* c = conversationFor(world, user, request.param("slug"), &refusal);
                    if (!c) {
@@ -554,25 +541,24 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
                    return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
                }));
 
-    backend.on(
-        "GET", QStringLiteral("/conversation/{slug}/mentionable-users/check"),
-        signedIn(accounts, [&world](const FakeHttpRequest& request, DevAccounts::User& user) {
-            FakeHttpReply refusal;
-            Conversation* c = conversationFor(world, user, request.param("slug"), &refusal);
-            if (!c) {
-                return refusal;
-            }
-            std::optional<QDateTime> since;
-            if (!readSince(queryText(request, "since"), &since)) {
-                return badSince();
-            }
-            return FakeHttpReply::json(
-                200, mentionableCheck(*c, mentionableRows(world, *c, user.id), since));
-        }));
+    backend.on("GET", QStringLiteral("/conversation/{slug}/mentionable-users/check"),
+               accounts.signedIn([&world](const FakeHttpRequest& request, DevAccounts::User& user) {
+                   FakeHttpReply refusal;
+                   Conversation* c = conversationFor(world, user, request.param("slug"), &refusal);
+                   if (!c) {
+                       return refusal;
+                   }
+                   std::optional<QDateTime> since;
+                   if (!readSince(queryText(request, "since"), &since)) {
+                       return badSince();
+                   }
+                   return FakeHttpReply::json(
+                       200, mentionableCheck(*c, mentionableRows(world, *c, user.id), since));
+               }));
 
     backend.on(
         "GET", QStringLiteral("/conversation/{slug}/mentionable-users/sync"),
-        signedIn(accounts, [&world](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([&world](const FakeHttpRequest& request, DevAccounts::User& user) {
             FakeHttpReply refusal;
             Conversation* c = conversationFor(world, user, request.param("slug"), &refusal);
             if (!c) {
@@ -601,8 +587,8 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
     // Turning a conversation confidential is for good: "enabled" must be 1.
     backend.on(
         "POST", QStringLiteral("/conversation/{slug}/confidential"),
-        signedIn(accounts, [&backend, &world](const FakeHttpRequest& request,
-                                              DevAccounts::User& user) {
+        accounts.signedIn([&backend, &world](const FakeHttpRequest& request,
+                                             DevAccounts::User& user) {
             FakeHttpReply refusal;
             Conversation* c = conversationFor(world, user, request.param("slug"), &refusal);
             if (!c) {
@@ -680,8 +666,8 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
     // A group with its creator (and the company owner when asked); members join later.
     backend.on(
         "POST", QStringLiteral("/conversation/create"),
-        signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                         DevAccounts::User& user) {
+        accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                        DevAccounts::User& user) {
             const auto flag = [&](const QString& key) {
                 const QString text = request.field(key).trimmed();
                 return text == QLatin1String("1") || text == QLatin1String("true");
@@ -738,8 +724,8 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
         const QString path = accept ? QStringLiteral("/conversation/accept-invitation/{id}")
                                     : QStringLiteral("/conversation/decline-invitation/{id}");
         backend.on("POST", path,
-                   signedIn(accounts, [&backend, &world, accept](const FakeHttpRequest& request,
-                                                                 DevAccounts::User& user) {
+                   accounts.signedIn([&backend, &world, accept](const FakeHttpRequest& request,
+                                                                DevAccounts::User& user) {
                        Conversation* c = world.conversationById(request.param("id"));
                        if (!c || !c->pendingIds.contains(user.id)) {
                            return DevAccounts::error(404, QStringLiteral("Invitation not found."));
@@ -762,7 +748,7 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
     // The signed-in user's settings: rows of key, value and source ("user" once saved).
     auto settings = std::make_shared<QHash<QString, QMap<QString, QJsonValue>>>();
     backend.on("GET", QStringLiteral("/settings"),
-               signedIn(accounts, [settings](const FakeHttpRequest&, DevAccounts::User& user) {
+               accounts.signedIn([settings](const FakeHttpRequest&, DevAccounts::User& user) {
                    QJsonArray rows;
                    const QMap<QString, QJsonValue> saved = settings->value(user.id);
                    for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
@@ -786,8 +772,8 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
             return FakeHttpReply::json(200, QJsonObject{{"fail_saves", *failSaves}});
         });
     backend.on("POST", QStringLiteral("/settings"),
-               signedIn(accounts, [settings, failSaves](const FakeHttpRequest& request,
-                                                        DevAccounts::User& user) {
+               accounts.signedIn([settings, failSaves](const FakeHttpRequest& request,
+                                                       DevAccounts::User& user) {
                    if (*failSaves) {
                        return DevAccounts::error(500, QStringLiteral("Settings are unavailable."));
                    }
@@ -808,8 +794,8 @@ void registerConversationRoutes(FakeBackend& backend, DevAccounts& accounts, Dev
 void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatWorld& world) {
     // Routes with a {id} segment first: a later, fixed route of the same shape wins.
     backend.on("GET", QStringLiteral("/message/{id}"),
-               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                                DevAccounts::User& user) {
+               accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                               DevAccounts::User& user) {
                    FakeHttpReply refusal;
                    auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
                    if (!m) {
@@ -821,7 +807,7 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
 
     backend.on(
         "GET", QStringLiteral("/message/{id}/see-more"),
-        signedIn(accounts, [&world](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([&world](const FakeHttpRequest& request, DevAccounts::User& user) {
             FakeHttpReply refusal;
             auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
             if (!m) {
@@ -833,8 +819,8 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
         }));
 
     backend.on("POST", QStringLiteral("/message/{id}/forward"),
-               signedIn(accounts, [&backend, &world](const FakeHttpRequest& request,
-                                                     DevAccounts::User& user) {
+               accounts.signedIn([&backend, &world](const FakeHttpRequest& request,
+                                                    DevAccounts::User& user) {
                    FakeHttpReply refusal;
                    auto [from, m] = messageFor(world, user, request.param("id"), &refusal);
                    if (!m) {
@@ -859,8 +845,8 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
     // Several messages into one conversation, oldest first; nothing goes when one may not.
     backend.on(
         "POST", QStringLiteral("/message/forward-bulk"),
-        signedIn(accounts, [&backend, &world](const FakeHttpRequest& request,
-                                              DevAccounts::User& user) {
+        accounts.signedIn([&backend, &world](const FakeHttpRequest& request,
+                                             DevAccounts::User& user) {
             const QJsonObject body = request.jsonObject();
             const std::optional<QStringList> ids = idList(body.value(QLatin1String("message_ids")));
             if (!ids) {
@@ -906,8 +892,8 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
     // The user's own messages among the ids are deleted; others' are left as they are.
     backend.on(
         "POST", QStringLiteral("/message/delete-bulk"),
-        signedIn(accounts, [&backend, &world](const FakeHttpRequest& request,
-                                              DevAccounts::User& user) {
+        accounts.signedIn([&backend, &world](const FakeHttpRequest& request,
+                                             DevAccounts::User& user) {
             const std::optional<QStringList> ids =
                 idList(request.jsonObject().value(QLatin1String("message_ids")));
             if (!ids) {
@@ -936,8 +922,8 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
 
     backend.on(
         "POST", QStringLiteral("/message/{id}/edit"),
-        signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                         DevAccounts::User& user) {
+        accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                        DevAccounts::User& user) {
             FakeHttpReply refusal;
             auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
             if (!m) {
@@ -971,8 +957,8 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
         }));
 
     backend.on("DELETE", QStringLiteral("/message/{id}"),
-               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                                DevAccounts::User& user) {
+               accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                               DevAccounts::User& user) {
                    FakeHttpReply refusal;
                    auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
                    if (!m) {
@@ -989,8 +975,8 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
                }));
 
     backend.on("POST", QStringLiteral("/message/{id}/react"),
-               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                                DevAccounts::User& user) {
+               accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                               DevAccounts::User& user) {
                    FakeHttpReply refusal;
                    auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
                    if (!m) {
@@ -1012,8 +998,8 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
                }));
 
     backend.on("DELETE", QStringLiteral("/message/{id}/react/{reactionId}"),
-               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                                DevAccounts::User& user) {
+               accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                               DevAccounts::User& user) {
                    FakeHttpReply refusal;
                    auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
                    if (!m) {
@@ -1050,8 +1036,8 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
         const QString path =
             pin ? QStringLiteral("/message/{id}/pin") : QStringLiteral("/message/{id}/unpin");
         backend.on("POST", path,
-                   signedIn(accounts, [&backend, &world, pin](const FakeHttpRequest& request,
-                                                              DevAccounts::User& user) {
+                   accounts.signedIn([&backend, &world, pin](const FakeHttpRequest& request,
+                                                             DevAccounts::User& user) {
                        FakeHttpReply refusal;
                        auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
                        if (!m) {
@@ -1076,8 +1062,8 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
     }
 
     backend.on("POST", QStringLiteral("/message/seen/{id}"),
-               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                                DevAccounts::User& user) {
+               accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                               DevAccounts::User& user) {
                    FakeHttpReply refusal;
                    auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
                    if (!m) {
@@ -1143,7 +1129,7 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
              ++i) {
             rows.append(world.messageJson(*found[i], user.id, host(request)));
         }
-        QJsonObject reply{{"data", rows}, {"meta", pageMeta(page, perPage, int(found.size()))}};
+        QJsonObject reply{{"data", rows}, {"meta", devPageMeta(page, perPage, int(found.size()))}};
         if (!search) {
             if (const QJsonObject lastSeen = world.lastSeenJson(*c, user.id); !lastSeen.isEmpty()) {
                 reply.insert("last_seen", lastSeen);
@@ -1153,18 +1139,18 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
     };
     backend.on(
         "GET", QStringLiteral("/message/list"),
-        signedIn(accounts, [listPage](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([listPage](const FakeHttpRequest& request, DevAccounts::User& user) {
             return listPage(request, user, false);
         }));
     backend.on(
         "GET", QStringLiteral("/message/search"),
-        signedIn(accounts, [listPage](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([listPage](const FakeHttpRequest& request, DevAccounts::User& user) {
             return listPage(request, user, true);
         }));
 
     backend.on("GET", QStringLiteral("/message/check"),
-               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                                DevAccounts::User& user) {
+               accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                               DevAccounts::User& user) {
                    FakeHttpReply refusal;
                    Conversation* c =
                        conversationFor(world, user, queryText(request, "slug"), &refusal);
@@ -1210,19 +1196,19 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
     };
     backend.on(
         "GET", QStringLiteral("/message/sync"),
-        signedIn(accounts, [syncReply](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([syncReply](const FakeHttpRequest& request, DevAccounts::User& user) {
             return syncReply(request, user, false);
         }));
     backend.on(
         "GET", QStringLiteral("/message/pinned-list/sync"),
-        signedIn(accounts, [syncReply](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([syncReply](const FakeHttpRequest& request, DevAccounts::User& user) {
             return syncReply(request, user, true);
         }));
 
     backend.on(
         "GET", QStringLiteral("/message/pinned-list"),
-        signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                         DevAccounts::User& user) {
+        accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                        DevAccounts::User& user) {
             FakeHttpReply refusal;
             Conversation* c = conversationFor(world, user, queryText(request, "slug"), &refusal);
             if (!c) {
@@ -1245,12 +1231,12 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
             }
             return FakeHttpReply::json(
                 200,
-                QJsonObject{{"data", rows}, {"meta", pageMeta(page, perPage, int(pinned.size()))}});
+                QJsonObject{{"data", rows}, {"meta", devPageMeta(page, perPage, int(pinned.size()))}});
         }));
 
     backend.on("GET", QStringLiteral("/message/pinned-list/check"),
-               signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                                DevAccounts::User& user) {
+               accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                               DevAccounts::User& user) {
                    FakeHttpReply refusal;
                    Conversation* c =
                        conversationFor(world, user, queryText(request, "slug"), &refusal);
@@ -1266,8 +1252,8 @@ void registerMessageRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatW
 
     backend.on(
         "POST", QStringLiteral("/message/send"),
-        signedIn(accounts, [&accounts, &backend, &world](const FakeHttpRequest& request,
-                                                         DevAccounts::User& user) {
+        accounts.signedIn([&accounts, &backend, &world](const FakeHttpRequest& request,
+                                                        DevAccounts::User& user) {
             const QJsonObject body = request.jsonObject();
             FakeHttpReply refusal;
             Conversation* c = conversationFor(
@@ -1481,8 +1467,8 @@ int announceBuzz(FakeBackend& backend, DevChatWorld& world, Conversation& c, con
 void registerChatActionRoutes(FakeBackend& backend, DevAccounts& accounts, DevChatWorld& world) {
     backend.on(
         "POST", QStringLiteral("/message/{id}/buzz"),
-        signedIn(accounts, [&backend, &world](const FakeHttpRequest& request,
-                                              DevAccounts::User& user) {
+        accounts.signedIn([&backend, &world](const FakeHttpRequest& request,
+                                             DevAccounts::User& user) {
             FakeHttpReply refusal;
             auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
             if (!m) {
@@ -1513,7 +1499,7 @@ void registerChatActionRoutes(FakeBackend& backend, DevAccounts& accounts, DevCh
 
     backend.on(
         "POST", QStringLiteral("/message/{id}/auto-delete/start"),
-        signedIn(accounts, [&world](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([&world](const FakeHttpRequest& request, DevAccounts::User& user) {
             FakeHttpReply refusal;
             auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
             if (!m) {
@@ -1534,8 +1520,8 @@ void registerChatActionRoutes(FakeBackend& backend, DevAccounts& accounts, DevCh
         }));
 
     backend.on("DELETE", QStringLiteral("/message/{id}/auto-delete"),
-               signedIn(accounts, [&backend, &world](const FakeHttpRequest& request,
-                                                     DevAccounts::User& user) {
+               accounts.signedIn([&backend, &world](const FakeHttpRequest& request,
+                                                    DevAccounts::User& user) {
                    FakeHttpReply refusal;
                    auto [c, m] = messageFor(world, user, request.param("id"), &refusal);
                    if (!m) {
@@ -1550,7 +1536,7 @@ void registerChatActionRoutes(FakeBackend& backend, DevAccounts& accounts, DevCh
                }));
 
     backend.on("GET", QStringLiteral("/conversation/forward-targets"),
-               signedIn(accounts, [&world](const FakeHttpRequest&, DevAccounts::User& user) {
+               accounts.signedIn([&world](const FakeHttpRequest&, DevAccounts::User& user) {
                    QJsonArray rows;
                    DevChatWorld::ListFilter filter;
                    filter.companyId = QString();

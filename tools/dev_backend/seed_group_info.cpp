@@ -12,7 +12,6 @@
 #include "fake_backend.h"
 
 #include <QJsonObject>
-#include <QSet>
 
 #include <memory>
 
@@ -22,8 +21,7 @@ const QString kGroupInfoUserChannelPrefix = QStringLiteral("private-App.Models.U
 
 struct GroupInfoSwitches {
     bool failUpdates = false;
-    bool settleUploads = false;
-    QSet<QString> settled;
+    DevUploadSettling settling;
 };
 
 } // namespace
@@ -65,10 +63,8 @@ void registerConversationUpdate(FakeBackend& backend) {
             }
             QString photo;
             if (!upload.isEmpty()) {
-                if (switches->settleUploads && !switches->settled.contains(upload)) {
-                    switches->settled.insert(upload);
-                    return FakeHttpReply::json(
-                        422, QJsonObject{{"message", "upload_not_completed"}});
+                if (switches->settling.refuses(upload)) {
+                    return DevUploadSettling::notCompleted();
                 }
                 const DevUploads::Stored* stored = DevUploads::of(backend).stored(upload);
                 if (!stored) {
@@ -107,14 +103,13 @@ void registerConversationUpdate(FakeBackend& backend) {
                        switches->failUpdates = body.value(QLatin1String("fail_updates")).toBool();
                    }
                    if (body.contains(QLatin1String("settle_uploads"))) {
-                       switches->settleUploads =
-                           body.value(QLatin1String("settle_uploads")).toBool();
-                       switches->settled.clear();
+                       switches->settling.set(
+                           body.value(QLatin1String("settle_uploads")).toBool());
                    }
                    return FakeHttpReply::json(200,
                                               QJsonObject{{"fail_updates", switches->failUpdates},
                                                           {"settle_uploads",
-                                                           switches->settleUploads}});
+                                                           switches->settling.on}});
                });
 }
 

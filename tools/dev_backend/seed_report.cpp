@@ -201,12 +201,6 @@ void seedReport(FakeBackend& backend) {
         draft.createdAt = seededAt.addSecs(-3600 * (i + 1));
         drafts->byId.insert(draft.id, draft);
     }
-    const auto signedIn = [&accounts](auto handler) {
-        return [&accounts, handler](const FakeHttpRequest& request) {
-            DevAccounts::User* user = accounts.signedInUser(request);
-            return user ? handler(request, *user) : DevAccounts::unauthenticated();
-        };
-    };
 
     // Switches in the text: "[empty]" answers a blank rewrite, "[list]" a body that is not an
     // object, "[fail]" a 500 and "[slow]" answers after 30 s.
@@ -243,7 +237,8 @@ void seedReport(FakeBackend& backend) {
 
     backend.on(
         "GET", QStringLiteral("/message-drafts"),
-        signedIn([&backend, drafts](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([&backend, drafts](const FakeHttpRequest& request,
+                                             DevAccounts::User& user) {
             const QString slug = request.query.queryItemValue(QStringLiteral("conversation_slug"));
             // Newest first, 30 a page.
             QList<ReportDraft> mine;
@@ -275,7 +270,8 @@ void seedReport(FakeBackend& backend) {
 
     backend.on(
         "POST", QStringLiteral("/message-drafts"),
-        signedIn([&backend, drafts](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([&backend, drafts](const FakeHttpRequest& request,
+                                             DevAccounts::User& user) {
             ReportDraft draft;
             draft.slug = reportField(request, QStringLiteral("slug"));
             ReportConversation* conversation = DevChatWorld::of(backend).conversation(draft.slug);
@@ -297,7 +293,8 @@ void seedReport(FakeBackend& backend) {
 
     backend.on(
         "POST", QStringLiteral("/message-drafts/{id}"),
-        signedIn([&backend, drafts](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([&backend, drafts](const FakeHttpRequest& request,
+                                             DevAccounts::User& user) {
             auto found = drafts->byId.find(request.param("id"));
             if (found == drafts->byId.end() || found->senderId != user.id) {
                 return DevAccounts::error(404, QStringLiteral("Draft not found."));
@@ -314,7 +311,8 @@ void seedReport(FakeBackend& backend) {
 
     backend.on(
         "POST", QStringLiteral("/message-drafts/{id}/send"),
-        signedIn([&backend, drafts](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([&backend, drafts](const FakeHttpRequest& request,
+                                             DevAccounts::User& user) {
             const QString id = request.param("id");
             auto found = drafts->byId.find(id);
             if (found == drafts->byId.end() || found->senderId != user.id) {
@@ -327,7 +325,7 @@ void seedReport(FakeBackend& backend) {
 
     backend.on(
         "DELETE", QStringLiteral("/message-drafts/{id}"),
-        signedIn([drafts](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([drafts](const FakeHttpRequest& request, DevAccounts::User& user) {
             const QString id = request.param("id");
             auto found = drafts->byId.find(id);
             if (found == drafts->byId.end() || found->senderId != user.id) {

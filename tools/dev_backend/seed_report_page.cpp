@@ -189,12 +189,6 @@ void seedReportPage(FakeBackend& backend) {
                    3, now.addSecs(-7200), 4, QStringLiteral("1"));
     routesAdded.updatedAt = routesAdded.messages.last().createdAt;
 
-    const auto signedIn = [&accounts](auto handler) {
-        return [&accounts, handler](const FakeHttpRequest& request) {
-            DevAccounts::User* user = accounts.signedInUser(request);
-            return user ? handler(request, *user) : DevAccounts::unauthenticated();
-        };
-    };
     // The report of the path's {id} that the user may read, or the refusal to send.
     const auto reportFor =
         [&world](const FakeHttpRequest& request, const DevAccounts::User& user,
@@ -207,25 +201,25 @@ void seedReportPage(FakeBackend& backend) {
         return {c, m};
     };
 
-    backend.on(
-        "GET", QStringLiteral("/message/{id}/comments"),
-        signedIn([reportFor, comments](const FakeHttpRequest& request, DevAccounts::User& user) {
-            FakeHttpReply refusal;
-            auto [c, m] = reportFor(request, user, &refusal);
-            if (!m) {
-                return refusal;
-            }
-            QJsonArray rows;
-            for (const ReportComment& comment : comments->byMessage.value(m->id)) {
-                rows.append(reportCommentJson(comment));
-            }
-            return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
-        }));
+    backend.on("GET", QStringLiteral("/message/{id}/comments"),
+               accounts.signedIn(
+                   [reportFor, comments](const FakeHttpRequest& request, DevAccounts::User& user) {
+                       FakeHttpReply refusal;
+                       auto [c, m] = reportFor(request, user, &refusal);
+                       if (!m) {
+                           return refusal;
+                       }
+                       QJsonArray rows;
+                       for (const ReportComment& comment : comments->byMessage.value(m->id)) {
+                           rows.append(reportCommentJson(comment));
+                       }
+                       return FakeHttpReply::json(200, QJsonObject{{"data", rows}});
+                   }));
 
     backend.on(
         "POST", QStringLiteral("/message/{id}/comments"),
-        signedIn([&backend, &world, reportFor, comments](const FakeHttpRequest& request,
-                                                         DevAccounts::User& user) {
+        accounts.signedIn([&backend, &world, reportFor, comments](const FakeHttpRequest& request,
+                                                                  DevAccounts::User& user) {
             FakeHttpReply refusal;
             auto [c, m] = reportFor(request, user, &refusal);
             if (!m) {
@@ -269,8 +263,8 @@ void seedReportPage(FakeBackend& backend) {
 
     backend.on(
         "POST", QStringLiteral("/message/{id}/comments/{commentId}"),
-        signedIn([&backend, &world, reportFor, commentIn](const FakeHttpRequest& request,
-                                                          DevAccounts::User& user) {
+        accounts.signedIn([&backend, &world, reportFor, commentIn](const FakeHttpRequest& request,
+                                                                   DevAccounts::User& user) {
             FakeHttpReply refusal;
             auto [c, m] = reportFor(request, user, &refusal);
             if (!m) {
@@ -291,8 +285,8 @@ void seedReportPage(FakeBackend& backend) {
         }));
 
     backend.on("DELETE", QStringLiteral("/message/{id}/comments/{commentId}"),
-               signedIn([&backend, &world, reportFor, comments](const FakeHttpRequest& request,
-                                                                DevAccounts::User& user) {
+               accounts.signedIn([&backend, &world, reportFor, comments](
+                                     const FakeHttpRequest& request, DevAccounts::User& user) {
                    FakeHttpReply refusal;
                    auto [c, m] = reportFor(request, user, &refusal);
                    if (!m) {
@@ -313,8 +307,8 @@ void seedReportPage(FakeBackend& backend) {
 
     backend.on(
         "POST", QStringLiteral("/message/{id}/comments/{commentId}/react"),
-        signedIn([&backend, &world, reportFor, commentIn, comments](const FakeHttpRequest& request,
-                                                                    DevAccounts::User& user) {
+        accounts.signedIn([&backend, &world, reportFor, commentIn,
+                           comments](const FakeHttpRequest& request, DevAccounts::User& user) {
             FakeHttpReply refusal;
             auto [c, m] = reportFor(request, user, &refusal);
             if (!m) {
@@ -333,8 +327,8 @@ void seedReportPage(FakeBackend& backend) {
 
     backend.on(
         "DELETE", QStringLiteral("/message/{id}/comments/{commentId}/react/{reactId}"),
-        signedIn([&backend, &world, reportFor, commentIn](const FakeHttpRequest& request,
-                                                          DevAccounts::User& user) {
+        accounts.signedIn([&backend, &world, reportFor, commentIn](const FakeHttpRequest& request,
+                                                                   DevAccounts::User& user) {
             FakeHttpReply refusal;
             auto [c, m] = reportFor(request, user, &refusal);
             if (!m) {
@@ -354,7 +348,8 @@ void seedReportPage(FakeBackend& backend) {
 
     backend.on(
         "GET", QStringLiteral("/message/{id}/edit-logs"),
-        signedIn([&world, reportFor](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([&world, reportFor](const FakeHttpRequest& request,
+                                              DevAccounts::User& user) {
             FakeHttpReply refusal;
             auto [c, m] = reportFor(request, user, &refusal);
             if (!m) {
@@ -376,7 +371,7 @@ void seedReportPage(FakeBackend& backend) {
     auto memories = std::make_shared<int>(1);
     backend.on(
         "POST", QStringLiteral("/core-company-memories"),
-        signedIn([memories](const FakeHttpRequest& request, DevAccounts::User& user) {
+        accounts.signedIn([memories](const FakeHttpRequest& request, DevAccounts::User& user) {
             const QJsonObject body = request.jsonObject();
             const QString title = body.value(QLatin1String("title")).toString();
             if (title.trimmed().isEmpty()) {

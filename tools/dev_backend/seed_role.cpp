@@ -85,17 +85,13 @@ bool devRoleMatches(const DevRoles::Role& role, const QString& name, const QStri
 } // namespace
 
 DevRoles& DevRoles::of(FakeBackend& backend) {
-    // Found by name: the class has no meta-object of its own to cast with.
-    if (auto* existing =
-            backend.findChild<QObject*>(QStringLiteral("devRoles"), Qt::FindDirectChildrenOnly)) {
-        return *static_cast<DevRoles*>(existing);
+    if (auto* existing = backend.findChild<DevRoles*>(QString(), Qt::FindDirectChildrenOnly)) {
+        return *existing;
     }
     return *new DevRoles(backend);
 }
 
-DevRoles::DevRoles(FakeBackend& backend) : QObject(&backend) {
-    setObjectName(QStringLiteral("devRoles"));
-}
+DevRoles::DevRoles(FakeBackend& backend) : QObject(&backend) {}
 
 QList<DevRoles::Role>& DevRoles::rolesOf(const QString& companyId) {
     auto found = roles_.find(companyId);

@@ -4,15 +4,14 @@
 #include "shot_settle.h"
 #include "silent_report_scope.h"
 #include "still_backend.h"
+#include "still_call_repository.h"
 
 #include "common_widget/buttons/common_popup_menu.h"
 #include "common_widget/decor/doodle_panel_background.h"
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/secure_store/secure_store.h"
 #include "features/auth/data/error_report_scope.h"
-#include "features/call/domain/repositories/call_tone_player.h"
 #include "features/call/domain/repositories/call_video_renderer.h"
-#include "features/call/domain/repositories/voice_call_repository.h"
 #include "features/call/presentation/call_note_tab_provider.h"
 #include "features/call/presentation/call_permission_provider.h"
 #include "features/call/presentation/call_tone_providers.h"
@@ -36,43 +35,11 @@
 
 #include <QHBoxLayout>
 #include <QJsonArray>
-#include <QLabel>
 #include <QPainter>
 
 #include <memory>
 
 namespace {
-
-// Every call request succeeds at once.
-class StillVoiceCallRepository final : public VoiceCallRepository {
-public:
-    QCoro::Task<Result<CallSession>> startSession() override {
-        co_return Failure{QStringLiteral("no session in still pictures")};
-    }
-    QCoro::Task<Result<OriginatedCall>> originate(QString, bool) override {
-        co_return Failure{QStringLiteral("no dialling in still pictures")};
-    }
-    QCoro::Task<Result<void>> hangUp(QString) override { co_return Success<void>{}; }
-    QCoro::Task<Result<void>> recordCall(CallRecordAction, QString) override {
-        co_return Success<void>{};
-    }
-    QCoro::Task<Result<QString>> transfer(QString, CallTransferMode, QString) override {
-        co_return Failure{QStringLiteral("no transfer in still pictures")};
-    }
-    QCoro::Task<Result<void>> completeTransfer(QString) override { co_return Success<void>{}; }
-    QCoro::Task<Result<void>> cancelTransfer(QString) override { co_return Success<void>{}; }
-    QCoro::Task<Result<QList<CallPresence>>> getPresences(QStringList) override {
-        co_return Success<QList<CallPresence>>{{}};
-    }
-};
-
-class SilentTonePlayer final : public CallTonePlayer {
-public:
-    QCoro::Task<void> playRingtone() override { co_return; }
-    QCoro::Task<void> playRingback() override { co_return; }
-    QCoro::Task<void> stop() override { co_return; }
-    QCoro::Task<void> dispose() override { co_return; }
-};
 
 // Paints a made-up picture for any stream with video: the remote party in a room, or the
 // user's own camera.
@@ -122,12 +89,12 @@ private:
 struct StillPhone {
     StillPhone()
         : container(
-              {voiceCallRepositoryProvider.overrideWithValue(std::shared_ptr<VoiceCallRepository>(
-                   std::make_shared<StillVoiceCallRepository>())),
+              {voiceCallRepositoryProvider.overrideWithValue(
+                   std::shared_ptr<VoiceCallRepository>(std::make_shared<StillCallRepository>())),
                sipPhoneServiceProvider.overrideWithValue(phone),
                callPermissionProvider.overrideWithValue(permission),
                callTonePlayerProvider.overrideWithValue(
-                   std::shared_ptr<CallTonePlayer>(std::make_shared<SilentTonePlayer>())),
+                   std::shared_ptr<CallTonePlayer>(std::make_shared<SilentCallTonePlayer>())),
                secureStoreProvider.overrideWithValue(
                    std::shared_ptr<SecureStore>(std::make_shared<InMemorySecureStore>())),
                errorReportScopeProvider.overrideWithValue(
@@ -170,24 +137,6 @@ QWidget* activeCallPage(ProviderContainer& container, ActiveCallView** view) {
     row->addWidget(panel);
     row->addStretch(1);
     return page;
-}
-
-// The window with the open popup drawn where it stands.
-bool saveWithPopup(QWidget& window, QWidget* popup, const QString& name,
-                   const std::function<bool(QWidget&, const QString&)>& save) {
-    if (!popup || !popup->isVisible()) {
-        return false;
-    }
-    QLabel still;
-    QPixmap picture = window.grab();
-    {
-        QPainter painter(&picture);
-        painter.drawPixmap(popup->mapToGlobal(QPoint()) - window.mapToGlobal(QPoint()),
-                           popup->grab());
-    }
-    still.setPixmap(picture);
-    still.resize(picture.size() / picture.devicePixelRatio());
-    return save(still, name);
 }
 
 } // namespace
@@ -271,7 +220,7 @@ bool saveActiveCallShots(QWidget& window, MyApp& app, StillBackend& backend,
             settleFor(400);
             const QString shot = QString::fromLatin1(name) + look.suffix();
             if (popup) {
-                ok = shown && saveWithPopup(window, popup, shot, save) && ok;
+                ok = shown && popup->isVisible() && saveWithPopup(window, popup, shot, save) && ok;
                 popup->close();
             } else {
                 ok = shown && save(window, shot) && ok;

@@ -9,10 +9,7 @@
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
-#include "l10n/app_locale.h"
-#include "l10n/app_localizations_scope.h"
 #include "my_app.h"
-#include "shared/theme/theme_controller.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -110,28 +107,21 @@ bool saveAskBubbleShots(QWidget& window, MyApp& app, ProviderContainer& containe
     const QSize wide = window.size();
     bool ok = true;
     for (const bool narrow : {false, true}) {
-        for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
-            for (const bool myanmar : {false, true}) {
-                ThemeController::instance().setThemeMode(mode);
-                app.localizations()->setLocale(myanmar ? AppLocale::myanmar()
-                                                       : AppLocale::english());
-                window.resize(narrow ? QSize(560, wide.height()) : wide);
-                navigator->push(new PageRoute(shotAskPage(container)));
-                settleFor(400);
-                ok = save(window, QStringLiteral("ask_bubbles") +
-                                      (narrow ? QStringLiteral("_narrow") : QString()) +
-                                      (mode == AppThemeMode::dark ? QStringLiteral("_dark")
-                                                                  : QStringLiteral("_light")) +
-                                      (myanmar ? QStringLiteral("_my") : QStringLiteral("_en"))) &&
-                     ok;
-                navigator->popUntilFirst();
-                settleFor(100);
-            }
+        for (const ShotLook& look : kShotLooks) {
+            look.apply(app);
+            window.resize(narrow ? QSize(560, wide.height()) : wide);
+            navigator->push(new PageRoute(shotAskPage(container)));
+            settleFor(400);
+            ok = save(window, QStringLiteral("ask_bubbles") +
+                                  (narrow ? QStringLiteral("_narrow") : QString()) +
+                                  look.suffix()) &&
+                 ok;
+            navigator->popUntilFirst();
+            settleFor(100);
         }
     }
     window.resize(wide);
-    ThemeController::instance().setThemeMode(AppThemeMode::light);
-    app.localizations()->setLocale(AppLocale::english());
+    kShotLooks[0].apply(app);
 
     auto* page = new QWidget();
     auto* column = new QVBoxLayout(page);

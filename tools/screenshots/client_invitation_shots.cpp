@@ -278,8 +278,7 @@ bool saveClientInvitationShots(QWidget& window, MyApp& app, ProviderContainer& c
     }
 
     // The access page with a template previewed and one more ticked.
-    const auto openAccess = [&](QWidget& host, ClientInvitationPage* page) {
-        Q_UNUSED(host);
+    const auto openAccess = [&](ClientInvitationPage* page) {
         // The state outlives the page here: no preview left from an earlier picture.
         container.read(clientTemplateAccessProvider(QStringLiteral("ci-a4"))).closePreview();
         container.read(clientInvitationNotifierProvider).openTemplateAccess(shotAcceptedClient());
@@ -297,7 +296,7 @@ bool saveClientInvitationShots(QWidget& window, MyApp& app, ProviderContainer& c
     for (const ShotLook& look : kShotLooks) {
         look.apply(app);
         ClientInvitationPage* page = pushClientPage(*navigator, container);
-        bool shown = openAccess(window, page);
+        bool shown = openAccess(page);
         if (shown) {
             container.read(clientTemplateAccessProvider(QStringLiteral("ci-a4")))
                 .showPreview(QStringLiteral("st-1"));
@@ -317,7 +316,7 @@ bool saveClientInvitationShots(QWidget& window, MyApp& app, ProviderContainer& c
         narrow.setHome(page);
         narrow.show();
         settleFor(100);
-        const bool shown = openAccess(narrow, page);
+        const bool shown = openAccess(page);
         settleFor(400);
         ok = shown && save(narrow, QStringLiteral("client_access_narrow") + look.suffix()) && ok;
         if (shown) {

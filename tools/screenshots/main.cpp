@@ -257,8 +257,6 @@ bool saveStorageShots(MainWindow& window, MyApp& app, ProviderContainer& contain
     return ok;
 }
 
-// The signed-in shell, collapsed and expanded, light and dark, English and Myanmar, and
-// with the company menu open.
 // SCREENSHOTS_ONLY=template,composer renders only those modules (and the sign-in screen),
 // for a quick look while working on one screen. Some modules start where an earlier one left
 // the app (the composer on the chat page's conversation): name both.
@@ -268,11 +266,16 @@ bool wantedModule(const char* name) {
     return only.isEmpty() || only.contains(QLatin1String(name));
 }
 
+// The signed-in shell, collapsed and expanded, light and dark, English and Myanmar, and
+// with the company menu open; then the modules that start from it.
 bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const QDir& out) {
     ProviderContainer* container = currentSessionContainer();
     if (!container) {
         return false;
     }
+    const auto saveInto = [&out](QWidget& widget, const QString& name) {
+        return save(widget, out, name);
+    };
     signInSampleUser(*container);
     if (!seedChatCache(*container)) {
         std::fprintf(stderr, "cannot seed the chat cache\n");
@@ -333,183 +336,83 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
         ok = false;
     }
     if (wantedModule("member_sheets")) {
-        ok = saveMemberSheetShots(window, app, *container, backend,
-                                  [&out](QWidget& widget, const QString& name) {
-                                      return save(widget, out, name);
-                                  }) &&
-             ok;
+        ok = saveMemberSheetShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("storage")) {
         ok = saveStorageShots(window, app, *container, out) && ok;
     }
     if (wantedModule("role")) {
-        ok = saveRoleShots(window, app, *container,
-                           [&out](QWidget& widget, const QString& name) {
-                               return save(widget, out, name);
-                           }) &&
-             ok;
+        ok = saveRoleShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("meeting_minute")) {
-        ok = saveMeetingMinuteShots(window, app, *container,
-                                    [&out](QWidget& widget, const QString& name) {
-                                        return save(widget, out, name);
-                                    }) &&
-             ok;
+        ok = saveMeetingMinuteShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("meeting_minute_record")) {
-        ok = saveMeetingMinuteRecordShots(window, app,
-                                          [&out](QWidget& widget, const QString& name) {
-                                              return save(widget, out, name);
-                                          }) &&
-             ok;
+        ok = saveMeetingMinuteRecordShots(window, app, saveInto) && ok;
     }
     if (wantedModule("ai_api")) {
-        ok = saveAiApiShots(window, app, *container, backend,
-                            [&out](QWidget& widget, const QString& name) {
-                                return save(widget, out, name);
-                            }) &&
-             ok;
+        ok = saveAiApiShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("ai_policy")) {
-        ok = saveAiPolicyShots(window, app, *container, backend,
-                               [&out](QWidget& widget, const QString& name) {
-                                   return save(widget, out, name);
-                               }) &&
-             ok;
+        ok = saveAiPolicyShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("template")) {
-        ok = saveTemplateShots(window, app, *container, backend,
-                               [&out](QWidget& widget, const QString& name) {
-                                   return save(widget, out, name);
-                               }) &&
-             ok;
+        ok = saveTemplateShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("member_invite")) {
-        ok = saveMemberInviteShots(window, app, *container, backend,
-                                   [&out](QWidget& widget, const QString& name) {
-                                       return save(widget, out, name);
-                                   }) &&
-             ok;
+        ok = saveMemberInviteShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("member_admin")) {
-        ok = saveMemberAdminShots(window, app, *container, backend,
-                                  [&out](QWidget& widget, const QString& name) {
-                                      return save(widget, out, name);
-                                  }) &&
-             ok;
+        ok = saveMemberAdminShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("organization")) {
-        ok = saveOrganizationShots(window, app, *container, backend,
-                                   [&out](QWidget& widget, const QString& name) {
-                                       return save(widget, out, name);
-                                   }) &&
-             ok;
+        ok = saveOrganizationShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("expense_approver")) {
-        ok = saveExpenseApproverShots(window, app, *container, backend,
-                                      [&out](QWidget& widget, const QString& name) {
-                                          return save(widget, out, name);
-                                      }) &&
-             ok;
+        ok = saveExpenseApproverShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("client_invitation")) {
-        ok = saveClientInvitationShots(window, app, *container, backend,
-                                       [&out](QWidget& widget, const QString& name) {
-                                           return save(widget, out, name);
-                                       }) &&
-             ok;
+        ok = saveClientInvitationShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("chat_page")) {
-        ok = saveChatPageShots(window, app, *container,
-                               [&out](QWidget& widget, const QString& name) {
-                                   return save(widget, out, name);
-                               }) &&
-             ok;
+        ok = saveChatPageShots(window, app, *container, saveInto) && ok;
     }
     // On the team chat the chat shots leave open, whose members the still backend serves.
     if (wantedModule("composer")) {
-        ok = saveComposerShots(window, app, *container,
-                               [&out](QWidget& widget, const QString& name) {
-                                   return save(widget, out, name);
-                               }) &&
-             ok;
+        ok = saveComposerShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("message_search")) {
-        ok = saveMessageSearchShots(window, app, *container,
-                                    [&out](QWidget& widget, const QString& name) {
-                                        return save(widget, out, name);
-                                    }) &&
-             ok;
+        ok = saveMessageSearchShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("image_viewer")) {
-        ok = saveImageViewerShots(window, app, *container,
-                                  [&out](QWidget& widget, const QString& name) {
-                                      return save(widget, out, name);
-                                  }) &&
-             ok;
+        ok = saveImageViewerShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("rendering")) {
-        ok = saveRenderingShots(window, app, *container, backend,
-                                [&out](QWidget& widget, const QString& name) {
-                                    return save(widget, out, name);
-                                }) &&
-             ok;
+        ok = saveRenderingShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("bubble_frame")) {
-        ok = saveBubbleFrameShots(window, app, *container,
-                                  [&out](QWidget& widget, const QString& name) {
-                                      return save(widget, out, name);
-                                  }) &&
-             ok;
+        ok = saveBubbleFrameShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("rendering_action")) {
-        ok = saveRenderingActionShots(window, app, *container,
-                                      [&out](QWidget& widget, const QString& name) {
-                                          return save(widget, out, name);
-                                      }) &&
-             ok;
+        ok = saveRenderingActionShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("report_editor")) {
-        ok = saveReportEditorShots(window, app, *container,
-                                   [&out](QWidget& widget, const QString& name) {
-                                       return save(widget, out, name);
-                                   }) &&
-             ok;
+        ok = saveReportEditorShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("archive")) {
-        ok = saveArchiveShots(window, app, *container, backend,
-                              [&out](QWidget& widget, const QString& name) {
-                                  return save(widget, out, name);
-                              }) &&
-             ok;
+        ok = saveArchiveShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("chat_report")) {
-        ok = saveChatReportShots(window, app, *container,
-                                 [&out](QWidget& widget, const QString& name) {
-                                     return save(widget, out, name);
-                                 }) &&
-             ok;
+        ok = saveChatReportShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("report_page")) {
-        ok = saveReportPageShots(window, app, *container,
-                                 [&out](QWidget& widget, const QString& name) {
-                                     return save(widget, out, name);
-                                 }) &&
-             ok;
+        ok = saveReportPageShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("ask_bubble")) {
-        ok = saveAskBubbleShots(window, app, *container,
-                                [&out](QWidget& widget, const QString& name) {
-                                    return save(widget, out, name);
-                                }) &&
-             ok;
+        ok = saveAskBubbleShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("ai_behavior")) {
-        ok = saveAiBehaviorShots(window, app, *container, backend,
-                                 [&out](QWidget& widget, const QString& name) {
-                                     return save(widget, out, name);
-                                 }) &&
-             ok;
+        ok = saveAiBehaviorShots(window, app, *container, backend, saveInto) && ok;
     }
     return ok;
 }

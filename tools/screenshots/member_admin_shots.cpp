@@ -16,10 +16,7 @@
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
-#include "l10n/app_locale.h"
-#include "l10n/app_localizations_scope.h"
 #include "my_app.h"
-#include "shared/theme/theme_controller.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -86,15 +83,10 @@ bool saveMemberAdminShots(QWidget& window, MyApp& app, ProviderContainer& contai
                                                       {Screen::apiKey, "bot_api_key_dialog"},
                                                       {Screen::assignBot, "bot_assign_sheet"},
                                                       {Screen::editProfile, "edit_member_profile"}};
-    const std::pair<AppThemeMode, bool> looks[] = {{AppThemeMode::light, false},
-                                                   {AppThemeMode::light, true},
-                                                   {AppThemeMode::dark, false},
-                                                   {AppThemeMode::dark, true}};
     bool ok = true;
     for (const auto& [screen, name] : screens) {
-        for (const auto& [mode, myanmar] : looks) {
-            ThemeController::instance().setThemeMode(mode);
-            app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
+        for (const ShotLook& look : kShotLooks) {
+            look.apply(app);
             container.read(checkHasInternetProvider).set(true);
             std::function<bool()> ready = [] { return true; };
             if (screen == Screen::page) {
@@ -140,16 +132,11 @@ bool saveMemberAdminShots(QWidget& window, MyApp& app, ProviderContainer& contai
             }
             settleUntil(ready, 3000);
             settleFor(400);
-            const QString shot =
-                QString::fromLatin1(name) +
-                (mode == AppThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light")) +
-                (myanmar ? QStringLiteral("_my") : QStringLiteral("_en"));
-            ok = ready() && save(window, shot) && ok;
+            ok = ready() && save(window, QString::fromLatin1(name) + look.suffix()) && ok;
             navigator->popUntilFirst();
             settleFor(150);
         }
     }
-    ThemeController::instance().setThemeMode(AppThemeMode::light);
-    app.localizations()->setLocale(AppLocale::english());
+    kShotLooks[0].apply(app);
     return ok;
 }

@@ -3,9 +3,9 @@
 #include "shot_settle.h"
 #include "still_backend.h"
 
+#include "common_widget/scaffold/tab_controller.h"
 #include "core/network/connectivity_providers.h"
 #include "core/session/app_keys.h"
-#include "common_widget/scaffold/tab_controller.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/member/presentation/conversation_member_providers.h"
 #include "features/member/presentation/widgets/confidentiality_activation_side_sheet.h"
@@ -15,8 +15,6 @@
 #include "features/member/presentation/widgets/rename_group_side_sheet.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
-#include "l10n/app_locale.h"
-#include "l10n/app_localizations_scope.h"
 #include "my_app.h"
 
 #include <QJsonArray>
@@ -180,7 +178,6 @@ bool saveMemberSheetShots(QWidget& window, MyApp& app, ProviderContainer& contai
             settleFor(150);
         }
     }
-    ThemeController::instance().setThemeMode(AppThemeMode::light);
-    app.localizations()->setLocale(AppLocale::english());
+    kShotLooks[0].apply(app);
     return ok;
 }

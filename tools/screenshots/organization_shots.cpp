@@ -24,9 +24,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace {
 
@@ -85,23 +83,6 @@ void clickAt(QWidget* target, const QPointF& point) {
     QMouseEvent release(QEvent::MouseButtonRelease, point, global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QCoreApplication::sendEvent(target, &release);
-}
-
-// The window with the open pop-up menu drawn where it shows, as one picture.
-bool saveWithMenu(QWidget& window, QWidget* menu, const QString& name,
-                  const std::function<bool(QWidget&, const QString&)>& save) {
-    if (!menu) {
-        return save(window, name);
-    }
-    QPixmap picture = window.grab();
-    {
-        QPainter painter(&picture);
-        painter.drawPixmap(window.mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))), menu->grab());
-    }
-    QLabel composite;
-    composite.setPixmap(picture);
-    composite.resize(window.size());
-    return save(composite, name);
 }
 
 } // namespace
@@ -194,7 +175,7 @@ bool saveOrganizationShots(QWidget& window, MyApp& app, ProviderContainer& conta
                 QString::fromLatin1(name) +
                 (mode == AppThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light")) +
                 (myanmar ? QStringLiteral("_my") : QStringLiteral("_en"));
-            ok = ready() && saveWithMenu(window, menu, shot, save) && ok;
+            ok = ready() && saveWithPopup(window, menu, shot, save) && ok;
             if (menu) {
                 menu->close();
             }

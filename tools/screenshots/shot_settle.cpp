@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 
 void settleFor(int ms) {
     settleUntil([] { return false; }, ms);
@@ -28,6 +31,22 @@ QByteArray pngBytes(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+bool saveWithPopup(QWidget& window, QWidget* popup, const QString& name,
+                   const std::function<bool(QWidget&, const QString&)>& save) {
+    if (!popup) {
+        return save(window, name);
+    }
+    QPixmap picture = window.grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(window.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+    }
+    QLabel composite;
+    composite.setPixmap(picture);
+    composite.resize(window.size());
+    return save(composite, name);
 }
 
 QString ShotLook::suffix() const {

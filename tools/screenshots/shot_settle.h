@@ -9,6 +9,7 @@
 
 class MyApp;
 class QImage;
+class QWidget;
 
 // Lets the event loop run for `ms` so loads, layouts and animations land before a shot.
 void settleFor(int ms);
@@ -16,6 +17,10 @@ void settleFor(int ms);
 bool settleUntil(const std::function<bool()>& ready, int ms);
 // The picture as PNG bytes, for the still backend to serve.
 QByteArray pngBytes(const QImage& image);
+// Saves `window` with its open pop-up (a menu, a list) drawn where it shows, as one picture;
+// the window alone when `popup` is null.
+bool saveWithPopup(QWidget& window, QWidget* popup, const QString& name,
+                   const std::function<bool(QWidget&, const QString&)>& save);
 
 // One of the four looks most screens are taken in: light and dark, English and Myanmar.
 struct ShotLook {

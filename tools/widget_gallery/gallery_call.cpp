@@ -20,21 +20,16 @@ ProviderContainer& callGalleryContainer() {
     return *container;
 }
 
-QLabel* callCaption(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    return label;
-}
-
 QWidget* callControlsPage() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     grid->setVerticalSpacing(12);
     int row = 0;
 
-    grid->addWidget(callCaption(QStringLiteral("Round call buttons: call, disabled call, hang-up, "
-                                               "disabled hang-up")),
-                    row++, 0);
+    grid->addWidget(
+        galleryCaption(QStringLiteral("Round call buttons: call, disabled call, hang-up, "
+                                      "disabled hang-up")),
+        row++, 0);
     auto* round = new QHBoxLayout;
     const RoundCallButton::Look brand{
         {}, RoundCallButton::brandGradient(), RoundCallButton::brandShadow()};
@@ -50,7 +45,7 @@ QWidget* callControlsPage() {
     round->addStretch();
     grid->addLayout(round, row++, 0);
 
-    grid->addWidget(callCaption(QStringLiteral("Pad buttons: plain, bordered, elevated")), row++,
+    grid->addWidget(galleryCaption(QStringLiteral("Pad buttons: plain, bordered, elevated")), row++,
                     0);
     auto* pads = new QHBoxLayout;
     const QColor glass(0xEB, 0xED, 0xFF, 0x4D);
@@ -61,8 +56,8 @@ QWidget* callControlsPage() {
     pads->addStretch();
     grid->addLayout(pads, row++, 0);
 
-    grid->addWidget(callCaption(QStringLiteral("Caller initials: a name, a number, a Myanmar "
-                                               "name, an emoji, ringed")),
+    grid->addWidget(galleryCaption(QStringLiteral("Caller initials: a name, a number, a Myanmar "
+                                                  "name, an emoji, ringed")),
                     row++, 0);
     auto* initials = new QHBoxLayout;
     for (const auto& [name, ringed] :
@@ -77,7 +72,8 @@ QWidget* callControlsPage() {
     initials->addStretch();
     grid->addLayout(initials, row++, 0);
 
-    grid->addWidget(callCaption(QStringLiteral("Action discs: active, no action, busy")), row++, 0);
+    grid->addWidget(galleryCaption(QStringLiteral("Action discs: active, no action, busy")), row++,
+                    0);
     auto* discs = new QHBoxLayout;
     discs->addWidget(new CallActionDisc({"assets/svgs/chat.svg", "Chat", 36, 18, false}, [] {}));
     discs->addWidget(new CallActionDisc({"assets/svgs/chat.svg", "Chat", 36, 18, false}));
@@ -85,7 +81,7 @@ QWidget* callControlsPage() {
     discs->addStretch();
     grid->addLayout(discs, row++, 0);
 
-    grid->addWidget(callCaption(QStringLiteral("Direction lines")), row++, 0);
+    grid->addWidget(galleryCaption(QStringLiteral("Direction lines")), row++, 0);
     for (const CallDirection direction :
          {CallDirection::missed, CallDirection::outgoing, CallDirection::incoming}) {
         CallLogEntry entry;
@@ -126,13 +122,15 @@ QWidget* activeCallTilesPage() {
         tiles->addStretch();
         return tiles;
     };
-    grid->addWidget(callCaption(QStringLiteral("Action tiles: enabled, active, disabled, active "
-                                               "recording, enabled")),
+    grid->addWidget(galleryCaption(QStringLiteral("Action tiles: enabled, active, disabled, active "
+                                                  "recording, enabled")),
                     row++, 0);
     grid->addLayout(tileRow(false, false), row++, 0);
-    grid->addWidget(callCaption(QStringLiteral("Compact tiles of the video controls")), row++, 0);
+    grid->addWidget(galleryCaption(QStringLiteral("Compact tiles of the video controls")), row++,
+                    0);
     grid->addLayout(tileRow(true, false), row++, 0);
-    grid->addWidget(callCaption(QStringLiteral("Translucent compact tiles, over video")), row++, 0);
+    grid->addWidget(galleryCaption(QStringLiteral("Translucent compact tiles, over video")), row++,
+                    0);
     auto* overVideo = new QWidget;
     overVideo->setAutoFillBackground(true);
     QPalette palette = overVideo->palette();
@@ -142,12 +140,12 @@ QWidget* activeCallTilesPage() {
     overLayout->setContentsMargins(12, 12, 12, 12);
     overVideo->setLayout(overLayout);
     grid->addWidget(overVideo, row++, 0);
-    grid->addWidget(callCaption(QStringLiteral("Answer row of a ringing call")), row++, 0);
+    grid->addWidget(galleryCaption(QStringLiteral("Answer row of a ringing call")), row++, 0);
     grid->addWidget(new CallAnswerRow(callGalleryContainer()), row++, 0);
-    grid->addWidget(callCaption(QStringLiteral("Grouped numbers: ") +
-                                    ActiveCallView::groupDigits(QStringLiteral("0912345678")) +
-                                    QStringLiteral(" / ") +
-                                    ActiveCallView::groupDigits(QStringLiteral("+959777"))),
+    grid->addWidget(galleryCaption(QStringLiteral("Grouped numbers: ") +
+                                   ActiveCallView::groupDigits(QStringLiteral("0912345678")) +
+                                   QStringLiteral(" / ") +
+                                   ActiveCallView::groupDigits(QStringLiteral("+959777"))),
                     row++, 0);
     grid->setRowStretch(row, 1);
     return page;

@@ -25,12 +25,6 @@
 
 namespace {
 
-QLabel* composerCaption(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    return label;
-}
-
 // A small picture in the temporary folder, so the tiles show real thumbnails.
 QString samplePicture(const QString& name, QColor colour) {
     const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
@@ -72,7 +66,7 @@ QWidget* composerSheetPage() {
         page);
     ComposerSideSheetParams params;
     params.controller = controller;
-    params.header = composerCaption(QStringLiteral("Channel: General"));
+    params.header = galleryCaption(QStringLiteral("Channel: General"));
     params.editorHeader = new QLabel(QStringLiteral("Tags: review, site"));
     params.hintText = QStringLiteral("Write something...");
     params.images = {
@@ -106,15 +100,15 @@ QWidget* composerSheetPage() {
     layout->addWidget(sheet);
 
     auto* side = new QVBoxLayout;
-    side->addWidget(composerCaption(QStringLiteral("Desktop attachment menu")));
+    side->addWidget(galleryCaption(QStringLiteral("Desktop attachment menu")));
     auto* both = new AttachmentMenuPanel(page, true, true);
     both->setFixedSize(both->size());
     side->addWidget(both);
-    side->addWidget(composerCaption(QStringLiteral("Images only")));
+    side->addWidget(galleryCaption(QStringLiteral("Images only")));
     auto* imagesOnly = new AttachmentMenuPanel(page, true, false);
     imagesOnly->setFixedSize(imagesOnly->size());
     side->addWidget(imagesOnly);
-    side->addWidget(composerCaption(QStringLiteral("Mobile sheet")));
+    side->addWidget(galleryCaption(QStringLiteral("Mobile sheet")));
     auto* mobile = ComposerAttachmentPicker::buildMobileSheet(page);
     mobile->setAutoFillBackground(true);
     side->addWidget(mobile);
@@ -164,7 +158,7 @@ QWidget* mobileComposerPage() {
     column->setSpacing(10);
     const auto composer = [&](const QString& caption, const QString& slug, bool busy,
                               const QString& text, bool expanded, QWidget* trailing) {
-        column->addWidget(composerCaption(caption));
+        column->addWidget(galleryCaption(caption));
         MessageInputMobileParams params;
         params.slug = slug + round;
         params.hintText = AppLocalizations::orEnglish(page).ask_me_anything();

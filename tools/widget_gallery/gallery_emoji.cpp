@@ -13,12 +13,6 @@
 
 namespace {
 
-QLabel* emojiCaption(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    return label;
-}
-
 // Opens the skin tones of the waving hand once the page is laid out.
 class EmojiTonesPage : public QWidget {
 public:
@@ -48,8 +42,8 @@ QWidget* emojiPage() {
     row->setSpacing(24);
 
     auto* dialogColumn = new QVBoxLayout;
-    dialogColumn->addWidget(
-        emojiCaption(QStringLiteral("CommonEmojiPicker (dialog size, smileys, skin tones open)")));
+    dialogColumn->addWidget(galleryCaption(
+        QStringLiteral("CommonEmojiPicker (dialog size, smileys, skin tones open)")));
     auto* picker = new CommonEmojiPicker({}, CommonEmojiPicker::kDialogHeight);
     picker->setFixedWidth(CommonEmojiPicker::kDialogWidth);
     picker->view()->selectTab(1);
@@ -59,11 +53,11 @@ QWidget* emojiPage() {
     row->addLayout(dialogColumn);
 
     auto* composerColumn = new QVBoxLayout;
-    composerColumn->addWidget(emojiCaption(QStringLiteral("ComposerEmojiPicker: recents empty")));
+    composerColumn->addWidget(galleryCaption(QStringLiteral("ComposerEmojiPicker: recents empty")));
     auto* empty = new ComposerEmojiPicker({});
     empty->setFixedWidth(400);
     composerColumn->addWidget(empty);
-    composerColumn->addWidget(emojiCaption(QStringLiteral("ComposerEmojiPicker: flags")));
+    composerColumn->addWidget(galleryCaption(QStringLiteral("ComposerEmojiPicker: flags")));
     auto* flags = new ComposerEmojiPicker({});
     flags->setFixedWidth(400);
     flags->view()->selectTab(8);

@@ -127,17 +127,11 @@ ProviderContainer& membersContainer() {
     return *container;
 }
 
-QLabel* membersCaption(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    return label;
-}
-
 QWidget* controlsPage() {
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
     grid->setHorizontalSpacing(24);
-    grid->addWidget(membersCaption(QStringLiteral("Status pills: active, pending, banned yet "
+    grid->addWidget(galleryCaption(QStringLiteral("Status pills: active, pending, banned yet "
                                                   "active, no status")),
                     0, 0, 1, 2);
     auto* pills = new QHBoxLayout();
@@ -147,7 +141,7 @@ QWidget* controlsPage() {
     pills->addWidget(new MemberStatusPill(galleryMember("4", "D", "", true, "")));
     pills->addStretch();
     grid->addLayout(pills, 1, 0, 1, 2);
-    grid->addWidget(membersCaption(QStringLiteral("Member cards")), 2, 0);
+    grid->addWidget(galleryCaption(QStringLiteral("Member cards")), 2, 0);
     auto* card = new MemberListCard(membersContainer(), galleryMembers().first());
     card->setFixedWidth(360);
     grid->addWidget(card, 3, 0);
@@ -155,7 +149,7 @@ QWidget* controlsPage() {
                                     galleryMember("9", "Nan Su Yati", "pending", false, ""));
     bare->setFixedWidth(360);
     grid->addWidget(bare, 4, 0);
-    grid->addWidget(membersCaption(QStringLiteral("Empty view, with a search")), 2, 1);
+    grid->addWidget(galleryCaption(QStringLiteral("Empty view, with a search")), 2, 1);
     grid->addWidget(new MemberEmptyView(true), 3, 1, 2, 1);
     return page;
 }

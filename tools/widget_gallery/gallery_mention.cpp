@@ -16,12 +16,6 @@
 
 namespace {
 
-QLabel* mentionCaption(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    return label;
-}
-
 QHBoxLayout* chipRow() {
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
@@ -60,7 +54,7 @@ QWidget* mentionPage() {
     auto* column = new QVBoxLayout(page);
     column->setSpacing(10);
 
-    column->addWidget(mentionCaption(QStringLiteral("MentionChip: another member, yourself, "
+    column->addWidget(galleryCaption(QStringLiteral("MentionChip: another member, yourself, "
                                                     "Myanmar name, unreadable payload")));
     auto* members = chipRow();
     members->addWidget(new MentionChip(cache, QStringLiteral("Ann Lee"), std::nullopt, false));
@@ -70,7 +64,7 @@ QWidget* mentionPage() {
     members->addStretch();
     column->addLayout(members);
 
-    column->addWidget(mentionCaption(QStringLiteral("KeywordChip")));
+    column->addWidget(galleryCaption(QStringLiteral("KeywordChip")));
     auto* keywords = chipRow();
     keywords->addWidget(new KeywordChip(QStringLiteral("Leave policy")));
     keywords->addWidget(new KeywordChip(QStringLiteral("ခွင့်")));
@@ -80,11 +74,11 @@ QWidget* mentionPage() {
     const QString stored =
         QStringLiteral("Hi @[Ann Lee](42) and @[Me](1), see #[Leave policy](k9).");
     column->addWidget(
-        mentionCaption(QStringLiteral("Stored tokens, drawn with embeds (user 1 signed in)")));
+        galleryCaption(QStringLiteral("Stored tokens, drawn with embeds (user 1 signed in)")));
     column->addWidget(new QLabel(stored));
     column->addWidget(tokenLine(cache, stored, QStringLiteral("1")));
 
-    column->addWidget(mentionCaption(QStringLiteral("The embed operation of @[Ann Lee](42)")));
+    column->addWidget(galleryCaption(QStringLiteral("The embed operation of @[Ann Lee](42)")));
     auto* json = new QLabel(compactJsonText(
         MentionEmbed::fromMention(QStringLiteral("42"), QStringLiteral("Ann Lee"), std::nullopt)
             .toOperation()));

@@ -32,12 +32,6 @@ VirtualTimeSource& pickersTime() {
     return *time;
 }
 
-QLabel* pickersCaption(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    return label;
-}
-
 QList<MemberChoice> galleryRoster() {
     return {{"1", "Joanna Myint", ""},  {"2", "Kyaw Zin Htet", ""}, {"3", "Anna Lee", ""},
             {"4", "Hannah Win", ""},    {"5", "Min Khant Ko", ""},  {"6", "Thandar Aye", ""},
@@ -64,11 +58,11 @@ QWidget* membersPage() {
     auto* grid = new QGridLayout(page);
     grid->setHorizontalSpacing(24);
     grid->setVerticalSpacing(8);
-    grid->addWidget(pickersCaption(QStringLiteral("Nothing chosen, no hint")), 0, 0);
+    grid->addWidget(galleryCaption(QStringLiteral("Nothing chosen, no hint")), 0, 0);
     grid->addWidget(memberPicker({}), 1, 0);
-    grid->addWidget(pickersCaption(QStringLiteral("With the hint")), 0, 1);
+    grid->addWidget(galleryCaption(QStringLiteral("With the hint")), 0, 1);
     grid->addWidget(memberPicker({}, QStringLiteral("Select Members")), 1, 1);
-    grid->addWidget(pickersCaption(QStringLiteral("Two chosen / eight chosen")), 2, 0, 1, 2);
+    grid->addWidget(galleryCaption(QStringLiteral("Two chosen / eight chosen")), 2, 0, 1, 2);
     grid->addWidget(memberPicker({"1", "2"}), 3, 0);
     grid->addWidget(memberPicker({"1", "2", "3", "4", "5", "6", "7", "8"}), 3, 1);
 
@@ -87,11 +81,11 @@ QWidget* membersPage() {
         owner->setParent(page);
         owner->hide();
     }
-    grid->addWidget(pickersCaption(QStringLiteral("Menu: search \"ann\", two ticked")), 4, 0);
+    grid->addWidget(galleryCaption(QStringLiteral("Menu: search \"ann\", two ticked")), 4, 0);
     grid->addWidget(inlineMenu(searching), 5, 0, Qt::AlignTop);
-    grid->addWidget(pickersCaption(QStringLiteral("Menu: whole roster")), 4, 1);
+    grid->addWidget(galleryCaption(QStringLiteral("Menu: whole roster")), 4, 1);
     grid->addWidget(inlineMenu(all), 5, 1, Qt::AlignTop);
-    grid->addWidget(pickersCaption(QStringLiteral("Menu: loading / failed / empty roster")), 6, 0,
+    grid->addWidget(galleryCaption(QStringLiteral("Menu: loading / failed / empty roster")), 6, 0,
                     1, 2);
     auto* states = new QWidget;
     auto* row = new QHBoxLayout(states);
@@ -156,12 +150,12 @@ QWidget* typeAheadPage() {
     grid->setHorizontalSpacing(40);
     grid->setVerticalSpacing(8);
 
-    grid->addWidget(pickersCaption(QStringLiteral("Nothing chosen")), 0, 0);
+    grid->addWidget(galleryCaption(QStringLiteral("Nothing chosen")), 0, 0);
     grid->addWidget(behaviourField(behaviourNames), 1, 0);
     auto* chosen = behaviourField(behaviourNames);
     chosen->controller()->setText(QStringLiteral("Sales Assistant"));
     chosen->setOnClear([] {});
-    grid->addWidget(pickersCaption(QStringLiteral("Chosen: clear and chevron")), 0, 1);
+    grid->addWidget(galleryCaption(QStringLiteral("Chosen: clear and chevron")), 0, 1);
     grid->addWidget(chosen, 1, 1);
 
     auto* role = new CommonSelectDropdown;
@@ -170,20 +164,20 @@ QWidget* typeAheadPage() {
     role->setBorderWidth(0.6);
     role->setOptions({{"owner", "Owner", {}}, {"staff", "Staff", {}}});
     role->setValue(QStringLiteral("Supervisor"));
-    grid->addWidget(pickersCaption(QStringLiteral("Role dropdown with the form's name")), 0, 2);
+    grid->addWidget(galleryCaption(QStringLiteral("Role dropdown with the form's name")), 0, 2);
     grid->addWidget(role, 1, 2);
 
     auto* open = behaviourField(behaviourNames);
     openWithText(open, QStringLiteral("s"));
-    grid->addWidget(pickersCaption(QStringLiteral("Suggestions for \"s\"")), 2, 0);
+    grid->addWidget(galleryCaption(QStringLiteral("Suggestions for \"s\"")), 2, 0);
     grid->addWidget(open, 3, 0);
     auto* failed = behaviourField(behaviourFailure);
     openWithText(failed, QStringLiteral("sa"));
-    grid->addWidget(pickersCaption(QStringLiteral("Options failed to load")), 2, 1);
+    grid->addWidget(galleryCaption(QStringLiteral("Options failed to load")), 2, 1);
     grid->addWidget(failed, 3, 1);
     auto* none = behaviourField(behaviourNames);
     openWithText(none, QStringLiteral("zz"));
-    grid->addWidget(pickersCaption(QStringLiteral("Nothing matches")), 2, 2);
+    grid->addWidget(galleryCaption(QStringLiteral("Nothing matches")), 2, 2);
     grid->addWidget(none, 3, 2);
     grid->setRowStretch(4, 1);
     return page;
@@ -205,7 +199,7 @@ QWidget* adminPage() {
     row->setSpacing(32);
     auto* cards = new QVBoxLayout;
     cards->setSpacing(16);
-    cards->addWidget(pickersCaption(QStringLiteral("Policy cards: chosen, not chosen, disabled")));
+    cards->addWidget(galleryCaption(QStringLiteral("Policy cards: chosen, not chosen, disabled")));
     const QString group = QStringLiteral("company");
     cards->addWidget(new PolicyOptionCard(
         QStringLiteral("company"), group, [](const QString&) {}, QStringLiteral("Company key"),
@@ -217,7 +211,7 @@ QWidget* adminPage() {
     cards->addWidget(new PolicyOptionCard(QStringLiteral("limited"), group, [](const QString&) {},
                                           QStringLiteral("Limited tokens"), {},
                                           {.disabled = true}));
-    cards->addWidget(pickersCaption(QStringLiteral("Info card")));
+    cards->addWidget(galleryCaption(QStringLiteral("Info card")));
     cards->addWidget(PolicyOptionCard::infoCard(
         QStringLiteral("Transparency mode"),
         {{QStringLiteral("Visible:"), QStringLiteral("Everyone sees who asked the AI.")}}));
@@ -225,7 +219,7 @@ QWidget* adminPage() {
     row->addLayout(cards, 3);
 
     auto* sheetColumn = new QVBoxLayout;
-    sheetColumn->addWidget(pickersCaption(QStringLiteral("Disconnect sheet")));
+    sheetColumn->addWidget(galleryCaption(QStringLiteral("Disconnect sheet")));
     auto* consequences = new QLabel(
         QStringLiteral("• Voice AI answers stop at once.\n• Saved voices stay but cannot be "
                        "used.\n• Members are told the next time they call."));

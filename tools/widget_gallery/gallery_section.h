@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 // One page of the widget gallery: the controls of one family in their states.
@@ -13,6 +14,9 @@ struct GallerySection {
     QString title; // shown in the gallery's list
     std::function<QWidget*()> build;
 };
+
+// A bold line above a group of controls on a page.
+QLabel* galleryCaption(const QString& text);
 
 // Each area of the common controls lists its pages in a file of its own.
 QList<GallerySection> baseGallerySections();

@@ -15,12 +15,6 @@ ProviderContainer& transferGalleryContainer() {
     return *container;
 }
 
-QLabel* transferCaption(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    return label;
-}
-
 QCoro::Task<void> transferGalleryNoop() {
     co_return;
 }
@@ -37,7 +31,7 @@ QWidget* transferControlsPage() {
     columns->addLayout(left);
     columns->addLayout(right);
 
-    left->addWidget(transferCaption(QStringLiteral("Held call cards: held, merged")));
+    left->addWidget(galleryCaption(QStringLiteral("Held call cards: held, merged")));
     ActiveCall call;
     call.phase = ActiveCallPhase::connected;
     call.peerName = QStringLiteral("Thida Win");
@@ -58,7 +52,7 @@ QWidget* transferControlsPage() {
     merged->setFixedWidth(420);
     left->addWidget(merged);
 
-    left->addWidget(transferCaption(QStringLiteral("Status lines: live, held, muted label")));
+    left->addWidget(galleryCaption(QStringLiteral("Status lines: live, held, muted label")));
     for (const auto& [label, dot, trailing] :
          std::initializer_list<std::tuple<const char*, QColor, const char*>>{
              {"Active Now", TransferColors::green(), ""},
@@ -70,7 +64,7 @@ QWidget* transferControlsPage() {
         left->addWidget(line);
     }
 
-    left->addWidget(transferCaption(QStringLiteral("Routes: 60 px and 40 px discs")));
+    left->addWidget(galleryCaption(QStringLiteral("Routes: 60 px and 40 px discs")));
     auto* routes = new QHBoxLayout;
     routes->addWidget(new TransferRoute(container, QStringLiteral("Thida Win"),
                                         QStringLiteral("Kyaw Zin Htet"), 60));
@@ -80,7 +74,7 @@ QWidget* transferControlsPage() {
     routes->addStretch();
     left->addLayout(routes);
 
-    left->addWidget(transferCaption(QStringLiteral("Pill, note, banner")));
+    left->addWidget(galleryCaption(QStringLiteral("Pill, note, banner")));
     for (QWidget* widget : std::initializer_list<QWidget*>{
              new TransferModePill(QStringLiteral("Attended Transfer (Consult First)")),
              new TransferInfoNote(QStringLiteral("No consultation. Transfer Now ends your line "
@@ -93,14 +87,14 @@ QWidget* transferControlsPage() {
     }
     left->addStretch(1);
 
-    right->addWidget(transferCaption(QStringLiteral("Participants")));
+    right->addWidget(galleryCaption(QStringLiteral("Participants")));
     for (const char* name : {"Thida Win", "Kyaw Zin Htet"}) {
         auto* participant = new TransferParticipantRow(container, QString::fromLatin1(name),
                                                        QStringLiteral("Connected"));
         participant->setFixedWidth(300);
         right->addWidget(participant);
     }
-    right->addWidget(transferCaption(QStringLiteral("Actions: ready, busy")));
+    right->addWidget(galleryCaption(QStringLiteral("Actions: ready, busy")));
     for (const bool busy : {false, true}) {
         auto* actions =
             new TransferActions(QStringLiteral("Complete Transfer / Merge"), transferGalleryNoop,
@@ -109,7 +103,7 @@ QWidget* transferControlsPage() {
         actions->setFixedWidth(300);
         right->addWidget(actions);
     }
-    right->addWidget(transferCaption(QStringLiteral("Mode options: selected, not selected")));
+    right->addWidget(galleryCaption(QStringLiteral("Mode options: selected, not selected")));
     for (const CallTransferMode mode : {CallTransferMode::attended, CallTransferMode::blind}) {
         auto* option = new TransferModeOption(mode, mode == CallTransferMode::attended, {}, false);
         option->setFixedWidth(300);

@@ -11,12 +11,6 @@
 
 namespace {
 
-QLabel* uploadsCaption(const QString& text) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    return label;
-}
-
 QString uploadsPicture(const QString& name, QColor colour) {
     const QString path = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
                              .filePath(QStringLiteral("gallery_uploads_") + name + ".png");
@@ -100,12 +94,12 @@ QWidget* uploadPreviewPage() {
                     UploadStatus::failed, std::nullopt, 0),
     };
 
-    column->addWidget(uploadsCaption(QStringLiteral(
+    column->addWidget(galleryCaption(QStringLiteral(
         "Pictures: waiting, 40 %, uploaded, failed, undecodable — with add and clear")));
     column->addWidget(uploadsPreview(pictures + files, true, page));
-    column->addWidget(uploadsCaption(QStringLiteral("Files only, without the optional controls")));
+    column->addWidget(galleryCaption(QStringLiteral("Files only, without the optional controls")));
     column->addWidget(uploadsPreview(files, false, page));
-    column->addWidget(uploadsCaption(QStringLiteral("One file takes the whole width")));
+    column->addWidget(galleryCaption(QStringLiteral("One file takes the whole width")));
     column->addWidget(uploadsPreview({files[2]}, false, page));
     column->addStretch(1);
     return page;

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
 #include <QScrollArea>
@@ -20,6 +21,12 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+
+QLabel* galleryCaption(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setStyleSheet(QStringLiteral("font-weight: 600;"));
+    return label;
+}
 
 namespace {
 
