@@ -10,6 +10,7 @@
 #include "features/member/presentation/pages/member_list_desktop_page.h"
 #include "features/member/presentation/providers/company_members_providers.h"
 #include "framework/state/provider_container.h"
+#include "shared/theme/theme_controller.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -172,6 +173,9 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // The app's own style and style sheet (its thin scroll bars among them), as the program
+    // paints with them.
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
