@@ -45,6 +45,7 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("MemberPickerTrigger"), QAccessible::ComboBox},
         {QStringLiteral("StorageActionButton"), QAccessible::Button},
         {QStringLiteral("StorageMemberTypeTab"), QAccessible::PageTab},
+        {QStringLiteral("AiBehaviorTab"), QAccessible::PageTab},
         {QStringLiteral("TypeAheadSuggestionRow"), QAccessible::MenuItem},
         {QStringLiteral("PolicyOptionCard"), QAccessible::RadioButton},
         {QStringLiteral("QuillBodyPlaceholderTap"), QAccessible::Button},

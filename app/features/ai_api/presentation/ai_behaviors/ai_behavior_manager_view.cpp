@@ -34,6 +34,7 @@ namespace {
 
 // One tab of the manager: its label over a 2-px line, in the brand accent when selected.
 class AiBehaviorTab : public QWidget {
+    Q_OBJECT
 public:
     AiBehaviorTab(std::function<void()> onTap, QWidget* parent = nullptr)
         : QWidget(parent), onTap_(std::move(onTap)) {
@@ -102,9 +103,9 @@ QWidget* aiBehaviorCreateButton(ProviderContainer& container, QWidget*& created,
                                      QColor(Qt::white)));
         auto* label = new QLabel(AppLocalizations::orEnglish(content).ai_behavior_create());
         label->setObjectName(QStringLiteral("createAiBehaviorLabel"));
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, Qt::white);
-        label->setPalette(palette);
+        // A style sheet colour: the application's style sheet polish replaces a palette set
+        // here, which left the text dark on the brand fill.
+        label->setStyleSheet(QStringLiteral("color: white;"));
         row->addWidget(label);
         row->addStretch();
         button->setChild(content);
@@ -469,3 +470,5 @@ QWidget* AiBehaviorManagerView::footerRetry() const {
 bool AiBehaviorManagerView::showsListError() const {
     return errorPage_ && body_->currentWidget() == errorPage_;
 }
+
+#include "ai_behavior_manager_view.moc"
