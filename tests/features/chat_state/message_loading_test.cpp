@@ -234,7 +234,12 @@ TEST_F(ChatStateTest, TheMemberDirectoryWaitIsCappedAtTwoSeconds) {
     h.backend.onJson("GET", "/message/check", 200, chatCheckReply(false, 5));
     MessageNotifier& n = open(kSlug);
     ASSERT_TRUE(until([&] { return n.state().messages.size() == 5 && heldCount() == 1; }));
-    drainEvents();
+    // The 2 s budget is armed once the failed sends have been read back, which a loaded
+    // machine can finish after the cache paint: wait for it before moving time.
+    ASSERT_TRUE(until([&] {
+        return h.time.nextDueInMs() ==
+               std::optional<std::int64_t>(MessageNotifier::directoryWaitMs);
+    }));
     EXPECT_EQ(requests("/message/check"), 0);
 
     h.advance(MessageNotifier::directoryWaitMs - 1);

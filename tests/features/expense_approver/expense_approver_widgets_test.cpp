@@ -281,6 +281,9 @@ TEST(ExpenseApproverFormSheet, ASavedCardClosesTheSheetAndAFailureIsToastedEvery
         expenseTap(sheet->submitButton());
         ASSERT_TRUE(
             spinUntil([&] { return screen.toasts.texts(ToastKind::error).size() == attempt; }));
+        // The toast's closing timer starts after its first frame (a queued step): let it
+        // start before moving time past it, or the second failure meets a toast still up.
+        spinUntil([] { return false; }, 50);
         screen.h.time.advance(3000);
     }
     EXPECT_EQ(screen.toasts.texts(ToastKind::error).last(), "The same approver is picked twice");
