@@ -227,16 +227,24 @@ void ClientTemplateAccessPage::rebuild() {
     refresh(state);
 }
 
+QWidget* ClientTemplateAccessPage::startBody(const QString& title, int headerHeight, int titleSize,
+                                             std::function<void()> onBack,
+                                             QVBoxLayout*& column) {
+    auto* body = new QWidget(this);
+    column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    header_ = new TicketTemplatePaneHeader(title, headerHeight, titleSize, std::move(onBack), body);
+    column->addWidget(header_);
+    return body;
+}
+
 QWidget* ClientTemplateAccessPage::buildDesktop() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     ClientInvitationNotifier& list = container_.read(clientInvitationNotifierProvider);
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    header_ = new TicketTemplatePaneHeader(texts.client_access_title(), 64, 20,
-                                           [&list] { list.closeTemplateAccess(); }, body);
-    column->addWidget(header_);
+    QVBoxLayout* column = nullptr;
+    QWidget* body = startBody(texts.client_access_title(), 64, 20,
+                              [&list] { list.closeTemplateAccess(); }, column);
 
     auto* panes = new QHBoxLayout;
     panes->setContentsMargins(12, 12, 12, 12);
@@ -286,13 +294,9 @@ void ClientTemplateAccessPage::showDesktopPreview(const std::optional<QString>& 
 QWidget* ClientTemplateAccessPage::buildMobileList() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     ClientInvitationNotifier& list = container_.read(clientInvitationNotifierProvider);
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    header_ = new TicketTemplatePaneHeader(texts.client_access_title(), 56, 18,
-                                           [&list] { list.closeTemplateAccess(); }, body);
-    column->addWidget(header_);
+    QVBoxLayout* column = nullptr;
+    QWidget* body = startBody(texts.client_access_title(), 56, 18,
+                              [&list] { list.closeTemplateAccess(); }, column);
 
     auto* content = new QWidget(body);
     auto* inner = new QVBoxLayout(content);
@@ -323,13 +327,9 @@ QWidget* ClientTemplateAccessPage::buildMobileList() {
 QWidget* ClientTemplateAccessPage::buildMobilePreview(const QString& templateId) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     ClientTemplateAccessNotifier& access = notifier();
-    auto* body = new QWidget(this);
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    header_ = new TicketTemplatePaneHeader(texts.ticket_template_template_preview(), 56, 18,
-                                           [&access] { access.closePreview(); }, body);
-    column->addWidget(header_);
+    QVBoxLayout* column = nullptr;
+    QWidget* body = startBody(texts.ticket_template_template_preview(), 56, 18,
+                              [&access] { access.closePreview(); }, column);
     heading_ = nullptr;
     cards_ = nullptr;
     confirmRow_ = nullptr;

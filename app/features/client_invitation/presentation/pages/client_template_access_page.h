@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "features/client_invitation/domain/entities/client_invitation.h"
 #include "features/client_invitation/presentation/client_template_access_state.h"
 
@@ -92,6 +94,9 @@ protected:
 private:
     ClientTemplateAccessNotifier& notifier() const;
     void rebuild();
+    // A body of one column under the pane header; `column` receives the column.
+    QWidget* startBody(const QString& title, int headerHeight, int titleSize,
+                       std::function<void()> onBack, QVBoxLayout*& column);
     QWidget* buildDesktop();
     QWidget* buildMobileList();
     QWidget* buildMobilePreview(const QString& templateId);
