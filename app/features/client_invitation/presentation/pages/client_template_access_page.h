@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "features/client_invitation/domain/entities/client_invitation.h"
 #include "features/client_invitation/presentation/client_template_access_state.h"
 
@@ -9,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class ClientPreviewPane;
