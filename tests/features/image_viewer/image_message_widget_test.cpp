@@ -15,7 +15,9 @@
 #include "framework/navigation/navigator.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -241,6 +243,53 @@ TEST_F(ImageMessageWidgetTest, AnImageWithoutGalleryIsItsOwnOnlyImageInTheViewer
     EXPECT_EQ(viewer.messageImages, QList<Attachment>{inputs.attachment});
     EXPECT_EQ(viewer.slug, std::nullopt);
     EXPECT_FALSE(widget->startsClockOnOpen());
+}
+
+// Pictures decoded on the workers reach their own views, also when views are destroyed while
+// their pictures are still being read or decoded (a fast scroll through a conversation).
+TEST_F(ImageMessageWidgetTest, LocalPicturesReachTheirOwnViewsWhenOthersGoWhileDecoding) {
+    AttachmentImageView::clearCachedPictures();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    constexpr int kPictures = 10;
+    std::vector<QPointer<AttachmentImageView>> views;
+    std::vector<QSize> sizes;
+    for (int i = 0; i < kPictures; ++i) {
+        // Each file its own size, so a picture handed to the wrong view shows.
+        const QSize size(400 + i * 16, 300 + i * 8);
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(QColor::fromHsv(i * 30, 200, 200));
+        const QString path = dir.filePath(QStringLiteral("p%1.jpg").arg(i));
+        ASSERT_TRUE(picture.save(path, "JPG"));
+        auto* view = new AttachmentImageView(*container, path, window.get());
+        view->setGeometry(0, i * 130, 160, 120);
+        view->show();
+        views.emplace_back(view);
+        sizes.push_back(size);
+    }
+    for (int i = 1; i < kPictures; i += 2) {
+        delete views[size_t(i)].data();
+    }
+    ASSERT_TRUE(settleUntil([&] {
+        return std::all_of(views.begin(), views.end(), [](const auto& view) {
+            return !view || view->phase() != AttachmentImageView::Phase::loading;
+        });
+    }));
+    for (int i = 0; i < kPictures; ++i) {
+        SCOPED_TRACE(i);
+        if (i % 2 == 1) {
+            EXPECT_TRUE(views[size_t(i)].isNull());
+            continue;
+        }
+        ASSERT_FALSE(views[size_t(i)].isNull());
+        EXPECT_EQ(views[size_t(i)]->phase(), AttachmentImageView::Phase::loaded);
+        EXPECT_EQ(views[size_t(i)]->naturalSize(), std::optional<QSize>(sizes[size_t(i)]));
+    }
+    // A view shown again later takes its scaled picture from those kept.
+    auto* again = new AttachmentImageView(*container, views[0]->address(), window.get());
+    again->setGeometry(200, 0, 160, 120);
+    again->show();
+    EXPECT_EQ(again->phase(), AttachmentImageView::Phase::loaded);
 }
 
 } // namespace

@@ -70,8 +70,13 @@ DecodedPicture decodeCovering(const QByteArray& bytes, const QSize& target) {
 
 QCoro::Task<void> decodeInto(QPointer<AttachmentImageView> view, QByteArray bytes, QSize target,
                              std::function<void(AttachmentImageView*, DecodedPicture)> done) {
-    std::function<DecodedPicture()> work = [bytes, target] {
-        return decodeCovering(bytes, target);
+    // The encoded bytes go with the work and are let go on the worker: a large buffer freed
+    // on the UI thread is unmapped there, and unmapping waits for every other core (a stall
+    // of several milliseconds as the first pictures arrive).
+    std::function<DecodedPicture()> work = [bytes = std::move(bytes), target]() mutable {
+        DecodedPicture picture = decodeCovering(bytes, target);
+        bytes = QByteArray();
+        return picture;
     };
     DecodedPicture picture;
     try {
@@ -81,6 +86,11 @@ QCoro::Task<void> decodeInto(QPointer<AttachmentImageView> view, QByteArray byte
     }
     if (view) {
         done(view, std::move(picture));
+    } else if (!picture.image.isNull()) {
+        // The view went (a fast scroll): its picture is let go on the worker as well.
+        pictureDecodePool()->start([image = std::move(picture.image)]() mutable {
+            image = QImage();
+        });
     }
 }
 
