@@ -97,6 +97,45 @@ TEST_F(MemberListPageTest, ItOpensOnActiveMembersAndNumbersRowsAcrossPages) {
     EXPECT_EQ(requestCount("/company/member-list"), 2);
 }
 
+// Counts the times a widget is hidden.
+class HideCounter : public QObject {
+public:
+    explicit HideCounter(QWidget* watched) : QObject(watched) { watched->installEventFilter(this); }
+    int hides = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        hides += event->type() == QEvent::Hide ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_F(MemberListPageTest, ThePaginationBarStaysUpBetweenFetchedPagesAndGoesForASinglePage) {
+    open();
+    ASSERT_TRUE(until([&] { return page->table() && page->paginationBar()->isVisible(); }));
+    page->goToPage(2);
+    ASSERT_TRUE(until([&] { return page->table() && page->table()->rowNumber(0) == 31; }));
+    ASSERT_TRUE(page->paginationBar()->isVisible());
+
+    auto* counter = new HideCounter(page->paginationBar());
+    for (const int number : {1, 2, 1}) {
+        page->goToPage(number);
+        ASSERT_TRUE(page->table());
+        EXPECT_EQ(page->table()->rowNumber(0), (number - 1) * 30 + 1);
+        EXPECT_TRUE(page->paginationBar()->isVisible());
+        EXPECT_EQ(page->paginationBar()->currentPage(), number);
+    }
+    EXPECT_EQ(counter->hides, 0);
+
+    // Two pending invitations fit one page: no bar.
+    page->tabs()->setIndex(1);
+    ASSERT_TRUE(until([&] {
+        return page->table() && page->tableQuery().status == QString("pending") &&
+               !container->read(companyMembersProvider(page->tableQuery())).state().isLoading();
+    }));
+    EXPECT_FALSE(page->paginationBar()->isVisible());
+}
+
 TEST_F(MemberListPageTest, SearchWaitsForAPauseAndATabChangeKeepsTheFilters) {
     open();
     ASSERT_TRUE(until([&] { return page->table() != nullptr; }));

@@ -427,9 +427,11 @@ void MemberListDesktopPage::setContent(QWidget* content) {
 
 void MemberListDesktopPage::showTable(const AsyncValue<CompanyMemberListResponse>& value) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    pagination_->hide();
+    // The bar stays up while one page replaces another: hiding it and showing it again
+    // costs a good part of the frame.
     if (value.hasError() && !(value.isLoading() && value.hasValue())) {
         const AsyncError error = value.error();
+        pagination_->hide();
         if (DisconnectedView::matches(error)) {
             const CompanyMembersQuery query = tableQuery();
             setContent(new DisconnectedView(
@@ -453,6 +455,7 @@ void MemberListDesktopPage::showTable(const AsyncValue<CompanyMemberListResponse
         return;
     }
     if (!value.hasValue()) {
+        pagination_->hide();
         setContent(AppLoadingIndicator::centered());
         return;
     }
@@ -460,6 +463,7 @@ void MemberListDesktopPage::showTable(const AsyncValue<CompanyMemberListResponse
     rows_ = response.members;
     meta_ = response.meta;
     if (rows_.isEmpty()) {
+        pagination_->hide();
         setContent(new NoDataWidget(texts.no_members_found()));
         return;
     }
@@ -491,6 +495,8 @@ void MemberListDesktopPage::showTable(const AsyncValue<CompanyMemberListResponse
         pagination_->setPagination(int(meta_.currentPage), int(meta_.lastPage), int(meta_.total),
                                    int(meta_.perPage > 0 ? meta_.perPage : 30));
         pagination_->show();
+    } else {
+        pagination_->hide();
     }
 }
 
