@@ -2,7 +2,7 @@
 // each its own file, so nothing comes from the scaled-picture cache) shown as previews
 // for a 1280-px window (0.7 × 1280 wide). Reports previews per second and the longest
 // stall of the UI thread meanwhile, measured as the lateness of a 1 ms timer; the stall
-// must stay under 8 ms.
+// must stay under 8 ms. BENCH_SLOW_BEATS=1 prints each busy stretch over 8 ms with its time.
 #include "features/conversation/presentation/widgets/attachments/attachment_image_view.h"
 
 #include "framework/state/provider_container.h"
@@ -93,12 +93,19 @@ int main(int argc, char** argv) {
     qint64 lastCpuUs = uiThreadCpuMicros();
     qint64 longestBusyUs = 0;
     qint64 longestBusyAt = 0;
+    // BENCH_SLOW_BEATS=1 prints every busy stretch over the limit, to match with a profile.
+    const bool slowBeats = !qEnvironmentVariableIsEmpty("BENCH_SLOW_BEATS");
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     heartbeat.setInterval(1);
     QObject::connect(&heartbeat, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
         const qint64 cpuUs = uiThreadCpuMicros();
+        if (cpuUs - lastCpuUs > kAllowedStallMs * 1000 && slowBeats) {
+            std::fprintf(stderr, "busy %.1f ms of CPU (%lld ms wall) from %lld ms\n",
+                         double(cpuUs - lastCpuUs) / 1000.0,
+                         static_cast<long long>(now - lastBeat), static_cast<long long>(lastBeat));
+        }
         if (cpuUs - lastCpuUs > longestBusyUs) {
             longestBusyUs = cpuUs - lastCpuUs;
             longestBusyAt = lastBeat;
