@@ -138,6 +138,8 @@ KeyNoteActionsMenu::KeyNoteActionsMenu(bool ownCard, OnSelected onSelected, QWid
     retranslate();
 }
 
+KeyNoteActionsMenu::~KeyNoteActionsMenu() = default;
+
 QList<KeyNoteMenuAction> KeyNoteActionsMenu::actions() const {
     QList<KeyNoteMenuAction> shown;
     for (const auto& entry : entries()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common_widget/buttons/common_popup_menu.h"
 #include "common_widget/buttons/common_popup_menu_button.h"
 #include "features/meeting_minute/domain/entities/meeting_minute.h"
 
@@ -97,6 +98,7 @@ private:
 class KeyNoteActionsMenu : public CommonPopupMenuButton<KeyNoteMenuAction> {
 public:
     KeyNoteActionsMenu(bool ownCard, OnSelected onSelected, QWidget* parent = nullptr);
+    ~KeyNoteActionsMenu() override;
 
     QList<KeyNoteMenuAction> actions() const;
 
