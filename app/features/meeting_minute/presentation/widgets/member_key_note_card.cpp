@@ -325,13 +325,21 @@ void MemberKeyNoteCard::refresh() {
 }
 
 void MemberKeyNoteCard::toggleExpanded() {
-    expanded_ = !expanded_;
+    setExpanded(!expanded_);
+}
+
+void MemberKeyNoteCard::setExpanded(bool expanded) {
+    if (expanded_ == expanded) {
+        return;
+    }
+    expanded_ = expanded;
     if (expanded_ && member_.isTruncated) {
         QCoro::Task<void> fetching =
             container_.read(memberKeyNoteNotifierProvider(noteKey())).fetch();
         Q_UNUSED(fetching);
     }
     refresh();
+    emit expandedChanged(expanded_);
 }
 
 QCoro::Task<void> MemberKeyNoteCard::copyNote() {

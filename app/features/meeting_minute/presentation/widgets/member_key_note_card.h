@@ -66,9 +66,13 @@ public:
 
     // See More / See Less; expanding a cut note fetches it (once).
     void toggleExpanded();
+    void setExpanded(bool expanded);
     // Copies the readable text (fetching a cut note first); "Copied" when something was.
     QCoro::Task<void> copyNote();
     void runMenuAction(KeyNoteMenuAction action);
+
+signals:
+    void expandedChanged(bool expanded);
 
 private:
     MemberKeyNoteKey noteKey() const;
