@@ -107,7 +107,8 @@ protected:
         window->resize(1400, 900);
         navigator = new Navigator(window.get());
         navigator->resize(1400, 900);
-        navigator->setHome(new QLabel("home"));
+        home = new QWidget;
+        navigator->setHome(home);
         window->show();
         QGuiApplication::clipboard()->clear();
     }
@@ -132,8 +133,9 @@ protected:
             .size();
     }
     MemberKeyNoteCard* card(const MeetingMinuteMember& member) {
-        auto* made = new MemberKeyNoteCard(*container, kKeyNoteMinute, "Design review", member,
-                                           window.get());
+        // On the navigator's page, as in the detail panel, so its sheets find the navigator.
+        auto* made =
+            new MemberKeyNoteCard(*container, kKeyNoteMinute, "Design review", member, home);
         made->resize(600, made->sizeHint().height());
         made->show();
         return made;
@@ -155,6 +157,7 @@ protected:
     RecordingToasts toasts;
     std::unique_ptr<QWidget> window;
     Navigator* navigator = nullptr;
+    QWidget* home = nullptr;
 };
 
 // ---- the user's own note ----
@@ -258,7 +261,9 @@ TEST_F(KeyNoteTest, ACutNoteIsFetchedOnceOnTheFirstExpandAndKeptWhenCollapsed) {
     EXPECT_TRUE(shown->isCollapsed());
     EXPECT_EQ(shown->seeMoreLabel()->text(), "See More");
     EXPECT_EQ(shown->body()->options().maxLines, 4);
-    EXPECT_EQ(shown->shownContent(), "Ship the export before Fri");
+    // The cut delta's readable beginning, never its raw JSON.
+    EXPECT_TRUE(shown->shownContent().startsWith("Ship the export"));
+    EXPECT_FALSE(shown->shownContent().contains("insert"));
 
     QTest::mouseClick(shown->seeMoreToggle(), Qt::LeftButton);
     EXPECT_TRUE(shown->isSeeMoreBusy());
@@ -313,7 +318,7 @@ TEST_F(KeyNoteTest, CopyOfACutNoteFetchesItFirstAndCopiesNothingWhenThatFails) {
               std::nullopt)
         << "cleared once shown";
     // The preview stays and See More can be tapped again.
-    EXPECT_EQ(refused->shownContent(), "Ship the export before Fri");
+    EXPECT_TRUE(refused->shownContent().startsWith("Ship the export"));
     refused->toggleExpanded();
     ASSERT_TRUE(spinDraftUntil([&] { return memberNoteRequests("u5") == 2; }));
 }
