@@ -323,6 +323,27 @@ TEST_F(KeyNoteTest, CopyOfACutNoteFetchesItFirstAndCopiesNothingWhenThatFails) {
     ASSERT_TRUE(spinDraftUntil([&] { return memberNoteRequests("u5") == 2; }));
 }
 
+TEST_F(KeyNoteTest, BrokenHugeOrStrangeNotesShowAsText) {
+    struct OddCase {
+        const char* name;
+        QString note;
+        bool truncated;
+    };
+    const OddCase cases[] = {
+        {"broken delta", QStringLiteral(R"([{"insert":"Half an op)"), false},
+        {"broken delta, cut", QStringLiteral(R"([{"insert":"Half an op)"), true},
+        {"100 KB", QStringLiteral("Long meeting notes. ").repeated(5000), false},
+        {"unknown mention", QStringLiteral("Ask @[Nobody](user:999) about it"), false},
+    };
+    for (const OddCase& each : cases) {
+        MemberKeyNoteCard* shown = card(keyNoteMember("u9", "Odd", each.note, each.truncated));
+        shown->repaint();
+        EXPECT_FALSE(shown->readableText().trimmed().isEmpty()) << each.name;
+        EXPECT_TRUE(shown->body()->isVisibleTo(shown)) << each.name;
+        delete shown;
+    }
+}
+
 TEST_F(KeyNoteTest, OnlyTheOwnCardOffersSummarizeAndEditAndBothOpenTheSameSheet) {
     struct MenuCase {
         const char* memberId;
