@@ -13,6 +13,7 @@
 #include "shared/side_sheet/sheet_insets.h"
 #include "shared/theme/app_fonts.h"
 
+#include "framework/navigation/route.h"
 #include "framework/state/provider_container.h"
 
 #include <QEvent>

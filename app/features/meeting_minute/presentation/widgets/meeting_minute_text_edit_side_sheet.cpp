@@ -19,6 +19,7 @@
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
+#include "framework/navigation/route.h"
 #include "framework/state/provider_container.h"
 #include "framework/state/value_notifier.h"
 
