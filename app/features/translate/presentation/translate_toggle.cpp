@@ -23,12 +23,16 @@ TranslateToggle::TranslateToggle(bool showingSource, std::function<void()> onTap
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 2, 0, 2);
     row->setSpacing(4);
-    row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/translate_icon.svg"), 12, 12, accent,
-                                 this));
+    auto* icon =
+        new CommonSvg(QStringLiteral("assets/svgs/translate_icon.svg"), 12, 12, accent, this);
+    // The toggle takes the clicks, not its parts.
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(icon);
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("translateToggleText"));
     AppFonts::apply(*label_, 11, QFont::Medium);
     label_->setStyleSheet(QStringLiteral("color:%1;").arg(accent.name()));
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(label_);
     row->addStretch(1);
     retranslate();

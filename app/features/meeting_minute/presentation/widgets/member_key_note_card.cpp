@@ -228,6 +228,9 @@ MemberKeyNoteCard::MemberKeyNoteCard(ProviderContainer& container, QString minut
     seeMoreSpinner_ = new AppLoadingIndicator(12, 2, colors.accent, seeMore_);
     seeMoreRow->addWidget(seeMoreSpinner_);
     seeMoreRow->addStretch(1);
+    // The toggle takes the clicks, not its parts.
+    seeMoreLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    seeMoreSpinner_->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(seeMore_);
 
     container_.listen(textTranslationProvider, this, [this] { refresh(); });
