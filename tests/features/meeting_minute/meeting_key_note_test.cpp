@@ -530,7 +530,10 @@ TEST_F(KeyNoteSheetTest, AValidDifferentLocalDraftSeedsTheEditorAndMarksChanges)
     QPointer<MeetingKeyNoteSideSheet> lastSheet;
     for (const RestoreCase& each : cases) {
         // The sheet closed before writes its last draft when it goes; wait for that first.
-        ASSERT_TRUE(spinDraftUntil([&] { return lastSheet.isNull(); })) << each.name;
+        ASSERT_TRUE(spinDraftUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return lastSheet.isNull();
+        })) << each.name;
         if (each.draft) {
             drafts->save(*each.draft, "m7");
         } else {
