@@ -327,6 +327,13 @@ void MemberKeyNoteCard::refresh() {
     seeMoreSpinner_->setVisible(loading);
 }
 
+void MemberKeyNoteCard::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        refresh();
+    }
+}
+
 void MemberKeyNoteCard::toggleExpanded() {
     setExpanded(!expanded_);
 }

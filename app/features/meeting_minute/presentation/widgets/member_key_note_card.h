@@ -74,6 +74,9 @@ public:
 signals:
     void expandedChanged(bool expanded);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     MemberKeyNoteKey noteKey() const;
     std::optional<QString> fetchedNote() const;
