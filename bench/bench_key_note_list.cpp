@@ -51,7 +51,8 @@ QList<MeetingMinuteMember> benchKeyNoteMembers() {
             member.keyNote = QStringLiteral("Ship the invoice export before Friday.");
             break;
         case 1:
-            member.keyNote = QStringLiteral(R"([{"insert":"Agreed with "},{"insert":{"mention":{"id":"m-2","name":"Member 2 Aung"}}},{"insert":" to pilot with two teams.\n"}])");
+            member.keyNote = QStringLiteral(
+                R"([{"insert":"Agreed with "},{"insert":{"mention":{"id":"m-2","name":"Member 2 Aung"}}},{"insert":" to pilot with two teams.\n"}])");
             break;
         case 2:
             member.keyNote = longText.repeated(2).left(300);
@@ -67,8 +68,8 @@ QList<MeetingMinuteMember> benchKeyNoteMembers() {
 }
 
 struct KeyNoteWindow {
-    ProviderContainer container{{sessionProvider.overrideWith(
-        [] { return std::make_unique<BenchKeyNoteSession>(); })}};
+    ProviderContainer container{
+        {sessionProvider.overrideWith([] { return std::make_unique<BenchKeyNoteSession>(); })}};
     QWidget window;
     MemberKeyNoteList* list = nullptr;
 

@@ -62,12 +62,11 @@ public:
     ShotOwnNote() : GetMyMeetingNoteUseCase(nullptr) {}
     QCoro::Task<Result<MeetingNote>> call(QString) const override {
         co_return Success<MeetingNote>{MeetingNote{
-            QStringLiteral(
-                R"([{"insert":"Decisions","attributes":{"bold":true}},{"insert":"\n"},)"
-                R"({"insert":"Invoice export goes to finance for review on Thursday."},)"
-                R"({"insert":"\n","attributes":{"list":"bullet"}},)"
-                R"({"insert":"Vendor follow-up today; copy finance."},)"
-                R"({"insert":"\n","attributes":{"list":"bullet"}}])"),
+            QStringLiteral(R"([{"insert":"Decisions","attributes":{"bold":true}},{"insert":"\n"},)"
+                           R"({"insert":"Invoice export goes to finance for review on Thursday."},)"
+                           R"({"insert":"\n","attributes":{"list":"bullet"}},)"
+                           R"({"insert":"Vendor follow-up today; copy finance."},)"
+                           R"({"insert":"\n","attributes":{"list":"bullet"}}])"),
             MeetingNoteStatus::draft}};
     }
 };
@@ -75,8 +74,7 @@ public:
 class ShotTranslation final : public TranslateTextUseCase {
 public:
     QCoro::Task<Result<QString>> call(QString, QString) const override {
-        co_return Success<QString>{QStringLiteral(
-            "ငွေတောင်းခံလွှာ ထုတ်ယူမှုကို သောကြာနေ့မတိုင်မီ ပြီးအောင် လုပ်ပါမည်။")};
+        co_return Success<QString>{QStringLiteral("ငွေတောင်းခံလွှာ ထုတ်ယူမှုကို သောကြာနေ့မတိုင်မီ ပြီးအောင် လုပ်ပါမည်။")};
     }
 };
 
@@ -96,11 +94,12 @@ QList<MeetingMinuteMember> shotMembers() {
         member("7", "Thandar", QStringLiteral("Ship the invoice export before Friday."), false,
                MeetingNoteStatus::submitted),
         member("12", "Min Khant", whole.left(180), true, MeetingNoteStatus::draft),
-        member("15", "Su Su Hlaing",
-               QStringLiteral(R"([{"insert":"Agreed to pilot with "},{"insert":"two teams","attributes":{"bold":true}},{"insert":" and review in March.\n"}])"),
-               false, MeetingNoteStatus::submitted),
-        member("21", "ကိုအောင်", QStringLiteral("ရောင်းချသူထံ ပြန်လည်မေးမြန်းပါမည်။"), false,
-               std::nullopt),
+        member(
+            "15", "Su Su Hlaing",
+            QStringLiteral(
+                R"([{"insert":"Agreed to pilot with "},{"insert":"two teams","attributes":{"bold":true}},{"insert":" and review in March.\n"}])"),
+            false, MeetingNoteStatus::submitted),
+        member("21", "ကိုအောင်", QStringLiteral("ရောင်းချသူထံ ပြန်လည်မေးမြန်းပါမည်။"), false, std::nullopt),
     };
 }
 
@@ -157,9 +156,10 @@ bool saveMeetingKeyNoteShots(QWidget& window, MyApp& app,
             std::shared_ptr<GetMemberKeyNoteUseCase>(std::make_shared<ShotMemberNotes>())),
         getMyMeetingNoteUseCaseProvider.overrideWithValue(
             std::shared_ptr<GetMyMeetingNoteUseCase>(std::make_shared<ShotOwnNote>())),
-        translateTextUseCaseProvider.overrideWith([](Ref&) -> std::shared_ptr<TranslateTextUseCase> {
-            return std::make_shared<ShotTranslation>();
-        }),
+        translateTextUseCaseProvider.overrideWith(
+            [](Ref&) -> std::shared_ptr<TranslateTextUseCase> {
+                return std::make_shared<ShotTranslation>();
+            }),
     });
     bool ok = true;
     MemberKeyNoteList* list = nullptr;
@@ -174,9 +174,9 @@ bool saveMeetingKeyNoteShots(QWidget& window, MyApp& app,
     }
     const QString translated = keyNoteTranslationKey(QStringLiteral("9001"), QStringLiteral("7"));
     if (MemberKeyNoteCard* own = shotCard(window, kShotUser)) {
-        TaskResult<bool> translating(translateMeetingTextInto(
-            notes, AppLocalizations::orEnglish(&window), translated, QStringLiteral("my"),
-            own->readableText()));
+        TaskResult<bool> translating(
+            translateMeetingTextInto(notes, AppLocalizations::orEnglish(&window), translated,
+                                     QStringLiteral("my"), own->readableText()));
         settleUntil([&] { return translating.isDone(); }, 2000);
     }
     settleFor(300);

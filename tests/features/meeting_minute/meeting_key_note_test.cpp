@@ -199,10 +199,9 @@ TEST_F(KeyNoteTest, TheOwnNoteLoadsAsTheReplyAllowsAndNeverFailsForMissingNotes)
 TEST_F(KeyNoteTest, ASaveWhileAnotherRunsIsDroppedAndTheFirstSetsTheSavedStatus) {
     h.backend.onJson("GET", "/meeting-minutes/m7/my-note", 404, QJsonObject{});
     QPointer<FakeHttpResponder> held;
-    h.backend.onDeferred("POST", "/meeting-minutes/m7/my-note",
-                         [&held](const FakeHttpRequest&, FakeHttpResponder* responder) {
-                             held = responder;
-                         });
+    h.backend.onDeferred(
+        "POST", "/meeting-minutes/m7/my-note",
+        [&held](const FakeHttpRequest&, FakeHttpResponder* responder) { held = responder; });
     const ProviderSubscription watching = container->listen(
         meetingNoteEditorProvider(kKeyNoteMinute), [](const MeetingNoteEditorState&) {});
     MeetingNoteEditorNotifier& editor = container->read(meetingNoteEditorProvider(kKeyNoteMinute));
@@ -222,7 +221,8 @@ TEST_F(KeyNoteTest, ASaveWhileAnotherRunsIsDroppedAndTheFirstSetsTheSavedStatus)
 
     EXPECT_EQ(editor.state().savedStatus, MeetingNoteStatus::draft);
     EXPECT_FALSE(editor.state().isSavingDraft);
-    const QList<FakeHttpRequest> posts = h.backend.requestsTo("/meeting-minutes/m7/my-note", "POST");
+    const QList<FakeHttpRequest> posts =
+        h.backend.requestsTo("/meeting-minutes/m7/my-note", "POST");
     ASSERT_EQ(posts.size(), 1);
     EXPECT_EQ(posts.first().jsonObject(),
               (QJsonObject{{"key_note", "Plan A"}, {"status", "draft"}}));
@@ -312,10 +312,9 @@ TEST_F(KeyNoteTest, CopyOfACutNoteFetchesItFirstAndCopiesNothingWhenThatFails) {
     ASSERT_TRUE(spinDraftUntil([&] { return failing.isDone(); }));
     EXPECT_EQ(clipboardText(), QString());
     EXPECT_EQ(toasts.texts(ToastKind::error), QStringList{"note not visible"});
-    EXPECT_EQ(container->read(memberKeyNoteNotifierProvider(MemberKeyNoteKey{"m7", "u5"}))
-                  .state()
-                  .error,
-              std::nullopt)
+    EXPECT_EQ(
+        container->read(memberKeyNoteNotifierProvider(MemberKeyNoteKey{"m7", "u5"})).state().error,
+        std::nullopt)
         << "cleared once shown";
     // The preview stays and See More can be tapped again.
     EXPECT_TRUE(refused->shownContent().startsWith("Ship the export"));
@@ -376,10 +375,10 @@ TEST_F(KeyNoteTest, NameColoursComeFromAHashThatIsTheSameInEveryProcess) {
         quint32 hash;
         QRgb colour;
     };
-    for (const ColourCase& each : {ColourCase{"u1", 0x0442a7f3u, 0xFF00BFA5},
-                                   ColourCase{"42", 0x87e38583u, 0xFFE53935},
-                                   ColourCase{"member-7", 0x30d10227u, 0xFFFF9800},
-                                   ColourCase{"မောင်", 0xe94b9c3cu, 0xFF4CAF50}}) {
+    for (const ColourCase& each :
+         {ColourCase{"u1", 0x0442a7f3u, 0xFF00BFA5}, ColourCase{"42", 0x87e38583u, 0xFFE53935},
+          ColourCase{"member-7", 0x30d10227u, 0xFFFF9800},
+          ColourCase{"မောင်", 0xe94b9c3cu, 0xFF4CAF50}}) {
         const QString id = QString::fromUtf8(each.id);
         EXPECT_EQ(keyNoteNameHash(id), each.hash) << each.id;
         EXPECT_EQ(keyNoteNameColor(id).rgba(), each.colour) << each.id;
@@ -451,10 +450,9 @@ protected:
                                                                           {"status", "draft"}}}})
                               : FakeHttpReply::json(404, QJsonObject{});
         });
-        h.backend.onDeferred("POST", "/meeting-minutes/m7/my-note",
-                             [this](const FakeHttpRequest&, FakeHttpResponder* responder) {
-                                 heldSave = responder;
-                             });
+        h.backend.onDeferred(
+            "POST", "/meeting-minutes/m7/my-note",
+            [this](const FakeHttpRequest&, FakeHttpResponder* responder) { heldSave = responder; });
         h.backend.onDeferred("POST", "/message/refactor",
                              [this](const FakeHttpRequest&, FakeHttpResponder* responder) {
                                  heldRewrite = responder;
@@ -523,8 +521,8 @@ TEST_F(KeyNoteSheetTest, AValidDifferentLocalDraftSeedsTheEditorAndMarksChanges)
         {"no draft", std::nullopt, "Server note", false},
         {"a different draft", QStringLiteral(R"([{"insert":"Local words\n"}])"), "Local words",
          true},
-        {"the same as the server", QStringLiteral(R"([{"insert":"Server note\n"}])"),
-         "Server note", false},
+        {"the same as the server", QStringLiteral(R"([{"insert":"Server note\n"}])"), "Server note",
+         false},
         {"not delta JSON", QStringLiteral("Local words, plain"), "Server note", false},
     };
     QPointer<MeetingKeyNoteSideSheet> lastSheet;

@@ -41,8 +41,9 @@ protected:
         request.setRawHeader("Authorization", "Bearer " + token_.toUtf8());
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         QNetworkReply* reply =
-            method == "GET" ? nam_.get(request)
-                            : nam_.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+            method == "GET"
+                ? nam_.get(request)
+                : nam_.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         QTimer::singleShot(10000, &loop, &QEventLoop::quit);
@@ -61,10 +62,10 @@ protected:
         const QString to = QDate::currentDate().addDays(21).toString(Qt::ISODate);
         QJsonArray all;
         for (int page = 1; page <= 10; ++page) {
-            const KeyNoteRouteReply reply = send(
-                "GET", QStringLiteral("/meeting-minutes?page=%1&start_date=%2&end_date=%3")
-                           .arg(page)
-                           .arg(from, to));
+            const KeyNoteRouteReply reply =
+                send("GET", QStringLiteral("/meeting-minutes?page=%1&start_date=%2&end_date=%3")
+                                .arg(page)
+                                .arg(from, to));
             for (const QJsonValue& row : reply.json.value("data").toArray()) {
                 all.append(row);
             }
@@ -107,14 +108,15 @@ TEST_F(DevKeyNoteRoutes, ACutNoteIsWholeFromItsMemberRouteAndAMissingOwnNoteIs40
             }
         }
         const QJsonObject own = memberOf(minute, userId_);
-        if (emptyMinute.isEmpty() && own.contains("id") && own.value("key_note").toString().isEmpty()) {
+        if (emptyMinute.isEmpty() && own.contains("id") &&
+            own.value("key_note").toString().isEmpty()) {
             emptyMinute = minute.value("id").toString();
         }
     }
     ASSERT_FALSE(cutMinute.isEmpty());
     EXPECT_EQ(cutText.size(), 300);
-    const KeyNoteRouteReply whole =
-        send("GET", QStringLiteral("/meeting-minutes/%1/members/%2/note").arg(cutMinute, cutMember));
+    const KeyNoteRouteReply whole = send(
+        "GET", QStringLiteral("/meeting-minutes/%1/members/%2/note").arg(cutMinute, cutMember));
     ASSERT_EQ(whole.status, 200);
     const QString wholeText = whole.json.value("data").toObject().value("key_note").toString();
     EXPECT_GT(wholeText.size(), 300);

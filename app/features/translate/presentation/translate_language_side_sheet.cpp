@@ -55,8 +55,7 @@ void setLanguageRowsEnabled(QWidget* content, bool enabled) {
 }
 
 QCoro::Task<void> submitLanguage(QPointer<QWidget> content,
-                                 std::function<QCoro::Task<bool>(QString)> onSubmit,
-                                 QString code) {
+                                 std::function<QCoro::Task<bool>(QString)> onSubmit, QString code) {
     setLanguageRowsEnabled(content, false);
     QCoro::Task<bool> submitting = onSubmit(code);
     const bool done = co_await submitting;
@@ -77,19 +76,20 @@ QCoro::Task<QVariant> showLanguageSheet(QWidget* context, QWidget* content) {
 
 } // namespace
 
-QCoro::Task<void> showTranslateLanguageSubmitSheet(
-    QWidget* context, std::function<QCoro::Task<bool>(QString code)> onSubmit,
-    std::optional<QString> title) {
+QCoro::Task<void>
+showTranslateLanguageSubmitSheet(QWidget* context,
+                                 std::function<QCoro::Task<bool>(QString code)> onSubmit,
+                                 std::optional<QString> title) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
-    QWidget* content = translateLanguageList(
-        texts, title.value_or(texts.translate_to_language()),
-        [onSubmit](QWidget* sheet, const QString& code) {
-            if (!onSubmit) {
-                return;
-            }
-            QCoro::Task<void> submitting = submitLanguage(QPointer<QWidget>(sheet), onSubmit, code);
-            Q_UNUSED(submitting);
-        });
+    QWidget* content = translateLanguageList(texts, title.value_or(texts.translate_to_language()),
+                                             [onSubmit](QWidget* sheet, const QString& code) {
+                                                 if (!onSubmit) {
+                                                     return;
+                                                 }
+                                                 QCoro::Task<void> submitting = submitLanguage(
+                                                     QPointer<QWidget>(sheet), onSubmit, code);
+                                                 Q_UNUSED(submitting);
+                                             });
     QCoro::Task<QVariant> sheet = showLanguageSheet(context, content);
     co_await sheet;
 }

@@ -23,6 +23,7 @@ QCoro::Task<void> showTranslateLanguageSideSheet(QWidget* context,
 // The same sheet for a choice that must succeed: choosing a language runs `onSubmit` with its
 // code (the rows take no other choice meanwhile), and the sheet closes only when it yields
 // true; otherwise it stays open for another try.
-QCoro::Task<void> showTranslateLanguageSubmitSheet(
-    QWidget* context, std::function<QCoro::Task<bool>(QString code)> onSubmit,
-    std::optional<QString> title = std::nullopt);
+QCoro::Task<void>
+showTranslateLanguageSubmitSheet(QWidget* context,
+                                 std::function<QCoro::Task<bool>(QString code)> onSubmit,
+                                 std::optional<QString> title = std::nullopt);

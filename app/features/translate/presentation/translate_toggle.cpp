@@ -12,8 +12,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-TranslateToggle::TranslateToggle(bool showingSource, std::function<void()> onTap,
-                                 QWidget* parent)
+TranslateToggle::TranslateToggle(bool showingSource, std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), showingSource_(showingSource), onTap_(std::move(onTap)) {
     setObjectName(QStringLiteral("translateToggle"));
     setCursor(Qt::PointingHandCursor);
@@ -78,8 +77,8 @@ void TranslateToggle::changeEvent(QEvent* event) {
 
 void TranslateToggle::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const QString& text = showingSource_ ? texts.bubble_show_translated_text()
-                                         : texts.bubble_show_original_text();
+    const QString& text =
+        showingSource_ ? texts.bubble_show_translated_text() : texts.bubble_show_original_text();
     label_->setText(text);
     setAccessibleName(text);
 }

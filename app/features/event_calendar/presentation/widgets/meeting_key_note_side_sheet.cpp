@@ -182,7 +182,8 @@ void MeetingKeyNoteSideSheet::react(const MeetingNoteEditorState& state) {
             container_.invalidate(meetingMinuteDetailProvider(minuteId_));
             const QString userId = container_.read(sessionProvider).state().userId();
             if (!userId.isEmpty()) {
-                container_.invalidate(memberKeyNoteNotifierProvider(MemberKeyNoteKey{minuteId_, userId}));
+                container_.invalidate(
+                    memberKeyNoteNotifierProvider(MemberKeyNoteKey{minuteId_, userId}));
             }
             if (pendingSave_) {
                 baseline_ = pendingSave_;

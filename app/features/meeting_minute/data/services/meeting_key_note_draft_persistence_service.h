@@ -16,7 +16,8 @@ public:
     static constexpr char keyPrefix[] = "meeting_key_note_draft_";
 
     // `prefs` null means the process-wide store.
-    explicit MeetingKeyNoteDraftPersistenceService(std::shared_ptr<SharedPrefUtils> prefs = nullptr);
+    explicit MeetingKeyNoteDraftPersistenceService(
+        std::shared_ptr<SharedPrefUtils> prefs = nullptr);
     virtual ~MeetingKeyNoteDraftPersistenceService() = default;
 
     // None when nothing, or an empty text, is stored.

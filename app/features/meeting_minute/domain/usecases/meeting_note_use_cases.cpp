@@ -3,8 +3,7 @@
 #include "features/meeting_minute/domain/repositories/meeting_minute_repository.h"
 #include "features/meeting_minute/domain/repositories/meeting_note_repository.h"
 
-GetMyMeetingNoteUseCase::GetMyMeetingNoteUseCase(
-    std::shared_ptr<MeetingNoteRepository> repository)
+GetMyMeetingNoteUseCase::GetMyMeetingNoteUseCase(std::shared_ptr<MeetingNoteRepository> repository)
     : repository_(std::move(repository)) {
 }
 
@@ -28,7 +27,6 @@ GetMemberKeyNoteUseCase::GetMemberKeyNoteUseCase(
     : repository_(std::move(repository)) {
 }
 
-QCoro::Task<Result<QString>> GetMemberKeyNoteUseCase::call(QString minuteId,
-                                                           QString userId) const {
+QCoro::Task<Result<QString>> GetMemberKeyNoteUseCase::call(QString minuteId, QString userId) const {
     return repository_->getMemberNote(std::move(minuteId), std::move(userId));
 }

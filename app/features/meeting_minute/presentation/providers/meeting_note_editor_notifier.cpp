@@ -57,8 +57,8 @@ QCoro::Task<void> MeetingNoteEditorNotifier::load() {
             {.isLoading = false, .initialContent = success->data.keyNote, .loaded = true}));
         co_return;
     }
-    setState(state().copyWith(
-        {.isLoading = false, .error = result.failure()->message, .loaded = true}));
+    setState(
+        state().copyWith({.isLoading = false, .error = result.failure()->message, .loaded = true}));
 }
 
 QCoro::Task<void> MeetingNoteEditorNotifier::saveDraft(QString text) {

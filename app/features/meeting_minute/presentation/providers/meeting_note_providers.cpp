@@ -36,8 +36,7 @@ const Provider<std::shared_ptr<GetMyMeetingNoteUseCase>> getMyMeetingNoteUseCase
 
 const Provider<std::shared_ptr<SaveMyMeetingNoteUseCase>> saveMyMeetingNoteUseCaseProvider(
     [](Ref& ref) {
-        return std::make_shared<SaveMyMeetingNoteUseCase>(
-            ref.watch(meetingNoteRepositoryProvider));
+        return std::make_shared<SaveMyMeetingNoteUseCase>(ref.watch(meetingNoteRepositoryProvider));
     },
     {.name = "saveMyMeetingNoteUseCase"});
 

@@ -110,8 +110,7 @@ extern const Provider<std::shared_ptr<MeetingNoteRemoteDatasource>>
     meetingNoteRemoteDatasourceProvider;
 extern const Provider<std::shared_ptr<MeetingNoteRepository>> meetingNoteRepositoryProvider;
 extern const Provider<std::shared_ptr<GetMyMeetingNoteUseCase>> getMyMeetingNoteUseCaseProvider;
-extern const Provider<std::shared_ptr<SaveMyMeetingNoteUseCase>>
-    saveMyMeetingNoteUseCaseProvider;
+extern const Provider<std::shared_ptr<SaveMyMeetingNoteUseCase>> saveMyMeetingNoteUseCaseProvider;
 extern const Provider<std::shared_ptr<GetMemberKeyNoteUseCase>> getMemberKeyNoteUseCaseProvider;
 extern const Provider<std::shared_ptr<MeetingKeyNoteDraftPersistenceService>>
     meetingKeyNoteDraftServiceProvider;

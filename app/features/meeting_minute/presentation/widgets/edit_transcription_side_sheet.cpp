@@ -134,9 +134,8 @@ void EditTranscriptionSideSheet::retranslate() {
     confirm_->setText(texts.confirm());
 }
 
-QCoro::Task<std::optional<QString>> showEditTranscriptionSheet(QWidget* context,
-                                                               ProviderContainer& container,
-                                                               QString transcript) {
+QCoro::Task<std::optional<QString>>
+showEditTranscriptionSheet(QWidget* context, ProviderContainer& container, QString transcript) {
     auto* sheet = new EditTranscriptionSideSheet(container, std::move(transcript));
     QCoro::Task<QVariant> showing =
         AppSideSheet::right(context, sheet, meetingMinuteSheetWidth(context));

@@ -43,12 +43,12 @@ QCoro::Task<bool> translateMeetingTextInto(ProviderContainer& container,
     co_return translated;
 }
 
-QCoro::Task<void> translateMeetingText(QWidget* context, ProviderContainer& container,
-                                       QString key, QString sourceText) {
+QCoro::Task<void> translateMeetingText(QWidget* context, ProviderContainer& container, QString key,
+                                       QString sourceText) {
     const QPointer<QWidget> anchor(context);
     ProviderContainer* target = &container;
-    QCoro::Task<void> choosing = showTranslateLanguageSubmitSheet(
-        context, [anchor, target, key, sourceText](QString code) {
+    QCoro::Task<void> choosing =
+        showTranslateLanguageSubmitSheet(context, [anchor, target, key, sourceText](QString code) {
             return translateMeetingTextInto(*target, AppLocalizations::orEnglish(anchor.data()),
                                             key, std::move(code), sourceText);
         });

@@ -16,8 +16,8 @@ QString keyNoteTranslationKey(const QString& minuteId, const QString& memberId);
 // The Translate entry of a meeting text's menu: the language sheet, which closes only once
 // `sourceText` has been translated under `key`. A failure shows its message (through the
 // server-error table; an empty message shows nothing) and clears the service's error.
-QCoro::Task<void> translateMeetingText(QWidget* context, ProviderContainer& container,
-                                       QString key, QString sourceText);
+QCoro::Task<void> translateMeetingText(QWidget* context, ProviderContainer& container, QString key,
+                                       QString sourceText);
 
 // The sheet's callback: true when the translation was stored.
 QCoro::Task<bool> translateMeetingTextInto(ProviderContainer& container,

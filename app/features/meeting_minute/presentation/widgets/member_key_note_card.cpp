@@ -127,8 +127,8 @@ quint32 keyNoteNameHash(const QString& memberId) {
 }
 
 QColor keyNoteNameColor(const QString& memberId) {
-    return QColor::fromRgba(kKeyNoteNameColors.at(keyNoteNameHash(memberId) %
-                                                  kKeyNoteNameColors.size()));
+    return QColor::fromRgba(
+        kKeyNoteNameColors.at(keyNoteNameHash(memberId) % kKeyNoteNameColors.size()));
 }
 
 KeyNoteActionsMenu::KeyNoteActionsMenu(bool ownCard, OnSelected onSelected, QWidget* parent)
@@ -172,9 +172,9 @@ MemberKeyNoteCard::MemberKeyNoteCard(ProviderContainer& container, QString minut
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    avatar_ = new CommonCachedAvatar(container_, member_.profile.value_or(QString()), 16,
-                                     member_.name.isEmpty() ? QStringLiteral("?") : member_.name,
-                                     this);
+    avatar_ =
+        new CommonCachedAvatar(container_, member_.profile.value_or(QString()), 16,
+                               member_.name.isEmpty() ? QStringLiteral("?") : member_.name, this);
     header->addWidget(avatar_);
     name_ = new ElidedLabel(member_.name, this);
     name_->setObjectName(QStringLiteral("keyNoteMemberName"));
@@ -198,7 +198,8 @@ MemberKeyNoteCard::MemberKeyNoteCard(ProviderContainer& container, QString minut
 
     const QString translationKey = keyNoteTranslationKey(minuteId_, member_.id);
     toggle_ = new TranslateToggle(
-        false, [this, translationKey] {
+        false,
+        [this, translationKey] {
             container_.read(textTranslationProvider).toggleOriginal(translationKey);
         },
         this);
@@ -359,7 +360,8 @@ QCoro::Task<void> MemberKeyNoteCard::copyNote() {
         ProviderContainer* container = &container_;
         const MemberKeyNoteKey key = noteKey();
         if (!fetchedNote()) {
-            QCoro::Task<void> fetching = container->read(memberKeyNoteNotifierProvider(key)).fetch();
+            QCoro::Task<void> fetching =
+                container->read(memberKeyNoteNotifierProvider(key)).fetch();
             co_await fetching;
             if (!self) {
                 co_return;
