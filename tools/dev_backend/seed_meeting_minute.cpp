@@ -32,7 +32,16 @@ const char* const kMinuteNotes[] = {
     "Ship the invoice export before Friday.",
     "Follow up with the vendor on the delayed parts; ask for a revised date and a discount "
     "for the wait, and copy finance on the mail so the budget line can be moved.",
-    "", "Need the numbers from sales first.", "Agreed to pilot with two teams."};
+    "",
+    "Need the numbers from sales first.",
+    "Agreed to pilot with two teams.",
+    "Walked through the quarter with the regional leads. Yangon is ahead of plan on new "
+    "accounts but behind on renewals; Mandalay lost two distributors and needs help with the "
+    "replacement search. We agreed to move one field rep for six weeks, to review the renewal "
+    "script with support, and to bring the distributor shortlist to the next review. Open "
+    "question: whether the pilot discount stays after March. Owner for the follow-up mail: me."};
+// The list and the detail carry at most this much of a key note, flagged is_truncated.
+constexpr qsizetype kMinuteNoteCut = 300;
 
 struct DevMinute {
     QString id;
@@ -50,6 +59,8 @@ struct DevMinute {
     // A transcript saved through the API, with its recording length; replace the seeded ones.
     std::optional<QString> transcript;
     std::optional<qint64> recordingSeconds;
+    // Key notes written through "/my-note", by user id: the text and "draft" or "submitted".
+    QHash<QString, std::pair<QString, QString>> notes;
 };
 
 // The next transcript save answers 422 when set (the console's "refuse").
@@ -104,26 +115,42 @@ public:
                            {"reset", false}};
     }
 
+    // A member's whole note and its status (empty for none): the one written through
+    // "/my-note", else the seeded one (draft, submitted or none, in turn).
+    static std::pair<QString, QString> memberNote(const DevMinute& minute, const QString& userId) {
+        if (const auto written = minute.notes.constFind(userId); written != minute.notes.cend()) {
+            return *written;
+        }
+        const qsizetype index = minute.memberIds.indexOf(userId);
+        if (index < 0) {
+            return {};
+        }
+        const QString note = QString::fromLatin1(
+            kMinuteNotes[(minute.id.toInt() + index) % std::size(kMinuteNotes)]);
+        if (index % 3 == 0) {
+            return {note, QStringLiteral("submitted")};
+        }
+        if (index % 3 == 1 && !note.isEmpty()) {
+            return {note, QStringLiteral("draft")};
+        }
+        return {note, QString()};
+    }
+
     QJsonObject json(const DevMinute& minute, const QString& host) {
         QJsonArray members;
-        int index = 0;
         for (const QString& userId : minute.memberIds) {
             const DevAccounts::User* user = accounts_.user(userId);
-            const QString note = QString::fromLatin1(
-                kMinuteNotes[(minute.id.toInt() + index) % std::size(kMinuteNotes)]);
-            QJsonObject member{{"id", userId},
-                               {"name", user ? user->name : QStringLiteral("Guest")},
-                               {"profile", QJsonValue()},
-                               {"key_note", note.size() > 60 ? note.left(60) : note},
-                               {"is_truncated", note.size() > 60}};
-            // Draft, submitted or none, in turn.
-            if (index % 3 == 0) {
-                member.insert("status", "submitted");
-            } else if (index % 3 == 1 && !note.isEmpty()) {
-                member.insert("status", "draft");
+            const auto [note, status] = memberNote(minute, userId);
+            QJsonObject member{
+                {"id", userId},
+                {"name", user ? user->name : QStringLiteral("Guest")},
+                {"profile", QJsonValue()},
+                {"key_note", note.size() > kMinuteNoteCut ? note.left(kMinuteNoteCut) : note},
+                {"is_truncated", note.size() > kMinuteNoteCut}};
+            if (!status.isEmpty()) {
+                member.insert("status", status);
             }
             members.append(member);
-            ++index;
         }
         QJsonArray recordings;
         for (int i = minute.segments; i >= 1; --i) {
@@ -151,9 +178,10 @@ public:
                                                     .arg(seconds % 60, 2, 10, QLatin1Char('0')))
                                    : QJsonValue(seconds)},
             {"transcript", minute.transcript ? *minute.transcript
-                           : transcript ? QStringLiteral("We went through the open items.\n\n"
-                                                         "Everyone agreed on the plan for next week.")
-                                        : QString()},
+                           : transcript
+                               ? QStringLiteral("We went through the open items.\n\n"
+                                                "Everyone agreed on the plan for next week.")
+                               : QString()},
             {"ai_summary",
              minute.summary ? *minute.summary
              : summary ? QStringLiteral("%23%23 Summary\n\n- Decisions %26 owners agreed\n- Next "
@@ -381,45 +409,124 @@ void seedMeetingMinute(FakeBackend& backend) {
         });
     }
 
-    // A transcript saved with its recording length; the minute then has a transcript and a
-    // later update time. The console can make the next save fail.
-    auto transcriptPlan = std::make_shared<DevTranscriptPlan>();
-    backend.on("POST", QStringLiteral("/meeting-minutes/{id}"),
-               [minutes, companyOf, transcriptPlan](const FakeHttpRequest& request) {
+    // The signed-in user's own key note: 404 while they have none.
+    backend.on(
+        "GET", QStringLiteral("/meeting-minutes/{id}/my-note"),
+        [&accounts, minutes, companyOf](const FakeHttpRequest& request) {
+            QString companyId;
+            if (auto refused = companyOf(request, &companyId)) {
+                return *refused;
+            }
+            const DevMinute* minute = minutes->find(companyId, request.param("id"));
+            if (!minute || minute->deleted) {
+                return DevAccounts::error(404, QStringLiteral("Meeting minute not found."));
+            }
+            const QString userId = accounts.signedInUser(request)->id;
+            const auto [note, status] = DevMinutes::memberNote(*minute, userId);
+            if (note.isEmpty()) {
+                return DevAccounts::error(404, QStringLiteral("Key note not found."));
+            }
+            return FakeHttpReply::json(
+                200, QJsonObject{
+                         {"data", QJsonObject{{"key_note", note},
+                                              {"status", status.isEmpty() ? QJsonValue()
+                                                                          : QJsonValue(status)}}}});
+        });
+    // Stores the note as a draft or submitted; the member's status and note follow in the
+    // list and the detail.
+    backend.on(
+        "POST", QStringLiteral("/meeting-minutes/{id}/my-note"),
+        [&accounts, minutes, companyOf](const FakeHttpRequest& request) {
+            QString companyId;
+            if (auto refused = companyOf(request, &companyId)) {
+                return *refused;
+            }
+            DevMinute* minute = minutes->find(companyId, request.param("id"));
+            if (!minute || minute->deleted) {
+                return DevAccounts::error(404, QStringLiteral("Meeting minute not found."));
+            }
+            const QString userId = accounts.signedInUser(request)->id;
+            if (!minute->memberIds.contains(userId)) {
+                return DevAccounts::error(403, QStringLiteral("Not a member of this meeting."));
+            }
+            const QJsonObject body = request.jsonObject();
+            const QJsonValue note = body.value(QLatin1String("key_note"));
+            const QString status = body.value(QLatin1String("status")).toString();
+            if (!note.isString()) {
+                return DevAccounts::error(422, QStringLiteral("The key note field is required."),
+                                          QStringLiteral("key_note"));
+            }
+            if (status != QLatin1String("draft") && status != QLatin1String("submitted")) {
+                return DevAccounts::error(422, QStringLiteral("The status is draft or submitted."),
+                                          QStringLiteral("status"));
+            }
+            minute->notes.insert(userId, {note.toString(), status});
+            minute->updatedAt = QDateTime::currentDateTimeUtc();
+            printLine(QStringLiteral("MEETING MINUTE %1 key note of %2 saved as %3 (%4 chars)")
+                          .arg(minute->id, userId, status)
+                          .arg(note.toString().size()));
+            return FakeHttpReply::json(
+                200, QJsonObject{{"data", QJsonObject{{"key_note", note}, {"status", status}}}});
+        });
+    // One member's whole note.
+    backend.on("GET", QStringLiteral("/meeting-minutes/{id}/members/{uid}/note"),
+               [minutes, companyOf](const FakeHttpRequest& request) {
                    QString companyId;
                    if (auto refused = companyOf(request, &companyId)) {
                        return *refused;
                    }
-                   DevMinute* minute = minutes->find(companyId, request.param("id"));
+                   const DevMinute* minute = minutes->find(companyId, request.param("id"));
                    if (!minute || minute->deleted) {
                        return DevAccounts::error(404, QStringLiteral("Meeting minute not found."));
                    }
-                   const QJsonObject body = request.jsonObject();
-                   const QJsonValue transcript = body.value(QLatin1String("transcript"));
-                   if (!transcript.isString()) {
-                       return DevAccounts::error(422,
-                                                 QStringLiteral("The transcript field is required."),
-                                                 QStringLiteral("transcript"));
+                   const QString userId = request.param("uid");
+                   if (!minute->memberIds.contains(userId)) {
+                       return DevAccounts::error(404, QStringLiteral("Member not found."));
                    }
-                   if (transcriptPlan->refuseNext) {
-                       transcriptPlan->refuseNext = false;
-                       printLine(QStringLiteral("MEETING MINUTE %1 transcript refused (console)")
-                                     .arg(minute->id));
-                       return DevAccounts::error(422,
-                                                 QStringLiteral("The transcript could not be saved."),
-                                                 QStringLiteral("transcript"));
-                   }
-                   minute->transcript = transcript.toString();
-                   const QJsonValue time = body.value(QLatin1String("recording_time"));
-                   if (time.isDouble()) {
-                       minute->recordingSeconds = qint64(time.toDouble());
-                   }
-                   minute->updatedAt = QDateTime::currentDateTimeUtc();
-                   printLine(QStringLiteral("MEETING MINUTE %1 transcript saved (%2 chars)")
-                                 .arg(minute->id)
-                                 .arg(minute->transcript->size()));
-                   return FakeHttpReply::json(200, QJsonObject{{"message", "Transcript saved."}});
+                   const QString note = DevMinutes::memberNote(*minute, userId).first;
+                   return FakeHttpReply::json(
+                       200,
+                       QJsonObject{{"data", QJsonObject{{"user_id", userId}, {"key_note", note}}}});
                });
+
+    // A transcript saved with its recording length; the minute then has a transcript and a
+    // later update time. The console can make the next save fail.
+    auto transcriptPlan = std::make_shared<DevTranscriptPlan>();
+    backend.on(
+        "POST", QStringLiteral("/meeting-minutes/{id}"),
+        [minutes, companyOf, transcriptPlan](const FakeHttpRequest& request) {
+            QString companyId;
+            if (auto refused = companyOf(request, &companyId)) {
+                return *refused;
+            }
+            DevMinute* minute = minutes->find(companyId, request.param("id"));
+            if (!minute || minute->deleted) {
+                return DevAccounts::error(404, QStringLiteral("Meeting minute not found."));
+            }
+            const QJsonObject body = request.jsonObject();
+            const QJsonValue transcript = body.value(QLatin1String("transcript"));
+            if (!transcript.isString()) {
+                return DevAccounts::error(422, QStringLiteral("The transcript field is required."),
+                                          QStringLiteral("transcript"));
+            }
+            if (transcriptPlan->refuseNext) {
+                transcriptPlan->refuseNext = false;
+                printLine(QStringLiteral("MEETING MINUTE %1 transcript refused (console)")
+                              .arg(minute->id));
+                return DevAccounts::error(422, QStringLiteral("The transcript could not be saved."),
+                                          QStringLiteral("transcript"));
+            }
+            minute->transcript = transcript.toString();
+            const QJsonValue time = body.value(QLatin1String("recording_time"));
+            if (time.isDouble()) {
+                minute->recordingSeconds = qint64(time.toDouble());
+            }
+            minute->updatedAt = QDateTime::currentDateTimeUtc();
+            printLine(QStringLiteral("MEETING MINUTE %1 transcript saved (%2 chars)")
+                          .arg(minute->id)
+                          .arg(minute->transcript->size()));
+            return FakeHttpReply::json(200, QJsonObject{{"message", "Transcript saved."}});
+        });
     //   curl -s -X POST localhost:8080/debug/meeting-minute-transcript -d '{"next":"refuse"}'
     backend.on("POST", QStringLiteral("/debug/meeting-minute-transcript"),
                [transcriptPlan](const FakeHttpRequest& request) {

@@ -13,6 +13,7 @@
 #include "composer_shots.h"
 #include "expense_approver_shots.h"
 #include "main_window.h"
+#include "meeting_key_note_shots.h"
 #include "meeting_minute_record_shots.h"
 #include "meeting_minute_shots.h"
 #include "member_admin_shots.h"
@@ -349,6 +350,9 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     }
     if (wantedModule("meeting_minute_record")) {
         ok = saveMeetingMinuteRecordShots(window, app, saveInto) && ok;
+    }
+    if (wantedModule("meeting_key_note")) {
+        ok = saveMeetingKeyNoteShots(window, app, saveInto) && ok;
     }
     if (wantedModule("ai_api")) {
         ok = saveAiApiShots(window, app, *container, backend, saveInto) && ok;

@@ -13,6 +13,7 @@
 #include "shared/side_sheet/sheet_insets.h"
 #include "shared/theme/app_fonts.h"
 
+#include "framework/navigation/route.h"
 #include "framework/state/provider_container.h"
 
 #include <QEvent>
@@ -133,9 +134,8 @@ void EditTranscriptionSideSheet::retranslate() {
     confirm_->setText(texts.confirm());
 }
 
-QCoro::Task<std::optional<QString>> showEditTranscriptionSheet(QWidget* context,
-                                                               ProviderContainer& container,
-                                                               QString transcript) {
+QCoro::Task<std::optional<QString>>
+showEditTranscriptionSheet(QWidget* context, ProviderContainer& container, QString transcript) {
     auto* sheet = new EditTranscriptionSideSheet(container, std::move(transcript));
     QCoro::Task<QVariant> showing =
         AppSideSheet::right(context, sheet, meetingMinuteSheetWidth(context));

@@ -19,6 +19,7 @@
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
+#include "framework/navigation/route.h"
 #include "framework/state/provider_container.h"
 #include "framework/state/value_notifier.h"
 
@@ -34,16 +35,16 @@
 namespace {
 
 // Written only by the sheet's text listener and mode toggle; gone when no sheet watches.
-const NotifierProvider<ValueNotifier<bool>> transcriptHasTextProvider(
-    {.name = "transcriptHasText", .autoDispose = true});
-const NotifierProvider<ValueNotifier<bool>> transcriptHasChangesProvider(
-    {.name = "transcriptHasChanges", .autoDispose = true});
-const NotifierProvider<ValueNotifier<bool>> summaryHasTextProvider(
-    {.name = "summaryHasText", .autoDispose = true});
-const NotifierProvider<ValueNotifier<bool>> summaryHasChangesProvider(
-    {.name = "summaryHasChanges", .autoDispose = true});
-const NotifierProvider<ValueNotifier<bool>> summaryPreviewProvider(
-    {.name = "summaryPreview", .autoDispose = true});
+const NotifierProvider<ValueNotifier<bool>> transcriptHasTextProvider({.name = "transcriptHasText",
+                                                                       .autoDispose = true});
+const NotifierProvider<ValueNotifier<bool>>
+    transcriptHasChangesProvider({.name = "transcriptHasChanges", .autoDispose = true});
+const NotifierProvider<ValueNotifier<bool>> summaryHasTextProvider({.name = "summaryHasText",
+                                                                    .autoDispose = true});
+const NotifierProvider<ValueNotifier<bool>> summaryHasChangesProvider({.name = "summaryHasChanges",
+                                                                       .autoDispose = true});
+const NotifierProvider<ValueNotifier<bool>> summaryPreviewProvider({.name = "summaryPreview",
+                                                                    .autoDispose = true});
 
 constexpr QRgb kTextEditHintGrey = 0xFF9E9E9E;
 
@@ -332,9 +333,9 @@ void MeetingMinuteTextEditSideSheet::retranslate() {
 
 // ---- Edit Transcript ----
 
-EditTranscriptSideSheet::EditTranscriptSideSheet(ProviderContainer& container,
-                                                 QString transcript, QString minuteId,
-                                                 qint64 recordingSeconds, QWidget* parent)
+EditTranscriptSideSheet::EditTranscriptSideSheet(ProviderContainer& container, QString transcript,
+                                                 QString minuteId, qint64 recordingSeconds,
+                                                 QWidget* parent)
     : MeetingMinuteTextEditSideSheet(
           container, std::move(minuteId), std::move(transcript),
           Flags{&transcriptHasTextProvider, &transcriptHasChangesProvider, nullptr}, parent),
@@ -353,9 +354,8 @@ void EditTranscriptSideSheet::listenToNotifier() {
 }
 
 QCoro::Task<void> EditTranscriptSideSheet::saveText(QString trimmed) {
-    QCoro::Task<void> saving =
-        container_.read(meetingMinuteTranscriptEditProvider(minuteId_)).save(recordingSeconds_,
-                                                                             trimmed);
+    QCoro::Task<void> saving = container_.read(meetingMinuteTranscriptEditProvider(minuteId_))
+                                   .save(recordingSeconds_, trimmed);
     co_await saving;
 }
 
@@ -425,13 +425,15 @@ QCoro::Task<void> showEditTranscriptSheet(QWidget* context, ProviderContainer& c
                                           qint64 recordingSeconds) {
     auto* sheet = new EditTranscriptSideSheet(container, std::move(transcript), std::move(minuteId),
                                               recordingSeconds);
-    QCoro::Task<QVariant> showing = AppSideSheet::right(context, sheet, textEditSheetWidth(context));
+    QCoro::Task<QVariant> showing =
+        AppSideSheet::right(context, sheet, textEditSheetWidth(context));
     co_await showing;
 }
 
 QCoro::Task<void> showEditSummarySheet(QWidget* context, ProviderContainer& container,
                                        QString summary, QString minuteId) {
     auto* sheet = new EditSummarySideSheet(container, std::move(summary), std::move(minuteId));
-    QCoro::Task<QVariant> showing = AppSideSheet::right(context, sheet, textEditSheetWidth(context));
+    QCoro::Task<QVariant> showing =
+        AppSideSheet::right(context, sheet, textEditSheetWidth(context));
     co_await showing;
 }
