@@ -67,6 +67,7 @@ BEGIN {
   face["features/translate/presentation/text_translation_view.h"] = 1  # a message translated
   face["features/translate/presentation/text_translation_notifier.h"] = 1
   face["features/translate/presentation/translate_language_side_sheet.h"] = 1  # the language choice
+  face["features/translate/presentation/translate_toggle.h"] = 1  # the switch above a translated text
   face["features/attachment/presentation/providers/attachment_action_notifier.h"] = 1  # copy, save and edit source of an image, for the image viewer
   face["features/image_markup/presentation/widgets/markup_background_pattern.h"] = 1  # the background the image viewer draws behind its pages
   face["features/ai_mention/presentation/providers/keyword_mention_input_notifier.h"] = 1  # the "#" picker a composer watches

@@ -19,3 +19,10 @@ struct TranslateLanguageOption {
 QCoro::Task<void> showTranslateLanguageSideSheet(QWidget* context,
                                                  std::function<void(QString code)> onSelected,
                                                  std::optional<QString> title = std::nullopt);
+
+// The same sheet for a choice that must succeed: choosing a language runs `onSubmit` with its
+// code (the rows take no other choice meanwhile), and the sheet closes only when it yields
+// true; otherwise it stays open for another try.
+QCoro::Task<void> showTranslateLanguageSubmitSheet(
+    QWidget* context, std::function<QCoro::Task<bool>(QString code)> onSubmit,
+    std::optional<QString> title = std::nullopt);
