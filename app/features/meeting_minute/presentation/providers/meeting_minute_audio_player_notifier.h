@@ -5,6 +5,7 @@
 #include "framework/state/notifier_provider.h"
 #include "framework/state/provider.h"
 
+#include <QCoroTask>
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
