@@ -67,6 +67,11 @@ BEGIN {
   face["features/translate/presentation/text_translation_view.h"] = 1  # a message translated
   face["features/translate/presentation/text_translation_notifier.h"] = 1
   face["features/translate/presentation/translate_language_side_sheet.h"] = 1  # the language choice
+  face["features/conversation/data/services/pref_write_log.h"] = 1  # a started preferences write that logs its failure
+  face["features/event_calendar/presentation/widgets/meeting_key_note_side_sheet.h"] = 1  # the key-note editor a key-note card opens
+  face["features/meeting_minute/presentation/widgets/ai_gradient_button.h"] = 1  # the AI action look of the key-note editor
+  face["features/meeting_minute/data/services/meeting_key_note_draft_persistence_service.h"] = 1  # the local draft of the key-note editor
+  face["features/conversation/presentation/report/providers/message_refactor_notifier.h"] = 1  # the AI rewrite of the key-note editor
   face["features/translate/presentation/translate_toggle.h"] = 1  # the switch above a translated text
   face["features/attachment/presentation/providers/attachment_action_notifier.h"] = 1  # copy, save and edit source of an image, for the image viewer
   face["features/image_markup/presentation/widgets/markup_background_pattern.h"] = 1  # the background the image viewer draws behind its pages
