@@ -1,5 +1,6 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_detail_panel.h"
 
+#include "common_widget/buttons/common_popup_menu.h"
 #include "common_widget/buttons/common_popup_menu_button.h"
 #include "common_widget/positioned_list/positioned_list.h"
 #include "common_widget/views/async_value_widget.h"
@@ -421,7 +422,7 @@ MeetingMinuteDetailPanel::MeetingMinuteDetailPanel(ProviderContainer& container,
     }
     container_.listen(selectedMeetingMinuteProvider, this,
                       [this](const std::optional<MeetingMinute>& minute) { onSelection(minute); });
-    show(initial);
+    showMinute(initial);
 }
 
 MeetingMinuteDetailPanel::~MeetingMinuteDetailPanel() = default;
@@ -431,10 +432,10 @@ void MeetingMinuteDetailPanel::onSelection(const std::optional<MeetingMinute>& m
         container_.read(meetingMinuteDetailTabProvider).set(tabForNewSelection(*minute));
     }
     previousId_ = minute ? std::optional<QString>(minute->id) : std::nullopt;
-    show(minute);
+    showMinute(minute);
 }
 
-void MeetingMinuteDetailPanel::show(const std::optional<MeetingMinute>& minute) {
+void MeetingMinuteDetailPanel::showMinute(const std::optional<MeetingMinute>& minute) {
     if (loaded_ && minute && loaded_->minuteId() == minute->id) {
         loaded_->setListed(*minute);
         return;

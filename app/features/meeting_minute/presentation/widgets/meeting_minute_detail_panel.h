@@ -43,7 +43,7 @@ public:
 
 private:
     void onSelection(const std::optional<MeetingMinute>& minute);
-    void show(const std::optional<MeetingMinute>& minute);
+    void showMinute(const std::optional<MeetingMinute>& minute);
 
     ProviderContainer& container_;
     std::optional<QString> previousId_;
