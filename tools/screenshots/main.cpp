@@ -13,6 +13,7 @@
 #include "composer_shots.h"
 #include "expense_approver_shots.h"
 #include "main_window.h"
+#include "meeting_minute_detail_shots.h"
 #include "meeting_minute_record_shots.h"
 #include "meeting_minute_shots.h"
 #include "member_admin_shots.h"
@@ -346,6 +347,9 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     }
     if (wantedModule("meeting_minute")) {
         ok = saveMeetingMinuteShots(window, app, *container, saveInto) && ok;
+    }
+    if (wantedModule("meeting_minute_detail")) {
+        ok = saveMeetingMinuteDetailShots(window, app, saveInto) && ok;
     }
     if (wantedModule("meeting_minute_record")) {
         ok = saveMeetingMinuteRecordShots(window, app, saveInto) && ok;
