@@ -120,8 +120,13 @@ TEST_F(SummarizeAllTest, OpeningSummarisesOnceThenSavesTheTextExactlyAsShown) {
     holdSummarize = true;
     start();
     ASSERT_TRUE(spinDraftUntil([&] { return summarizeRequests() == 1; }));
-    // Neither a rebuild nor Retry while the sequence runs asks again.
-    container->invalidate(summarizeAllNotesNotifierProvider(kAllMinute));
+    // Neither the sheet built again nor Retry while the sequence runs asks again.
+    for (int i = 0; i < 2; ++i) {
+        SummarizeAllNotesSideSheet sheet(*container, kAllMinute, {});
+        sheet.resize(520, 800);
+        sheet.show();
+        settle(20);
+    }
     notifier().summarize();
     settle();
     EXPECT_EQ(summarizeRequests(), 1);

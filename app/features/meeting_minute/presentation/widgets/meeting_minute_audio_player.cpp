@@ -170,11 +170,12 @@ MeetingMinuteAudioPlayer::MeetingMinuteAudioPlayer(ProviderContainer& container,
     column->addLayout(bottom);
 
     retranslate();
-    const MeetingMinuteAudioPlayerState& initial =
-        container_.read(meetingMinuteAudioPlayerProvider(minuteId_)).state();
-    lastErrorGen_ = initial.errorGen;
     container_.listen(meetingMinuteAudioPlayerProvider(minuteId_), this,
                       [this](const MeetingMinuteAudioPlayerState& state) { apply(state); });
+    // A failure from before this card was shown is not reported again.
+    const MeetingMinuteAudioPlayerState initial =
+        container_.read(meetingMinuteAudioPlayerProvider(minuteId_)).state();
+    lastErrorGen_ = initial.errorGen;
     apply(initial);
 }
 

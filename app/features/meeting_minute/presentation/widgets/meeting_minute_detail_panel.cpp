@@ -416,12 +416,13 @@ MeetingMinuteDetailPanel::MeetingMinuteDetailPanel(ProviderContainer& container,
     layout_->setContentsMargins(0, 0, 0, 0);
     // Keeps the tab while the panel lives.
     container_.listen(meetingMinuteDetailTabProvider, this, [](const MeetingMinuteDetailTab&) {});
+    container_.listen(selectedMeetingMinuteProvider, this,
+                      [this](const std::optional<MeetingMinute>& minute) { onSelection(minute); });
+    // The first build keeps the tab: only later changes of the selection choose one.
     const std::optional<MeetingMinute> initial = container_.read(selectedMeetingMinuteProvider);
     if (initial) {
         previousId_ = initial->id;
     }
-    container_.listen(selectedMeetingMinuteProvider, this,
-                      [this](const std::optional<MeetingMinute>& minute) { onSelection(minute); });
     showMinute(initial);
 }
 
