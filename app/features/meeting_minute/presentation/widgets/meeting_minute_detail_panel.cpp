@@ -157,14 +157,6 @@ QWidget* detailEmptyState(const QString& name, QRgb tint, const QString& iconPat
     return view;
 }
 
-QFrame* meetingTextBox(const QString& name, QWidget* parent) {
-    auto* box = new QFrame(parent);
-    box->setObjectName(name);
-    box->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 5px; }")
-                           .arg(name, appColors(parent).fieldBorder.name()));
-    return box;
-}
-
 void copyStoredText(QWidget* context, const QString& text) {
     if (text.trimmed().isEmpty()) {
         return;
