@@ -4,6 +4,7 @@
 
 #include "common_widget/common_button.h"
 #include "core/audio/audio_gateway.h"
+#include "core/audio/audio_recorder_gateway.h"
 #include "core/media/media_backend.h"
 #include "features/meeting_minute/data/audio/plugin_meeting_minute_audio_gateway.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_audio_player_notifier.h"
