@@ -248,11 +248,10 @@ TEST_F(DetailPanelTest, TheTabFollowsOnlyAChangeOfTheSelectedMinute) {
 
 TEST_F(DetailPanelTest, APanelWaitingForTheListOpensTheFirstMinuteOnItsSummary) {
     addMinutes({{.id = "a", .hasSummary = true, .aiSummary = "## A"}});
-    heldPages.insert(1);
     startAs(false, "u1", false);
+    // Built before the list's first page can have arrived.
     openPanel();
     EXPECT_EQ(panel->loadedDetail(), nullptr) << "nothing without a selection";
-    release(1);
     waitLoaded();
     EXPECT_EQ(tab(), MeetingMinuteDetailTab::summary);
     ASSERT_TRUE(panel->loadedDetail());
@@ -302,6 +301,8 @@ TEST_F(DetailPanelTest, ARecordingWithABlankTranscriptShowsThePlayerAloneWithout
     EXPECT_FALSE(find<QWidget>(names::transcriptBox));
 
     select("t");
+    EXPECT_EQ(tab(), MeetingMinuteDetailTab::keyNote) << "another minute without a summary";
+    setTab(MeetingMinuteDetailTab::transcript);
     ASSERT_TRUE(spinUntil([&] { return find<QWidget>(names::transcriptBox) != nullptr; }));
     EXPECT_TRUE(find<QWidget>(names::recordingGap));
     auto* paragraphs = find<TranscriptParagraphs>("transcriptParagraphs");
