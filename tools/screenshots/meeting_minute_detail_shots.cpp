@@ -292,20 +292,19 @@ bool saveMeetingMinuteDetailShots(QWidget& window, MyApp& app,
                 own = card;
             }
         }
+        // The menu closes when the look changes, so it is taken in one look.
         if (own && own->actionsMenu()) {
-            ok = saveLooks(window, app, QStringLiteral("meeting_minute_detail_own_card_menu"),
-                           save,
-                           [own] {
-                               if (!own->actionsMenu()->openMenu()) {
-                                   own->actionsMenu()->open();
-                                   settleFor(200);
-                               }
-                               return static_cast<QWidget*>(own->actionsMenu()->openMenu());
-                           }) &&
+            own->actionsMenu()->open();
+            settleFor(300);
+            CommonPopupMenu* menu = own->actionsMenu()->openMenu();
+            ok = menu && saveWithPopup(window, menu,
+                                       QStringLiteral("meeting_minute_detail_own_card_menu_light_en"),
+                                       save) &&
                  ok;
-            if (CommonPopupMenu* menu = own->actionsMenu()->openMenu()) {
-                menu->close();
+            if (CommonPopupMenu* open = own->actionsMenu()->openMenu()) {
+                open->close();
             }
+            settleFor(200);
         } else {
             ok = false;
         }
