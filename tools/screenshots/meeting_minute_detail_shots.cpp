@@ -329,7 +329,8 @@ bool saveMeetingMinuteDetailShots(QWidget& window, MyApp& app,
         ok = saveLooks(window, app, QStringLiteral("meeting_minute_detail_player_failed"), save) &&
              ok;
 
-        // Summary: a template-shaped one.
+        // Summary: a template-shaped one, once the failure's toast has gone.
+        settleFor(5000);
         setTab(c, MeetingMinuteDetailTab::summary);
         ok = saveLooks(window, app, QStringLiteral("meeting_minute_detail_summary"), save) && ok;
 
