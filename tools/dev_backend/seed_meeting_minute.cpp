@@ -53,6 +53,8 @@ struct DevMinute {
     int segments = 0;
     bool clockDuration = false;
     bool deleted = false;
+    // Its one recording segment is never served: playback waits until it gives up.
+    bool stalls = false;
     QStringList memberIds;
     // A summary saved or edited through the API; replaces the seeded one.
     std::optional<QString> summary;
@@ -153,7 +155,12 @@ public:
             members.append(member);
         }
         QJsonArray recordings;
-        for (int i = minute.segments; i >= 1; --i) {
+        if (minute.stalls) {
+            recordings.append(QJsonObject{
+                {"sequence", 1},
+                {"url", QStringLiteral("http://%1/dev-recordings/stall/%2.wav").arg(host, minute.id)}});
+        }
+        for (int i = minute.stalls ? 0 : minute.segments; i >= 1; --i) {
             recordings.append(
                 QJsonObject{{"sequence", i},
                             {"url", QStringLiteral("http://%1/dev-recordings/%2-%3.wav")
@@ -243,6 +250,19 @@ private:
         add(today, 17, 30);
         minutes.last().title = QStringLiteral("Cancelled sync");
         minutes.last().deleted = true;
+        // Playback: three one-second segments played as one recording, and a recording whose
+        // only segment never starts.
+        add(today, 18, 0);
+        minutes.last().title = QStringLiteral("Recording walkthrough");
+        minutes.last().segments = 3;
+        minutes.last().clockDuration = false;
+        minutes.last().recordingSeconds = 3;
+        add(today, 18, 30);
+        minutes.last().title = QStringLiteral("Recording that never starts");
+        minutes.last().segments = 1;
+        minutes.last().stalls = true;
+        minutes.last().clockDuration = false;
+        minutes.last().recordingSeconds = 65;
         printLine(QStringLiteral("MEETING MINUTES seeded %1 for company %2")
                       .arg(minutes.size())
                       .arg(companyId));
@@ -544,6 +564,9 @@ void seedMeetingMinute(FakeBackend& backend) {
                    return FakeHttpReply::json(200, QJsonObject{{"next", next}});
                });
 
+    // Held open and never answered.
+    backend.onDeferred("GET", QStringLiteral("/dev-recordings/stall/{name}"),
+                       [](const FakeHttpRequest&, FakeHttpResponder*) {});
     backend.on("GET", QStringLiteral("/dev-recordings/{name}"), [](const FakeHttpRequest& request) {
         const int segment = request.param(QStringLiteral("name")).section('-', -1).left(1).toInt();
         return FakeHttpReply::bytes(200, minuteWav(330 + 110 * segment), "audio/wav");

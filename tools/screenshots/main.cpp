@@ -14,6 +14,7 @@
 #include "expense_approver_shots.h"
 #include "main_window.h"
 #include "meeting_key_note_shots.h"
+#include "meeting_minute_detail_shots.h"
 #include "meeting_minute_record_shots.h"
 #include "meeting_minute_shots.h"
 #include "member_admin_shots.h"
@@ -347,6 +348,9 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     }
     if (wantedModule("meeting_minute")) {
         ok = saveMeetingMinuteShots(window, app, *container, saveInto) && ok;
+    }
+    if (wantedModule("meeting_minute_detail")) {
+        ok = saveMeetingMinuteDetailShots(window, app, saveInto) && ok;
     }
     if (wantedModule("meeting_minute_record")) {
         ok = saveMeetingMinuteRecordShots(window, app, saveInto) && ok;

@@ -28,6 +28,8 @@ public:
 signals:
     void positionChanged(qint64 positionMs);
     void durationChanged(qint64 durationMs);
+    // True when the player enters its playing state, false when it leaves it.
+    void playingChanged(bool playing);
     // Played to the end.
     void completed();
 };

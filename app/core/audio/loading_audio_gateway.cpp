@@ -26,6 +26,8 @@ AudioGateway& LoadingAudioGateway::player() {
                 &AudioGateway::positionChanged);
         connect(player_.get(), &AudioGateway::durationChanged, this,
                 &AudioGateway::durationChanged);
+        connect(player_.get(), &AudioGateway::playingChanged, this,
+                &AudioGateway::playingChanged);
         connect(player_.get(), &AudioGateway::completed, this, &AudioGateway::completed);
     }
     return *player_;

@@ -7,6 +7,10 @@
 #include <QEvent>
 #include <QWidget>
 
+Route* ComposerRouteGuard::route() const {
+    return route_;
+}
+
 ComposerRouteGuard* ComposerRouteGuard::install(ComposerCloseMixin& guard) {
     QWidget* host = guard.host();
     if (!host) {

@@ -18,7 +18,7 @@ public:
     static ComposerRouteGuard* install(ComposerCloseMixin& guard);
 
     // The route the pop guard is set on, once the host is on one.
-    Route* route() const { return route_; }
+    Route* route() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -127,3 +127,41 @@ TEST_F(DevMeetingMinuteRoutes, DetailRecordingsAndCheckFollowTheData) {
             .arg(day(-21), day(21)));
     EXPECT_TRUE(participant.json.value("data").toArray().isEmpty());
 }
+
+TEST_F(DevMeetingMinuteRoutes, TodayHoldsAThreeSegmentRecordingAndOneThatNeverStarts) {
+    const MinuteRouteReply today =
+        get(QStringLiteral("/meeting-minutes?page=1&start_date=%1&end_date=%1").arg(day(0)));
+    ASSERT_EQ(today.status, 200);
+    QJsonObject walkthrough;
+    QJsonObject stalled;
+    for (const QJsonValue& row : today.json.value("data").toArray()) {
+        const QString title = row.toObject().value("title").toString();
+        if (title == QLatin1String("Recording walkthrough")) {
+            walkthrough = row.toObject();
+        } else if (title == QLatin1String("Recording that never starts")) {
+            stalled = row.toObject();
+        }
+    }
+    ASSERT_FALSE(walkthrough.isEmpty());
+    ASSERT_FALSE(stalled.isEmpty());
+    const QJsonArray segments = walkthrough.value("recordings").toArray();
+    ASSERT_EQ(segments.size(), 3);
+    for (const QJsonValue& segment : segments) {
+        const MinuteRouteReply wav = get(QUrl(segment.toObject().value("url").toString()).path());
+        EXPECT_EQ(wav.status, 200);
+        EXPECT_TRUE(wav.body.startsWith("RIFF"));
+    }
+
+    const QJsonArray held = stalled.value("recordings").toArray();
+    ASSERT_EQ(held.size(), 1);
+    const QUrl url(held[0].toObject().value("url").toString());
+    EXPECT_EQ(url.scheme(), QStringLiteral("http"));
+    QNetworkRequest request(QUrl(backend_.httpBaseUrl() + url.path()));
+    QNetworkReply* reply = nam_.get(request);
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_FALSE(reply->isFinished()) << "held open";
+    reply->abort();
+    reply->deleteLater();
+}

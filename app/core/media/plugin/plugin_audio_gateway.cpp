@@ -87,6 +87,10 @@ PluginAudioGateway::PluginAudioGateway(QObject* parent) : AudioGateway(parent) {
             emit durationChanged(ms);
         }
     });
+    connect(player_, &QMediaPlayer::playbackStateChanged, this,
+            [this](QMediaPlayer::PlaybackState state) {
+                emit playingChanged(state == QMediaPlayer::PlayingState);
+            });
     connect(player_, &QMediaPlayer::mediaStatusChanged, this,
             [this](QMediaPlayer::MediaStatus status) {
                 if (status == QMediaPlayer::EndOfMedia) {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "features/meeting_minute/data/audio/meeting_minute_audio_gateway.h"
+
+#include <functional>
+#include <memory>
+
+class AudioGateway;
+class MediaBackend;
+
+// A segment player over one player of the media plug-in, which is loaded on the first
+// play (never at start-up). Only http and https addresses are played: a recording's
+// address comes from the server. Without the plug-in, or where the system has no audio
+// decoder, the start fails and nothing is created.
+class PluginMeetingMinuteAudioGateway final : public MeetingMinuteAudioGateway {
+    Q_OBJECT
+public:
+    // `backend` supplies the media back end; by default the loaded plug-in.
+    explicit PluginMeetingMinuteAudioGateway(std::function<MediaBackend*()> backend = {},
+                                             QObject* parent = nullptr);
+    ~PluginMeetingMinuteAudioGateway() override;
+
+    // True for an absolute http or https address with a host.
+    static bool isPlayableAddress(const QString& url);
+
+    QCoro::Task<void> playUrl(QString url) override;
+    QCoro::Task<void> pause() override;
+    QCoro::Task<void> resume() override;
+    QCoro::Task<void> dispose() override;
+
+private:
+    AudioGateway& player();
+
+    std::function<MediaBackend*()> backend_;
+    std::unique_ptr<AudioGateway> player_;
+    bool disposed_ = false;
+};
