@@ -196,6 +196,9 @@ void PhoneContactRow::rebuild() {
                                            : QStringLiteral("assets/svgs/chevron_right_icon.svg"),
                                        18, 18, theme.hintColor, header_));
     column_->addWidget(header_);
+    // Shown now, not on the layout's deferred show: the list measures the row right after a
+    // rebuild, and hidden parts would measure as nothing.
+    header_->show();
 
     if (expanded_) {
         details_ = new QWidget(this);
@@ -240,6 +243,7 @@ void PhoneContactRow::rebuild() {
         actions->addStretch(1);
         detail->addLayout(actions);
         column_->addWidget(details_);
+        details_->show();
     }
     refreshDiscs();
     updateGeometry();
