@@ -6,6 +6,7 @@
 #include "still_backend.h"
 #include "still_call_repository.h"
 
+#include "common_widget/fields/common_text_field.h"
 #include "common_widget/permission/current_permissions_provider.h"
 #include "core/audio/audio_clip.h"
 #include "core/audio/audio_gateway.h"
@@ -234,6 +235,10 @@ bool saveCallHistoryShots(QWidget& window, MyApp& app, StillBackend& backend,
                 break;
             case Scene::noResults:
                 phone.container.read(callLogSearchExpandedProvider).set(true);
+                settleFor(50);
+                if (CommonTextField* field = column->header()->searchField()) {
+                    field->setText(QStringLiteral("Thura"));
+                }
                 phone.container.read(callLogSearchQueryProvider).set(QStringLiteral("Thura"));
                 settleFor(500);
                 break;

@@ -634,6 +634,7 @@ void CallHistoryDetailPage::showCard(const CallLogEntry& call) {
     shown_ = call;
     if (card_) {
         cardHost_->removeWidget(card_);
+        card_->hide();
         card_->deleteLater();
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);

@@ -78,6 +78,7 @@ void CallHistoryHeader::showExpanded(bool expanded) {
         field_ = new CommonTextField(content_);
         field_->setObjectName(QStringLiteral("callHistorySearch"));
         field_->setMaxLines(1);
+        field_->setFieldHeight(40);
         field_->setHintText(texts.search());
         field_->setAutofocus(true);
         connect(field_, &CommonTextField::changed, this, [this](const QString& text) {

@@ -147,6 +147,9 @@ QStringList PhoneContactRow::detailLines() const {
 void PhoneContactRow::rebuild() {
     while (QLayoutItem* item = column_->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
+            // Hidden at once: the deletion waits for the event loop, and the old parts would
+            // show through the new ones until then.
+            widget->hide();
             widget->deleteLater();
         }
         delete item;
