@@ -40,6 +40,13 @@ const NotifierProvider<ValueNotifier<QString>>
 const NotifierProvider<ValueNotifier<bool>>
     callLogSearchExpandedProvider({.name = "callLogSearchExpanded", .autoDispose = true});
 
+CallLogListState CallLogsNotifier::abandonedBuildState() const {
+    // An abandoned wait can end while the newer build is being set up, and its result then
+    // lands as the list's value; the rows on screen must survive that until the newer query's
+    // first page arrives.
+    return state().hasValue() ? state().value() : CallLogListState{};
+}
+
 QString CallLogsNotifier::currentSearch() const {
     if (isPeerList_) {
         return QString();
@@ -69,10 +76,10 @@ QCoro::Task<CallLogListState> CallLogsNotifier::build(Ref& ref) {
             QCoro::Task<void> waiting = delay(ref.timeSource(), searchDebounceMs, ref.lifetime());
             co_await waiting;
         } catch (const ContextDestroyedError&) {
-            co_return CallLogListState{};
+            co_return abandonedBuildState();
         }
         if (!ref.mounted() || build != buildCount_) {
-            co_return CallLogListState{};
+            co_return abandonedBuildState();
         }
     }
     QCoro::Task<CallLogPage> fetching = fetch(0, search);

@@ -47,6 +47,8 @@ protected:
 
 private:
     QString currentSearch() const;
+    // What a build whose search wait was abandoned ends with: nothing new, no request.
+    CallLogListState abandonedBuildState() const;
     QCoro::Task<CallLogPage> fetch(qint64 offset, QString search);
 
     QString peerId_;
