@@ -1259,6 +1259,16 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::confidentiality_activate_label, "Confidentiality Activate"},
     {K::confidentiality_confirm_title, "Are you sure you want to permanently enable Confidentiality?"},
     {K::confidentiality_activate_failed, "Failed to activate Confidentiality"},
+    {K::call_voice_call, "Voice call"},
+    {K::call_video_call, "Video call"},
+    {K::call_no_phone_account, "This member has no Wazo phone account."},
+    {K::call_dial_pad, "Dial Pad"},
+    {K::call_minimize, "Minimize"},
+    {K::call_outgoing_call, "Outgoing call"},
+    {K::call_chip_disconnected, "Disconnected"},
+    {K::call_chip_connected, "Connected"},
+    {K::call_chip_hd_audio, "HD Audio"},
+    {K::call_window_expand, "Expand"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

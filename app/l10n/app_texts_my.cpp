@@ -1238,6 +1238,16 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::confidentiality_activate_label, "လျှို့ဝှက်မုဒ် ဖွင့်ရန်"},
     {K::confidentiality_confirm_title, "လျှို့ဝှက်မုဒ်ကို အပြီးတိုင် ဖွင့်ရန် သေချာပါသလား?"},
     {K::confidentiality_activate_failed, "လျှို့ဝှက်မုဒ် ဖွင့်၍ မရပါ"},
+    {K::call_voice_call, "အသံခေါ်ဆိုမှု"},
+    {K::call_video_call, "ဗီဒီယိုခေါ်ဆိုမှု"},
+    {K::call_no_phone_account, "ဤအဖွဲ့ဝင်တွင် Wazo ဖုန်းအကောင့် မရှိပါ။"},
+    {K::call_dial_pad, "နံပါတ်ခလုတ်ခုံ"},
+    {K::call_minimize, "ချုံ့ထားရန်"},
+    {K::call_outgoing_call, "အထွက်ခေါ်ဆိုမှု"},
+    {K::call_chip_disconnected, "ချိတ်ဆက်မှု ပြတ်သွားပြီ"},
+    {K::call_chip_connected, "ချိတ်ဆက်ပြီး"},
+    {K::call_chip_hd_audio, "HD အသံ"},
+    {K::call_window_expand, "ချဲ့ရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<
