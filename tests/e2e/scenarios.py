@@ -936,6 +936,37 @@ def group_info_renamed_from_the_chat(world):
     find(world, "label", "Sales Team East", timeout=20)
 
 
+def phone_section_and_call_buttons(world):
+    """Open "Phone Call": the dial pad under its "Dial Pad" header. In the direct chat with
+    Thandar Aye the header offers "Voice call" then "Video call" after its search. The dev
+    backend serves no SIP registrar, so the line never registers and both stay disabled."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the phone section")
+    press(find(world, "page tab", "Phone Call", timeout=20))
+    find(world, "label", "Dial Pad", timeout=20)
+    find(world, None, "Enter number", timeout=10)
+
+    world.step("a direct chat's header offers voice and video calls")
+    press(find(world, "page tab", "Chat"))
+    open_conversation(world, "Thandar Aye")
+    voice = find(world, "push button", "Voice call", timeout=20)
+    video = find(world, "push button", "Video call", timeout=10)
+    search = find(world, "push button", "Search message", timeout=10)
+    if not center_of(search)[0] < center_of(voice)[0] < center_of(video)[0]:
+        raise ScenarioFailure("the call buttons do not follow the search button")
+    for button in (voice, video):
+        if is_enabled(button):
+            raise ScenarioFailure(f"{button.name!r} is enabled without a registered line")
+
+
+def is_enabled(accessible):
+    import pyatspi
+    return accessible.getState().contains(pyatspi.STATE_ENABLED)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -965,6 +996,7 @@ SCENARIOS = {
     "transcript_draft_summarized": (transcript_draft_summarized, {}),
     "ai_behavior_created_and_found": (ai_behavior_created_and_found, {}),
     "group_info_renamed_from_the_chat": (group_info_renamed_from_the_chat, {}),
+    "phone_section_and_call_buttons": (phone_section_and_call_buttons, {}),
 }
 
 if __name__ == "__main__":

@@ -101,8 +101,8 @@ struct ShotPhone {
         : container(
               std::vector<ProviderOverride>{
                   sipPhoneServiceProvider.overrideWithValue(std::shared_ptr<SipPhone>(phone)),
-                  callPermissionProvider.overrideWithValue(std::shared_ptr<CallPermission>(
-                      std::make_shared<ScriptedCallPermission>())),
+                  callPermissionProvider.overrideWithValue(
+                      std::shared_ptr<CallPermission>(std::make_shared<ScriptedCallPermission>())),
                   callTonePlayerProvider.overrideWithValue(
                       std::shared_ptr<CallTonePlayer>(std::make_shared<PhoneShotTones>())),
                   voiceCallRepositoryProvider.overrideWith(
@@ -131,7 +131,8 @@ struct ShotPhone {
 
     PhonePanelNotifier& panel() { return container.read(phonePanelProvider); }
     void ring(const QString& name) {
-        phone->emitEvent(SipIncomingCall{QStringLiteral("s1"), name, QStringLiteral("srv-3"), false});
+        phone->emitEvent(
+            SipIncomingCall{QStringLiteral("s1"), name, QStringLiteral("srv-3"), false});
     }
     void connect(const QString& name) {
         ring(name);
@@ -204,12 +205,12 @@ bool savePhonePageShots(QWidget& window, MyApp& app,
             ShotPhone phone;
             Navigator narrow;
             narrow.resize(420, 860);
-            narrow.setHome(new PhoneCallPage(phone.container));
+            auto* page = new PhoneCallPage(phone.container);
+            narrow.setHome(page);
             narrow.show();
             settleFor(300);
             ok = save(narrow, QStringLiteral("phone_page_narrow") + suffix) && ok;
-            QCoro::Task<void> opening =
-                PhoneCallPage::openPanelPage(phone.container, narrow.currentRoute()->findChild<QWidget*>());
+            QCoro::Task<void> opening = PhoneCallPage::openPanelPage(phone.container, page);
             Q_UNUSED(opening);
             settleFor(300);
             ok = save(narrow, QStringLiteral("phone_panel_page_narrow") + suffix) && ok;
@@ -266,10 +267,10 @@ bool savePhonePageShots(QWidget& window, MyApp& app,
                 }
                 return row;
             };
-            QWidget* page = rowsPage({{QStringLiteral("Kyaw Zin Htet"),
-                                       header(QStringLiteral("dm-1"), "Kyaw Zin Htet")},
-                                      {QStringLiteral("Nandar Hlaing"),
-                                       header(QStringLiteral("dm-none"), "Nandar Hlaing")}});
+            QWidget* page = rowsPage(
+                {{QStringLiteral("Kyaw Zin Htet"), header(QStringLiteral("dm-1"), "Kyaw Zin Htet")},
+                 {QStringLiteral("Nandar Hlaing"),
+                  header(QStringLiteral("dm-none"), "Nandar Hlaing")}});
             navigator->push(new PageRoute(page));
             settleFor(400);
             ok = save(window, QStringLiteral("call_buttons") + suffix) && ok;

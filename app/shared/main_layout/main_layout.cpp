@@ -22,6 +22,7 @@
 #include "features/call/presentation/call_shell_providers.h"
 #include "features/call/presentation/call_tone_providers.h"
 #include "features/call/presentation/sip_phone_notifier.h"
+#include "features/call/presentation/widgets/call_window_host.h"
 #include "features/call/presentation/widgets/phone_call_page.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/company/presentation/current_company_providers.h"

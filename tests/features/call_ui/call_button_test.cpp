@@ -36,8 +36,8 @@ TEST(CallButton, FollowsTheLineThePeerAndItsPresence) {
         bool enabled;
         bool noAccountTip;
     } const cases[] = {
-        {"no PBX", false, SipRegistrationStatus::registered, false, "u-2", Presence::account,
-         false, false, false},
+        {"no PBX", false, SipRegistrationStatus::registered, false, "u-2", Presence::account, false,
+         false, false},
         {"registering", true, SipRegistrationStatus::registering, false, "u-2", Presence::account,
          true, false, false},
         {"failed line", true, SipRegistrationStatus::failed, false, "u-2", Presence::account, true,
@@ -70,9 +70,9 @@ TEST(CallButton, FollowsTheLineThePeerAndItsPresence) {
                 h.ringIn();
             }
             h.phone->emitRegistration(c.line);
-            auto* button = h.place(new CallButton(
-                h.container, {.slug = QStringLiteral("dm"), .peerName = QStringLiteral("Aye"),
-                              .isVideo = video}));
+            auto* button = h.place(new CallButton(h.container, {.slug = QStringLiteral("dm"),
+                                                                .peerName = QStringLiteral("Aye"),
+                                                                .isVideo = video}));
             if (c.peer && c.pbx) {
                 ASSERT_TRUE(spinUntil([&] {
                     h.settle();
@@ -98,8 +98,8 @@ TEST(CallButton, FollowsTheLineThePeerAndItsPresence) {
                                          : video        ? texts.call_video_call()
                                                         : texts.call_voice_call())
                 << what;
-            EXPECT_EQ(button->iconPath(), video ? "assets/svgs/video_call_icon.svg"
-                                                : "assets/svgs/phone_icon.svg")
+            EXPECT_EQ(button->iconPath(),
+                      video ? "assets/svgs/video_call_icon.svg" : "assets/svgs/phone_icon.svg")
                 << what;
         }
     }
@@ -112,8 +112,8 @@ TEST(CallButton, PressingDialsThePeerWithoutWaiting) {
     h.holdOriginate();
     h.registered();
     auto* button = h.place(new CallButton(
-        h.container, {.slug = QStringLiteral("dm"), .peerName = QStringLiteral("Aye"),
-                      .isVideo = true}));
+        h.container,
+        {.slug = QStringLiteral("dm"), .peerName = QStringLiteral("Aye"), .isVideo = true}));
     ASSERT_TRUE(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
     // The press returned while the originate request is still unanswered.

@@ -3,6 +3,7 @@
 #include "common_widget/buttons/ink_icon_button.h"
 #include "features/call/presentation/call_shell_providers.h"
 #include "features/call/presentation/widgets/call_window.h"
+#include "features/call/presentation/widgets/call_window_host.h"
 #include "features/call/presentation/widgets/phone_call_page.h"
 #include "features/call/presentation/widgets/phone_panel.h"
 #include "features/call/presentation/widgets/popup_close_on_dispose.h"
@@ -179,7 +180,9 @@ TEST(CallWindow, DragsWithinTheAreaAndKeepsTheStoredOffsetOnAResize) {
         {"past the left edge", {-500, 0}, {0, 60}},
         {"past the top edge", {0, -500}, {0, 0}},
         {"past the right edge", {5000, 0}, {area.width() - card.width(), 0}},
-        {"past the bottom edge", {0, 5000}, {area.width() - card.width(), area.height() - card.height()}},
+        {"past the bottom edge",
+         {0, 5000},
+         {area.width() - card.width(), area.height() - card.height()}},
     };
     for (const Step& s : steps) {
         h.entry()->drag(s.delta);
@@ -244,21 +247,27 @@ TEST(MoreMenu, RowsFollowTheRecordingAndThePhase) {
         QList<std::pair<A, bool>> rows;
     };
     const Case cases[] = {
-        {"connected audio call", [](ActiveCall&) {},
+        {"connected audio call",
+         [](ActiveCall&) {},
          {{A::record, true}, {A::transfer, true}, {A::note, true}, {A::hold, true}}},
-        {"video call: no recording start", [](ActiveCall& c) { c.isVideo = true; },
+        {"video call: no recording start",
+         [](ActiveCall& c) { c.isVideo = true; },
          {{A::record, false}, {A::transfer, true}, {A::note, true}, {A::hold, true}}},
-        {"not known to the server", [](ActiveCall& c) { c.hasServerCall = false; },
+        {"not known to the server",
+         [](ActiveCall& c) { c.hasServerCall = false; },
          {{A::record, false}, {A::transfer, false}, {A::note, true}, {A::hold, true}}},
-        {"still calling", [](ActiveCall& c) { c.phase = ActiveCallPhase::calling; },
+        {"still calling",
+         [](ActiveCall& c) { c.phase = ActiveCallPhase::calling; },
          {{A::record, false}, {A::transfer, false}, {A::note, true}, {A::hold, false}}},
-        {"recording", [](ActiveCall& c) { c.recording = CallRecording::recording; },
+        {"recording",
+         [](ActiveCall& c) { c.recording = CallRecording::recording; },
          {{A::pauseRecording, true},
           {A::stopRecording, true},
           {A::transfer, true},
           {A::note, true},
           {A::hold, true}}},
-        {"paused", [](ActiveCall& c) { c.recording = CallRecording::paused; },
+        {"paused",
+         [](ActiveCall& c) { c.recording = CallRecording::paused; },
          {{A::resumeRecording, true},
           {A::stopRecording, true},
           {A::transfer, true},

@@ -7,6 +7,7 @@
 #include "features/call/presentation/widgets/active_call_view.h"
 #include "features/call/presentation/widgets/call_transfer_view.h"
 #include "features/call/presentation/widgets/call_window.h"
+#include "features/call/presentation/widgets/call_window_host.h"
 #include "features/call/presentation/widgets/dial_pad.h"
 #include "features/call/presentation/widgets/finished_transfer_view.h"
 #include "features/call/presentation/widgets/phone_call_page.h"

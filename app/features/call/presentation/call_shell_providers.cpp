@@ -4,7 +4,6 @@
 #include "core/logging/dev_log.h"
 #include "features/auth/presentation/session_providers.h"
 
-
 #include <memory>
 
 namespace {
@@ -58,4 +57,5 @@ const Provider<bool> isWazoConfiguredProvider(
     },
     {.name = "isWazoConfigured"});
 
-const NotifierProvider<ValueNotifier<int>> phoneSectionRequestsProvider({.name = "phoneSectionRequests"});
+const NotifierProvider<ValueNotifier<int>>
+    phoneSectionRequestsProvider({.name = "phoneSectionRequests"});

@@ -61,7 +61,8 @@ void CallButton::refresh() {
         setEnabled(false);
         return;
     }
-    const QString peer = container_.read(directChatPeerIdProvider(settings_.slug)).value_or(QString());
+    const QString peer =
+        container_.read(directChatPeerIdProvider(settings_.slug)).value_or(QString());
     if (peer != peer_) {
         peer_ = peer;
         watchPeer();

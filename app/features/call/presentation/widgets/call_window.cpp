@@ -38,6 +38,15 @@ QFont callerFont(const QWidget* widget, int px, QFont::Weight weight) {
     return font;
 }
 
+// Hidden at once and deleted after the event that led here: a card goes while its own button
+// (Answer, hang-up) is still handling the click.
+void discardWindowCard(QWidget* widget) {
+    if (widget) {
+        widget->hide();
+        widget->deleteLater();
+    }
+}
+
 } // namespace
 
 void expandCallWindow(QWidget* context, ProviderContainer& container) {
@@ -61,8 +70,7 @@ QPoint clampInto(QPoint offset, QSize area, QSize card) {
 
 // ---------------------------------------------------------------------------------------------
 
-WindowFrame::WindowFrame(ProviderContainer& container, int width, QWidget* content,
-                         QWidget* parent)
+WindowFrame::WindowFrame(ProviderContainer& container, int width, QWidget* content, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("callWindowFrame"));
     setFixedWidth(width);
@@ -131,8 +139,7 @@ void WindowFrame::changeEvent(QEvent* event) {
 
 // ---------------------------------------------------------------------------------------------
 
-CallerBlock::CallerBlock(ProviderContainer& container, bool large, bool showAvatar,
-                         QWidget* parent)
+CallerBlock::CallerBlock(ProviderContainer& container, bool large, bool showAvatar, QWidget* parent)
     : QWidget(parent), container_(container), large_(large), showAvatar_(showAvatar) {
     setObjectName(QStringLiteral("callerBlock"));
     column_ = new QVBoxLayout(this);
@@ -164,8 +171,8 @@ void CallerBlock::apply() {
         // The window drops the card when the call goes; the last texts stay until then.
         return;
     }
-    const QString key = call->peerName + QLatin1Char('\n') + call->number + QLatin1Char('\n') +
-                        call->peerUserId;
+    const QString key =
+        call->peerName + QLatin1Char('\n') + call->number + QLatin1Char('\n') + call->peerUserId;
     if (showAvatar_ && key != avatarKey_) {
         avatarKey_ = key;
         delete avatar_;
@@ -206,10 +213,10 @@ RingCard::RingCard(ProviderContainer& container, QWidget* parent) : QWidget(pare
     column->addWidget(new CallerBlock(container, true, true));
     column->addSpacing(32);
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
-    decline_ = new RoundCallButton(
-        64, texts.call_decline(), QStringLiteral("assets/svgs/call_decline_icon.svg"), Qt::white,
-        [&container] { container.read(phonePanelProvider).endCall(); },
-        {RoundCallButton::hangUpRed(), std::nullopt, {}});
+    decline_ = new RoundCallButton(64, texts.call_decline(),
+                                   QStringLiteral("assets/svgs/call_decline_icon.svg"), Qt::white,
+                                   [&container] { container.read(phonePanelProvider).endCall(); },
+                                   {RoundCallButton::hangUpRed(), std::nullopt, {}});
     decline_->setObjectName(QStringLiteral("callWindowDecline"));
     answer_ = new RoundCallButton(
         64, texts.call_answer(), QStringLiteral("assets/svgs/call_outgoing_icon.svg"), Qt::white,
@@ -265,8 +272,8 @@ void CompactCard::apply() {
             auto* pad = new QVBoxLayout(overlay);
             pad->setContentsMargins(16, 12, 16, 12);
             // Over a showing video the block sits at the top without the avatar.
-            pad->addWidget(new CallerBlock(container, false, !showing),
-                           0, showing ? Qt::AlignTop | Qt::AlignHCenter : Qt::AlignCenter);
+            pad->addWidget(new CallerBlock(container, false, !showing), 0,
+                           showing ? Qt::AlignTop | Qt::AlignHCenter : Qt::AlignCenter);
             return overlay;
         });
         remote->setFixedHeight(248);
@@ -283,8 +290,7 @@ void CompactCard::apply() {
 
 // ---------------------------------------------------------------------------------------------
 
-DraggableCard::DraggableCard(CompactCard* card, std::function<void(QPoint)> onDrag,
-                             QWidget* parent)
+DraggableCard::DraggableCard(CompactCard* card, std::function<void(QPoint)> onDrag, QWidget* parent)
     : QWidget(parent), card_(card), onDrag_(std::move(onDrag)) {
     setObjectName(QStringLiteral("callDraggableCard"));
     auto* layout = new QVBoxLayout(this);
@@ -341,8 +347,8 @@ QRect CallWindow::area() const {
     if (!host) {
         return {};
     }
-    const QRect inner = host->rect().marginsRemoved(
-        QMargins(areaMargin, areaMargin, areaMargin, areaMargin));
+    const QRect inner =
+        host->rect().marginsRemoved(QMargins(areaMargin, areaMargin, areaMargin, areaMargin));
     return QRect(inner.topLeft(), inner.size().expandedTo(QSize(0, 0)));
 }
 
@@ -356,8 +362,10 @@ void CallWindow::apply() {
     }
     hasCall_ = hasCall;
     ringing_ = ringing;
-    delete ring_;
-    delete compact_;
+    discardWindowCard(ring_);
+    discardWindowCard(compact_);
+    ring_ = nullptr;
+    compact_ = nullptr;
     sized_ = false;
     if (!hasCall) {
         // Nothing is drawn; the entry may stay.
@@ -371,11 +379,14 @@ void CallWindow::apply() {
     } else {
         auto* card = new CompactCard(container_);
         QPointer<CallWindow> self(this);
-        compact_ = new DraggableCard(card, [self](QPoint delta) {
-            if (self) {
-                self->drag(delta);
-            }
-        }, this);
+        compact_ = new DraggableCard(
+            card,
+            [self](QPoint delta) {
+                if (self) {
+                    self->drag(delta);
+                }
+            },
+            this);
         layout_->addWidget(compact_);
     }
     if (parentWidget()) {
@@ -396,8 +407,8 @@ void CallWindow::place() {
     const QRect area = this->area();
     QPoint topLeft;
     if (ring_) {
-        topLeft = area.topLeft() + QPoint((area.width() - size.width()) / 2,
-                                          (area.height() - size.height()) / 2);
+        topLeft = area.topLeft() +
+                  QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
     } else {
         const QPoint offset = container_.read(callWindowProvider).state().offset;
         topLeft = area.topLeft() + clampInto(offset, area.size(), size);

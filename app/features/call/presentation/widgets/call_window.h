@@ -120,7 +120,15 @@ private:
 };
 
 // What the more menu offers, in its order.
-enum class MoreAction { record, pauseRecording, resumeRecording, stopRecording, transfer, note, hold };
+enum class MoreAction {
+    record,
+    pauseRecording,
+    resumeRecording,
+    stopRecording,
+    transfer,
+    note,
+    hold
+};
 
 // The control bar's menu: rows for recording, transfer, note and hold, each enabled by the
 // call's rules. Closed with the window when the call ends while it is open.

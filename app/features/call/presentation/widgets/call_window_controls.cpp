@@ -1,10 +1,10 @@
+#include "common_widget/buttons/ink_icon_button.h"
 #include "features/call/domain/entities/call_record_action.h"
 #include "features/call/presentation/phone_panel_notifier.h"
 #include "features/call/presentation/widgets/call_note_side_sheet.h"
 #include "features/call/presentation/widgets/call_window.h"
 #include "features/call/presentation/widgets/popup_close_on_dispose.h"
 #include "features/call/presentation/widgets/round_call_button.h"
-#include "common_widget/buttons/ink_icon_button.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "shared/assets/svg_pixmap.h"
@@ -223,8 +223,8 @@ QList<MoreMenu::Row> MoreMenu::rowsFor(const ActiveCall& call) {
         rows.append({MoreAction::stopRecording, call.canControlRecording()});
         break;
     }
-    rows.append({MoreAction::transfer,
-                 call.phase == ActiveCallPhase::connected && call.hasServerCall});
+    rows.append(
+        {MoreAction::transfer, call.phase == ActiveCallPhase::connected && call.hasServerCall});
     rows.append({MoreAction::note, true});
     rows.append({MoreAction::hold, call.canUse(CallToggle::hold)});
     return rows;
@@ -346,8 +346,8 @@ ControlBar::ControlBar(ProviderContainer& container, QWidget* parent)
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
     speaker_ = new ControlDisc(QStringLiteral("assets/svgs/call_speaker_icon.svg"),
                                texts.call_speaker(), this);
-    mute_ = new ControlDisc(QStringLiteral("assets/svgs/call_mute_icon.svg"), texts.call_mute(),
-                            this);
+    mute_ =
+        new ControlDisc(QStringLiteral("assets/svgs/call_mute_icon.svg"), texts.call_mute(), this);
     history_ = new ControlDisc(QStringLiteral("assets/svgs/call_history_icon.svg"),
                                texts.call_history(), this);
     more_ = new MoreMenu(container, this);

@@ -1,6 +1,7 @@
-#include "features/call/presentation/call_shell_providers.h"
+#include "features/call/presentation/widgets/call_window_host.h"
 
 #include "core/session/app_keys.h"
+#include "features/call/presentation/call_shell_providers.h"
 #include "features/call/presentation/call_window_notifier.h"
 #include "features/call/presentation/phone_panel_notifier.h"
 #include "features/call/presentation/sip_phone_notifier.h"
@@ -89,7 +90,7 @@ void CallWindowHost::showPhoneError() {
     }
     AppToast::Options options;
     options.isError = true;
-    AppToast::show(AppLocalizationsExt::resolve_api_error(AppLocalizations::orEnglish(this), *error),
-                   options);
+    AppToast::show(
+        AppLocalizationsExt::resolve_api_error(AppLocalizations::orEnglish(this), *error), options);
     container_.read(sipPhoneProvider).clearError();
 }

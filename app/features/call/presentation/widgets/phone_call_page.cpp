@@ -69,8 +69,7 @@ void PhoneCallPage::build() {
         appBar_ = new CommonAppBar;
         appBar_->setIsMainTab(true);
         appBar_->setContainer(&container_);
-        auto* dialPad =
-            new InkIconButton(QStringLiteral("assets/icons/lucide/grid-3x3.svg"));
+        auto* dialPad = new InkIconButton(QStringLiteral("assets/icons/lucide/grid-3x3.svg"));
         dialPad->setObjectName(QStringLiteral("phoneDialPadAction"));
         dialPad->setIconSize(22);
         dialPad->setBoxSize({40, 40});
@@ -83,7 +82,7 @@ void PhoneCallPage::build() {
         content_ = scaffold;
     }
     layout()->addWidget(content_);
-    changeEvent(nullptr);
+    retranslate();
 }
 
 void PhoneCallPage::showPanel() {
@@ -96,8 +95,8 @@ QCoro::Task<void> PhoneCallPage::openPanelPage(ProviderContainer& container, QWi
     if (!navigator) {
         co_return;
     }
-    Route* route =
-        navigator->push(new PageRoute(new PhonePanelPage(container), QStringLiteral("phone-panel")));
+    Route* route = navigator->push(
+        new PageRoute(new PhonePanelPage(container), QStringLiteral("phone-panel")));
     QCoro::Task<QVariant> closing = route->result();
     co_await closing;
 }
@@ -107,21 +106,24 @@ void PhoneCallPage::resizeEvent(QResizeEvent* event) {
     build();
 }
 
+void PhoneCallPage::retranslate() {
+    if (!appBar_) {
+        return;
+    }
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    appBar_->setTitle(texts.tab_phone_call());
+    for (InkIconButton* action :
+         appBar_->findChildren<InkIconButton*>(QStringLiteral("phoneDialPadAction"))) {
+        action->setToolTip(texts.call_dial_pad());
+        action->setAccessibleName(texts.call_dial_pad());
+    }
+}
+
 void PhoneCallPage::changeEvent(QEvent* event) {
-    if (!event || event->type() == QEvent::LanguageChange) {
-        const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-        if (appBar_) {
-            appBar_->setTitle(texts.tab_phone_call());
-            for (InkIconButton* action :
-                 appBar_->findChildren<InkIconButton*>(QStringLiteral("phoneDialPadAction"))) {
-                action->setToolTip(texts.call_dial_pad());
-                action->setAccessibleName(texts.call_dial_pad());
-            }
-        }
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
     }
-    if (event) {
-        QWidget::changeEvent(event);
-    }
+    QWidget::changeEvent(event);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -35,6 +35,7 @@ protected:
 
 private:
     void build();
+    void retranslate();
     void showPanel();
 
     ProviderContainer& container_;

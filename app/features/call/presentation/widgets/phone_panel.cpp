@@ -46,8 +46,17 @@ QFont statusChipFont(const QWidget* widget) {
 void showPanelErrorToast(const QWidget* context, const QString& key) {
     AppToast::Options options;
     options.isError = true;
-    AppToast::show(AppLocalizationsExt::resolve_api_error(AppLocalizations::orEnglish(context), key),
-                   options);
+    AppToast::show(
+        AppLocalizationsExt::resolve_api_error(AppLocalizations::orEnglish(context), key), options);
+}
+
+// Hidden at once and deleted after the event that led here: the widget may be the one whose
+// click changed the call (Minimize, hang-up).
+void discardPanelWidget(QWidget* widget) {
+    if (widget) {
+        widget->hide();
+        widget->deleteLater();
+    }
 }
 
 } // namespace
@@ -174,7 +183,8 @@ void PhonePanelHeader::apply(bool force) {
     shown_ = shown;
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const AppSemanticColors& colors = appColors(this);
-    delete minimize_;
+    discardPanelWidget(minimize_);
+    minimize_ = nullptr;
     QString chip;
     bool muted = false;
     bool withMinimize = false;
@@ -231,7 +241,8 @@ void PhonePanelHeader::apply(bool force) {
         minimize_ = button;
     }
     if (chip.isEmpty()) {
-        delete chip_;
+        discardPanelWidget(chip_);
+        chip_ = nullptr;
     } else if (chip_) {
         chip_->set(chip, muted);
     } else {
@@ -358,7 +369,8 @@ void PhonePanel::apply() {
     // The header is built for the minimized flag of the moment.
     const bool headerStale = !before || before->minimized != shape.minimized;
     if (header_ && (!withHeader || headerStale)) {
-        delete header_;
+        discardPanelWidget(header_);
+        header_ = nullptr;
     }
     if (withHeader && !header_) {
         header_ = new PhonePanelHeader(container_, shape.minimized);
@@ -367,7 +379,8 @@ void PhonePanel::apply() {
     const bool bodyStale = !bodyWidget_ || body != body_ ||
                            (body == Body::finished && before && before->finished != shape.finished);
     if (bodyStale) {
-        delete bodyWidget_;
+        discardPanelWidget(bodyWidget_);
+        bodyWidget_ = nullptr;
         body_ = body;
         switch (body) {
         case Body::dialPad:
