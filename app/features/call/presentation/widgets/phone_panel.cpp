@@ -9,8 +9,9 @@
 #include "features/call/presentation/widgets/call_transfer_view.h"
 #include "features/call/presentation/widgets/dial_pad.h"
 #include "features/call/presentation/widgets/finished_transfer_view.h"
-#include "framework/state/lifetime_guard.h"
+#include "framework/state/provider.h"
 #include "framework/state/provider_container.h"
+#include "framework/state/ref.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "shared/assets/svg_pixmap.h"
@@ -20,7 +21,6 @@
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,6 +58,10 @@ void discardPanelWidget(QWidget* widget) {
         widget->deleteLater();
     }
 }
+
+// Lives as long as the container's mount count: the context of the deferred uncounting.
+const Provider<QObject*> mountCountContextProvider([](Ref& ref) { return ref.lifetime(); },
+                                                   {.name = "phonePanelMountCountContext"});
 
 } // namespace
 
@@ -280,6 +284,9 @@ PhonePanel::PhonePanel(ProviderContainer& container, bool alwaysShowHeader, QWid
 
     // Counted one turn after it appears, never while it is being built.
     QTimer::singleShot(0, this, [this] {
+        if (container_.isDisposed()) {
+            return;
+        }
         auto& count = container_.read(phonePanelMountCountProvider);
         count.set(count.state() + 1);
         counted_ = true;
@@ -294,18 +301,14 @@ PhonePanel::PhonePanel(ProviderContainer& container, bool alwaysShowHeader, QWid
 }
 
 PhonePanel::~PhonePanel() {
-    if (!counted_) {
+    if (!counted_ || container_.isDisposed()) {
         return;
     }
-    // Uncounted one turn after it went, never while it is being taken down.
-    auto& count = container_.read(phonePanelMountCountProvider);
-    const LifetimeToken alive = count.guard();
-    ValueNotifier<int>* counter = &count;
-    QTimer::singleShot(0, QCoreApplication::instance(), [alive, counter] {
-        if (alive) {
-            counter->set(counter->state() - 1);
-        }
-    });
+    // Uncounted one turn after it went, never while it is being taken down; not at all once
+    // the container is gone.
+    ValueNotifier<int>* counter = &container_.read(phonePanelMountCountProvider);
+    QTimer::singleShot(0, container_.read(mountCountContextProvider),
+                       [counter] { counter->set(counter->state() - 1); });
 }
 
 void PhonePanel::showPanelError() {
