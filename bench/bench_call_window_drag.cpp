@@ -62,8 +62,8 @@ void BM_CallWindowDrag(benchmark::State& state) {
         navigator.show();
         container.read(sipPhoneProvider);
         phone->emitRegistration(SipRegistrationStatus::registered);
-        phone->emitEvent(SipIncomingCall{"s1", QStringLiteral("Caller"), QStringLiteral("srv-3"),
-                                         false});
+        phone->emitEvent(
+            SipIncomingCall{"s1", QStringLiteral("Caller"), QStringLiteral("srv-3"), false});
         container.read(phonePanelProvider).answer();
         phone->emitEvent(SipCallConnected{"s1"});
         auto* entry = new CallWindow(container);

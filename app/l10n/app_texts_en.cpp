@@ -1260,7 +1260,6 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::confidentiality_confirm_title, "Are you sure you want to permanently enable Confidentiality?"},
     {K::confidentiality_activate_failed, "Failed to activate Confidentiality"},
     {K::call_voice_call, "Voice call"},
-    {K::call_video_call, "Video call"},
     {K::call_no_phone_account, "This member has no Wazo phone account."},
     {K::call_dial_pad, "Dial Pad"},
     {K::call_minimize, "Minimize"},
@@ -1269,6 +1268,20 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::call_chip_connected, "Connected"},
     {K::call_chip_hd_audio, "HD Audio"},
     {K::call_window_expand, "Expand"},
+    {K::contact_book_company_member, "Company Member"},
+    {K::contact_book_clients, "Clients"},
+    {K::contact_book_search_hint, "Search Contact"},
+    {K::contact_book_no_contacts, "No contacts found"},
+    {K::call_chat, "Chat"},
+    {K::call_video_call, "Video call"},
+    {K::call_detail_title, "Call Detail"},
+    {K::call_history_detail_title, "Call History Detail"},
+    {K::call_recorded_calls, "Recorded Calls"},
+    {K::call_play, "Play"},
+    {K::call_pause, "Pause"},
+    {K::call_history_recent, "Recent Call History"},
+    {K::call_history_empty, "No calls yet"},
+    {K::call_history_no_results, "No results found"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

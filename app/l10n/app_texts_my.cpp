@@ -1239,7 +1239,6 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::confidentiality_confirm_title, "လျှို့ဝှက်မုဒ်ကို အပြီးတိုင် ဖွင့်ရန် သေချာပါသလား?"},
     {K::confidentiality_activate_failed, "လျှို့ဝှက်မုဒ် ဖွင့်၍ မရပါ"},
     {K::call_voice_call, "အသံခေါ်ဆိုမှု"},
-    {K::call_video_call, "ဗီဒီယိုခေါ်ဆိုမှု"},
     {K::call_no_phone_account, "ဤအဖွဲ့ဝင်တွင် Wazo ဖုန်းအကောင့် မရှိပါ။"},
     {K::call_dial_pad, "နံပါတ်ခလုတ်ခုံ"},
     {K::call_minimize, "ချုံ့ထားရန်"},
@@ -1248,6 +1247,20 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::call_chip_connected, "ချိတ်ဆက်ပြီး"},
     {K::call_chip_hd_audio, "HD အသံ"},
     {K::call_window_expand, "ချဲ့ရန်"},
+    {K::contact_book_company_member, "ကုမ္ပဏီအဖွဲ့ဝင်"},
+    {K::contact_book_clients, "ဖောက်သည်များ"},
+    {K::contact_book_search_hint, "ဆက်သွယ်ရန်သူကို ရှာရန်"},
+    {K::contact_book_no_contacts, "ဆက်သွယ်ရန်သူ မတွေ့ပါ"},
+    {K::call_chat, "ချတ်"},
+    {K::call_video_call, "ဗီဒီယိုခေါ်ဆိုမှု"},
+    {K::call_detail_title, "ခေါ်ဆိုမှု အသေးစိတ်"},
+    {K::call_history_detail_title, "ခေါ်ဆိုမှုမှတ်တမ်း အသေးစိတ်"},
+    {K::call_recorded_calls, "အသံဖမ်းထားသော ခေါ်ဆိုမှုများ"},
+    {K::call_play, "ဖွင့်ရန်"},
+    {K::call_pause, "ခဏရပ်ရန်"},
+    {K::call_history_recent, "လတ်တလော ခေါ်ဆိုမှုမှတ်တမ်း"},
+    {K::call_history_empty, "ခေါ်ဆိုမှု မရှိသေးပါ"},
+    {K::call_history_no_results, "ရလဒ် မတွေ့ပါ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

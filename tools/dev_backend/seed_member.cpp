@@ -392,6 +392,68 @@ void seedMemberAdministration(FakeBackend& backend, DevChatWorld& world,
                                                                         {"total", total}}}});
         });
 
+    // The contact book's member book: active colleagues (not bots, not the caller), 20 a page,
+    // searched over name, phone and e-mail; each with its personal chat's slug once one exists.
+    backend.on(
+        "GET", QStringLiteral("/company/member-book"),
+        [rosters, companyOf, &world](const FakeHttpRequest& request) {
+            QString companyId;
+            if (auto refused = companyOf(request, &companyId)) {
+                return *refused;
+            }
+            const DevAccounts::User* user = world.accounts().signedInUser(request);
+            const QString search = rosterQueryText(request, "search").toLower();
+            const int perPage = std::clamp(rosterQueryText(request, "per_page").toInt(), 1, 100);
+            const int page = std::max(1, rosterQueryText(request, "page").toInt());
+            QHash<QString, QString> slugs;
+            if (user) {
+                for (DevChatWorld::Conversation* c :
+                     world.conversationsFor(user->id, DevChatWorld::ListFilter{})) {
+                    if (c->type == QLatin1String("private")) {
+                        for (const QString& id : c->participantIds) {
+                            if (id != user->id) {
+                                slugs.insert(id, c->slug);
+                            }
+                        }
+                    }
+                }
+            }
+            QJsonArray matching;
+            for (const RosterEntry& entry : rosters->of(companyId)) {
+                if (entry.isBot || entry.status != QLatin1String("active") ||
+                    (user && entry.id == user->id)) {
+                    continue;
+                }
+                // A made-up mobile number per member, so the book has phones to show and search.
+                const QString phone = QStringLiteral("09%1").arg(
+                    entry.id.toInt() * 7919 % 1000000000, 9, 10, QLatin1Char('0'));
+                if (!search.isEmpty() && !entry.name.toLower().contains(search) &&
+                    !entry.email.toLower().contains(search) && !phone.contains(search)) {
+                    continue;
+                }
+                QJsonObject row = rosters->rowJson(entry, companyId, devRequestHost(request));
+                row.insert("phone", phone);
+                row.insert("role", entry.position.isEmpty() ? QJsonValue(QJsonValue::Null)
+                                                            : QJsonValue(entry.position));
+                row.insert("slug", slugs.contains(entry.id) ? QJsonValue(slugs.value(entry.id))
+                                                            : QJsonValue(QJsonValue::Null));
+                row.insert("is_external", false);
+                matching.append(row);
+            }
+            const int total = int(matching.size());
+            const int lastPage = std::max(1, (total + perPage - 1) / perPage);
+            QJsonArray rows;
+            for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i) {
+                rows.append(matching[i]);
+            }
+            return FakeHttpReply::json(200,
+                                       QJsonObject{{"data", rows},
+                                                   {"meta", QJsonObject{{"current_page", page},
+                                                                        {"last_page", lastPage},
+                                                                        {"per_page", perPage},
+                                                                        {"total", total}}}});
+        });
+
     backend.on("GET", QStringLiteral("/company/member-summary"),
                [rosters, companyOf](const FakeHttpRequest& request) {
                    QString companyId;

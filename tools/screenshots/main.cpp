@@ -8,6 +8,7 @@
 #include "archive_shots.h"
 #include "ask_bubble_shots.h"
 #include "bubble_frame_shots.h"
+#include "call_history_shots.h"
 #include "chat_page_shots.h"
 #include "chat_report_shots.h"
 #include "client_invitation_shots.h"
@@ -589,7 +590,10 @@ int main(int argc, char** argv) {
         ok = saveTransferShots(window, *app, saveInto) && ok;
     }
     if (wantedModule("phone_page")) {
-        ok = savePhonePageShots(window, *app, saveInto) && ok;
+        ok = savePhonePageShots(window, *app, backend, saveInto) && ok;
+    }
+    if (wantedModule("call_history")) {
+        ok = saveCallHistoryShots(window, *app, backend, saveInto) && ok;
     }
     AppToast::setTimeSource(nullptr);
     return ok ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include "fake_sip_phone.h"
 #include "shot_settle.h"
+#include "still_backend.h"
 
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/secure_store/secure_store.h"
@@ -18,6 +19,7 @@
 #include "features/call/presentation/sip_phone_service_provider.h"
 #include "features/call/presentation/voice_call_providers.h"
 #include "features/call/presentation/widgets/call_button.h"
+#include "features/call/presentation/widgets/call_history_column.h"
 #include "features/call/presentation/widgets/call_window.h"
 #include "features/call/presentation/widgets/phone_call_page.h"
 #include "features/call/presentation/widgets/phone_panel.h"
@@ -33,7 +35,10 @@
 #include "shared/theme/app_semantic_colors.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -147,6 +152,35 @@ struct ShotPhone {
     ProviderSubscription keep;
 };
 
+// A few calls of the history, served by the still backend.
+QJsonObject phoneShotCall(int id, const char* peerId, const char* name, const char* number,
+                          const char* direction, bool answered, int duration, int minutesAgo) {
+    QJsonObject row{
+        {"id", id},
+        {"direction", direction},
+        {"answered", answered},
+        {"duration", duration},
+        {"start", QDateTime::currentDateTimeUtc().addSecs(-60 * minutesAgo).toString(Qt::ISODate)},
+        {"peer_number", number}};
+    QJsonObject peer{{"name", name}};
+    if (*peerId) {
+        peer.insert("id", peerId);
+    }
+    row.insert("peer", peer);
+    return row;
+}
+
+// Lets the history's first load start (it waits on the phone's clock) and land.
+bool phoneShotHistoryLoaded(ShotPhone& phone, QWidget* page) {
+    phone.clock.advance(400);
+    return settleUntil(
+        [page] {
+            auto* column = page->findChild<CallHistoryColumn*>();
+            return column && column->historyList() != nullptr;
+        },
+        3000);
+}
+
 const TransferTarget kShotTarget{QStringLiteral("m-1"), QStringLiteral("Kyaw Zin Htet"),
                                  QStringLiteral("0912345678")};
 
@@ -178,12 +212,23 @@ QWidget* rowsPage(const QList<std::pair<QString, QWidget*>>& rows) {
 
 } // namespace
 
-bool savePhonePageShots(QWidget& window, MyApp& app,
+bool savePhonePageShots(QWidget& window, MyApp& app, StillBackend& backend,
                         const std::function<bool(QWidget&, const QString&)>& save) {
     Navigator* navigator = navigatorKey.currentState();
     if (!navigator) {
         return false;
     }
+    backend.serveJson(
+        "/calls/history",
+        QJsonObject{
+            {"data",
+             QJsonArray{
+                 phoneShotCall(41, "301", "Kyaw Zin Htet", "1301", "outbound", true, 204, 12),
+                 phoneShotCall(40, "302", "Mya Thandar", "1302", "inbound", true, 75, 48),
+                 phoneShotCall(39, "", "", "09420011223", "inbound", false, 0, 95),
+                 phoneShotCall(38, "304", "Htet Htet Aung", "1304", "inbound", false, 0, 180),
+                 phoneShotCall(37, "305", "Nilar Win", "1305", "outbound", true, 42, 60 * 30)}},
+            {"meta", QJsonObject{{"offset", 0}, {"total", 5}}}});
     bool ok = true;
     for (const ShotLook& look : kShotLooks) {
         look.apply(app);
@@ -193,8 +238,10 @@ bool savePhonePageShots(QWidget& window, MyApp& app,
         {
             ShotPhone phone;
             phone.connect(QStringLiteral("Thida Win"));
-            navigator->push(new PageRoute(new PhoneCallPage(phone.container)));
-            settleFor(300);
+            auto* page = new PhoneCallPage(phone.container);
+            navigator->push(new PageRoute(page));
+            ok = phoneShotHistoryLoaded(phone, page) && ok;
+            settleFor(200);
             ok = save(window, QStringLiteral("phone_page_desktop") + suffix) && ok;
             navigator->popUntilFirst();
             settleFor(50);
@@ -208,7 +255,8 @@ bool savePhonePageShots(QWidget& window, MyApp& app,
             auto* page = new PhoneCallPage(phone.container);
             narrow.setHome(page);
             narrow.show();
-            settleFor(300);
+            ok = phoneShotHistoryLoaded(phone, page) && ok;
+            settleFor(200);
             ok = save(narrow, QStringLiteral("phone_page_narrow") + suffix) && ok;
             QCoro::Task<void> opening = PhoneCallPage::openPanelPage(phone.container, page);
             Q_UNUSED(opening);

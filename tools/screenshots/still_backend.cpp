@@ -24,8 +24,15 @@ QString StillBackend::start() {
 }
 
 void StillBackend::serveJson(const QByteArray& prefix, QJsonObject body) {
-    served_.append({prefix, QJsonDocument(body).toJson(QJsonDocument::Compact),
-                    QByteArrayLiteral("application/json")});
+    Served entry{prefix, QJsonDocument(body).toJson(QJsonDocument::Compact),
+                 QByteArrayLiteral("application/json")};
+    for (Served& served : served_) {
+        if (served.prefix == prefix) {
+            served = std::move(entry);
+            return;
+        }
+    }
+    served_.append(std::move(entry));
 }
 
 void StillBackend::serveFile(const QByteArray& prefix, QByteArray bytes, QByteArray contentType) {

@@ -16,7 +16,8 @@ public:
     // "http://127.0.0.1:PORT", or empty when it cannot listen.
     QString start();
     // Answers requests whose path starts with `prefix` (before the built-in answers; the
-    // first match wins), with JSON or with the bytes of a file.
+    // first match wins), with JSON or with the bytes of a file. Serving JSON again under the
+    // same prefix replaces the earlier answer.
     void serveJson(const QByteArray& prefix, QJsonObject body);
     void serveFile(const QByteArray& prefix, QByteArray bytes, QByteArray contentType);
 

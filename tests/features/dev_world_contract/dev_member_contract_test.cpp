@@ -124,3 +124,35 @@ TEST(DevMemberContract, TheMemberBookOpensOnePersonalChatPerColleague) {
     const auto nobody = world.finish(world.contacts.startCompanyMemberChat(QStringLiteral("..")));
     EXPECT_TRUE(nobody.isFailure());
 }
+
+TEST(DevMemberContract, TheMemberBookPagesSearchesAndKnowsExistingChats) {
+    MemberWorld world;
+    const auto first = world.finish(world.contacts.getCompanyMemberBook(1, QString()));
+    ASSERT_TRUE(first.isSuccess()) << first.error()->toStdString();
+    const QList<Contact>& members = first.data()->members;
+    ASSERT_EQ(members.size(), ContactBookRepository::memberBookPageSize);
+    EXPECT_TRUE(first.data()->meta.hasNextPage());
+    for (const Contact& member : members) {
+        EXPECT_NE(member.id, world.user->id) << "the caller is not in their own book";
+        EXPECT_FALSE(member.phone.isEmpty());
+    }
+    const auto second = world.finish(world.contacts.getCompanyMemberBook(2, QString()));
+    ASSERT_TRUE(second.isSuccess());
+    ASSERT_FALSE(second.data()->members.isEmpty());
+    EXPECT_NE(second.data()->members.first().id, members.first().id);
+
+    // Search reaches the phone number as well as the name.
+    const Contact& wanted = members.at(3);
+    const auto byPhone = world.finish(world.contacts.getCompanyMemberBook(1, wanted.phone));
+    ASSERT_TRUE(byPhone.isSuccess());
+    ASSERT_EQ(byPhone.data()->members.size(), 1);
+    EXPECT_EQ(byPhone.data()->members.first().id, wanted.id);
+
+    // A chat started through the book shows up as the member's slug on the next read.
+    const auto started = world.finish(world.contacts.startCompanyMemberChat(wanted.id));
+    ASSERT_TRUE(started.isSuccess());
+    const auto again = world.finish(world.contacts.getCompanyMemberBook(1, wanted.phone));
+    ASSERT_TRUE(again.isSuccess());
+    ASSERT_FALSE(again.data()->members.isEmpty());
+    EXPECT_EQ(again.data()->members.first().slug, started.data()->slug);
+}

@@ -16,11 +16,11 @@
 #include "features/call/presentation/call_shell_providers.h"
 #include "features/call/presentation/call_window_notifier.h"
 #include "features/call/presentation/phone_panel_notifier.h"
+#include "features/call/presentation/sip_phone_notifier.h"
+#include "features/call/presentation/sip_phone_service_provider.h"
 #include "features/call/presentation/widgets/call_window.h"
 #include "features/call/presentation/widgets/call_window_host.h"
 #include "features/call/presentation/widgets/phone_call_page.h"
-#include "features/call/presentation/sip_phone_notifier.h"
-#include "features/call/presentation/sip_phone_service_provider.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/chatting_policy/presentation/pages/chatting_policy_page.h"
 #include "features/conversation/presentation/pages/chat_report_page.h"
@@ -230,9 +230,9 @@ TEST(MainLayoutShell, RefusedCallDevicesAreReportedOnceEach) {
 TEST(MainLayoutShell, ACallFloatsOverOtherSectionsAndExpandsIntoThePhoneSection) {
     MainLayoutHarness h;
     auto phone = std::make_shared<FakeSipPhone>();
-    h.extraOverrides = {sipPhoneServiceProvider.overrideWithValue(phone),
-                        callPermissionProvider.overrideWithValue(
-                            std::make_shared<ScriptedCallPermission>())};
+    h.extraOverrides = {
+        sipPhoneServiceProvider.overrideWithValue(phone),
+        callPermissionProvider.overrideWithValue(std::make_shared<ScriptedCallPermission>())};
     ProviderContainer& container = h.signIn({.permissions = {}, .pbx = true});
     MainLayout& layout = h.open(QSize(1280, 800));
     auto panelKeep = container.listen(phonePanelProvider, [] {});

@@ -51,6 +51,14 @@ void CallActionDisc::setOnTap(std::function<void()> onTap) {
     refresh();
 }
 
+void CallActionDisc::setGlyph(const QString& svgAsset, const QString& tooltip) {
+    settings_.svgAsset = svgAsset;
+    settings_.tooltip = tooltip;
+    button_->setIconPath(svgAsset);
+    button_->setToolTip(tooltip);
+    button_->setAccessibleName(tooltip);
+}
+
 InkIconButton* CallActionDisc::button() const {
     return settings_.busy ? nullptr : button_;
 }

@@ -24,6 +24,10 @@ public:
 
     void setBusy(bool busy);
     void setOnTap(std::function<void()> onTap);
+    // Another glyph and tooltip (a play disc that turns into pause).
+    void setGlyph(const QString& svgAsset, const QString& tooltip);
+    QString tooltip() const { return settings_.tooltip; }
+    QString svgAsset() const { return settings_.svgAsset; }
     bool isBusy() const { return settings_.busy; }
     // The button, or null while busy.
     InkIconButton* button() const;

@@ -29,53 +29,53 @@ CallDirectionLine::CallDirectionLine(CallLogEntry entry, QWidget* parent)
 }
 
 QString CallDirectionLine::iconPath() const {
-    switch (entry_.direction) {
-    case CallDirection::missed:
-        return QStringLiteral("assets/svgs/call_missed_icon.svg");
-    case CallDirection::outgoing:
-        return QStringLiteral("assets/svgs/call_outgoing_icon.svg");
-    case CallDirection::incoming:
-        break;
-    }
-    return QStringLiteral("assets/svgs/call_incoming_icon.svg");
+    return lookOf(entry_, AppLocalizations::orEnglish(this), this).iconPath;
 }
 
 QString CallDirectionLine::text() const {
     return label_->fullText();
 }
 
-void CallDirectionLine::retranslate() {
-    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const auto& theme = ThemeController::themeOf(this);
-    const auto& colors = appColors(this);
-    QColor iconColor;
-    QColor textColor = colors.mutedText;
-    QString text;
+CallDirectionLine::Look CallDirectionLine::lookOf(const CallLogEntry& entry,
+                                                  const AppLocalizations& texts,
+                                                  const QWidget* context) {
+    const auto& theme = ThemeController::themeOf(context);
+    const auto& colors = appColors(context);
     const auto duration = [&] {
         return QString::fromUtf8(kCallDirectionSeparator) +
                formatCallDuration(
-                   texts, std::chrono::duration_cast<std::chrono::milliseconds>(entry_.duration));
+                   texts, std::chrono::duration_cast<std::chrono::milliseconds>(entry.duration));
     };
-    switch (entry_.direction) {
+    Look look;
+    look.textColor = colors.mutedText;
+    switch (entry.direction) {
     case CallDirection::missed:
-        iconColor = theme.colorScheme.error;
-        textColor = theme.colorScheme.error;
-        text = texts.system_missed_call();
+        look.iconPath = QStringLiteral("assets/svgs/call_missed_icon.svg");
+        look.iconColor = theme.colorScheme.error;
+        look.textColor = theme.colorScheme.error;
+        look.text = texts.system_missed_call();
         break;
     case CallDirection::outgoing:
-        iconColor = colors.success;
-        text = texts.call_outgoing() + duration();
+        look.iconPath = QStringLiteral("assets/svgs/call_outgoing_icon.svg");
+        look.iconColor = colors.success;
+        look.text = texts.call_outgoing() + duration();
         break;
     case CallDirection::incoming:
-        iconColor = colors.accent;
-        text = texts.call_incoming() + duration();
+        look.iconPath = QStringLiteral("assets/svgs/call_incoming_icon.svg");
+        look.iconColor = colors.accent;
+        look.text = texts.call_incoming() + duration();
         break;
     }
-    icon_->setColor(iconColor);
+    return look;
+}
+
+void CallDirectionLine::retranslate() {
+    const Look look = lookOf(entry_, AppLocalizations::orEnglish(this), this);
+    icon_->setColor(look.iconColor);
     QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, textColor);
+    palette.setColor(QPalette::WindowText, look.textColor);
     label_->setPalette(palette);
-    label_->setFullText(text);
+    label_->setFullText(look.text);
 }
 
 void CallDirectionLine::changeEvent(QEvent* event) {

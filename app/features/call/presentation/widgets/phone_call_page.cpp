@@ -4,6 +4,7 @@
 #include "common_widget/scaffold/common_app_bar.h"
 #include "common_widget/scaffold/common_scaffold.h"
 #include "features/call/presentation/phone_panel_notifier.h"
+#include "features/call/presentation/widgets/call_history_column.h"
 #include "features/call/presentation/widgets/phone_panel.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
@@ -16,19 +17,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-namespace {
-
-// The call history column; `onShowPanel` runs after the user picks a number or calls back.
-QWidget* makeHistoryColumn(ProviderContainer& container, std::function<void()> onShowPanel) {
-    Q_UNUSED(container);
-    Q_UNUSED(onShowPanel);
-    auto* column = new QWidget;
-    column->setObjectName(QStringLiteral("callHistoryColumn"));
-    return column;
-}
-
-} // namespace
 
 PhoneCallPage::PhoneCallPage(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container) {
@@ -58,13 +46,13 @@ void PhoneCallPage::build() {
         auto* row = new QHBoxLayout(content_);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        history_ = makeHistoryColumn(container_, showPanel);
+        history_ = new CallHistoryColumn(container_);
         history_->setFixedWidth(historyWidth);
         row->addWidget(history_);
         panel_ = new PhonePanel(container_, true);
         row->addWidget(panel_, 1);
     } else {
-        history_ = makeHistoryColumn(container_, showPanel);
+        history_ = new CallHistoryColumn(container_, showPanel);
         auto* scaffold = new CommonScaffold(history_, this);
         appBar_ = new CommonAppBar;
         appBar_->setIsMainTab(true);

@@ -1,0 +1,4 @@
+#pragma once
+
+// The two books of the contact book.
+enum class ContactBookTab { clients, companyMember };

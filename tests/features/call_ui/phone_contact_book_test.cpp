@@ -1,0 +1,160 @@
+#include "call_history_ui_harness.h"
+
+#include "common_widget/buttons/ink_icon_button.h"
+#include "common_widget/fields/common_text_field.h"
+#include "fake_http_responder.h"
+#include "features/call/presentation/widgets/call_action_disc.h"
+#include "features/call/presentation/widgets/phone_contact_book_sheet.h"
+#include "features/chat/presentation/chat_shell_providers.h"
+#include "features/contact_book/presentation/widgets/contact_book_tab_bar.h"
+
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QJsonObject memberRow(const QString& id, const QString& name, const QString& phone = {},
+                      const QString& email = {}, const QString& slug = {}) {
+    QJsonObject row{{"id", id}, {"name", name}};
+    row.insert("phone", phone.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(phone));
+    row.insert("email", email.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(email));
+    row.insert("slug", slug.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(slug));
+    return row;
+}
+
+// The member book of three colleagues; Nyein already has a chat.
+struct ContactBookHarness : CallHistoryUiHarness {
+    ContactBookHarness() {
+        api.backend.onJson(
+            "GET", "/company/member-book", 200,
+            QJsonObject{{"data", QJsonArray{memberRow("m1", "Aye Aye", "+95 9 400 1", "aye@x.mm"),
+                                            memberRow("m2", "Nyein", {}, {}, "dm-7"),
+                                            memberRow("m3", "Zaw", "0977")}},
+                        {"meta", QJsonObject{{"current_page", 1}, {"last_page", 1}}}});
+    }
+
+    void open() {
+        showPhoneContactBookSheet(home, container);
+        ASSERT_TRUE(settleUntil([this] {
+            sheet = navigator->findChild<PhoneContactBookSheet*>();
+            return sheet && sheet->body() == PhoneContactBookSheet::Body::list;
+        }));
+    }
+    QList<FakeHttpRequest> bookRequests() const {
+        return api.backend.requestsTo("/company/member-book");
+    }
+    void tapHeader(const QString& id) {
+        PhoneContactRow* row = sheet->rowOf(id);
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(row->header(), Qt::LeftButton, {}, QPoint(10, 10));
+        settle();
+    }
+    static bool enabled(CallActionDisc* disc) {
+        return disc && disc->button() &&
+               !disc->button()->testAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    QPointer<PhoneContactBookSheet> sheet;
+};
+
+} // namespace
+
+TEST(PhoneContactBook, SearchSetsTheSharedQueryOnceAfterQuietAndNeverAfterClosing) {
+    ContactBookHarness h;
+    h.open();
+    EXPECT_EQ(h.bookRequests().size(), 1);
+    EXPECT_EQ(h.sheet->findChild<ContactBookTabBar*>()->selected(), ContactBookTab::companyMember);
+    QStringList queries;
+    auto watch = h.container.listen(contactSearchQueryProvider,
+                                    [&](const QString& text) { queries << text; });
+
+    QLineEdit* field = h.sheet->searchField()->lineEdit();
+    QTest::keyClicks(field, QStringLiteral(" ay"));
+    h.api.time.advance(399);
+    QTest::keyClicks(field, QStringLiteral("e "));
+    h.api.time.advance(399);
+    h.settle();
+    EXPECT_TRUE(queries.isEmpty());
+    h.api.time.advance(1);
+    EXPECT_EQ(queries, QStringList{"aye"});
+    ASSERT_TRUE(h.settleUntil([&] { return h.bookRequests().size() == 2; }));
+    EXPECT_EQ(h.bookRequests().last().query.queryItemValue("search"), "aye");
+
+    // A keystroke, then the sheet closes before the debounce fires.
+    QTest::keyClicks(field, QStringLiteral("x"));
+    h.navigator->pop();
+    h.settle();
+    ASSERT_TRUE(h.sheet.isNull());
+    h.api.time.advance(1000);
+    h.settle();
+    EXPECT_EQ(queries, QStringList{"aye"});
+}
+
+TEST(PhoneContactBook, OneRowIsExpandedAtATimeAndCallingNeedsAFreeRegisteredLine) {
+    ContactBookHarness h;
+    h.open();
+    EXPECT_NE(h.sheet->rowOf("m1")->headerCall(), nullptr);
+    EXPECT_FALSE(ContactBookHarness::enabled(h.sheet->rowOf("m1")->headerCall()))
+        << "the line is not registered";
+
+    h.tapHeader("m1");
+    EXPECT_TRUE(h.sheet->rowOf("m1")->isExpanded());
+    EXPECT_EQ(h.sheet->rowOf("m1")->headerCall(), nullptr);
+    EXPECT_EQ(h.sheet->rowOf("m1")->detailLines(), (QStringList{"+9594001", "aye@x.mm"}));
+    h.tapHeader("m2");
+    EXPECT_FALSE(h.sheet->rowOf("m1")->isExpanded());
+    EXPECT_TRUE(h.sheet->rowOf("m2")->isExpanded());
+    EXPECT_TRUE(h.sheet->rowOf("m2")->detailLines().isEmpty()) << "no phone, no e-mail";
+    h.tapHeader("m2");
+    EXPECT_FALSE(h.sheet->rowOf("m2")->isExpanded());
+    h.tapHeader("m3");
+
+    PhoneContactRow* row = h.sheet->rowOf("m3");
+    EXPECT_FALSE(ContactBookHarness::enabled(row->callDisc()));
+    EXPECT_FALSE(ContactBookHarness::enabled(row->videoDisc()));
+    EXPECT_TRUE(ContactBookHarness::enabled(row->chatDisc()));
+    h.registered();
+    EXPECT_TRUE(ContactBookHarness::enabled(row->callDisc()));
+    EXPECT_TRUE(ContactBookHarness::enabled(row->videoDisc()));
+
+    // Call: the member is called by id and number, and the sheet closes.
+    h.originateReplies(QJsonObject{{"call_id", "srv-1"}});
+    QTest::mouseClick(row->callDisc()->button(), Qt::LeftButton);
+    ASSERT_TRUE(h.settleUntil([&] { return h.sheets() == 0; }));
+    ASSERT_TRUE(h.settleUntil([&] { return h.requestsTo("/calls/originate", "POST") == 1; }));
+    QString callee;
+    for (const FakeHttpPart& part :
+         h.api.backend.requestsTo("/calls/originate", "POST").first().multipartParts()) {
+        if (part.name == "callee_user_id") {
+            callee = QString::fromUtf8(part.body);
+        }
+    }
+    EXPECT_EQ(callee, "m3");
+}
+
+TEST(PhoneContactBook, AnExistingChatOpensAtOnceAndAFailedStartKeepsTheSheet) {
+    ContactBookHarness h;
+    h.open();
+    int opened = 0;
+    auto watch = h.container.listen(chatOpenRequestsProvider, [&] { ++opened; });
+
+    h.api.backend.onJson("POST", "/company/member-book/{id}/chat", 500,
+                         QJsonObject{{"message", "member_chat_refused"}});
+    h.tapHeader("m1");
+    QTest::mouseClick(h.sheet->rowOf("m1")->chatDisc()->button(), Qt::LeftButton);
+    ASSERT_TRUE(h.settleUntil([&] { return !h.toasts.shown.empty(); }));
+    EXPECT_EQ(h.toasts.texts(), QStringList{"member chat refused"});
+    EXPECT_EQ(h.sheets(), 1);
+    EXPECT_FALSE(h.container.read(companyMemberBookProvider).state().error) << "cleared";
+    EXPECT_EQ(opened, 0);
+
+    h.tapHeader("m2");
+    QTest::mouseClick(h.sheet->rowOf("m2")->chatDisc()->button(), Qt::LeftButton);
+    ASSERT_TRUE(h.settleUntil([&] { return opened == 1; }));
+    EXPECT_EQ(h.sheets(), 0);
+    EXPECT_EQ(h.api.backend.requestsTo("/company/member-book/m2/chat", "POST").size(), 0);
+    EXPECT_EQ(h.toasts.shown.size(), 1u);
+}
