@@ -142,7 +142,7 @@ TEST(CallWindow, TheRingCardIsCentredAndStaysThenTheCompactCardStartsTopLeft) {
     EXPECT_EQ(h.entry()->compactCard(), nullptr);
     const QRect area = h.entry()->area();
     EXPECT_LE((h.entry()->geometry().center() - area.center()).manhattanLength(), 1);
-    EXPECT_EQ(h.entry()->width(), RingCard::width);
+    EXPECT_EQ(h.entry()->width(), RingCard::cardWidth);
 
     h.entry()->drag({100, 100});
     pan(ring, {20, 20}, {100, 100});
@@ -155,7 +155,7 @@ TEST(CallWindow, TheRingCardIsCentredAndStaysThenTheCompactCardStartsTopLeft) {
     h.settle();
     ASSERT_NE(h.entry()->compactCard(), nullptr);
     EXPECT_EQ(h.drawn(), QPoint(0, 0));
-    EXPECT_EQ(h.entry()->width(), CompactCard::width);
+    EXPECT_EQ(h.entry()->width(), CompactCard::cardWidth);
     EXPECT_EQ(h.entry()->compactCard()->findChild<QLabel*>("callerStatus")->text(), "00:00");
 }
 
@@ -325,7 +325,13 @@ TEST(ControlBar, TogglesFollowTheCallAndHangUpEndsIt) {
     ControlBar* bar = h.entry()->compactCard()->controlBar();
     EXPECT_TRUE(bar->mute()->hasAction());
     EXPECT_FALSE(bar->mute()->isActive());
+    h.phone->take();
     QTest::mouseClick(bar->mute(), Qt::LeftButton);
+    h.settle();
+    EXPECT_TRUE(h.phone->operations.contains("setMuted s1 1"))
+        << h.phone->operations.join('|').toStdString();
+    // The state follows the phone's event.
+    h.phone->emitEvent(SipCallMuteChanged{"s1", true});
     h.settle();
     EXPECT_TRUE(h.view().call->isOn(CallToggle::mute));
     EXPECT_TRUE(bar->mute()->isActive());

@@ -10,6 +10,7 @@
 #include "shared/theme/theme_controller.h"
 
 #include <QEvent>
+#include <QtMath>
 
 namespace {
 

@@ -230,7 +230,7 @@ RingCard::RingCard(ProviderContainer& container, QWidget* parent) : QWidget(pare
     buttons->addWidget(answer_);
     buttons->addStretch(1);
     column->addLayout(buttons);
-    frame_ = new WindowFrame(container, width, content, this);
+    frame_ = new WindowFrame(container, cardWidth, content, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame_);
@@ -247,7 +247,7 @@ CompactCard::CompactCard(ProviderContainer& container, QWidget* parent)
     column_->setSpacing(0);
     bar_ = new ControlBar(container);
     column_->addWidget(bar_);
-    frame_ = new WindowFrame(container, width, content, this);
+    frame_ = new WindowFrame(container, cardWidth, content, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);

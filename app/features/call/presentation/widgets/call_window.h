@@ -80,7 +80,7 @@ private:
 class RingCard : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int width = 360;
+    static constexpr int cardWidth = 360;
 
     explicit RingCard(ProviderContainer& container, QWidget* parent = nullptr);
 
@@ -193,7 +193,7 @@ private:
 class CompactCard : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int width = 280;
+    static constexpr int cardWidth = 280;
 
     explicit CompactCard(ProviderContainer& container, QWidget* parent = nullptr);
 
