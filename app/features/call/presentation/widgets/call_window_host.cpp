@@ -94,3 +94,7 @@ void CallWindowHost::showPhoneError() {
         AppLocalizationsExt::resolve_api_error(AppLocalizations::orEnglish(this), *error), options);
     container_.read(sipPhoneProvider).clearError();
 }
+
+CallWindow* CallWindowHost::entry() const {
+    return entry_;
+}

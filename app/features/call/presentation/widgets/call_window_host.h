@@ -21,7 +21,7 @@ public:
 
     QWidget* child() const { return child_; }
     // The window's overlay entry while it is held.
-    CallWindow* entry() const { return entry_; }
+    CallWindow* entry() const;
 
 private:
     void sync();

@@ -143,3 +143,11 @@ void PhonePanelPage::changeEvent(QEvent* event) {
     }
     QWidget::changeEvent(event);
 }
+
+PhonePanel* PhoneCallPage::panel() const {
+    return panel_;
+}
+
+CommonAppBar* PhoneCallPage::appBar() const {
+    return appBar_;
+}

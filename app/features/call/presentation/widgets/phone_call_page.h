@@ -24,9 +24,9 @@ public:
 
     bool isDesktopForm() const { return desktop_; }
     // Null on a narrow window.
-    PhonePanel* panel() const { return panel_; }
+    PhonePanel* panel() const;
     // Null at desktop size.
-    CommonAppBar* appBar() const { return appBar_; }
+    CommonAppBar* appBar() const;
     QWidget* historyColumn() const { return history_; }
 
 protected:
@@ -55,7 +55,7 @@ public:
     explicit PhonePanelPage(ProviderContainer& container, QWidget* parent = nullptr);
 
     CommonAppBar* appBar() const { return appBar_; }
-    PhonePanel* panel() const { return panel_; }
+    PhonePanel* panel() const;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -402,3 +402,7 @@ void PhonePanel::apply() {
         column_->addWidget(bodyWidget_, 1);
     }
 }
+
+InkIconButton* PhonePanelHeader::minimizeButton() const {
+    return minimize_;
+}

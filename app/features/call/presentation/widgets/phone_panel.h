@@ -49,7 +49,7 @@ public:
     Disc disc() const { return disc_; }
     QLabel* title() const { return title_; }
     // Null while not shown.
-    InkIconButton* minimizeButton() const { return minimize_; }
+    InkIconButton* minimizeButton() const;
     PhoneStatusChip* statusChip() const { return chip_; }
 
 protected:
