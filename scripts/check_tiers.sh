@@ -85,7 +85,7 @@ BEGIN {
   face["features/member/presentation/widgets/group_info_side_sheet.h"] = 1  # the group info sheet a chat header opens
   face["features/member/presentation/widgets/members_side_sheet.h"] = 1  # the members sheet a report header opens
   face["features/contact_book/data/repositories/contact_book_repository.h"] = 1  # the member-book chat the member actions start
-  face["features/contact_book/presentation/widgets/contact_avatar.h"] = 1  # the contact book's pieces the phone's contact book sheet reuses
+  face["features/contact_book/presentation/widgets/contact_avatar.h"] = 1  # the contact book pieces the phone contact book sheet reuses
   face["features/contact_book/presentation/widgets/contact_book_tab_bar.h"] = 1
   face["features/contact_book/presentation/widgets/contact_sheet.h"] = 1
   face["features/contact_book/presentation/widgets/contact_sheet_header.h"] = 1
