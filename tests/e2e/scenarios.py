@@ -937,9 +937,10 @@ def group_info_renamed_from_the_chat(world):
 
 
 def phone_section_and_call_buttons(world):
-    """Open "Phone Call": the dial pad under its "Dial Pad" header. In the direct chat with
-    Thandar Aye the header offers "Voice call" then "Video call" after its search. The dev
-    backend serves no SIP registrar, so the line never registers and both stay disabled."""
+    """Open "Phone Call": the seeded call history beside the dial pad under its "Dial Pad"
+    header. In the direct chat with Thandar Aye the header offers "Voice call" then "Video
+    call" after its search. The dev backend serves no SIP registrar, so the line never
+    registers and both stay disabled."""
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
@@ -948,6 +949,8 @@ def phone_section_and_call_buttons(world):
     press(find(world, "page tab", "Phone Call", timeout=20))
     find(world, "label", "Dial Pad", timeout=20)
     find(world, None, "Enter number", timeout=10)
+    find(world, None, "Recent Call History", timeout=10)
+    find(world, "list item", "Aye Chan", timeout=20)
 
     world.step("a direct chat's header offers voice and video calls")
     press(find(world, "page tab", "Chat"))
