@@ -86,6 +86,11 @@ struct DetailHarness : CallHistoryUiHarness {
                !sheet->callPage()->recordings()->rows().isEmpty();
     }
     AudioPlayerState player() { return container.read(audioPlayerProvider).state(); }
+    // Waits until the player asked for the clip, then lets its load finish.
+    void loadStarted(const QString& url) {
+        ASSERT_TRUE(settleUntil([&] { return audio->calls.contains("setUrl " + url); }));
+        api.time.advance(audio->loadMs);
+    }
     static bool enabled(CallActionDisc* disc) {
         return disc->button() && !disc->button()->testAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -197,7 +202,7 @@ TEST(CallDetailSheet, LeavingTheCallPageStopsOnlyItsOwnClipsAndASecondClipTakesO
     QList<CallRecordingRow*> rows = h.sheet->callPage()->recordings()->rows();
 
     QTest::mouseClick(rows[0]->playDisc()->button(), Qt::LeftButton);
-    h.api.time.advance(h.audio->loadMs);
+    h.loadStarted("https://files.example/rec-1.wav");
     ASSERT_TRUE(h.settleUntil([&] { return h.player().viewFor("rec-1").isPlaying; }));
     EXPECT_EQ(rows[0]->playDisc()->tooltip(), "Pause");
     h.audio->playedTo(7000);
@@ -209,7 +214,7 @@ TEST(CallDetailSheet, LeavingTheCallPageStopsOnlyItsOwnClipsAndASecondClipTakesO
 
     // The second recording takes the player over.
     QTest::mouseClick(rows[1]->playDisc()->button(), Qt::LeftButton);
-    h.api.time.advance(h.audio->loadMs);
+    h.loadStarted("https://files.example/rec-2.wav");
     ASSERT_TRUE(h.settleUntil([&] { return h.player().viewFor("rec-2").isPlaying; }));
     EXPECT_FALSE(h.player().viewFor("rec-1").isActive);
     EXPECT_EQ(rows[0]->time(), "01:30");
@@ -224,7 +229,7 @@ TEST(CallDetailSheet, LeavingTheCallPageStopsOnlyItsOwnClipsAndASecondClipTakesO
     QCoro::Task<void> playing =
         h.container.read(audioPlayerProvider)
             .toggle(AudioClip{"voice-9", "https://files.example/voice-9.m4a"});
-    h.api.time.advance(h.audio->loadMs);
+    h.loadStarted("https://files.example/voice-9.m4a");
     ASSERT_TRUE(h.settleUntil([&] { return h.player().viewFor("voice-9").isPlaying; }));
     h.navigator->pop();
     ASSERT_TRUE(h.settleUntil([&] { return h.sheet.isNull(); }));

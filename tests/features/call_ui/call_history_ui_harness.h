@@ -71,6 +71,9 @@ struct CallHistoryUiHarness : CallStateHarness {
         settle();
         return reached;
     }
+    qsizetype requestsTo(const QString& path, const QByteArray& method = "GET") const {
+        return api.backend.requestsTo(path, method).size();
+    }
     // Opened sheets: the routes above the home page.
     int sheets() const { return navigator->depth() - 1; }
 
