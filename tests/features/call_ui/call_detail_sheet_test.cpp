@@ -1,6 +1,7 @@
 #include "call_history_ui_harness.h"
 
 #include "common_widget/buttons/ink_icon_button.h"
+#include "common_widget/tables/paginated_list_view.h"
 #include "common_widget/views/async_value_widget.h"
 #include "core/audio/audio_clip.h"
 #include "features/call/presentation/widgets/call_action_disc.h"

@@ -1,5 +1,6 @@
 #include "main_layout_harness.h"
 
+#include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/permission/permission_gate.h"

@@ -151,3 +151,7 @@ PhonePanel* PhoneCallPage::panel() const {
 CommonAppBar* PhoneCallPage::appBar() const {
     return appBar_;
 }
+
+PhonePanel* PhonePanelPage::panel() const {
+    return panel_;
+}
