@@ -336,8 +336,12 @@ TEST(ControlBar, TogglesFollowTheCallAndHangUpEndsIt) {
     EXPECT_TRUE(h.view().call->isOn(CallToggle::mute));
     EXPECT_TRUE(bar->mute()->isActive());
     EXPECT_TRUE(bar->history()->hasAction());
+    h.phone->take();
     QTest::mouseClick(bar->hangUpButton(), Qt::LeftButton);
     h.settle();
+    EXPECT_TRUE(h.phone->operations.contains("hangUp s1"))
+        << h.phone->operations.join('|').toStdString();
+    h.endFromPeer();
     EXPECT_FALSE(h.view().call.has_value());
     EXPECT_EQ(h.entry(), nullptr);
 }

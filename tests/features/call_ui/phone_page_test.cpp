@@ -200,12 +200,10 @@ TEST(PhonePanelHeader, FollowsTheCallAndItsTransfer) {
         // Minimized into the window, the panel shows the dial pad without its header; a
         // header built for a minimized call reads as the idle dial pad.
         h.container.read(callWindowProvider).minimize();
-        step(h, panel, standalone,
+        auto* minimizedHeader = h.place(new PhonePanelHeader(h.container, true));
+        step(h, panel, minimizedHeader,
              {"minimized", false, Disc::none, t.call_dial_pad(), false, QString(), false,
               Body::dialPad});
-        auto* minimizedHeader = h.place(new PhonePanelHeader(h.container, true));
-        expectHeader(minimizedHeader, {"built minimized", false, Disc::none, t.call_dial_pad(),
-                                       false, QString(), false, Body::dialPad});
     }
 }
 

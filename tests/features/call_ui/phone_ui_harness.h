@@ -92,10 +92,9 @@ struct PhoneUiHarness : CallStateHarness {
         navigator->resize(size);
         settle();
     }
-    // Adds `widget` to the home page.
+    // Adds `widget` to the home page; the layout shows it unless it hid itself.
     template <class W> W* place(W* widget) {
         home->layout()->addWidget(widget);
-        widget->show();
         settle();
         return widget;
     }

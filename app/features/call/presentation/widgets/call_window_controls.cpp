@@ -292,9 +292,15 @@ void MoreMenu::open() {
     menu->onHidden = [closed] { closed(); };
     onOpened_(menu);
     menu->adjustSize();
-    // Below the button, its right edge on the button's.
-    const QPoint anchor = button_->mapToGlobal(QPoint(button_->width(), button_->height() + 4));
-    menu->move(anchor.x() - menu->width(), anchor.y());
+    // Below the button, its right edge on the button's; above it when the window has no room
+    // below (the card dragged to the bottom).
+    const QPoint below = button_->mapToGlobal(QPoint(button_->width(), button_->height() + 4));
+    const QRect frame = window()->geometry();
+    int y = below.y();
+    if (y + menu->height() > frame.bottom()) {
+        y = button_->mapToGlobal(QPoint(0, -4)).y() - menu->height();
+    }
+    menu->move(below.x() - menu->width(), y);
     menu->show();
 }
 
