@@ -114,6 +114,7 @@ BEGIN {
   face["features/company/presentation/company_list/snack_bar.h"] = 1  # the strip the behaviour deactivation shows its failures in
   face["features/ai_api/presentation/ai_behaviors/add_ai_behaviors_side_sheet.h"] = 1  # the behaviour assignment the member administration opens
   face["features/ai/presentation/widgets/ai_behavior_type_ahead.h"] = 1  # the behaviour picker the assignment sheet places
+  face["features/call/presentation/widgets/call_button.h"] = 1  # the call buttons a direct chat header places
   problems = 0
 }
 

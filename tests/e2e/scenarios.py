@@ -936,6 +936,42 @@ def group_info_renamed_from_the_chat(world):
     find(world, "label", "Sales Team East", timeout=20)
 
 
+def phone_section_and_call_buttons(world):
+    """Open "Phone Call": the seeded call history beside the dial pad under its "Dial Pad"
+    header. In the direct chat with Thandar Aye the header offers the voice and video buttons
+    after its search; the dev backend gives her no phone line, so both are disabled and say
+    so (it serves no SIP registrar either, so the user's own line never registers)."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the phone section")
+    press(find(world, "page tab", "Phone Call", timeout=20))
+    find(world, "label", "Dial Pad", timeout=20)
+    find(world, "push button", "#", timeout=10)
+    find(world, None, "Recent Call History", timeout=10)
+    find(world, "list item", "Aye Chan", timeout=20)
+
+    world.step("a direct chat's header offers voice and video calls")
+    press(find(world, "page tab", "Chat"))
+    open_conversation(world, "Thandar Aye")
+    search = find(world, "push button", "Search message", timeout=20)
+    # The dev backend gives Thandar Aye no phone line: both buttons say so, disabled.
+    no_line = "This member has no Wazo phone account."
+    find(world, "push button", no_line, timeout=20)
+    buttons = sorted(find_all(world.app_root(), "push button", no_line),
+                     key=lambda b: center_of(b)[0])
+    if len(buttons) != 2 or not center_of(search)[0] < center_of(buttons[0])[0]:
+        raise ScenarioFailure("the voice and video buttons do not follow the search button")
+    for button in buttons:
+        if is_enabled(button):
+            raise ScenarioFailure("a call button is enabled for a member without a line")
+
+def is_enabled(accessible):
+    import pyatspi
+    return accessible.getState().contains(pyatspi.STATE_ENABLED)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -965,6 +1001,7 @@ SCENARIOS = {
     "transcript_draft_summarized": (transcript_draft_summarized, {}),
     "ai_behavior_created_and_found": (ai_behavior_created_and_found, {}),
     "group_info_renamed_from_the_chat": (group_info_renamed_from_the_chat, {}),
+    "phone_section_and_call_buttons": (phone_section_and_call_buttons, {}),
 }
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // Renders the app's screens into PNG files for people to look at.
 #include "app/main.h"
 #include "active_call_shots.h"
+#include "phone_page_shots.h"
 #include "ai_api_shots.h"
 #include "ai_behavior_shots.h"
 #include "app_host_view.h"
@@ -595,6 +596,9 @@ int main(int argc, char** argv) {
     }
     if (wantedModule("transfer")) {
         ok = saveTransferShots(window, *app, saveInto) && ok;
+    }
+    if (wantedModule("phone_page")) {
+        ok = savePhonePageShots(window, *app, backend, saveInto) && ok;
     }
     if (wantedModule("call_history")) {
         ok = saveCallHistoryShots(window, *app, backend, saveInto) && ok;

@@ -22,6 +22,8 @@
 #include "features/call/presentation/call_shell_providers.h"
 #include "features/call/presentation/call_tone_providers.h"
 #include "features/call/presentation/sip_phone_notifier.h"
+#include "features/call/presentation/widgets/call_window_host.h"
+#include "features/call/presentation/widgets/phone_call_page.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
@@ -75,6 +77,8 @@ MainLayout::MainLayout(ProviderContainer& container, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     keepSessionMachineryAlive();
     container_.listen(selectedTabProvider, this, [this] { showSelectedTab(); });
+    container_.listen(phoneSectionRequestsProvider, this,
+                      [this] { container_.read(selectedTabProvider).select(AppTab::phoneCall); });
     buildLayout();
 }
 
@@ -209,7 +213,7 @@ void MainLayout::buildLayout() {
         drawer_->setController(container_.read(zoomDrawerControllerProvider));
         shell = drawer_;
     }
-    host_ = new CallWindowHost(shell, this);
+    host_ = new CallWindowHost(container_, shell, this);
     host_->setGeometry(rect());
     host_->show();
     showSelectedTab();
@@ -220,6 +224,8 @@ QWidget* MainLayout::pageFor(AppTab tab) {
     if (!page) {
         if (tab == AppTab::chat) {
             page = container_.read(chatSectionPageFactoryProvider)(container_, nullptr);
+        } else if (tab == AppTab::phoneCall) {
+            page = new PhoneCallPage(container_);
         } else if (tab == AppTab::todoList) {
             page = new TodoHubPage(container_);
         } else {

@@ -3,6 +3,7 @@
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/permission/current_permissions_provider.h"
+#include "features/call/presentation/call_shell_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
 #include "features/conversation/presentation/chat/widgets/buzz_recipient_picker.h"
@@ -413,10 +414,31 @@ TEST_F(HeaderActionsTest, OffersSearchInviteAndMoreAsTheConversationAllows) {
     group.isBaseConversation = false;
     EXPECT_EQ(buttonsFor(group), (QStringList{"headerSearch", "headerMore"}));
 
-    // A direct chat has neither group information nor call buttons yet.
+    // A direct chat has no group information, and without a PBX no call buttons.
     Conversation direct = group;
     direct.type = QStringLiteral("private");
     EXPECT_EQ(buttonsFor(direct), QStringList{"headerSearch"});
+}
+
+class PbxHeaderActionsTest : public HeaderActionsTest {
+protected:
+    void SetUp() override {
+        extraOverrides.push_back(isWazoConfiguredProvider.overrideWithValue(true));
+        HeaderActionsTest::SetUp();
+    }
+};
+
+TEST_F(PbxHeaderActionsTest, ADirectChatGetsVoiceThenVideoRightAfterSearch) {
+    Conversation direct;
+    direct.slug = QStringLiteral("dm");
+    direct.name = QStringLiteral("Aye");
+    direct.type = QStringLiteral("private");
+    EXPECT_EQ(buttonsFor(direct),
+              (QStringList{"headerSearch", "voiceCallButton", "videoCallButton"}));
+
+    Conversation group = direct;
+    group.type = QStringLiteral("group");
+    EXPECT_EQ(buttonsFor(group), (QStringList{"headerSearch", "headerMore"}));
 }
 
 TEST_F(HeaderActionsTest, InviteOpensTheStepperForTheConversation) {

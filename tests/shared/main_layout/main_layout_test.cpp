@@ -1,5 +1,6 @@
 #include "main_layout_harness.h"
 
+#include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/permission/permission_gate.h"
@@ -14,8 +15,13 @@
 #include "features/auth/presentation/session_providers.h"
 #include "features/call/presentation/call_permission_provider.h"
 #include "features/call/presentation/call_shell_providers.h"
+#include "features/call/presentation/call_window_notifier.h"
+#include "features/call/presentation/phone_panel_notifier.h"
 #include "features/call/presentation/sip_phone_notifier.h"
 #include "features/call/presentation/sip_phone_service_provider.h"
+#include "features/call/presentation/widgets/call_window.h"
+#include "features/call/presentation/widgets/call_window_host.h"
+#include "features/call/presentation/widgets/phone_call_page.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/chatting_policy/presentation/pages/chatting_policy_page.h"
 #include "features/conversation/presentation/pages/chat_report_page.h"
@@ -30,6 +36,7 @@
 #include "shared/sidebar/sidebar_logo_header.h"
 
 #include "framework/navigation/navigator.h"
+#include "framework/navigation/overlay.h"
 
 #include <QLabel>
 #include <QTest>
@@ -217,6 +224,39 @@ TEST(MainLayoutShell, RefusedCallDevicesAreReportedOnceEach) {
     EXPECT_TRUE(labels.contains(
         "This app needs access to your Microphone. Please grant permission in Settings."));
     EXPECT_EQ(h.toasts.texts().size(), 2);
+}
+
+// A call while another section shows: the floating window stands in the navigator's overlay;
+// Expand opens the phone section, whose panel takes the call back.
+TEST(MainLayoutShell, ACallFloatsOverOtherSectionsAndExpandsIntoThePhoneSection) {
+    MainLayoutHarness h;
+    auto phone = std::make_shared<FakeSipPhone>();
+    h.extraOverrides = {
+        sipPhoneServiceProvider.overrideWithValue(phone),
+        callPermissionProvider.overrideWithValue(std::make_shared<ScriptedCallPermission>())};
+    ProviderContainer& container = h.signIn({.permissions = {}, .pbx = true});
+    MainLayout& layout = h.open(QSize(1280, 800));
+    auto panelKeep = container.listen(phonePanelProvider, [] {});
+    phone->emitRegistration(SipRegistrationStatus::registered);
+    phone->emitEvent(SipIncomingCall{"s1", QStringLiteral("Mya"), QStringLiteral("srv-3"), false});
+    runTask(container.read(sipPhoneProvider).answer());
+    phone->emitEvent(SipCallConnected{"s1"});
+
+    CallWindow* window = nullptr;
+    ASSERT_TRUE(SocketHarness::spin([&] {
+        window = h.navigator->overlay()->findChild<CallWindow*>();
+        return window && window->isVisible();
+    }));
+    ASSERT_NE(window->compactCard(), nullptr);
+    QTest::mouseClick(window->compactCard()->frame()->expandButton(), Qt::LeftButton);
+    EXPECT_EQ(container.read(selectedTabProvider).state(), AppTab::phoneCall);
+    ASSERT_NE(qobject_cast<PhoneCallPage*>(layout.currentPage()), nullptr);
+    EXPECT_TRUE(SocketHarness::spin([&] {
+        const QList<CallWindow*> windows = h.navigator->overlay()->findChildren<CallWindow*>();
+        return !container.read(showsCallWindowProvider) &&
+               std::none_of(windows.begin(), windows.end(),
+                            [](CallWindow* w) { return w->isVisible(); });
+    })) << "the phone section's panel takes the call back";
 }
 
 TEST(MainLayoutShell, LiveUpdatesAreDegradedOnlyForASignedInUserWhoIsOffline) {

@@ -4,8 +4,6 @@
 #include "core/logging/dev_log.h"
 #include "features/auth/presentation/session_providers.h"
 
-#include <QVBoxLayout>
-
 #include <memory>
 
 namespace {
@@ -59,10 +57,5 @@ const Provider<bool> isWazoConfiguredProvider(
     },
     {.name = "isWazoConfigured"});
 
-CallWindowHost::CallWindowHost(QWidget* child, QWidget* parent) : QWidget(parent), child_(child) {
-    setObjectName(QStringLiteral("callWindowHost"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(child);
-}
+const NotifierProvider<ValueNotifier<int>>
+    phoneSectionRequestsProvider({.name = "phoneSectionRequests"});

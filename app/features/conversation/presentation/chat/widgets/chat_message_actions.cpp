@@ -7,6 +7,7 @@
 #include "common_widget/permission/permission_gate.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/call/presentation/direct_chat_peer_providers.h"
+#include "features/call/presentation/widgets/call_button.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/pages/chat_page_host.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
@@ -575,7 +576,23 @@ QWidget* ChatMessageActions::buildHeaderActions(const Conversation& conversation
     search->setAccessibleName(AppLocalizations::orEnglish(parent).message_search_title());
     search->setToolTip(search->accessibleName());
     layout->addWidget(search);
-    // A direct chat gets no call buttons until calls are built.
+    if (conversation.type.value_or(QString()) == QLatin1String("private")) {
+        // Voice then video; each hides itself without a PBX.
+        for (const bool video : {false, true}) {
+            CallButton::Settings settings{
+                .slug = conversation.slug,
+                .peerName = conversation.name.value_or(QString()),
+                .color = parent->palette().color(QPalette::WindowText),
+                .isVideo = video,
+            };
+            if (narrow) {
+                settings.iconSize = 26;
+                settings.padding = 0;
+                settings.minimumSize = QSize(30, 30);
+            }
+            layout->addWidget(new CallButton(d->container_, std::move(settings), row));
+        }
+    }
     if (conversation.isBaseConversation) {
         const QString slug = conversation.slug;
         const bool external = conversation.isExternalEnabled;
