@@ -11,6 +11,7 @@
 #include <memory>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QObject;
@@ -76,6 +77,24 @@ public:
     template <class P, class F>
     void listen(const P& provider, QObject* context, F&& callback, bool fireImmediately = false) {
         bindToContext(listen(provider, std::forward<F>(callback), fireImmediately), context);
+    }
+
+    // As above, but `callback(previous, next)` also gets the state the listener
+    // saw last (`initial` before its first call), so a widget can react to what
+    // changed: toast an error once when it appears, announce a finished save.
+    template <class P, class F>
+    requires std::is_invocable_v<F&, const typename P::State&, const typename P::State&>
+    void listenWithPrevious(const P& provider, QObject* context, F&& callback,
+                            bool fireImmediately = false, typename P::State initial = {}) {
+        using State = typename P::State;
+        auto last = std::make_shared<State>(std::move(initial));
+        listen(
+            provider, context,
+            [last, callback = std::forward<F>(callback)](const State& state) mutable {
+                const State previous = std::exchange(*last, state);
+                callback(previous, state);
+            },
+            fireImmediately);
     }
 
     // Disposes the provider's current build (its onDispose callbacks run now)

@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -155,6 +157,29 @@ TEST_F(ListenTest, ListenerBoundToAContextGoesWithIt) {
     EXPECT_EQ(container->listenerCount(valueProvider), 0);
     value().set(2);
     EXPECT_EQ(heard, 1);
+}
+
+TEST_F(ListenTest, ListenWithPreviousPairsEachStateWithTheOneSeenBefore) {
+    std::vector<std::pair<int, int>> heard;
+    QObject context;
+    value().set(4);
+    container->listenWithPrevious(
+        valueProvider, &context,
+        [&](const int& previous, const int& next) { heard.emplace_back(previous, next); }, true,
+        -1);
+    value().set(5);
+    value().set(5); // unchanged: not reported, so the next pair still starts from 5
+    value().set(7);
+    EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{-1, 4}, {4, 5}, {5, 7}}));
+
+    // Without an initial state the first pair starts from a default one.
+    std::vector<std::pair<int, int>> second;
+    container->listenWithPrevious(valueProvider, &context,
+                                  [&](const int& previous, const int& next) {
+                                      second.emplace_back(previous, next);
+                                  });
+    value().set(8);
+    EXPECT_EQ(second, (std::vector<std::pair<int, int>>{{0, 8}}));
 }
 
 TEST_F(ListenTest, ContextMayBeAnyQObjectAndTheCallbackCaptureless) {

@@ -116,19 +116,18 @@ AddAiBehaviorsSideSheet::AddAiBehaviorsSideSheet(ProviderContainer& container,
     save_->setButtonHeight(44);
     column->addWidget(save_);
 
-    container_.listen(aiBehaviorAssignUsersProvider, this,
-                      [this, last = std::make_shared<AiBehaviorAssignUsersState>()](
-                          const AiBehaviorAssignUsersState& state) {
-                          const AiBehaviorAssignUsersState previous = *last;
-                          *last = state;
-                          loading_ = state.isLoading;
-                          refreshSave();
-                          if (state.error && state.error != previous.error) {
-                              AppToast::show(*state.error, {.isError = true});
-                              container_.read(aiBehaviorAssignUsersProvider).clearError();
-                          }
-                      },
-                      true);
+    container_.listenWithPrevious(
+        aiBehaviorAssignUsersProvider, this,
+        [this](const AiBehaviorAssignUsersState& previous,
+               const AiBehaviorAssignUsersState& state) {
+            loading_ = state.isLoading;
+            refreshSave();
+            if (state.error && state.error != previous.error) {
+                AppToast::show(*state.error, {.isError = true});
+                container_.read(aiBehaviorAssignUsersProvider).clearError();
+            }
+        },
+        true);
     refreshSave();
     retranslate();
 }

@@ -1,9 +1,9 @@
 #include "features/ai_api/presentation/ai_behaviors/create_ai_behavior_side_sheet.h"
 
+#include "common_widget/app_loading_indicator.h"
 #include "common_widget/buttons/common_radio.h"
 #include "common_widget/buttons/common_switch.h"
 #include "common_widget/buttons/ink_icon_button.h"
-#include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_button.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/decor/common_divider.h"
@@ -98,9 +98,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(rect()).adjusted(width_ / 2, width_ / 2, -width_ / 2,
-                                                     -width_ / 2),
-                             radius_, radius_);
+        shape.addRoundedRect(
+            QRectF(rect()).adjusted(width_ / 2, width_ / 2, -width_ / 2, -width_ / 2), radius_,
+            radius_);
         painter.fillPath(shape, ThemeController::themeOf(this).colorScheme.surface);
         painter.setPen(QPen(outline_, width_));
         painter.drawPath(shape);
@@ -152,10 +152,11 @@ CreateAiBehaviorSideSheet::CreateAiBehaviorSideSheet(ProviderContainer& containe
     if (initial_) {
         initialObject_ = std::make_shared<AiBehavior>(*initial_);
     }
-    permissions_ = std::make_unique<PermissionWidgetRef>(container_, this, [this] { refreshFooter(); });
-    formSubscription_ = container_.listen(
-        aiBehaviorFormUiProvider(formKey()),
-        [this](const AiBehaviorFormUiState& state) { onFormState(state); });
+    permissions_ =
+        std::make_unique<PermissionWidgetRef>(container_, this, [this] { refreshFooter(); });
+    formSubscription_ =
+        container_.listen(aiBehaviorFormUiProvider(formKey()),
+                          [this](const AiBehaviorFormUiState& state) { onFormState(state); });
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -378,7 +379,8 @@ QWidget* CreateAiBehaviorSideSheet::buildEditBody() {
             auto* fields = new QWidget;
             auto* fieldColumn = new QVBoxLayout(fields);
             fieldColumn->setContentsMargins(24, 20, 24, 20);
-            fieldColumn->addWidget(brain ? buildAiBrainFields(fields) : buildIdentityFields(fields));
+            fieldColumn->addWidget(brain ? buildAiBrainFields(fields)
+                                         : buildIdentityFields(fields));
             fieldColumn->addStretch();
             row->addWidget(scrolled(fields), 1);
             if (!brain) {
@@ -413,8 +415,7 @@ QWidget* CreateAiBehaviorSideSheet::buildIdentityFields(QWidget* parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const auto addLabel = [this, fields, column](bool emphasised) {
-        QLabel* label =
-            formLabel(QString(), AppTextStyle{14, emphasised ? 600 : 500, 1.3}, fields);
+        QLabel* label = formLabel(QString(), AppTextStyle{14, emphasised ? 600 : 500, 1.3}, fields);
         fieldLabels_.append(label);
         column->addWidget(label);
     };
@@ -498,11 +499,11 @@ QWidget* CreateAiBehaviorSideSheet::buildInfoSidebar(bool stepTwo) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const QString stepTitle =
         stepTwo ? QString::fromLatin1(kAiBrain) : texts.ai_behavior_identity_step();
-    QLabel* caption = formLabel(texts.ai_behavior_step() +
-                                    (stepTwo ? QStringLiteral(" 2 \u00B7 ")
-                                             : QStringLiteral(" 1 \u00B7 ")) +
-                                    stepTitle.toUpper(),
-                                AppTextStyle{12, 600, 1.3}, panel);
+    QLabel* caption =
+        formLabel(texts.ai_behavior_step() +
+                      (stepTwo ? QStringLiteral(" 2 \u00B7 ") : QStringLiteral(" 1 \u00B7 ")) +
+                      stepTitle.toUpper(),
+                  AppTextStyle{12, 600, 1.3}, panel);
     QPalette accent = caption->palette();
     accent.setColor(QPalette::WindowText, appColors(this).brandText);
     caption->setPalette(accent);
@@ -516,9 +517,9 @@ QWidget* CreateAiBehaviorSideSheet::buildInfoSidebar(bool stepTwo) {
         }
     }
     column->addWidget(title);
-    column->addWidget(formLabel(stepTwo ? texts.ai_behavior_info_body_two()
-                                        : texts.ai_behavior_info_body_one(),
-                                AppTextStyle{13, 400, 1.5}, panel));
+    column->addWidget(
+        formLabel(stepTwo ? texts.ai_behavior_info_body_two() : texts.ai_behavior_info_body_one(),
+                  AppTextStyle{13, 400, 1.5}, panel));
     const QStringList lines =
         stepTwo ? QStringList{texts.ai_behavior_info_line_new(), texts.ai_behavior_info_line_fast(),
                               texts.ai_behavior_info_line_pro()}
@@ -563,9 +564,10 @@ void CreateAiBehaviorSideSheet::showInfoSheet(bool stepTwo) {
         QLabel* title = panel->findChild<QLabel*>(QStringLiteral("aiBehaviorInfoTitleTwo"));
         const AppLocalizations& texts = AppLocalizations::orEnglish(this);
         const std::optional<QString>& shown = formState().provider;
-        title->setText(QString(texts.ai_behavior_info_title_two()).replace(
-            QStringLiteral("{provider}"), shown ? AiProviderLabels::localizedName(texts, *shown)
-                                                : texts.ai_behavior_this_provider()));
+        title->setText(QString(texts.ai_behavior_info_title_two())
+                           .replace(QStringLiteral("{provider}"),
+                                    shown ? AiProviderLabels::localizedName(texts, *shown)
+                                          : texts.ai_behavior_this_provider()));
     }
     stack->addWidget(panel);
     auto* crossRow = new QHBoxLayout;
@@ -708,24 +710,22 @@ void CreateAiBehaviorSideSheet::refreshFooter() {
 }
 
 void CreateAiBehaviorSideSheet::listenForSubmitErrors() {
-    container_.listen(aiBehaviorFormProvider, this,
-                      [this, last = std::make_shared<AiBehaviorFormState>()](
-                          const AiBehaviorFormState& state) {
-                          const AiBehaviorFormState previous = *last;
-                          *last = state;
-                          if (confirm_) {
-                              confirm_->setIsLoading(state.isLoading);
-                          }
-                          if (update_) {
-                              update_->setIsLoading(state.isLoading);
-                          }
-                          if (state.error && state.error != previous.error) {
-                              AppToast::show(AppLocalizationsExt::resolve_api_error(
-                                                 AppLocalizations::orEnglish(this), *state.error),
-                                             {.isError = true});
-                              container_.read(aiBehaviorFormProvider).clearError();
-                          }
-                      });
+    container_.listenWithPrevious(
+        aiBehaviorFormProvider, this,
+        [this](const AiBehaviorFormState& previous, const AiBehaviorFormState& state) {
+            if (confirm_) {
+                confirm_->setIsLoading(state.isLoading);
+            }
+            if (update_) {
+                update_->setIsLoading(state.isLoading);
+            }
+            if (state.error && state.error != previous.error) {
+                AppToast::show(AppLocalizationsExt::resolve_api_error(
+                                   AppLocalizations::orEnglish(this), *state.error),
+                               {.isError = true});
+                container_.read(aiBehaviorFormProvider).clearError();
+            }
+        });
 }
 
 void CreateAiBehaviorSideSheet::onFormState(const AiBehaviorFormUiState& state) {
@@ -756,9 +756,8 @@ void CreateAiBehaviorSideSheet::refreshStepper() {
     const QColor idle = appColors(this).divider;
     for (int i = 0; i < 2; ++i) {
         const bool reached = i == 0 || onTwo;
-        stepperLabels_[i]->setText(desktop_ ? texts.ai_behavior_step() + QLatin1Char('\n') +
-                                                  titles[i]
-                                            : mobile[i]);
+        stepperLabels_[i]->setText(
+            desktop_ ? texts.ai_behavior_step() + QLatin1Char('\n') + titles[i] : mobile[i]);
         auto* mark = static_cast<QLabel*>(stepperMarks_[i]);
         mark->setText(i == 0 && onTwo ? QStringLiteral("\u2713") : QString::number(i + 1));
         mark->setStyleSheet(QStringLiteral("QLabel { border-radius: 14px; background: %1; "
@@ -787,8 +786,8 @@ void CreateAiBehaviorSideSheet::refreshOptionChips() {
         return;
     }
     const AiBehaviorFormUiState& state = formState();
-    const auto fill = [this](QWidget* wrap, const QString& key, const std::optional<QString>& chosen,
-                             bool tone) {
+    const auto fill = [this](QWidget* wrap, const QString& key,
+                             const std::optional<QString>& chosen, bool tone) {
         clearLayout(wrap->layout());
         if (!options_.hasValue()) {
             if (options_.isLoading()) {
@@ -830,8 +829,9 @@ void CreateAiBehaviorSideSheet::refreshUsageLimit() {
         quotaOptions_.hasValue() ? quotaOptions_.value() : QList<QuotaOption>{};
     QList<CommonSelectOption> entries;
     for (const QuotaOption& option : options) {
-        entries.append({option.key, option.value ? TokenAmountFormatter::compact(*option.value)
-                                                 : texts.ai_behavior_unlimited(),
+        entries.append({option.key,
+                        option.value ? TokenAmountFormatter::compact(*option.value)
+                                     : texts.ai_behavior_unlimited(),
                         {}});
     }
     usageLimit_->setOptions(entries);
@@ -869,10 +869,9 @@ void CreateAiBehaviorSideSheet::refreshProviders() {
     for (const AiProvider& provider : providers_) {
         const bool connected = providerConnected(provider);
         const QString key = provider.provider;
-        auto* chip = new FormTapRow(connected ? std::function<void()>([this, key] {
-            form().setProvider(key);
-        })
-                                              : std::function<void()>());
+        auto* chip = new FormTapRow(
+            connected ? std::function<void()>([this, key] { form().setProvider(key); })
+                      : std::function<void()>());
         chip->setObjectName(QStringLiteral("providerChip_") + key);
         chip->setProperty("connected", connected);
         auto* row = new QHBoxLayout(chip);
@@ -897,8 +896,8 @@ void CreateAiBehaviorSideSheet::refreshProviders() {
         if (shown) {
             name = AiProviderLabels::localizedName(texts, *shown);
         }
-        sidebarTitleTwo_->setText(
-            QString(texts.ai_behavior_info_title_two()).replace(QStringLiteral("{provider}"), name));
+        sidebarTitleTwo_->setText(QString(texts.ai_behavior_info_title_two())
+                                      .replace(QStringLiteral("{provider}"), name));
     }
 }
 
@@ -960,10 +959,8 @@ void CreateAiBehaviorSideSheet::refreshModels() {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(12, 10, 12, 10);
         line->setSpacing(10);
-        auto* radio = new CommonRadio<QString>(model, state.modelKey,
-                                               [this](const QString& value) {
-                                                   form().setModel(value);
-                                               });
+        auto* radio = new CommonRadio<QString>(
+            model, state.modelKey, [this](const QString& value) { form().setModel(value); });
         line->addWidget(radio);
         line->addWidget(formLabel(model, AppTextStyle{13, chosen ? 600 : 400, 1.2}, row), 1);
         modelList_->layout()->addWidget(row);
@@ -997,8 +994,8 @@ QCoro::Task<void> CreateAiBehaviorSideSheet::submit() {
             self->close();
         }
     };
-    QCoro::Task<void> submitting = AiBehaviorFormSubmit::submitAiBehavior(
-        container_, initial_, closeSheet, formState());
+    QCoro::Task<void> submitting =
+        AiBehaviorFormSubmit::submitAiBehavior(container_, initial_, closeSheet, formState());
     co_await submitting;
 }
 
@@ -1016,7 +1013,8 @@ QCoro::Task<void> CreateAiBehaviorSideSheet::deactivate() {
 
 void CreateAiBehaviorSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(isEditMode() ? texts.ai_behavior_edit_title() : texts.ai_behavior_create_title());
+    title_->setText(isEditMode() ? texts.ai_behavior_edit_title()
+                                 : texts.ai_behavior_create_title());
     const QString labels[] = {texts.name(), texts.ai_behavior_tone(),
                               texts.ai_behavior_working_style(), texts.ai_behavior_usage_limits(),
                               texts.ai_behavior_instructions()};

@@ -88,8 +88,8 @@ DeactivateAiBehaviorSideSheet::DeactivateAiBehaviorSideSheet(ProviderContainer& 
     auto* bannerRow = new QHBoxLayout(banner);
     bannerRow->setContentsMargins(16, 14, 16, 14);
     bannerRow->setSpacing(10);
-    bannerRow->addWidget(new CommonSvg(QStringLiteral("assets/svgs/warning_icon.svg"), 22, 22,
-                                       QColor(kDanger)));
+    bannerRow->addWidget(
+        new CommonSvg(QStringLiteral("assets/svgs/warning_icon.svg"), 22, 22, QColor(kDanger)));
     bannerTitle_ = deactivationLabel(AppTextStyle{16, 600, 1.3}, banner);
     QPalette danger = bannerTitle_->palette();
     danger.setColor(QPalette::WindowText, QColor(kDanger));
@@ -134,20 +134,17 @@ DeactivateAiBehaviorSideSheet::DeactivateAiBehaviorSideSheet(ProviderContainer& 
     footer->addWidget(confirm_);
     column->addLayout(footer);
 
-    container_.listen(aiBehaviorDeleteProvider, this,
-                      [this, last = std::make_shared<AiBehaviorDeleteState>()](
-                          const AiBehaviorDeleteState& state) {
-                          const AiBehaviorDeleteState previous = *last;
-                          *last = state;
-                          loading_ = state.isLoading;
-                          refreshConfirm();
-                          if (state.error && state.error != previous.error) {
-                              SnackBar::show(this, *state.error, container_.timeSource(),
-                                             QColor(kDanger));
-                              container_.read(aiBehaviorDeleteProvider).clearError();
-                          }
-                      },
-                      true);
+    container_.listenWithPrevious(
+        aiBehaviorDeleteProvider, this,
+        [this](const AiBehaviorDeleteState& previous, const AiBehaviorDeleteState& state) {
+            loading_ = state.isLoading;
+            refreshConfirm();
+            if (state.error && state.error != previous.error) {
+                SnackBar::show(this, *state.error, container_.timeSource(), QColor(kDanger));
+                container_.read(aiBehaviorDeleteProvider).clearError();
+            }
+        },
+        true);
     refreshConfirm();
     retranslate();
 }
@@ -176,7 +173,8 @@ void DeactivateAiBehaviorSideSheet::refreshConfirm() {
 
 QCoro::Task<void> DeactivateAiBehaviorSideSheet::onConfirm() {
     const QPointer<DeactivateAiBehaviorSideSheet> self(this);
-    QCoro::Task<bool> deleting = container_.read(aiBehaviorDeleteProvider).deleteBehavior(behavior_.id);
+    QCoro::Task<bool> deleting =
+        container_.read(aiBehaviorDeleteProvider).deleteBehavior(behavior_.id);
     const bool deleted = co_await deleting;
     if (self && deleted) {
         closeAiBehaviorSheet(this, true);
@@ -186,13 +184,12 @@ QCoro::Task<void> DeactivateAiBehaviorSideSheet::onConfirm() {
 void DeactivateAiBehaviorSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     bannerTitle_->setText(texts.ai_behavior_deactivation_warnings());
-    const QString titles[] = {texts.ai_behavior_permanent_action(), texts.ai_behavior_training_data(),
-                              texts.ai_behavior_conversation_history(),
-                              texts.ai_behavior_api_usage()};
-    const QString lines[] = {texts.ai_behavior_permanent_action_text(),
-                             texts.ai_behavior_training_data_text(),
-                             texts.ai_behavior_conversation_history_text(),
-                             texts.ai_behavior_api_usage_text()};
+    const QString titles[] = {
+        texts.ai_behavior_permanent_action(), texts.ai_behavior_training_data(),
+        texts.ai_behavior_conversation_history(), texts.ai_behavior_api_usage()};
+    const QString lines[] = {
+        texts.ai_behavior_permanent_action_text(), texts.ai_behavior_training_data_text(),
+        texts.ai_behavior_conversation_history_text(), texts.ai_behavior_api_usage_text()};
     for (int i = 0; i < 4; ++i) {
         sectionTitles_[i]->setText(titles[i]);
         sectionTexts_[i]->setText(QStringLiteral("\u2022  ") + lines[i]);

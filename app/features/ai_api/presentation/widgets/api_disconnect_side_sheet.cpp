@@ -53,16 +53,10 @@ ApiDisconnectSideSheet::ApiDisconnectSideSheet(ProviderContainer& container, AiP
             notifier().clearError();
         }
     };
-    auto last = std::make_shared<ApiDisconnectState>();
-    const auto listener = [onState, last](const ApiDisconnectState& state) {
-        const ApiDisconnectState previous = *last;
-        *last = state;
-        onState(previous, state);
-    };
     if (individual_) {
-        container_.listen(apiIndividualDisconnectProvider, this, listener, true);
+        container_.listenWithPrevious(apiIndividualDisconnectProvider, this, onState, true);
     } else {
-        container_.listen(apiDisconnectProvider, this, listener, true);
+        container_.listenWithPrevious(apiDisconnectProvider, this, onState, true);
     }
     retranslate();
 }

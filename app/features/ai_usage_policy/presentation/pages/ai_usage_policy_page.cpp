@@ -101,16 +101,13 @@ AiUsagePolicyPage::AiUsagePolicyPage(ProviderContainer& container, bool embedded
     rebuildCards();
     retranslate();
     refreshLayout();
-    auto last = std::make_shared<AiUsagePolicyState>(initial);
-    container_.listen(
+    container_.listenWithPrevious(
         aiUsagePolicyProvider, this,
-        [this, last](const AiUsagePolicyState& state) {
-            const AiUsagePolicyState previous = *last;
-            *last = state;
+        [this](const AiUsagePolicyState& previous, const AiUsagePolicyState& state) {
             showState(state);
             announce(previous, state);
         },
-        true);
+        true, std::move(initial));
 }
 
 QCoro::Task<void> AiUsagePolicyPage::handleUpdate() {

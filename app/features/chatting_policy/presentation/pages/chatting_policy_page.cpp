@@ -126,12 +126,9 @@ ChattingPolicyPage::ChattingPolicyPage(ProviderContainer& container, bool embedd
     retranslate();
     refreshLayout();
 
-    auto last = std::make_shared<ChattingPolicyState>();
-    container_.listen(
+    container_.listenWithPrevious(
         chattingPolicyProvider, this,
-        [this, last](const ChattingPolicyState& state) {
-            const ChattingPolicyState previous = *last;
-            *last = state;
+        [this](const ChattingPolicyState& previous, const ChattingPolicyState& state) {
             const Shown next = chattingPolicyShown(state);
             if (!(next == shown_) || redraws_ == 0) {
                 present(next);

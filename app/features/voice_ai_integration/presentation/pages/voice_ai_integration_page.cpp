@@ -186,12 +186,9 @@ VoiceAiIntegrationPage::VoiceAiIntegrationPage(ProviderContainer& container, boo
             new CommonAppBar(AppLocalizations::orEnglish(this).voice_ai_integration()));
         outer->addWidget(scaffold);
     }
-    auto last = std::make_shared<VoiceProvidersState>();
-    container_.listen(
+    container_.listenWithPrevious(
         voiceProvidersProvider, this,
-        [this, last](const VoiceProvidersState& state) {
-            const VoiceProvidersState previous = *last;
-            *last = state;
+        [this](const VoiceProvidersState& previous, const VoiceProvidersState& state) {
             showState(previous, state);
         },
         true);

@@ -43,12 +43,9 @@ VoiceApiDisconnectSideSheet::VoiceApiDisconnectSideSheet(ProviderContainer& cont
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(body_);
-    auto last = std::make_shared<VoiceApiDisconnectState>();
-    container_.listen(
+    container_.listenWithPrevious(
         voiceApiDisconnectProvider, this,
-        [this, last](const VoiceApiDisconnectState& state) {
-            const VoiceApiDisconnectState previous = *last;
-            *last = state;
+        [this](const VoiceApiDisconnectState& previous, const VoiceApiDisconnectState& state) {
             body_->setIsLoading(state.isLoading);
             if (state.error && state.error != previous.error) {
                 AppToast::show(*state.error, {.isError = true});
