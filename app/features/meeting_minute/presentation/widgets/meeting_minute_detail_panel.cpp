@@ -15,6 +15,7 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_text_edit_side_sheet.h"
 #include "features/meeting_minute/presentation/widgets/meeting_text_translate_action.h"
 #include "features/meeting_minute/presentation/widgets/member_key_note_card.h"
+#include "features/meeting_minute/presentation/widgets/member_key_note_list.h"
 #include "features/meeting_minute/presentation/widgets/summarize_all_notes_side_sheet.h"
 #include "features/meeting_minute/presentation/widgets/summary_view.h"
 #include "features/meeting_minute/presentation/widgets/transcript_paragraphs.h"
@@ -347,25 +348,9 @@ QWidget* buildSummaryTab(ProviderContainer& container, const MeetingMinute& minu
 MeetingMinuteKeyNoteTab::MeetingMinuteKeyNoteTab(ProviderContainer& container,
                                                  const MeetingMinute& minute, bool canGenerate,
                                                  bool desktop, QWidget* parent)
-    : QWidget(parent), members_(minute.membersWithKeyNote()), desktop_(desktop) {
+    : QWidget(parent), desktop_(desktop) {
     setObjectName(QLatin1String(names::keyNoteTab));
-    list_ = new PositionedList(this, &container.timeSource());
-    const QString minuteId = minute.id;
-    const QString title = minute.title;
-    PositionedList::Delegate delegate;
-    delegate.itemCount = [this] { return int(members_.size()); };
-    delegate.itemKey = [this](int index) { return members_.value(index).id; };
-    delegate.itemKind = [](int) { return 0; };
-    // A card holds its member's own state, so each item gets a new one.
-    delegate.build = [this, &container, minuteId, title](int index, QWidget*) -> QWidget* {
-        auto* holder = new QWidget;
-        auto* column = new QVBoxLayout(holder);
-        column->setContentsMargins(0, 0, 0, index + 1 < members_.size() ? 5 : 0);
-        column->addWidget(
-            new MemberKeyNoteCard(container, minuteId, title, members_.value(index), holder));
-        return holder;
-    };
-    list_->setDelegate(std::move(delegate));
+    list_ = new MemberKeyNoteList(container, this);
     // The button floats over the list's end, which keeps room for it.
     const int bottomInset = 0;
     if (canGenerate) {
@@ -373,11 +358,15 @@ MeetingMinuteKeyNoteTab::MeetingMinuteKeyNoteTab(ProviderContainer& container,
         auto* button = new AiGenerateAllNoteButton(container, minute, !desktop_, this);
         generate_ = button;
     }
-    list_->setPadding(QMargins(5, 5, 5, bottomPadding_));
-    list_->reload();
+    list_->setMetrics(QMargins(5, 5, 5, bottomPadding_), 5);
+    list_->setMinute(minute.id, minute.title, minute.membersWithKeyNote());
     if (generate_) {
         generate_->raise();
     }
+}
+
+PositionedList* MeetingMinuteKeyNoteTab::list() const {
+    return list_->list();
 }
 
 void MeetingMinuteKeyNoteTab::resizeEvent(QResizeEvent* event) {

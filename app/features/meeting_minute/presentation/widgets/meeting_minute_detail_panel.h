@@ -12,6 +12,7 @@
 
 class AsyncValueWidget;
 class DraftsHeaderButton;
+class MemberKeyNoteList;
 class PositionedList;
 class ProviderContainer;
 class QAbstractButton;
@@ -117,7 +118,7 @@ public:
     MeetingMinuteKeyNoteTab(ProviderContainer& container, const MeetingMinute& minute,
                             bool canGenerate, bool desktop, QWidget* parent = nullptr);
 
-    PositionedList* list() const { return list_; }
+    PositionedList* list() const;
     // The floating button, null when not shown.
     QWidget* generateButton() const { return generate_; }
     int bottomPadding() const { return bottomPadding_; }
@@ -128,8 +129,7 @@ protected:
 private:
     void placeButton();
 
-    QList<MeetingMinuteMember> members_;
-    PositionedList* list_ = nullptr;
+    MemberKeyNoteList* list_ = nullptr;
     QWidget* generate_ = nullptr;
     bool desktop_;
     int bottomPadding_ = 5;

@@ -12,9 +12,10 @@ namespace {
 // A card with the gap below it, so the list's own heights carry the spacing.
 class KeyNoteListRow : public QWidget {
 public:
-    KeyNoteListRow(MemberKeyNoteCard* card, QWidget* parent = nullptr) : QWidget(parent) {
+    KeyNoteListRow(MemberKeyNoteCard* card, int gapBelow, QWidget* parent = nullptr)
+        : QWidget(parent) {
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, MemberKeyNoteList::cardGap);
+        column->setContentsMargins(0, 0, 0, gapBelow);
         column->addWidget(card);
     }
 };
@@ -28,7 +29,7 @@ MemberKeyNoteList::MemberKeyNoteList(ProviderContainer& container, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
-    list_->setPadding(QMargins(16, 16, 16, bottomPadding_));
+    list_->setPadding(padding_);
     PositionedList::Delegate delegate;
     delegate.itemCount = [this] { return int(members_.size()); };
     delegate.itemKey = [this](int index) { return members_.at(index).id; };
@@ -54,9 +55,11 @@ void MemberKeyNoteList::setMinute(const QString& minuteId, const QString& minute
     }
 }
 
-void MemberKeyNoteList::setBottomPadding(int padding) {
-    bottomPadding_ = padding;
-    list_->setPadding(QMargins(16, 16, 16, bottomPadding_));
+void MemberKeyNoteList::setMetrics(QMargins padding, int gap) {
+    padding_ = padding;
+    gap_ = gap;
+    list_->setPadding(padding_);
+    list_->reload();
 }
 
 int MemberKeyNoteList::builtCardCount() const {
@@ -76,5 +79,5 @@ QWidget* MemberKeyNoteList::buildCard(int index, QWidget*) {
             expanded_.remove(memberId);
         }
     });
-    return new KeyNoteListRow(card);
+    return new KeyNoteListRow(card, index + 1 < members_.size() ? gap_ : 0);
 }

@@ -3,6 +3,7 @@
 #include "features/meeting_minute/domain/entities/meeting_minute.h"
 
 #include <QList>
+#include <QMargins>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -10,22 +11,21 @@
 class PositionedList;
 class ProviderContainer;
 
-// The key-note cards of one minute, 12 px apart: a card is built only while its member is on
-// screen (a minute can have hundreds of members). Which cut notes the user expanded is kept
+// The key-note cards of one minute: a card is built only while its member is on screen (a
+// minute can have hundreds of members). Which cut notes the user expanded is kept
 // here, so a card scrolled away and back opens as it was.
 class MemberKeyNoteList : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int cardGap = 12;
-
     explicit MemberKeyNoteList(ProviderContainer& container, QWidget* parent = nullptr);
     ~MemberKeyNoteList() override;
 
     // Another minute starts at the top with nothing expanded; the same minute keeps both.
     void setMinute(const QString& minuteId, const QString& minuteTitle,
                    QList<MeetingMinuteMember> members);
-    // Room below the last card (for a floating button over the list).
-    void setBottomPadding(int padding);
+    // Room around the cards (the bottom leaves room for a floating button over the list) and
+    // the gap between two cards.
+    void setMetrics(QMargins padding, int gap);
 
     PositionedList* list() const { return list_; }
     int builtCardCount() const;
@@ -40,5 +40,6 @@ private:
     QString minuteTitle_;
     QList<MeetingMinuteMember> members_;
     QSet<QString> expanded_;
-    int bottomPadding_ = 16;
+    QMargins padding_{16, 16, 16, 16};
+    int gap_ = 12;
 };
