@@ -3,6 +3,7 @@
 #include "common_widget/app_loading_indicator.h"
 #include "core/logging/dev_log.h"
 #include "core/socket/reverb_providers.h"
+#include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ask/presentation/pages/ask_page_resources.h"
 #include "features/ask/presentation/providers/ask_page_providers.h"
 #include "features/ask/presentation/providers/ask_providers.h"

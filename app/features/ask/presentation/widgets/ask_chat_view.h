@@ -2,6 +2,7 @@
 
 #include "features/ask/presentation/providers/message_state.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
