@@ -94,6 +94,18 @@ AskChatView::AskChatView(ProviderContainer& container, AskPageResources& resourc
 
 AskChatView::~AskChatView() = default;
 
+AskMessageList* AskChatView::messageList() const {
+    return list_;
+}
+
+AskErrorBanner* AskChatView::errorBanner() const {
+    return banner_;
+}
+
+AskThinkingRow* AskChatView::thinkingRow() const {
+    return thinking_;
+}
+
 AskChatView::Shown AskChatView::select(const MessageState& state) {
     Shown shown;
     shown.error = state.error;
