@@ -4,6 +4,7 @@
 #include "common_widget/buttons/common_popup_menu_item.h"
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
+#include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/fields/common_search_field.h"
@@ -31,7 +32,9 @@
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 
+#include <QHBoxLayout>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QLabel>
 #include <QListView>
 #include <QScrollBar>
@@ -334,8 +337,8 @@ TEST_F(AskSidebarTest, DeletingAndClearingSessions) {
         waitFor([&] { return dialog() != nullptr; });
         CommonConfirmDialog* shown = dialog();
         QTest::mouseClick(how == Reply::confirm  ? static_cast<QWidget*>(shown->confirmButton())
-                          : how == Reply::cancel ? shown->cancelButton()
-                                                 : shown->closeCross(),
+                          : how == Reply::cancel ? static_cast<QWidget*>(shown->cancelButton())
+                                                 : static_cast<QWidget*>(shown->closeCross()),
                           Qt::LeftButton);
     };
 
