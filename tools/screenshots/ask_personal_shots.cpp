@@ -4,6 +4,7 @@
 #include "still_backend.h"
 
 #include "common_widget/buttons/common_popup_menu.h"
+#include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "core/session/app_keys.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
