@@ -201,9 +201,11 @@ TEST_F(AskSidebarTest, TheBodyFollowsTheSessionsAndTheSearch) {
         for (int i = 0; i < c.titles.size(); ++i) {
             sessions << sidebarSession(QStringLiteral("s%1").arg(i), c.titles[i], 50 - i);
         }
-        container->read(ask::chatSearchQueryProvider).set(c.query);
-        container->invalidate(ask::llmChatHistoriesProvider("chatgpt"));
+        navigator.reset();
+        drainEvents();
         awaitVoid(repo->purgeCachedSessionsByProvider("chatgpt"));
+        container->invalidate(ask::llmChatHistoriesProvider("chatgpt"));
+        container->read(ask::chatSearchQueryProvider).set(c.query);
         openPage();
         EXPECT_EQ(sidebar->bodyMessage(), c.message);
         EXPECT_EQ(sidebar->shownSessionIds(), c.shown);
@@ -292,6 +294,8 @@ TEST_F(AskSidebarTest, BalanceOfTheSelectedProvider) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         behavior["providers"] = QJsonArray{c.entry};
+        navigator.reset();
+        drainEvents();
         container->invalidate(botBehaviorResponseProvider);
         openPage();
         waitFor([&] { return container->read(botBehaviorResponseProvider).state().hasValue(); });

@@ -24,6 +24,7 @@
 #include "utils/layout/screen_size_util.h"
 
 #include <QAbstractListModel>
+#include <algorithm>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,11 +80,29 @@ class LlmSessionRowsModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    // A further page is inserted and the open row repainted, so the list keeps its place;
+    // anything else starts it over.
     void setRows(QList<ChatHistorySessionModel> rows, std::optional<QString> selected) {
-        beginResetModel();
-        rows_ = std::move(rows);
-        selected_ = std::move(selected);
-        endResetModel();
+        const bool appended = rows.size() >= rows_.size() &&
+                              std::equal(rows_.cbegin(), rows_.cend(), rows.cbegin());
+        if (!appended) {
+            beginResetModel();
+            rows_ = std::move(rows);
+            selected_ = std::move(selected);
+            endResetModel();
+            return;
+        }
+        if (rows.size() > rows_.size()) {
+            beginInsertRows({}, int(rows_.size()), int(rows.size()) - 1);
+            rows_ = std::move(rows);
+            endInsertRows();
+        }
+        if (selected != selected_) {
+            selected_ = std::move(selected);
+            if (!rows_.isEmpty()) {
+                emit dataChanged(index(0), index(int(rows_.size()) - 1));
+            }
+        }
     }
     const QList<ChatHistorySessionModel>& rows() const { return rows_; }
     int rowCount(const QModelIndex& parent = {}) const override {
