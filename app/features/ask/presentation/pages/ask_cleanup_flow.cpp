@@ -97,7 +97,22 @@ AskCleanupFlow::AskCleanupFlow(ProviderContainer& container, QWidget* page)
 }
 
 AskCleanupFlow::~AskCleanupFlow() {
-    hideFullscreenLoading();
+    // The page went while a call ran: its loading goes once the navigator is done with the
+    // page's teardown (a navigator tearing down disposes the route itself).
+    if (loading_) {
+        QPointer<Route> route = loading_;
+        QPointer<Navigator> navigator = route->navigator();
+        if (navigator) {
+            QMetaObject::invokeMethod(
+                navigator,
+                [navigator, route] {
+                    if (navigator && route && route->isActive()) {
+                        navigator->removeRoute(route);
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    }
 }
 
 void AskCleanupFlow::setOnOpenBehavior(std::function<void()> onOpenBehavior) {
@@ -166,7 +181,9 @@ QCoro::Task<std::optional<CleanupOption>> AskCleanupFlow::pickCleanupOptionDeskt
         co_return std::nullopt;
     }
     const QColor red = QColor::fromRgba(kDanger);
-    auto* menu = new CommonPopupMenu(8, anchor);
+    // Not a child of the button: the page may go while the menu is open, and the menu must
+    // still report that it closed.
+    auto* menu = new CommonPopupMenu(8);
     menu->setObjectName(QStringLiteral("askCleanupMenu"));
     for (CleanupOption option : offeredOptions()) {
         menu->addItem(new CommonPopupMenuItem(red, CleanupOptionLook::entryLabel(option),

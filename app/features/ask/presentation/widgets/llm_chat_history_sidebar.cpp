@@ -26,6 +26,7 @@
 #include <QAbstractListModel>
 #include <algorithm>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -244,6 +245,8 @@ LlmChatHistorySidebar::LlmChatHistorySidebar(ProviderContainer& container, QWidg
 
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("sidebarBalanceCard"));
+    card->setStyleSheet(QStringLiteral("#sidebarBalanceCard { border: 1px solid rgba(128,128,128,70);"
+                                       " border-radius: 12px; }"));
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(12, 10, 12, 10);
     cardColumn->setSpacing(8);
@@ -312,13 +315,14 @@ LlmChatHistorySidebar::LlmChatHistorySidebar(ProviderContainer& container, QWidg
         });
         well->setBorderRadius(14);
         well->setPadding(QMargins(10, 5, 10, 5));
-        well->setObjectName(QStringLiteral("sidebarClearSession"));
-        QColor pill = QColor::fromRgba(kSidebarDanger);
-        pill.setAlphaF(0.08);
-        well->setAutoFillBackground(false);
-        well->setStyleSheet(QStringLiteral("#sidebarClearSession { background: rgba(239,68,68,20);"
+        auto* pill = new QFrame;
+        pill->setObjectName(QStringLiteral("sidebarClearSession"));
+        pill->setStyleSheet(QStringLiteral("#sidebarClearSession { background: rgba(239,68,68,24);"
                                            " border-radius: 14px; }"));
-        clearPill_ = well;
+        auto* pillLayout = new QHBoxLayout(pill);
+        pillLayout->setContentsMargins(0, 0, 0, 0);
+        pillLayout->addWidget(well);
+        clearPill_ = pill;
         actions->addWidget(clearPill_);
     }
     column->addLayout(actions);
@@ -545,6 +549,7 @@ CommonPopupMenu* LlmChatHistorySidebar::openRowMenu(const QString& sessionId) {
     connect(menu, &CommonPopupMenu::selected, this, [this, sessionId](const QVariant& value) {
         handleChatAction(value.toString(), sessionId);
     });
+    connect(menu, &CommonPopupMenu::closed, menu, &QObject::deleteLater);
     menu_ = menu;
     const QPoint anchor = row.isValid() ? QPoint(row.right() - kSidebarDotsWidth, row.bottom())
                                         : QPoint(0, 0);
