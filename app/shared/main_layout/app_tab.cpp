@@ -42,6 +42,7 @@ QString localizedTitle(AppTab tab, const QWidget* context) {
 
 bool drawsOwnTopBar(AppTab tab) {
     // The sections' own pages come with their features; the stand-in pages draw none. The
-    // "Chat & Report" page has its own header with the drawer button and the bell.
-    return tab == AppTab::chat;
+    // "Chat & Report" page has its own header with the drawer button and the bell; the
+    // assistant's bar holds its model menu.
+    return tab == AppTab::chat || tab == AppTab::ask;
 }

@@ -414,7 +414,7 @@ QCoro::Task<void> AskCleanupFlow::showMobileOverflowSheet() {
                 QStringLiteral("overflowBehavior"),
                 new CommonSvg(QStringLiteral("assets/svgs/ai_head.svg"), 20, 20,
                               theme.colorScheme.onSurface),
-                cleanupFlowLabel(sheet, name.isEmpty() ? l.ask_behavior() : name,
+                cleanupFlowLabel(sheet, name.isEmpty() ? l.ask_overflow_behavior() : name,
                                  theme.colorScheme.onSurface),
                 [body] { Route::closeRouteOf(body, QStringLiteral("behavior")); }));
             const QColor red = QColor::fromRgba(kDanger);
