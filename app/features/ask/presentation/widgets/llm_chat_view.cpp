@@ -10,6 +10,7 @@
 #include "features/ask/presentation/providers/llm_chat_providers.h"
 #include "features/ask/presentation/providers/llm_message_notifier.h"
 #include "features/ask/presentation/widgets/ask_chat_parts.h"
+#include "features/ask/presentation/widgets/llm_model_picker.h"
 #include "features/attachment/domain/entities/uploaded_file.h"
 #include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
 #include "features/conversation/presentation/widgets/composer/message_input_widget.h"
@@ -124,6 +125,14 @@ LlmChatView::LlmChatView(ProviderContainer& container, AskPageResources& resourc
 }
 
 LlmChatView::~LlmChatView() = default;
+
+AskMessageList* LlmChatView::messageList() const {
+    return list_;
+}
+
+AskThinkingRow* LlmChatView::thinkingRow() const {
+    return thinking_;
+}
 
 LlmChatView::Shown LlmChatView::select(const LlmMessageState& state) {
     Shown shown;

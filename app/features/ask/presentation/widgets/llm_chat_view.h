@@ -50,9 +50,9 @@ public:
     const QString& providerKey() const { return providerKey_; }
     const std::optional<QString>& configId() const { return configId_; }
     Body body() const { return body_; }
-    AskMessageList* messageList() const { return list_; }
+    AskMessageList* messageList() const;
     LlmErrorBanner* errorBanner() const { return banner_; }
-    AskThinkingRow* thinkingRow() const { return thinking_; }
+    AskThinkingRow* thinkingRow() const;
     QWidget* composer() const { return composer_; }
     // The policy the composer was built with.
     const InputAttachmentPolicy& attachmentPolicy() const { return policy_; }
