@@ -34,11 +34,11 @@
 namespace {
 
 const QStringList kStillLlmTitles{
-    "Quarterly budget summary",   "Translate the offer letter into Myanmar",
-    "Draft a reply to Ko Aung",   "Ideas for the team retreat in Bagan",
+    "Quarterly budget summary",     "Translate the offer letter into Myanmar",
+    "Draft a reply to Ko Aung",     "Ideas for the team retreat in Bagan",
     "Explain the new leave policy", "SQL for the monthly sales report",
-    "Rewrite the product blurb",  "Checklist for onboarding",
-    "Compare two laptop quotes",  "Meeting notes clean-up",
+    "Rewrite the product blurb",    "Checklist for onboarding",
+    "Compare two laptop quotes",    "Meeting notes clean-up",
 };
 
 QJsonObject stillLlmSession(int i) {
@@ -132,8 +132,8 @@ bool saveAskPersonalShots(QWidget& window, MyApp& app, ProviderContainer& contai
                                   {"meta", QJsonObject{{"current_page", 1}, {"last_page", 1}}}});
     backend.serveJson(
         "/bot-behaviors",
-        QJsonObject{{"data",
-                     QJsonObject{{"bot_behavior", QJsonObject{{"id", "b1"}, {"name", "Nova"}}},
+        QJsonObject{
+            {"data", QJsonObject{{"bot_behavior", QJsonObject{{"id", "b1"}, {"name", "Nova"}}},
                                  {"providers", QJsonArray{QJsonObject{{"provider", "chatgpt"},
                                                                       {"model", "gpt-4o"},
                                                                       {"quota", 50000},
@@ -185,8 +185,7 @@ bool saveAskPersonalShots(QWidget& window, MyApp& app, ProviderContainer& contai
         settleFor(400);
         CommonPopupMenu* menu = page->sidebar->openRowMenu(QStringLiteral("still-s2"));
         settleFor(300);
-        ok = saveWithPopup(window, menu,
-                           QStringLiteral("ask_personal_row_menu_light_en"), save) &&
+        ok = saveWithPopup(window, menu, QStringLiteral("ask_personal_row_menu_light_en"), save) &&
              ok;
         menu->close();
         settleFor(100);
@@ -199,8 +198,7 @@ bool saveAskPersonalShots(QWidget& window, MyApp& app, ProviderContainer& contai
         QCoro::Task<void> clearing =
             ask::LlmSessionActions::handleClearSession(container, QPointer<QWidget>(page));
         settleFor(400);
-        ok = save(window, QStringLiteral("ask_personal_clear_confirm_light_en")) &&
-             ok;
+        ok = save(window, QStringLiteral("ask_personal_clear_confirm_light_en")) && ok;
         navigator->pop();
         settleFor(200);
         navigator->popUntilFirst();
@@ -256,8 +254,8 @@ bool saveAskPersonalShots(QWidget& window, MyApp& app, ProviderContainer& contai
         ok = save(narrow, QStringLiteral("ask_mobile_overflow") + suffix) && ok;
         narrow.popUntilFirst();
         settleFor(200);
-        narrow.push(new PageRoute(new ask::AskMobileCleanupPage(
-            true, ask::CleanupOption::week, [](ask::CleanupOption) {})));
+        narrow.push(new PageRoute(new ask::AskMobileCleanupPage(true, ask::CleanupOption::week,
+                                                                [](ask::CleanupOption) {})));
         settleFor(500);
         ok = save(narrow, QStringLiteral("ask_mobile_cleanup_page") + suffix) && ok;
         narrow.popUntilFirst();

@@ -4,9 +4,9 @@
 #include "common_widget/buttons/common_popup_menu_item.h"
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
-#include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
+#include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/fields/common_search_field.h"
 #include "common_widget/tables/paginated_list_view.h"
 #include "core/session/app_keys.h"
@@ -34,8 +34,8 @@
 
 #include <QHBoxLayout>
 #include <QJsonDocument>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
 #include <QTest>
@@ -48,8 +48,8 @@ namespace {
 QJsonObject sidebarSession(const QString& id, const QString& title, int minute) {
     const QString at = QDateTime(QDate(2024, 3, 1), QTime(9, 0).addSecs(minute * 60), Qt::UTC)
                            .toString(Qt::ISODateWithMs);
-    return {{"id", id},           {"llm_config_id", "cfg"}, {"provider", "chatgpt"},
-            {"title", title},     {"created_at", at},       {"updated_at", at}};
+    return {{"id", id},       {"llm_config_id", "cfg"}, {"provider", "chatgpt"},
+            {"title", title}, {"created_at", at},       {"updated_at", at}};
 }
 
 } // namespace
@@ -108,8 +108,9 @@ protected:
             }
             const int last = std::max<int>(1, (sessions.size() + perPage - 1) / perPage);
             return FakeHttpReply::json(
-                200, QJsonObject{{"data", items},
-                                 {"meta", QJsonObject{{"current_page", page}, {"last_page", last}}}});
+                200,
+                QJsonObject{{"data", items},
+                            {"meta", QJsonObject{{"current_page", page}, {"last_page", last}}}});
         });
     }
 
@@ -192,7 +193,11 @@ TEST_F(AskSidebarTest, TheBodyFollowsTheSessionsAndTheSearch) {
         {"nothing listed", {}, "", "No chats yet", {}, false},
         {"nothing listed, searching", {}, "plan", "No chats yet", {}, false},
         {"no match", {"Trip plan", "Budget"}, "zebra", "No matching chats", {}, true},
-        {"matches in any case", {"Trip PLAN", "Budget", "plans"}, "  Plan ", "", {"s0", "s2"},
+        {"matches in any case",
+         {"Trip PLAN", "Budget", "plans"},
+         "  Plan ",
+         "",
+         {"s0", "s2"},
          true},
     };
     for (const Case& c : cases) {
@@ -247,10 +252,10 @@ TEST_F(AskSidebarTest, WidthFollowsTheWindowTheProviderAndTheFold) {
         bool collapsed;
         int width;
     };
-    for (const Case& c : {Case{"desktop", 1280, true, false, LlmChatHistorySidebar::kExpandedWidth},
-                          Case{"folded", 1280, true, true, LlmChatHistorySidebar::kCollapsedWidth},
-                          Case{"no provider", 1280, false, false, 0},
-                          Case{"narrow", 700, true, false, 0}}) {
+    for (const Case& c :
+         {Case{"desktop", 1280, true, false, LlmChatHistorySidebar::kExpandedWidth},
+          Case{"folded", 1280, true, true, LlmChatHistorySidebar::kCollapsedWidth},
+          Case{"no provider", 1280, false, false, 0}, Case{"narrow", 700, true, false, 0}}) {
         SCOPED_TRACE(c.name);
         container->read(ask::selectedAiProviderIdProvider).set(std::nullopt);
         container->read(ask::sidebarCollapsedProvider).set(c.collapsed);
@@ -281,13 +286,16 @@ TEST_F(AskSidebarTest, BalanceOfTheSelectedProvider) {
         std::optional<double> bar;
     };
     const QList<Case> cases{
-        {"no quota", {{"provider", "chatgpt"}, {"quota", QJsonValue()}}, "Unlimited",
-         std::nullopt},
-        {"remaining", {{"provider", "chatgpt"}, {"quota", 2000}, {"used", 500}, {"remaining", 1500}},
-         "1.5K Tk", 0.25},
+        {"no quota", {{"provider", "chatgpt"}, {"quota", QJsonValue()}}, "Unlimited", std::nullopt},
+        {"remaining",
+         {{"provider", "chatgpt"}, {"quota", 2000}, {"used", 500}, {"remaining", 1500}},
+         "1.5K Tk",
+         0.25},
         {"quota only", {{"provider", "chatgpt"}, {"quota", 1000}}, "1K Tk", 0.0},
-        {"overused", {{"provider", "chatgpt"}, {"quota", 100}, {"used", 300}, {"remaining", 0}},
-         "0 Tk", 1.0},
+        {"overused",
+         {{"provider", "chatgpt"}, {"quota", 100}, {"used", 300}, {"remaining", 0}},
+         "0 Tk",
+         1.0},
         {"zero quota", {{"provider", "chatgpt"}, {"quota", 0}, {"used", 3}}, "0 Tk", 0.0},
         {"another provider", {{"provider", "gemini"}, {"quota", 10}}, "Unlimited", std::nullopt},
     };
@@ -434,7 +442,8 @@ TEST_F(AskCleanupTest, AWeeklyScheduleConfirmedTwice) {
     waitFor([&] { return !toasts.texts().isEmpty(); });
     ASSERT_EQ(retentionBodies.size(), 1);
     EXPECT_EQ(retentionBodies[0].value("retention_days").toInt(), 7);
-    EXPECT_EQ(toasts.texts(), QStringList{"Cleanup scheduled \u2014 chats will clear every 7 days"});
+    EXPECT_EQ(toasts.texts(),
+              QStringList{"Cleanup scheduled \u2014 chats will clear every 7 days"});
     EXPECT_EQ(container->read(ask::cleanupOptionProvider).state(), CleanupOption::week);
     auto* button = qobject_cast<InkIconButton*>(flow->cleanupButton());
     EXPECT_EQ(button->iconPath(), "assets/svgs/1W.svg");
@@ -459,7 +468,8 @@ TEST_F(AskCleanupTest, CleanNowEmptiesOnlyAfterTheServerAndKeepsTheSchedule) {
     EXPECT_TRUE(flow->showsFullscreenLoading());
     EXPECT_EQ(container->read(ask::messageListProvider(slug)).state().messages.size(), 3);
     release(0, 200, QJsonObject{{"message", "ok"}});
-    waitFor([&] { return container->read(ask::messageListProvider(slug)).state().messages.isEmpty(); });
+    waitFor(
+        [&] { return container->read(ask::messageListProvider(slug)).state().messages.isEmpty(); });
     EXPECT_FALSE(flow->showsFullscreenLoading());
     EXPECT_EQ(toasts.texts(), QStringList{"Chat history cleared"});
     EXPECT_EQ(container->read(ask::cleanupOptionProvider).state(), CleanupOption::month);
@@ -529,10 +539,8 @@ TEST_F(AskCleanupTest, APersonalChatOffersOnlyCleanNowAndDeletesTheOpenSession) 
 
 TEST_F(AskCleanupTest, TheMobileCleanupPageStartsWithTheScheduleAndClosesBeforeTheFlow) {
     std::optional<CleanupOption> handed;
-    auto* mobile =
-        new ask::AskMobileCleanupPage(true, CleanupOption::month, [&](CleanupOption option) {
-            handed = option;
-        });
+    auto* mobile = new ask::AskMobileCleanupPage(true, CleanupOption::month,
+                                                 [&](CleanupOption option) { handed = option; });
     openPage(700, false);
     navigator->push(new PageRoute(mobile));
     EXPECT_EQ(mobile->offered(), (QList<CleanupOption>{CleanupOption::week, CleanupOption::month,

@@ -120,8 +120,8 @@ void AskCleanupFlow::setOnOpenBehavior(std::function<void()> onOpenBehavior) {
 }
 
 InkIconButton* AskCleanupFlow::buildCleanupDropdown() {
-    auto* button =
-        new InkIconButton(CleanupOptionLook::buttonIcon(container_.read(cleanupOptionProvider).state()));
+    auto* button = new InkIconButton(
+        CleanupOptionLook::buttonIcon(container_.read(cleanupOptionProvider).state()));
     button->setObjectName(QStringLiteral("askCleanupButton"));
     button->setCircular(true);
     button->setIconColor(QColor::fromRgba(kDanger));
@@ -254,10 +254,10 @@ QCoro::Task<void> AskCleanupFlow::continueCleanupFlow(CleanupOption option) {
         co_await llm;
         co_return;
     }
-    const QString slug = container.read(selectedChatProvider)
-                             .state()
-                             .value_or(container.read(personalChatSlugProvider).state().value_or(
-                                 QString()));
+    const QString slug =
+        container.read(selectedChatProvider)
+            .state()
+            .value_or(container.read(personalChatSlugProvider).state().value_or(QString()));
     if (slug.isEmpty()) {
         AppToast::show(QString::fromLatin1(noConversation), {.isError = true});
         co_return;
@@ -321,9 +321,8 @@ QCoro::Task<void> AskCleanupFlow::runLlmCleanup(QString providerKey) {
     QPointer<AskCleanupFlow> self(this);
     const std::optional<QString> session = container_.read(selectedLlmSessionProvider).state();
     const bool oneSession = session && !session->isEmpty();
-    CommonConfirmDialogOptions options = oneSession
-                                             ? LlmSessionActions::deleteSessionDialog(page_)
-                                             : LlmSessionActions::clearSessionsDialog(page_);
+    CommonConfirmDialogOptions options = oneSession ? LlmSessionActions::deleteSessionDialog(page_)
+                                                    : LlmSessionActions::clearSessionsDialog(page_);
     QCoro::Task<bool> asking = showCommonConfirmDialog(page_, options);
     const bool yes = co_await asking;
     if (!yes || !self || !self->pageShown()) {
@@ -331,10 +330,10 @@ QCoro::Task<void> AskCleanupFlow::runLlmCleanup(QString providerKey) {
     }
     self->showFullscreenLoading();
     QCoro::Task<Result<bool>> running =
-        oneSession ? LlmSessionActions::deleteLlmSession(self->container_, self->page_,
-                                                         providerKey, *session)
-                   : LlmSessionActions::clearLlmSessions(self->container_, self->page_,
-                                                         providerKey);
+        oneSession
+            ? LlmSessionActions::deleteLlmSession(self->container_, self->page_, providerKey,
+                                                  *session)
+            : LlmSessionActions::clearLlmSessions(self->container_, self->page_, providerKey);
     const Result<bool> result = co_await running;
     if (!self || !self->pageShown()) {
         co_return;
@@ -402,10 +401,10 @@ QCoro::Task<void> AskCleanupFlow::showMobileOverflowSheet() {
             auto* column = new QVBoxLayout(body);
             column->setContentsMargins(8, 8, 8, 20);
             column->setSpacing(2);
-            auto* close = new CommonInkWell(
-                new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"), 20, 20,
-                              theme.colorScheme.onSurface),
-                [body] { Route::closeRouteOf(body); });
+            auto* close =
+                new CommonInkWell(new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"), 20,
+                                                20, theme.colorScheme.onSurface),
+                                  [body] { Route::closeRouteOf(body); });
             close->setObjectName(QStringLiteral("overflowClose"));
             close->setBorderRadius(16);
             close->setPadding(QMargins(6, 6, 6, 6));
@@ -418,11 +417,11 @@ QCoro::Task<void> AskCleanupFlow::showMobileOverflowSheet() {
                                  theme.colorScheme.onSurface),
                 [body] { Route::closeRouteOf(body, QStringLiteral("behavior")); }));
             const QColor red = QColor::fromRgba(kDanger);
-            column->addWidget(cleanupSheetRow(
-                QStringLiteral("overflowCleanup"),
-                new CommonSvg(CleanupOptionLook::buttonIcon(current), 20, 20, red),
-                cleanupFlowLabel(sheet, l.ask_delete(), red),
-                [body] { Route::closeRouteOf(body, QStringLiteral("cleanup")); }));
+            column->addWidget(
+                cleanupSheetRow(QStringLiteral("overflowCleanup"),
+                                new CommonSvg(CleanupOptionLook::buttonIcon(current), 20, 20, red),
+                                cleanupFlowLabel(sheet, l.ask_delete(), red),
+                                [body] { Route::closeRouteOf(body, QStringLiteral("cleanup")); }));
             return body;
         },
         options);
@@ -446,13 +445,13 @@ void AskCleanupFlow::openMobileCleanupPage() {
     }
     const bool companyAssistant = !container_.read(selectedAiProviderIdProvider).state();
     QPointer<AskCleanupFlow> self(this);
-    auto* page = new AskMobileCleanupPage(
-        companyAssistant, container_.read(cleanupOptionProvider).state(),
-        [self](CleanupOption option) {
-            if (self && self->pageShown()) {
-                QCoro::Task<void> flow = self->continueCleanupFlow(option);
-            }
-        });
+    auto* page =
+        new AskMobileCleanupPage(companyAssistant, container_.read(cleanupOptionProvider).state(),
+                                 [self](CleanupOption option) {
+                                     if (self && self->pageShown()) {
+                                         QCoro::Task<void> flow = self->continueCleanupFlow(option);
+                                     }
+                                 });
     navigator->push(new PageRoute(page, QStringLiteral("askMobileCleanup")));
 }
 

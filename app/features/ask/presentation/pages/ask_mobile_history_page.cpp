@@ -23,8 +23,7 @@ namespace ask {
 
 namespace {
 
-QLabel* mobileHistoryLabel(const QWidget* context, const AppTextStyle& style,
-                           const QColor& color) {
+QLabel* mobileHistoryLabel(const QWidget* context, const AppTextStyle& style, const QColor& color) {
     auto* label = new QLabel;
     label->setFont(AppTheme::font(ThemeController::themeOf(context), style));
     QPalette palette = label->palette();
@@ -63,9 +62,10 @@ AskMobileHistoryPage::AskMobileHistoryPage(ProviderContainer& container, QWidget
     column->setSpacing(10);
 
     auto* header = new QHBoxLayout;
-    auto* back = new CommonInkWell(new CommonSvg(QStringLiteral("assets/svgs/chevron_left_icon.svg"),
-                                                 22, 22, theme.colorScheme.onSurface),
-                                   [this] { Route::closeRouteOf(this); });
+    auto* back =
+        new CommonInkWell(new CommonSvg(QStringLiteral("assets/svgs/chevron_left_icon.svg"), 22, 22,
+                                        theme.colorScheme.onSurface),
+                          [this] { Route::closeRouteOf(this); });
     back->setBorderRadius(18);
     back->setPadding(QMargins(6, 6, 6, 6));
     header->addWidget(back);
@@ -82,13 +82,11 @@ AskMobileHistoryPage::AskMobileHistoryPage(ProviderContainer& container, QWidget
                                        [this] { tapNewChat(); }));
     deepResearch_ =
         mobileHistoryLabel(this, AppTextStyle{15, 500, 1.3}, theme.colorScheme.onSurface);
-    column->addWidget(mobileHistoryRow(QStringLiteral("assets/svgs/ai_head.svg"), deepResearch_,
-                                       [this] {
-                                           AppToast::show(
-                                               deepResearch_->text() +
-                                               AppLocalizations::orEnglish(this)
-                                                   .ask_coming_soon_suffix());
-                                       }));
+    column->addWidget(
+        mobileHistoryRow(QStringLiteral("assets/svgs/ai_head.svg"), deepResearch_, [this] {
+            AppToast::show(deepResearch_->text() +
+                           AppLocalizations::orEnglish(this).ask_coming_soon_suffix());
+        }));
     heading_ =
         mobileHistoryLabel(this, AppTextStyle{13, 600, 1.2}, theme.colorScheme.onSurfaceVariant());
     column->addWidget(heading_);
@@ -135,8 +133,8 @@ void AskMobileHistoryPage::rebuild() {
             auto* label =
                 mobileHistoryLabel(this, AppTextStyle{14, 400, 1.3}, theme.colorScheme.onSurface);
             label->setText(label->fontMetrics().elidedText(session.title, Qt::ElideRight, 600));
-            auto* row = mobileHistoryRow(QString(), label,
-                                         [this, id = session.id] { tapSession(id); });
+            auto* row =
+                mobileHistoryRow(QString(), label, [this, id = session.id] { tapSession(id); });
             row->setObjectName(QStringLiteral("historyRow_") + session.id);
             rows_->insertWidget(rows_->count() - 1, row);
         }

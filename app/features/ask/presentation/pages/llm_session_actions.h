@@ -39,8 +39,7 @@ public:
                                                       QPointer<QWidget> page, QString providerKey,
                                                       QString sessionId);
     static QCoro::Task<Result<bool>> clearLlmSessions(ProviderContainer& container,
-                                                      QPointer<QWidget> page,
-                                                      QString providerKey);
+                                                      QPointer<QWidget> page, QString providerKey);
 
     // The confirmations of the sidebar, then the call and its information toast.
     static QCoro::Task<void> confirmDeleteSession(ProviderContainer& container,

@@ -17,14 +17,13 @@ const QString kBalanceSuffix = QStringLiteral(" Tk");
 
 } // namespace
 
-BalanceAmountLabel::BalanceAmountLabel(std::optional<qint64> quota,
-                                       std::optional<qint64> remaining, QWidget* parent)
+BalanceAmountLabel::BalanceAmountLabel(std::optional<qint64> quota, std::optional<qint64> remaining,
+                                       QWidget* parent)
     : BalanceAmountLabel(quota, remaining, Style{}, parent) {
 }
 
-BalanceAmountLabel::BalanceAmountLabel(std::optional<qint64> quota,
-                                       std::optional<qint64> remaining, Style style,
-                                       QWidget* parent)
+BalanceAmountLabel::BalanceAmountLabel(std::optional<qint64> quota, std::optional<qint64> remaining,
+                                       Style style, QWidget* parent)
     : QWidget(parent), quota_(quota), remaining_(remaining), style_(style) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

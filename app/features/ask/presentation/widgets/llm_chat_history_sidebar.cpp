@@ -24,7 +24,6 @@
 #include "utils/layout/screen_size_util.h"
 
 #include <QAbstractListModel>
-#include <algorithm>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -35,6 +34,7 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ask {
 
@@ -69,8 +69,8 @@ struct LlmSidebarAction {
 };
 
 constexpr LlmSidebarAction kLlmSidebarActions[] = {
-    {"share", "assets/svgs/share_icon.svg"},   {"rename", "assets/svgs/rename_icon.svg"},
-    {"pin", "assets/svgs/ai_pin_icon.svg"},    {"archive", "assets/svgs/archive_icon.svg"},
+    {"share", "assets/svgs/share_icon.svg"},  {"rename", "assets/svgs/rename_icon.svg"},
+    {"pin", "assets/svgs/ai_pin_icon.svg"},   {"archive", "assets/svgs/archive_icon.svg"},
     {"delete", "assets/svgs/trash_icon.svg"},
 };
 
@@ -84,8 +84,8 @@ public:
     // A further page is inserted and the open row repainted, so the list keeps its place;
     // anything else starts it over.
     void setRows(QList<ChatHistorySessionModel> rows, std::optional<QString> selected) {
-        const bool appended = rows.size() >= rows_.size() &&
-                              std::equal(rows_.cbegin(), rows_.cend(), rows.cbegin());
+        const bool appended =
+            rows.size() >= rows_.size() && std::equal(rows_.cbegin(), rows_.cend(), rows.cbegin());
         if (!appended) {
             beginResetModel();
             rows_ = std::move(rows);
@@ -160,17 +160,17 @@ public:
             painter->setBrush(wash);
             painter->drawRoundedRect(row, 8, 8);
         }
-        const QRect text =
-            row.adjusted(12, 0, -kSidebarDotsWidth, 0);
+        const QRect text = row.adjusted(12, 0, -kSidebarDotsWidth, 0);
         painter->setFont(AppTheme::font(theme, AppTextStyle{14, 400, 1.2}));
         painter->setPen(theme.colorScheme.onSurface);
         const QString title = painter->fontMetrics().elidedText(index.data().toString(),
                                                                 Qt::ElideRight, text.width());
         painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, title);
         const QRect dots(row.right() - kSidebarDotsWidth + 8, row.center().y() - 9, 18, 18);
-        painter->drawPixmap(dots, SvgPixmap::render(QStringLiteral("assets/svgs/three_dots_icon.svg"),
-                                                    dots.size(), painter->device()->devicePixelRatioF(),
-                                                    theme.colorScheme.onSurfaceVariant()));
+        painter->drawPixmap(dots,
+                            SvgPixmap::render(QStringLiteral("assets/svgs/three_dots_icon.svg"),
+                                              dots.size(), painter->device()->devicePixelRatioF(),
+                                              theme.colorScheme.onSurfaceVariant()));
         painter->restore();
     }
 
@@ -229,9 +229,8 @@ LlmChatHistorySidebar::LlmChatHistorySidebar(ProviderContainer& container, QWidg
     strip_ = new QWidget;
     auto* stripColumn = new QVBoxLayout(strip_);
     stripColumn->setContentsMargins(6, 12, 6, 12);
-    expand_ = sidebarRoundButton(QStringLiteral("assets/svgs/chevron_right_icon.svg"), [this] {
-        container_.read(sidebarCollapsedProvider).set(false);
-    });
+    expand_ = sidebarRoundButton(QStringLiteral("assets/svgs/chevron_right_icon.svg"),
+                                 [this] { container_.read(sidebarCollapsedProvider).set(false); });
     expand_->setObjectName(QStringLiteral("sidebarExpand"));
     stripColumn->addWidget(expand_, 0, Qt::AlignHCenter);
     stripColumn->addStretch(1);
@@ -245,8 +244,9 @@ LlmChatHistorySidebar::LlmChatHistorySidebar(ProviderContainer& container, QWidg
 
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("sidebarBalanceCard"));
-    card->setStyleSheet(QStringLiteral("#sidebarBalanceCard { border: 1px solid rgba(128,128,128,70);"
-                                       " border-radius: 12px; }"));
+    card->setStyleSheet(
+        QStringLiteral("#sidebarBalanceCard { border: 1px solid rgba(128,128,128,70);"
+                       " border-radius: 12px; }"));
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(12, 10, 12, 10);
     cardColumn->setSpacing(8);
@@ -268,14 +268,12 @@ LlmChatHistorySidebar::LlmChatHistorySidebar(ProviderContainer& container, QWidg
     searchRow->setSpacing(8);
     search_ = new CommonSearchField;
     search_->setFieldHeight(38);
-    search_->setOnChanged([this](const QString& text) {
-        container_.read(chatSearchQueryProvider).set(text);
-    });
+    search_->setOnChanged(
+        [this](const QString& text) { container_.read(chatSearchQueryProvider).set(text); });
     search_->setText(container_.read(chatSearchQueryProvider).state());
     searchRow->addWidget(search_, 1);
-    collapse_ = sidebarRoundButton(QStringLiteral("assets/svgs/chevron_left_icon.svg"), [this] {
-        container_.read(sidebarCollapsedProvider).set(true);
-    });
+    collapse_ = sidebarRoundButton(QStringLiteral("assets/svgs/chevron_left_icon.svg"),
+                                   [this] { container_.read(sidebarCollapsedProvider).set(true); });
     collapse_->setObjectName(QStringLiteral("sidebarCollapse"));
     searchRow->addWidget(collapse_);
     column->addLayout(searchRow);
@@ -291,7 +289,8 @@ LlmChatHistorySidebar::LlmChatHistorySidebar(ProviderContainer& container, QWidg
                                      theme.colorScheme.onSurface));
         newChatLabel_ = sidebarLabel(this, AppTextStyle{14, 500, 1.2}, theme.colorScheme.onSurface);
         row->addWidget(newChatLabel_);
-        auto* well = new CommonInkWell(content, [this] { LlmSessionActions::handleNewChat(container_); });
+        auto* well =
+            new CommonInkWell(content, [this] { LlmSessionActions::handleNewChat(container_); });
         well->setBorderRadius(8);
         well->setPadding(QMargins(8, 6, 10, 6));
         well->setObjectName(QStringLiteral("sidebarNewChat"));
@@ -333,7 +332,8 @@ LlmChatHistorySidebar::LlmChatHistorySidebar(ProviderContainer& container, QWidg
     body_ = new QStackedWidget;
     bodyLoader_ = AppLoadingIndicator::centered(30);
     body_->addWidget(bodyLoader_);
-    bodyText_ = sidebarLabel(this, AppTextStyle{13, 400, 1.3}, theme.colorScheme.onSurfaceVariant());
+    bodyText_ =
+        sidebarLabel(this, AppTextStyle{13, 400, 1.3}, theme.colorScheme.onSurfaceVariant());
     bodyText_->setAlignment(Qt::AlignCenter);
     bodyText_->setWordWrap(true);
     body_->addWidget(bodyText_);
@@ -351,7 +351,8 @@ LlmChatHistorySidebar::LlmChatHistorySidebar(ProviderContainer& container, QWidg
     list_->view()->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     list_->setOnLoadMore([this] {
         // A search shows only what is loaded; no further page is fetched meanwhile.
-        if (!providerKey_ || !container_.read(chatSearchQueryProvider).state().trimmed().isEmpty()) {
+        if (!providerKey_ ||
+            !container_.read(chatSearchQueryProvider).state().trimmed().isEmpty()) {
             return;
         }
         auto& entry = container_.read(llmChatHistoriesProvider(*providerKey_));
@@ -378,10 +379,9 @@ LlmChatHistorySidebar::LlmChatHistorySidebar(ProviderContainer& container, QWidg
     });
     container_.listen(selectedLlmSessionProvider, this,
                       [this](const std::optional<QString>&) { refresh(); });
-    container_.listen(botBehaviorResponseProvider, this,
-                      [this](const AsyncValue<std::optional<BotBehaviorResponse>>&) {
-                          refreshBalance();
-                      });
+    container_.listen(
+        botBehaviorResponseProvider, this,
+        [this](const AsyncValue<std::optional<BotBehaviorResponse>>&) { refreshBalance(); });
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
             [this] { update(); });
     retranslate();
@@ -426,8 +426,8 @@ void LlmChatHistorySidebar::refresh() {
     const bool desktop = ScreenSizeUtil::isDesktopSize(this);
     int width = 0;
     if (desktop && providerKey_) {
-        width = container_.read(sidebarCollapsedProvider).state() ? kCollapsedWidth
-                                                                   : kExpandedWidth;
+        width =
+            container_.read(sidebarCollapsedProvider).state() ? kCollapsedWidth : kExpandedWidth;
     }
     if (width != width_) {
         width_ = width;
@@ -456,7 +456,8 @@ void LlmChatHistorySidebar::refresh() {
         bodyText_->clear();
     } else if (state.error && state.sessions.isEmpty()) {
         bodyText_->setText(*state.error);
-        bodyText_->setFont(AppTheme::font(ThemeController::themeOf(this), AppTextStyle{13, 400, 1.3}));
+        bodyText_->setFont(
+            AppTheme::font(ThemeController::themeOf(this), AppTextStyle{13, 400, 1.3}));
         QPalette palette = bodyText_->palette();
         palette.setColor(QPalette::WindowText, ThemeController::themeOf(this).colorScheme.error);
         bodyText_->setPalette(palette);
@@ -542,7 +543,7 @@ CommonPopupMenu* LlmChatHistorySidebar::openRowMenu(const QString& sessionId) {
     for (const LlmSidebarAction& action : kLlmSidebarActions) {
         const QString value = QString::fromLatin1(action.value);
         const QColor color = value == QLatin1String("delete") ? QColor::fromRgba(kSidebarDanger)
-                                                               : theme.colorScheme.onSurface;
+                                                              : theme.colorScheme.onSurface;
         menu->addItem(new CommonPopupMenuItem(color, actionLabel(this, value),
                                               QString::fromLatin1(action.icon), value, color));
     }
@@ -551,8 +552,8 @@ CommonPopupMenu* LlmChatHistorySidebar::openRowMenu(const QString& sessionId) {
     });
     connect(menu, &CommonPopupMenu::closed, menu, &QObject::deleteLater);
     menu_ = menu;
-    const QPoint anchor = row.isValid() ? QPoint(row.right() - kSidebarDotsWidth, row.bottom())
-                                        : QPoint(0, 0);
+    const QPoint anchor =
+        row.isValid() ? QPoint(row.right() - kSidebarDotsWidth, row.bottom()) : QPoint(0, 0);
     menu->popupAt(list_->view()->viewport()->mapToGlobal(anchor));
     return menu;
 }

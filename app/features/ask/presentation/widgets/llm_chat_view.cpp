@@ -61,7 +61,8 @@ LlmErrorBanner::LlmErrorBanner(const QString& error, std::function<void()> onRet
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 8, 8);
     row->setSpacing(10);
-    row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/warning_icon.svg"), 18, 18, errorColor));
+    row->addWidget(
+        new CommonSvg(QStringLiteral("assets/svgs/warning_icon.svg"), 18, 18, errorColor));
     text_ = new QLabel(AppLocalizationsExt::resolve_api_error(l, error));
     text_->setWordWrap(true);
     text_->setFont(AppTheme::font(theme, AppTextStyle{13, 500, 1.3}));
@@ -175,7 +176,11 @@ void LlmChatView::apply(const Shown& shown) {
         if (shown.error) {
             const QPointer<LlmChatView> self(this);
             banner_ = new LlmErrorBanner(
-                *shown.error, [self] { if (self) self->retryLoad(); },
+                *shown.error,
+                [self] {
+                    if (self)
+                        self->retryLoad();
+                },
                 [self] {
                     if (self) {
                         self->container_.read(llmMessageListProvider(*self->configId_))

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/conversation/presentation/widgets/composer/input_attachment_policy.h"
-#include "features/ask/presentation/providers/message_list.h"
 #include "features/ask/domain/entities/typing_indicator.h"
+#include "features/ask/presentation/providers/message_list.h"
+#include "features/conversation/presentation/widgets/composer/input_attachment_policy.h"
 
 #include <QList>
 #include <QPointer>

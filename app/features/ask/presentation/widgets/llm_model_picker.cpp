@@ -34,7 +34,8 @@ LlmModelPicker::LlmModelPicker(ProviderContainer& container, QString providerKey
 }
 
 void LlmModelPicker::refresh() {
-    const AsyncValue<QStringList>& models = container_.read(aiBehaviorModelsProvider(providerKey_)).state();
+    const AsyncValue<QStringList>& models =
+        container_.read(aiBehaviorModelsProvider(providerKey_)).state();
     models_ = models.hasValue() ? models.value() : QStringList();
     if (models.hasError() && !models.hasValue()) {
         label_ = QStringLiteral("No models available");
@@ -52,7 +53,8 @@ CommonPopupMenu* LlmModelPicker::open() {
         return nullptr;
     }
     const AppColorScheme& scheme = ThemeController::themeOf(this).colorScheme;
-    const QString current = container_.read(effectiveLlmModelProvider(providerKey_)).value_or(QString());
+    const QString current =
+        container_.read(effectiveLlmModelProvider(providerKey_)).value_or(QString());
     auto* menu = new CommonPopupMenu(8);
     for (const QString& model : models_) {
         const QColor color = model == current ? QColor::fromRgba(0xFF1D2AA6) : scheme.onSurface;
@@ -98,9 +100,10 @@ void LlmModelPicker::paintEvent(QPaintEvent*) {
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, label_);
     const QRect chevron(width() - kModelPickerChevron - 8, (height() - kModelPickerChevron) / 2,
                         kModelPickerChevron, kModelPickerChevron);
-    painter.drawPixmap(chevron, SvgPixmap::render(QStringLiteral("assets/svgs/chevron_down_icon.svg"),
-                                                  chevron.size(), devicePixelRatioF(),
-                                                  theme.colorScheme.onSurfaceVariant()));
+    painter.drawPixmap(chevron,
+                       SvgPixmap::render(QStringLiteral("assets/svgs/chevron_down_icon.svg"),
+                                         chevron.size(), devicePixelRatioF(),
+                                         theme.colorScheme.onSurfaceVariant()));
 }
 
 void LlmModelPicker::mouseReleaseEvent(QMouseEvent* event) {
