@@ -13,6 +13,7 @@
 #include "features/ask/presentation/widgets/llm_model_picker.h"
 #include "features/attachment/domain/entities/uploaded_file.h"
 #include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
+#include "features/conversation/presentation/widgets/composer/input_attachment_policy.h"
 #include "features/conversation/presentation/widgets/composer/message_input_widget.h"
 #include "features/conversation/presentation/widgets/composer/message_input_widget_mobile.h"
 #include "framework/state/provider_container.h"
@@ -90,7 +91,8 @@ void LlmErrorBanner::paintEvent(QPaintEvent*) {
 LlmChatView::LlmChatView(ProviderContainer& container, AskPageResources& resources,
                          QString providerKey, RichTextController* richText, QWidget* parent)
     : QWidget(parent), container_(container), resources_(resources),
-      providerKey_(std::move(providerKey)), richText_(richText) {
+      providerKey_(std::move(providerKey)), richText_(richText),
+      policy_(std::make_unique<InputAttachmentPolicy>(InputAttachmentPolicy::nothingAllowed())) {
     setObjectName(QStringLiteral("llmChatView"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -116,7 +118,7 @@ LlmChatView::LlmChatView(ProviderContainer& container, AskPageResources& resourc
         true);
     // The composer follows its provider entry (vision, limits, extensions).
     container_.listen(aiProvidersProvider, this, [this](const QList<AiProvider>&) {
-        if (shown_ && llmAttachmentPolicyFor(shown_->hasSession, providerEntry()) != policy_) {
+        if (shown_ && llmAttachmentPolicyFor(shown_->hasSession, providerEntry()) != *policy_) {
             const Shown again = *shown_;
             shown_.reset();
             body_ = Body::emptyChat;
@@ -194,8 +196,8 @@ void LlmChatView::apply(const Shown& shown) {
 
     const InputAttachmentPolicy policy = llmAttachmentPolicyFor(shown.hasSession, providerEntry());
     const Body body = bodyFor(shown);
-    if (body != body_ || !previous || policy != policy_) {
-        policy_ = policy;
+    if (body != body_ || !previous || policy != *policy_) {
+        *policy_ = policy;
         body_ = body;
         delete bodyWidget_;
         delete footComposer_;
@@ -290,7 +292,7 @@ QWidget* LlmChatView::buildComposer() {
     }
     if (!mobile_) {
         MessageInputParams params = personalAiComposerParams(
-            richText_, policy_, sending, stop, picker, [self](MessageInputSend send) {
+            richText_, *policy_, sending, stop, picker, [self](MessageInputSend send) {
                 if (self) {
                     self->sendLlmMessage(send.text, send.attachmentPreviews, send.uploadIds);
                 }
@@ -302,7 +304,7 @@ QWidget* LlmChatView::buildComposer() {
     MessageInputMobileParams params;
     params.hintText = AppLocalizations::orEnglish(this).ask_me_anything();
     params.trailing = picker;
-    params.attachmentPolicy = policy_;
+    params.attachmentPolicy = *policy_;
     params.uploadType = FileUploadType::llmAsk;
     params.isBusy = sending;
     params.onStop = stop;

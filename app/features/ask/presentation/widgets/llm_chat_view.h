@@ -2,7 +2,6 @@
 
 #include "features/ask/domain/entities/typing_indicator.h"
 #include "features/ask/presentation/providers/message_list.h"
-#include "features/conversation/presentation/widgets/composer/input_attachment_policy.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,6 +12,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ProviderContainer;
@@ -20,6 +20,7 @@ class QLabel;
 class QVBoxLayout;
 class RichTextController;
 struct AiProvider;
+struct InputAttachmentPolicy;
 struct UploadedFile;
 
 namespace ask {
@@ -55,7 +56,7 @@ public:
     AskThinkingRow* thinkingRow() const;
     QWidget* composer() const { return composer_; }
     // The policy the composer was built with.
-    const InputAttachmentPolicy& attachmentPolicy() const { return policy_; }
+    const InputAttachmentPolicy& attachmentPolicy() const { return *policy_; }
 
     // As the composer's send does.
     void sendLlmMessage(const QString& text, const QList<UploadedFile>& previews,
@@ -96,7 +97,7 @@ private:
     QVBoxLayout* column_ = nullptr;
     Body body_ = Body::emptyChat;
     std::optional<Shown> shown_;
-    InputAttachmentPolicy policy_ = InputAttachmentPolicy::nothingAllowed();
+    std::unique_ptr<InputAttachmentPolicy> policy_;
     QPointer<LlmErrorBanner> banner_;
     QPointer<QWidget> bodyWidget_;
     QPointer<AskMessageList> list_;
