@@ -97,9 +97,17 @@ TEST_F(LlmChatViewTest, RetryAfterAFailedLoadReopensTheSessionAndAsksNothing) {
 
     int loads = 0;
     h.backend.on("GET", "/llm/chat-histories/s1", [&loads](const FakeHttpRequest&) {
-        return FakeHttpReply::json(++loads == 1 ? 500 : 200,
-                                   loads == 1 ? QJsonValue(QJsonObject{{"message", "Load failed"}})
-                                              : QJsonValue(QJsonObject{{"data", QJsonArray{}}}));
+        return FakeHttpReply::json(
+            ++loads == 1 ? 500 : 200,
+            loads == 1
+                ? QJsonValue(QJsonObject{{"message", "Load failed"}})
+                : QJsonValue(QJsonObject{
+                      {"messages",
+                       QJsonArray{QJsonObject{{"id", "m1"},
+                                              {"session_id", "s1"},
+                                              {"role", "assistant"},
+                                              {"content", "Loaded"},
+                                              {"created_at", "2024-03-01T09:01:00.000Z"}}}}}));
     });
     QCoro::Task<void> loading = chat().loadSession("s1", "Title");
     ASSERT_TRUE(until([&] { return v.errorBanner() != nullptr; }));
@@ -110,6 +118,8 @@ TEST_F(LlmChatViewTest, RetryAfterAFailedLoadReopensTheSessionAndAsksNothing) {
     EXPECT_EQ(chat().state().sessionId, QStringLiteral("s1"));
     EXPECT_FALSE(chat().state().error.has_value());
     EXPECT_EQ(v.errorBanner(), nullptr);
+    EXPECT_EQ(askIds(chat().state().messages), QStringList{"m1"});
+    EXPECT_EQ(v.body(), LlmChatView::Body::messages);
 }
 
 TEST_F(LlmChatViewTest, ANewChatTakesAttachmentsOnlyOnceItsFirstAnswerNamedTheSession) {
