@@ -17,6 +17,7 @@
 #include "features/ask/presentation/providers/ask_providers.h"
 #include "features/ask/presentation/providers/llm_chat_providers.h"
 #include "features/ask/presentation/providers/message_notifier.h"
+#include "features/ask/presentation/widgets/bot_behavior_selector_side_sheet.h"
 #include "features/ask/presentation/widgets/cleanup_schedule_side_sheet.h"
 #include "framework/navigation/dialog_route.h"
 #include "framework/navigation/navigator.h"
@@ -432,6 +433,9 @@ QCoro::Task<void> AskCleanupFlow::showMobileOverflowSheet() {
     if (chosen.toString() == QLatin1String("behavior")) {
         if (self->onOpenBehavior_) {
             self->onOpenBehavior_();
+        } else {
+            QCoro::Task<void> sheet =
+                BotBehaviorSelectorSideSheet::show(self->page_, self->container_);
         }
     } else if (chosen.toString() == QLatin1String("cleanup")) {
         self->openMobileCleanupPage();

@@ -34,7 +34,8 @@ public:
     AskCleanupFlow(ProviderContainer& container, QWidget* page);
     ~AskCleanupFlow() override;
 
-    // The behaviour entry of the overflow sheet calls this (the page opens its selector).
+    // What the overflow sheet's behaviour entry does instead of opening the behaviour
+    // selector sheet.
     void setOnOpenBehavior(std::function<void()> onOpenBehavior);
 
     // App bar controls; each is new, owned by whoever places it.
