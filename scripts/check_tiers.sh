@@ -108,6 +108,7 @@ BEGIN {
   face["features/conversation/presentation/widgets/composer/message_input_widget.h"] = 1  # the composer the assistant chats place
   face["features/conversation/presentation/widgets/composer/message_input_widget_mobile.h"] = 1  # the compact composer of the assistant chats
   face["features/conversation/presentation/chat/widgets/chat_message_actions.h"] = 1  # what the composer hands to its host
+  face["features/conversation/presentation/widgets/composer/input_attachment_policy.h"] = 1  # what a composer host lets its users attach
   face["features/ai/presentation/widgets/ai_behavior_type_ahead.h"] = 1  # the behaviour picker the assignment sheet places
   problems = 0
 }
