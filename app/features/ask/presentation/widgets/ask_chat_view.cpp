@@ -304,9 +304,10 @@ QCoro::Task<void> AskChatView::retry(const ChatMessage& message) {
 }
 
 void AskChatView::loadOlderIfDue() {
-    const std::optional<QString>& selected = container_.read(selectedChatProvider).state();
+    // After a provider and back no conversation is selected, yet the one shown still pages.
+    std::optional<QString> selected = container_.read(selectedChatProvider).state();
     if (!selected || selected->isEmpty()) {
-        return;
+        selected = slug_;
     }
     MessageListEntry& entry = container_.read(messageListProvider(*selected));
     if (!entry.state().hasMore || entry.state().isLoading) {
