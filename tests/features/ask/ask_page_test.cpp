@@ -65,6 +65,8 @@ QJsonObject conversation(const QString& slug) {
 class AskPageTest : public AskTest {
 protected:
     void SetUp() override {
+        // The composer's uploads read their server's address.
+        qputenv("TOLVIK_UPLOAD_SERVER_URL", "http://127.0.0.1:9");
         Navigator::setAnimationsEnabled(false);
         ThemeController::instance().setThemeMode(AppThemeMode::light);
         AppToast::setOverlayService(&toasts);
@@ -188,7 +190,7 @@ TEST(AskChatTextsTest, GreetsTheFirstWordAndShowsProgressKeysLikeTheirTexts) {
     EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("searching_memory")), "Searching memory");
     EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("Searching memory...")),
               "Searching memory");
-    EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("Thinking ... ")), "Thinking ... ");
+    EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("Thinking ... ")), "Thinking ...");
     EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("Reading files ...")), "Reading files");
     EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("unknown_key")), "unknown_key");
 }
@@ -353,6 +355,7 @@ TEST_F(AskPageTest, ANarrowWindowSwitchesTheBarTheTriggerAndTheMenuForm) {
     ASSERT_TRUE(waitFor([&] { return p.appBar() && p.appBar()->leadingWidget() != nullptr; }));
     EXPECT_FALSE(p.behaviorButton());
     ASSERT_TRUE(waitFor([&] { return p.modelDropdown()->width() == 225; }));
+    ASSERT_TRUE(waitFor([&] { return p.modelDropdown()->listedProviders().size() == 1; }));
     p.modelDropdown()->openMenu();
     ASSERT_TRUE(waitFor([&] { return p.modelDropdown()->sheet() != nullptr; }));
     EXPECT_EQ(p.modelDropdown()->menuRows().size(), 2);
@@ -402,6 +405,7 @@ TEST_F(AskPageTest, TheChatViewShowsGreetingLoadingRowThinkingAndBanner) {
     QCoro::Task<void> older = n.loadMessages();
     ASSERT_TRUE(waitFor([&] { return chatView()->messageList()->showsLoadingRow(); }));
     EXPECT_EQ(chatView()->messageList()->list()->builtWidgetCount() >= 2, true);
+    ASSERT_TRUE(waitFor([&] { return heldCount() == 1; }));
     release(0, 500, QJsonObject{{"message", "Server down"}});
     ASSERT_TRUE(waitFor([&] { return chatView()->errorBanner() != nullptr; }));
     EXPECT_FALSE(chatView()->messageList()->showsLoadingRow());

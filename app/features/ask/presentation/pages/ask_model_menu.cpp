@@ -352,7 +352,7 @@ void AskModelDropdown::refresh() {
         trigger_ = buildTrigger();
         dropdown_->setTrigger(trigger_);
     }
-    setFixedWidth(triggerWidth());
+    refreshWidth();
     if (menuPanel_ && dropdown_->isOpen()) {
         dropdown_->close();
         dropdown_->open();
@@ -525,6 +525,18 @@ QList<ModelMenuRow*> AskModelDropdown::menuRows() const {
 
 void AskModelDropdown::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+}
+
+void AskModelDropdown::refreshWidth() {
+    const int width = triggerWidth();
+    if (width > 0 && width != this->width()) {
+        setFixedWidth(width);
+    }
+}
+
+void AskModelDropdown::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    refreshWidth();
 }
 
 void AskModelDropdown::changeEvent(QEvent* event) {

@@ -129,6 +129,8 @@ public:
     // The rows of the open menu (desktop) or sheet (mobile), in order.
     QList<ModelMenuRow*> menuRows() const;
     int triggerWidth() const;
+    // Takes the trigger's share of the window's width again.
+    void refreshWidth();
     // The sheet of the mobile form while open.
     QWidget* sheet() const { return sheet_; }
 
@@ -137,6 +139,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildTrigger();

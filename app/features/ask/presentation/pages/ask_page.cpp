@@ -497,6 +497,9 @@ QCoro::Task<void> AskPage::openConnectSideSheet(AiProvider provider) {
 
 void AskPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (AskModelDropdown* dropdown = modelDropdown()) {
+        dropdown->refreshWidth();
+    }
     const bool mobile = ScreenSizeUtil::isMobile(this);
     if (mobile == mobile_) {
         return;
