@@ -12,6 +12,7 @@
 #include "core/session/app_keys.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
+#include "features/ask/data/datasources/cleanup_remote_data_source.h"
 #include "features/ask/data/datasources/llm_local_data_source.h"
 #include "features/ask/data/repositories/llm_repository_impl.h"
 #include "features/ask/presentation/pages/ask_cleanup_flow.h"
@@ -67,6 +68,10 @@ protected:
             [this](Ref&) -> std::shared_ptr<ask::LlmRepository> { return repo; }));
         extraOverrides.push_back(aiApiServiceProvider.overrideWith(
             [this](Ref&) { return std::make_shared<AiApiService>(*api); }));
+        extraOverrides.push_back(ask::cleanupRemoteDataSourceProvider.overrideWith(
+            [this](Ref&) -> std::shared_ptr<ask::CleanupRemoteDataSource> {
+                return std::make_shared<ask::CleanupRemoteDataSourceImpl>(*api);
+            }));
         Company company;
         company.id = QStringLiteral("co1");
         extraOverrides.push_back(ask::companyProvider.overrideWithValue(company));

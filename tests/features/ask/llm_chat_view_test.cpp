@@ -9,6 +9,7 @@
 #include "features/ask/presentation/providers/llm_chat_providers.h"
 #include "features/ask/presentation/providers/llm_message_notifier.h"
 #include "features/ask/presentation/widgets/llm_chat_view.h"
+#include "features/conversation/presentation/widgets/composer/input_attachment_policy.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations_scope.h"
 #include "recording_toasts.h"
