@@ -145,7 +145,9 @@ protected:
         row->addWidget(flow->buildCleanupDropdown());
         navigator->show();
         if (withProvider) {
-            ASSERT_TRUE(until([&] { return !histories().isLoading; }));
+            // Page 1 has been answered (the list may start from the cache first).
+            ASSERT_TRUE(
+                until([&] { return histories().currentPage >= 1 && !histories().isLoading; }));
         }
         drainEvents();
     }
@@ -277,9 +279,11 @@ TEST_F(AskSidebarTest, WidthFollowsTheWindowTheProviderAndTheFold) {
     EXPECT_EQ(sidebar->width(), LlmChatHistorySidebar::kCollapsedWidth);
     // Widening a narrow window brings it back.
     navigator->resize(700, 800);
+    drainEvents();
     container->read(ask::sidebarCollapsedProvider).set(false);
     EXPECT_FALSE(sidebar->takesSpace());
     navigator->resize(1280, 800);
+    drainEvents();
     EXPECT_EQ(sidebar->width(), LlmChatHistorySidebar::kExpandedWidth);
 }
 
@@ -379,7 +383,7 @@ TEST_F(AskSidebarTest, DeletingAndClearingSessions) {
 
     // Clearing all: the open chat starts anew.
     h.time.advance(3000);
-    QTest::mouseClick(sidebar->clearSessionPill(), Qt::LeftButton);
+    QTest::mouseClick(sidebar->clearSessionButton(), Qt::LeftButton);
     ASSERT_EQ(dialog()->titleLabel()->text(), "Clear all sessions?");
     reply(Reply::confirm);
     waitFor([&] { return toasts.texts().size() == 2; });
