@@ -227,23 +227,26 @@ bool saveAskPageShots(QWidget& window, MyApp& app, ProviderContainer& container,
     }
     setKeyMode(container, QStringLiteral("company"));
 
-    // A narrow window: the drawer button, the wide trigger and the compact composer.
+    // A narrow window: the drawer button, the wide trigger, the compact composer and the
+    // model sheet (the sheet opens on the root navigator, so the narrow one stands in).
     applyLook(app, kLooks[0]);
-    const QSize wide = window.size();
-    window.resize(520, 860);
-    settleFor(200);
     {
-        ask::AskPage* page = openPage();
+        Navigator narrow;
+        narrow.resize(430, 860);
+        auto* page = new ask::AskPage(container);
+        narrow.setHome(page);
+        narrow.show();
+        navigatorKey.attach(&narrow);
         settleUntil([&] { return chatOf(page) != nullptr; }, 4000);
         settleFor(400);
-        ok = chatOf(page) && save(window, QStringLiteral("ask_page_narrow_light_en")) && ok;
+        ok = chatOf(page) && save(narrow, QStringLiteral("ask_page_narrow_light_en")) && ok;
         page->modelDropdown()->openMenu();
-        settleFor(500);
-        ok = save(window, QStringLiteral("ask_page_narrow_model_sheet_light_en")) && ok;
-        navigator->popUntilFirst();
+        settleFor(600);
+        ok = save(narrow, QStringLiteral("ask_page_narrow_model_sheet_light_en")) && ok;
+        narrow.popUntilFirst();
         settleFor(200);
+        navigatorKey.attach(navigator);
     }
-    window.resize(wide);
-    settleFor(200);
+    Q_UNUSED(window);
     return ok;
 }

@@ -305,7 +305,14 @@ TEST_F(AskPageIndividualTest, AProviderWithoutAKeyOpensItsSheetAndKeepsTheSelect
     EXPECT_EQ(p.modelDropdown()->iconPath(), "https://cdn.test/a.png");
     EXPECT_EQ(ask::AskModelIcon::kindOf(p.modelDropdown()->iconPath()),
               ask::AskModelIcon::Kind::networkImage);
-    ASSERT_TRUE(waitFor([&] { return p.modelDropdown()->listedProviders().size() >= 2; }));
+    ASSERT_TRUE(waitFor([&] {
+        for (const AiProvider& listed : p.modelDropdown()->listedProviders()) {
+            if (listed.provider == "chatgpt" && listed.isConnected()) {
+                return true;
+            }
+        }
+        return false;
+    }));
     p.modelDropdown()->openMenu();
     ASSERT_TRUE(waitFor([&] { return !p.modelDropdown()->menuRows().isEmpty(); }));
     const QList<ask::ModelMenuRow*> rows = p.modelDropdown()->menuRows();

@@ -59,7 +59,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
             onTap_) {
-            onTap_();
+            // The tap may close the menu holding this box: it runs from its own copy.
+            const std::function<void()> onTap = onTap_;
+            onTap();
         }
     }
 
@@ -230,8 +232,10 @@ ModelMenuRow::ModelMenuRow(ProviderContainer& container, Inputs inputs, QWidget*
 }
 
 void ModelMenuRow::tap() {
-    if (inputs_.onTap) {
-        inputs_.onTap();
+    // Closing the menu can take this row with it: the action runs from its own copy.
+    const std::function<void()> onTap = inputs_.onTap;
+    if (onTap) {
+        onTap();
     }
 }
 

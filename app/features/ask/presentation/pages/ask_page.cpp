@@ -11,6 +11,9 @@
 #include "core/socket/families/llm_chat_history_socket_provider.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ai_api/presentation/widgets/ai_provider_bottom_sheet.h"
+#include "common_widget/buttons/common_popup_menu.h"
+#include "common_widget/buttons/ink_icon_button.h"
+#include "features/ask/presentation/pages/ask_cleanup_flow.h"
 #include "features/ask/presentation/pages/ask_model_menu.h"
 #include "features/ask/presentation/pages/ask_page_resources.h"
 #include "features/ask/presentation/providers/llm_chat_providers.h"
@@ -18,6 +21,8 @@
 #include "features/ask/presentation/widgets/ask_chat_parts.h"
 #include "features/ask/presentation/widgets/ask_chat_view.h"
 #include "features/ask/presentation/widgets/bot_behavior_selector_side_sheet.h"
+#include "features/ask/presentation/widgets/llm_chat_history_sidebar.h"
+#include "features/ask/presentation/widgets/llm_chat_view.h"
 #include "features/auth/presentation/session_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
@@ -139,7 +144,12 @@ public:
             row_->addWidget(sidebar);
         }
         const auto follow = [this] { refreshContent(); };
-        container_.listen(selectedAiProviderIdProvider, this, follow);
+        container_.listen(selectedAiProviderIdProvider, this, [this] {
+            refreshContent();
+            if (mobile_) {
+                refreshActions();
+            }
+        });
         container_.listen(selectedChatProvider, this, follow);
         container_.listen(personalChatSlugProvider, this, follow);
         refreshContent();
@@ -156,25 +166,49 @@ public:
                 page_.onModelSelected(key, listed);
             });
         bar->setTitleWidget(dropdown_);
+        scaffold_->setAppBar(bar);
+        bar_ = bar;
+        refreshActions();
+    }
+
+    // Desktop: the behaviour and clean-up buttons; narrow: the history button while a
+    // provider is selected, then the overflow button.
+    void refreshActions() {
+        if (!bar_) {
+            return;
+        }
+        AskCleanupFlow& cleanup = page_.cleanupFlow();
         QList<QWidget*> actions;
+        behavior_ = nullptr;
         if (!mobile_) {
             behavior_ = behaviorButtonFor(container_, &page_);
             actions.append(behavior_);
+            actions.append(cleanup.buildCleanupDropdown());
         } else {
-            behavior_ = nullptr;
+            if (container_.read(selectedAiProviderIdProvider).state()) {
+                actions.append(cleanup.buildMobileHistoryButton());
+            }
+            actions.append(cleanup.buildMobileOverflowButton());
         }
-        bar->setActions(actions);
-        scaffold_->setAppBar(bar);
-        bar_ = bar;
+        bar_->setActions(actions);
     }
 
-    // The personal chats' history; none yet.
-    QWidget* buildSidebar() { return nullptr; }
+    // The personal chats' history of the selected provider.
+    QWidget* buildSidebar() {
+        auto* sidebar = new LlmChatHistorySidebar(container_);
+        const QPointer<Resolved> self(this);
+        sidebar->setOnSessionOpened([self] {
+            if (self) {
+                if (auto* chat = qobject_cast<LlmChatView*>(self->content_.data())) {
+                    chat->jumpToNewest();
+                }
+            }
+        });
+        return sidebar;
+    }
 
-    // A provider's personal chat; the empty chat state until that view exists.
     QWidget* buildPersonalChat(const QString& providerKey) {
-        Q_UNUSED(providerKey);
-        return new AskGreeting(container_);
+        return new LlmChatView(container_, page_.resources(), providerKey, page_.richText());
     }
 
     void refreshContent() {
@@ -239,6 +273,10 @@ AskPage::AskPage(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container) {
     setObjectName(QStringLiteral("askPage"));
     resources_ = new AskPageResources(container_, this);
+    cleanup_ = new AskCleanupFlow(container_, this);
+    cleanup_->setOnOpenBehavior([this] {
+        QCoro::Task<void> shown = BotBehaviorSelectorSideSheet::show(this, container_);
+    });
     richText_ = new RichTextController(this);
     stack_ = new QStackedLayout(this);
     // English in both languages.

@@ -21,6 +21,7 @@ class RichTextController;
 
 namespace ask {
 
+class AskCleanupFlow;
 class AskModelDropdown;
 class AskPageResources;
 
@@ -37,6 +38,8 @@ public:
     Shown shown() const;
     AskPageResources& resources() const { return *resources_; }
     RichTextController* richText() const { return richText_; }
+    // The clean-up button, its menus and the narrow window's history and overflow.
+    AskCleanupFlow& cleanupFlow() const { return *cleanup_; }
 
     // The resolved page's parts (null before it is shown).
     CommonAppBar* appBar() const;
@@ -70,6 +73,7 @@ private:
 
     ProviderContainer& container_;
     AskPageResources* resources_;
+    AskCleanupFlow* cleanup_;
     RichTextController* richText_;
     QStackedLayout* stack_;
     QLabel* noCompany_;

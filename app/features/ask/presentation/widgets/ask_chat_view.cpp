@@ -3,6 +3,7 @@
 #include "common_widget/app_loading_indicator.h"
 #include "core/logging/dev_log.h"
 #include "core/socket/reverb_providers.h"
+#include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ask/presentation/pages/ask_page_resources.h"
 #include "features/ask/presentation/providers/ask_page_providers.h"
 #include "features/ask/presentation/providers/ask_providers.h"
@@ -92,6 +93,18 @@ AskChatView::AskChatView(ProviderContainer& container, AskPageResources& resourc
 }
 
 AskChatView::~AskChatView() = default;
+
+AskMessageList* AskChatView::messageList() const {
+    return list_;
+}
+
+AskErrorBanner* AskChatView::errorBanner() const {
+    return banner_;
+}
+
+AskThinkingRow* AskChatView::thinkingRow() const {
+    return thinking_;
+}
 
 AskChatView::Shown AskChatView::select(const MessageState& state) {
     Shown shown;
@@ -291,9 +304,10 @@ QCoro::Task<void> AskChatView::retry(const ChatMessage& message) {
 }
 
 void AskChatView::loadOlderIfDue() {
-    const std::optional<QString>& selected = container_.read(selectedChatProvider).state();
+    // After a provider and back no conversation is selected, yet the one shown still pages.
+    std::optional<QString> selected = container_.read(selectedChatProvider).state();
     if (!selected || selected->isEmpty()) {
-        return;
+        selected = slug_;
     }
     MessageListEntry& entry = container_.read(messageListProvider(*selected));
     if (!entry.state().hasMore || entry.state().isLoading) {

@@ -2,6 +2,7 @@
 
 #include "features/ask/presentation/providers/message_state.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -42,9 +43,9 @@ public:
 
     const QString& slug() const { return slug_; }
     Body body() const { return body_; }
-    AskMessageList* messageList() const { return list_; }
-    AskErrorBanner* errorBanner() const { return banner_; }
-    AskThinkingRow* thinkingRow() const { return thinking_; }
+    AskMessageList* messageList() const;
+    AskErrorBanner* errorBanner() const;
+    AskThinkingRow* thinkingRow() const;
     // The composer shown now (inside the greeting or at the foot), or null.
     QWidget* composer() const { return composer_; }
     bool usesMobileComposer() const { return mobile_; }
