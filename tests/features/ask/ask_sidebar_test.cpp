@@ -12,6 +12,7 @@
 #include "core/session/app_keys.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
+#include "features/ask/data/datasources/cleanup_remote_data_source.h"
 #include "features/ask/data/datasources/llm_local_data_source.h"
 #include "features/ask/data/repositories/llm_repository_impl.h"
 #include "features/ask/presentation/pages/ask_cleanup_flow.h"
@@ -67,6 +68,10 @@ protected:
             [this](Ref&) -> std::shared_ptr<ask::LlmRepository> { return repo; }));
         extraOverrides.push_back(aiApiServiceProvider.overrideWith(
             [this](Ref&) { return std::make_shared<AiApiService>(*api); }));
+        extraOverrides.push_back(ask::cleanupRemoteDataSourceProvider.overrideWith(
+            [this](Ref&) -> std::shared_ptr<ask::CleanupRemoteDataSource> {
+                return std::make_shared<ask::CleanupRemoteDataSourceImpl>(*api);
+            }));
         Company company;
         company.id = QStringLiteral("co1");
         extraOverrides.push_back(ask::companyProvider.overrideWithValue(company));
@@ -140,7 +145,9 @@ protected:
         row->addWidget(flow->buildCleanupDropdown());
         navigator->show();
         if (withProvider) {
-            ASSERT_TRUE(until([&] { return !histories().isLoading; }));
+            // Page 1 has been answered (the list may start from the cache first).
+            ASSERT_TRUE(
+                until([&] { return histories().currentPage >= 1 && !histories().isLoading; }));
         }
         drainEvents();
     }
@@ -272,9 +279,11 @@ TEST_F(AskSidebarTest, WidthFollowsTheWindowTheProviderAndTheFold) {
     EXPECT_EQ(sidebar->width(), LlmChatHistorySidebar::kCollapsedWidth);
     // Widening a narrow window brings it back.
     navigator->resize(700, 800);
+    drainEvents();
     container->read(ask::sidebarCollapsedProvider).set(false);
     EXPECT_FALSE(sidebar->takesSpace());
     navigator->resize(1280, 800);
+    drainEvents();
     EXPECT_EQ(sidebar->width(), LlmChatHistorySidebar::kExpandedWidth);
 }
 
@@ -374,7 +383,7 @@ TEST_F(AskSidebarTest, DeletingAndClearingSessions) {
 
     // Clearing all: the open chat starts anew.
     h.time.advance(3000);
-    QTest::mouseClick(sidebar->clearSessionPill(), Qt::LeftButton);
+    QTest::mouseClick(sidebar->clearSessionButton(), Qt::LeftButton);
     ASSERT_EQ(dialog()->titleLabel()->text(), "Clear all sessions?");
     reply(Reply::confirm);
     waitFor([&] { return toasts.texts().size() == 2; });

@@ -1,5 +1,6 @@
 #include "ask_fixture.h"
 
+#include "common_widget/rich_text/rich_text_controller.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ask/data/datasources/llm_local_data_source.h"
@@ -9,6 +10,7 @@
 #include "features/ask/presentation/providers/llm_chat_providers.h"
 #include "features/ask/presentation/providers/llm_message_notifier.h"
 #include "features/ask/presentation/widgets/llm_chat_view.h"
+#include "features/conversation/presentation/widgets/composer/input_attachment_policy.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations_scope.h"
 #include "recording_toasts.h"
@@ -63,7 +65,8 @@ protected:
             return ask::LlmSessionActions::resolveLlmConfigId(*container, "chatgpt") ==
                    QStringLiteral("cfg");
         }));
-        view = new LlmChatView(*container, *resources, "chatgpt", nullptr, page);
+        view =
+            new LlmChatView(*container, *resources, "chatgpt", new RichTextController(page), page);
         view->resize(1000, 760);
         navigator->show();
         drainEvents();

@@ -322,6 +322,7 @@ LlmChatHistorySidebar::LlmChatHistorySidebar(ProviderContainer& container, QWidg
         pillLayout->setContentsMargins(0, 0, 0, 0);
         pillLayout->addWidget(well);
         clearPill_ = pill;
+        clearPillButton_ = well;
         actions->addWidget(clearPill_);
     }
     column->addLayout(actions);

@@ -48,6 +48,8 @@ public:
     CommonSearchField* searchField() const { return search_; }
     QWidget* newChatAction() const { return newChat_; }
     QWidget* clearSessionPill() const { return clearPill_; }
+    // The pill's tap target.
+    QWidget* clearSessionButton() const { return clearPillButton_; }
     InkIconButton* collapseButton() const { return collapse_; }
     InkIconButton* expandButton() const { return expand_; }
     BalanceAmountLabel* balanceLabel() const { return balance_; }
@@ -100,6 +102,7 @@ private:
     QWidget* newChat_ = nullptr;
     QLabel* newChatLabel_ = nullptr;
     QWidget* clearPill_ = nullptr;
+    QWidget* clearPillButton_ = nullptr;
     QLabel* clearPillLabel_ = nullptr;
     QLabel* heading_ = nullptr;
     QStackedWidget* body_ = nullptr;

@@ -196,7 +196,20 @@ void LlmChatView::apply(const Shown& shown) {
 
     const InputAttachmentPolicy policy = llmAttachmentPolicyFor(shown.hasSession, providerEntry());
     const Body body = bodyFor(shown);
-    if (body != body_ || !previous || policy != *policy_) {
+    bool rebuild = body != body_ || !previous;
+    if (!rebuild && policy != *policy_) {
+        // A new chat's first answer named its session: the composer takes attachments from
+        // now on and keeps what is being written.
+        *policy_ = policy;
+        if (auto* desktop = qobject_cast<MessageInputWidget*>(composer_.data())) {
+            MessageInputParams params = desktop->params();
+            params.attachmentPolicy = policy;
+            desktop->setParams(std::move(params));
+        } else {
+            rebuild = true;
+        }
+    }
+    if (rebuild) {
         *policy_ = policy;
         body_ = body;
         delete bodyWidget_;
