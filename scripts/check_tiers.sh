@@ -113,6 +113,12 @@ BEGIN {
   face["features/ticket_template/presentation/widgets/ticket_kind_chip.h"] = 1  # the kind chip of a client template option card
   face["features/company/presentation/company_list/snack_bar.h"] = 1  # the strip the behaviour deactivation shows its failures in
   face["features/ai_api/presentation/ai_behaviors/add_ai_behaviors_side_sheet.h"] = 1  # the behaviour assignment the member administration opens
+  face["features/ai_api/presentation/widgets/ai_provider_bottom_sheet.h"] = 1  # the key connect sheet the assistant model menu opens
+  face["features/ai_api/presentation/widgets/api_disconnect_side_sheet.h"] = 1  # the key disconnect sheet the assistant model menu opens
+  face["features/conversation/presentation/widgets/composer/message_input_widget.h"] = 1  # the composer the assistant chats place
+  face["features/conversation/presentation/widgets/composer/message_input_widget_mobile.h"] = 1  # the compact composer of the assistant chats
+  face["features/conversation/presentation/chat/widgets/chat_message_actions.h"] = 1  # what the composer hands to its host
+  face["features/conversation/presentation/widgets/composer/input_attachment_policy.h"] = 1  # what a composer host lets its users attach
   face["features/ai/presentation/widgets/ai_behavior_type_ahead.h"] = 1  # the behaviour picker the assignment sheet places
   face["features/call/presentation/widgets/call_button.h"] = 1  # the call buttons a direct chat header places
   problems = 0

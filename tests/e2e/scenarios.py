@@ -967,9 +967,34 @@ def phone_section_and_call_buttons(world):
         if is_enabled(button):
             raise ScenarioFailure("a call button is enabled for a member without a line")
 
+
 def is_enabled(accessible):
     import pyatspi
     return accessible.getState().contains(pyatspi.STATE_ENABLED)
+
+
+def company_assistant_answers(world):
+    """Open the "AI Assistant" tab: the page starts the company assistant and greets the
+    user by first name with the composer under the greeting. Ask a question: it shows at
+    once, and the whole streamed answer replaces the thinking row."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the assistant from the sidebar")
+    press(find(world, "page tab", "AI Assistant", timeout=20))
+    find(world, "label", "Hi, Aung!", timeout=30)
+    find(world, "label", "How can I help you today?")
+
+    world.step("ask a question")
+    type_into(find(world, "text", "Ask me anything...", timeout=20),
+              "What is on the plan for today?")
+    press(find(world, "push button", "Send"))
+    find(world, None, re.compile(r"What is on the plan for today\?"), timeout=20)
+
+    world.step("the whole answer shows")
+    find(world, None, re.compile(r"Confirm the review room with the design team"), timeout=40)
+    wait_gone(world, "label", "How can I help you today?", timeout=10)
 
 
 SCENARIOS = {
@@ -1002,6 +1027,7 @@ SCENARIOS = {
     "ai_behavior_created_and_found": (ai_behavior_created_and_found, {}),
     "group_info_renamed_from_the_chat": (group_info_renamed_from_the_chat, {}),
     "phone_section_and_call_buttons": (phone_section_and_call_buttons, {}),
+    "company_assistant_answers": (company_assistant_answers, {}),
 }
 
 if __name__ == "__main__":

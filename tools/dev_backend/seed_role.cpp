@@ -50,6 +50,7 @@ const DevPermission kDevPermissions[] = {
     {"AI", "AI Behaviors", "Create AI behaviours", "create_gem", "Y------"},
     {"AI", "AI Behaviors", "Update AI behaviours", "update_gem", "Y------"},
     {"AI", "AI Behaviors", "Delete AI behaviours", "delete_gem", "Y------"},
+    {"AI", "Assistant", "Ask the AI assistant", "chat_ask", "Y------"},
     {"Workspace", "Reports", "View message draft", "view_message_draft", "YYYYY--"},
     {"Workspace", "Reports", "Create message draft", "create_message_draft", "YYYYY--"},
     {"Workspace", "Reports", "Edit message draft", "edit_message_draft", "YYYY---"},

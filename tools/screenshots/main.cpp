@@ -7,6 +7,8 @@
 #include "app_host_view.h"
 #include "archive_shots.h"
 #include "ask_bubble_shots.h"
+#include "ask_page_shots.h"
+#include "ask_personal_shots.h"
 #include "bubble_frame_shots.h"
 #include "call_history_shots.h"
 #include "chat_page_shots.h"
@@ -421,8 +423,14 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("ask_bubble")) {
         ok = saveAskBubbleShots(window, app, *container, saveInto) && ok;
     }
+    if (wantedModule("ask_personal")) {
+        ok = saveAskPersonalShots(window, app, *container, backend, saveInto) && ok;
+    }
     if (wantedModule("ai_behavior")) {
         ok = saveAiBehaviorShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("ask_page")) {
+        ok = saveAskPageShots(window, app, *container, backend, saveInto) && ok;
     }
     return ok;
 }

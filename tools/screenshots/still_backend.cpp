@@ -129,6 +129,12 @@ void StillBackend::answer(QTcpSocket* socket) {
     // Only the request line matters; bodies of these requests are small and ignored.
     const QList<QByteArray> line = request.left(request.indexOf('\r')).split(' ');
     const QByteArray path = line.size() > 1 ? line[1] : QByteArray();
+    for (const QByteArray& prefix : heldPrefixes_) {
+        if (path.startsWith(prefix)) {
+            heldSockets_.append({prefix, QPointer<QTcpSocket>(socket)});
+            return;
+        }
+    }
     int status = 404;
     QJsonObject body{{"message", "not found"}};
     QByteArray contentType = "application/json";
@@ -164,4 +170,20 @@ void StillBackend::answer(QTcpSocket* socket) {
                   "\r\nContent-Length: " + QByteArray::number(bytes.size()) +
                   "\r\nConnection: close\r\n\r\n" + bytes);
     socket->disconnectFromHost();
+}
+
+void StillBackend::hold(const QByteArray& prefix) {
+    heldPrefixes_.append(prefix);
+}
+
+void StillBackend::release(const QByteArray& prefix) {
+    heldPrefixes_.removeAll(prefix);
+    for (qsizetype i = heldSockets_.size() - 1; i >= 0; --i) {
+        if (heldSockets_[i].first == prefix) {
+            if (heldSockets_[i].second) {
+                heldSockets_[i].second->abort();
+            }
+            heldSockets_.removeAt(i);
+        }
+    }
 }

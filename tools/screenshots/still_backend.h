@@ -5,7 +5,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 // A loopback HTTP responder for still pictures of the signed-in shell: the health check
 // and the company list answer, and the storage dashboard's calls over a sample company;
@@ -20,6 +23,10 @@ public:
     // same prefix replaces the earlier answer.
     void serveJson(const QByteArray& prefix, QJsonObject body);
     void serveFile(const QByteArray& prefix, QByteArray bytes, QByteArray contentType);
+    // Leaves requests whose path starts with `prefix` unanswered until released; releasing
+    // drops their connections, so the callers see them fail.
+    void hold(const QByteArray& prefix);
+    void release(const QByteArray& prefix);
 
 private:
     void answer(QTcpSocket* socket);
@@ -33,4 +40,6 @@ private:
 
     QJsonArray companies_;
     QList<Served> served_;
+    QList<QByteArray> heldPrefixes_;
+    QList<QPair<QByteArray, QPointer<QTcpSocket>>> heldSockets_;
 };

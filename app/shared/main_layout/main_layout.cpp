@@ -30,6 +30,7 @@
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/notification/presentation/notification_socket_bootstrap_provider.h"
 #include "features/settings/presentation/settings_providers.h"
+#include "features/ask/presentation/pages/ask_page.h"
 #include "features/todo/presentation/todo_hub_page.h"
 #include "l10n/app_localizations.h"
 #include "shared/main_layout/live_updates_offline_banner.h"
@@ -228,6 +229,8 @@ QWidget* MainLayout::pageFor(AppTab tab) {
             page = new PhoneCallPage(container_);
         } else if (tab == AppTab::todoList) {
             page = new TodoHubPage(container_);
+        } else if (tab == AppTab::ask) {
+            page = new ask::AskPage(container_);
         } else {
             page = new SectionPlaceholderPage(container_, tab);
         }

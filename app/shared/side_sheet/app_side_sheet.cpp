@@ -404,7 +404,8 @@ QCoro::Task<QVariant> AppSideSheet::right(QWidget* context, QWidget* content, do
     auto* route =
         new RightRoute(frame, sheetWidth + kAppSideSheetShadow, QStringLiteral("appRightSheet"));
     return show(navigator, route, context,
-                options.barrierColor.value_or(QColor::fromRgba(kBarrierColor)), false, kSlideMs);
+                options.barrierColor.value_or(QColor::fromRgba(kBarrierColor)), false,
+                options.slideMs.value_or(kSlideMs));
 }
 
 QCoro::Task<QVariant> AppSideSheet::bottom(QWidget* context, QWidget* content,

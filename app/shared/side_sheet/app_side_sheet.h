@@ -14,6 +14,7 @@ struct RightSheetOptions {
     std::optional<QColor> barrierColor; // default 0x99000000
     double sheetBorderRadius = 5;
     std::optional<QColor> sheetColor; // default: the theme's surface
+    std::optional<int> slideMs;       // default kSlideMs
 };
 
 struct BottomSheetOptions {

@@ -14,13 +14,41 @@ namespace ask {
 
 AskPageResources::AskPageResources(ProviderContainer& container, QWidget* page)
     : QObject(page), container_(container), page_(page) {
-    selectedSeen_ = container_.read(selectedChatProvider).state();
-    subscriptions_.push_back(
-        container_.listen(selectedChatProvider, [this](const std::optional<QString>& next) {
-            const std::optional<QString> previous = selectedSeen_;
-            selectedSeen_ = next;
-            switchChannel(previous, next);
-        }));
+    selectedSeen_ = shownAssistantSlug();
+    providerSelected_ = container_.read(selectedAiProviderIdProvider).state().has_value();
+    switchChannel(std::nullopt, selectedSeen_);
+    const auto follow = [this] { followShownConversation(); };
+    subscriptions_.push_back(container_.listen(selectedChatProvider, follow));
+    subscriptions_.push_back(container_.listen(personalChatSlugProvider, follow));
+    subscriptions_.push_back(container_.listen(selectedAiProviderIdProvider, follow));
+}
+
+std::optional<QString> AskPageResources::shownAssistantSlug() const {
+    if (container_.read(selectedAiProviderIdProvider).state()) {
+        return std::nullopt;
+    }
+    std::optional<QString> slug = container_.read(selectedChatProvider).state();
+    if (!slug || slug->isEmpty()) {
+        slug = container_.read(personalChatSlugProvider).state();
+    }
+    if (slug && slug->isEmpty()) {
+        return std::nullopt;
+    }
+    return slug;
+}
+
+void AskPageResources::followShownConversation() {
+    const std::optional<QString> previous = selectedSeen_;
+    const std::optional<QString> next = shownAssistantSlug();
+    const bool wasProvider = providerSelected_;
+    providerSelected_ = container_.read(selectedAiProviderIdProvider).state().has_value();
+    selectedSeen_ = next;
+    switchChannel(previous, next);
+    // Back from a provider's chat: what the channel missed meanwhile is fetched once.
+    if (wasProvider && !providerSelected_ && next) {
+        QCoro::Task<void> refreshing =
+            container_.read(messageListProvider(*next)).notifier().loadMessages(true, true);
+    }
 }
 
 AskPageResources::~AskPageResources() {
@@ -35,7 +63,7 @@ void AskPageResources::switchChannel(const std::optional<QString>& previous,
     if (previous == next) {
         return;
     }
-    if (previous && subscribedNotifier_) {
+    if (subscribedNotifier_ && subscribedSlug_ != next) {
         subscribedNotifier_->unsubscribeFromChannel();
         subscribedNotifier_ = nullptr;
         subscribedSlug_.reset();

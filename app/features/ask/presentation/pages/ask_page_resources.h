@@ -47,7 +47,12 @@ public:
     void toastStreamError(const std::optional<QString>& previous,
                           const std::optional<QString>& next) const;
 
+    // The assistant conversation the page shows: none while a provider is selected, else the
+    // selected one, else the one the start-up made.
+    std::optional<QString> shownAssistantSlug() const;
+
 private:
+    void followShownConversation();
     void switchChannel(const std::optional<QString>& previous, const std::optional<QString>& next);
 
     ProviderContainer& container_;
@@ -58,6 +63,7 @@ private:
     QSet<QString> shownConfigIds_;
     std::optional<QString> selectedSeen_;
     std::optional<QString> subscribedSlug_;
+    bool providerSelected_ = false;
     MessageNotifier* subscribedNotifier_ = nullptr;
     std::vector<ProviderSubscription> subscriptions_;
 };

@@ -1,0 +1,155 @@
+#include "ask_fixture.h"
+
+#include "common_widget/rich_text/rich_text_controller.h"
+#include "features/ai_api/data/datasources/ai_api_service.h"
+#include "features/ai_api/presentation/ai_api_providers.h"
+#include "features/ask/data/datasources/llm_local_data_source.h"
+#include "features/ask/data/repositories/llm_repository_impl.h"
+#include "features/ask/presentation/pages/ask_page_resources.h"
+#include "features/ask/presentation/pages/llm_session_actions.h"
+#include "features/ask/presentation/providers/llm_chat_providers.h"
+#include "features/ask/presentation/providers/llm_message_notifier.h"
+#include "features/ask/presentation/widgets/llm_chat_view.h"
+#include "features/conversation/presentation/widgets/composer/input_attachment_policy.h"
+#include "framework/navigation/navigator.h"
+#include "l10n/app_localizations_scope.h"
+#include "recording_toasts.h"
+#include "shared/theme/theme_controller.h"
+#include "shared/toast/app_toast.h"
+
+#include <QTest>
+
+using ask::LlmChatView;
+
+// The personal chat view of provider "chatgpt" (configuration "cfg") over the fake backend.
+class LlmChatViewTest : public AskTest {
+protected:
+    void SetUp() override {
+        Navigator::setAnimationsEnabled(false);
+        AppToast::setOverlayService(&toasts);
+        AppToast::setTimeSource(&h.time);
+        extraOverrides.push_back(ask::llmRepositoryProvider.overrideWith(
+            [this](Ref&) -> std::shared_ptr<ask::LlmRepository> { return repo; }));
+        extraOverrides.push_back(aiApiServiceProvider.overrideWith(
+            [this](Ref&) { return std::make_shared<AiApiService>(*api); }));
+        AskTest::SetUp();
+        repo = std::make_shared<ask::LlmRepositoryImpl>(
+            std::make_shared<AiApiService>(*api),
+            std::make_shared<ask::LlmLocalDataSource>(db->cachedLlmSessionsDao(),
+                                                      db->cachedLlmMessagesDao()),
+            h.time);
+        h.backend.on("GET", "/llm/configs", [this](const FakeHttpRequest&) {
+            return FakeHttpReply::json(200, QJsonObject{{"data", QJsonArray{config}}});
+        });
+        h.backend.onDeferred("POST", "/llm/ask",
+                             [this](const FakeHttpRequest&, FakeHttpResponder* r) {
+                                 responder = r;
+                                 r->beginEventStream();
+                             });
+    }
+    void TearDown() override {
+        navigator.reset();
+        AskTest::TearDown();
+        AppToast::setOverlayService(nullptr);
+        AppToast::setTimeSource(nullptr);
+    }
+    LlmChatView& open() {
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(1280, 800);
+        auto* page = new QWidget;
+        navigator->setHome(page);
+        new AppLocalizationsScope(navigator.get());
+        resources = new ask::AskPageResources(*container, page);
+        container->read(aiProvidersProvider);
+        EXPECT_TRUE(until([&] {
+            return ask::LlmSessionActions::resolveLlmConfigId(*container, "chatgpt") ==
+                   QStringLiteral("cfg");
+        }));
+        view =
+            new LlmChatView(*container, *resources, "chatgpt", new RichTextController(page), page);
+        view->resize(1000, 760);
+        navigator->show();
+        drainEvents();
+        return *view;
+    }
+    ask::LlmMessageNotifier& chat() {
+        return container->read(ask::llmMessageListProvider("cfg")).notifier();
+    }
+
+    std::shared_ptr<ask::LlmRepositoryImpl> repo;
+    RecordingToasts toasts;
+    QJsonObject config{{"id", "cfg"},
+                       {"provider", "chatgpt"},
+                       {"api_key", "sk-test-12345"},
+                       {"supports_vision", true},
+                       {"max_files", 4}};
+    std::unique_ptr<Navigator> navigator;
+    ask::AskPageResources* resources = nullptr;
+    LlmChatView* view = nullptr;
+    QPointer<FakeHttpResponder> responder;
+};
+
+TEST_F(LlmChatViewTest, RetryAfterAFailedLoadReopensTheSessionAndAsksNothing) {
+    LlmChatView& v = open();
+    // Something was asked earlier in this chat, so a resend would have had a question.
+    chat().sendMessage("Earlier question");
+    ASSERT_TRUE(until([&] { return responder && responder->hasStarted(); }));
+    responder->writeEvent(R"({"message_id":"a1","content":"ok","session_id":"s0"})", "done");
+    ASSERT_TRUE(until([&] { return !chat().state().isSending; }));
+    const int asked = requests("/llm/ask");
+
+    int loads = 0;
+    h.backend.on("GET", "/llm/chat-histories/s1", [&loads](const FakeHttpRequest&) {
+        return FakeHttpReply::json(
+            ++loads == 1 ? 500 : 200,
+            loads == 1
+                ? QJsonValue(QJsonObject{{"message", "Load failed"}})
+                : QJsonValue(QJsonObject{
+                      {"messages",
+                       QJsonArray{QJsonObject{{"id", "m1"},
+                                              {"session_id", "s1"},
+                                              {"role", "assistant"},
+                                              {"content", "Loaded"},
+                                              {"created_at", "2024-03-01T09:01:00.000Z"}}}}}));
+    });
+    QCoro::Task<void> loading = chat().loadSession("s1", "Title");
+    ASSERT_TRUE(until([&] { return v.errorBanner() != nullptr; }));
+    QTest::mouseClick(v.errorBanner()->retryButton(), Qt::LeftButton);
+    ASSERT_TRUE(until([&] { return loads == 2 && !chat().state().isLoading; }));
+    drainEvents();
+    EXPECT_EQ(requests("/llm/ask"), asked);
+    EXPECT_EQ(chat().state().sessionId, QStringLiteral("s1"));
+    EXPECT_FALSE(chat().state().error.has_value());
+    EXPECT_EQ(v.errorBanner(), nullptr);
+    EXPECT_EQ(askIds(chat().state().messages), QStringList{"m1"});
+    EXPECT_EQ(v.body(), LlmChatView::Body::messages);
+}
+
+TEST_F(LlmChatViewTest, ANewChatTakesAttachmentsOnlyOnceItsFirstAnswerNamedTheSession) {
+    LlmChatView& v = open();
+    EXPECT_EQ(v.attachmentPolicy(), InputAttachmentPolicy::nothingAllowed());
+    chat().sendMessage("Hello");
+    ASSERT_TRUE(until([&] { return responder && responder->hasStarted(); }));
+    EXPECT_EQ(v.attachmentPolicy(), InputAttachmentPolicy::nothingAllowed());
+    responder->writeEvent(R"({"session_id":"s9","title":"Hello"})", "meta");
+    ASSERT_TRUE(until([&] { return chat().state().sessionId == QStringLiteral("s9"); }));
+    drainEvents();
+    EXPECT_TRUE(v.attachmentPolicy().allowImages);
+    EXPECT_TRUE(v.attachmentPolicy().allowFiles);
+    EXPECT_EQ(v.attachmentPolicy().maxFiles, 4);
+}
+
+TEST_F(LlmChatViewTest, AProviderWithoutConfigurationShowsTheEmptyChat) {
+    config = QJsonObject{{"id", "cfg"}, {"provider", "gemini"}, {"api_key", "k"}};
+    navigator = std::make_unique<Navigator>();
+    auto* page = new QWidget;
+    navigator->setHome(page);
+    resources = new ask::AskPageResources(*container, page);
+    container->read(aiProvidersProvider);
+    ASSERT_TRUE(until([&] {
+        return ask::LlmSessionActions::resolveLlmConfigId(*container, "gemini").has_value();
+    }));
+    LlmChatView v(*container, *resources, "chatgpt", nullptr);
+    EXPECT_EQ(v.body(), LlmChatView::Body::emptyChat);
+    EXPECT_EQ(v.composer(), nullptr);
+}
