@@ -974,17 +974,17 @@ def is_enabled(accessible):
 
 
 def company_assistant_answers(world):
-    """Open the "AI Assistant" tab: the page starts the company assistant and greets the
-    user by first name with the composer under the greeting. Ask a question: it shows at
-    once, and the whole streamed answer replaces the thinking row."""
+    """Open the "AI Assistant" tab: the page starts the company assistant and shows its
+    conversation (the dev backend seeds one question and its answer) with the composer under
+    it. Ask a question: it shows at once, and the whole streamed answer follows."""
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
 
     world.step("open the assistant from the sidebar")
     press(find(world, "page tab", "AI Assistant", timeout=20))
-    find(world, "label", "Hi, Aung!", timeout=30)
-    find(world, "label", "How can I help you today?")
+    find(world, None, re.compile(r"What changed this week\?"), timeout=30)
+    find(world, None, re.compile(r"the review moved to Thursday"), timeout=10)
 
     world.step("ask a question")
     type_into(find(world, "text", "Ask me anything...", timeout=20),
@@ -994,8 +994,6 @@ def company_assistant_answers(world):
 
     world.step("the whole answer shows")
     find(world, None, re.compile(r"Confirm the review room with the design team"), timeout=40)
-    wait_gone(world, "label", "How can I help you today?", timeout=10)
-
 
 SCENARIOS = {
     "main_road": (main_road, {}),

@@ -215,6 +215,16 @@ TEST_F(AskBubbleTest, ContentIsDrawnByTypeAndText) {
     EXPECT_EQ(text->view()->plainText(), QString(QChar(ask::StreamingText::cursorChar)));
 }
 
+TEST_F(AskBubbleTest, ScreenReadersReadTheAnswersText) {
+    std::unique_ptr<AskMessageBubble> made(
+        bubble(askBubbleMessage(false, "**Done** with the *plan*"), false));
+    QStringList names;
+    for (const ask::AskTextBlock* block : made->findChildren<ask::AskTextBlock*>()) {
+        names << block->accessibleName();
+    }
+    EXPECT_EQ(names, QStringList{QStringLiteral("Done with the plan")});
+}
+
 TEST_F(AskBubbleTest, OnlyAFailedQuestionOffersRetry) {
     std::unique_ptr<AskMessageBubble> question(
         bubble(askBubbleMessage(true, "Why?", MessageType::text, MessageStatus::failed)));

@@ -256,6 +256,8 @@ void AskTextBlock::setBlockHtml(const QString& html, const QString& defaultStyle
     heights_.clear();
     html_ = html;
     styleSheet_ = defaultStyleSheet;
+    // Screen readers name the run by what it says, as the chat's own bubbles do.
+    setAccessibleName(inert_->toPlainText());
     adoptKnownMetrics();
     updateGeometry();
 }
