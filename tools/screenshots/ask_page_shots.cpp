@@ -155,6 +155,8 @@ bool saveAskPageShots(QWidget& window, MyApp& app, ProviderContainer& container,
         return qobject_cast<ask::AskChatView*>(page->content());
     };
     backend.serveJson("/message/list?", QJsonObject{{"data", QJsonArray()}});
+    // The start-up's failure is kept until retried; start again with the served room.
+    container.invalidate(ask::personalChatInitProvider);
     for (const Look& look : kLooks) {
         applyLook(app, look);
         ask::AskPage* page = openPage();
@@ -217,6 +219,11 @@ bool saveAskPageShots(QWidget& window, MyApp& app, ProviderContainer& container,
                 return !container.read(aiConfigsLoadingProvider).state();
             }, 3000);
             settleFor(300);
+            if (!page->modelDropdown()) {
+                ok = false;
+                close();
+                continue;
+            }
             page->modelDropdown()->openMenu();
             settleFor(400);
             ok = page->modelDropdown()->isMenuOpen() &&
