@@ -38,28 +38,6 @@
 
 namespace {
 
-// Six skeleton bars, 8 px high and 12 px apart.
-class AllNotesSkeletonBars : public QWidget {
-public:
-    explicit AllNotesSkeletonBars(QWidget* parent) : QWidget(parent) {
-        setFixedHeight(6 * 8 + 5 * 12);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        static constexpr double widths[] = {0.95, 0.70, 0.55, 0.95, 0.60, 0.85};
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(appColors(this).placeholderBg);
-        int y = 0;
-        for (double factor : widths) {
-            painter.drawRoundedRect(QRectF(0, y, width() * factor, 8), 4, 4);
-            y += 20;
-        }
-    }
-};
 
 // Lays its children out in rows, wrapping, 6 px apart both ways.
 class ChipWrap : public QWidget {
@@ -222,7 +200,7 @@ SummarizeAllNotesSideSheet::SummarizeAllNotesSideSheet(ProviderContainer& contai
         }
         loadingColumn->addWidget(wrap);
     }
-    loadingColumn->addWidget(new AllNotesSkeletonBars(loading_));
+    loadingColumn->addWidget(new SummarySkeletonBars(12, loading_));
     indicator_ = new SummarizingIndicator(container_.timeSource(), loading_);
     loadingColumn->addWidget(indicator_, 0, Qt::AlignHCenter);
     loadingLabel_ = new QLabel(loading_);

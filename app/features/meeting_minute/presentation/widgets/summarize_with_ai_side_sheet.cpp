@@ -25,28 +25,6 @@
 
 namespace {
 
-// Six grey bars standing in for the summary's lines.
-class SummarySkeletonBars : public QWidget {
-public:
-    explicit SummarySkeletonBars(QWidget* parent) : QWidget(parent) {
-        setFixedHeight(6 * 8 + 5 * 8);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        static constexpr double widths[] = {0.95, 0.70, 0.55, 0.95, 0.60, 0.85};
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(appColors(this).placeholderBg);
-        int y = 0;
-        for (double factor : widths) {
-            painter.drawRoundedRect(QRectF(0, y, width() * factor, 8), 4, 4);
-            y += 16;
-        }
-    }
-};
 
 QFrame* summaryBorderedBox(const QString& name, QWidget* parent) {
     auto* box = new QFrame(parent);
@@ -85,7 +63,7 @@ SummarizeWithAiSideSheet::SummarizeWithAiSideSheet(ProviderContainer& container,
     auto* loadingColumn = new QVBoxLayout(loading_);
     loadingColumn->setContentsMargins(16, 16, 16, 16);
     loadingColumn->setSpacing(16);
-    loadingColumn->addWidget(new SummarySkeletonBars(loading_));
+    loadingColumn->addWidget(new SummarySkeletonBars(8, loading_));
     indicator_ = new SummarizingIndicator(container_.timeSource(), loading_);
     loadingColumn->addWidget(indicator_, 0, Qt::AlignHCenter);
     loadingLabel_ = new QLabel(loading_);

@@ -1,6 +1,7 @@
 #include "features/meeting_minute/presentation/widgets/summarizing_indicator.h"
 
 #include "shared/assets/svg_pixmap.h"
+#include "shared/theme/app_colors_x.h"
 
 #include <QPainter>
 
@@ -60,4 +61,22 @@ const QPixmap& SummarizingIndicator::icon() {
                                   QColor::fromRgba(kSummarizingIconColor));
     }
     return icon_;
+}
+
+SummarySkeletonBars::SummarySkeletonBars(int gap, QWidget* parent) : QWidget(parent), gap_(gap) {
+    setFixedHeight(6 * 8 + 5 * gap_);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SummarySkeletonBars::paintEvent(QPaintEvent*) {
+    static constexpr double widths[] = {0.95, 0.70, 0.55, 0.95, 0.60, 0.85};
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(appColors(this).placeholderBg);
+    int y = 0;
+    for (double factor : widths) {
+        painter.drawRoundedRect(QRectF(0, y, width() * factor, 8), 4, 4);
+        y += 8 + gap_;
+    }
 }

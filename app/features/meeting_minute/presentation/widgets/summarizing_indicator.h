@@ -33,3 +33,15 @@ private:
     TimeSource::TimerId frames_ = 0;
     std::int64_t startedMs_ = 0;
 };
+
+// Six grey bars standing in for a summary's lines while it is being written, `gap` px apart.
+class SummarySkeletonBars : public QWidget {
+public:
+    SummarySkeletonBars(int gap, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int gap_;
+};
