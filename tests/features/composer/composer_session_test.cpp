@@ -79,6 +79,24 @@ TEST_F(ComposerTest, TypingSendsOneStartPerFourSecondsAndOneStopOnSend) {
     EXPECT_EQ(sent.first().text, "hi");
 }
 
+TEST_F(ComposerTest, AComposerRebuiltWhileSendingOverTheSameRichTextStartsEmpty) {
+    // As the assistant does when its first question turns the greeting into the list.
+    MessageInputParams params = chatParams();
+    params.onSend = [this](MessageInputSend send) {
+        sent.append(std::move(send));
+        makeComposer();
+    };
+    makeComposer(std::move(params));
+    type(QStringLiteral("hi"));
+    press(Qt::Key_Return);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().text, "hi");
+    frame();
+    EXPECT_TRUE(richText->plainText().trimmed().isEmpty());
+    EXPECT_TRUE(composer->extractRawText().isEmpty());
+    EXPECT_FALSE(composer->hasText());
+}
+
 TEST_F(ComposerTest, DraftsFollowTheConversationAndTheTwentyFirstDropsTheOldest) {
     makeComposer();
     type(QStringLiteral("for team @"));

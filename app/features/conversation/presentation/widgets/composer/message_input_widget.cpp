@@ -240,7 +240,8 @@ void MessageInputWidget::changeSlug(const QString& slug, std::optional<QJsonObje
 // ---- Drafts ----
 
 QString MessageInputWidget::draftTextNow() const {
-    if (editingMessageId_ || activeTrimmedText().isEmpty()) {
+    // Text being sent is no draft, even when the host lets the composer go while taking it.
+    if (sending_ || editingMessageId_ || activeTrimmedText().isEmpty()) {
         return {};
     }
     return extractRawText();
@@ -334,12 +335,21 @@ void MessageInputWidget::sendMessage() {
     MessageInputSend send;
     send.text = content;
     send.messageType = MessageType::text;
-    // The host may end the edit, or the page, while it takes the message.
+    // The host may end the edit, or the page, while it takes the message; it may also build
+    // a new composer over the same rich text then (the assistant's greeting becoming its
+    // list), which must not show the sent text again.
     const QPointer<MessageInputWidget> self(this);
+    if (boundController_) {
+        deletingRichMention_ = true;
+        boundController_->setDocument(RichTextDocument());
+        deletingRichMention_ = false;
+    }
+    sending_ = true;
     if (params_.onSend) {
         params_.onSend(std::move(send));
     }
     if (self) {
+        sending_ = false;
         clearInputs();
     }
 }

@@ -409,6 +409,8 @@ private:
     InkIconButton* collapseButton_ = nullptr;
     InkIconButton* expandedSendButton_ = nullptr;
     QPointer<RichTextController> boundController_;
+    // While the host takes a message from sendMessage().
+    bool sending_ = false;
     QPointer<QWidget> watchedWindow_;
     QMetaObject::Connection richListener_;
 

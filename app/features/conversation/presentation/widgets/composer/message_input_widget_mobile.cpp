@@ -223,8 +223,10 @@ MessageInputWidgetMobile::MessageInputWidgetMobile(ProviderContainer& container,
 MessageInputWidgetMobile::~MessageInputWidgetMobile() {
     disconnect(textController_, nullptr, this, nullptr);
     if (!container_.isDisposed()) {
+        // Text being sent is no draft, even when the host lets the composer go while taking it.
         const QString text =
-            textController_->expandMentionPlaceholders(textController_->text()).trimmed();
+            sending_ ? QString()
+                     : textController_->expandMentionPlaceholders(textController_->text()).trimmed();
         container_.read(chatDraftProvider)
             .saveText(QString::fromLatin1(ComposerKey::mobileScope), params_.slug, text);
     }
@@ -607,12 +609,14 @@ void MessageInputWidgetMobile::send() {
     }
     const QString wire = textController_->expandMentionPlaceholders(text);
     const QPointer<MessageInputWidgetMobile> self(this);
+    sending_ = true;
     if (params_.onSend) {
         params_.onSend(wire, uploadIds, state.completedFiles());
     }
     if (!self || container_.isDisposed()) {
         return;
     }
+    sending_ = false;
     textController_->clear();
     // Files still uploading or failed go with the rest: nothing waits for them.
     uploadList().clear();

@@ -152,6 +152,8 @@ private:
     MessageInputMobileParams params_;
     MentionTextEditingController* textController_;
     bool expanded_ = false;
+    // While the host takes a message from send().
+    bool sending_ = false;
     int targetHeight_ = kCollapsedHeight;
     std::vector<ProviderSubscription> keyed_;
 
