@@ -94,15 +94,17 @@ TEST_F(LlmChatViewTest, RetryAfterAFailedLoadReopensTheSessionAndAsksNothing) {
     // Something was asked earlier in this chat, so a resend would have had a question.
     chat().sendMessage("Earlier question");
     ASSERT_TRUE(until([&] { return responder && responder->hasStarted(); }));
-    responder->writeEvent(R"({"message_id":"a1","content":"ok","session_id":"s0"})", "done");
+    responder->writeEvent(R"({"message":{"id":"a1","session_id":"s0"}})", "done");
     ASSERT_TRUE(until([&] { return !chat().state().isSending; }));
     const int asked = requests("/llm/ask");
 
     int loads = 0;
     h.backend.on("GET", "/llm/chat-histories/s1", [&loads](const FakeHttpRequest&) {
+        // Counted first: the order in which call arguments are evaluated is unspecified.
+        const bool first = ++loads == 1;
         return FakeHttpReply::json(
-            ++loads == 1 ? 500 : 200,
-            loads == 1
+            first ? 500 : 200,
+            first
                 ? QJsonValue(QJsonObject{{"message", "Load failed"}})
                 : QJsonValue(QJsonObject{
                       {"messages",
@@ -131,7 +133,7 @@ TEST_F(LlmChatViewTest, ANewChatTakesAttachmentsOnlyOnceItsFirstAnswerNamedTheSe
     chat().sendMessage("Hello");
     ASSERT_TRUE(until([&] { return responder && responder->hasStarted(); }));
     EXPECT_EQ(v.attachmentPolicy(), InputAttachmentPolicy::nothingAllowed());
-    responder->writeEvent(R"({"session_id":"s9","title":"Hello"})", "meta");
+    responder->writeEvent(R"({"session":{"id":"s9","title":"Hello"}})", "meta");
     ASSERT_TRUE(until([&] { return chat().state().sessionId == QStringLiteral("s9"); }));
     drainEvents();
     EXPECT_TRUE(v.attachmentPolicy().allowImages);
