@@ -9,7 +9,10 @@
 #include "features/ask/presentation/pages/llm_session_actions.h"
 #include "features/ask/presentation/providers/llm_chat_providers.h"
 #include "features/ask/presentation/providers/llm_message_notifier.h"
+#include "features/ask/presentation/widgets/ask_chat_parts.h"
+#include "features/ask/presentation/widgets/ask_message_bubble.h"
 #include "features/ask/presentation/widgets/llm_chat_view.h"
+#include "features/ask/presentation/widgets/streaming_text.h"
 #include "features/conversation/presentation/widgets/composer/input_attachment_policy.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations_scope.h"
@@ -154,4 +157,47 @@ TEST_F(LlmChatViewTest, AProviderWithoutConfigurationShowsTheEmptyChat) {
     LlmChatView v(*container, *resources, "chatgpt", nullptr);
     EXPECT_EQ(v.body(), LlmChatView::Body::emptyChat);
     EXPECT_EQ(v.composer(), nullptr);
+}
+
+TEST_F(LlmChatViewTest, ATypedOutAnswerGrowsInItsOwnBubbleAndIsBuiltOnceMoreWhenDone) {
+    LlmChatView& v = open();
+    chat().sendMessage("Tell me a story");
+    ASSERT_TRUE(until([&] { return responder && responder->hasStarted(); }));
+    responder->writeEvent(R"({"text":"Once upon a time there was a long answer to type out."})",
+                          "delta");
+    ASSERT_TRUE(until([&] { return chat().state().streamingMessageId.has_value(); }));
+    drainEvents();
+    const QString id = *chat().state().streamingMessageId;
+    const QPointer<ask::AskMessageBubble> bubble =
+        v.findChild<ask::AskMessageBubble*>(QStringLiteral("askBubble:") + id);
+    ASSERT_TRUE(bubble);
+    auto* text = bubble->findChild<ask::StreamingText*>();
+    ASSERT_NE(text, nullptr);
+    const int built = v.messageList()->bubblesBuilt();
+    QStringList shown;
+    for (int tick = 0; tick < 4; ++tick) {
+        h.time.advance(ask::LlmMessageNotifier::revealIntervalMs);
+        drainEvents();
+        shown << text->view()->plainText();
+    }
+    // Each tick shows more of the answer in the same bubble; no row was built again.
+    EXPECT_TRUE(bubble);
+    EXPECT_EQ(v.messageList()->bubblesBuilt(), built);
+    for (int i = 1; i < shown.size(); ++i) {
+        EXPECT_GT(shown[i].size(), shown[i - 1].size()) << shown[i].toStdString();
+    }
+    EXPECT_EQ(bubble->inputs().message.content, chat().state().messages.last().content);
+
+    // The finished answer is a new bubble drawn as Markdown, without the cursor.
+    responder->writeEvent(
+        R"({"message":{"id":"a7","content":"Once upon a time there was a long answer to type out.","session_id":"s7"}})",
+        "done");
+    ASSERT_TRUE(until([&] {
+        h.time.advance(ask::LlmMessageNotifier::revealIntervalMs);
+        return !chat().state().isSending;
+    }));
+    drainEvents();
+    auto* finished = v.findChild<ask::AskMessageBubble*>(QStringLiteral("askBubble:a7"));
+    ASSERT_NE(finished, nullptr);
+    EXPECT_NE(finished->contentKind(), ask::AskMessageBubble::ContentKind::streaming);
 }
