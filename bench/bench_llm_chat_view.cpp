@@ -252,19 +252,12 @@ void viewBenchDrain(int rounds = 5) {
     }
 }
 
-// Until the list shows the newest message painted; false after 20 s. `readyMs`: when the
-// chat's state first held the session.
-bool untilNewestPainted(ask::LlmChatView* view, const std::function<bool()>& ready,
-                        double* readyMs = nullptr) {
+// Until the list shows the newest message painted; false after 20 s.
+bool untilNewestPainted(ask::LlmChatView* view, const std::function<bool()>& ready) {
     QElapsedTimer timer;
     timer.start();
-    bool wasReady = false;
-    while (!(wasReady = wasReady || ready()) || !view->messageList() ||
-           !view->messageList()->list() ||
+    while (!ready() || !view->messageList() || !view->messageList()->list() ||
            view->messageList()->list()->itemPositions().isEmpty()) {
-        if (readyMs && wasReady && *readyMs < 0) {
-            *readyMs = double(timer.nsecsElapsed()) / 1e6;
-        }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         if (timer.elapsed() > 20000) {
             return false;
@@ -305,7 +298,6 @@ int main(int argc, char** argv) {
     if (parts.contains("open")) {
     // 1a. The sidebar's tap on the cached session, the view already built.
     std::vector<double> tapMs;
-    std::vector<double> stateMs;
     int tapRows = 0;
     for (int run = 0; run < 20; ++run) {
         ask::LlmChatView* view = bench.newView();
@@ -314,14 +306,11 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         QCoro::Task<void> opening = bench.chat().loadSession(kViewBenchSession, "Stock");
-        double readyMs = -1;
-        if (!untilNewestPainted(view, loaded, &readyMs)) {
+        if (!untilNewestPainted(view, loaded)) {
             std::fprintf(stderr, "the session did not open\n");
             return 1;
         }
         tapMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        // The cache read runs on the database thread; what follows is the UI's part.
-        stateMs.push_back(readyMs < 0 ? 0 : readyMs);
         tapRows = view->messageList()->bubblesBuilt();
         viewBenchFinishVoid(std::move(opening));
         viewBenchDrain();
@@ -329,10 +318,9 @@ int main(int argc, char** argv) {
         viewBenchDrain();
     }
     std::printf("tap on a cached session of %d messages to first painted frame: median %.2f ms, "
-                "worst %.2f ms over 20 (session in the state after median %.2f ms; bubbles "
-                "built %d)\n",
+                "worst %.2f ms over 20 (bubbles built %d)\n",
                 kViewBenchMessages, median(tapMs), *std::max_element(tapMs.begin(), tapMs.end()),
-                median(stateMs), tapRows);
+                tapRows);
 
     // 1b. Re-entering the page: a new view over the chat already loaded.
     std::vector<double> enterMs;
