@@ -555,6 +555,7 @@ TEST_F(AskCleanupTest, TheMobileCleanupPageStartsWithTheScheduleAndClosesBeforeT
     EXPECT_EQ(mobile->offered(), (QList<CleanupOption>{CleanupOption::week, CleanupOption::month,
                                                        CleanupOption::now}));
     EXPECT_EQ(mobile->chosen(), CleanupOption::month);
+    EXPECT_TRUE(mobile->confirmButton()->isEnabled());
     mobile->choose(CleanupOption::now);
     QTest::mouseClick(mobile->confirmButton(), Qt::LeftButton);
     EXPECT_EQ(handed, CleanupOption::now);

@@ -9,7 +9,10 @@
 #include "features/ask/presentation/pages/llm_session_actions.h"
 #include "features/ask/presentation/providers/llm_chat_providers.h"
 #include "features/ask/presentation/providers/llm_message_notifier.h"
+#include "features/ask/presentation/widgets/ask_chat_parts.h"
+#include "features/ask/presentation/widgets/ask_message_bubble.h"
 #include "features/ask/presentation/widgets/llm_chat_view.h"
+#include "features/ask/presentation/widgets/streaming_text.h"
 #include "features/conversation/presentation/widgets/composer/input_attachment_policy.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations_scope.h"
@@ -94,15 +97,17 @@ TEST_F(LlmChatViewTest, RetryAfterAFailedLoadReopensTheSessionAndAsksNothing) {
     // Something was asked earlier in this chat, so a resend would have had a question.
     chat().sendMessage("Earlier question");
     ASSERT_TRUE(until([&] { return responder && responder->hasStarted(); }));
-    responder->writeEvent(R"({"message_id":"a1","content":"ok","session_id":"s0"})", "done");
+    responder->writeEvent(R"({"message":{"id":"a1","session_id":"s0"}})", "done");
     ASSERT_TRUE(until([&] { return !chat().state().isSending; }));
     const int asked = requests("/llm/ask");
 
     int loads = 0;
     h.backend.on("GET", "/llm/chat-histories/s1", [&loads](const FakeHttpRequest&) {
+        // Counted first: the order in which call arguments are evaluated is unspecified.
+        const bool first = ++loads == 1;
         return FakeHttpReply::json(
-            ++loads == 1 ? 500 : 200,
-            loads == 1
+            first ? 500 : 200,
+            first
                 ? QJsonValue(QJsonObject{{"message", "Load failed"}})
                 : QJsonValue(QJsonObject{
                       {"messages",
@@ -131,7 +136,7 @@ TEST_F(LlmChatViewTest, ANewChatTakesAttachmentsOnlyOnceItsFirstAnswerNamedTheSe
     chat().sendMessage("Hello");
     ASSERT_TRUE(until([&] { return responder && responder->hasStarted(); }));
     EXPECT_EQ(v.attachmentPolicy(), InputAttachmentPolicy::nothingAllowed());
-    responder->writeEvent(R"({"session_id":"s9","title":"Hello"})", "meta");
+    responder->writeEvent(R"({"session":{"id":"s9","title":"Hello"}})", "meta");
     ASSERT_TRUE(until([&] { return chat().state().sessionId == QStringLiteral("s9"); }));
     drainEvents();
     EXPECT_TRUE(v.attachmentPolicy().allowImages);
@@ -152,4 +157,47 @@ TEST_F(LlmChatViewTest, AProviderWithoutConfigurationShowsTheEmptyChat) {
     LlmChatView v(*container, *resources, "chatgpt", nullptr);
     EXPECT_EQ(v.body(), LlmChatView::Body::emptyChat);
     EXPECT_EQ(v.composer(), nullptr);
+}
+
+TEST_F(LlmChatViewTest, ATypedOutAnswerGrowsInItsOwnBubbleAndIsBuiltOnceMoreWhenDone) {
+    LlmChatView& v = open();
+    chat().sendMessage("Tell me a story");
+    ASSERT_TRUE(until([&] { return responder && responder->hasStarted(); }));
+    responder->writeEvent(R"({"text":"Once upon a time there was a long answer to type out."})",
+                          "delta");
+    ASSERT_TRUE(until([&] { return chat().state().streamingMessageId.has_value(); }));
+    drainEvents();
+    const QString id = *chat().state().streamingMessageId;
+    const QPointer<ask::AskMessageBubble> bubble =
+        v.findChild<ask::AskMessageBubble*>(QStringLiteral("askBubble:") + id);
+    ASSERT_TRUE(bubble);
+    auto* text = bubble->findChild<ask::StreamingText*>();
+    ASSERT_NE(text, nullptr);
+    const int built = v.messageList()->bubblesBuilt();
+    QStringList shown;
+    for (int tick = 0; tick < 4; ++tick) {
+        h.time.advance(ask::LlmMessageNotifier::revealIntervalMs);
+        drainEvents();
+        shown << text->view()->plainText();
+    }
+    // Each tick shows more of the answer in the same bubble; no row was built again.
+    EXPECT_TRUE(bubble);
+    EXPECT_EQ(v.messageList()->bubblesBuilt(), built);
+    for (int i = 1; i < shown.size(); ++i) {
+        EXPECT_GT(shown[i].size(), shown[i - 1].size()) << shown[i].toStdString();
+    }
+    EXPECT_EQ(bubble->inputs().message.content, chat().state().messages.last().content);
+
+    // The finished answer is a new bubble drawn as Markdown, without the cursor.
+    responder->writeEvent(
+        R"({"message":{"id":"a7","content":"Once upon a time there was a long answer to type out.","session_id":"s7"}})",
+        "done");
+    ASSERT_TRUE(until([&] {
+        h.time.advance(ask::LlmMessageNotifier::revealIntervalMs);
+        return !chat().state().isSending;
+    }));
+    drainEvents();
+    auto* finished = v.findChild<ask::AskMessageBubble*>(QStringLiteral("askBubble:a7"));
+    ASSERT_NE(finished, nullptr);
+    EXPECT_NE(finished->contentKind(), ask::AskMessageBubble::ContentKind::streaming);
 }

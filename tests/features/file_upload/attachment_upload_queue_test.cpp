@@ -5,6 +5,7 @@
 
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "shared/data_directories.h"
+#include "shared/env.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,6 +177,29 @@ TEST_F(AttachmentUploadQueueTest, FailuresAreSequencedRetriedAndSurviveClear) {
     auto third = add("c.pdf");
     ASSERT_TRUE(spinUntil([&] { return third->isDone(); }));
     EXPECT_EQ(state().lastFailure, (UploadFailureSignal{"Session ended", 3}));
+}
+
+TEST_F(AttachmentUploadQueueTest, WithoutAnUploadAddressTheQueueStandsAndTheFileFails) {
+    // The queue was built by the fixture's listener; a fresh one is built here too.
+    Env::setOverrideForTesting(QStringLiteral("TOLVIK_UPLOAD_SERVER_URL"), QString());
+    const AttachmentUploadKey other{QStringLiteral("llm_ask"), QStringLiteral("cfg")};
+    ProviderSubscription second = h.container.listen(attachmentUploadNotifierProvider(other), [] {});
+    EXPECT_TRUE(h.container.read(attachmentUploadNotifierProvider(other)).state().files.isEmpty());
+
+    auto pending = add("notes.pdf");
+    ASSERT_TRUE(spinUntil([&] { return pending->isDone(); }));
+    EXPECT_EQ(statusOf("notes.pdf"), UploadStatus::failed);
+    EXPECT_TRUE(state().files.first().errorMessage.value_or(QString()).contains(
+        "TOLVIK_UPLOAD_SERVER_URL"));
+    EXPECT_TRUE(state().lastFailure.has_value());
+    EXPECT_TRUE(h.backend.requestsTo(UploadWiring::initPath).isEmpty());
+
+    // Once the address is known, the retry reaches the server.
+    Env::setOverrideForTesting(QStringLiteral("TOLVIK_UPLOAD_SERVER_URL"),
+                               h.backend.httpBaseUrl() + QStringLiteral("/files"));
+    auto retried = finish(queue().retryUpload(idOf("notes.pdf"), FileUploadType::conversation));
+    ASSERT_TRUE(retried.isDone());
+    EXPECT_EQ(statusOf("notes.pdf"), UploadStatus::completed);
 }
 
 TEST_F(AttachmentUploadQueueTest, AQueueDisposedMidUploadWritesNothing) {

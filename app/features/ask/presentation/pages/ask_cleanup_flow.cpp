@@ -197,11 +197,16 @@ QCoro::Task<std::optional<CleanupOption>> AskCleanupFlow::pickCleanupOptionDeskt
     });
     menu_ = menu;
     menu->popupAt(anchor->mapToGlobal(QPoint(0, anchor->height())));
+    QPointer<AskCleanupFlow> self(this);
     QPointer<CommonPopupMenu> guard(menu);
     // The menu reports its choice before it closes.
     while (guard && guard->isVisible()) {
         auto closed = qCoro(guard.data(), &CommonPopupMenu::closed);
         co_await closed;
+    }
+    // A closed menu waiting for its deletion is no longer open: the button may open another.
+    if (self && self->menu_ == guard) {
+        self->menu_ = nullptr;
     }
     if (guard) {
         guard->deleteLater();

@@ -148,19 +148,7 @@ AskMobileCleanupPage::AskMobileCleanupPage(bool companyAssistant, CleanupOption 
     confirm_->setBgColor(QColor::fromRgba(kMobileCleanupRed));
     confirm_->setTextColor(Qt::white);
     confirm_->setButtonHeight(48);
-    confirm_->setEnabled(false);
-    confirm_->setOnPressed([this] {
-        if (!chosen_) {
-            return;
-        }
-        // The page goes first; the flow then continues on the assistant page.
-        const CleanupOption option = *chosen_;
-        const std::function<void(CleanupOption)> onConfirm = onConfirm_;
-        Route::closeRouteOf(this);
-        if (onConfirm) {
-            onConfirm(option);
-        }
-    });
+    // No action until a tile is chosen: the button stays disabled (and looks it) till then.
     column->addWidget(confirm_);
     if (scheduled) {
         choose(current);
@@ -177,7 +165,22 @@ void AskMobileCleanupPage::choose(CleanupOption option) {
     for (int i = 0; i < tiles_.size(); ++i) {
         static_cast<MobileCleanupTile*>(tiles_[i])->setChosen(i == at);
     }
-    confirm_->setEnabled(true);
+    if (!confirm_->hasAction()) {
+        confirm_->setOnPressed([this] { confirmChosen(); });
+    }
+}
+
+void AskMobileCleanupPage::confirmChosen() {
+    if (!chosen_) {
+        return;
+    }
+    // The page goes first; the flow then continues on the assistant page.
+    const CleanupOption option = *chosen_;
+    const std::function<void(CleanupOption)> onConfirm = onConfirm_;
+    Route::closeRouteOf(this);
+    if (onConfirm) {
+        onConfirm(option);
+    }
 }
 
 QString AskMobileCleanupPage::title() const {

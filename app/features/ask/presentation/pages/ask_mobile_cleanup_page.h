@@ -36,6 +36,7 @@ protected:
 
 private:
     void retranslate();
+    void confirmChosen();
 
     QList<CleanupOption> offered_;
     QList<QWidget*> tiles_;

@@ -314,6 +314,16 @@ public:
 
     AskMessageBubble* bubble() const { return bubble_; }
 
+    // The answer this row types out grew: its bubble takes the text in place.
+    bool takeStreamed(const MessageList::Item& item, bool streaming, const RowPeople& people) {
+        if (!bubble_ || !streaming || !streaming_ || !item_ || !item || item_->id != item->id ||
+            !(people_ == people) || !bubble_->takeStreamedText(*item)) {
+            return false;
+        }
+        item_ = item;
+        return true;
+    }
+
 private:
     QPointer<AskMessageBubble> bubble_;
     MessageList::Item item_;
@@ -439,7 +449,7 @@ QWidget* AskMessageList::buildRow(int index, QWidget* recycled) {
     if (!row) {
         row = new AskMessageRow;
     }
-    if (row->shows(item, streaming, people)) {
+    if (row->shows(item, streaming, people) || row->takeStreamed(item, streaming, people)) {
         return row;
     }
     AskMessageBubble::Inputs inputs;

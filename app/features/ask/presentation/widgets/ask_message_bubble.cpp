@@ -356,6 +356,21 @@ QWidget* AskMessageBubble::buildAvatar() {
     return image;
 }
 
+bool AskMessageBubble::takeStreamedText(const ChatMessage& message) {
+    if (!inputs_.streaming || contentKind_ != ContentKind::streaming || !content_ ||
+        message.type != MessageType::text) {
+        return false;
+    }
+    ChatMessage sameText = message;
+    sameText.content = inputs_.message.content;
+    if (!(sameText == inputs_.message)) {
+        return false;
+    }
+    inputs_.message = message;
+    static_cast<StreamingText*>(content_)->setText(deltaPreviewText(message.content));
+    return true;
+}
+
 QWidget* AskMessageBubble::buildContent() {
     const ChatMessage& message = inputs_.message;
     switch (message.type) {

@@ -78,6 +78,11 @@ public:
     // The name line of an answer.
     QString senderLine() const;
 
+    // An answer being typed out takes its longer text in place, so neither the bubble nor its
+    // row is built again on each reveal tick. False when anything else about `message` differs
+    // (the caller then builds a new bubble).
+    bool takeStreamedText(const ChatMessage& message);
+
     void copyMessage();
     // The voice button's tap.
     QCoro::Task<void> toggleVoice();

@@ -22,10 +22,9 @@ QString lowerExtension(const QString& name) {
 
 } // namespace
 
-AttachmentUploadState AttachmentUploadNotifier::build(Ref& ref) {
-    if (!upload_) {
-        upload_ = ref.read(uploadFileUseCaseProvider);
-    }
+AttachmentUploadState AttachmentUploadNotifier::build(Ref&) {
+    // The uploader is read at the first upload: building it needs the upload server's
+    // address, and a composer that never attaches must not depend on that setting.
     return {};
 }
 
@@ -94,7 +93,6 @@ QCoro::Task<void> AttachmentUploadNotifier::uploadFile(QString localId,
     const QString name = listed->fileName.value_or(QStringLiteral("file"));
     updateFile(localId, [](UploadedFile& f) { f.uploadStatus = UploadStatus::uploading; });
 
-    const std::shared_ptr<UploadFileUseCase> useCase = upload_;
     UploadFileUseCase::Params params;
     params.filePath = filePath;
     params.fileName = name;
@@ -109,6 +107,10 @@ QCoro::Task<void> AttachmentUploadNotifier::uploadFile(QString localId,
     std::optional<Result<UploadedFile>> result;
     QString thrown;
     try {
+        if (!upload_) {
+            upload_ = ref().read(uploadFileUseCaseProvider);
+        }
+        const std::shared_ptr<UploadFileUseCase> useCase = upload_;
         auto call = useCase->call(std::move(params));
         result.emplace(co_await std::move(call));
     } catch (...) {
