@@ -756,6 +756,12 @@ def member_list_opened(world):
     find(world, None, "Active Member", timeout=20)
     find(world, None, re.compile(r"^Showing 1.30 of \d+"), timeout=20)
 
+    world.step("page forward, then back to the page already fetched")
+    press(find(world, "push button", "2", timeout=10))
+    find(world, None, re.compile(r"^Showing 31.60 of \d+"), timeout=20)
+    press(find(world, "push button", "1", timeout=10))
+    find(world, None, re.compile(r"^Showing 1.30 of \d+"), timeout=20)
+
 
 def client_invitations_listed(world):
     """Open the To Do List's "Client Invitation": the pending invitations are listed over

@@ -119,6 +119,8 @@ QWidget* CommonPaginationBar::pageButton(int page) {
                                    buttons_);
     well->setBorderRadius(6);
     well->setObjectName(QStringLiteral("pageButton_%1").arg(page));
+    // Screen readers name a page button by its number, as it reads.
+    well->setAccessibleName(QString::number(page));
     return well;
 }
 
