@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-class AudioGateway;
+class LoadingAudioGateway;
 class MediaBackend;
 
 // A segment player over one player of the media plug-in, which is loaded on the first
@@ -29,9 +29,7 @@ public:
     QCoro::Task<void> dispose() override;
 
 private:
-    AudioGateway& player();
-
-    std::function<MediaBackend*()> backend_;
-    std::unique_ptr<AudioGateway> player_;
+    // Loads the plug-in and creates its player on first use.
+    std::unique_ptr<LoadingAudioGateway> player_;
     bool disposed_ = false;
 };
