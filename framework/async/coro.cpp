@@ -134,8 +134,12 @@ bool spinEventLoopUntil(const std::function<bool()>& done, int maxWaitMs) {
     }
     QEventLoop loop;
     QTimer poll;
+    // A condition seen true counts even if asking again would now say false (callers'
+    // conditions may process events themselves).
+    bool reached = false;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) {
+        if (!reached && done()) {
+            reached = true;
             loop.quit();
         }
     });
@@ -145,7 +149,7 @@ bool spinEventLoopUntil(const std::function<bool()>& done, int maxWaitMs) {
     poll.start(1);
     deadline.start(maxWaitMs);
     loop.exec();
-    return done();
+    return reached || done();
 }
 
 } // namespace asyncdetail

@@ -478,9 +478,9 @@ TEST_F(ReportPageWidgetTest, TheOlderLoaderSkipsSilentRefreshes) {
             EXPECT_FALSE(loaderShown());
         }
         release(held, 200, chatCheckReply(false, 40));
-        ASSERT_TRUE(until([&] {
-            drainEvents();
-            return !state("weekly").isLoading;
-        }));
+        // The state clears its loading flag between the check and the list fetch, so
+        // the load's own end is what is waited for.
+        ASSERT_TRUE(runTask(std::move(loading), 10000).has_value());
+        EXPECT_FALSE(state("weekly").isLoading);
     }
 }
