@@ -27,6 +27,9 @@ TEST_F(MessagePagesTest, CacheFirstThenServer) {
     ASSERT_TRUE(page.isSuccess());
     EXPECT_EQ(page.data()->messages.size(), 2);
     ASSERT_TRUE(waitForCachedCount(2));
+    // The member directory that hydrates senders is fetched beside the page, not before it.
+    ASSERT_TRUE(spinUntil(
+        [&] { return await(mentionable->getMentionableUsers(QString(slug))).size() == 1; }));
 
     // Next time the cache paints first, hydrated and with isMe derived, before any request.
     h.backend.clearRequests();
