@@ -210,4 +210,28 @@ TEST_F(InviteStepperTest, ClosingWhileSendingShowsNothingButTheOutcomeIsKept) {
     EXPECT_EQ(body, (QJsonObject{{"emails", QJsonArray{"guest@outside.example"}}}));
 }
 
+// Below desktop size the picture makes room while an address is typed; on desktop it stays.
+TEST_F(InviteStepperTest, TheIllustrationStepsAsideWhileTypingOnlyBelowDesktopSize) {
+    const struct {
+        int width;
+        bool shownWhileTyping;
+    } cases[] = {{1280, true}, {800, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        navigator->resize(c.width, 800);
+        navigator->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(navigator.get()));
+        InviteMemberStepperSideSheet* sheet = open(QStringLiteral("team"), true);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->illustration()->isVisible());
+        sheet->emailField()->lineEdit()->setFocus();
+        ASSERT_TRUE(until([&] { return sheet->emailField()->lineEdit()->hasFocus(); }));
+        EXPECT_EQ(sheet->illustration()->isVisible(), c.shownWhileTyping);
+        sheet->emailField()->lineEdit()->clearFocus();
+        EXPECT_TRUE(sheet->illustration()->isVisible());
+        navigator->pop();
+        ASSERT_TRUE(waitForGone<InviteMemberStepperSideSheet>());
+    }
+}
+
 } // namespace

@@ -24,6 +24,7 @@
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -189,9 +190,11 @@ InviteMemberStepperSideSheet::InviteMemberStepperSideSheet(ProviderContainer& co
     header->addWidget(cross);
     outer->addLayout(header);
 
-    auto* illustration =
+    illustration_ =
         new CommonSvg(QString::fromLatin1(kInviteIllustration), 220, 150, QColor(), this);
-    outer->addWidget(illustration, 0, Qt::AlignHCenter);
+    illustration_->setObjectName(QStringLiteral("inviteIllustration"));
+    outer->addWidget(illustration_, 0, Qt::AlignHCenter);
+    connect(qApp, &QApplication::focusChanged, this, [this] { refreshIllustration(); });
     indicator_ = new InviteStepIndicator(this);
     indicator_->setStep(step_);
     outer->addWidget(indicator_, 0, Qt::AlignHCenter);
@@ -209,6 +212,18 @@ InviteMemberStepperSideSheet::InviteMemberStepperSideSheet(ProviderContainer& co
 }
 
 InviteMemberStepperSideSheet::~InviteMemberStepperSideSheet() = default;
+
+void InviteMemberStepperSideSheet::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    refreshIllustration();
+}
+
+void InviteMemberStepperSideSheet::refreshIllustration() {
+    const QWidget* focused = QApplication::focusWidget();
+    const bool typing = focused && isAncestorOf(focused) &&
+                        focused->testAttribute(Qt::WA_InputMethodEnabled);
+    illustration_->setVisible(ScreenSizeUtil::isDesktopSize(this) || !typing);
+}
 
 void InviteMemberStepperSideSheet::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -55,6 +55,7 @@ public:
     int step() const { return step_; }
     InviteStepIndicator* indicator() const { return indicator_; }
     CommonTextField* emailField() const { return emailField_; }
+    QWidget* illustration() const { return illustration_; }
     CommonButton* addButton() const { return addButton_; }
     CommonButton* inviteButton() const { return inviteButton_; }
     QWidget* createRoleTile() const { return createRoleTile_; }
@@ -76,9 +77,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuildBody();
+    // Below desktop size the picture gives its room to the form while the user types.
+    void refreshIllustration();
     void applyState(const InviteMemberState& state);
     void refreshAddButton();
     void close();
@@ -90,6 +94,7 @@ private:
     bool adding_ = false;
     bool resetDone_ = false;
     InviteStepIndicator* indicator_ = nullptr;
+    QWidget* illustration_ = nullptr;
     QVBoxLayout* bodyLayout_ = nullptr;
     QWidget* body_ = nullptr;
     CommonTextField* emailField_ = nullptr;
