@@ -2,12 +2,12 @@
 // change, and how many member lookups hear of a change to one member (500 watched). A
 // conversation of 5,000 members: the members reply from the fake backend on loopback to the
 // answered permission questions, wall-clock and the UI thread's own CPU time ("ui_ms"); the
-// reply is decoded and parsed on a pool thread.
+// reply is decoded and parsed on a pool thread, and the server answers from its own thread.
 
 #include "base_repositories/api/base_api_service.h"
 #include "common_widget/delta_content/delta_content_providers.h"
 #include "core/network/session_links.h"
-#include "fake_backend.h"
+#include "fake_http_server.h"
 #include "features/member/data/datasources/conversation_member_service.h"
 #include "features/member/presentation/conversation_member_providers.h"
 #include "features/member/presentation/member_providers.h"
@@ -21,6 +21,7 @@
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -122,11 +123,10 @@ void BM_OneMemberChangedTellsItsWatchers(benchmark::State& state) {
 }
 BENCHMARK(BM_OneMemberChangedTellsItsWatchers)->Unit(benchmark::kMillisecond);
 
+// The server answers from a thread of its own, as a real one would, so the UI thread's
+// figures hold only the app's own work.
 struct MembersBenchApi {
     explicit MembersBenchApi(int members) {
-        if (!backend.start()) {
-            throw std::runtime_error("the fake backend did not start");
-        }
         QJsonArray rows;
         for (int i = 0; i < members; ++i) {
             rows.append(
@@ -142,16 +142,40 @@ struct MembersBenchApi {
                             {"user_status", "offline"},
                             {"status", "active"}});
         }
-        backend.onJson("GET", "/conversation/big/members", 200, QJsonObject{{"data", rows}});
+        const FakeHttpReply reply = FakeHttpReply::json(200, QJsonObject{{"data", rows}});
+        serverThread.start();
+        serverContext.moveToThread(&serverThread);
+        bool listening = false;
+        QMetaObject::invokeMethod(
+            &serverContext,
+            [&] {
+                http = new FakeHttpServer(&serverContext);
+                listening = http->listen(QHostAddress::LocalHost);
+                http->on("GET", QStringLiteral("/conversation/big/members"),
+                         [reply](const FakeHttpRequest&) { return reply; });
+            },
+            Qt::BlockingQueuedConnection);
+        if (!listening) {
+            throw std::runtime_error("the fake server did not start");
+        }
         BaseAPIService::Config config;
         config.apiKey = QStringLiteral("bench");
         config.links = std::make_shared<SessionLinks>(SessionLinks::standIns());
         config.timeSource = &RealTimeSource::instance();
-        service = std::make_unique<BaseAPIService>(backend.httpBaseUrl(), config);
+        service = std::make_unique<BaseAPIService>(
+            QStringLiteral("http://127.0.0.1:%1").arg(http->port()), config);
         self = QString::number(20'000 + members / 2);
     }
+    ~MembersBenchApi() {
+        QMetaObject::invokeMethod(
+            &serverContext, [this] { delete http; }, Qt::BlockingQueuedConnection);
+        serverThread.quit();
+        serverThread.wait();
+    }
 
-    FakeBackend backend;
+    QThread serverThread;
+    QObject serverContext;
+    FakeHttpServer* http = nullptr;
     std::unique_ptr<BaseAPIService> service;
     QString self;
 };
@@ -217,8 +241,8 @@ void BM_ConversationMembersServiceOnly5000(benchmark::State& state) {
 }
 BENCHMARK(BM_ConversationMembersServiceOnly5000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
-// The same reply fetched as bytes and not read: the loopback transport, with the fake
-// backend's own serving on this thread, that the figures above include.
+// The same reply fetched as bytes and not read: the loopback transport that the figures
+// above include.
 void BM_MembersReplyTransportOnly5000(benchmark::State& state) {
     MembersBenchApi api(5'000);
     BaseAPIRepo repo(*api.service);
