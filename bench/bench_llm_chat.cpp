@@ -103,6 +103,20 @@ void BM_ReopenSessionFromCache(benchmark::State& state) {
 }
 BENCHMARK(BM_ReopenSessionFromCache)->Unit(benchmark::kMillisecond);
 
+// The database read alone, without parsing: what the reopening above waits for first.
+void BM_ReopenReadRowsOnly(benchmark::State& state) {
+    LlmBenchDatabase& bench = LlmBenchDatabase::instance();
+    for (auto _ : state) {
+        const QList<CachedLlmMessageRow> rows =
+            llmBenchFinish(bench.db->cachedLlmMessagesDao().messagesForSession("s-42"));
+        if (rows.size() != kLlmBenchPerSession) {
+            state.SkipWithError("the session did not read back whole");
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_ReopenReadRowsOnly)->Unit(benchmark::kMillisecond);
+
 void BM_CacheFiveHundredWithPrune(benchmark::State& state) {
     LlmBenchDatabase& bench = LlmBenchDatabase::instance();
     int round = 0;

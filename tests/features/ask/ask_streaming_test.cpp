@@ -2,6 +2,7 @@
 #include "features/ask/presentation/widgets/code_block_builder.h"
 #include "features/ask/presentation/widgets/streaming_text.h"
 #include "features/ask/presentation/widgets/thinking_animations.h"
+#include "framework/async/coro.h"
 #include "framework/async/virtual_time_source.h"
 #include "recording_toasts.h"
 #include "shared/toast/app_toast.h"
@@ -167,11 +168,13 @@ TEST_F(AskStreamingTest, ABlockWithoutLanguageShowsCodeAndDownloadsAsText) {
     block->downloadCode();
     const QDir files(SaveFileUtil::baseFolder() + "/myVelmoraDownloads/Files");
     QStringList saved;
-    // The save runs on a pool thread; a busy machine may take a while.
-    for (int i = 0; i < 1000 && saved.isEmpty(); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        saved = files.entryList({"code_snippet*.txt"}, QDir::Files);
-    }
+    // The save runs on a pool thread and ends with the file in place.
+    ASSERT_TRUE(asyncdetail::spinEventLoopUntil(
+        [&] {
+            saved = files.entryList({"code_snippet*.txt"}, QDir::Files);
+            return !saved.isEmpty();
+        },
+        10000));
     ASSERT_EQ(saved.size(), 1);
     QFile file(files.filePath(saved.first()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -5,10 +5,13 @@
 #include "features/ask/data/db/cached_llm_messages_dao.h"
 #include "features/ask/data/db/cached_llm_sessions_dao.h"
 #include "features/ask/data/models/llm_message_mapper.h"
+#include "utils/background/background_slices.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace ask {
@@ -176,14 +179,38 @@ QCoro::Task<QList<ChatMessage>> LlmLocalDataSource::getMessages(QString sessionI
     QList<ChatMessage> messages;
     try {
         QCoro::Task<QList<CachedLlmMessageRow>> read = messages_.messagesForSession(sessionId);
-        const QList<CachedLlmMessageRow> rows = co_await read;
-        messages.reserve(rows.size());
-        for (const CachedLlmMessageRow& row : rows) {
-            try {
-                messages.append(
-                    LlmMessageMapper::toChatMessage(llmDecodeObject(row.rawJson), sessionId));
-            } catch (...) {
-                llmLocalFailed(QStringLiteral("message row parse failed: ") + row.messageId);
+        auto rows = std::make_shared<const QList<CachedLlmMessageRow>>(co_await read);
+        // A session's rows take milliseconds to parse: the pool does it in slices, and a row
+        // that does not parse is reported here, on the caller's thread.
+        struct Parsed {
+            std::optional<ChatMessage> message;
+            QString error;
+        };
+        QCoro::Task<QList<Parsed>> parsing = runSlicesInBackground<Parsed>(
+            rows->size(), 100, [rows, sessionId](qsizetype from, qsizetype to) {
+                QList<Parsed> parsed;
+                parsed.reserve(to - from);
+                for (qsizetype i = from; i < to; ++i) {
+                    const CachedLlmMessageRow& row = rows->at(i);
+                    try {
+                        parsed.append(Parsed{LlmMessageMapper::toChatMessage(
+                                                 llmDecodeObject(row.rawJson), sessionId),
+                                             {}});
+                    } catch (...) {
+                        parsed.append(
+                            Parsed{std::nullopt, exceptionText(std::current_exception())});
+                    }
+                }
+                return parsed;
+            });
+        QList<Parsed> parsed = co_await parsing;
+        messages.reserve(parsed.size());
+        for (qsizetype i = 0; i < parsed.size(); ++i) {
+            if (parsed[i].message) {
+                messages.append(std::move(*parsed[i].message));
+            } else {
+                llmLocalLog(QStringLiteral("message row parse failed: ") + rows->at(i).messageId +
+                            QStringLiteral(": ") + parsed[i].error);
             }
         }
     } catch (...) {
