@@ -244,13 +244,16 @@ TEST_F(AskAskingTest, PiecesDoNotChangeTheStateOneByOne) {
 
 TEST_F(AskAskingTest, TheWatchdogWaitsThirtySecondsAfterEveryChunk) {
     MessageNotifier& n = askQuestion();
+    // Time moves only once a chunk has arrived: before that the client may not have the
+    // reply's start yet, and its own request clock would be what is tested.
     for (int i = 1; i <= 3; ++i) {
-        h.time.advance(20000);
         event("progress", QJsonObject{{"step", i}, {"message", "searching_memory"}});
         ASSERT_TRUE(until([&] { return n.state().typingIndicators.first().step == i; }));
+        h.time.advance(20000);
+        drainEvents();
+        EXPECT_TRUE(n.state().isSending) << i;
     }
-    EXPECT_TRUE(n.state().isSending);
-    h.time.advance(29000);
+    h.time.advance(9000);
     drainEvents();
     EXPECT_TRUE(n.state().isSending);
     h.time.advance(1000);

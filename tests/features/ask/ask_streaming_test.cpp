@@ -111,8 +111,13 @@ TEST_F(AskStreamingTest, TheCursorBlinksInsideAnOpenCodeBlockOnlyWhileShown) {
     time.advance(StreamingText::blinkMs * 4);
     EXPECT_TRUE(text->cursorVisible());
     // Streaming text is not for selecting.
-    for (QTextBrowser* run : text->findChildren<QTextBrowser*>()) {
-        EXPECT_FALSE(run->textInteractionFlags() & Qt::TextSelectableByMouse);
+    const QList<ask::AskTextBlock*> runs = text->findChildren<ask::AskTextBlock*>();
+    ASSERT_FALSE(runs.isEmpty());
+    for (const ask::AskTextBlock* run : runs) {
+        // Its prose; code blocks keep their own selectable text.
+        if (run->objectName() != QLatin1String("askCodeText")) {
+            EXPECT_FALSE(run->isSelectable());
+        }
     }
 }
 
@@ -159,7 +164,10 @@ TEST_F(AskStreamingTest, ABlockWithoutLanguageShowsCodeAndDownloadsAsText) {
     EXPECT_EQ(block->findChild<QLabel*>("askCodeLanguage")->text(), "CODE");
     EXPECT_EQ(block->downloadName(), "code_snippet.txt");
     // The code never wraps: it scrolls sideways.
-    EXPECT_FALSE(block->findChild<QLabel*>("askCodeText")->wordWrap());
+    const auto* text = block->findChild<ask::AskTextBlock*>("askCodeText");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->heightForWidth(40), text->heightForWidth(2000));
+    EXPECT_EQ(text->toPlainText(), "line 1\nline 2");
 
     block->copyCode();
     EXPECT_EQ(QApplication::clipboard()->text(), "line 1\nline 2");

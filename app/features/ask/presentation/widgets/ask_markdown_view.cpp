@@ -8,10 +8,16 @@
 #include "shared/theme/theme_controller.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QCache>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -204,140 +210,302 @@ QString askMarkdownHtml(const std::vector<MarkdownNode>& nodes, const AskMarkdow
     return out;
 }
 
+namespace {
+
+constexpr int kAskSharedTextCacheSize = 512;
+
+} // namespace
+
+// One run of text parsed once, laid out at the width last asked, with what each width gave.
+struct AskSharedText {
+    InertTextDocument document;
+    int naturalWidth = -1;
+    QHash<int, int> heights;
+    QString plainText;
+};
+
+namespace {
+
+QCache<QString, std::shared_ptr<AskSharedText>>& askSharedTexts() {
+    static QCache<QString, std::shared_ptr<AskSharedText>> cache(kAskSharedTextCacheSize);
+    return cache;
+}
+
+std::shared_ptr<AskSharedText> askSharedText(const QString& html, const QString& styleSheet,
+                                             const QFont& font) {
+    const QString key = html + QChar(0x1f) + styleSheet + QChar(0x1f) + font.key();
+    if (auto* hit = askSharedTexts().object(key)) {
+        return *hit;
+    }
+    auto text = std::make_shared<AskSharedText>();
+    // Content first: a document without a layout yet parses without laying anything out.
+    text->document.setIndentWidth(16);
+    text->document.setDocumentMargin(0);
+    text->document.setDefaultFont(font);
+    text->document.setDefaultStyleSheet(styleSheet);
+    text->document.setHtml(html);
+    text->plainText = text->document.toPlainText();
+    askSharedTexts().insert(key, new std::shared_ptr<AskSharedText>(text));
+    return text;
+}
+
+} // namespace
+
 AskTextBlock::AskTextBlock(bool selectable, AskLinkAction linkAction, QWidget* parent)
-    : QTextBrowser(parent), inert_(new InertTextDocument(this)),
-      linkAction_(std::move(linkAction)) {
-    setDocument(inert_);
-    inert_->setIndentWidth(16);
-    inert_->setDocumentMargin(0);
-    setOpenLinks(false);
-    setOpenExternalLinks(false);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTextInteractionFlags(selectable ? Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse
-                                       : Qt::LinksAccessibleByMouse);
-    setContextMenuPolicy(selectable ? Qt::DefaultContextMenu : Qt::NoContextMenu);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; border: none; "
-                                 "padding: 0px; margin: 0px; }"));
+    : QWidget(parent), selectable_(selectable), linkAction_(std::move(linkAction)) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setMouseTracking(true);
+    setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
+    if (selectable) {
+        setCursor(Qt::IBeamCursor);
+    }
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+    connect(this, &AskTextBlock::anchorClicked, this, [this](const QUrl& url) {
         if (linkAction_) {
             linkAction_(QString(), url.toString(), QString());
         }
     });
 }
 
-namespace {
-
-// What laying out one run of text found: its unwrapped width and its height at each width
-// asked. Shared by every block showing the same text in the same font, so a bubble built
-// again (a list scrolled back, an answer reopened) lays nothing out to size itself.
-struct AskTextMetrics {
-    int naturalWidth = -1;
-    QHash<int, int> heights;
-};
-
-QCache<QString, AskTextMetrics>& askTextMetricsCache() {
-    static QCache<QString, AskTextMetrics> cache(512);
-    return cache;
-}
-
-} // namespace
+AskTextBlock::~AskTextBlock() = default;
 
 void AskTextBlock::setBlockHtml(const QString& html, const QString& defaultStyleSheet) {
-    inert_->setDefaultStyleSheet(defaultStyleSheet);
-    inert_->setHtml(html);
-    measure_.reset();
-    naturalWidth_ = -1;
-    heights_.clear();
     html_ = html;
     styleSheet_ = defaultStyleSheet;
-    // Screen readers name the run by what it says, as the chat's own bubbles do.
-    setAccessibleName(inert_->toPlainText());
-    adoptKnownMetrics();
-    updateGeometry();
+    adoptText();
 }
 
-void AskTextBlock::adoptKnownMetrics() {
-    metricsKey_ = html_ + QChar(0x1f) + styleSheet_ + QChar(0x1f) + inert_->defaultFont().key() +
-                  QChar(0x1f) + QString::number(inert_->indentWidth());
-    if (const AskTextMetrics* known = askTextMetricsCache().object(metricsKey_)) {
-        naturalWidth_ = known->naturalWidth;
-        heights_ = known->heights;
-    }
+void AskTextBlock::adoptText() {
+    text_ = askSharedText(html_, styleSheet_, font());
+    anchor_ = position_ = -1;
+    // Screen readers name the run by what it says, as the chat's own bubbles do.
+    setAccessibleName(text_->plainText);
+    updateGeometry();
+    update();
+}
+
+QTextDocument* AskTextBlock::document() const {
+    return text_ ? &text_->document : nullptr;
+}
+
+QString AskTextBlock::toPlainText() const {
+    return text_ ? text_->plainText : QString();
 }
 
 void AskTextBlock::changeEvent(QEvent* event) {
-    QTextBrowser::changeEvent(event);
-    if (event->type() == QEvent::FontChange && !metricsKey_.isEmpty()) {
-        // Measured in the old font: measure again (or take what the new font gave before).
-        measure_.reset();
-        naturalWidth_ = -1;
-        heights_.clear();
-        adoptKnownMetrics();
-        updateGeometry();
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && text_) {
+        adoptText();
     }
 }
 
-QTextDocument& AskTextBlock::measure() const {
-    if (!measure_) {
-        measure_.reset(document()->clone());
+QTextDocument& AskTextBlock::laidOut() const {
+    QTextDocument& document = text_->document;
+    const int width = std::max(1, contentsRect().width());
+    if (document.textWidth() != width) {
+        document.setTextWidth(width);
     }
-    return *measure_;
-}
-
-void AskTextBlock::rememberMetrics() const {
-    if (metricsKey_.isEmpty()) {
-        return;
-    }
-    auto* metrics = new AskTextMetrics{naturalWidth_, heights_};
-    askTextMetricsCache().insert(metricsKey_, metrics, 1);
+    return document;
 }
 
 int AskTextBlock::heightForWidth(int width) const {
-    if (const auto hit = heights_.constFind(width); hit != heights_.cend()) {
+    const QMargins margins = contentsMargins();
+    return textHeightFor(width - margins.left() - margins.right()) + margins.top() +
+           margins.bottom();
+}
+
+int AskTextBlock::textHeightFor(int width) const {
+    if (!text_) {
+        return 0;
+    }
+    width = std::max(1, width);
+    if (const auto hit = text_->heights.constFind(width); hit != text_->heights.cend()) {
         return *hit;
     }
-    QTextDocument& doc = measure();
-    doc.setTextWidth(width);
-    const int height = int(std::ceil(doc.size().height()));
-    heights_.insert(width, height);
-    rememberMetrics();
+    QTextDocument& document = text_->document;
+    document.setTextWidth(width);
+    const int height = int(std::ceil(document.size().height()));
+    text_->heights.insert(width, height);
     return height;
 }
 
 QSize AskTextBlock::sizeHint() const {
-    // The width the text takes unwrapped; the bubble's maximum width then wraps it.
-    if (naturalWidth_ < 0) {
-        QTextDocument& doc = measure();
-        doc.setTextWidth(-1);
-        naturalWidth_ = std::clamp(int(std::ceil(doc.idealWidth())) + 2, 1, 4000);
-        rememberMetrics();
+    if (!text_) {
+        return {0, 0};
     }
-    return {naturalWidth_, heightForWidth(naturalWidth_)};
+    // The width the text takes unwrapped; the bubble's maximum width then wraps it.
+    if (text_->naturalWidth < 0) {
+        QTextDocument& document = text_->document;
+        document.setTextWidth(-1);
+        text_->naturalWidth = std::clamp(int(std::ceil(document.idealWidth())) + 2, 1, 4000);
+    }
+    const QMargins margins = contentsMargins();
+    return {text_->naturalWidth + margins.left() + margins.right(),
+            textHeightFor(text_->naturalWidth) + margins.top() + margins.bottom()};
 }
 
 QSize AskTextBlock::minimumSizeHint() const {
     return {0, 0};
 }
 
-void AskTextBlock::resizeEvent(QResizeEvent* event) {
-    QTextBrowser::resizeEvent(event);
-    const int height = heightForWidth(width());
-    if (height != this->height()) {
-        updateGeometry();
+void AskTextBlock::paintEvent(QPaintEvent* event) {
+    if (!text_) {
+        return;
+    }
+    QTextDocument& document = laidOut();
+    QPainter painter(this);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = event->rect();
+    context.palette = palette();
+    context.palette.setColor(QPalette::Text, palette().color(QPalette::WindowText));
+    if (anchor_ >= 0 && position_ >= 0 && anchor_ != position_) {
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = QTextCursor(&document);
+        selection.cursor.setPosition(anchor_);
+        selection.cursor.setPosition(position_, QTextCursor::KeepAnchor);
+        selection.format.setBackground(palette().brush(QPalette::Highlight));
+        selection.format.setForeground(palette().brush(QPalette::HighlightedText));
+        context.selections.append(selection);
+    }
+    painter.setClipRect(event->rect());
+    const QPoint origin = contentsRect().topLeft();
+    painter.translate(origin);
+    context.clip.translate(-origin);
+    document.documentLayout()->draw(&painter, context);
+}
+
+int AskTextBlock::positionAt(const QPoint& point) const {
+    QTextDocument& document = laidOut();
+    const int position = document.documentLayout()->hitTest(point - contentsRect().topLeft(),
+                                                            Qt::FuzzyHit);
+    return std::clamp(position, 0, std::max(0, document.characterCount() - 1));
+}
+
+QString AskTextBlock::anchorAt(const QPoint& point) const {
+    return text_ ? laidOut().documentLayout()->anchorAt(point - contentsRect().topLeft())
+                 : QString();
+}
+
+QString AskTextBlock::selectedText() const {
+    if (!text_ || anchor_ < 0 || position_ < 0 || anchor_ == position_) {
+        return {};
+    }
+    QTextCursor cursor(&text_->document);
+    cursor.setPosition(anchor_);
+    cursor.setPosition(position_, QTextCursor::KeepAnchor);
+    // Paragraph and line separators as plain line breaks.
+    return cursor.selection().toPlainText();
+}
+
+void AskTextBlock::selectAll() {
+    if (!text_ || !selectable_) {
+        return;
+    }
+    anchor_ = 0;
+    position_ = std::max(0, text_->document.characterCount() - 1);
+    update();
+}
+
+void AskTextBlock::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !text_) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    pressedAnchor_ = anchorAt(point);
+    dragged_ = false;
+    if (selectable_) {
+        anchor_ = position_ = positionAt(point);
+        update();
+    }
+    event->accept();
+}
+
+void AskTextBlock::mouseMoveEvent(QMouseEvent* event) {
+    if (!text_) {
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    if (event->buttons() & Qt::LeftButton) {
+        if (selectable_ && anchor_ >= 0) {
+            const int position = positionAt(point);
+            if (position != position_) {
+                position_ = position;
+                dragged_ = true;
+                update();
+            }
+        }
+        return;
+    }
+    const bool overLink = !anchorAt(point).isEmpty();
+    setCursor(overLink ? Qt::PointingHandCursor
+                       : (selectable_ ? Qt::IBeamCursor : Qt::ArrowCursor));
+}
+
+void AskTextBlock::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !text_) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QString anchor = anchorAt(event->position().toPoint());
+    if (!dragged_ && !anchor.isEmpty() && anchor == pressedAnchor_) {
+        emit anchorClicked(QUrl(anchor));
+    }
+    pressedAnchor_.clear();
+    event->accept();
+}
+
+void AskTextBlock::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!selectable_ || !text_ || event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    QTextCursor cursor(&laidOut());
+    cursor.setPosition(positionAt(event->position().toPoint()));
+    cursor.select(QTextCursor::WordUnderCursor);
+    anchor_ = cursor.anchor();
+    position_ = cursor.position();
+    dragged_ = true;
+    update();
+}
+
+void AskTextBlock::keyPressEvent(QKeyEvent* event) {
+    if (selectable_ && event->matches(QKeySequence::Copy)) {
+        const QString text = selectedText();
+        if (!text.isEmpty()) {
+            QGuiApplication::clipboard()->setText(text);
+        }
+        return;
+    }
+    if (selectable_ && event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AskTextBlock::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    // The menu's "Copy" takes focus while it is open; the selection stays for it.
+    if (event->reason() != Qt::PopupFocusReason && anchor_ != position_) {
+        anchor_ = position_ = -1;
+        update();
     }
 }
 
 void AskTextBlock::contextMenuEvent(QContextMenuEvent* event) {
+    if (!selectable_) {
+        event->ignore();
+        return;
+    }
     QMenu menu(this);
     QAction* copyAction = menu.addAction(AppLocalizations::orEnglish(this).copy());
-    copyAction->setEnabled(textCursor().hasSelection());
-    connect(copyAction, &QAction::triggered, this, &QTextBrowser::copy);
+    const QString selected = selectedText();
+    copyAction->setEnabled(!selected.isEmpty());
+    connect(copyAction, &QAction::triggered, this,
+            [selected] { QGuiApplication::clipboard()->setText(selected); });
     menu.exec(event->globalPos());
 }
 

@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QHash>
-#include <QTextBrowser>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -49,40 +48,63 @@ std::shared_ptr<const std::vector<MarkdownNode>> askParsedMarkdown(const QString
 // How many texts were parsed so far (the cache's misses).
 int askMarkdownParseCount();
 
+struct AskSharedText;
+
 // A read-only run of rich text that grows to its content's height; selectable with a "Copy"
-// menu when asked. Links go to the link action, never to the document.
-class AskTextBlock : public QTextBrowser {
+// menu when asked. Links go to the link action, never to the document. Painted from a laid-out
+// document shared by every block showing the same text in the same font, so a bubble built
+// again (a list scrolled back, an answer reopened) parses and lays out nothing.
+class AskTextBlock : public QWidget {
     Q_OBJECT
 public:
     AskTextBlock(bool selectable, AskLinkAction linkAction, QWidget* parent = nullptr);
+    ~AskTextBlock() override;
 
     void setBlockHtml(const QString& html, const QString& defaultStyleSheet = {});
+
+    // The shown document; shared, so read it only.
+    QTextDocument* document() const;
+    QString toPlainText() const;
+    bool isSelectable() const { return selectable_; }
+    QString selectedText() const;
+    void selectAll();
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    void anchorClicked(const QUrl& url);
+
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    // A copy of the text for measuring, so asking a height never relays out what is shown.
-    QTextDocument& measure() const;
-    // Shares what was measured with later blocks of the same text.
-    void rememberMetrics() const;
-    void adoptKnownMetrics();
+    void adoptText();
+    // The document laid out at this block's width.
+    QTextDocument& laidOut() const;
+    int textHeightFor(int width) const;
+    int positionAt(const QPoint& point) const;
+    QString anchorAt(const QPoint& point) const;
 
-    InertTextDocument* inert_;
+    bool selectable_;
     AskLinkAction linkAction_;
-    mutable std::unique_ptr<QTextDocument> measure_;
-    mutable int naturalWidth_ = -1;
-    mutable QHash<int, int> heights_;
     QString html_;
     QString styleSheet_;
-    QString metricsKey_;
+    std::shared_ptr<AskSharedText> text_;
+    int anchor_ = -1;
+    int position_ = -1;
+    QString pressedAnchor_;
+    bool dragged_ = false;
 };
 
 // An answer's Markdown laid out as text runs and code blocks: prose becomes AskTextBlocks,

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -139,15 +140,17 @@ CodeBlockView::CodeBlockView(QString code, QString language, QWidget* parent)
     connect(run, &QToolButton::clicked, this, &CodeBlockView::runCode);
     outer->addWidget(header);
 
-    auto* body = new QLabel(box);
+    // Painted from a shared laid-out document: a reopened answer lays its code out once.
+    auto* body = new AskTextBlock(true, {}, box);
     body->setObjectName(QStringLiteral("askCodeText"));
-    body->setTextFormat(Qt::PlainText);
-    body->setText(code_);
-    body->setWordWrap(false);
-    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
     body->setContentsMargins(12, 12, 12, 12);
-    body->setStyleSheet(QStringLiteral("color:#FFFFFF; font-family:monospace; font-size:13px; "
-                                       "background:transparent;"));
+    QFont mono(QStringLiteral("monospace"));
+    mono.setStyleHint(QFont::Monospace);
+    mono.setPixelSize(13);
+    body->setFont(mono);
+    body->setBlockHtml(QStringLiteral("<pre>") + code_.toHtmlEscaped() + QStringLiteral("</pre>"),
+                       QStringLiteral("pre { color:#FFFFFF; margin:0px; font-family:monospace; "
+                                      "font-size:13px; }"));
     auto* scroller = new QScrollArea(box);
     scroller->setObjectName(QStringLiteral("askCodeScroller"));
     scroller->setWidget(body);
