@@ -168,6 +168,12 @@ TEST_F(AskStreamingTest, ABlockWithoutLanguageShowsCodeAndDownloadsAsText) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->heightForWidth(40), text->heightForWidth(2000));
     EXPECT_EQ(text->toPlainText(), "line 1\nline 2");
+    // The white code sits on the box's dark colour, not on a fill of its own.
+    host.resize(600, 400);
+    view.resize(600, view.heightForWidth(600));
+    const QImage shot = block->grab().toImage();
+    const QPoint corner = text->mapTo(block, QPoint(text->width() - 2, text->height() - 2));
+    EXPECT_LT(shot.pixelColor(corner * shot.devicePixelRatio()).lightness(), 100);
 
     block->copyCode();
     EXPECT_EQ(QApplication::clipboard()->text(), "line 1\nline 2");

@@ -160,6 +160,8 @@ CodeBlockView::CodeBlockView(QString code, QString language, QWidget* parent)
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroller->setStyleSheet(QStringLiteral("QScrollArea { background:transparent; }"));
     scroller->viewport()->setAutoFillBackground(false);
+    // The scroll area fills what it holds; the code sits on the box's own colour.
+    body->setAutoFillBackground(false);
     body->adjustSize();
     scroller->setFixedHeight(body->sizeHint().height() + 14);
     outer->addWidget(scroller);
