@@ -193,6 +193,10 @@ void dropLlmBenchLogOutput(QtMsgType, const QMessageLogContext&, const QString&)
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program starts: local times without a file check per conversion.
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+    }
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(dropLlmBenchLogOutput);
     benchmark::Initialize(&argc, argv);

@@ -50,8 +50,10 @@ ChatMessage LlmMessageMapper::toChatMessage(const QJsonObject& json,
     message.senderName = mine ? QStringLiteral("You") : QStringLiteral("AI Assistant");
     message.content = ai_json::textOr(json, QStringLiteral("content"));
     message.type = MessageType::text;
-    message.timestamp = ai_json::optionalInstant(json, QStringLiteral("created_at"))
-                            .value_or(QDateTime::currentDateTime());
+    // The clock only when the row has no time: reading it costs a time-zone lookup per row.
+    const std::optional<QDateTime> createdAt =
+        ai_json::optionalInstant(json, QStringLiteral("created_at"));
+    message.timestamp = createdAt ? *createdAt : QDateTime::currentDateTime();
     message.status = MessageStatus::read;
     message.isMe = mine;
     for (const AttachmentModel& attachment :
