@@ -210,11 +210,24 @@ void LlmChatView::apply(const Shown& shown) {
         }
     }
     if (rebuild) {
+        // The composer under the body stays across body changes (loading to messages when a
+        // session opens): building one is a good part of a frame, and it keeps the draft.
+        auto* footDesktop = qobject_cast<MessageInputWidget*>(footComposer_.data());
+        const bool keepFoot = footComposer_ && shown.hasLoadedOnce &&
+                              body != Body::greetingWithComposer &&
+                              (policy == *policy_ || footDesktop);
+        if (keepFoot && policy != *policy_) {
+            MessageInputParams params = footDesktop->params();
+            params.attachmentPolicy = policy;
+            footDesktop->setParams(std::move(params));
+        }
         *policy_ = policy;
         body_ = body;
         delete bodyWidget_;
-        delete footComposer_;
-        composer_ = nullptr;
+        if (!keepFoot) {
+            delete footComposer_;
+        }
+        composer_ = footComposer_;
         list_ = nullptr;
         QWidget* made = nullptr;
         switch (body) {
@@ -256,7 +269,7 @@ void LlmChatView::apply(const Shown& shown) {
         if (made) {
             column_->insertWidget(banner_ ? 1 : 0, made, 1);
         }
-        if (shown.hasLoadedOnce && body != Body::greetingWithComposer) {
+        if (shown.hasLoadedOnce && body != Body::greetingWithComposer && !footComposer_) {
             footComposer_ = buildComposer();
             composer_ = footComposer_;
             column_->addWidget(footComposer_);
