@@ -9,6 +9,8 @@ packages=(
   qt6-websockets-dev qt6-svg-dev qt6-multimedia-dev qt6-pdf-dev qt6-httpserver-dev
   # Qt Multimedia's GStreamer back end: the MP4 muxer, the AAC encoder and the decoders.
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+  # The development SIP registrar (WebSocket transport) for calls on one machine.
+  kamailio kamailio-websocket-modules
   qcoro-qt6-dev qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus dbus-x11
   libsqlite3-dev libsqlitecpp-dev libmpv-dev libpoppler-qt6-dev libpodofo-dev
   libquazip1-qt6-dev libpugixml-dev libqrencode-dev libexif-dev qt6-image-formats-plugins

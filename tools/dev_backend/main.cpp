@@ -4,8 +4,12 @@
 #include "dev_world.h"
 #include "fake_backend.h"
 
+#include "call_media.h"
+#include "framework/async/real_time_source.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 
@@ -43,6 +47,38 @@ void logTraffic(FakeBackend& backend) {
                      });
 }
 
+// The call peer's media: a tone and a test pattern, on loopback only, unless the caller of
+// the tool chose otherwise.
+std::shared_ptr<CallMediaEngine> devCallMediaEngine() {
+    if (qEnvironmentVariableIsEmpty("CALL_MEDIA_SOURCES")) {
+        qputenv("CALL_MEDIA_SOURCES", "test");
+    }
+    if (qEnvironmentVariableIsEmpty("CALL_MEDIA_LOCAL_ADDRESSES")) {
+        qputenv("CALL_MEDIA_LOCAL_ADDRESSES", "127.0.0.1");
+    }
+    return nullptr;
+}
+
+int writeRegistrarConfig(FakeBackend& backend, const QString& path, const QString& portText) {
+    bool ok = false;
+    const uint port = portText.toUInt(&ok);
+    if (!ok || port == 0 || port > 65535) {
+        std::fputs("dev_backend: --write-registrar-config needs --registrar-port 1 to 65535\n",
+                   stderr);
+        return 2;
+    }
+    QString error;
+    const QByteArray config = devRegistrarConfig(quint16(port), devCallSipAccounts(backend), &error);
+    QFile file(path);
+    if (config.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(config) != config.size()) {
+        std::fprintf(stderr, "dev_backend: cannot write the registrar configuration: %s\n",
+                     qPrintable(error.isEmpty() ? file.errorString() : error));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +101,20 @@ int main(int argc, char** argv) {
         {"open-channel-auth",
          "Sign private and presence channels without a bearer token (app instances that have "
          "not signed in)."},
-        {"sip-ws-url", "SIP-over-WebSocket address handed out with call sessions.", "address"},
+        {"sip-ws-url",
+         "SIP-over-WebSocket address handed out with call sessions; the call peer registers "
+         "Aye Chan's line there.",
+         "address"},
+        {"originate-mode",
+         "How an originate to the peer's line is answered: ring (the peer rings the caller's "
+         "own line) or dial (a dial_uri of the peer).",
+         "mode", "ring"},
+        {"write-registrar-config",
+         "Write the development registrar's configuration (the seeded lines) to this file and "
+         "exit.",
+         "path"},
+        {"registrar-port", "The registrar's WebSocket port, for --write-registrar-config.",
+         "port"},
     });
     parser.process(app);
 
@@ -86,7 +135,17 @@ int main(int argc, char** argv) {
     options.appSecret = parser.value("app-secret");
     FakeBackend backend(options);
     seedWorld(backend);
+    if (parser.isSet("write-registrar-config")) {
+        return writeRegistrarConfig(backend, parser.value("write-registrar-config"),
+                                    parser.value("registrar-port"));
+    }
+    const QString originateMode = parser.value("originate-mode");
+    if (originateMode != QLatin1String("ring") && originateMode != QLatin1String("dial")) {
+        std::fputs("dev_backend: --originate-mode is ring or dial\n", stderr);
+        return 2;
+    }
     setDevCallSipWsUrl(backend, parser.value("sip-ws-url"));
+    setDevCallOriginateMode(backend, originateMode);
     if (parser.isSet("sessions-file")) {
         DevAccounts::of(backend).keepSessionsIn(parser.value("sessions-file"));
     }
@@ -107,5 +166,12 @@ int main(int argc, char** argv) {
     }
     printLine(QStringLiteral("UPLOAD %1").arg(uploads.baseUrl()));
     logTraffic(backend);
+    if (!parser.value("sip-ws-url").isEmpty()) {
+        std::shared_ptr<CallMediaEngine> engine = devCallMediaEngine();
+        if (!engine) {
+            printLine(QStringLiteral("CALL no media engine: the peer cannot answer or ring"));
+        }
+        startDevCallPeer(backend, RealTimeSource::instance(), std::move(engine));
+    }
     return app.exec();
 }
