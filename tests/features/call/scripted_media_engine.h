@@ -50,7 +50,7 @@ public:
     void setHeld(bool held) override { held_ = held; }
     void setAudioEnabled(bool enabled) override {
         for (const auto& track : local_->tracksOf(QStringLiteral("audio")))
-            track->enabled = enabled;
+            track->setEnabled(enabled);
     }
     MediaStreamPtr localStream() const override { return local_; }
     MediaStreamPtr openCamera(QString* error) override {

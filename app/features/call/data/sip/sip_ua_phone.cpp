@@ -140,7 +140,7 @@ QCoro::Task<void> SipUaPhone::stop() {
     confirmedAt_.clear();
     localStreams_.clear();
     for (const auto& camera : std::as_const(cameraTracks_))
-        camera->stopped = true;
+        camera->stop();
     cameraTracks_.clear();
     for (auto& [id, active] : calls) {
         if (active.call) {
@@ -410,7 +410,7 @@ void SipUaPhone::setCameraEnabled(const QString& callId, bool enabled) {
     if (!stream)
         return;
     for (const auto& video : stream->tracksOf(QStringLiteral("video")))
-        video->enabled = enabled;
+        video->setEnabled(enabled);
 }
 
 QCoro::Task<QList<ScreenSource>> SipUaPhone::screenSources() {
@@ -582,7 +582,7 @@ void SipUaPhone::onEnded(const QString& id, const SipCallEnd& end) {
     callOrder_.removeAll(id);
     localStreams_.remove(id);
     if (const auto camera = cameraTracks_.take(id))
-        camera->stopped = true;
+        camera->stop();
     const QString text = details(id, end);
     if (end.failed) {
         log(QStringLiteral("Call ") + id + QStringLiteral(" failed: ") + end.cause +
