@@ -5,6 +5,7 @@
 #include "fake_backend.h"
 
 #include "call_media.h"
+#include "call_media_loader.h"
 #include "framework/async/real_time_source.h"
 
 #include <QCommandLineParser>
@@ -47,16 +48,17 @@ void logTraffic(FakeBackend& backend) {
                      });
 }
 
-// The call peer's media: a tone and a test pattern, on loopback only, unless the caller of
-// the tool chose otherwise.
+// The call peer's media: a tone and a test pattern, every packet on loopback, and what the
+// caller sends played into a null sink. The plug-in loads with the first call.
 std::shared_ptr<CallMediaEngine> devCallMediaEngine() {
-    if (qEnvironmentVariableIsEmpty("CALL_MEDIA_SOURCES")) {
-        qputenv("CALL_MEDIA_SOURCES", "test");
-    }
-    if (qEnvironmentVariableIsEmpty("CALL_MEDIA_LOCAL_ADDRESSES")) {
-        qputenv("CALL_MEDIA_LOCAL_ADDRESSES", "127.0.0.1");
-    }
-    return nullptr;
+    return std::make_shared<LoadingCallMediaEngine>([] {
+        CallMediaSettings settings;
+        settings.testSources = true;
+        settings.localAddresses = {QStringLiteral("127.0.0.1")};
+        settings.nullAudioOutput = true;
+        settings.log = [](const QString& line) { printLine(QStringLiteral("CALL media: ") + line); };
+        return settings;
+    });
 }
 
 int writeRegistrarConfig(FakeBackend& backend, const QString& path, const QString& portText) {
@@ -167,11 +169,7 @@ int main(int argc, char** argv) {
     printLine(QStringLiteral("UPLOAD %1").arg(uploads.baseUrl()));
     logTraffic(backend);
     if (!parser.value("sip-ws-url").isEmpty()) {
-        std::shared_ptr<CallMediaEngine> engine = devCallMediaEngine();
-        if (!engine) {
-            printLine(QStringLiteral("CALL no media engine: the peer cannot answer or ring"));
-        }
-        startDevCallPeer(backend, RealTimeSource::instance(), std::move(engine));
+        startDevCallPeer(backend, RealTimeSource::instance(), devCallMediaEngine());
     }
     return app.exec();
 }

@@ -3,6 +3,7 @@
 // Phones on the real development registrar, for the registrar tests and the call set-up
 // benchmark.
 
+#include "call_media_loader.h"
 #include "scripted_media_engine.h"
 
 #include "core/logging/dev_log.h"
@@ -33,11 +34,15 @@ private:
     std::shared_ptr<CallMediaEngine> inner_;
 };
 
+// What the phones on the registrar send: session descriptions only (the signalling tests), or
+// the real media engine with its test sources.
+enum class RegistrarMedia { Scripted, Real };
+
 // A registrar with the lines 1001, 1002 and 10300 (the dev backend's peer), and the media
 // engine the phones on it use.
 class RegistrarScope {
 public:
-    explicit RegistrarScope(const QStringList& defines = {}) {
+    explicit RegistrarScope(RegistrarMedia media, const QStringList& defines = {}) {
         if (KamailioRegistrar::executable().isEmpty()) {
             skipped_ = true;
             return;
@@ -47,24 +52,36 @@ public:
             accounts.append({QString::fromLatin1(extension),
                              devSipPassword(QString::fromLatin1(extension))});
         started_ = registrar_.start(accounts, defines);
-        engine_ = std::make_shared<ScriptedMediaEngine>();
+        if (media == RegistrarMedia::Scripted) {
+            engine_ = std::make_shared<ScriptedMediaEngine>();
+            return;
+        }
+        // Test sources, every packet on loopback, nothing played aloud.
+        CallMediaSettings settings;
+        settings.testSources = true;
+        settings.localAddresses = {QStringLiteral("127.0.0.1")};
+        settings.nullAudioOutput = true;
+        CallMediaEngineLoad load = loadCallMediaEngine(settings);
+        engine_ = load.engine;
+        loadError_ = load.error;
     }
 
     bool skipped() const { return skipped_; }
     static const char* skipReason() {
         return "kamailio is not installed (scripts/install-deps.sh installs it)";
     }
-    bool started() const { return started_; }
-    std::string error() const { return registrar_.errorString().toStdString(); }
+    bool started() const { return started_ && engine_; }
+    std::string error() const {
+        return (registrar_.errorString() + QLatin1Char(' ') + loadError_).toStdString();
+    }
     QUrl wsUrl() const { return registrar_.wsUrl(); }
     std::shared_ptr<CallMediaEngine> engine() const { return engine_; }
-    // Whether the phones send and receive real media (else session descriptions only).
-    bool hasRealMedia() const { return false; }
     KamailioRegistrar& registrar() { return registrar_; }
 
 private:
     KamailioRegistrar registrar_;
     std::shared_ptr<CallMediaEngine> engine_;
+    QString loadError_;
     bool skipped_ = false;
     bool started_ = false;
 };

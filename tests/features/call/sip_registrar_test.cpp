@@ -3,6 +3,7 @@
 #include "call_registrar_support.h"
 
 #include "dev_sip_peer.h"
+#include "video_frame_sink.h"
 
 #include <QTest>
 
@@ -13,7 +14,7 @@ namespace {
 constexpr int kWaitMs = 10000;
 
 TEST(SipRegistrarTest, LinesRegisterWithTheirPasswordAndAWrongOneFails) {
-    RegistrarScope registrar;
+    RegistrarScope registrar(RegistrarMedia::Scripted);
     if (registrar.skipped())
         GTEST_SKIP() << registrar.skipReason();
     ASSERT_TRUE(registrar.started()) << registrar.error();
@@ -38,9 +39,13 @@ TEST(SipRegistrarTest, LinesRegisterWithTheirPasswordAndAWrongOneFails) {
     }
 }
 
-TEST(SipRegistrarTest, OneLineCallsAnotherHoldsAndHangsUp) {
+// Signalling alone, then with the real media engine sending its test sources both ways.
+class SipRegistrarCallTest : public testing::TestWithParam<RegistrarMedia> {};
+
+TEST_P(SipRegistrarCallTest, OneLineCallsAnotherHoldsAndHangsUp) {
+    const bool realMedia = GetParam() == RegistrarMedia::Real;
     // The registrar names each new call, as the PBX does.
-    RegistrarScope registrar({QStringLiteral("WITH_SERVER_CALL_IDS")});
+    RegistrarScope registrar(GetParam(), {QStringLiteral("WITH_SERVER_CALL_IDS")});
     if (registrar.skipped())
         GTEST_SKIP() << registrar.skipReason();
     ASSERT_TRUE(registrar.started()) << registrar.error();
@@ -65,7 +70,7 @@ TEST(SipRegistrarTest, OneLineCallsAnotherHoldsAndHangsUp) {
     ASSERT_TRUE(a.waitFor<SipCallConnected>(1, kWaitMs));
     ASSERT_TRUE(b.waitFor<SipCallConnected>(1, kWaitMs));
 
-    if (registrar.hasRealMedia()) {
+    if (realMedia) {
         // Both sides hear the other's tone.
         EXPECT_TRUE(a.waitForReceivedPackets(QStringLiteral("audio"), kWaitMs));
         EXPECT_TRUE(b.waitForReceivedPackets(QStringLiteral("audio"), kWaitMs));
@@ -80,6 +85,24 @@ TEST(SipRegistrarTest, OneLineCallsAnotherHoldsAndHangsUp) {
     ASSERT_TRUE(a.phone->setHeld(aId, false) ||
                 QTest::qWaitFor([&] { return a.phone->setHeld(aId, false); }, kWaitMs));
 
+    if (realMedia) {
+        // The camera added by a reaches b as a remote video track whose sink gets frames.
+        ASSERT_EQ(runTask(a.phone->addVideo(aId), kWaitMs), true);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const SipCallStream& stream : b.eventsOf<SipCallStream>()) {
+                    if (stream.isLocal || !stream.stream)
+                        continue;
+                    for (const auto& track : stream.stream->tracksOf(QStringLiteral("video"))) {
+                        if (track->frames && track->frames->frameCount() > 0)
+                            return true;
+                    }
+                }
+                return false;
+            },
+            kWaitMs));
+    }
+
     // A BYE ends the call on both sides, without a failure.
     a.phone->hangUp(aId);
     ASSERT_TRUE(a.waitFor<SipCallEnded>(1, kWaitMs));
@@ -88,8 +111,15 @@ TEST(SipRegistrarTest, OneLineCallsAnotherHoldsAndHangsUp) {
     EXPECT_EQ(b.eventsOf<SipCallEnded>().first().reason, std::nullopt);
 }
 
+INSTANTIATE_TEST_SUITE_P(Media, SipRegistrarCallTest,
+                         testing::Values(RegistrarMedia::Scripted, RegistrarMedia::Real),
+                         [](const testing::TestParamInfo<RegistrarMedia>& info) {
+                             return info.param == RegistrarMedia::Real ? "RealMedia"
+                                                                       : "Signalling";
+                         });
+
 TEST(SipRegistrarTest, ThePeerRingsALineWithItsServerCallIdAndAnswersCalls) {
-    RegistrarScope registrar;
+    RegistrarScope registrar(RegistrarMedia::Scripted);
     if (registrar.skipped())
         GTEST_SKIP() << registrar.skipReason();
     ASSERT_TRUE(registrar.started()) << registrar.error();
@@ -113,8 +143,6 @@ TEST(SipRegistrarTest, ThePeerRingsALineWithItsServerCallIdAndAnswersCalls) {
     EXPECT_TRUE(peer.inCall());
     phone.phone->answer(ring.id, false);
     ASSERT_TRUE(phone.waitFor<SipCallConnected>(1, kWaitMs));
-    if (registrar.hasRealMedia())
-        EXPECT_TRUE(phone.waitForReceivedPackets(QStringLiteral("audio"), kWaitMs));
 
     // Hung up on the server's side: the phone's call simply ends.
     ASSERT_TRUE(peer.hangUp(QStringLiteral("dev-call-7")));
