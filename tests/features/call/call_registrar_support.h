@@ -173,7 +173,8 @@ public:
                         report.value(QStringLiteral("packetsReceived")).toLongLong();
             }
         });
-        QTest::qWaitFor([&] { return outcome->done; }, timeoutMs);
+        if (!QTest::qWaitFor([&] { return outcome->done; }, timeoutMs))
+            return -1;
         return outcome->received;
     }
     bool waitForReceivedPackets(const QString& kind, int timeoutMs) {
