@@ -1122,10 +1122,22 @@ MediaStreamPtr GstCallSession::openCamera(QString* error) {
 MediaStreamPtr GstCallSession::openScreen(const QString& sourceId, double frameRate,
                                           QString* error) {
     Q_ASSERT(QThread::currentThread() == thread());
+    // "screen:<x>,<y>,<width>,<height>" (a region of the root window) or "window:<id>".
     const QString kind = sourceId.section(QLatin1Char(':'), 0, 0);
-    bool numeric = false;
-    const qulonglong number = sourceId.section(QLatin1Char(':'), 1).toULongLong(&numeric);
-    if (!numeric || (kind != QLatin1String("screen") && kind != QLatin1String("window"))) {
+    const QStringList values = sourceId.section(QLatin1Char(':'), 1).split(QLatin1Char(','));
+    QList<qulonglong> numbers;
+    for (const QString& value : values) {
+        bool ok = false;
+        numbers.append(value.toULongLong(&ok));
+        if (!ok)
+            numbers.clear();
+        if (!ok)
+            break;
+    }
+    const bool screen = kind == QLatin1String("screen") && numbers.size() == 4 &&
+                        numbers[2] > 0 && numbers[3] > 0;
+    const bool window = kind == QLatin1String("window") && numbers.size() == 1 && numbers[0] > 0;
+    if (!screen && !window) {
         if (error)
             *error = QStringLiteral("unknown screen source ") + sourceId;
         return nullptr;
@@ -1137,10 +1149,20 @@ MediaStreamPtr GstCallSession::openScreen(const QString& sourceId, double frameR
         return nullptr;
     }
     g_object_set(capture, "use-damage", FALSE, "show-pointer", TRUE, nullptr);
-    if (kind == QLatin1String("screen"))
-        g_object_set(capture, "screen-num", guint(number), nullptr);
-    else
-        g_object_set(capture, "xid", gulong(number), nullptr);
+    QString label;
+    if (screen) {
+        g_object_set(capture, "startx", guint(numbers[0]), "starty", guint(numbers[1]), "endx",
+                     guint(numbers[0] + numbers[2] - 1), "endy", guint(numbers[1] + numbers[3] - 1),
+                     nullptr);
+        label = QStringLiteral("screen %1x%2+%3+%4")
+                    .arg(numbers[2])
+                    .arg(numbers[3])
+                    .arg(numbers[0])
+                    .arg(numbers[1]);
+    } else {
+        g_object_set(capture, "xid", gulong(numbers[0]), nullptr);
+        label = QStringLiteral("window ") + QString::number(numbers[0]);
+    }
     if (!opens(capture)) {
         gst_object_unref(capture);
         if (error)
@@ -1148,8 +1170,7 @@ MediaStreamPtr GstCallSession::openScreen(const QString& sourceId, double frameR
         return nullptr;
     }
     const int fps = qBound(1, int(frameRate + 0.5), 60);
-    return openVideo(capture, kind + QLatin1Char(' ') + QString::number(number), kScreenWidth,
-                     kScreenHeight, fps, error);
+    return openVideo(capture, label, kScreenWidth, kScreenHeight, fps, error);
 }
 
 MediaStreamPtr GstCallSession::openVideo(GstElement* device, const QString& label, int width,
