@@ -1,10 +1,12 @@
 #include "gst_call_session.h"
 
 #include "ice_server_url.h"
+#include "sdp_direction.h"
 #include "video_frame_sink.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
 
@@ -325,7 +327,8 @@ QList<GstElement*> frameSinkChain(const std::shared_ptr<VideoFrameMailbox>& mail
     GstElement* convert = make("videoconvert");
     GstElement* sink = make("appsink");
     GstCaps* caps = gst_caps_from_string("video/x-raw,format=RGBx");
-    g_object_set(sink, "caps", caps, "sync", FALSE, "max-buffers", 1, "drop", TRUE,
+    // Sinks added to a playing pipeline must not take it back to preroll.
+    g_object_set(sink, "caps", caps, "sync", FALSE, "async", FALSE, "max-buffers", 1, "drop", TRUE,
                  "enable-last-sample", FALSE, nullptr);
     gst_caps_unref(caps);
     auto feed = std::make_shared<FrameFeed>();
@@ -386,8 +389,11 @@ void onPadAdded(GstElement*, GstPad* pad, gpointer data) {
     std::shared_ptr<VideoFrameMailbox> mailbox;
     if (media == QLatin1String("audio") && encoding == QLatin1String("OPUS")) {
         GstElement* output = ref->relay->nullOutput ? make("fakesink") : make("autoaudiosink");
+        // Added to a playing pipeline: its preroll stays its own.
         if (ref->relay->nullOutput)
-            g_object_set(output, "sync", TRUE, nullptr);
+            g_object_set(output, "sync", TRUE, "async", FALSE, nullptr);
+        else if (output)
+            g_object_set(output, "async-handling", TRUE, nullptr);
         chain = {make("rtpopusdepay"), make("opusdec"), make("audioconvert"), make("audioresample"),
                  make("queue"), output};
     } else if (media == QLatin1String("video") && encoding == QLatin1String("VP8")) {
@@ -427,9 +433,14 @@ gboolean onBus(GstBus*, GstMessage* message, gpointer data) {
 }
 
 // The black picture a disabled video track sends in place of its source.
+struct BlackFlags {
+    std::shared_ptr<std::atomic<bool>> enabled;
+    std::shared_ptr<std::atomic<bool>> paused;
+};
+
 GstPadProbeReturn blackWhenDisabled(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
-    const auto& enabled = *static_cast<std::shared_ptr<std::atomic<bool>>*>(data);
-    if (enabled->load())
+    const auto* flags = static_cast<BlackFlags*>(data);
+    if (flags->enabled->load() && !flags->paused->load())
         return GST_PAD_PROBE_OK;
     GstCaps* caps = gst_pad_get_current_caps(pad);
     GstVideoInfo video;
@@ -454,8 +465,29 @@ GstPadProbeReturn blackWhenDisabled(GstPad* pad, GstPadProbeInfo* info, gpointer
     return GST_PAD_PROBE_OK;
 }
 
-void freeEnabledFlag(gpointer data) {
-    delete static_cast<std::shared_ptr<std::atomic<bool>>*>(data);
+void freeBlackFlags(gpointer data) {
+    delete static_cast<BlackFlags*>(data);
+}
+
+int firstAudioSection(const QByteArray& sdp) {
+    int index = -1;
+    for (const QByteArray& raw : sdp.split('\n')) {
+        if (raw.startsWith("m=")) {
+            ++index;
+            if (raw.startsWith("m=audio"))
+                return index;
+        }
+    }
+    return -1;
+}
+
+// Whether the peer's offer or answer takes our audio in ("sendrecv" or "recvonly").
+bool peerTakesAudio(const QByteArray& sdp) {
+    const int audio = firstAudioSection(sdp);
+    const QList<QByteArray> directions = sdpDirections(sdp);
+    if (audio < 0 || audio >= directions.size() || directions[audio].isEmpty())
+        return true;
+    return directions[audio] == "sendrecv" || directions[audio] == "recvonly";
 }
 
 // The device opens (a connection to the sound server, the camera's node, the display).
@@ -469,11 +501,24 @@ bool opens(GstElement* element) {
     return true;
 }
 
-GstCaps* rtpCaps(bool video) {
-    return video ? gst_caps_from_string(
-                       "application/x-rtp,media=video,encoding-name=VP8,clock-rate=90000,payload=96")
-                 : gst_caps_from_string(
-                       "application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,payload=111");
+// What the transceiver behind a sink pad of webrtcbin sends, known before any data flows.
+void preferCodec(GstPad* pad, GstCaps* caps) {
+    GstWebRTCRTPTransceiver* transceiver = nullptr;
+    g_object_get(pad, "transceiver", &transceiver, nullptr);
+    if (!transceiver)
+        return;
+    g_object_set(transceiver, "codec-preferences", caps, nullptr);
+    gst_object_unref(transceiver);
+}
+
+// The sender's RTP caps; the SSRC lets the descriptions name the stream before data flows.
+GstCaps* rtpCaps(bool video, guint ssrc) {
+    GstCaps* caps = video ? gst_caps_from_string(
+                                "application/x-rtp,media=video,encoding-name=VP8,clock-rate=90000,payload=96")
+                          : gst_caps_from_string(
+                                "application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,payload=111");
+    gst_caps_set_simple(caps, "ssrc", G_TYPE_UINT, ssrc, nullptr);
+    return caps;
 }
 
 // Adds candidates gathered so far to every m-section that has none: an offer or answer made
@@ -568,7 +613,6 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
     gst_util_set_object_arg(G_OBJECT(webrtc_), "bundle-policy", "max-bundle");
 
     // The servers given replace any default, even when there are none.
-    g_object_set(webrtc_, "stun-server", nullptr, nullptr);
     bool stunSet = false;
     for (const MediaIceServer& server : iceServers) {
         const std::optional<WebrtcIceUrl> url = webrtcIceUrl(server);
@@ -652,16 +696,20 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
     if (encoder)
         gst_util_set_object_arg(G_OBJECT(encoder), "audio-type", "voice");
     GstElement* payloader = make("rtpopuspay");
+    // A known SSRC goes into the descriptions, which tell the streams apart in statistics.
+    const guint audioSsrc = QRandomGenerator::global()->generate();
     if (payloader)
-        g_object_set(payloader, "pt", kAudioPayload, nullptr);
+        g_object_set(payloader, "pt", kAudioPayload, "ssrc", audioSsrc, nullptr);
     const QList<GstElement*> audio{microphone, make("audioconvert"), make("audioresample"),
                                    volume_, encoder, payloader};
     if (!addAndLink(pipeline_, audio))
         return fail(QStringLiteral("the audio encoder could not be built"));
-    GstCaps* caps = rtpCaps(false);
+    GstCaps* caps = rtpCaps(false, audioSsrc);
     GstPadTemplate* templ =
         gst_element_class_get_pad_template(GST_ELEMENT_GET_CLASS(webrtc_), "sink_%u");
     GstPad* audioPad = gst_element_request_pad(webrtc_, templ, nullptr, caps);
+    if (audioPad)
+        preferCodec(audioPad, caps);
     gst_caps_unref(caps);
     GstPad* payOut = gst_element_get_static_pad(payloader, "src");
     const bool linked = audioPad && gst_pad_link(payOut, audioPad) == GST_PAD_LINK_OK;
@@ -705,9 +753,7 @@ void GstCallSession::watchTrack(const std::shared_ptr<MediaTrack>& track) {
         if (!self || self->closed_)
             return;
         if (changed.kind == QLatin1String("audio")) {
-            if (self->volume_)
-                g_object_set(self->volume_, "mute", changed.enabled && !changed.stopped ? FALSE : TRUE,
-                             nullptr);
+            self->updateSending();
             return;
         }
         auto it = self->videoSources_.find(key);
@@ -788,7 +834,7 @@ void GstCallSession::runNext() {
     case Op::Kind::Answer:
     case Op::Kind::ApplyAnswer: {
         QString error;
-        if (!setRemoteDescription(op.sdp, op.kind == Op::Kind::Answer, op.id, &error))
+        if (!setRemoteDescription(op, &error))
             finishOp(std::nullopt, false, error);
         break;
     }
@@ -801,8 +847,30 @@ void GstCallSession::runNext() {
     }
 }
 
-bool GstCallSession::setRemoteDescription(const QByteArray& sdp, bool offer, quint64 op,
-                                          QString* error) {
+bool GstCallSession::setRemoteDescription(Op& op, QString* error) {
+    const bool offer = op.kind == Op::Kind::Answer;
+    QByteArray sdp;
+    if (offer) {
+        // webrtcbin answers "sendrecv" as ever; the answer handed over says what the peer asked.
+        op.offered = sdpDirections(op.sdp);
+        sdp = sdpWithDirections(op.sdp, [](int, const QByteArray&) { return QByteArray("sendrecv"); });
+    } else {
+        // The reverse of what webrtcbin itself offered, whatever the peer's answer says of hold.
+        QList<QByteArray> local;
+        GstWebRTCSessionDescription* description = nullptr;
+        g_object_get(webrtc_, "local-description", &description, nullptr);
+        if (description) {
+            gchar* text = gst_sdp_message_as_text(description->sdp);
+            local = sdpDirections(QByteArray(text));
+            g_free(text);
+            gst_webrtc_session_description_free(description);
+        }
+        sdp = sdpWithDirections(op.sdp, [&local](int index, const QByteArray& direction) {
+            return index < local.size() && !local[index].isEmpty()
+                       ? sdpReverseDirection(local[index])
+                       : direction;
+        });
+    }
     GstSDPMessage* message = nullptr;
     if (gst_sdp_message_new_from_text(sdp.constData(), &message) != GST_SDP_OK || !message ||
         gst_sdp_message_medias_len(message) == 0) {
@@ -815,7 +883,7 @@ bool GstCallSession::setRemoteDescription(const QByteArray& sdp, bool offer, qui
     GstWebRTCSessionDescription* description = gst_webrtc_session_description_new(
         offer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, message);
     GstPromise* promise =
-        gst_promise_new_with_change_func(onRemoteSet, relayRef(relay_, op), freeRelayRef);
+        gst_promise_new_with_change_func(onRemoteSet, relayRef(relay_, op.id), freeRelayRef);
     g_signal_emit_by_name(webrtc_, "set-remote-description", description, promise);
     gst_webrtc_session_description_free(description);
     return true;
@@ -828,6 +896,8 @@ void GstCallSession::onRemoteDescriptionSet(quint64 op, const QString& error) {
         finishOp(std::nullopt, false, error);
         return;
     }
+    peerHeld_ = !peerTakesAudio(ops_.front().sdp);
+    updateSending();
     if (ops_.front().kind == Op::Kind::ApplyAnswer) {
         finishOp(std::nullopt, true, {});
         return;
@@ -863,6 +933,8 @@ void GstCallSession::onGatheringComplete() {
 void GstCallSession::handOverLocalDescription() {
     awaitingGather_ = false;
     gatherDeadline_->stop();
+    if (ops_.empty())
+        return;
     GstWebRTCSessionDescription* description = nullptr;
     g_object_get(webrtc_, "local-description", &description, nullptr);
     if (!description) {
@@ -878,6 +950,15 @@ void GstCallSession::handOverLocalDescription() {
         std::lock_guard lock(relay_->mutex);
         candidates = relay_->candidates;
     }
+    // Hold and the peer's own directions live in the text only.
+    const Op& op = ops_.front();
+    const bool held = held_;
+    sdp = sdpWithDirections(sdp, [&op, held](int index, const QByteArray& direction) {
+        QByteArray said = direction;
+        if (op.kind == Op::Kind::Answer && index < op.offered.size() && !op.offered[index].isEmpty())
+            said = sdpDirectionMeet(said, sdpReverseDirection(op.offered[index]));
+        return held ? sdpHeldDirection(said) : said;
+    });
     finishOp(withCandidates(sdp, candidates), true, {});
 }
 
@@ -898,10 +979,49 @@ void GstCallSession::finishOp(std::optional<QByteArray> sdp, bool ok, const QStr
         runNext();
 }
 
+// The media of each SSRC the descriptions announce ("a=ssrc:<n> …" under "m=<media>").
+static void addSsrcMedia(const QByteArray& sdp, QHash<quint32, QString>& media) {
+    QString current;
+    for (const QByteArray& raw : sdp.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith("m="))
+            current = QString::fromLatin1(line.mid(2, line.indexOf(' ') - 2));
+        else if (line.startsWith("a=ssrc:") && !current.isEmpty())
+            media.insert(line.mid(7, line.indexOf(' ') - 7).toUInt(), current);
+    }
+}
+
+static QByteArray descriptionText(GstElement* webrtc, const char* property) {
+    GstWebRTCSessionDescription* description = nullptr;
+    g_object_get(webrtc, property, &description, nullptr);
+    if (!description)
+        return {};
+    gchar* text = gst_sdp_message_as_text(description->sdp);
+    QByteArray sdp(text);
+    g_free(text);
+    gst_webrtc_session_description_free(description);
+    return sdp;
+}
+
 void GstCallSession::onStats(quint64 op, std::optional<QList<QVariantMap>> reports,
                              const QString& error) {
     if (closed_ || ops_.empty() || ops_.front().id != op)
         return;
+    if (reports) {
+        // With BUNDLE, webrtcbin files every stream under the first transceiver's kind; the
+        // descriptions know better.
+        QHash<quint32, QString> media;
+        addSsrcMedia(descriptionText(webrtc_, "local-description"), media);
+        addSsrcMedia(descriptionText(webrtc_, "remote-description"), media);
+        for (QVariantMap& report : *reports) {
+            const auto ssrc = report.constFind(QStringLiteral("ssrc"));
+            if (ssrc == report.constEnd())
+                continue;
+            const QString kind = media.value(ssrc->toUInt());
+            if (!kind.isEmpty())
+                report.insert(QStringLiteral("kind"), kind);
+        }
+    }
     Op done = std::move(ops_.front());
     ops_.pop_front();
     opRunning_ = false;
@@ -947,35 +1067,20 @@ void GstCallSession::setHeld(bool held) {
     if (closed_ || held == held_)
         return;
     held_ = held;
-    GArray* transceivers = nullptr;
-    g_signal_emit_by_name(webrtc_, "get-transceivers", &transceivers);
-    if (!transceivers)
+    updateSending();
+}
+
+// Nothing goes out while either side holds the call, or while the track is disabled.
+void GstCallSession::updateSending() {
+    if (closed_)
         return;
-    for (guint i = 0; i < transceivers->len; ++i) {
-        GstWebRTCRTPTransceiver* transceiver =
-            g_array_index(transceivers, GstWebRTCRTPTransceiver*, i);
-        GstWebRTCRTPTransceiverDirection direction =
-            GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV;
-        g_object_get(transceiver, "direction", &direction, nullptr);
-        if (held) {
-            heldDirections_.insert(transceiver, int(direction));
-            // Held: we send (music, silence) but take nothing in.
-            GstWebRTCRTPTransceiverDirection onHold = direction;
-            if (direction == GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV)
-                onHold = GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDONLY;
-            else if (direction == GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY)
-                onHold = GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_INACTIVE;
-            g_object_set(transceiver, "direction", onHold, nullptr);
-        } else {
-            const int before = heldDirections_.value(
-                transceiver, int(GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV));
-            g_object_set(transceiver, "direction", GstWebRTCRTPTransceiverDirection(before),
-                         nullptr);
-        }
-    }
-    if (!held)
-        heldDirections_.clear();
-    g_array_unref(transceivers);
+    const bool paused = held_ || peerHeld_;
+    paused_->store(paused);
+    if (volume_)
+        g_object_set(volume_, "mute",
+                     paused || !audioTrack_ || !audioTrack_->enabled || audioTrack_->stopped ? TRUE
+                                                                                            : FALSE,
+                     nullptr);
 }
 
 void GstCallSession::setAudioEnabled(bool enabled) {
@@ -1017,10 +1122,22 @@ MediaStreamPtr GstCallSession::openCamera(QString* error) {
 MediaStreamPtr GstCallSession::openScreen(const QString& sourceId, double frameRate,
                                           QString* error) {
     Q_ASSERT(QThread::currentThread() == thread());
+    // "screen:<x>,<y>,<width>,<height>" (a region of the root window) or "window:<id>".
     const QString kind = sourceId.section(QLatin1Char(':'), 0, 0);
-    bool numeric = false;
-    const qulonglong number = sourceId.section(QLatin1Char(':'), 1).toULongLong(&numeric);
-    if (!numeric || (kind != QLatin1String("screen") && kind != QLatin1String("window"))) {
+    const QStringList values = sourceId.section(QLatin1Char(':'), 1).split(QLatin1Char(','));
+    QList<qulonglong> numbers;
+    for (const QString& value : values) {
+        bool ok = false;
+        numbers.append(value.toULongLong(&ok));
+        if (!ok)
+            numbers.clear();
+        if (!ok)
+            break;
+    }
+    const bool screen = kind == QLatin1String("screen") && numbers.size() == 4 &&
+                        numbers[2] > 0 && numbers[3] > 0;
+    const bool window = kind == QLatin1String("window") && numbers.size() == 1 && numbers[0] > 0;
+    if (!screen && !window) {
         if (error)
             *error = QStringLiteral("unknown screen source ") + sourceId;
         return nullptr;
@@ -1032,10 +1149,20 @@ MediaStreamPtr GstCallSession::openScreen(const QString& sourceId, double frameR
         return nullptr;
     }
     g_object_set(capture, "use-damage", FALSE, "show-pointer", TRUE, nullptr);
-    if (kind == QLatin1String("screen"))
-        g_object_set(capture, "screen-num", guint(number), nullptr);
-    else
-        g_object_set(capture, "xid", gulong(number), nullptr);
+    QString label;
+    if (screen) {
+        g_object_set(capture, "startx", guint(numbers[0]), "starty", guint(numbers[1]), "endx",
+                     guint(numbers[0] + numbers[2] - 1), "endy", guint(numbers[1] + numbers[3] - 1),
+                     nullptr);
+        label = QStringLiteral("screen %1x%2+%3+%4")
+                    .arg(numbers[2])
+                    .arg(numbers[3])
+                    .arg(numbers[0])
+                    .arg(numbers[1]);
+    } else {
+        g_object_set(capture, "xid", gulong(numbers[0]), nullptr);
+        label = QStringLiteral("window ") + QString::number(numbers[0]);
+    }
     if (!opens(capture)) {
         gst_object_unref(capture);
         if (error)
@@ -1043,8 +1170,7 @@ MediaStreamPtr GstCallSession::openScreen(const QString& sourceId, double frameR
         return nullptr;
     }
     const int fps = qBound(1, int(frameRate + 0.5), 60);
-    return openVideo(capture, kind + QLatin1Char(' ') + QString::number(number), kScreenWidth,
-                     kScreenHeight, fps, error);
+    return openVideo(capture, label, kScreenWidth, kScreenHeight, fps, error);
 }
 
 MediaStreamPtr GstCallSession::openVideo(GstElement* device, const QString& label, int width,
@@ -1082,7 +1208,7 @@ MediaStreamPtr GstCallSession::openVideo(GstElement* device, const QString& labe
     source.enabled = std::make_shared<std::atomic<bool>>(true);
     GstPad* shaped = gst_element_get_static_pad(shape, "src");
     gst_pad_add_probe(shaped, GST_PAD_PROBE_TYPE_BUFFER, blackWhenDisabled,
-                      new std::shared_ptr<std::atomic<bool>>(source.enabled), freeEnabledFlag);
+                      new BlackFlags{source.enabled, paused_}, freeBlackFlags);
     gst_object_unref(shaped);
     syncStates(preview);
     syncStates(chain);
@@ -1147,7 +1273,8 @@ bool GstCallSession::buildVideoSender() {
                  "keyframe-max-dist", 60, "threads", 2, nullptr);
     gst_util_set_object_arg(G_OBJECT(encoder), "end-usage", "cbr");
     gst_util_set_object_arg(G_OBJECT(encoder), "error-resilient", "default");
-    g_object_set(payloader, "pt", kVideoPayload, nullptr);
+    const guint videoSsrc = QRandomGenerator::global()->generate();
+    g_object_set(payloader, "pt", kVideoPayload, "ssrc", videoSsrc, nullptr);
     gst_util_set_object_arg(G_OBJECT(payloader), "picture-id-mode", "15-bit");
     GstElement* queue = make("queue");
     const QList<GstElement*> chain{selector_, queue, encoder, payloader};
@@ -1159,10 +1286,12 @@ bool GstCallSession::buildVideoSender() {
     encoderBin_ = payloader;
     g_object_set_data_full(G_OBJECT(payloader), "velmora-elements", new QList<GstElement*>(chain),
                            [](gpointer data) { delete static_cast<QList<GstElement*>*>(data); });
-    GstCaps* caps = rtpCaps(true);
+    GstCaps* caps = rtpCaps(true, videoSsrc);
     GstPadTemplate* templ =
         gst_element_class_get_pad_template(GST_ELEMENT_GET_CLASS(webrtc_), "sink_%u");
     webrtcVideoPad_ = gst_element_request_pad(webrtc_, templ, nullptr, caps);
+    if (webrtcVideoPad_)
+        preferCodec(webrtcVideoPad_, caps);
     gst_caps_unref(caps);
     GstPad* out = gst_element_get_static_pad(payloader, "src");
     const bool linked = webrtcVideoPad_ && gst_pad_link(out, webrtcVideoPad_) == GST_PAD_LINK_OK;
@@ -1206,16 +1335,6 @@ void GstCallSession::dropVideoSender() {
             g_object_get_data(G_OBJECT(encoderBin_), "velmora-elements"));
     for (GstElement* element : std::as_const(chain))
         gst_object_ref(element);
-    if (webrtcVideoPad_) {
-        GstWebRTCRTPTransceiver* transceiver = nullptr;
-        g_object_get(webrtcVideoPad_, "transceiver", &transceiver, nullptr);
-        if (transceiver) {
-            // Like a removed track: the m-line stays, receiving only.
-            g_object_set(transceiver, "direction",
-                         GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY, nullptr);
-            gst_object_unref(transceiver);
-        }
-    }
     dropElements(pipeline_, chain);
     if (webrtcVideoPad_) {
         gst_element_release_request_pad(webrtc_, webrtcVideoPad_);

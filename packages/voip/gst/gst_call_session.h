@@ -68,6 +68,8 @@ private:
         quint64 id = 0;
         enum class Kind { Offer, Answer, ApplyAnswer, Stats } kind = Kind::Offer;
         QByteArray sdp;
+        // The directions of the peer's offer, answered in kind.
+        QList<QByteArray> offered;
         SdpDone sdpDone;
         Done done;
         StatsDone statsDone;
@@ -78,7 +80,8 @@ private:
     void runNext();
     void finishOp(std::optional<QByteArray> sdp, bool ok, const QString& error);
     void handOverLocalDescription();
-    bool setRemoteDescription(const QByteArray& sdp, bool offer, quint64 op, QString* error);
+    bool setRemoteDescription(Op& op, QString* error);
+    void updateSending();
 
     MediaStreamPtr openVideo(GstElement* device, const QString& label, int width, int height,
                              int fps, QString* error);
@@ -105,9 +108,11 @@ private:
     GstElement* encoderBin_ = nullptr;
     GstPad* webrtcVideoPad_ = nullptr;
     std::shared_ptr<MediaTrack> senderTrack_;
-    // Transceiver directions before hold, restored on resume.
-    QHash<void*, int> heldDirections_;
+    // webrtcbin cannot change a transceiver's direction once negotiated, so it always sees
+    // "sendrecv" and the descriptions carry hold; these say whether we may send.
     bool held_ = false;
+    bool peerHeld_ = false;
+    std::shared_ptr<std::atomic<bool>> paused_ = std::make_shared<std::atomic<bool>>(false);
     QList<std::shared_ptr<MediaTrack>> remoteTracks_;
     int remoteStreams_ = 0;
     std::deque<Op> ops_;

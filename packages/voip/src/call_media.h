@@ -69,8 +69,9 @@ public:
     virtual bool addTrack(const std::shared_ptr<MediaTrack>& track,
                           const MediaStreamPtr& stream) = 0;
     virtual bool removeTrack(const std::shared_ptr<MediaTrack>& track) = 0;
-    // Opens a screen ("screen:<number>") or a window ("window:<id>") as a stream of its own at
-    // `frameRate`; none, with `error`, when it cannot open.
+    // Opens a region of the screen ("screen:<x>,<y>,<width>,<height>") or a window
+    // ("window:<id>") as a stream of its own at `frameRate`; none, with `error`, when it cannot
+    // open.
     virtual MediaStreamPtr openScreen(const QString& sourceId, double frameRate, QString* error);
     // The track the video sender carries; none without a video sender.
     virtual std::shared_ptr<MediaTrack> videoSenderTrack() const { return nullptr; }

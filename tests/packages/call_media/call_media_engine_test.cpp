@@ -131,6 +131,10 @@ qint64 packets(CallMediaSession& session, const QString& type, const QString& ki
     if (!QTest::qWaitFor([&] { return done; }, kWaitMs) || !reports)
         return -1;
     qint64 sum = 0;
+    if (qEnvironmentVariableIsSet("DUMP_STATS"))
+        for (const QVariantMap& report : *reports)
+            if (report.value("type").toString().contains("rtp") || report.value("type").toString() == "codec")
+                qInfo() << report;
     for (const QVariantMap& report : *reports) {
         if (report.value("type").toString() != type || report.value("kind").toString() != kind)
             continue;
