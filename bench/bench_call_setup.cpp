@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    QList<double> placed;
     QList<double> connected;
     QList<double> firstAudio;
     for (int i = 0; i < kCalls; ++i) {
@@ -55,7 +56,14 @@ int main(int argc, char** argv) {
         const int endedBefore = int(phone.eventsOf<SipCallEnded>().size());
         QElapsedTimer clock;
         clock.start();
+        const int outgoingBefore = int(phone.eventsOf<SipOutgoingCall>().size());
         auto placing = phone.phone->call(peer.dialUri());
+        // The INVITE goes out once the offer (with every ICE candidate) is ready.
+        if (!phone.waitFor<SipOutgoingCall>(outgoingBefore + 1, kWaitMs)) {
+            std::fprintf(stderr, "call %d was not placed\n", i + 1);
+            return 1;
+        }
+        placed.append(clock.nsecsElapsed() / 1e6);
         if (!phone.waitFor<SipCallConnected>(before + 1, kWaitMs)) {
             std::fprintf(stderr, "call %d did not connect\n", i + 1);
             return 1;
@@ -76,6 +84,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    std::printf("call() to the INVITE sent (offer ready): median %.1f ms, worst %.1f ms\n",
+                median(placed), *std::max_element(placed.begin(), placed.end()));
     std::printf("call() to connected: median %.1f ms, worst %.1f ms (goal: median under 150 ms)\n",
                 median(connected), *std::max_element(connected.begin(), connected.end()));
     std::printf("call() to first remote audio: median %.1f ms, worst %.1f ms (goal: median under "
