@@ -976,9 +976,10 @@ def phone_section_and_call_buttons(world):
 
 def call_a_colleague_and_take_her_call(world):
     """With the development registrar running, the user's line registers. From the phone
-    section's contact book, call Aye Chan: the dev backend's peer (her line) rings the own leg,
-    the program answers it, the call connects and its clock runs; hang up. Then Aye Chan calls
-    (the backend's debug route): the ring card names her; answer, connected, hang up."""
+    section's call history, call Aye Chan back: the dev backend's peer (her line) rings the own
+    leg, the program answers it, the call connects and its clock runs; hang up, and her side
+    sees the call end without a failure. Then Aye Chan calls (the backend's debug route): the
+    ring card names her; answer, connected, hang up."""
     world.start_registrar()
     world.backend.start()
     world.backend.wait_line(r"^CALL Aye Chan: line 10300 registered", timeout=20)
@@ -999,10 +1000,12 @@ def call_a_colleague_and_take_her_call(world):
     world.step("the call connects and its clock runs")
     world.backend.wait_line(r"^CALL Aye Chan: connected with 1001", since=since, timeout=30)
     find(world, None, re.compile(r"^00:0[1-9]$"), timeout=20)
+    find(world, "label", "Aye Chan", timeout=10)
 
     world.step("hang up")
     press(find(world, "push button", "Hang up", timeout=10))
-    world.backend.wait_line(r"^CALL Aye Chan: ended with 1001", since=since, timeout=20)
+    world.backend.wait_line(r"^CALL Aye Chan: ended with 1001 \(dev-call-\d+\) by remote$",
+                            since=since, timeout=20)
     wait_gone(world, "push button", "Hang up", timeout=20)
 
     world.step("Aye Chan calls: the ring card names her")
@@ -1010,14 +1013,16 @@ def call_a_colleague_and_take_her_call(world):
     reply = world.backend.post("/debug/calls/incoming", {"user_id": "1"})
     if reply.get("delivered", 0) < 1:
         raise ScenarioFailure(f"the call signal reached no connection: {reply}")
-    find(world, None, "Aye Chan", timeout=20)
-    press(find(world, "push button", "Answer", timeout=20))
+    find(world, "label", "Incoming Call…", timeout=20)
+    find(world, "label", "Aye Chan", timeout=10)
+    press(find(world, "push button", "Answer", timeout=10))
 
     world.step("answered: connected, then hung up")
     world.backend.wait_line(r"^CALL Aye Chan: connected with 1001", since=since, timeout=30)
     find(world, None, re.compile(r"^00:0[1-9]$"), timeout=20)
     press(find(world, "push button", "Hang up", timeout=10))
-    world.backend.wait_line(r"^CALL Aye Chan: ended with 1001", since=since, timeout=20)
+    world.backend.wait_line(r"^CALL Aye Chan: ended with 1001 \(dev-call-\d+\) by remote$",
+                            since=since, timeout=20)
 
 
 def click_history_call(row):

@@ -48,6 +48,7 @@ void DevSipPeer::start(const Line& line) {
     settings.authorizationUser = settings.user;
     settings.password = line.password.toUtf8();
     settings.userAgent = "velmora-dev-peer";
+    settings.displayName = line.displayName;
     say(QStringLiteral("line %1 registering via %2").arg(line.extension, line.wsUrl.toString()));
     agent_->start(settings);
 }

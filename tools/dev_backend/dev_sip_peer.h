@@ -28,6 +28,8 @@ public:
         QString extension;
         QString password;
         QString domain = QStringLiteral("127.0.0.1");
+        // The caller name the rung lines show.
+        QString displayName;
     };
 
     DevSipPeer(TimeSource& time, std::shared_ptr<CallMediaEngine> engine,

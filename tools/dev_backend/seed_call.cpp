@@ -177,7 +177,8 @@ void startDevCallPeer(FakeBackend& backend, TimeSource& time,
         printLine(QStringLiteral("CALL ") + kDevCallPeerName + QStringLiteral(": ") + line);
     });
     const QString extension = devSipExtension(kDevCallPeerId);
-    peer->start({wsUrl, extension, devSipPassword(extension)});
+    peer->start({wsUrl, extension, devSipPassword(extension), QStringLiteral("127.0.0.1"),
+                 kDevCallPeerName});
 }
 
 void setDevCallSipWsUrl(FakeBackend& backend, const QString& url) {

@@ -130,7 +130,9 @@ TEST(SipRegistrarTest, ThePeerRingsALineWithItsServerCallIdAndAnswersCalls) {
     QStringList peerLines;
     QObject::connect(&peer, &DevSipPeer::event, &peer,
                      [&](const QString& line) { peerLines.append(line); });
-    peer.start({registrar.wsUrl(), QStringLiteral("10300"), QStringLiteral("dev-sip-10300")});
+    // A caller name with a quote, so its escaping is checked on the way.
+    peer.start({registrar.wsUrl(), QStringLiteral("10300"), QStringLiteral("dev-sip-10300"),
+                QStringLiteral("127.0.0.1"), QStringLiteral("Aye \"AC\" Chan")});
     ASSERT_TRUE(phone.waitForRegistered(kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return peer.isRegistered(); }, kWaitMs)) << peerLines.join('\n').toStdString();
 
@@ -139,7 +141,7 @@ TEST(SipRegistrarTest, ThePeerRingsALineWithItsServerCallIdAndAnswersCalls) {
     ASSERT_TRUE(phone.waitFor<SipIncomingCall>(1, kWaitMs));
     const SipIncomingCall ring = phone.eventsOf<SipIncomingCall>().first();
     EXPECT_EQ(ring.serverCallId, QStringLiteral("dev-call-7"));
-    EXPECT_EQ(ring.peerName, QStringLiteral("10300"));
+    EXPECT_EQ(ring.peerName, QStringLiteral("Aye \"AC\" Chan"));
     EXPECT_TRUE(peer.inCall());
     phone.phone->answer(ring.id, false);
     ASSERT_TRUE(phone.waitFor<SipCallConnected>(1, kWaitMs));

@@ -160,6 +160,7 @@ TEST_F(DevCallPeerRoutes, AnOriginateRingsTheOwnLineWithItsCallIdAndTheHangUpEnd
     ASSERT_TRUE(QTest::qWaitFor([this] { return !line_->rings.isEmpty(); }, kWaitMs));
     EXPECT_EQ(line_->invites.last().header("X-Wazo-Call-ID"), callId.toUtf8());
     EXPECT_EQ(sipUserOf(sipUriOf(line_->invites.last().header("From"))), "10300");
+    EXPECT_EQ(sipDisplayNameOf(line_->invites.last().header("From")), QStringLiteral("Aye Chan"));
     ASSERT_TRUE(answerNewestRing());
     EXPECT_EQ(ayeChan().value("line_state"), "talking");
     // A second caller finds her busy.
