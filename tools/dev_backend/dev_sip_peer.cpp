@@ -33,6 +33,10 @@ DevSipPeer::DevSipPeer(TimeSource& time, std::shared_ptr<CallMediaEngine> engine
 }
 
 DevSipPeer::~DevSipPeer() {
+    for (const auto& [serverCallId, pending] : pendingRings_) {
+        if (*pending)
+            (*pending)->close();
+    }
     for (auto& [id, call] : calls_) {
         if (call.media)
             call.media->close();
@@ -86,11 +90,15 @@ bool DevSipPeer::ring(const QString& extension, const QString& serverCallId, boo
     const QByteArray target = "sip:" + extension.toUtf8() + '@' + line_.domain.toUtf8();
     // The offer comes once ICE gathering is complete; the session is kept until then.
     auto pending = std::make_shared<std::unique_ptr<CallMediaSession>>(std::move(media));
+    pendingRings_[serverCallId] = pending;
     const QPointer<DevSipPeer> self(this);
     session->createOffer([this, self, pending, target, extension, serverCallId,
                           video](std::optional<QByteArray> sdp, const QString& offerError) {
         if (!self || !*pending)
             return;
+        if (auto it = pendingRings_.find(serverCallId); it != pendingRings_.end() &&
+                                                         it->second == pending)
+            pendingRings_.erase(it);
         if (!sdp) {
             (*pending)->close();
             say(QStringLiteral("ring %1 (%2) failed: %3").arg(extension, serverCallId, offerError));
@@ -110,6 +118,17 @@ bool DevSipPeer::ring(const QString& extension, const QString& serverCallId, boo
 }
 
 bool DevSipPeer::hangUp(const QString& serverCallId) {
+    if (auto it = pendingRings_.find(serverCallId); it != pendingRings_.end()) {
+        // Hung up before the ring went out: it never will.
+        const auto pending = it->second;
+        pendingRings_.erase(it);
+        if (*pending) {
+            (*pending)->close();
+            pending->reset();
+            say(QStringLiteral("ring (%1) cancelled before it went out").arg(serverCallId));
+            return true;
+        }
+    }
     for (auto& [id, call] : calls_) {
         if (call.serverCallId == serverCallId && call.sip) {
             call.sip->terminate();
@@ -120,6 +139,13 @@ bool DevSipPeer::hangUp(const QString& serverCallId) {
 }
 
 void DevSipPeer::hangUpAll() {
+    for (const auto& [serverCallId, pending] : pendingRings_) {
+        if (*pending) {
+            (*pending)->close();
+            pending->reset();
+        }
+    }
+    pendingRings_.clear();
     for (auto& [id, call] : calls_) {
         if (call.sip)
             call.sip->terminate();

@@ -88,4 +88,6 @@ private:
     Line line_;
     bool autoAnswer_ = true;
     std::map<QString, Call> calls_; // by SIP Call-ID
+    // Rings waiting for their offer, by server call id; a hang-up empties the slot.
+    std::map<QString, std::shared_ptr<std::unique_ptr<CallMediaSession>>> pendingRings_;
 };

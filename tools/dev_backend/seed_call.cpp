@@ -55,6 +55,8 @@ struct DevCallWorld {
     // Incoming calls announced on a user's channel, by call id: the user.
     QHash<QString, QString> signalled;
     bool endsWatched = false;
+    // Originated calls whose own leg has not rung yet.
+    QSet<QString> ringsDue;
 };
 
 // A line of the call presences: the roster ids 300-329 and the seeded users; anything else
@@ -268,22 +270,27 @@ void seedCall(FakeBackend& backend) {
             if (peer) {
                 // The PBX rings the caller's own leg once the reply is out.
                 const QString ownLine = devSipExtension(user->id);
-                QTimer::singleShot(kDevCallOwnLegDelayMs, peer, [peer, ownLine, callId, video] {
-                    peer->ring(ownLine, callId, video);
-                });
+                world->ringsDue.insert(callId);
+                QTimer::singleShot(kDevCallOwnLegDelayMs, peer,
+                                   [world, peer, ownLine, callId, video] {
+                                       if (world->ringsDue.remove(callId)) {
+                                           peer->ring(ownLine, callId, video);
+                                       }
+                                   });
             }
             return FakeHttpReply::json(200, devCallOk({{"call_id", callId}, {"is_video", video}}));
         });
 
     backend.on("POST", QStringLiteral("/calls/{id}/hangup"),
-               [caller, &backend](const FakeHttpRequest& r) {
+               [caller, world, &backend](const FakeHttpRequest& r) {
                    FakeHttpReply refusal;
                    if (!caller(r, &refusal)) {
                        return refusal;
                    }
                    const QString id = r.param(QStringLiteral("id"));
                    DevSipPeer* peer = devCallPeer(backend);
-                   const bool ended = peer && peer->hangUp(id);
+                   const bool ended =
+                       world->ringsDue.remove(id) || (peer && peer->hangUp(id));
                    printLine(QStringLiteral("CALL hang-up of %1%2")
                                  .arg(id, ended ? QString() : QStringLiteral(" (no call)")));
                    return FakeHttpReply::json(200, devCallOk());

@@ -172,6 +172,18 @@ TEST_F(DevCallPeerRoutes, AnOriginateRingsTheOwnLineWithItsCallIdAndTheHangUpEnd
         QTest::qWaitFor([this] { return ayeChan().value("line_state") == "available"; }, kWaitMs));
 }
 
+TEST_F(DevCallPeerRoutes, AHangUpBeforeTheOwnLegRangKeepsItFromRinging) {
+    const QString early =
+        originate("300").json.value("data").toObject().value("call_id").toString();
+    ASSERT_EQ(send("POST", "/calls/" + early + "/hangup").status, 200);
+    // A later call rings; the one hung up never did.
+    const QString later =
+        originate("300").json.value("data").toObject().value("call_id").toString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !line_->rings.isEmpty(); }, kWaitMs));
+    ASSERT_EQ(line_->invites.size(), 1);
+    EXPECT_EQ(line_->invites.first().header("X-Wazo-Call-ID"), later.toUtf8());
+}
+
 TEST_F(DevCallPeerRoutes, TheDialModeHandsOutThePeersAddressAndThePeerAnswers) {
     setDevCallOriginateMode(backend_, QStringLiteral("dial"));
     const QJsonObject data = originate("300", true).json.value("data").toObject();
