@@ -398,7 +398,10 @@ void onPadAdded(GstElement*, GstPad* pad, gpointer data) {
                  make("queue"), output};
     } else if (media == QLatin1String("video") && encoding == QLatin1String("VP8")) {
         mailbox = std::make_shared<VideoFrameMailbox>();
-        chain = {make("rtpvp8depay"), make("vp8dec")};
+        GstElement* decoder = make("vp8dec");
+        if (decoder)
+            g_object_set(decoder, "threads", 1, nullptr);
+        chain = {make("rtpvp8depay"), decoder};
         chain += frameSinkChain(mailbox);
     } else {
         GstElement* sink = make("fakesink");
@@ -630,6 +633,21 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
             stunSet = true;
         }
     }
+    GstWebRTCICE* agentOwner = nullptr;
+    g_object_get(webrtc_, "ice-agent", &agentOwner, nullptr);
+    if (agentOwner) {
+        // No UPnP port mappings: they announce the call on the local network and open an HTTP
+        // server of their own.
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(agentOwner), "agent")) {
+            GObject* agent = nullptr;
+            g_object_get(agentOwner, "agent", &agent, nullptr);
+            if (agent && g_object_class_find_property(G_OBJECT_GET_CLASS(agent), "upnp"))
+                g_object_set(agent, "upnp", FALSE, nullptr);
+            if (agent)
+                g_object_unref(agent);
+        }
+        gst_object_unref(agentOwner);
+    }
     if (!settings_.localAddresses.isEmpty()) {
         GstWebRTCICE* ice = nullptr;
         g_object_get(webrtc_, "ice-agent", &ice, nullptr);
@@ -675,7 +693,8 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
     QString label;
     if (settings_.testSources) {
         microphone = make("audiotestsrc");
-        g_object_set(microphone, "is-live", TRUE, "freq", 440.0, "volume", 0.2, nullptr);
+        g_object_set(microphone, "is-live", TRUE, "freq", 440.0, "volume", 0.2,
+                     "samplesperbuffer", 960, nullptr);
         label = QStringLiteral("test tone");
     } else {
         microphone = make("pulsesrc");
@@ -693,15 +712,23 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
     }
     volume_ = make("volume");
     GstElement* encoder = make("opusenc");
-    if (encoder)
+    if (encoder) {
         gst_util_set_object_arg(G_OBJECT(encoder), "audio-type", "voice");
+        g_object_set(encoder, "complexity", 5, nullptr);
+    }
     GstElement* payloader = make("rtpopuspay");
     // A known SSRC goes into the descriptions, which tell the streams apart in statistics.
     const guint audioSsrc = QRandomGenerator::global()->generate();
     if (payloader)
         g_object_set(payloader, "pt", kAudioPayload, "ssrc", audioSsrc, nullptr);
+    GstElement* audioShape = make("capsfilter");
+    if (audioShape) {
+        GstCaps* raw = gst_caps_from_string("audio/x-raw,rate=48000,channels=1");
+        g_object_set(audioShape, "caps", raw, nullptr);
+        gst_caps_unref(raw);
+    }
     const QList<GstElement*> audio{microphone, make("audioconvert"), make("audioresample"),
-                                   volume_, encoder, payloader};
+                                   audioShape, volume_, encoder, payloader};
     if (!addAndLink(pipeline_, audio))
         return fail(QStringLiteral("the audio encoder could not be built"));
     GstCaps* caps = rtpCaps(false, audioSsrc);
@@ -1269,8 +1296,10 @@ bool GstCallSession::buildVideoSender() {
         return false;
     }
     g_object_set(selector_, "sync-streams", FALSE, nullptr);
+    // Real time, one thread: libvpx's row threads spin while they wait for each other, which
+    // costs more than they save at this size.
     g_object_set(encoder, "deadline", gint64(1), "cpu-used", 8, "target-bitrate", 800000,
-                 "keyframe-max-dist", 60, "threads", 2, nullptr);
+                 "keyframe-max-dist", 60, "lag-in-frames", 0, "threads", 1, nullptr);
     gst_util_set_object_arg(G_OBJECT(encoder), "end-usage", "cbr");
     gst_util_set_object_arg(G_OBJECT(encoder), "error-resilient", "default");
     const guint videoSsrc = QRandomGenerator::global()->generate();
