@@ -28,6 +28,14 @@ TEST(SdpDirectionTest, DirectionsAreReadAndRewrittenPerSection) {
     // No attribute means sendrecv; only the first attribute of a section counts.
     EXPECT_EQ(sdpDirections("m=audio 1 RTP/AVP 0\nm=video 2 RTP/AVP 96\na=inactive\na=sendonly\n"),
               QList<QByteArray>({"sendrecv", "inactive"}));
+    // Port 0 with "a=bundle-only" rides on the bundle; port 0 alone is rejected.
+    const QByteArray bundled = "m=audio 9 UDP/TLS/RTP/SAVPF 111\na=sendrecv\n"
+                               "m=video 0 UDP/TLS/RTP/SAVPF 96\na=bundle-only\na=sendrecv\n"
+                               "m=video 0 UDP/TLS/RTP/SAVPF 96\na=sendrecv\n";
+    EXPECT_EQ(sdpDirections(bundled), QList<QByteArray>({"sendrecv", "sendrecv", ""}));
+    EXPECT_EQ(sdpDirections(sdpWithDirections(
+                  bundled, [](int, const QByteArray& d) { return sdpHeldDirection(d); })),
+              QList<QByteArray>({"sendonly", "sendonly", ""}));
 
     const QByteArray held = sdpWithDirections(
         kTwoSections, [](int, const QByteArray& d) { return sdpHeldDirection(d); });
