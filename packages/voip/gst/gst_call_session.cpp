@@ -42,6 +42,24 @@ struct GstCallRelay {
         return session != nullptr;
     }
 
+    // A new reference to the pipeline or webrtcbin while the session is open, else none.
+    GstElement* element(GstElement* GstCallRelay::*which) {
+        std::lock_guard lock(mutex);
+        return session && this->*which ? GST_ELEMENT(gst_object_ref(this->*which)) : nullptr;
+    }
+
+    // After the pipeline stopped: a promise webrtcbin never answers keeps no pipeline alive.
+    void release() {
+        std::lock_guard lock(mutex);
+        session = nullptr;
+        if (webrtc)
+            gst_object_unref(webrtc);
+        if (pipeline)
+            gst_object_unref(pipeline);
+        webrtc = nullptr;
+        pipeline = nullptr;
+    }
+
     // Runs `f` on the UI thread with the session, unless it is closed first.
     template <typename F> void post(F&& f) {
         std::lock_guard lock(mutex);
@@ -138,10 +156,11 @@ void onDescriptionCreated(GstPromise* promise, gpointer data) {
         ref->relay->post([op, error](GstCallSession* s) { s->onLocalDescriptionSet(op, error); });
         return;
     }
-    if (ref->relay->alive()) {
+    if (GstElement* webrtc = ref->relay->element(&GstCallRelay::webrtc)) {
         GstPromise* set = gst_promise_new_with_change_func(onLocalSet, relayRef(ref->relay, op),
                                                            freeRelayRef);
-        g_signal_emit_by_name(ref->relay->webrtc, "set-local-description", description, set);
+        g_signal_emit_by_name(webrtc, "set-local-description", description, set);
+        gst_object_unref(webrtc);
     }
     gst_webrtc_session_description_free(description);
 }
@@ -373,7 +392,10 @@ void dropElements(GstElement* bin, const QList<GstElement*>& chain) {
 // A peer's stream appeared on webrtcbin: decode it into the speaker or a frame sink.
 void onPadAdded(GstElement*, GstPad* pad, gpointer data) {
     auto* ref = static_cast<RelayRef*>(data);
-    if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC || !ref->relay->alive())
+    if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC)
+        return;
+    GstElement* pipeline = ref->relay->element(&GstCallRelay::pipeline);
+    if (!pipeline)
         return;
     GstCaps* caps = gst_pad_get_current_caps(pad);
     if (!caps)
@@ -384,7 +406,6 @@ void onPadAdded(GstElement*, GstPad* pad, gpointer data) {
         s ? QString::fromUtf8(gst_structure_get_string(s, "encoding-name")).toUpper() : QString();
     if (caps)
         gst_caps_unref(caps);
-    GstElement* pipeline = ref->relay->pipeline;
     QList<GstElement*> chain;
     std::shared_ptr<VideoFrameMailbox> mailbox;
     if (media == QLatin1String("audio") && encoding == QLatin1String("OPUS")) {
@@ -398,14 +419,19 @@ void onPadAdded(GstElement*, GstPad* pad, gpointer data) {
                  make("queue"), output};
     } else if (media == QLatin1String("video") && encoding == QLatin1String("VP8")) {
         mailbox = std::make_shared<VideoFrameMailbox>();
-        chain = {make("rtpvp8depay"), make("vp8dec")};
+        GstElement* decoder = make("vp8dec");
+        if (decoder)
+            g_object_set(decoder, "threads", 1, nullptr);
+        chain = {make("rtpvp8depay"), decoder};
         chain += frameSinkChain(mailbox);
     } else {
         GstElement* sink = make("fakesink");
         g_object_set(sink, "async", FALSE, "sync", FALSE, nullptr);
         chain = {sink};
     }
-    if (!addAndLink(pipeline, chain))
+    const bool built = addAndLink(pipeline, chain);
+    gst_object_unref(pipeline);
+    if (!built)
         return;
     syncStates(chain);
     GstPad* sinkPad = gst_element_get_static_pad(chain.first(), "sink");
@@ -467,6 +493,26 @@ GstPadProbeReturn blackWhenDisabled(GstPad* pad, GstPadProbeInfo* info, gpointer
 
 void freeBlackFlags(gpointer data) {
     delete static_cast<BlackFlags*>(data);
+}
+
+// The media of each m-section, in order ("audio", "video", …).
+QList<QByteArray> sectionMedia(const QByteArray& sdp) {
+    QList<QByteArray> media;
+    for (const QByteArray& raw : sdp.split('\n')) {
+        if (raw.startsWith("m="))
+            media.append(raw.mid(2, raw.indexOf(' ') - 2));
+    }
+    return media;
+}
+
+bool offersVideoLine(const QByteArray& sdp) {
+    const QList<QByteArray> media = sectionMedia(sdp);
+    const QList<QByteArray> directions = sdpDirections(sdp);
+    for (qsizetype i = 0; i < media.size() && i < directions.size(); ++i) {
+        if (media[i] == "video" && !directions[i].isEmpty())
+            return true;
+    }
+    return false;
 }
 
 int firstAudioSection(const QByteArray& sdp) {
@@ -535,13 +581,17 @@ QByteArray withCandidates(const QByteArray& sdp, const QList<QPair<unsigned, QBy
     const auto flush = [&] {
         bool has = false;
         bool rejected = false;
+        bool bundleOnly = false;
         for (const QByteArray& line : section) {
             has = has || line.startsWith("a=candidate:");
+            bundleOnly = bundleOnly || line.trimmed() == "a=bundle-only";
             if (line.startsWith("m=")) {
                 const QList<QByteArray> fields = line.split(' ');
                 rejected = fields.size() > 1 && fields[1] == "0";
             }
         }
+        // Sections riding on the bundle's transport need no candidates of their own.
+        rejected = rejected || bundleOnly;
         out += section;
         if (inMedia && !has && !rejected) {
             QSet<QByteArray> seen;
@@ -630,6 +680,21 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
             stunSet = true;
         }
     }
+    GstWebRTCICE* agentOwner = nullptr;
+    g_object_get(webrtc_, "ice-agent", &agentOwner, nullptr);
+    if (agentOwner) {
+        // No UPnP port mappings: they announce the call on the local network and open an HTTP
+        // server of their own.
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(agentOwner), "agent")) {
+            GObject* agent = nullptr;
+            g_object_get(agentOwner, "agent", &agent, nullptr);
+            if (agent && g_object_class_find_property(G_OBJECT_GET_CLASS(agent), "upnp"))
+                g_object_set(agent, "upnp", FALSE, nullptr);
+            if (agent)
+                g_object_unref(agent);
+        }
+        gst_object_unref(agentOwner);
+    }
     if (!settings_.localAddresses.isEmpty()) {
         GstWebRTCICE* ice = nullptr;
         g_object_get(webrtc_, "ice-agent", &ice, nullptr);
@@ -675,7 +740,8 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
     QString label;
     if (settings_.testSources) {
         microphone = make("audiotestsrc");
-        g_object_set(microphone, "is-live", TRUE, "freq", 440.0, "volume", 0.2, nullptr);
+        g_object_set(microphone, "is-live", TRUE, "freq", 440.0, "volume", 0.2,
+                     "samplesperbuffer", 960, nullptr);
         label = QStringLiteral("test tone");
     } else {
         microphone = make("pulsesrc");
@@ -693,25 +759,39 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
     }
     volume_ = make("volume");
     GstElement* encoder = make("opusenc");
-    if (encoder)
+    if (encoder) {
         gst_util_set_object_arg(G_OBJECT(encoder), "audio-type", "voice");
+        g_object_set(encoder, "complexity", 5, nullptr);
+    }
     GstElement* payloader = make("rtpopuspay");
     // A known SSRC goes into the descriptions, which tell the streams apart in statistics.
     const guint audioSsrc = QRandomGenerator::global()->generate();
     if (payloader)
         g_object_set(payloader, "pt", kAudioPayload, "ssrc", audioSsrc, nullptr);
-    const QList<GstElement*> audio{microphone, make("audioconvert"), make("audioresample"),
-                                   volume_, encoder, payloader};
-    if (!addAndLink(pipeline_, audio))
-        return fail(QStringLiteral("the audio encoder could not be built"));
+    GstElement* audioShape = make("capsfilter");
+    if (audioShape) {
+        GstCaps* raw = gst_caps_from_string("audio/x-raw,rate=48000,channels=1");
+        g_object_set(audioShape, "caps", raw, nullptr);
+        gst_caps_unref(raw);
+    }
     GstCaps* caps = rtpCaps(false, audioSsrc);
+    // Fixed caps before any data flows: webrtcbin reads them for every offer.
+    GstElement* rtpShape = make("capsfilter");
+    if (rtpShape)
+        g_object_set(rtpShape, "caps", caps, nullptr);
+    const QList<GstElement*> audio{microphone, make("audioconvert"), make("audioresample"),
+                                   audioShape, volume_, encoder, payloader, rtpShape};
+    if (!addAndLink(pipeline_, audio)) {
+        gst_caps_unref(caps);
+        return fail(QStringLiteral("the audio encoder could not be built"));
+    }
     GstPadTemplate* templ =
         gst_element_class_get_pad_template(GST_ELEMENT_GET_CLASS(webrtc_), "sink_%u");
     GstPad* audioPad = gst_element_request_pad(webrtc_, templ, nullptr, caps);
     if (audioPad)
         preferCodec(audioPad, caps);
     gst_caps_unref(caps);
-    GstPad* payOut = gst_element_get_static_pad(payloader, "src");
+    GstPad* payOut = gst_element_get_static_pad(rtpShape, "src");
     const bool linked = audioPad && gst_pad_link(payOut, audioPad) == GST_PAD_LINK_OK;
     gst_object_unref(payOut);
     if (audioPad)
@@ -833,6 +913,10 @@ void GstCallSession::runNext() {
     }
     case Op::Kind::Answer:
     case Op::Kind::ApplyAnswer: {
+        // A video line the peer opens goes to a sender of ours from the start, idle until a
+        // camera feeds it: webrtcbin cannot turn a receive-only line into a sending one later.
+        if (op.kind == Op::Kind::Answer && !selector_ && offersVideoLine(op.sdp) && !buildVideoSender())
+            log(QStringLiteral("The video sender could not be built; video is received only"));
         QString error;
         if (!setRemoteDescription(op, &error))
             finishOp(std::nullopt, false, error);
@@ -953,8 +1037,13 @@ void GstCallSession::handOverLocalDescription() {
     // Hold and the peer's own directions live in the text only.
     const Op& op = ops_.front();
     const bool held = held_;
-    sdp = sdpWithDirections(sdp, [&op, held](int index, const QByteArray& direction) {
+    const bool sendsVideo = senderTrack_ != nullptr;
+    const QList<QByteArray> media = sectionMedia(sdp);
+    sdp = sdpWithDirections(sdp, [&](int index, const QByteArray& direction) {
         QByteArray said = direction;
+        // An idle video sender (no camera yet) only receives.
+        if (!sendsVideo && index < media.size() && media[index] == "video")
+            said = sdpDirectionMeet(said, "recvonly");
         if (op.kind == Op::Kind::Answer && index < op.offered.size() && !op.offered[index].isEmpty())
             said = sdpDirectionMeet(said, sdpReverseDirection(op.offered[index]));
         return held ? sdpHeldDirection(said) : said;
@@ -1269,31 +1358,52 @@ bool GstCallSession::buildVideoSender() {
         return false;
     }
     g_object_set(selector_, "sync-streams", FALSE, nullptr);
+    // Real time, one thread: libvpx's row threads spin while they wait for each other, which
+    // costs more than they save at this size.
     g_object_set(encoder, "deadline", gint64(1), "cpu-used", 8, "target-bitrate", 800000,
-                 "keyframe-max-dist", 60, "threads", 2, nullptr);
+                 "keyframe-max-dist", 60, "lag-in-frames", 0, "threads", 1, nullptr);
     gst_util_set_object_arg(G_OBJECT(encoder), "end-usage", "cbr");
     gst_util_set_object_arg(G_OBJECT(encoder), "error-resilient", "default");
     const guint videoSsrc = QRandomGenerator::global()->generate();
     g_object_set(payloader, "pt", kVideoPayload, "ssrc", videoSsrc, nullptr);
     gst_util_set_object_arg(G_OBJECT(payloader), "picture-id-mode", "15-bit");
     GstElement* queue = make("queue");
-    const QList<GstElement*> chain{selector_, queue, encoder, payloader};
+    GstCaps* caps = rtpCaps(true, videoSsrc);
+    // Fixed caps before any data flows: webrtcbin reads them for every offer, also when it
+    // reuses a video line the peer opened.
+    GstElement* rtpShape = make("capsfilter");
+    if (rtpShape)
+        g_object_set(rtpShape, "caps", caps, nullptr);
+    const QList<GstElement*> chain{selector_, queue, encoder, payloader, rtpShape};
     if (!addAndLink(pipeline_, chain)) {
+        gst_caps_unref(caps);
         dropElements(pipeline_, chain);
         selector_ = nullptr;
         return false;
     }
-    encoderBin_ = payloader;
-    g_object_set_data_full(G_OBJECT(payloader), "velmora-elements", new QList<GstElement*>(chain),
+    encoderBin_ = rtpShape;
+    g_object_set_data_full(G_OBJECT(rtpShape), "velmora-elements", new QList<GstElement*>(chain),
                            [](gpointer data) { delete static_cast<QList<GstElement*>*>(data); });
-    GstCaps* caps = rtpCaps(true, videoSsrc);
     GstPadTemplate* templ =
         gst_element_class_get_pad_template(GST_ELEMENT_GET_CLASS(webrtc_), "sink_%u");
     webrtcVideoPad_ = gst_element_request_pad(webrtc_, templ, nullptr, caps);
     if (webrtcVideoPad_)
         preferCodec(webrtcVideoPad_, caps);
+    // A video line the peer opened (we only received on it) now carries our sender: it must
+    // offer what the sender sends, not what the receiving side would take.
+    GArray* transceivers = nullptr;
+    g_signal_emit_by_name(webrtc_, "get-transceivers", &transceivers);
+    for (guint i = 0; transceivers && i < transceivers->len; ++i) {
+        GstWebRTCRTPTransceiver* transceiver = g_array_index(transceivers, GstWebRTCRTPTransceiver*, i);
+        GstWebRTCKind kind = GST_WEBRTC_KIND_UNKNOWN;
+        g_object_get(transceiver, "kind", &kind, nullptr);
+        if (kind == GST_WEBRTC_KIND_VIDEO)
+            g_object_set(transceiver, "codec-preferences", caps, nullptr);
+    }
+    if (transceivers)
+        g_array_unref(transceivers);
     gst_caps_unref(caps);
-    GstPad* out = gst_element_get_static_pad(payloader, "src");
+    GstPad* out = gst_element_get_static_pad(rtpShape, "src");
     const bool linked = webrtcVideoPad_ && gst_pad_link(out, webrtcVideoPad_) == GST_PAD_LINK_OK;
     gst_object_unref(out);
     if (!linked) {
@@ -1467,6 +1577,7 @@ void GstCallSession::close() {
         gst_object_unref(pipeline_);
         pipeline_ = nullptr;
     }
+    relay_->release();
     webrtc_ = nullptr;
     volume_ = nullptr;
     selector_ = nullptr;

@@ -36,17 +36,25 @@ QList<QByteArray> sdpDirections(const QByteArray& sdp) {
     QList<QByteArray> out;
     int current = -1;
     QList<bool> explicitDirection;
+    QList<bool> portZero;
     for (const QByteArray& raw : sdp.split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.startsWith("m=")) {
-            out.append(isRejected(line) ? QByteArray() : QByteArray("sendrecv"));
+            out.append("sendrecv");
+            portZero.append(isRejected(line));
             explicitDirection.append(false);
             current = int(out.size()) - 1;
-        } else if (current >= 0 && isDirection(line) && !out[current].isEmpty() &&
-                   !explicitDirection[current]) {
+        } else if (current >= 0 && line == "a=bundle-only") {
+            // Port 0 with BUNDLE: carried on the first section's transport, not rejected.
+            portZero[current] = false;
+        } else if (current >= 0 && isDirection(line) && !explicitDirection[current]) {
             out[current] = line.mid(2);
             explicitDirection[current] = true;
         }
+    }
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (portZero[i])
+            out[i].clear();
     }
     return out;
 }

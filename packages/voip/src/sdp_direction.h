@@ -6,7 +6,7 @@
 #include <functional>
 
 // The direction attribute of each m-section ("sendrecv" when it has none), in order; empty
-// for a rejected section (port 0).
+// for a rejected section (port 0 without "a=bundle-only").
 QList<QByteArray> sdpDirections(const QByteArray& sdp);
 
 // The description with the direction of m-section `index` replaced by `direction(index, old)`;

@@ -361,3 +361,50 @@ TEST(CallMediaEngine, IceServerCredentialsNeverReachTheLog) {
     for (const QString& line : engineLog().texts())
         EXPECT_FALSE(line.contains("s3cr3t")) << line.toStdString();
 }
+
+// A region of the X display replaces the camera on the same sender; the peer's picture changes
+// size without a renegotiation. Needs an X display (DISPLAY); elsewhere there is nothing to capture.
+TEST(CallMediaEngine, ScreenCaptureFeedsTheVideoSenderInPlaceOfTheCamera) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no X display to capture";
+    Side a(true);
+    Side b;
+    negotiate(a, b);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.remoteTrack("video") != nullptr; }, kWaitMs));
+    const auto remote = b.remoteTrack("video");
+    ASSERT_TRUE(framesArrive(remote, 3));
+    EXPECT_EQ(remote->frames->size(), QSize(640, 480));
+
+    QString error;
+    EXPECT_FALSE(a.session->openScreen(QStringLiteral("screen:0,0,0,0"), 15, &error));
+    EXPECT_FALSE(a.session->openScreen(QStringLiteral("window:x"), 15, &error));
+    const MediaStreamPtr screen = a.session->openScreen(QStringLiteral("screen:0,0,320,200"), 15, &error);
+    ASSERT_TRUE(screen) << error.toStdString();
+    const auto camera = a.session->videoSenderTrack();
+    ASSERT_TRUE(a.session->replaceVideoTrack(screen->tracks.first()));
+    camera->stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return remote->frames->size() == QSize(1280, 720); }, kWaitMs))
+        << remote->frames->size().width() << "x" << remote->frames->size().height();
+    EXPECT_TRUE(framesArrive(screen->tracks.first(), 2)) << "the shared screen's own preview";
+}
+
+// The peer offered video and got an answer that only receives it; our camera added later goes
+// out on that same video line.
+TEST(CallMediaEngine, CameraAddedAfterReceivingOnlyVideoReachesThePeer) {
+    Side a(true);
+    Side b;
+    const auto [first, received] = negotiate(a, b);
+    EXPECT_EQ(directionOf(received, "video"), "recvonly") << "no camera yet";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.remoteTrack("video") != nullptr; }, kWaitMs));
+    QString error;
+    const MediaStreamPtr camera = b.session->openCamera(&error);
+    ASSERT_TRUE(camera) << error.toStdString();
+    ASSERT_TRUE(b.session->addTrack(camera->tracks.first(), camera));
+    const auto [offer, answer] = negotiate(b, a);
+    EXPECT_EQ(offer.count("m=video"), 1) << offer.toStdString();
+    EXPECT_EQ(directionOf(offer, "video"), "sendrecv") << offer.toStdString();
+    EXPECT_EQ(directionOf(answer, "video"), "sendrecv") << answer.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.remoteTrack("video") != nullptr; }, kWaitMs));
+    EXPECT_TRUE(framesArrive(a.remoteTrack("video"), 5));
+    EXPECT_TRUE(framesArrive(b.remoteTrack("video"), 5)) << "the first direction keeps flowing";
+}
