@@ -9,6 +9,13 @@ packages=(
   qt6-websockets-dev qt6-svg-dev qt6-multimedia-dev qt6-pdf-dev qt6-httpserver-dev
   # Qt Multimedia's GStreamer back end: the MP4 muxer, the AAC encoder and the decoders.
   gstreamer1.0-plugins-good gstreamer1.0-plugins-bad gstreamer1.0-libav
+  # Calls: webrtcbin's ICE agent and the headers of the call media plug-in (base: Opus, app
+  # sink, test sources, converters; good: VP8, RTP, PulseAudio, ximagesrc, v4l2src; bad:
+  # webrtcbin, DTLS, SRTP). libxcb lists the windows that can be shared.
+  gstreamer1.0-plugins-base gstreamer1.0-nice
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libgstreamer-plugins-bad1.0-dev libxcb1-dev
+  # The development SIP registrar (WebSocket transport) for calls on one machine.
+  kamailio kamailio-websocket-modules
   qcoro-qt6-dev qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus dbus-x11
   libsqlite3-dev libsqlitecpp-dev libmpv-dev libpoppler-qt6-dev libpodofo-dev
   libquazip1-qt6-dev libpugixml-dev libqrencode-dev libexif-dev qt6-image-formats-plugins

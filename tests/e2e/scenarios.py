@@ -974,6 +974,71 @@ def phone_section_and_call_buttons(world):
             raise ScenarioFailure("a call button is enabled for a member without a line")
 
 
+def call_a_colleague_and_take_her_call(world):
+    """With the development registrar running, the user's line registers. From the phone
+    section's call history, call Aye Chan back: the dev backend's peer (her line) rings the own
+    leg, the program answers it, the call connects and its clock runs; hang up, and her side
+    sees the call end without a failure. Then Aye Chan calls (the backend's debug route): the
+    ring card names her; answer, connected, hang up."""
+    world.start_registrar()
+    world.backend.start()
+    world.backend.wait_line(r"^CALL Aye Chan: line 10300 registered", timeout=20)
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the phone section")
+    press(find(world, "page tab", "Phone Call", timeout=20))
+    find(world, "label", "Dial Pad", timeout=20)
+
+    world.step("call Aye Chan back from the call history")
+    row = find(world, "list item", "Aye Chan", timeout=20)
+    since = len(world.backend.lines)
+    click_history_call(row)
+    world.backend.wait_line(r"^CALL originate by 1 to 300: dev-call-\d+", since=since,
+                            timeout=20)
+
+    world.step("the call connects and its clock runs")
+    world.backend.wait_line(r"^CALL Aye Chan: connected with 1001", since=since, timeout=30)
+    find(world, None, re.compile(r"^00:0[1-9]$"), timeout=20)
+    find(world, "label", "Aye Chan", timeout=10)
+
+    world.step("hang up")
+    press(find(world, "push button", "Hang up", timeout=10))
+    world.backend.wait_line(r"^CALL Aye Chan: ended with 1001 \(dev-call-\d+\) by remote$",
+                            since=since, timeout=20)
+    wait_gone(world, "push button", "Hang up", timeout=20)
+
+    world.step("Aye Chan calls: the ring card names her")
+    since = len(world.backend.lines)
+    reply = world.backend.post("/debug/calls/incoming", {"user_id": "1"})
+    if reply.get("delivered", 0) < 1:
+        raise ScenarioFailure(f"the call signal reached no connection: {reply}")
+    find(world, "label", "Incoming Call…", timeout=20)
+    find(world, "label", "Aye Chan", timeout=10)
+    press(find(world, "push button", "Answer", timeout=10))
+
+    world.step("answered: connected, then hung up")
+    world.backend.wait_line(r"^CALL Aye Chan: connected with 1001", since=since, timeout=30)
+    find(world, None, re.compile(r"^00:0[1-9]$"), timeout=20)
+    press(find(world, "push button", "Hang up", timeout=10))
+    world.backend.wait_line(r"^CALL Aye Chan: ended with 1001 \(dev-call-\d+\) by remote$",
+                            since=since, timeout=20)
+
+
+def click_history_call(row):
+    """Clicks the call disc painted in a call history row. The row under the pointer shows
+    its detail chevron at the right end, which moves the call, chat and video discs one place
+    left: the call disc's middle is then 151 px left of the row's right edge, 25 px above its
+    bottom."""
+    import pyatspi
+    extents = row.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x = extents.x + extents.width - 151
+    y = extents.y + extents.height - 25
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "click", "1"], check=True)
+
+
 def is_enabled(accessible):
     import pyatspi
     return accessible.getState().contains(pyatspi.STATE_ENABLED)
@@ -1032,6 +1097,7 @@ SCENARIOS = {
     "group_info_renamed_from_the_chat": (group_info_renamed_from_the_chat, {}),
     "phone_section_and_call_buttons": (phone_section_and_call_buttons, {}),
     "company_assistant_answers": (company_assistant_answers, {}),
+    "call_a_colleague_and_take_her_call": (call_a_colleague_and_take_her_call, {}),
 }
 
 if __name__ == "__main__":

@@ -26,6 +26,65 @@ def log(message):
     print(f"[e2e {time.strftime('%H:%M:%S')}] {message}", flush=True)
 
 
+class SipRegistrar:
+    """The development SIP registrar (kamailio over WebSocket) on a free loopback port, with
+    the dev backend's seeded lines; stopped by its pid."""
+
+    def __init__(self, build, workdir):
+        self.backend_binary = os.path.join(build, "bin", "dev_backend")
+        self.dir = os.path.join(workdir, "registrar")
+        self.port = 0
+        self.proc = None
+
+    @staticmethod
+    def _free_port():
+        import socket
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            return probe.getsockname()[1]
+
+    def start(self):
+        kamailio = shutil.which("kamailio", path=os.environ.get("PATH", "") + ":/usr/sbin")
+        if not kamailio:
+            raise ScenarioFailure("kamailio is not installed (scripts/install-deps.sh)")
+        os.makedirs(self.dir, exist_ok=True)
+        config = os.path.join(self.dir, "registrar.cfg")
+        self.port = self._free_port()
+        subprocess.run([self.backend_binary, "--write-registrar-config", config,
+                        "--registrar-port", str(self.port)], check=True, timeout=30)
+        # -DD stays in the foreground with its WebSocket workers (a single -D starts none).
+        with open(os.path.join(self.dir, "registrar.log"), "ab") as out:
+            self.proc = subprocess.Popen(
+                [kamailio, "-f", config, "-DD", "-E", "-w", self.dir, "-Y", self.dir,
+                 "-m", "64", "-M", "8"], stdout=out, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 15
+        import socket
+        while True:
+            if self.proc.poll() is not None:
+                raise ScenarioFailure("the SIP registrar exited; see registrar/registrar.log")
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=0.5).close()
+                break
+            except OSError:
+                if time.monotonic() > deadline:
+                    raise ScenarioFailure("the SIP registrar never took connections")
+                time.sleep(0.1)
+        log(f"SIP registrar on ws://127.0.0.1:{self.port}")
+
+    def ws_url(self):
+        return f"ws://127.0.0.1:{self.port}"
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.proc = None
+
+
 class DevBackend:
     """The dev backend on loopback. Its console lines (requests, socket events, one-time
     codes) are collected as they arrive."""
@@ -42,12 +101,19 @@ class DevBackend:
         self.proc = None
         self.lines = []
         self._buffer = b""
+        # Set before start() to serve calls: the registrar the call sessions name.
+        self.registrar = None
+        self.originate_mode = None
 
     def start(self):
         args = [self.binary, "--http-port", str(self.http_port), "--socket-port",
                 str(self.socket_port), "--upload-port", str(self.upload_port),
                 "--app-key", self.APP_KEY,
                 "--sessions-file", self.sessions_file]
+        if self.registrar:
+            args += ["--sip-ws-url", self.registrar.ws_url()]
+        if self.originate_mode:
+            args += ["--originate-mode", self.originate_mode]
         self.proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         http = self.wait_line(r"^HTTP\s+http://127\.0\.0\.1:(\d+)")
         socket = self.wait_line(r"^SOCKET\s+ws://127\.0\.0\.1:(\d+)")
@@ -113,6 +179,14 @@ class DevBackend:
     def url(self, path):
         return f"http://127.0.0.1:{self.http_port}{path}"
 
+    def post(self, path, body):
+        """A debug route of the backend, answered as JSON."""
+        request = urllib.request.Request(self.url(path), data=json.dumps(body).encode("utf-8"),
+                                         method="POST",
+                                         headers={"Content-Type": "application/json"})
+        with urllib.request.urlopen(request, timeout=10) as reply:
+            return json.loads(reply.read().decode("utf-8"))
+
     def debug_socket(self):
         with urllib.request.urlopen(self.url("/debug/socket"), timeout=5) as reply:
             return json.loads(reply.read().decode("utf-8"))
@@ -137,6 +211,7 @@ class World:
         self.app = None
         self.app_log = None
         self.backend = DevBackend(self.build, self.artifacts)
+        self.registrar = None
         self.display = self._start_xvfb()
         if keyring:
             self._start_keyring()
@@ -208,9 +283,17 @@ class World:
                 self.env[key] = value
         log("throwaway keyring unlocked")
 
+    def start_registrar(self):
+        """Starts the SIP registrar; the backend started afterwards serves calls on it."""
+        self.registrar = SipRegistrar(self.build, self.artifacts)
+        self.registrar.start()
+        self.backend.registrar = self.registrar
+
     def close(self):
         self.quit_app(force=True)
         self.backend.stop()
+        if self.registrar:
+            self.registrar.stop()
         if self.xvfb:
             self.xvfb.terminate()
             self.xvfb.wait()
@@ -229,6 +312,9 @@ class World:
             "X_API_KEY": "velmora-dev-api-key",
             "SH_ENCRYPT_KEY": "velmora-dev-encrypt-key-32bytes!",
             "QT_QPA_PLATFORM": "xcb",
+            # Calls on one machine: test sources, every media packet on loopback.
+            "CALL_MEDIA_SOURCES": "test",
+            "CALL_MEDIA_LOCAL_ADDRESSES": "127.0.0.1",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
         })

@@ -1,9 +1,16 @@
 #pragma once
 
-#include <QJsonArray>
+#include "dev_registrar.h"
 
+#include <QJsonArray>
+#include <QList>
+
+#include <memory>
+
+class CallMediaEngine;
 class FakeBackend;
 class QString;
+class TimeSource;
 
 // The seeded world: each area registers its routes and data in its own seed_<area>.cpp.
 void seedWorld(FakeBackend& backend);
@@ -44,6 +51,15 @@ void seedUpdate(FakeBackend& backend);
 
 // The address of the SIP-over-WebSocket endpoint the call session hands out (empty: none).
 void setDevCallSipWsUrl(FakeBackend& backend, const QString& url);
+// The lines the development registrar accepts: every seeded user's and the call peer's.
+QList<DevSipAccount> devCallSipAccounts(FakeBackend& backend);
+// How the dev backend answers an originate for the peer's line: "ring" (the peer rings the
+// caller's own line, as the PBX does) or "dial" (a dial_uri of the peer; the caller calls it).
+void setDevCallOriginateMode(FakeBackend& backend, const QString& mode);
+// Registers the seeded colleague's line (Aye Chan, extension 10300) on the registrar of
+// --sip-ws-url as a peer that answers and places calls. Does nothing without that address.
+void startDevCallPeer(FakeBackend& backend, TimeSource& time,
+                      std::shared_ptr<CallMediaEngine> engine);
 void seedVoiceAi(FakeBackend& backend);
 void seedExpenseApprover(FakeBackend& backend);
 void seedAskBubble(FakeBackend& backend);

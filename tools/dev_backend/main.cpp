@@ -4,8 +4,13 @@
 #include "dev_world.h"
 #include "fake_backend.h"
 
+#include "call_media.h"
+#include "call_media_loader.h"
+#include "framework/async/real_time_source.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
 
@@ -43,6 +48,39 @@ void logTraffic(FakeBackend& backend) {
                      });
 }
 
+// The call peer's media: a tone and a test pattern, every packet on loopback, and what the
+// caller sends played into a null sink. The plug-in loads with the first call.
+std::shared_ptr<CallMediaEngine> devCallMediaEngine() {
+    return std::make_shared<LoadingCallMediaEngine>([] {
+        CallMediaSettings settings;
+        settings.testSources = true;
+        settings.localAddresses = {QStringLiteral("127.0.0.1")};
+        settings.nullAudioOutput = true;
+        settings.log = [](const QString& line) { printLine(QStringLiteral("CALL media: ") + line); };
+        return settings;
+    });
+}
+
+int writeRegistrarConfig(FakeBackend& backend, const QString& path, const QString& portText) {
+    bool ok = false;
+    const uint port = portText.toUInt(&ok);
+    if (!ok || port == 0 || port > 65535) {
+        std::fputs("dev_backend: --write-registrar-config needs --registrar-port 1 to 65535\n",
+                   stderr);
+        return 2;
+    }
+    QString error;
+    const QByteArray config = devRegistrarConfig(quint16(port), devCallSipAccounts(backend), &error);
+    QFile file(path);
+    if (config.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(config) != config.size()) {
+        std::fprintf(stderr, "dev_backend: cannot write the registrar configuration: %s\n",
+                     qPrintable(error.isEmpty() ? file.errorString() : error));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +103,20 @@ int main(int argc, char** argv) {
         {"open-channel-auth",
          "Sign private and presence channels without a bearer token (app instances that have "
          "not signed in)."},
-        {"sip-ws-url", "SIP-over-WebSocket address handed out with call sessions.", "address"},
+        {"sip-ws-url",
+         "SIP-over-WebSocket address handed out with call sessions; the call peer registers "
+         "Aye Chan's line there.",
+         "address"},
+        {"originate-mode",
+         "How an originate to the peer's line is answered: ring (the peer rings the caller's "
+         "own line) or dial (a dial_uri of the peer).",
+         "mode", "ring"},
+        {"write-registrar-config",
+         "Write the development registrar's configuration (the seeded lines) to this file and "
+         "exit.",
+         "path"},
+        {"registrar-port", "The registrar's WebSocket port, for --write-registrar-config.",
+         "port"},
     });
     parser.process(app);
 
@@ -86,7 +137,17 @@ int main(int argc, char** argv) {
     options.appSecret = parser.value("app-secret");
     FakeBackend backend(options);
     seedWorld(backend);
+    if (parser.isSet("write-registrar-config")) {
+        return writeRegistrarConfig(backend, parser.value("write-registrar-config"),
+                                    parser.value("registrar-port"));
+    }
+    const QString originateMode = parser.value("originate-mode");
+    if (originateMode != QLatin1String("ring") && originateMode != QLatin1String("dial")) {
+        std::fputs("dev_backend: --originate-mode is ring or dial\n", stderr);
+        return 2;
+    }
     setDevCallSipWsUrl(backend, parser.value("sip-ws-url"));
+    setDevCallOriginateMode(backend, originateMode);
     if (parser.isSet("sessions-file")) {
         DevAccounts::of(backend).keepSessionsIn(parser.value("sessions-file"));
     }
@@ -107,5 +168,8 @@ int main(int argc, char** argv) {
     }
     printLine(QStringLiteral("UPLOAD %1").arg(uploads.baseUrl()));
     logTraffic(backend);
+    if (!parser.value("sip-ws-url").isEmpty()) {
+        startDevCallPeer(backend, RealTimeSource::instance(), devCallMediaEngine());
+    }
     return app.exec();
 }

@@ -1,25 +1,37 @@
 #include "dev_accounts.h"
 
+#include "dev_console.h"
 #include "dev_files.h"
+#include "dev_sip_peer.h"
 #include "dev_world.h"
 
 #include "fake_backend.h"
+#include "call_media.h"
 
 #include <QDataStream>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QtMath>
 
 // The call REST of the seeded world. Shwe Pyi (the company with the PBX) has a roster of
 // about thirty call members: most with a PBX line, a few without, one on do-not-disturb.
-// Every seeded user gets an extension and a development SIP password; the SIP side itself
-// (registrar, ringing lines) is not served here, so `sip.ws_url` stays as --sip-ws-url set it.
+// Every seeded user gets an extension and a development SIP password for the registrar of
+// --sip-ws-url (scripts/run.sh starts one); Aye Chan's line is registered there by the
+// backend's own peer, which answers, rings the caller's line and hangs up.
 namespace {
 
 constexpr char kDevCallSipWsUrlProperty[] = "devCallSipWsUrl";
+constexpr char kDevCallOriginateModeProperty[] = "devCallOriginateMode";
+constexpr char kDevCallPeerObject[] = "devCallPeer";
+// The colleague whose line the peer registers.
+const QString kDevCallPeerId = QStringLiteral("300");
+const QString kDevCallPeerName = QStringLiteral("Aye Chan");
+// The PBX rings the caller's own leg about this long after it answered the originate.
+constexpr int kDevCallOwnLegDelayMs = 1000;
 constexpr char kDevCallRecordingPath[] = "/dev-files/call-recordings/dev-recording-1.wav";
 
 struct DevCallPeer {
@@ -40,6 +52,11 @@ struct DevCallWorld {
     // Companies whose calls may be recorded.
     QSet<QString> recordingCompanies{QStringLiteral("1")};
     QJsonArray history;
+    // Incoming calls announced on a user's channel, by call id: the user.
+    QHash<QString, QString> signalled;
+    bool endsWatched = false;
+    // Originated calls whose own leg has not rung yet.
+    QSet<QString> ringsDue;
 };
 
 // A line of the call presences: the roster ids 300-329 and the seeded users; anything else
@@ -110,7 +127,61 @@ QJsonObject devCallOk(const QJsonObject& data = {}) {
     return {{"data", data}};
 }
 
+DevSipPeer* devCallPeer(FakeBackend& backend) {
+    return backend.findChild<DevSipPeer*>(QLatin1String(kDevCallPeerObject));
+}
+
+// The peer's presence follows its line: connected while registered, talking in a call.
+QJsonObject devCallLinePresence(FakeBackend& backend, const QString& userId) {
+    QJsonObject presence = devCallPresence(userId);
+    DevSipPeer* peer = devCallPeer(backend);
+    if (peer && userId == kDevCallPeerId) {
+        presence.insert("connected", peer->isRegistered());
+        presence.insert("line_state",
+                        peer->inCall() ? QStringLiteral("talking") : QStringLiteral("available"));
+    }
+    return presence;
+}
+
+QString devUserChannel(const QString& userId) {
+    return QStringLiteral("private-App.Models.User.") + userId;
+}
+
 } // namespace
+
+QList<DevSipAccount> devCallSipAccounts(FakeBackend& backend) {
+    QList<DevSipAccount> accounts;
+    QStringList ids;
+    for (const DevAccounts::User& user : DevAccounts::of(backend).users()) {
+        ids.append(user.id);
+    }
+    ids.append(kDevCallPeerId);
+    for (const QString& id : std::as_const(ids)) {
+        const QString extension = devSipExtension(id);
+        accounts.append({extension, devSipPassword(extension)});
+    }
+    return accounts;
+}
+
+void setDevCallOriginateMode(FakeBackend& backend, const QString& mode) {
+    backend.setProperty(kDevCallOriginateModeProperty, mode);
+}
+
+void startDevCallPeer(FakeBackend& backend, TimeSource& time,
+                      std::shared_ptr<CallMediaEngine> engine) {
+    const QUrl wsUrl(backend.property(kDevCallSipWsUrlProperty).toString());
+    if (wsUrl.isEmpty() || devCallPeer(backend)) {
+        return;
+    }
+    auto* peer = new DevSipPeer(time, std::move(engine), &backend);
+    peer->setObjectName(QLatin1String(kDevCallPeerObject));
+    QObject::connect(peer, &DevSipPeer::event, peer, [](const QString& line) {
+        printLine(QStringLiteral("CALL ") + kDevCallPeerName + QStringLiteral(": ") + line);
+    });
+    const QString extension = devSipExtension(kDevCallPeerId);
+    peer->start({wsUrl, extension, devSipPassword(extension), QStringLiteral("127.0.0.1"),
+                 kDevCallPeerName});
+}
 
 void setDevCallSipWsUrl(FakeBackend& backend, const QString& url) {
     backend.setProperty(kDevCallSipWsUrlProperty, url);
@@ -144,12 +215,10 @@ void seedCall(FakeBackend& backend) {
                    if (!user) {
                        return refusal;
                    }
-                   const QString extension =
-                       QStringLiteral("10%1").arg(user->id.toInt(), 2, 10, QLatin1Char('0'));
+                   const QString extension = devSipExtension(user->id);
                    const QJsonObject sip{
                        {"username", extension},
-                       // A development password: the dev backend serves no real PBX.
-                       {"password", QStringLiteral("dev-sip-") + extension},
+                       {"password", devSipPassword(extension)},
                        {"domain", "127.0.0.1"},
                        {"ws_url", backend.property(kDevCallSipWsUrlProperty).toString()}};
                    return FakeHttpReply::json(
@@ -163,9 +232,10 @@ void seedCall(FakeBackend& backend) {
 
     backend.on(
         "POST", QStringLiteral("/calls/originate"),
-        [caller, world](const FakeHttpRequest& request) {
+        [caller, world, &backend](const FakeHttpRequest& request) {
             FakeHttpReply refusal;
-            if (!caller(request, &refusal)) {
+            DevAccounts::User* user = caller(request, &refusal);
+            if (!user) {
                 return refusal;
             }
             QString callee;
@@ -181,18 +251,118 @@ void seedCall(FakeBackend& backend) {
                 return DevAccounts::error(422, QStringLiteral("callee_user_id_required"),
                                           QStringLiteral("callee_user_id"));
             }
-            if (devCallPresence(callee).value("line_state").toString() ==
+            if (devCallLinePresence(backend, callee).value("line_state").toString() ==
                 QLatin1String("talking")) {
                 return DevAccounts::error(409, QStringLiteral("callee_busy"));
             }
+            DevSipPeer* peer = callee == kDevCallPeerId ? devCallPeer(backend) : nullptr;
+            if (peer && backend.property(kDevCallOriginateModeProperty).toString() ==
+                            QLatin1String("dial")) {
+                printLine(QStringLiteral("CALL originate by %1 to %2: dial %3")
+                              .arg(user->id, callee, peer->dialUri()));
+                return FakeHttpReply::json(
+                    200, devCallOk({{"dial_uri", peer->dialUri()}, {"is_video", video}}));
+            }
             const QString callId = QStringLiteral("dev-call-%1").arg(world->nextCall++);
+            printLine(QStringLiteral("CALL originate by %1 to %2: %3%4")
+                          .arg(user->id, callee, callId,
+                               peer ? QString() : QStringLiteral(" (no line rings)")));
+            if (peer) {
+                // The PBX rings the caller's own leg once the reply is out.
+                const QString ownLine = devSipExtension(user->id);
+                world->ringsDue.insert(callId);
+                QTimer::singleShot(kDevCallOwnLegDelayMs, peer,
+                                   [world, peer, ownLine, callId, video] {
+                                       if (world->ringsDue.remove(callId)) {
+                                           peer->ring(ownLine, callId, video);
+                                       }
+                                   });
+            }
             return FakeHttpReply::json(200, devCallOk({{"call_id", callId}, {"is_video", video}}));
         });
 
-    backend.on("POST", QStringLiteral("/calls/{id}/hangup"), [caller](const FakeHttpRequest& r) {
-        FakeHttpReply refusal;
-        return caller(r, &refusal) ? FakeHttpReply::json(200, devCallOk()) : refusal;
-    });
+    backend.on("POST", QStringLiteral("/calls/{id}/hangup"),
+               [caller, world, &backend](const FakeHttpRequest& r) {
+                   FakeHttpReply refusal;
+                   if (!caller(r, &refusal)) {
+                       return refusal;
+                   }
+                   const QString id = r.param(QStringLiteral("id"));
+                   DevSipPeer* peer = devCallPeer(backend);
+                   const bool ended =
+                       world->ringsDue.remove(id) || (peer && peer->hangUp(id));
+                   printLine(QStringLiteral("CALL hang-up of %1%2")
+                                 .arg(id, ended ? QString() : QStringLiteral(" (no call)")));
+                   return FakeHttpReply::json(200, devCallOk());
+               });
+
+    // The peer calls a user's line as an incoming call, with the matching socket signal
+    // (loopback only):
+    //   curl -s -X POST localhost:8080/debug/calls/incoming -d '{"user_id":"1"}'
+    //   curl -s -X POST localhost:8080/debug/calls/hangup -d '{"call_id":"dev-call-3"}'
+    backend.on(
+        "POST", QStringLiteral("/debug/calls/{action}"),
+        [world, &backend, &accounts](const FakeHttpRequest& request) {
+            if (!request.peerAddress.isLoopback()) {
+                return FakeHttpReply::json(
+                    403, QJsonObject{{"message", "Only over loopback (127.0.0.1 or ::1)."}});
+            }
+            const QString action = request.param(QStringLiteral("action"));
+            const QJsonObject body = request.jsonObject();
+            DevSipPeer* peer = devCallPeer(backend);
+            if (action == QLatin1String("hangup")) {
+                const QString callId = body.value("call_id").toString();
+                const bool ended = peer && (callId.isEmpty() ? (peer->hangUpAll(), true)
+                                                             : peer->hangUp(callId));
+                return FakeHttpReply::json(ended ? 200 : 404, QJsonObject{{"ended", ended}});
+            }
+            if (action != QLatin1String("incoming")) {
+                return FakeHttpReply::notFound();
+            }
+            const QString userId = body.value("user_id").toString(QStringLiteral("1"));
+            if (!accounts.user(userId)) {
+                return FakeHttpReply::json(422, QJsonObject{{"message", "no such user"}});
+            }
+            if (!peer || !peer->isRegistered()) {
+                return FakeHttpReply::json(
+                    409, QJsonObject{{"message", "the peer's line is not registered (start the "
+                                                 "backend with --sip-ws-url)"}});
+            }
+            const bool video = body.value("video").toBool();
+            const QString callId = QStringLiteral("dev-call-%1").arg(world->nextCall++);
+            QString error;
+            if (!peer->ring(devSipExtension(userId), callId, video, &error)) {
+                return FakeHttpReply::json(409, QJsonObject{{"message", error}});
+            }
+            const int delivered = backend.pushEvent(
+                devUserChannel(userId), QStringLiteral("CallSignal"),
+                QJsonObject{{"type", "incoming_call"},
+                            {"call_id", callId},
+                            {"caller_user_id", kDevCallPeerId},
+                            {"caller_name", kDevCallPeerName}});
+            printLine(QStringLiteral("CALL incoming %1 from %2 to user %3, signal to %4 "
+                                     "connection(s)")
+                          .arg(callId, kDevCallPeerName, userId)
+                          .arg(delivered));
+            world->signalled.insert(callId, userId);
+            if (!world->endsWatched) {
+                world->endsWatched = true;
+                // The ring card goes when the call it announced ends unanswered.
+                QObject::connect(peer, &DevSipPeer::callEnded, peer,
+                                 [world, &backend](const QString&, const QString& serverCallId) {
+                                     const QString user = world->signalled.take(serverCallId);
+                                     if (user.isEmpty()) {
+                                         return;
+                                     }
+                                     backend.pushEvent(devUserChannel(user),
+                                                       QStringLiteral("CallSignal"),
+                                                       QJsonObject{{"type", "call_ended"},
+                                                                   {"call_id", serverCallId}});
+                                 });
+            }
+            return FakeHttpReply::json(200, QJsonObject{{"call_id", callId},
+                                                        {"delivered", delivered}});
+        });
 
     backend.on("POST", QStringLiteral("/calls/{id}/record/{action}"),
                [caller, world](const FakeHttpRequest& request) {
@@ -243,7 +413,7 @@ void seedCall(FakeBackend& backend) {
                    });
     }
 
-    backend.on("GET", QStringLiteral("/calls/presences"), [caller](const FakeHttpRequest& r) {
+    backend.on("GET", QStringLiteral("/calls/presences"), [caller, &backend](const FakeHttpRequest& r) {
         FakeHttpReply refusal;
         if (!caller(r, &refusal)) {
             return refusal;
@@ -252,7 +422,7 @@ void seedCall(FakeBackend& backend) {
         // The key arrives encoded ("user_ids%5B%5D"); compare it decoded.
         for (const auto& [key, id] : r.query.queryItems(QUrl::FullyDecoded)) {
             if (key == QLatin1String("user_ids[]")) {
-                rows.append(devCallPresence(id));
+                rows.append(devCallLinePresence(backend, id));
             }
         }
         return FakeHttpReply::json(200, QJsonObject{{"data", rows}});

@@ -11,5 +11,31 @@ QList<std::shared_ptr<MediaTrack>> MediaStream::tracksOf(const QString& kind) co
 
 void MediaStream::stop() {
     for (const auto& track : tracks)
-        track->stopped = true;
+        track->stop();
+}
+
+void MediaTrack::setEnabled(bool on) {
+    if (enabled == on)
+        return;
+    enabled = on;
+    if (changed)
+        changed(*this);
+}
+
+void MediaTrack::stop() {
+    if (stopped)
+        return;
+    stopped = true;
+    if (changed)
+        changed(*this);
+}
+
+MediaStreamPtr CallMediaSession::openScreen(const QString&, double, QString* error) {
+    if (error)
+        *error = QStringLiteral("this media engine cannot capture screens");
+    return nullptr;
+}
+
+bool CallMediaSession::replaceVideoTrack(const std::shared_ptr<MediaTrack>&) {
+    return false;
 }

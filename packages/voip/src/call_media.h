@@ -10,12 +10,22 @@
 #include <memory>
 #include <optional>
 
-// One track of a media stream.
+class VideoFrameSink;
+
+// One track of a media stream. UI thread only.
 struct MediaTrack {
     QString kind; // "audio" or "video"
     QString label;
     bool enabled = true;
     bool stopped = false;
+    // The last frame of a video track fed by a media engine; none for audio.
+    std::shared_ptr<VideoFrameSink> frames;
+    // Set by the engine that feeds the track: told when `setEnabled` or `stop` change it.
+    std::function<void(MediaTrack&)> changed;
+
+    // A disabled track sends silence or black frames; a stopped one releases its device.
+    void setEnabled(bool on);
+    void stop();
 };
 
 // Tracks handed out together (the local capture or what the peer sends).
@@ -59,12 +69,22 @@ public:
     virtual bool addTrack(const std::shared_ptr<MediaTrack>& track,
                           const MediaStreamPtr& stream) = 0;
     virtual bool removeTrack(const std::shared_ptr<MediaTrack>& track) = 0;
+    // Opens a region of the screen ("screen:<x>,<y>,<width>,<height>") or a window
+    // ("window:<id>") as a stream of its own at `frameRate`; none, with `error`, when it cannot
+    // open.
+    virtual MediaStreamPtr openScreen(const QString& sourceId, double frameRate, QString* error);
+    // The track the video sender carries; none without a video sender.
+    virtual std::shared_ptr<MediaTrack> videoSenderTrack() const { return nullptr; }
+    // Feeds the video sender from `track` (opened by this session) instead, without
+    // renegotiation. False when there is no video sender or the track is not this session's.
+    virtual bool replaceVideoTrack(const std::shared_ptr<MediaTrack>& track);
     // The connection's statistics reports ("type", "kind", "packetsSent", …), or none with
     // `error` when they cannot be read.
     using StatsDone =
         std::function<void(std::optional<QList<QVariantMap>> reports, const QString& error)>;
     virtual void getStats(StatsDone done) = 0;
-    // Releases the devices and the connection; nothing is reported afterwards.
+    // Releases the devices and the connection. Nothing is reported afterwards, but requests still
+    // waiting are answered as failed on the next turn of the event loop.
     virtual void close() = 0;
 
 signals:

@@ -73,6 +73,12 @@ void SipCall::startOutgoing(const QByteArray& target, const QByteArray& sdp,
     callId_ = SipUserAgent::randomToken(22);
     localTag_ = SipUserAgent::randomToken(10);
     localUri_ = '<' + agent_.aor() + '>';
+    if (const QString name = agent_.settings().displayName.trimmed(); !name.isEmpty()) {
+        // A quoted string: backslashes and quotes escaped, line breaks dropped.
+        QByteArray quoted = name.toUtf8();
+        quoted.replace('\\', "\\\\").replace('"', "\\\"").replace('\r', "").replace('\n', "");
+        localUri_ = '"' + quoted + "\" " + localUri_;
+    }
     remoteUri_ = '<' + target + '>';
     remoteTarget_ = target;
     localCSeq_ = 1;

@@ -21,6 +21,8 @@ struct SipUserAgentSettings {
     QByteArray authorizationUser;
     QByteArray password;
     QByteArray userAgent;
+    // Shown to the people this line calls (From of its INVITEs); none when empty.
+    QString displayName;
     int registerExpires = 600;
 };
 

@@ -50,7 +50,7 @@ public:
     void setHeld(bool held) override { held_ = held; }
     void setAudioEnabled(bool enabled) override {
         for (const auto& track : local_->tracksOf(QStringLiteral("audio")))
-            track->enabled = enabled;
+            track->setEnabled(enabled);
     }
     MediaStreamPtr localStream() const override { return local_; }
     MediaStreamPtr openCamera(QString* error) override {
@@ -72,6 +72,36 @@ public:
     bool removeTrack(const std::shared_ptr<MediaTrack>& track) override {
         return senders.removeAll(track) > 0;
     }
+    MediaStreamPtr openScreen(const QString& sourceId, double frameRate, QString* error) override {
+        if (!screensWork) {
+            *error = QStringLiteral("no display");
+            return nullptr;
+        }
+        screenFrameRate = frameRate;
+        auto screen = std::make_shared<MediaStream>();
+        screen->id = QStringLiteral("screen");
+        screen->tracks.append(std::make_shared<MediaTrack>(
+            MediaTrack{QStringLiteral("video"), sourceId, true, false}));
+        return screen;
+    }
+    // The call's video sender: the camera of a video call, else the last video track added.
+    std::shared_ptr<MediaTrack> videoSenderTrack() const override {
+        if (videoSender)
+            return videoSender;
+        for (const auto& track : senders) {
+            if (track->kind == QLatin1String("video"))
+                return track;
+        }
+        const auto local = local_->tracksOf(QStringLiteral("video"));
+        return local.isEmpty() ? nullptr : local.first();
+    }
+    bool replaceVideoTrack(const std::shared_ptr<MediaTrack>& track) override {
+        if (!videoSenderTrack())
+            return false;
+        videoSender = track;
+        ++replacements;
+        return true;
+    }
 
     void getStats(StatsDone done) override {
         if (stats)
@@ -82,14 +112,21 @@ public:
 
     std::optional<QList<QVariantMap>> stats;
     bool cameraWorks = true;
+    bool screensWork = true;
+    double screenFrameRate = 0;
+    std::shared_ptr<MediaTrack> videoSender;
+    int replacements = 0;
     MediaStreamPtr camera;
     QList<std::shared_ptr<MediaTrack>> senders;
     void close() override {
         closed_ = true;
+        *closedFlag = true;
         local_->stop();
     }
 
     bool closed() const { return closed_; }
+    // Outlives the session (the phone deletes sessions it has closed).
+    std::shared_ptr<bool> closedFlag = std::make_shared<bool>(false);
 
 private:
     void emitRemote() {
@@ -121,10 +158,12 @@ public:
         }
         auto session = std::make_unique<ScriptedMediaSession>(video);
         sessions.append(session.get());
+        closedFlags.append(session->closedFlag);
         return session;
     }
 
     bool failDevices = false;
     QList<MediaIceServer> lastIceServers;
     QList<ScriptedMediaSession*> sessions; // not owned
+    QList<std::shared_ptr<bool>> closedFlags;
 };

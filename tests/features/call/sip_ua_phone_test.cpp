@@ -2,7 +2,12 @@
 
 #include "core/logging/dev_log.h"
 #include "fake_sip_server.h"
+#include "features/call/data/sip/screen_capture_access.h"
 #include "features/call/data/sip/sip_ua_phone.h"
+#include "framework/channels/binary_messenger.h"
+#include "framework/channels/method_call.h"
+#include "framework/channels/method_channel.h"
+#include "framework/channels/method_result.h"
 #include "framework/async/coro.h"
 #include "framework/async/virtual_time_source.h"
 
@@ -29,7 +34,18 @@ public:
                 return {FakeSipServer::reply(request, 200, "OK")};
             return peer ? peer(request) : QList<SipMessage>{};
         });
-        phone = std::make_unique<SipUaPhone>(time, engine);
+        // The host's screen-recording channel on a real messenger.
+        MethodChannel(&messenger, QLatin1String(ScreenCaptureAccess::channelName))
+            .setMethodCallHandler(
+                [this](const MethodCall& call, std::unique_ptr<MethodResult> result) {
+                    hostCalls.append(call.method);
+                    if (call.method == QLatin1String("hasAccess"))
+                        result->success(screenAccess);
+                    else
+                        result->success(false);
+                });
+        phone = std::make_unique<SipUaPhone>(time, engine,
+                                             std::make_shared<ScreenCaptureAccess>(&messenger));
         QObject::connect(phone.get(), &SipPhone::callEvent, phone.get(),
                          [this](const SipCallEvent& event) { events.append(event); });
         QObject::connect(phone.get(), &SipPhone::registrationChanged, phone.get(),
@@ -93,6 +109,9 @@ public:
     }
 
     VirtualTimeSource time;
+    BinaryMessenger messenger;
+    bool screenAccess = true;
+    QStringList hostCalls;
     FakeSipServer server;
     std::shared_ptr<ScriptedMediaEngine> engine;
     std::unique_ptr<SipUaPhone> phone;
@@ -223,7 +242,7 @@ TEST(SipUaPhoneTest, AnsweredRingConnectsOnAckAndEndsWithoutReasonOnBye) {
     EXPECT_FALSE(h.eventsOf<SipCallEnded>().first().reason.has_value());
     EXPECT_TRUE(h.logged(
         QStringLiteral("Call in-7 ended — by remote, code 0, cause Bye, reason , connected 3s")));
-    EXPECT_TRUE(h.engine->sessions.first()->closed());
+    EXPECT_TRUE(*h.engine->closedFlags.first());
 }
 
 TEST(SipUaPhoneTest, PlacedCallsReportTheirOutcome) {
@@ -441,7 +460,7 @@ TEST(SipUaPhoneTest, StopHangsUpUnregistersAndFallsSilent) {
     EXPECT_TRUE(h.server.waitForNoClients());
     EXPECT_TRUE(h.phone->isClosed());
     EXPECT_EQ(h.events.size(), before);
-    EXPECT_TRUE(h.engine->sessions.first()->closed());
+    EXPECT_TRUE(*h.engine->closedFlags.first());
 
     // A stopped phone stays stopped.
     const auto statusesBefore = h.statuses;
@@ -451,3 +470,91 @@ TEST(SipUaPhoneTest, StopHangsUpUnregistersAndFallsSilent) {
 }
 
 } // namespace
+
+// Sharing swaps the video sender's source for the screen and back, with the camera's flag kept.
+TEST(SipUaPhoneTest, ScreenSharingReplacesTheCameraAndGivesItBackAsItWas) {
+    SipPhoneHarness h;
+    h.peer = [](const SipMessage& r) -> QList<SipMessage> {
+        if (r.method() != "INVITE")
+            return {};
+        return {phoneAnswered(r)};
+    };
+    ASSERT_TRUE(h.startRegistered());
+    runTask(h.phone->call(QStringLiteral("sip:2000@fake.test"), true));
+    ASSERT_TRUE(h.waitFor<SipCallConnected>());
+    const QString id = h.eventsOf<SipCallConnected>().first().id;
+    ScriptedMediaSession* media = h.engine->sessions.first();
+    const auto camera = media->videoSenderTrack();
+    ASSERT_TRUE(camera);
+    h.phone->setCameraEnabled(id, false);
+
+    // Without access: the host is asked for it and nothing is shared.
+    h.screenAccess = false;
+    EXPECT_FALSE(runTask(h.phone->startScreenShare(id, QStringLiteral("window:42"))).value_or(nullptr));
+    EXPECT_EQ(h.hostCalls, QStringList({"hasAccess", "requestAccess"}));
+    EXPECT_TRUE(h.logged(QStringLiteral("Call ") + id + " screen share: no Screen Recording access"));
+    EXPECT_EQ(media->replacements, 0);
+    EXPECT_FALSE(camera->stopped);
+
+    h.screenAccess = true;
+    const MediaStreamPtr screen =
+        runTask(h.phone->startScreenShare(id, QStringLiteral("window:42"))).value_or(nullptr);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(media->videoSenderTrack(), screen->tracks.first());
+    EXPECT_EQ(media->screenFrameRate, 15.0);
+    EXPECT_TRUE(camera->stopped) << "the camera is off while sharing";
+    EXPECT_TRUE(h.logged(QStringLiteral("Call ") + id + " sharing screen window:42"));
+    // A second share of the same call does nothing.
+    EXPECT_FALSE(runTask(h.phone->startScreenShare(id, QStringLiteral("window:7"))).value_or(nullptr));
+
+    const int localStreams = h.eventsOf<SipCallStream>().size();
+    EXPECT_TRUE(runTask(h.phone->stopScreenShare(id)).value_or(false));
+    EXPECT_TRUE(screen->tracks.first()->stopped);
+    ASSERT_TRUE(media->camera);
+    const auto back = media->camera->tracks.first();
+    EXPECT_EQ(media->videoSenderTrack(), back);
+    EXPECT_FALSE(back->enabled) << "the camera comes back disabled, as it was";
+    ASSERT_EQ(h.eventsOf<SipCallStream>().size(), localStreams + 1);
+    EXPECT_TRUE(h.eventsOf<SipCallStream>().last().isLocal);
+    EXPECT_EQ(h.eventsOf<SipCallStream>().last().stream, media->camera);
+    EXPECT_TRUE(h.logged(QStringLiteral("Call ") + id + " screen share stopped, camera back: true"));
+    // The new camera answers the camera toggle.
+    h.phone->setCameraEnabled(id, true);
+    EXPECT_TRUE(back->enabled);
+    EXPECT_FALSE(runTask(h.phone->stopScreenShare(id)).value_or(true));
+}
+
+// An audio call has no video sender; a capture that fails and a call that ends stop sharing.
+TEST(SipUaPhoneTest, ScreenSharingNeedsAVideoSenderAndEndsWithTheCall) {
+    SipPhoneHarness h;
+    h.peer = [](const SipMessage& r) -> QList<SipMessage> {
+        if (r.method() != "INVITE")
+            return {};
+        return {phoneAnswered(r)};
+    };
+    ASSERT_TRUE(h.startRegistered());
+    runTask(h.phone->call(QStringLiteral("sip:2000@fake.test")));
+    ASSERT_TRUE(h.waitFor<SipCallConnected>());
+    const QString audioId = h.eventsOf<SipCallConnected>().first().id;
+    EXPECT_FALSE(runTask(h.phone->startScreenShare(audioId, QStringLiteral("window:42"))).value_or(nullptr));
+    EXPECT_TRUE(h.logged(QStringLiteral("Call ") + audioId + " has no video sender to share on"));
+    EXPECT_TRUE(h.hostCalls.isEmpty());
+    h.phone->hangUp(audioId);
+    ASSERT_TRUE(h.waitFor<SipCallEnded>());
+
+    runTask(h.phone->call(QStringLiteral("sip:2000@fake.test"), true));
+    ASSERT_TRUE(h.waitFor<SipCallConnected>(2));
+    const QString id = h.eventsOf<SipCallConnected>().last().id;
+    ScriptedMediaSession* media = h.engine->sessions.last();
+    media->screensWork = false;
+    EXPECT_FALSE(runTask(h.phone->startScreenShare(id, QStringLiteral("screen:0,0,640,480"))).value_or(nullptr));
+    EXPECT_TRUE(h.logged(QStringLiteral("Call ") + id + " screen capture failed: no display"));
+    media->screensWork = true;
+    const MediaStreamPtr screen =
+        runTask(h.phone->startScreenShare(id, QStringLiteral("screen:0,0,640,480"))).value_or(nullptr);
+    ASSERT_TRUE(screen);
+    h.phone->hangUp(id);
+    ASSERT_TRUE(h.waitFor<SipCallEnded>(2));
+    EXPECT_TRUE(screen->tracks.first()->stopped);
+    EXPECT_FALSE(runTask(h.phone->stopScreenShare(id)).value_or(true));
+}

@@ -7,8 +7,8 @@
 class CallMediaEngine;
 class SipPhone;
 
-// The media engine the phone's calls run on; none where no engine is built in, and then
-// every call fails with a log line.
+// The media engine the phone's calls run on: the GStreamer plug-in, loaded with the first call's
+// media. When it cannot load, that is logged once and every call fails with the reason.
 extern const Provider<std::shared_ptr<CallMediaEngine>> callMediaEngineProvider;
 
 // The container's one phone: created on first read, stopped when the container goes.

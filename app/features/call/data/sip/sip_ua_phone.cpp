@@ -2,6 +2,7 @@
 
 #include "core/logging/dev_log.h"
 #include "features/call/data/sip/screen_capture_access.h"
+#include "features/call/data/sip/screen_sources.h"
 #include "framework/async/coro.h"
 #include "framework/async/time_source.h"
 
@@ -140,8 +141,11 @@ QCoro::Task<void> SipUaPhone::stop() {
     confirmedAt_.clear();
     localStreams_.clear();
     for (const auto& camera : std::as_const(cameraTracks_))
-        camera->stopped = true;
+        camera->stop();
     cameraTracks_.clear();
+    for (const ScreenShare& share : std::as_const(screenShares_))
+        share.screen->stop();
+    screenShares_.clear();
     for (auto& [id, active] : calls) {
         if (active.call) {
             active.call->disconnect(this);
@@ -410,40 +414,105 @@ void SipUaPhone::setCameraEnabled(const QString& callId, bool enabled) {
     if (!stream)
         return;
     for (const auto& video : stream->tracksOf(QStringLiteral("video")))
-        video->enabled = enabled;
+        video->setEnabled(enabled);
 }
 
 QCoro::Task<QList<ScreenSource>> SipUaPhone::screenSources() {
-    log(QStringLiteral("Screen sources failed: no screen capturer in this media engine"));
-    co_return QList<ScreenSource>{};
+    QString error;
+    QList<ScreenSource> sources = listScreenSources(&error);
+    if (!error.isEmpty())
+        log(QStringLiteral("Screen sources failed: ") + error);
+    co_return sources;
 }
 
 QCoro::Task<MediaStreamPtr> SipUaPhone::startScreenShare(QString callId, QString sourceId) {
-    Q_UNUSED(sourceId);
-    if (!activeCalls_.contains(callId)) {
+    const QString prefix = QStringLiteral("Call ") + callId;
+    auto it = activeCalls_.find(callId);
+    if (it == activeCalls_.end() || !it->second.media || screenShares_.contains(callId))
+        co_return MediaStreamPtr{};
+    if (!it->second.media->videoSenderTrack()) {
+        log(prefix + QStringLiteral(" has no video sender to share on"));
         co_return MediaStreamPtr{};
     }
     const QPointer<SipUaPhone> self(this);
     const std::shared_ptr<ScreenCaptureAccess> access = screenAccess_;
     QCoro::Task<bool> checking = access->ensure();
     const bool allowed = co_await checking;
-    if (!self || !activeCalls_.contains(callId)) {
+    if (!self || closed_)
         co_return MediaStreamPtr{};
-    }
     if (!allowed) {
-        log(QStringLiteral("Call ") + callId +
-            QStringLiteral(" screen share: no Screen Recording access"));
+        log(prefix + QStringLiteral(" screen share: no Screen Recording access"));
         co_return MediaStreamPtr{};
     }
-    log(QStringLiteral("Call ") + callId +
-        QStringLiteral(" screen capture failed: no screen capturer"));
-    co_return MediaStreamPtr{};
+    it = activeCalls_.find(callId);
+    if (it == activeCalls_.end() || !it->second.media || screenShares_.contains(callId))
+        co_return MediaStreamPtr{};
+    CallMediaSession* media = it->second.media.get();
+    QString error;
+    const MediaStreamPtr capture = media->openScreen(sourceId, 15.0, &error);
+    if (!capture) {
+        log(prefix + QStringLiteral(" screen capture failed: ") + error);
+        co_return MediaStreamPtr{};
+    }
+    const auto screenTracks = capture->tracksOf(QStringLiteral("video"));
+    if (screenTracks.isEmpty()) {
+        capture->stop();
+        co_return MediaStreamPtr{};
+    }
+    const std::shared_ptr<MediaTrack> camera = media->videoSenderTrack();
+    if (!media->replaceVideoTrack(screenTracks.first())) {
+        log(prefix + QStringLiteral(" screen share failed"));
+        capture->stop();
+        co_return MediaStreamPtr{};
+    }
+    screenShares_.insert(callId, ScreenShare{camera ? camera->enabled : true, capture});
+    // The camera turns off while the screen is shared.
+    if (const auto kept = cameraTracks_.take(callId))
+        kept->stop();
+    if (camera)
+        camera->stop();
+    log(prefix + QStringLiteral(" sharing screen ") + screenTracks.first()->label);
+    logVideoStats(callId);
+    co_return capture;
 }
 
 QCoro::Task<bool> SipUaPhone::stopScreenShare(QString callId) {
-    Q_UNUSED(callId);
-    // Sharing never starts, so there is no share to end.
-    co_return false;
+    const QString prefix = QStringLiteral("Call ") + callId;
+    if (!screenShares_.contains(callId))
+        co_return false;
+    const ScreenShare share = screenShares_.take(callId);
+    auto it = activeCalls_.find(callId);
+    CallMediaSession* media = it != activeCalls_.end() ? it->second.media.get() : nullptr;
+    // The camera comes back on the same sender.
+    MediaStreamPtr camera;
+    if (media) {
+        QString error;
+        camera = media->openCamera(&error);
+        if (!camera)
+            log(prefix + QStringLiteral(" camera reopen failed: ") + error);
+    }
+    std::shared_ptr<MediaTrack> track;
+    if (camera) {
+        const auto videoTracks = camera->tracksOf(QStringLiteral("video"));
+        if (!videoTracks.isEmpty() && activeCalls_.contains(callId)) {
+            if (media->replaceVideoTrack(videoTracks.first())) {
+                track = videoTracks.first();
+            } else {
+                log(prefix + QStringLiteral(" camera restore failed"));
+                camera->stop();
+            }
+        } else {
+            camera->stop();
+        }
+    }
+    share.screen->stop();
+    log(prefix + QStringLiteral(" screen share stopped, camera back: ") + sipFlag(track != nullptr));
+    if (!track)
+        co_return false;
+    track->setEnabled(share.cameraEnabled);
+    cameraTracks_.insert(callId, track);
+    emitStream(callId, camera, true);
+    co_return true;
 }
 
 void SipUaPhone::onRemoteStream(const QString& id, const MediaStreamPtr& stream) {
@@ -582,7 +651,9 @@ void SipUaPhone::onEnded(const QString& id, const SipCallEnd& end) {
     callOrder_.removeAll(id);
     localStreams_.remove(id);
     if (const auto camera = cameraTracks_.take(id))
-        camera->stopped = true;
+        camera->stop();
+    if (screenShares_.contains(id))
+        screenShares_.take(id).screen->stop();
     const QString text = details(id, end);
     if (end.failed) {
         log(QStringLiteral("Call ") + id + QStringLiteral(" failed: ") + end.cause +

@@ -38,8 +38,7 @@ public:
     QCoro::Task<bool> setSpeakerOn(bool on) override;
     QCoro::Task<bool> addVideo(QString callId) override;
     void setCameraEnabled(const QString& callId, bool enabled) override;
-    // The media engine has no screen capturer yet: no sources, and sharing never starts
-    // (after the screen-recording access check).
+    // Screens and windows of the X display; none elsewhere.
     QCoro::Task<QList<ScreenSource>> screenSources() override;
     QCoro::Task<MediaStreamPtr> startScreenShare(QString callId, QString sourceId) override;
     QCoro::Task<bool> stopScreenShare(QString callId) override;
@@ -85,6 +84,12 @@ private:
     QHash<QString, std::int64_t> confirmedAt_;
     QHash<QString, MediaStreamPtr> localStreams_;
     QHash<QString, std::shared_ptr<MediaTrack>> cameraTracks_;
+    // A call sharing a screen in place of its camera.
+    struct ScreenShare {
+        bool cameraEnabled = true;
+        MediaStreamPtr screen;
+    };
+    QHash<QString, ScreenShare> screenShares_;
     QList<MediaIceServer> iceServers_;
     std::optional<CallSession> session_;
     bool listening_ = false;

@@ -1,0 +1,410 @@
+#include "call_media.h"
+#include "call_media_loader.h"
+#include "video_frame_sink.h"
+
+#include <QMutex>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Log lines of the engine with the thread each was written on.
+struct EngineLog {
+    QMutex mutex;
+    QList<QPair<QString, QThread*>> lines;
+
+    QStringList texts() {
+        QMutexLocker lock(&mutex);
+        QStringList out;
+        for (const auto& line : lines)
+            out.append(line.first);
+        return out;
+    }
+};
+
+EngineLog& engineLog() {
+    static EngineLog log;
+    return log;
+}
+
+CallMediaEngine& engine() {
+    static const CallMediaEngineLoad load = [] {
+        CallMediaSettings settings;
+        settings.testSources = true;
+        settings.localAddresses = {QStringLiteral("127.0.0.1")};
+        settings.nullAudioOutput = true;
+        settings.log = [](const QString& line) {
+            QMutexLocker lock(&engineLog().mutex);
+            engineLog().lines.append({line, QThread::currentThread()});
+        };
+        return loadCallMediaEngine(settings, QStringLiteral(CALL_MEDIA_PLUGIN));
+    }();
+    if (!load.engine)
+        qFatal("%s", qPrintable(load.error));
+    return *load.engine;
+}
+
+constexpr int kWaitMs = 15000;
+
+// One side of a call with what the peer handed up.
+struct Side {
+    std::unique_ptr<CallMediaSession> session;
+    QList<MediaStreamPtr> remote;
+
+    explicit Side(bool video = false, const QList<MediaIceServer>& ice = {}) {
+        QString error;
+        session = engine().createSession(video, ice, &error);
+        if (!session)
+            ADD_FAILURE() << error.toStdString();
+        else
+            QObject::connect(session.get(), &CallMediaSession::remoteStreamAdded,
+                             [this](const MediaStreamPtr& stream) { remote.append(stream); });
+    }
+
+    std::shared_ptr<MediaTrack> remoteTrack(const QString& kind) const {
+        if (remote.isEmpty())
+            return nullptr;
+        const auto tracks = remote.last()->tracksOf(kind);
+        return tracks.isEmpty() ? nullptr : tracks.first();
+    }
+};
+
+QByteArray offerOf(CallMediaSession& session) {
+    std::optional<QByteArray> sdp;
+    QString error;
+    bool done = false;
+    session.createOffer([&](std::optional<QByteArray> made, const QString& why) {
+        sdp = std::move(made);
+        error = why;
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs)) << "no offer";
+    EXPECT_TRUE(sdp.has_value()) << error.toStdString();
+    return sdp.value_or(QByteArray());
+}
+
+QByteArray answerOf(CallMediaSession& session, const QByteArray& offer) {
+    std::optional<QByteArray> sdp;
+    QString error;
+    bool done = false;
+    session.createAnswer(offer, [&](std::optional<QByteArray> made, const QString& why) {
+        sdp = std::move(made);
+        error = why;
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs)) << "no answer";
+    EXPECT_TRUE(sdp.has_value()) << error.toStdString();
+    return sdp.value_or(QByteArray());
+}
+
+void applyAnswer(CallMediaSession& session, const QByteArray& answer) {
+    bool ok = false;
+    bool done = false;
+    QString error;
+    session.applyAnswer(answer, [&](bool applied, const QString& why) {
+        ok = applied;
+        error = why;
+        done = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs)) << "answer not applied";
+    EXPECT_TRUE(ok) << error.toStdString();
+}
+
+// Offer of `a`, answer of `b`; returns both descriptions.
+QPair<QByteArray, QByteArray> negotiate(Side& a, Side& b) {
+    const QByteArray offer = offerOf(*a.session);
+    const QByteArray answer = answerOf(*b.session, offer);
+    applyAnswer(*a.session, answer);
+    return {offer, answer};
+}
+
+qint64 packets(CallMediaSession& session, const QString& type, const QString& kind) {
+    std::optional<QList<QVariantMap>> reports;
+    bool done = false;
+    session.getStats([&](std::optional<QList<QVariantMap>> read, const QString&) {
+        reports = std::move(read);
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, kWaitMs) || !reports)
+        return -1;
+    qint64 sum = 0;
+    if (qEnvironmentVariableIsSet("DUMP_STATS"))
+        for (const QVariantMap& report : *reports)
+            if (report.value("type").toString().contains("rtp") || report.value("type").toString() == "codec")
+                qInfo() << report;
+    for (const QVariantMap& report : *reports) {
+        if (report.value("type").toString() != type || report.value("kind").toString() != kind)
+            continue;
+        sum += report.value(type == QLatin1String("inbound-rtp") ? "packetsReceived" : "packetsSent")
+                   .toLongLong();
+    }
+    return sum;
+}
+
+// Reads the statistics until `kind` packets came in, or the time is up.
+bool receives(CallMediaSession& session, const QString& kind) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kWaitMs) {
+        if (packets(session, QStringLiteral("inbound-rtp"), kind) > 0)
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+QString directionOf(const QByteArray& sdp, const QByteArray& media) {
+    bool inSection = false;
+    for (const QByteArray& raw : sdp.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith("m="))
+            inSection = line.startsWith("m=" + media);
+        else if (inSection && (line == "a=sendrecv" || line == "a=sendonly" ||
+                               line == "a=recvonly" || line == "a=inactive"))
+            return QString::fromLatin1(line.mid(2));
+    }
+    return {};
+}
+
+// Waits for `count` more frames on the track's sink.
+bool framesArrive(const std::shared_ptr<MediaTrack>& track, int count) {
+    if (!track || !track->frames)
+        return false;
+    const quint64 target = track->frames->frameCount() + quint64(count);
+    return QTest::qWaitFor([&] { return track->frames->frameCount() >= target; }, kWaitMs);
+}
+
+// The mean of the red, green and blue bytes of the last frame.
+double brightness(const VideoFrame& frame) {
+    if (frame.pixels.isEmpty())
+        return -1;
+    qint64 sum = 0;
+    qint64 n = 0;
+    for (int y = 0; y < frame.size.height(); y += 8) {
+        const auto* row = reinterpret_cast<const uchar*>(frame.pixels.constData()) + y * frame.stride;
+        for (int x = 0; x < frame.size.width(); x += 8) {
+            sum += row[x * 4] + row[x * 4 + 1] + row[x * 4 + 2];
+            n += 3;
+        }
+    }
+    return double(sum) / double(n);
+}
+
+} // namespace
+
+// Both sides hear each other over DTLS-SRTP on loopback, and the descriptions say so.
+TEST(CallMediaEngine, TwoSessionsOnLoopbackReceiveEachOthersAudio) {
+    Side a;
+    Side b;
+    ASSERT_TRUE(a.session && b.session);
+    const auto [offer, answer] = negotiate(a, b);
+    for (const QByteArray& sdp : {offer, answer}) {
+        EXPECT_TRUE(sdp.contains("a=group:BUNDLE")) << sdp.toStdString();
+        EXPECT_TRUE(sdp.contains("a=fingerprint:")) << sdp.toStdString();
+        EXPECT_TRUE(sdp.toUpper().contains("OPUS/48000")) << sdp.toStdString();
+        EXPECT_TRUE(sdp.contains("a=candidate:")) << sdp.toStdString();
+        // Only the address ICE was given: nothing leaves loopback.
+        for (const QByteArray& line : sdp.split('\n')) {
+            if (line.startsWith("a=candidate:"))
+                EXPECT_TRUE(line.contains(" 127.0.0.1 ")) << line.toStdString();
+        }
+    }
+    EXPECT_TRUE(receives(*a.session, QStringLiteral("audio")));
+    EXPECT_TRUE(receives(*b.session, QStringLiteral("audio")));
+    EXPECT_GT(packets(*a.session, QStringLiteral("outbound-rtp"), QStringLiteral("audio")), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.remoteTrack("audio") && b.remoteTrack("audio"); },
+                                kWaitMs));
+    EXPECT_EQ(a.session->localStream()->tracksOf("audio").size(), 1);
+    EXPECT_EQ(a.session->localStream()->tracksOf("audio").first()->label, "test tone");
+}
+
+// Hold and resume change what the next offer asks for; the peer answers in kind.
+TEST(CallMediaEngine, HoldOffersSendOnlyAndResumeSendRecv) {
+    Side a;
+    Side b;
+    negotiate(a, b);
+    struct Step {
+        bool held;
+        const char* offered;
+        const char* answered;
+    };
+    for (const Step& step : {Step{true, "sendonly", "recvonly"}, Step{false, "sendrecv", "sendrecv"}}) {
+        a.session->setHeld(step.held);
+        const auto [offer, answer] = negotiate(a, b);
+        EXPECT_EQ(directionOf(offer, "audio"), step.offered) << offer.toStdString();
+        EXPECT_EQ(directionOf(answer, "audio"), step.answered) << answer.toStdString();
+    }
+    EXPECT_TRUE(receives(*b.session, QStringLiteral("audio")));
+}
+
+// A camera added to an audio call reaches the peer after one renegotiation, as frames.
+TEST(CallMediaEngine, AddedCameraGivesThePeerAVideoTrackWithFrames) {
+    Side a;
+    Side b;
+    negotiate(a, b);
+    QString error;
+    const MediaStreamPtr camera = a.session->openCamera(&error);
+    ASSERT_TRUE(camera) << error.toStdString();
+    const auto track = camera->tracksOf("video").value(0);
+    ASSERT_TRUE(track);
+    EXPECT_EQ(track->label, "test pattern");
+    ASSERT_TRUE(a.session->addTrack(track, camera));
+    EXPECT_EQ(a.session->videoSenderTrack(), track);
+    const auto [offer, answer] = negotiate(a, b);
+    EXPECT_TRUE(offer.toUpper().contains("VP8/90000")) << offer.toStdString();
+    EXPECT_EQ(directionOf(answer, "video"), "recvonly");
+    // The own preview and the peer's picture.
+    EXPECT_TRUE(framesArrive(track, 3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.remoteTrack("video") != nullptr; }, kWaitMs));
+    const auto remote = b.remoteTrack("video");
+    EXPECT_TRUE(b.remoteTrack("audio") != nullptr) << "the new stream keeps the audio track";
+    ASSERT_TRUE(framesArrive(remote, 5));
+    EXPECT_EQ(remote->frames->size(), QSize(640, 480));
+    EXPECT_EQ(remote->frames->frame().stride * 480, remote->frames->frame().pixels.size());
+    EXPECT_TRUE(receives(*b.session, QStringLiteral("video")));
+}
+
+// The sender's source changes without renegotiation; a disabled track sends black.
+TEST(CallMediaEngine, ReplacedAndDisabledVideoKeepsFramesComingWithoutRenegotiation) {
+    Side a(true);
+    Side b;
+    ASSERT_TRUE(a.session);
+    negotiate(a, b);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.remoteTrack("video") != nullptr; }, kWaitMs));
+    const auto remote = b.remoteTrack("video");
+    ASSERT_TRUE(framesArrive(remote, 5));
+    EXPECT_GT(brightness(remote->frames->frame()), 40);
+
+    const auto first = a.session->videoSenderTrack();
+    ASSERT_TRUE(first);
+    first->setEnabled(false);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return brightness(remote->frames->frame()) >= 0 && brightness(remote->frames->frame()) < 10; },
+        kWaitMs))
+        << brightness(remote->frames->frame());
+
+    QString error;
+    const MediaStreamPtr second = a.session->openCamera(&error);
+    ASSERT_TRUE(second) << error.toStdString();
+    const auto replacement = second->tracks.first();
+    ASSERT_TRUE(a.session->replaceVideoTrack(replacement));
+    first->stop();
+    EXPECT_EQ(a.session->videoSenderTrack(), replacement);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return brightness(remote->frames->frame()) > 40; }, kWaitMs))
+        << brightness(remote->frames->frame());
+    EXPECT_TRUE(framesArrive(remote, 10));
+    const int streams = b.remote.size();
+    EXPECT_TRUE(framesArrive(remote, 5));
+    EXPECT_EQ(b.remote.size(), streams);
+}
+
+// A session torn down while webrtcbin still works on a description or the connection.
+TEST(CallMediaEngine, TeardownWhileNegotiatingOrConnectingIsSafe) {
+    for (int round = 0; round < 3; ++round) {
+        // Mid-gather: the waiting request hears that no offer comes.
+        auto a = std::make_unique<Side>(round == 2);
+        bool done = false;
+        bool made = true;
+        a->session->createOffer([&](std::optional<QByteArray> sdp, const QString&) {
+            made = sdp.has_value();
+            done = true;
+        });
+        QTest::qWait(round * 20);
+        a.reset();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
+        EXPECT_FALSE(made && round == 0);
+
+        // Mid-connection, with statistics still asked for.
+        Side b;
+        auto c = std::make_unique<Side>();
+        const QByteArray offer = offerOf(*b.session);
+        c->session->createAnswer(offer, [](std::optional<QByteArray>, const QString&) {});
+        bool statsDone = false;
+        c->session->getStats([&](std::optional<QList<QVariantMap>>, const QString&) { statsDone = true; });
+        c.reset();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return statsDone; }, kWaitMs));
+    }
+}
+
+// GStreamer's bus messages reach the session on the thread that runs Qt's event loop.
+TEST(CallMediaEngine, BusWatchRunsOnTheUiThread) {
+    Side a;
+    ASSERT_TRUE(a.session);
+    const auto playing = [] {
+        QMutexLocker lock(&engineLog().mutex);
+        for (const auto& line : engineLog().lines) {
+            if (line.first == QLatin1String("Media pipeline playing"))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(playing, kWaitMs));
+    QMutexLocker lock(&engineLog().mutex);
+    for (const auto& line : engineLog().lines)
+        EXPECT_EQ(line.second, qApp->thread()) << line.first.toStdString();
+}
+
+// TURN credentials go to the ICE agent, never into the log.
+TEST(CallMediaEngine, IceServerCredentialsNeverReachTheLog) {
+    const QList<MediaIceServer> servers{
+        {QStringLiteral("turn:127.0.0.1:3478?transport=udp"), QStringLiteral("alice"),
+         QStringLiteral("s3cr3t-pass")},
+        {QStringLiteral("stun:127.0.0.1:3478"), std::nullopt, std::nullopt},
+        {QStringLiteral("https://example.com"), std::nullopt, QStringLiteral("s3cr3t-pass")}};
+    Side a(false, servers);
+    ASSERT_TRUE(a.session);
+    Side b;
+    negotiate(a, b);
+    for (const QString& line : engineLog().texts())
+        EXPECT_FALSE(line.contains("s3cr3t")) << line.toStdString();
+}
+
+// A region of the X display replaces the camera on the same sender; the peer's picture changes
+// size without a renegotiation. Needs an X display (DISPLAY); elsewhere there is nothing to capture.
+TEST(CallMediaEngine, ScreenCaptureFeedsTheVideoSenderInPlaceOfTheCamera) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "no X display to capture";
+    Side a(true);
+    Side b;
+    negotiate(a, b);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.remoteTrack("video") != nullptr; }, kWaitMs));
+    const auto remote = b.remoteTrack("video");
+    ASSERT_TRUE(framesArrive(remote, 3));
+    EXPECT_EQ(remote->frames->size(), QSize(640, 480));
+
+    QString error;
+    EXPECT_FALSE(a.session->openScreen(QStringLiteral("screen:0,0,0,0"), 15, &error));
+    EXPECT_FALSE(a.session->openScreen(QStringLiteral("window:x"), 15, &error));
+    const MediaStreamPtr screen = a.session->openScreen(QStringLiteral("screen:0,0,320,200"), 15, &error);
+    ASSERT_TRUE(screen) << error.toStdString();
+    const auto camera = a.session->videoSenderTrack();
+    ASSERT_TRUE(a.session->replaceVideoTrack(screen->tracks.first()));
+    camera->stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return remote->frames->size() == QSize(1280, 720); }, kWaitMs))
+        << remote->frames->size().width() << "x" << remote->frames->size().height();
+    EXPECT_TRUE(framesArrive(screen->tracks.first(), 2)) << "the shared screen's own preview";
+}
+
+// The peer offered video and got an answer that only receives it; our camera added later goes
+// out on that same video line.
+TEST(CallMediaEngine, CameraAddedAfterReceivingOnlyVideoReachesThePeer) {
+    Side a(true);
+    Side b;
+    const auto [first, received] = negotiate(a, b);
+    EXPECT_EQ(directionOf(received, "video"), "recvonly") << "no camera yet";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.remoteTrack("video") != nullptr; }, kWaitMs));
+    QString error;
+    const MediaStreamPtr camera = b.session->openCamera(&error);
+    ASSERT_TRUE(camera) << error.toStdString();
+    ASSERT_TRUE(b.session->addTrack(camera->tracks.first(), camera));
+    const auto [offer, answer] = negotiate(b, a);
+    EXPECT_EQ(offer.count("m=video"), 1) << offer.toStdString();
+    EXPECT_EQ(directionOf(offer, "video"), "sendrecv") << offer.toStdString();
+    EXPECT_EQ(directionOf(answer, "video"), "sendrecv") << answer.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return a.remoteTrack("video") != nullptr; }, kWaitMs));
+    EXPECT_TRUE(framesArrive(a.remoteTrack("video"), 5));
+    EXPECT_TRUE(framesArrive(b.remoteTrack("video"), 5)) << "the first direction keeps flowing";
+}

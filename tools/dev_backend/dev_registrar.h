@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The development SIP registrar (kamailio, SIP over WebSocket on loopback): the seeded lines
+// and the configuration file that serves them.
+
+struct DevSipAccount {
+    QString extension;
+    QString password;
+};
+
+// The extension of a seeded user: "10" and the id, at least two digits ("1001", "10300").
+QString devSipExtension(const QString& userId);
+// The development password of an extension. The dev backend serves no real PBX.
+QString devSipPassword(const QString& extension);
+
+// The registrar configuration for 127.0.0.1:`port` with these accounts. Empty, with `error`
+// set, when an account holds characters the configuration cannot carry as they are.
+QByteArray devRegistrarConfig(quint16 port, const QList<DevSipAccount>& accounts,
+                              QString* error = nullptr);
