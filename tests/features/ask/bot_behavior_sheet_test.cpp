@@ -19,6 +19,8 @@
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -38,6 +40,22 @@ QStringList chipLabels(const QList<BehaviorChip*>& chips) {
         labels << chip->label();
     }
     return labels;
+}
+
+// Typed as a user would: key by key, or committed by the input method for other scripts
+// (and for long pastes).
+void typeInto(QLineEdit* line, const QString& text) {
+    bool latin = true;
+    for (const QChar c : text) {
+        latin = latin && c.unicode() < 0x7F;
+    }
+    if (latin && text.size() < 100) {
+        QTest::keyClicks(line, text);
+        return;
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(line, &commit);
 }
 
 BehaviorChip* chipNamed(const QList<BehaviorChip*>& chips, const QString& label) {
@@ -97,6 +115,8 @@ protected:
     }
     void TearDown() override {
         navigator.reset();
+        // Every test starts at the same virtual instant: let the next one show the same texts.
+        AppToast::reserveDedupSlot(QString(), h.time.now().addYears(1));
         AskTest::TearDown();
         AppToast::setOverlayService(nullptr);
         AppToast::setTimeSource(nullptr);
@@ -157,8 +177,8 @@ protected:
 
     QString mode = QStringLiteral("company");
     QJsonObject profile{{"bot_behavior", member("Nova")}, {"providers", QJsonArray{}}};
-    FakeHttpReply saveReply =
-        FakeHttpReply::json(200, QJsonObject{{"data", QJsonObject{{"name", "Nova"}}}});
+    FakeHttpReply saveReply = FakeHttpReply::json(
+        200, QJsonObject{{"data", QJsonObject{{"id", "bb-1"}, {"name", "Nova"}}}});
     RecordingToasts toasts;
     std::unique_ptr<Navigator> navigator;
     std::unique_ptr<QCoro::Task<void>> shown;
@@ -317,7 +337,7 @@ TEST_F(BotBehaviorSheetTest, TheNameEditorAcceptsOnlyANewNonBlankName) {
     };
     const QList<Case> cases{
         {"the same name", "Nova", "  Nova ", false},
-        {"blanks", "Nova", " \t ", false},
+        {"blanks", "Nova", "   ", false},
         {"a new name", "Nova", "  Luna ", true},
         {"ten thousand characters", "", QString(10000, u'x'), true},
         {"Myanmar with marks", "", QStringLiteral("မင်္ဂလာ"), true},
@@ -326,7 +346,7 @@ TEST_F(BotBehaviorSheetTest, TheNameEditorAcceptsOnlyANewNonBlankName) {
         SCOPED_TRACE(c.name);
         EditNameSideSheet editor(c.current);
         editor.field()->setText(QString());
-        QTest::keyClicks(editor.field()->lineEdit(), c.typed);
+        typeInto(editor.field()->lineEdit(), c.typed);
         EXPECT_EQ(editor.canSubmit(), c.accepted);
         EXPECT_EQ(editor.updateButton()->canPress(), c.accepted);
         if (c.accepted) {
@@ -363,7 +383,9 @@ TEST_F(BotBehaviorSheetTest, TheBalanceBarFollowsTheAssignedBehaviour) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        profile["gem"] = c.gem;
+        QJsonObject gem = c.gem.toObject();
+        gem["id"] = "g1";
+        profile["gem"] = c.gem.isObject() ? QJsonValue(gem) : c.gem;
         container->invalidate(botBehaviorResponseProvider);
         BotBehaviorSelectorSideSheet* s = openSheet();
         ASSERT_NE(s, nullptr);

@@ -372,7 +372,9 @@ const BotBehaviorResponse* BotBehaviorSelectorSideSheet::profile() const {
 
 void BotBehaviorSelectorSideSheet::onProfile() {
     const BotBehaviorResponse* response = profile();
-    if (response && !initialized_) {
+    // A reload still running would initialise from the profile it replaces.
+    const bool settled = !container_.read(botBehaviorResponseProvider).state().isLoading();
+    if (response && settled && !initialized_) {
         initialized_ = true;
         std::optional<QString> workingStyle;
         QStringList tones;
@@ -573,7 +575,7 @@ bool BotBehaviorSelectorSideSheet::showsBodySpinner() const {
 void BotBehaviorSelectorSideSheet::rebuildBody() {
     const AsyncValue<std::optional<BotBehaviorResponse>>& response =
         container_.read(botBehaviorResponseProvider).state();
-    if (response.isLoading() && !response.hasValue()) {
+    if (response.isLoading() && (!response.hasValue() || !initialized_)) {
         spinner_->show();
         options_->hide();
         return;
