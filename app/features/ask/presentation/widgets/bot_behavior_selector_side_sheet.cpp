@@ -49,10 +49,6 @@ namespace {
 constexpr QRgb kBehaviorAccent = 0xFF1D2AA6;
 constexpr QRgb kBehaviorGradientStart = 0xFF6A76E6;
 constexpr QRgb kBehaviorTrackLight = 0xFFDFE2FF;
-constexpr QRgb kBehaviorModelFillLight = 0xFFEBEDFF;
-const QString kBehaviorGender = QStringLiteral("gender");
-const QString kBehaviorTone = QStringLiteral("tone");
-const QString kBehaviorWorkingStyle = QStringLiteral("working_style");
 
 QColor behaviorFaded(QColor color, float alpha) {
     color.setAlphaF(alpha);
@@ -130,6 +126,15 @@ public:
     }
 
 protected:
+    // The light accent disc the picture sits on, as in the avatar sheet's tiles.
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(appColors(this).brandTintBg);
+        const qreal inset = (side - avatar) / 2.0;
+        painter.drawEllipse(QRectF(inset, inset, avatar, avatar));
+    }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (onTap_ && rect().contains(event->position().toPoint())) {
             onTap_();
@@ -165,39 +170,6 @@ private:
 };
 
 // A model the behaviour may use: a plain label on a tinted fill.
-class BehaviorModelChip : public QWidget {
-public:
-    BehaviorModelChip(QString model, QWidget* parent) : QWidget(parent), model_(std::move(model)) {
-        setObjectName(QStringLiteral("behaviorModelChip"));
-        setProperty("model", model_);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override {
-        const QFontMetrics metrics(font());
-        return {metrics.horizontalAdvance(model_) + 24, metrics.height() + 12};
-    }
-
-protected:
-    QFont font() const {
-        return AppTheme::font(ThemeController::themeOf(this), AppTextStyle{14, 700, 1.2});
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const AppThemeData& theme = ThemeController::themeOf(this);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(theme.isDark() ? theme.colorScheme.surfaceContainerHighest()
-                                        : QColor::fromRgba(kBehaviorModelFillLight));
-        painter.drawRoundedRect(QRectF(rect()), 5, 5);
-        painter.setPen(appColors(this).brandText);
-        painter.setFont(font());
-        painter.drawText(rect(), Qt::AlignCenter, model_);
-    }
-
-private:
-    QString model_;
-};
-
 } // namespace
 
 BehaviorBalanceBar::BehaviorBalanceBar(QWidget* parent) : QWidget(parent) {
@@ -417,10 +389,10 @@ void BotBehaviorSelectorSideSheet::applyInitial(const BotBehaviorResponse& respo
     }
     QHash<QString, std::optional<QString>> initial;
     if (const std::optional<QString> gender = presentText(response.botBehavior.gender)) {
-        initial.insert(kBehaviorGender, gender);
+        initial.insert(QString::fromLatin1(genderKey), gender);
     }
     if (const std::optional<QString> style = presentText(workingStyle)) {
-        initial.insert(kBehaviorWorkingStyle, style);
+        initial.insert(QString::fromLatin1(workingStyleKey), style);
     }
     if (!initial.isEmpty()) {
         BehaviorSelection selected = container_.read(selectedBehaviorsProvider).state();
@@ -444,24 +416,31 @@ void BotBehaviorSelectorSideSheet::rebuildAvatar() {
     clearBehaviorLayout(avatarSlot_->layout());
     QWidget* visual = nullptr;
     avatarSource_ = QString::fromLatin1(defaultAvatar);
+    // Vector pictures are line drawings and sit inside the disc; photos fill it.
+    const auto sizeFor = [](const QString& path) {
+        const bool vector = path.startsWith(QLatin1String("assets/")) ||
+                            path.endsWith(QLatin1String(".svg"));
+        return vector ? BehaviorAvatarHeader::avatar * 2 / 3 : BehaviorAvatarHeader::avatar;
+    };
     if (avatarUrl_ && !avatarUrl_->isEmpty()) {
         // Only an asset, an http address or the upload picked in this sheet is drawn; any
         // other path from the server falls back to the default avatar.
-        visual = ChangeAvatarSideSheet::buildAvatarVisual(
-            container_, *avatarUrl_, BehaviorAvatarHeader::avatar, pickedLocalPath_);
+        visual = ChangeAvatarSideSheet::buildAvatarVisual(container_, *avatarUrl_,
+                                                          sizeFor(*avatarUrl_), pickedLocalPath_);
         if (visual) {
             avatarSource_ = *avatarUrl_;
         }
     }
     if (!visual) {
-        auto* svg = new CommonSvg(QString::fromLatin1(defaultAvatar), BehaviorAvatarHeader::avatar,
-                                  BehaviorAvatarHeader::avatar);
-        svg->setFit(CommonSvgFit::cover);
+        const int size = sizeFor(avatarSource_);
+        auto* svg = new CommonSvg(avatarSource_, size, size);
+        svg->setFit(CommonSvgFit::contain);
         visual = svg;
     }
     visual->setObjectName(QStringLiteral("behaviorAvatarVisual"));
     visual->setAttribute(Qt::WA_TransparentForMouseEvents);
     avatarSlot_->layout()->addWidget(visual);
+    avatarSlot_->layout()->setAlignment(visual, Qt::AlignCenter);
     static_cast<BehaviorAvatarHeader*>(avatarHeader_)->slot();
 }
 
@@ -572,273 +551,6 @@ bool BotBehaviorSelectorSideSheet::showsBodySpinner() const {
     return !spinner_->isHidden();
 }
 
-void BotBehaviorSelectorSideSheet::rebuildBody() {
-    const AsyncValue<std::optional<BotBehaviorResponse>>& response =
-        container_.read(botBehaviorResponseProvider).state();
-    if (response.isLoading() && (!response.hasValue() || !initialized_)) {
-        spinner_->show();
-        options_->hide();
-        return;
-    }
-    spinner_->hide();
-    options_->show();
-    const AsyncValue<BotBehaviorOptionsResponse>& options =
-        container_.read(botBehaviorOptionsProvider).state();
-    options_->setValue<BotBehaviorOptionsResponse>(
-        options, [this](const BotBehaviorOptionsResponse&) { return buildOptions(); });
-}
-
-QWidget* BotBehaviorSelectorSideSheet::buildOptions() {
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
-    content->setObjectName(QStringLiteral("botBehaviorSections"));
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(0);
-    buildCategorySections(column);
-    column->addSpacing(20);
-    auto* divider = new CommonDivider(content);
-    divider->setThickness(1.5);
-    divider->setColor(appColors(this).divider);
-    column->addWidget(divider);
-    buildProvidersSection(column);
-    column->addStretch(1);
-    scroll->setWidget(content);
-    sections_ = content;
-    return scroll;
-}
-
-QWidget* BotBehaviorSelectorSideSheet::buildSectionLabel(const QString& title) {
-    QLabel* label = behaviorText(
-        title, AppTextStyle{13, 500, 1.3},
-        behaviorFaded(ThemeController::themeOf(this).colorScheme.onSurface, 0.8F), this);
-    label->setWordWrap(true);
-    return label;
-}
-
-namespace {
-
-// A titled section whose chips wrap with 10 of space both ways.
-QWidget* behaviorSection(const QString& title, QWidget* label, QWidget* parent,
-                         QWidget** wrapOut) {
-    auto* section = new QWidget(parent);
-    section->setObjectName(QStringLiteral("behaviorSection"));
-    section->setProperty("sectionTitle", title);
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 16, 0, 0);
-    column->setSpacing(10);
-    column->addWidget(label);
-    auto* wrap = new QWidget(section);
-    new QuillToolbarFlow(wrap, 10);
-    column->addWidget(wrap);
-    *wrapOut = wrap;
-    return section;
-}
-
-} // namespace
-
-void BotBehaviorSelectorSideSheet::buildCategorySections(QVBoxLayout* column) {
-    const AsyncValue<BotBehaviorOptionsResponse>& options =
-        container_.read(botBehaviorOptionsProvider).state();
-    if (!options.hasValue()) {
-        return;
-    }
-    const bool individual = individualMode();
-    builtReadOnly_ = readOnlyValues();
-    const auto addSingleSelect = [&](const BotBehaviorCategory& category) {
-        const bool isTone = category.key == kBehaviorTone;
-        const std::optional<QString> current = selectedValueOf(category.key);
-        QWidget* wrap = nullptr;
-        column->addWidget(behaviorSection(category.title, buildSectionLabel(category.title),
-                                          column->parentWidget(), &wrap));
-        for (const BotBehaviorOption& option : category.options) {
-            const QString key = category.key;
-            const QString value = option.value;
-            auto* chip = new BehaviorChip(
-                option.label, botBehaviorEmojiFor(option.value), current == option.value,
-                [this, isTone, key, value] {
-                    if (isTone) {
-                        onToneSelect(value);
-                    } else {
-                        onBehaviorSelect(key, value);
-                    }
-                },
-                BehaviorChipStyle::selector(), false, wrap);
-            chip->setProperty("optionValue", value);
-            chip->setProperty("categoryKey", key);
-            wrap->layout()->addWidget(chip);
-        }
-    };
-    const QList<BotBehaviorCategory>& categories = options.value().categories;
-    for (const BotBehaviorCategory& category : categories) {
-        if (category.options.isEmpty()) {
-            continue;
-        }
-        if (!individual &&
-            (category.key == kBehaviorTone || category.key == kBehaviorWorkingStyle)) {
-            continue;
-        }
-        addSingleSelect(category);
-    }
-    if (individual) {
-        return;
-    }
-    // Company mode: what the assigned behaviour sets, read-only.
-    QList<BotBehaviorOption> candidates;
-    for (const QString& key : {kBehaviorWorkingStyle, kBehaviorTone}) {
-        for (const BotBehaviorCategory& category : categories) {
-            if (category.key == key) {
-                candidates += category.options;
-            }
-        }
-    }
-    const QStringList& shown = builtReadOnly_;
-    if (candidates.isEmpty() || shown.isEmpty()) {
-        return;
-    }
-    QList<BotBehaviorOption> matching;
-    for (const BotBehaviorOption& option : candidates) {
-        if (shown.contains(option.value)) {
-            matching << option;
-        }
-    }
-    if (matching.isEmpty()) {
-        return;
-    }
-    const QString title = AppLocalizations::orEnglish(this).ask_overflow_behavior();
-    QWidget* wrap = nullptr;
-    column->addWidget(
-        behaviorSection(title, buildSectionLabel(title), column->parentWidget(), &wrap));
-    for (const BotBehaviorOption& option : matching) {
-        auto* chip = new BehaviorChip(option.label, botBehaviorEmojiFor(option.value), true, {},
-                                      BehaviorChipStyle::selector(), true, wrap);
-        chip->setProperty("optionValue", option.value);
-        wrap->layout()->addWidget(chip);
-    }
-}
-
-void BotBehaviorSelectorSideSheet::buildProvidersSection(QVBoxLayout* column) {
-    const BotBehaviorResponse* response = profile();
-    if (!response || response->providers.isEmpty()) {
-        return;
-    }
-    QStringList keys;
-    QHash<QString, QStringList> models;
-    for (const BotBehaviorProvider& provider : response->providers) {
-        if (!models.contains(provider.provider)) {
-            keys << provider.provider;
-        }
-        models[provider.provider] << provider.model;
-    }
-    for (const QString& key : keys) {
-        const QString title = AiProvider::displayName(key);
-        QWidget* wrap = nullptr;
-        column->addWidget(
-            behaviorSection(title, buildSectionLabel(title), column->parentWidget(), &wrap));
-        for (const QString& model : models.value(key)) {
-            wrap->layout()->addWidget(new BehaviorModelChip(model, wrap));
-        }
-    }
-}
-
-QStringList BotBehaviorSelectorSideSheet::sectionTitles() const {
-    QStringList titles;
-    if (!sections_ || options_->isHidden()) {
-        return titles;
-    }
-    for (QWidget* section :
-         sections_->findChildren<QWidget*>(QStringLiteral("behaviorSection"),
-                                           Qt::FindDirectChildrenOnly)) {
-        if (!section->isHidden()) {
-            titles << section->property("sectionTitle").toString();
-        }
-    }
-    return titles;
-}
-
-namespace {
-
-QWidget* behaviorSectionNamed(QWidget* sections, const QString& title) {
-    if (!sections) {
-        return nullptr;
-    }
-    for (QWidget* section : sections->findChildren<QWidget*>(QStringLiteral("behaviorSection"),
-                                                             Qt::FindDirectChildrenOnly)) {
-        if (!section->isHidden() && section->property("sectionTitle").toString() == title) {
-            return section;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
-QList<BehaviorChip*> BotBehaviorSelectorSideSheet::chipsOf(const QString& title) const {
-    QWidget* section = behaviorSectionNamed(sections_, title);
-    return section ? section->findChildren<BehaviorChip*>() : QList<BehaviorChip*>();
-}
-
-QStringList BotBehaviorSelectorSideSheet::modelsOf(const QString& title) const {
-    QStringList models;
-    if (QWidget* section = behaviorSectionNamed(sections_, title)) {
-        for (QWidget* chip :
-             section->findChildren<QWidget*>(QStringLiteral("behaviorModelChip"))) {
-            models << chip->property("model").toString();
-        }
-    }
-    return models;
-}
-
-std::optional<QString> BotBehaviorSelectorSideSheet::selectedValueOf(const QString& key) const {
-    if (key == kBehaviorTone) {
-        const QStringList& tones = container_.read(selectedTonesProvider).state();
-        return tones.isEmpty() ? std::nullopt : std::optional<QString>(tones.first());
-    }
-    return container_.read(selectedBehaviorsProvider).state().value(key);
-}
-
-QStringList BotBehaviorSelectorSideSheet::readOnlyValues() const {
-    if (individualMode()) {
-        return {};
-    }
-    QStringList shown;
-    if (const std::optional<QString> style =
-            container_.read(selectedBehaviorsProvider).state().value(kBehaviorWorkingStyle)) {
-        shown << *style;
-    }
-    return shown + container_.read(selectedTonesProvider).state();
-}
-
-void BotBehaviorSelectorSideSheet::onSelection() {
-    // A tap marks its chip in place, so the list keeps its scroll position; only a change of
-    // what the read-only section shows rebuilds the sections.
-    if (!sections_ || readOnlyValues() != builtReadOnly_) {
-        rebuildBody();
-    } else {
-        for (BehaviorChip* chip : sections_->findChildren<BehaviorChip*>()) {
-            const QVariant key = chip->property("categoryKey");
-            if (key.isValid()) {
-                chip->setSelected(selectedValueOf(key.toString()) ==
-                                  chip->property("optionValue").toString());
-            }
-        }
-    }
-    refreshUpdateButton();
-}
-
-void BotBehaviorSelectorSideSheet::onToneSelect(const QString& value) {
-    container_.read(selectedTonesProvider).set(QStringList{value});
-}
-
-void BotBehaviorSelectorSideSheet::onBehaviorSelect(const QString& key, const QString& value) {
-    BehaviorSelection next = container_.read(selectedBehaviorsProvider).state();
-    next.insert(key, value);
-    container_.read(selectedBehaviorsProvider).set(std::move(next));
-}
-
 namespace {
 
 struct BehaviorChanges {
@@ -857,9 +569,9 @@ void BotBehaviorSelectorSideSheet::refreshUpdateButton() {
     const BotBehaviorSaveState& save = container_.read(botBehaviorSaveProvider).state();
     BehaviorChanges changes;
     changes.avatar = profileId_ != initialProfileId_;
-    changes.gender = selected.value(kBehaviorGender) != initialBehaviors_.value(kBehaviorGender);
+    changes.gender = selected.value(QString::fromLatin1(genderKey)) != initialBehaviors_.value(QString::fromLatin1(genderKey));
     changes.workingStyle =
-        selected.value(kBehaviorWorkingStyle) != initialBehaviors_.value(kBehaviorWorkingStyle);
+        selected.value(QString::fromLatin1(workingStyleKey)) != initialBehaviors_.value(QString::fromLatin1(workingStyleKey));
     changes.tones = tones.size() != initialTones_.size() ||
                     std::any_of(tones.cbegin(), tones.cend(), [this](const QString& tone) {
                         return !initialTones_.contains(tone);
@@ -881,11 +593,11 @@ void BotBehaviorSelectorSideSheet::onUpdate() {
     const BehaviorSelection& selected = container_.read(selectedBehaviorsProvider).state();
     const QStringList tones = container_.read(selectedTonesProvider).state();
     const bool individual = individualMode();
-    const std::optional<QString> gender = selected.value(kBehaviorGender);
-    const std::optional<QString> workingStyle = selected.value(kBehaviorWorkingStyle);
-    const bool genderChanged = gender != initialBehaviors_.value(kBehaviorGender);
+    const std::optional<QString> gender = selected.value(QString::fromLatin1(genderKey));
+    const std::optional<QString> workingStyle = selected.value(QString::fromLatin1(workingStyleKey));
+    const bool genderChanged = gender != initialBehaviors_.value(QString::fromLatin1(genderKey));
     const bool workingStyleChanged =
-        workingStyle != initialBehaviors_.value(kBehaviorWorkingStyle);
+        workingStyle != initialBehaviors_.value(QString::fromLatin1(workingStyleKey));
     const bool tonesChanged =
         tones.size() != initialTones_.size() ||
         std::any_of(tones.cbegin(), tones.cend(),

@@ -34,6 +34,10 @@ class BotBehaviorSelectorSideSheet : public QWidget {
     Q_OBJECT
 public:
     static constexpr char defaultAvatar[] = "assets/svgs/ai_avatar/default.svg";
+    // The option categories the sheet treats by name.
+    static constexpr char genderKey[] = "gender";
+    static constexpr char toneKey[] = "tone";
+    static constexpr char workingStyleKey[] = "working_style";
 
     explicit BotBehaviorSelectorSideSheet(ProviderContainer& container, QWidget* parent = nullptr);
     ~BotBehaviorSelectorSideSheet() override;
