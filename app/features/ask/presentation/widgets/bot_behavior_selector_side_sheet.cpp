@@ -243,6 +243,7 @@ BotBehaviorSelectorSideSheet::BotBehaviorSelectorSideSheet(ProviderContainer& co
         },
         this);
     avatarHeader_ = header;
+    avatarHeader_->setAccessibleName(AppLocalizations::orEnglish(this).ai_avatar_change_title());
     avatarSlot_ = header->slot();
     identity->addWidget(avatarHeader_, 0, Qt::AlignHCenter);
     identity->addSpacing(10);
@@ -259,6 +260,7 @@ BotBehaviorSelectorSideSheet::BotBehaviorSelectorSideSheet(ProviderContainer& co
     editName_->setBoxSize(QSizeF(24, 24));
     editName_->setCircular(true);
     editName_->setIconColor(theme.colorScheme.onSurface);
+    editName_->setAccessibleName(AppLocalizations::orEnglish(this).ask_edit_name());
     editName_->setOnTap([this] {
         QCoro::Task<void> editing = onEditName();
         Q_UNUSED(editing);
