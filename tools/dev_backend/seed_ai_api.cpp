@@ -282,7 +282,8 @@ void seedAiApi(FakeBackend& backend) {
                    behavior["name"] = name;
                    for (const char* key : {"gender", "working_style"}) {
                        if (fields.contains(QString::fromLatin1(key))) {
-                           behavior[QString::fromLatin1(key)] = fields.value(QString::fromLatin1(key));
+                           behavior[QString::fromLatin1(key)] =
+                               fields.value(QString::fromLatin1(key));
                        }
                    }
                    if (tonesSent) {

@@ -43,22 +43,21 @@ QJsonObject shotAssistant() {
 }
 
 void serveShotProfile(StillBackend& backend, bool unlimited) {
-    const QJsonObject gem =
-        unlimited ? QJsonObject{{"id", "g-14"},
-                                {"name", "Logistics Planner"},
-                                {"working_style", "step_by_step"},
-                                {"tone", QJsonArray{}},
-                                {"quota", QJsonValue::Null},
-                                {"used", 48200},
-                                {"period_key", ""}}
-                  : QJsonObject{{"id", "g-11"},
-                                {"name", "Sales Assistant"},
-                                {"working_style", "detailed"},
-                                {"tone", QJsonArray{"professional"}},
-                                {"quota", 1000000},
-                                {"used", 125400},
-                                {"remaining", 874600},
-                                {"period_key", "2025-02"}};
+    const QJsonObject gem = unlimited ? QJsonObject{{"id", "g-14"},
+                                                    {"name", "Logistics Planner"},
+                                                    {"working_style", "step_by_step"},
+                                                    {"tone", QJsonArray{}},
+                                                    {"quota", QJsonValue::Null},
+                                                    {"used", 48200},
+                                                    {"period_key", ""}}
+                                      : QJsonObject{{"id", "g-11"},
+                                                    {"name", "Sales Assistant"},
+                                                    {"working_style", "detailed"},
+                                                    {"tone", QJsonArray{"professional"}},
+                                                    {"quota", 1000000},
+                                                    {"used", 125400},
+                                                    {"remaining", 874600},
+                                                    {"period_key", "2025-02"}};
     const QJsonArray providers =
         unlimited ? QJsonArray{QJsonObject{{"provider", "gemini"}, {"model", "gemini-2.0-flash"}}}
                   : QJsonArray{QJsonObject{{"provider", "chatgpt"}, {"model", "gpt-4o"}},
@@ -111,8 +110,8 @@ bool saveAskBehaviorShots(QWidget& window, MyApp& app, ProviderContainer& contai
     for (const ShotLook& look : kShotLooks) {
         look.apply(app);
         for (const bool individual : {false, true}) {
-            setShotKeyMode(container, individual ? QStringLiteral("individual")
-                                                 : QStringLiteral("company"));
+            setShotKeyMode(container,
+                           individual ? QStringLiteral("individual") : QStringLiteral("company"));
             serveShotProfile(backend, individual);
             container.invalidate(botBehaviorResponseProvider);
             openSheet();
@@ -124,8 +123,8 @@ bool saveAskBehaviorShots(QWidget& window, MyApp& app, ProviderContainer& contai
                 if (sheet) {
                     QCoro::Task<void> editing = sheet->onEditName();
                     Q_UNUSED(editing);
-                    settleUntil(
-                        [&window] { return window.findChild<ask::EditNameSideSheet*>(); }, 2000);
+                    settleUntil([&window] { return window.findChild<ask::EditNameSideSheet*>(); },
+                                2000);
                     settleFor(300);
                     ok = save(window, QStringLiteral("ask_behavior_edit_name") + look.suffix()) &&
                          ok;

@@ -82,8 +82,7 @@ void setLottieError(QString* error, const QString& text) {
 
 } // namespace
 
-LottieAnimation::LottieAnimation(const LottieApi& api, void* handle)
-    : api_(api), handle_(handle) {
+LottieAnimation::LottieAnimation(const LottieApi& api, void* handle) : api_(api), handle_(handle) {
     totalFrames_ = int(std::min<std::size_t>(api_.totalFrame(handle_), 1u << 20));
     frameRate_ = api_.frameRate(handle_);
 }
@@ -118,8 +117,7 @@ std::unique_ptr<LottieAnimation> LottieAnimation::fromAsset(const QString& asset
     return fromData(input.readAll(), error);
 }
 
-std::unique_ptr<LottieAnimation> LottieAnimation::fromData(const QByteArray& json,
-                                                           QString* error) {
+std::unique_ptr<LottieAnimation> LottieAnimation::fromData(const QByteArray& json, QString* error) {
     const LottieLoad& load = lottieLibrary();
     if (!load.api) {
         setLottieError(error, load.error);

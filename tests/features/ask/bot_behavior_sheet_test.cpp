@@ -97,15 +97,16 @@ protected:
         h.backend.on("GET", "/llm/bot-behavior-options", [](const FakeHttpRequest&) {
             return FakeHttpReply::bytes(200, kBehaviorOptions, "application/json");
         });
-        h.backend.on("POST", "/bot-behaviors", [this](const FakeHttpRequest&) {
-            return saveReply;
-        });
+        h.backend.on("POST", "/bot-behaviors",
+                     [this](const FakeHttpRequest&) { return saveReply; });
         h.backend.on("GET", "/avatars", [](const FakeHttpRequest&) {
             return FakeHttpReply::json(
-                200, QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "av-1"},
-                                                                 {"url", "assets/svgs/ai_avatar/default.svg"}},
-                                                     QJsonObject{{"id", "av-2"},
-                                                                 {"url", "assets/svgs/brain_icon.svg"}}}}});
+                200,
+                QJsonObject{
+                    {"data",
+                     QJsonArray{
+                         QJsonObject{{"id", "av-1"}, {"url", "assets/svgs/ai_avatar/default.svg"}},
+                         QJsonObject{{"id", "av-2"}, {"url", "assets/svgs/brain_icon.svg"}}}}});
         });
         navigator = std::make_unique<Navigator>();
         navigator->resize(1280, 800);
@@ -126,14 +127,15 @@ protected:
     // behaviour and the providers.
     static QJsonObject member(const QString& name, const QJsonArray& tones = {"friendly"},
                               const QString& workingStyle = "concise") {
-        return {{"id", "bb-1"},
-                {"name", name},
-                {"profile_type", "avatar"},
-                {"profile_id", "av-1"},
-                {"profile", QJsonObject{{"id", "av-1"}, {"url", "assets/svgs/ai_avatar/default.svg"}}},
-                {"gender", "female"},
-                {"tone", tones},
-                {"working_style", workingStyle}};
+        return {
+            {"id", "bb-1"},
+            {"name", name},
+            {"profile_type", "avatar"},
+            {"profile_id", "av-1"},
+            {"profile", QJsonObject{{"id", "av-1"}, {"url", "assets/svgs/ai_avatar/default.svg"}}},
+            {"gender", "female"},
+            {"tone", tones},
+            {"working_style", workingStyle}};
     }
 
     BotBehaviorSelectorSideSheet* sheet() const {
@@ -185,8 +187,8 @@ protected:
 };
 
 TEST_F(BotBehaviorSheetTest, CompanyModeTakesTheAssignedStyleAndFallsBackToTheMembersTones) {
-    profile["gem"] = QJsonObject{{"id", "g1"}, {"working_style", "detailed"},
-                                 {"tone", QJsonArray{}}, {"quota", 100}};
+    profile["gem"] = QJsonObject{
+        {"id", "g1"}, {"working_style", "detailed"}, {"tone", QJsonArray{}}, {"quota", 100}};
     BotBehaviorSelectorSideSheet* s = openSheet();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(container->read(ask::selectedTonesProvider).state(), QStringList{"friendly"});
@@ -209,8 +211,8 @@ TEST_F(BotBehaviorSheetTest, CompanyModeTakesTheAssignedStyleAndFallsBackToTheMe
 }
 
 TEST_F(BotBehaviorSheetTest, CompanyModeCountsOnlyAvatarGenderAndName) {
-    profile["gem"] = QJsonObject{{"id", "g1"}, {"working_style", "detailed"},
-                                 {"tone", QJsonArray{"formal"}}};
+    profile["gem"] =
+        QJsonObject{{"id", "g1"}, {"working_style", "detailed"}, {"tone", QJsonArray{"formal"}}};
     BotBehaviorSelectorSideSheet* s = openSheet();
     ASSERT_NE(s, nullptr);
     // Another category, a tone or a working style written behind the sheet's back: nothing.
@@ -251,8 +253,8 @@ TEST_F(BotBehaviorSheetTest, CompanyModeCountsOnlyAvatarGenderAndName) {
 
 TEST_F(BotBehaviorSheetTest, IndividualModeSendsTheOneChosenToneAndClosesOnSuccess) {
     mode = QStringLiteral("individual");
-    profile["gem"] = QJsonObject{{"id", "g1"}, {"working_style", "detailed"},
-                                 {"tone", QJsonArray{"formal"}}};
+    profile["gem"] =
+        QJsonObject{{"id", "g1"}, {"working_style", "detailed"}, {"tone", QJsonArray{"formal"}}};
     BotBehaviorSelectorSideSheet* s = openSheet();
     ASSERT_NE(s, nullptr);
     // The member's own values, not the assigned behaviour's.
@@ -270,13 +272,13 @@ TEST_F(BotBehaviorSheetTest, IndividualModeSendsTheOneChosenToneAndClosesOnSucce
     ASSERT_TRUE(until([&] { return sheet() == nullptr; }));
     ASSERT_EQ(saves().size(), 1);
     EXPECT_EQ(fieldsOf(saves().first()),
-              (QList<QPair<QString, QString>>{{"profile_type", "avatar"},
-                                              {"profile_id", "av-1"},
-                                              {"tone[]", "humorous"}}));
+              (QList<QPair<QString, QString>>{
+                  {"profile_type", "avatar"}, {"profile_id", "av-1"}, {"tone[]", "humorous"}}));
     EXPECT_EQ(toasts.texts(ToastKind::success), QStringList{"Bot behavior saved successfully"});
     // Every view of the profile reloads.
     container->read(botBehaviorResponseProvider);
-    EXPECT_TRUE(until([&] { return int(h.backend.requestsTo("/bot-behaviors").size()) > loads + 1; }));
+    EXPECT_TRUE(
+        until([&] { return int(h.backend.requestsTo("/bot-behaviors").size()) > loads + 1; }));
 }
 
 TEST_F(BotBehaviorSheetTest, AnUnsavedChoiceIsStillThereWhenTheSheetOpensAgain) {
@@ -372,13 +374,27 @@ TEST_F(BotBehaviorSheetTest, TheBalanceBarFollowsTheAssignedBehaviour) {
          "750 Tk", false, 0.25, "Usage reset on 28 Feb 2025", "1K Tk"},
         {"December", QJsonObject{{"quota", 2000}, {"used", 500}, {"period_key", "2024-12"}},
          "2K Tk", false, 0.25, "Usage reset on 31 Dec 2024", "2K Tk"},
-        {"overused", QJsonObject{{"quota", 100}, {"used", 300}, {"remaining", 0}}, "0 Tk", false,
-         1.0, {}, "100 Tk"},
-        {"unlimited without date", QJsonObject{{"quota", QJsonValue()}, {"period_key", ""}},
-         "Unlimited", true, 1.0, {}, {}},
+        {"overused",
+         QJsonObject{{"quota", 100}, {"used", 300}, {"remaining", 0}},
+         "0 Tk",
+         false,
+         1.0,
+         {},
+         "100 Tk"},
+        {"unlimited without date",
+         QJsonObject{{"quota", QJsonValue()}, {"period_key", ""}},
+         "Unlimited",
+         true,
+         1.0,
+         {},
+         {}},
         {"unlimited with restart",
-         QJsonObject{{"quota", QJsonValue()}, {"restart_at", "2025-03-01T00:00:00"}}, "Unlimited",
-         true, 1.0, "Usage reset on 01 Mar 2025", {}},
+         QJsonObject{{"quota", QJsonValue()}, {"restart_at", "2025-03-01T00:00:00"}},
+         "Unlimited",
+         true,
+         1.0,
+         "Usage reset on 01 Mar 2025",
+         {}},
         {"nothing assigned", QJsonValue(), {}, false, 0, {}, {}},
     };
     for (const Case& c : cases) {
@@ -408,10 +424,11 @@ TEST_F(BotBehaviorSheetTest, TheBalanceBarFollowsTheAssignedBehaviour) {
 }
 
 TEST_F(BotBehaviorSheetTest, ProvidersAreGroupedByKeyInFirstSeenOrder) {
-    profile["providers"] = QJsonArray{QJsonObject{{"provider", "chatgpt"}, {"model", "gpt-4o"}},
-                                      QJsonObject{{"provider", "claude"}, {"model", "claude-4"}},
-                                      QJsonObject{{"provider", "chatgpt"}, {"model", "gpt-4o-mini"}},
-                                      QJsonObject{{"provider", "mystery"}, {"model", "m1"}}};
+    profile["providers"] =
+        QJsonArray{QJsonObject{{"provider", "chatgpt"}, {"model", "gpt-4o"}},
+                   QJsonObject{{"provider", "claude"}, {"model", "claude-4"}},
+                   QJsonObject{{"provider", "chatgpt"}, {"model", "gpt-4o-mini"}},
+                   QJsonObject{{"provider", "mystery"}, {"model", "m1"}}};
     BotBehaviorSelectorSideSheet* s = openSheet();
     ASSERT_NE(s, nullptr);
     const QStringList titles = s->sectionTitles();

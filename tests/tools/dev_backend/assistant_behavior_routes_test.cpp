@@ -164,6 +164,7 @@ TEST_F(DevAssistantBehaviorRoutes, TheOptionCatalogueHasAFourthCategoryInOrder) 
         get(QStringLiteral("/llm/bot-behavior-options"), signIn(kAungMail));
     ASSERT_EQ(options.status, 200);
     EXPECT_LT(options.body.indexOf("\"gender\""), options.body.indexOf("\"tone\""));
-    EXPECT_LT(options.body.indexOf("\"working_style\""), options.body.indexOf("\"expertise_level\""));
+    EXPECT_LT(options.body.indexOf("\"working_style\""),
+              options.body.indexOf("\"expertise_level\""));
     EXPECT_EQ(options.json.value("expertise_level").toArray().size(), 3);
 }

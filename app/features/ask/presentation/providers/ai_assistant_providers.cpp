@@ -21,13 +21,13 @@ QCoro::Task<void> BotBehaviorSaveNotifier::save(std::optional<QString> gender,
     const LifetimeToken alive = guard();
     setState(state().copyWith(true, std::nullopt, false));
     const std::shared_ptr<AiApiService> service = ref().read(aiApiServiceProvider);
-    QCoro::Task<Result<BotBehavior>> request = service->saveBotBehavior(
-        BotBehaviorForm{.gender = std::move(gender),
-                        .name = std::move(name),
-                        .profileId = std::move(profileId),
-                        .profileType = profileType,
-                        .tones = std::move(tones),
-                        .workingStyle = std::move(workingStyle)});
+    QCoro::Task<Result<BotBehavior>> request =
+        service->saveBotBehavior(BotBehaviorForm{.gender = std::move(gender),
+                                                 .name = std::move(name),
+                                                 .profileId = std::move(profileId),
+                                                 .profileType = profileType,
+                                                 .tones = std::move(tones),
+                                                 .workingStyle = std::move(workingStyle)});
     const Result<BotBehavior> result = co_await request;
     if (!alive) {
         co_return;

@@ -75,7 +75,6 @@ private:
     QString model_;
 };
 
-
 } // namespace
 
 void BotBehaviorSelectorSideSheet::rebuildBody() {
@@ -118,9 +117,9 @@ QWidget* BotBehaviorSelectorSideSheet::buildOptions() {
 }
 
 QWidget* BotBehaviorSelectorSideSheet::buildSectionLabel(const QString& title) {
-    QLabel* label = sectionText(
-        title, AppTextStyle{13, 500, 1.3},
-        sectionFaded(ThemeController::themeOf(this).colorScheme.onSurface, 0.8F), this);
+    QLabel* label =
+        sectionText(title, AppTextStyle{13, 500, 1.3},
+                    sectionFaded(ThemeController::themeOf(this).colorScheme.onSurface, 0.8F), this);
     label->setWordWrap(true);
     return label;
 }
@@ -128,8 +127,7 @@ QWidget* BotBehaviorSelectorSideSheet::buildSectionLabel(const QString& title) {
 namespace {
 
 // A titled section whose chips wrap with 10 of space both ways.
-QWidget* behaviorSection(const QString& title, QWidget* label, QWidget* parent,
-                         QWidget** wrapOut) {
+QWidget* behaviorSection(const QString& title, QWidget* label, QWidget* parent, QWidget** wrapOut) {
     auto* section = new QWidget(parent);
     section->setObjectName(QStringLiteral("behaviorSection"));
     section->setProperty("sectionTitle", title);
@@ -183,8 +181,8 @@ void BotBehaviorSelectorSideSheet::buildCategorySections(QVBoxLayout* column) {
         if (category.options.isEmpty()) {
             continue;
         }
-        if (!individual &&
-            (category.key == QString::fromLatin1(toneKey) || category.key == QString::fromLatin1(workingStyleKey))) {
+        if (!individual && (category.key == QString::fromLatin1(toneKey) ||
+                            category.key == QString::fromLatin1(workingStyleKey))) {
             continue;
         }
         addSingleSelect(category);
@@ -194,7 +192,8 @@ void BotBehaviorSelectorSideSheet::buildCategorySections(QVBoxLayout* column) {
     }
     // Company mode: what the assigned behaviour sets, read-only.
     QList<BotBehaviorOption> candidates;
-    for (const QString& key : {QString::fromLatin1(workingStyleKey), QString::fromLatin1(toneKey)}) {
+    for (const QString& key :
+         {QString::fromLatin1(workingStyleKey), QString::fromLatin1(toneKey)}) {
         for (const BotBehaviorCategory& category : categories) {
             if (category.key == key) {
                 candidates += category.options;
@@ -255,9 +254,8 @@ QStringList BotBehaviorSelectorSideSheet::sectionTitles() const {
     if (!sections_ || options_->isHidden()) {
         return titles;
     }
-    for (QWidget* section :
-         sections_->findChildren<QWidget*>(QStringLiteral("behaviorSection"),
-                                           Qt::FindDirectChildrenOnly)) {
+    for (QWidget* section : sections_->findChildren<QWidget*>(QStringLiteral("behaviorSection"),
+                                                              Qt::FindDirectChildrenOnly)) {
         if (!section->isHidden()) {
             titles << section->property("sectionTitle").toString();
         }
@@ -290,8 +288,7 @@ QList<BehaviorChip*> BotBehaviorSelectorSideSheet::chipsOf(const QString& title)
 QStringList BotBehaviorSelectorSideSheet::modelsOf(const QString& title) const {
     QStringList models;
     if (QWidget* section = behaviorSectionNamed(sections_, title)) {
-        for (QWidget* chip :
-             section->findChildren<QWidget*>(QStringLiteral("behaviorModelChip"))) {
+        for (QWidget* chip : section->findChildren<QWidget*>(QStringLiteral("behaviorModelChip"))) {
             models << chip->property("model").toString();
         }
     }
@@ -311,8 +308,9 @@ QStringList BotBehaviorSelectorSideSheet::readOnlyValues() const {
         return {};
     }
     QStringList shown;
-    if (const std::optional<QString> style =
-            container_.read(selectedBehaviorsProvider).state().value(QString::fromLatin1(workingStyleKey))) {
+    if (const std::optional<QString> style = container_.read(selectedBehaviorsProvider)
+                                                 .state()
+                                                 .value(QString::fromLatin1(workingStyleKey))) {
         shown << *style;
     }
     return shown + container_.read(selectedTonesProvider).state();
@@ -344,6 +342,5 @@ void BotBehaviorSelectorSideSheet::onBehaviorSelect(const QString& key, const QS
     next.insert(key, value);
     container_.read(selectedBehaviorsProvider).set(std::move(next));
 }
-
 
 } // namespace ask

@@ -31,12 +31,12 @@
 #include "utils/layout/screen_size_util.h"
 
 #include <QEvent>
-#include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -250,8 +250,8 @@ BotBehaviorSelectorSideSheet::BotBehaviorSelectorSideSheet(ProviderContainer& co
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(6);
     nameRow->addStretch(1);
-    nameLabel_ = behaviorElided(QString(), AppTextStyle{18, 700, 1.3},
-                                theme.colorScheme.onSurface, this);
+    nameLabel_ =
+        behaviorElided(QString(), AppTextStyle{18, 700, 1.3}, theme.colorScheme.onSurface, this);
     nameLabel_->setObjectName(QStringLiteral("botBehaviorName"));
     nameRow->addWidget(nameLabel_, 0);
     editName_ = new InkIconButton(QStringLiteral("assets/svgs/edit.svg"), this);
@@ -361,13 +361,12 @@ void BotBehaviorSelectorSideSheet::onProfile() {
                 workingStyle = response->botBehavior.workingStyle;
             }
             tones = response->gem && !response->gem->tone.isEmpty() ? response->gem->tone
-                                                                     : response->botBehavior.tone;
+                                                                    : response->botBehavior.tone;
         }
         // The rest waits for the current pass to end, as long as the sheet is open.
         const BotBehaviorResponse copy = *response;
         QMetaObject::invokeMethod(
-            this,
-            [this, copy, workingStyle, tones] { applyInitial(copy, workingStyle, tones); },
+            this, [this, copy, workingStyle, tones] { applyInitial(copy, workingStyle, tones); },
             Qt::QueuedConnection);
     }
     rebuildBalance();
@@ -420,8 +419,8 @@ void BotBehaviorSelectorSideSheet::rebuildAvatar() {
     avatarSource_ = QString::fromLatin1(defaultAvatar);
     // Vector pictures are line drawings and sit inside the disc; photos fill it.
     const auto sizeFor = [](const QString& path) {
-        const bool vector = path.startsWith(QLatin1String("assets/")) ||
-                            path.endsWith(QLatin1String(".svg"));
+        const bool vector =
+            path.startsWith(QLatin1String("assets/")) || path.endsWith(QLatin1String(".svg"));
         return vector ? BehaviorAvatarHeader::avatar * 2 / 3 : BehaviorAvatarHeader::avatar;
     };
     if (avatarUrl_ && !avatarUrl_->isEmpty()) {
@@ -478,8 +477,8 @@ void BotBehaviorSelectorSideSheet::rebuildBalance() {
     // The share already used; a quota of 0 shows an empty bar.
     double progress = 1;
     if (!unlimited) {
-        progress = *gem.quota == 0 ? 0.0
-                                   : std::clamp(double(gem.used) / double(*gem.quota), 0.0, 1.0);
+        progress =
+            *gem.quota == 0 ? 0.0 : std::clamp(double(gem.used) / double(*gem.quota), 0.0, 1.0);
     }
     std::optional<QDateTime> reset = gem.restartAt;
     if (!reset) {
@@ -571,18 +570,18 @@ void BotBehaviorSelectorSideSheet::refreshUpdateButton() {
     const BotBehaviorSaveState& save = container_.read(botBehaviorSaveProvider).state();
     BehaviorChanges changes;
     changes.avatar = profileId_ != initialProfileId_;
-    changes.gender = selected.value(QString::fromLatin1(genderKey)) != initialBehaviors_.value(QString::fromLatin1(genderKey));
-    changes.workingStyle =
-        selected.value(QString::fromLatin1(workingStyleKey)) != initialBehaviors_.value(QString::fromLatin1(workingStyleKey));
+    changes.gender = selected.value(QString::fromLatin1(genderKey)) !=
+                     initialBehaviors_.value(QString::fromLatin1(genderKey));
+    changes.workingStyle = selected.value(QString::fromLatin1(workingStyleKey)) !=
+                           initialBehaviors_.value(QString::fromLatin1(workingStyleKey));
     changes.tones = tones.size() != initialTones_.size() ||
                     std::any_of(tones.cbegin(), tones.cend(), [this](const QString& tone) {
                         return !initialTones_.contains(tone);
                     });
     const QString name = name_.trimmed();
     changes.name = name != initialName_;
-    const bool counted =
-        changes.avatar || changes.gender || changes.name ||
-        (individualMode() && (changes.workingStyle || changes.tones));
+    const bool counted = changes.avatar || changes.gender || changes.name ||
+                         (individualMode() && (changes.workingStyle || changes.tones));
     update_->setIsLoading(save.isSaving);
     if (!name.isEmpty() && counted && !save.isSaving) {
         update_->setOnPressed([this] { onUpdate(); });
@@ -596,7 +595,8 @@ void BotBehaviorSelectorSideSheet::onUpdate() {
     const QStringList tones = container_.read(selectedTonesProvider).state();
     const bool individual = individualMode();
     const std::optional<QString> gender = selected.value(QString::fromLatin1(genderKey));
-    const std::optional<QString> workingStyle = selected.value(QString::fromLatin1(workingStyleKey));
+    const std::optional<QString> workingStyle =
+        selected.value(QString::fromLatin1(workingStyleKey));
     const bool genderChanged = gender != initialBehaviors_.value(QString::fromLatin1(genderKey));
     const bool workingStyleChanged =
         workingStyle != initialBehaviors_.value(QString::fromLatin1(workingStyleKey));
@@ -605,16 +605,13 @@ void BotBehaviorSelectorSideSheet::onUpdate() {
         std::any_of(tones.cbegin(), tones.cend(),
                     [this](const QString& tone) { return !initialTones_.contains(tone); });
     const QString name = name_.trimmed();
-    QCoro::Task<void> saving = container_.read(botBehaviorSaveProvider)
-                                   .save(genderChanged ? gender : std::nullopt,
-                                         name != initialName_ ? std::optional<QString>(name)
-                                                              : std::nullopt,
-                                         profileId_, profileType_,
-                                         individual && tonesChanged
-                                             ? std::optional<QStringList>(tones)
-                                             : std::nullopt,
-                                         individual && workingStyleChanged ? workingStyle
-                                                                           : std::nullopt);
+    QCoro::Task<void> saving =
+        container_.read(botBehaviorSaveProvider)
+            .save(genderChanged ? gender : std::nullopt,
+                  name != initialName_ ? std::optional<QString>(name) : std::nullopt, profileId_,
+                  profileType_,
+                  individual && tonesChanged ? std::optional<QStringList>(tones) : std::nullopt,
+                  individual && workingStyleChanged ? workingStyle : std::nullopt);
     Q_UNUSED(saving);
 }
 

@@ -112,8 +112,7 @@ void EditNameSideSheet::submit() {
     Route::closeRouteOf(this, field_->text().trimmed());
 }
 
-QCoro::Task<std::optional<QString>> EditNameSideSheet::show(QWidget* context,
-                                                            QString currentName) {
+QCoro::Task<std::optional<QString>> EditNameSideSheet::show(QWidget* context, QString currentName) {
     auto* sheet = new EditNameSideSheet(currentName);
     const bool desktop = ScreenSizeUtil::isDesktopSize(context);
     const double width = ScreenSizeUtil::getScreenWidth(context) * (desktop ? 0.3 : 1.0);
