@@ -115,6 +115,8 @@ BEGIN {
   face["features/ai_api/presentation/ai_behaviors/add_ai_behaviors_side_sheet.h"] = 1  # the behaviour assignment the member administration opens
   face["features/ai_api/presentation/widgets/ai_provider_bottom_sheet.h"] = 1  # the key connect sheet the assistant model menu opens
   face["features/ai_api/presentation/widgets/api_disconnect_side_sheet.h"] = 1  # the key disconnect sheet the assistant model menu opens
+  face["features/ai_api/presentation/ai_behaviors/behavior_chip.h"] = 1  # the option chips of the assistant behaviour sheet
+  face["features/ai_api/presentation/ai_behaviors/change_avatar_side_sheet.h"] = 1  # the avatar sheet the assistant behaviour sheet opens
   face["features/conversation/presentation/widgets/composer/message_input_widget.h"] = 1  # the composer the assistant chats place
   face["features/conversation/presentation/widgets/composer/message_input_widget_mobile.h"] = 1  # the compact composer of the assistant chats
   face["features/conversation/presentation/chat/widgets/chat_message_actions.h"] = 1  # what the composer hands to its host

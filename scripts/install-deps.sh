@@ -20,6 +20,8 @@ packages=(
   libsqlite3-dev libsqlitecpp-dev libmpv-dev libpoppler-qt6-dev libpodofo-dev
   libquazip1-qt6-dev libpugixml-dev libqrencode-dev libexif-dev qt6-image-formats-plugins
   libhunspell-dev hunspell-en-us libssl-dev libmd4c-dev
+  # rlottie plays Lottie animations; the app loads it at run time.
+  librlottie-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-core fonts-myanmar fonts-noto-color-emoji
   at-spi2-core python3 python3-pyatspi python3-pil python3-xlib xdotool libsecret-tools

@@ -1066,6 +1066,40 @@ def company_assistant_answers(world):
     world.step("the whole answer shows")
     find(world, None, re.compile(r"Confirm the review room with the design team"), timeout=40)
 
+def assistant_behavior_saved(world):
+    """On the "AI Assistant" page the behaviour button opens the assistant's profile sheet:
+    its name, its token balance and its choices. A new name from the name editor and
+    "Update" save it: the backend stores it, the success shows and the sheet closes; opening
+    the sheet again shows the new name."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the behaviour sheet from the assistant page")
+    press(find(world, "page tab", "AI Assistant", timeout=20))
+    click(find(world, None, "Behavior", timeout=30))
+    find(world, None, "Thuzar", timeout=20)
+    find(world, None, "Balance Token Count", timeout=10)
+    find(world, "push button", "Female", timeout=20)
+
+    world.step("give the assistant a new name")
+    press(find(world, "push button", "Edit Name"))
+    find(world, None, "Edit Name", timeout=10)
+    type_into(find(world, "text", "Name", timeout=10), "Nova")
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+    find(world, None, "Nova", timeout=10)
+
+    world.step("Update saves it and closes the sheet")
+    since = len(world.backend.lines)
+    press(find(world, "push button", "Update"))
+    world.backend.wait_line(r"^POST /bot-behaviors 200", timeout=20, since=since)
+    find(world, None, "Bot behavior saved successfully", timeout=20)
+    wait_gone(world, None, "Balance Token Count", timeout=20)
+
+    world.step("the sheet opens again with the saved name")
+    click(find(world, None, "Behavior", timeout=10))
+    find(world, None, "Nova", timeout=20)
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -1098,6 +1132,7 @@ SCENARIOS = {
     "phone_section_and_call_buttons": (phone_section_and_call_buttons, {}),
     "company_assistant_answers": (company_assistant_answers, {}),
     "call_a_colleague_and_take_her_call": (call_a_colleague_and_take_her_call, {}),
+    "assistant_behavior_saved": (assistant_behavior_saved, {}),
 }
 
 if __name__ == "__main__":

@@ -1,4 +1,7 @@
 #include "dev_accounts.h"
+#include "dev_console.h"
+#include "dev_files.h"
+#include "dev_uploads.h"
 #include "dev_world.h"
 
 #include "fake_backend.h"
@@ -157,46 +160,164 @@ void seedAiApi(FakeBackend& backend) {
                                     QJsonObject{{"key", "2_5m"}, {"value", 2500000}}}}});
     });
 
-    backend.on("GET", QStringLiteral("/bot-behaviors"), [&accounts](const FakeHttpRequest& r) {
-        DevAccounts::User* user = accounts.signedInUser(r);
-        if (!user) {
-            return DevAccounts::unauthenticated();
+    // The assistant's own behaviour per member and company ("<user>/<company>"): Aung Min Thu
+    // at Shwe Pyi has a behaviour with a quota partly used this month, at Golden Land an
+    // unlimited one; Su Myat Noe (and anyone who registers) has none assigned and no name yet.
+    auto behaviors = std::make_shared<QHash<QString, QJsonObject>>();
+    const auto behaviorOf = [behaviors](const DevAccounts::User& user) -> QJsonObject& {
+        const QString key = user.id + "/" + user.currentCompanyId;
+        auto it = behaviors->find(key);
+        if (it == behaviors->end()) {
+            QJsonObject behavior{{"id", "bb-" + user.id},
+                                 {"profile_type", QJsonValue::Null},
+                                 {"profile_id", QJsonValue::Null},
+                                 {"profile", QJsonValue::Null},
+                                 {"gender", QJsonValue::Null},
+                                 {"tone", QJsonArray{}},
+                                 {"working_style", QJsonValue::Null}};
+            if (user.id == QLatin1String("1")) {
+                behavior["name"] = "Thuzar";
+                behavior["profile_type"] = "avatar";
+                behavior["profile_id"] = "av-2";
+                behavior["profile"] = QJsonObject{
+                    {"id", "av-2"}, {"name", "Brain"}, {"url", "assets/svgs/brain_icon.svg"}};
+                behavior["gender"] = "female";
+                behavior["tone"] = QJsonArray{"friendly"};
+                behavior["working_style"] = "concise";
+            } else {
+                behavior["name"] = "";
+            }
+            it = behaviors->insert(key, behavior);
         }
-        const QDate today = QDate::currentDate();
-        const QJsonObject behavior{
-            {"id", "bb-" + user->id},
-            {"name", "Thuzar"},
-            {"profile_type", "avatar"},
-            {"profile_id", "av-1"},
-            {"profile",
-             QJsonObject{{"id", "av-1"}, {"name", "Owl"}, {"url", "assets/svgs/ai_api.svg"}}},
-            {"gender", "female"},
-            {"tone", QJsonArray{"friendly", "professional"}},
-            {"working_style", "concise"}};
-        const QJsonObject gem{{"id", "g-11"},
-                              {"name", "Sales Assistant"},
-                              {"working_style", "detailed"},
-                              {"tone", QJsonArray{"friendly"}},
-                              {"quota", 1000000},
-                              {"used", 125400},
-                              {"remaining", 874600},
-                              {"period_key", today.toString(QStringLiteral("yyyy-MM"))},
-                              {"restart_at", QJsonValue::Null}};
-        const QJsonArray providers{QJsonObject{{"provider", "chatgpt"},
-                                               {"model", "gpt-4o"},
-                                               {"quota", 1000000},
-                                               {"used", 125400},
-                                               {"remaining", 874600}},
-                                   QJsonObject{{"provider", "claude"},
-                                               {"model", "claude-sonnet-4"},
-                                               {"quota", QJsonValue::Null},
-                                               {"used", 0},
-                                               {"remaining", QJsonValue::Null}}};
-        return FakeHttpReply::json(200,
-                                   QJsonObject{{"data", QJsonObject{{"bot_behavior", behavior},
-                                                                    {"gem", gem},
-                                                                    {"providers", providers}}}});
-    });
+        return *it;
+    };
+    const auto gemOf = [&accounts](const DevAccounts::User& user) -> QJsonValue {
+        if (user.id != QLatin1String("1")) {
+            return QJsonValue::Null;
+        }
+        if (devAiIndividualMode(accounts, user)) {
+            return QJsonObject{{"id", "g-14"},
+                               {"name", "Logistics Planner"},
+                               {"working_style", "step_by_step"},
+                               {"tone", QJsonArray{}},
+                               {"quota", QJsonValue::Null},
+                               {"used", 48200},
+                               {"remaining", QJsonValue::Null},
+                               {"period_key", ""},
+                               {"restart_at", QJsonValue::Null}};
+        }
+        return QJsonObject{{"id", "g-11"},
+                           {"name", "Sales Assistant"},
+                           {"working_style", "detailed"},
+                           {"tone", QJsonArray{"professional"}},
+                           {"quota", 1000000},
+                           {"used", 125400},
+                           {"remaining", 874600},
+                           {"period_key", QDate::currentDate().toString(QStringLiteral("yyyy-MM"))},
+                           {"restart_at", QJsonValue::Null}};
+    };
+    const auto providersOf = [&accounts](const DevAccounts::User& user) {
+        if (user.id != QLatin1String("1")) {
+            return QJsonArray{};
+        }
+        if (devAiIndividualMode(accounts, user)) {
+            return QJsonArray{QJsonObject{{"provider", "gemini"}, {"model", "gemini-2.0-flash"}}};
+        }
+        // ChatGPT twice: the sheet shows one ChatGPT section with both models.
+        return QJsonArray{QJsonObject{{"provider", "chatgpt"},
+                                      {"model", "gpt-4o"},
+                                      {"quota", 1000000},
+                                      {"used", 125400},
+                                      {"remaining", 874600}},
+                          QJsonObject{{"provider", "chatgpt"},
+                                      {"model", "gpt-4o-mini"},
+                                      {"quota", QJsonValue::Null},
+                                      {"used", 0},
+                                      {"remaining", QJsonValue::Null}},
+                          QJsonObject{{"provider", "claude"},
+                                      {"model", "claude-sonnet-4"},
+                                      {"quota", QJsonValue::Null},
+                                      {"used", 0},
+                                      {"remaining", QJsonValue::Null}}};
+    };
+
+    backend.on("GET", QStringLiteral("/bot-behaviors"),
+               [&accounts, behaviorOf, gemOf, providersOf](const FakeHttpRequest& r) {
+                   DevAccounts::User* user = accounts.signedInUser(r);
+                   if (!user) {
+                       return DevAccounts::unauthenticated();
+                   }
+                   return FakeHttpReply::json(
+                       200, QJsonObject{{"data", QJsonObject{{"bot_behavior", behaviorOf(*user)},
+                                                             {"gem", gemOf(*user)},
+                                                             {"providers", providersOf(*user)}}}});
+               });
+
+    // Multipart: what is sent replaces what is stored; a name left empty is refused.
+    backend.on("POST", QStringLiteral("/bot-behaviors"),
+               [&backend, &accounts, behaviorOf](const FakeHttpRequest& r) {
+                   DevAccounts::User* user = accounts.signedInUser(r);
+                   if (!user) {
+                       return DevAccounts::unauthenticated();
+                   }
+                   QHash<QString, QString> fields;
+                   QJsonArray tones;
+                   bool tonesSent = false;
+                   for (const FakeHttpPart& part : r.multipartParts()) {
+                       if (part.name == QLatin1String("tone[]")) {
+                           tones.append(QString::fromUtf8(part.body));
+                           tonesSent = true;
+                       } else {
+                           fields.insert(part.name, QString::fromUtf8(part.body));
+                       }
+                   }
+                   QJsonObject& behavior = behaviorOf(*user);
+                   const QString name = fields.contains(QStringLiteral("name"))
+                                            ? fields.value(QStringLiteral("name")).trimmed()
+                                            : behavior.value("name").toString().trimmed();
+                   if (name.isEmpty()) {
+                       return DevAccounts::error(422, QStringLiteral("The name field is required."),
+                                                 QStringLiteral("name"));
+                   }
+                   behavior["name"] = name;
+                   for (const char* key : {"gender", "working_style"}) {
+                       if (fields.contains(QString::fromLatin1(key))) {
+                           behavior[QString::fromLatin1(key)] =
+                               fields.value(QString::fromLatin1(key));
+                       }
+                   }
+                   if (tonesSent) {
+                       behavior["tone"] = tones;
+                   }
+                   const QString type = fields.value(QStringLiteral("profile_type"));
+                   const QString profileId = fields.value(QStringLiteral("profile_id"));
+                   if (!profileId.isEmpty() && !type.isEmpty()) {
+                       QString url;
+                       if (type == QLatin1String("attachment")) {
+                           if (const DevUploads::Stored* stored =
+                                   DevUploads::of(backend).stored(profileId)) {
+                               url = stored->url;
+                           }
+                       } else {
+                           static const QHash<QString, QString> predefined{
+                               {"av-1", "assets/svgs/ai_avatar/default.svg"},
+                               {"av-2", "assets/svgs/brain_icon.svg"},
+                               {"av-3", "/dev-ai-avatars/owl.svg"},
+                               {"av-4", "/dev-avatars/avatar-sun.png"}};
+                           url = predefined.value(profileId);
+                           if (url.startsWith(u'/')) {
+                               url = QStringLiteral("http://") + devRequestHost(r) + url;
+                           }
+                       }
+                       behavior["profile_type"] = type;
+                       behavior["profile_id"] = profileId;
+                       behavior["profile"] =
+                           QJsonObject{{"id", profileId}, {"name", profileId}, {"url", url}};
+                   }
+                   printLine(QStringLiteral("AI     %1 saved the assistant behaviour \"%2\"")
+                                 .arg(user->name, name));
+                   return FakeHttpReply::json(200, QJsonObject{{"data", behavior}});
+               });
 
     backend.on("GET", QStringLiteral("/llm/bot-behavior-options"), [&accounts](const FakeHttpRequest& r) {
         if (!accounts.signedInUser(r)) {
@@ -211,7 +332,9 @@ void seedAiApi(FakeBackend& backend) {
             R"({"value":"humorous","label":"Humorous"},{"value":"empathetic","label":"Empathetic"}],)"
             R"("working_style":[{"value":"concise","label":"Concise"},{"value":"detailed","label":"Detailed"},)"
             R"({"value":"step_by_step","label":"Step by step"},{"value":"creative","label":"Creative"},)"
-            R"({"value":"analytical","label":"Analytical"}]})",
+            R"({"value":"analytical","label":"Analytical"}],)"
+            R"("expertise_level":[{"value":"beginner","label":"Beginner"},)"
+            R"({"value":"intermediate","label":"Intermediate"},{"value":"expert","label":"Expert"}]})",
             "application/json");
     });
 }

@@ -6,6 +6,7 @@
 #include "ai_behavior_shots.h"
 #include "app_host_view.h"
 #include "archive_shots.h"
+#include "ask_behavior_shots.h"
 #include "ask_bubble_shots.h"
 #include "ask_page_shots.h"
 #include "ask_personal_shots.h"
@@ -431,6 +432,9 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     }
     if (wantedModule("ask_page")) {
         ok = saveAskPageShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("ask_behavior")) {
+        ok = saveAskBehaviorShots(window, app, *container, backend, saveInto) && ok;
     }
     return ok;
 }

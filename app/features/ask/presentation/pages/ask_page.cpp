@@ -54,6 +54,7 @@ public:
     explicit BehaviorButton(std::function<void()> onTap, QWidget* parent = nullptr)
         : QWidget(parent), onTap_(std::move(onTap)) {
         setObjectName(QStringLiteral("askBehaviorButton"));
+        setAccessibleName(AppLocalizations::orEnglish(this).ask_overflow_behavior());
         setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 6, 10, 6);

@@ -6,6 +6,7 @@
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
+#include "common_widget/elided_label.h"
 #include "common_widget/fields/common_search_field.h"
 #include "common_widget/tables/paginated_list_view.h"
 #include "core/logging/dev_log.h"
@@ -254,10 +255,17 @@ LlmChatHistorySidebar::LlmChatHistorySidebar(ProviderContainer& container, QWidg
     cardRow->setSpacing(8);
     cardRow->addWidget(new CommonSvg(QStringLiteral("assets/svgs/tk_count_icon.svg"), 18, 18,
                                      QColor::fromRgba(kSidebarBrand)));
-    balanceTitle_ =
-        sidebarLabel(this, AppTextStyle{13, 500, 1.2}, theme.colorScheme.onSurfaceVariant());
+    // Cut with an ellipsis: the infinity animation beside it takes 40 px.
+    balanceTitle_ = new ElidedLabel;
+    balanceTitle_->setFont(AppTheme::font(theme, AppTextStyle{13, 500, 1.2}));
+    {
+        QPalette palette = balanceTitle_->palette();
+        palette.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant());
+        balanceTitle_->setPalette(palette);
+    }
     cardRow->addWidget(balanceTitle_, 1);
-    balance_ = new BalanceAmountLabel(std::nullopt, std::nullopt);
+    balance_ = new BalanceAmountLabel(std::nullopt, std::nullopt, BalanceAmountLabel::Style{},
+                                      nullptr, &container_.timeSource());
     cardRow->addWidget(balance_);
     cardColumn->addLayout(cardRow);
     bar_ = new SidebarBalanceBar;
@@ -656,7 +664,7 @@ void LlmChatHistorySidebar::paintEvent(QPaintEvent*) {
 
 void LlmChatHistorySidebar::retranslate() {
     const AppLocalizations& l = AppLocalizations::orEnglish(this);
-    balanceTitle_->setText(l.ask_balance_token_count());
+    balanceTitle_->setFullText(l.ask_balance_token_count());
     search_->setHintText(l.search());
     collapse_->setToolTip(l.ask_collapse_sidebar());
     expand_->setToolTip(l.ask_expand_sidebar());

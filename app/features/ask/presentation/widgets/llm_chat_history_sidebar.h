@@ -11,6 +11,7 @@
 #include <optional>
 
 class BalanceAmountLabel;
+class ElidedLabel;
 class CommonPopupMenu;
 class CommonSearchField;
 class InkIconButton;
@@ -96,7 +97,7 @@ private:
     InkIconButton* expand_ = nullptr;
     InkIconButton* collapse_ = nullptr;
     CommonSearchField* search_ = nullptr;
-    QLabel* balanceTitle_ = nullptr;
+    ElidedLabel* balanceTitle_ = nullptr;
     BalanceAmountLabel* balance_ = nullptr;
     SidebarBalanceBar* bar_ = nullptr;
     QWidget* newChat_ = nullptr;
