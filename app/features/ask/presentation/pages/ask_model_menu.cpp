@@ -4,6 +4,7 @@
 #include "common_widget/decor/elevation_shadow.h"
 #include "common_widget/dropdowns/anchored_dropdown.h"
 #include "common_widget/dropdowns/anchored_dropdown_divider.h"
+#include "common_widget/elided_label.h"
 #include "common_widget/images/common_cached_image.h"
 #include "common_widget/loading/app_loading_text.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
@@ -52,13 +53,24 @@ class TapBox : public QWidget {
 public:
     explicit TapBox(std::function<void()> onTap, QWidget* parent = nullptr)
         : QWidget(parent), onTap_(std::move(onTap)) {
-        setCursor(Qt::PointingHandCursor);
+        if (onTap_) {
+            setCursor(Qt::PointingHandCursor);
+        }
     }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        // Without an action the box is only shown: the press goes on to the row.
+        if (!onTap_) {
+            event->ignore();
+        }
+    }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-            onTap_) {
+        if (!onTap_) {
+            event->ignore();
+            return;
+        }
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
             // The tap may close the menu holding this box: it runs from its own copy.
             const std::function<void()> onTap = onTap_;
             onTap();
@@ -195,7 +207,7 @@ ModelMenuRow::ModelMenuRow(ProviderContainer& container, Inputs inputs, QWidget*
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 10, 12, 10);
+    row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(10);
     if (inputs_.leading) {
         leading_ = inputs_.leading;
@@ -209,9 +221,10 @@ ModelMenuRow::ModelMenuRow(ProviderContainer& container, Inputs inputs, QWidget*
         auto* loading = new AppLoadingText(inputs_.label, 14, 500, 1400, this);
         row->addWidget(loading, 1);
     } else {
-        auto* label = new QLabel(this);
+        // Fills the row and is cut with an ellipsis to what is left of it.
+        auto* label = new ElidedLabel(inputs_.label, this);
+        label->setFullTextTooltip(false);
         label->setObjectName(QStringLiteral("askModelRowLabel"));
-        label->setText(label->fontMetrics().elidedText(inputs_.label, Qt::ElideRight, 150));
         const QColor text =
             inputs_.textColor.value_or(ThemeController::themeOf(this).colorScheme.onSurface);
         label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 500;")
