@@ -20,6 +20,7 @@
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -159,7 +160,9 @@ private:
 
 QString scanTypeTriggerLabel(const QWidget* context, const QList<AskScanType>& types,
                              const QStringList& selection) {
-    const AppLocalizations& texts = AppLocalizations::orEnglish(context);
+    // The composer holding the chip looks its own controls up in Myanmar; the chip speaks the
+    // page's language.
+    const AppLocalizations& texts = AppLocalizations::orEnglish(context ? context->window() : nullptr);
     if (selection.isEmpty()) {
         for (const AskScanType& type : types) {
             if (type.isAll()) {
@@ -244,6 +247,16 @@ bool ScanTypeRows::hasIcon(const QString& value) const {
         }
     }
     return false;
+}
+
+CommonCheckBox* ScanTypeRows::checkBox(const QString& value) const {
+    for (QWidget* widget : rows_) {
+        auto* row = static_cast<ScanTypeRow*>(widget);
+        if (row->value() == value) {
+            return row->box();
+        }
+    }
+    return nullptr;
 }
 
 int ScanTypeRows::dividerCount() const {
@@ -333,6 +346,8 @@ void AskScanTypePicker::setContent(QWidget* content, Shown shown) {
     shown_ = shown;
     if (content) {
         row_->addWidget(content);
+        // Shown now rather than by the layout's queued show, so it takes taps at once.
+        content->show();
     }
     setVisible(shown != Shown::nothing);
 }
@@ -351,22 +366,17 @@ void AskScanTypePicker::refresh() {
         setContent(nullptr, Shown::nothing);
         return;
     }
-    const bool desktop = ScreenSizeUtil::isDesktopSize(this);
-    if (shown_ == Shown::chip && value.value() == types_ && desktop == desktop_) {
+    if (shown_ == Shown::chip && value.value() == types_) {
         return;
     }
     types_ = value.value();
-    desktop_ = desktop;
     setContent(buildPicker(types_), Shown::chip);
     refreshLabel();
 }
 
 QWidget* AskScanTypePicker::buildPicker(const QList<AskScanType>& types) {
+    // The window's size decides at each tap whether the menu or the sheet opens.
     chip_ = new ScanTypeChip;
-    if (!desktop_) {
-        chip_->setOnTap([this] { tapChip(); });
-        return chip_;
-    }
     auto* dropdown = new AnchoredDropdown;
     dropdown->setObjectName(QStringLiteral("scanTypeDropdown"));
     dropdown->setDirection(AnchoredDropdown::Direction::above);
@@ -392,6 +402,13 @@ QWidget* AskScanTypePicker::buildPicker(const QList<AskScanType>& types) {
     return dropdown;
 }
 
+void AskScanTypePicker::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::ParentChange) {
+        refreshLabel();
+    }
+}
+
 void AskScanTypePicker::refreshLabel() {
     if (chip_ && shown_ == Shown::chip) {
         chip_->setLabel(scanTypeTriggerLabel(
@@ -407,7 +424,7 @@ void AskScanTypePicker::tapChip() {
     if (shown_ != Shown::chip) {
         return;
     }
-    if (desktop_ && dropdown_) {
+    if (ScreenSizeUtil::isDesktopSize(this) && dropdown_) {
         dropdown_->toggle();
         return;
     }

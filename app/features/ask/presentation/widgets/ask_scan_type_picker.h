@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class AnchoredDropdown;
+class CommonCheckBox;
 class ProviderContainer;
 class QHBoxLayout;
 
@@ -44,6 +45,9 @@ public:
     // The sheet while it is open.
     QWidget* sheet() const { return sheet_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
     void refreshLabel();
@@ -57,7 +61,6 @@ private:
     QPointer<QWidget> content_;
     Shown shown_ = Shown::nothing;
     QList<AskScanType> types_;
-    bool desktop_ = true;
     QPointer<ScanTypeChip> chip_;
     QPointer<AnchoredDropdown> dropdown_;
     QPointer<ScanTypeRows> menuRows_;
@@ -115,6 +118,8 @@ public:
     int labelWeight(const QString& value) const;
     bool hasIcon(const QString& value) const;
     int dividerCount() const;
+    // The row's checkbox (its box and label tap alike); null for an unknown value.
+    CommonCheckBox* checkBox(const QString& value) const;
 
 private:
     void refresh();

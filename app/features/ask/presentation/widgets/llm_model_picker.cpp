@@ -14,6 +14,7 @@
 #include "shared/theme/theme_controller.h"
 
 #include <QEnterEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -263,12 +264,25 @@ void LlmModelPicker::setContent(QWidget* content, Shown shown) {
     content_ = content;
     shown_ = shown;
     row_->addWidget(content);
+    // Shown now rather than by the layout's queued show, so it takes taps at once.
+    content->show();
+}
+
+void LlmModelPicker::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if ((event->type() == QEvent::LanguageChange || event->type() == QEvent::ParentChange) &&
+        (shown_ == Shown::error || shown_ == Shown::disabled)) {
+        shown_ = Shown::loading;
+        refresh();
+    }
 }
 
 void LlmModelPicker::refresh() {
     const AsyncValue<QStringList>& models =
         container_.read(aiBehaviorModelsProvider(providerKey_)).state();
-    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    // The composer holding the chip looks its own controls up in Myanmar; the chip speaks the
+    // page's language.
+    const AppLocalizations& texts = AppLocalizations::orEnglish(window());
     // Loading shows only before the first list: a refresh keeps what is shown.
     if (models.isLoading() && !models.hasValue()) {
         if (shown_ != Shown::loading || !content_) {
@@ -344,7 +358,7 @@ QString LlmModelPicker::label() const {
     case Shown::disabled:
         break;
     }
-    return AppLocalizations::orEnglish(this).ask_no_models_available();
+    return AppLocalizations::orEnglish(window()).ask_no_models_available();
 }
 
 void LlmModelPicker::tapChip() {

@@ -35,6 +35,9 @@ public:
     // The chip (trigger, disabled or error) shown now.
     QWidget* chipWidget() const { return content_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
     void setContent(QWidget* content, Shown shown);
