@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -201,7 +202,8 @@ AskMobileHistoryPage::AskMobileHistoryPage(ProviderContainer& container, QWidget
     field->setBorderRadius(8);
     field->setSuffixIcon(new CommonSvg(QStringLiteral("assets/svgs/search.svg"), 18, 18,
                                        theme.colorScheme.onSurfaceVariant()));
-    search_->setOnChanged([this](const QString&) { applyFilter(); });
+    // Every change of the text filters at once, typed or set.
+    connect(search_->lineEdit(), &QLineEdit::textChanged, this, [this] { applyFilter(); });
     column->addWidget(search_);
 
     newChat_ = new HistoryActionRow(

@@ -294,7 +294,8 @@ QColor ScanTypeChip::borderColor() const {
 QSize ScanTypeChip::sizeHint() const {
     const QFont font = AppTheme::font(ThemeController::themeOf(this), AppTextStyle{13, 400, 1.2});
     const int text = std::min(QFontMetrics(font).horizontalAdvance(label_), kScanChipLabelMax);
-    return {12 + text + 6 + kScanChipChevron + 10, kScanChipHeight};
+    // Two spare pixels: the painter's measure of the text can round up.
+    return {12 + text + 2 + 6 + kScanChipChevron + 10, kScanChipHeight};
 }
 
 void ScanTypeChip::paintEvent(QPaintEvent*) {

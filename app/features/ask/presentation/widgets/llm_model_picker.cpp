@@ -139,7 +139,8 @@ public:
     QSize sizeHint() const override {
         const int text = std::min(QFontMetrics(labelFont()).horizontalAdvance(label_),
                                   kModelChipLabelMax);
-        return {12 + text + 6 + kModelChipChevron + 10, kModelChipHeight};
+        // Two spare pixels: the painter's measure of the text can round up.
+        return {12 + text + 2 + 6 + kModelChipChevron + 10, kModelChipHeight};
     }
 
 protected:
@@ -197,8 +198,8 @@ LlmModelRow::LlmModelRow(const QString& model, bool shown, std::function<void()>
     label->setPalette(palette);
     row->addWidget(label, 1);
     if (shown_) {
-        auto* check = new CommonSvg(QStringLiteral("assets/svgs/check_icon.svg"), 16, 16,
-                                    QColor::fromRgba(kModelChipOpenBorder));
+        // The icon carries its own colours.
+        auto* check = new CommonSvg(QStringLiteral("assets/svgs/check_icon.svg"), 16, 16, QColor());
         check->setObjectName(QStringLiteral("llmModelRowCheck"));
         row->addWidget(check, 0, Qt::AlignVCenter);
     }
