@@ -269,7 +269,6 @@ ScanTypeChip::ScanTypeChip(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("scanTypeChip"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setAccessibleName(QStringLiteral("Scan Area"));
 }
 
 void ScanTypeChip::setLabel(const QString& label) {
@@ -277,7 +276,8 @@ void ScanTypeChip::setLabel(const QString& label) {
         return;
     }
     label_ = label;
-    setAccessibleDescription(label);
+    // Named by what it shows, as a person reads it.
+    setAccessibleName(label);
     updateGeometry();
     update();
 }
