@@ -18,7 +18,7 @@ namespace {
 constexpr int kHistoryBenchSessions = 5000;
 
 QStringList historyBenchTitles() {
-    const QStringList words{"Weekly", "plan",   "budget", "review", "Bagan",  "retreat",
+    const QStringList words{"Weekly", "plan",   "budget", "review", "Bagan",   "retreat",
                             "offer",  "letter", "sales",  "report", "Myanmar", "notes"};
     QStringList titles;
     titles.reserve(kHistoryBenchSessions);

@@ -52,22 +52,18 @@ struct AskScanArea {
     const char* colour; // icon colour; none: no icon
 };
 constexpr AskScanArea kAskScanAreas[] = {
-    {"all", "All Areas", nullptr},
-    {"conversation", "Conversations", "#1D2AA6"},
-    {"note", "Notes", "#F59E0B"},
-    {"meeting_minute", "Meeting Minutes", "#10B981"},
-    {"memory", "Core Memories", "#7B00E6"},
-    {"task", "Tasks", "#EF4444"},
+    {"all", "All Areas", nullptr},          {"conversation", "Conversations", "#1D2AA6"},
+    {"note", "Notes", "#F59E0B"},           {"meeting_minute", "Meeting Minutes", "#10B981"},
+    {"memory", "Core Memories", "#7B00E6"}, {"task", "Tasks", "#EF4444"},
     {"knowledge_base", "", nullptr},
 };
 
 QByteArray askScanIcon(const QString& colour) {
-    return QStringLiteral(
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" "
-               "viewBox=\"0 0 24 24\"><rect x=\"2\" y=\"2\" width=\"20\" height=\"20\" "
-               "rx=\"6\" fill=\"%1\"/><path d=\"M7 12.5l3 3 7-7\" fill=\"none\" "
-               "stroke=\"#FFFFFF\" stroke-width=\"2.4\" stroke-linecap=\"round\" "
-               "stroke-linejoin=\"round\"/></svg>")
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" "
+                          "viewBox=\"0 0 24 24\"><rect x=\"2\" y=\"2\" width=\"20\" height=\"20\" "
+                          "rx=\"6\" fill=\"%1\"/><path d=\"M7 12.5l3 3 7-7\" fill=\"none\" "
+                          "stroke=\"#FFFFFF\" stroke-width=\"2.4\" stroke-linecap=\"round\" "
+                          "stroke-linejoin=\"round\"/></svg>")
         .arg(colour)
         .toUtf8();
 }

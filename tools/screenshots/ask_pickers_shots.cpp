@@ -96,13 +96,11 @@ bool saveAskPickersShots(QWidget& window, MyApp& app, ProviderContainer& contain
         const char* label;
         const char* colour;
     };
-    const Area areas[] = {{"all", "All Areas", nullptr},
-                          {"conversation", "Conversations", "#1D2AA6"},
-                          {"note", "Notes", "#F59E0B"},
-                          {"meeting_minute", "Meeting Minutes", "#10B981"},
-                          {"memory", "Core Memories", "#7B00E6"},
-                          {"task", "Tasks", "#EF4444"},
-                          {"knowledge_base", "", nullptr}};
+    const Area areas[] = {
+        {"all", "All Areas", nullptr},          {"conversation", "Conversations", "#1D2AA6"},
+        {"note", "Notes", "#F59E0B"},           {"meeting_minute", "Meeting Minutes", "#10B981"},
+        {"memory", "Core Memories", "#7B00E6"}, {"task", "Tasks", "#EF4444"},
+        {"knowledge_base", "", nullptr}};
     QJsonArray areaRows;
     for (const Area& area : areas) {
         QJsonObject row{{"value", area.value}};
@@ -212,8 +210,9 @@ bool saveAskPickersShots(QWidget& window, MyApp& app, ProviderContainer& contain
         [&] {
             return ask::LlmSessionActions::resolveLlmConfigId(container, "chatgpt") ==
                        QStringLiteral("cfg-1") &&
-                   container.read(ask::llmChatHistoriesProvider("chatgpt")).state().sessions.size() ==
-                       titles.size();
+                   container.read(ask::llmChatHistoriesProvider("chatgpt"))
+                           .state()
+                           .sessions.size() == titles.size();
         },
         4000);
     for (const ShotLook& look : kShotLooks) {

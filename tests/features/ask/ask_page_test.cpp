@@ -1,5 +1,7 @@
 #include "ask_fixture.h"
+#include "common_widget/buttons/common_check_box.h"
 #include "common_widget/common_button.h"
+#include "common_widget/positioned_list/positioned_list.h"
 #include "common_widget/scaffold/common_app_bar.h"
 #include "core/session/app_keys.h"
 #include "core/socket/reverb_providers.h"
@@ -8,29 +10,27 @@
 #include "features/ai_api/presentation/widgets/ai_provider_bottom_sheet.h"
 #include "features/ask/data/datasources/ask_scan_type_remote_data_source.h"
 #include "features/ask/data/datasources/chat_remote_data_source.h"
-#include "features/ask/presentation/providers/ai_assistant_providers.h"
-#include "features/ask/presentation/providers/ask_page_providers.h"
-#include "features/ask/presentation/widgets/ask_scan_type_picker.h"
-#include "features/ask/presentation/widgets/llm_chat_view.h"
-#include "features/ask/presentation/widgets/llm_model_picker.h"
-#include "common_widget/buttons/common_check_box.h"
-#include <QJsonDocument>
-#include <QTest>
+#include "features/ask/data/models/chat_message_model.h"
 #include "features/ask/presentation/pages/ask_model_menu.h"
 #include "features/ask/presentation/pages/ask_page.h"
 #include "features/ask/presentation/pages/ask_page_resources.h"
+#include "features/ask/presentation/providers/ai_assistant_providers.h"
+#include "features/ask/presentation/providers/ask_page_providers.h"
 #include "features/ask/presentation/providers/llm_chat_providers.h"
 #include "features/ask/presentation/providers/personal_chat_providers.h"
 #include "features/ask/presentation/widgets/ask_chat_parts.h"
 #include "features/ask/presentation/widgets/ask_chat_view.h"
-#include "features/ask/data/models/chat_message_model.h"
 #include "features/ask/presentation/widgets/ask_message_bubble.h"
-#include "common_widget/positioned_list/positioned_list.h"
+#include "features/ask/presentation/widgets/ask_scan_type_picker.h"
+#include "features/ask/presentation/widgets/llm_chat_view.h"
+#include "features/ask/presentation/widgets/llm_model_picker.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
 #include "recording_toasts.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
+#include <QJsonDocument>
+#include <QTest>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -170,8 +170,7 @@ TEST(AskModelSelectionTest, ResolvesConnectSheetOrCommitByModeAndKey) {
     };
     const Case cases[] = {
         {"individual, no key", QStringLiteral("individual"), "claude", "claude", std::nullopt},
-        {"individual, key held", QStringLiteral("individual"), "chatgpt", std::nullopt,
-         "chatgpt"},
+        {"individual, key held", QStringLiteral("individual"), "chatgpt", std::nullopt, "chatgpt"},
         {"company, no key", QStringLiteral("company"), "claude", std::nullopt, "claude"},
         {"no mode", std::nullopt, "claude", std::nullopt, "claude"},
         {"assistant", QStringLiteral("individual"), "ai_assistant", std::nullopt, std::nullopt},
@@ -189,7 +188,8 @@ TEST(AskModelSelectionTest, ResolvesConnectSheetOrCommitByModeAndKey) {
             EXPECT_EQ(std::get<ask::CommitSelectionResult>(result).providerKey, c.commit);
         }
     }
-    EXPECT_EQ(ask::resolveMenuIcon(QStringLiteral("https://x/a.png")), "assets/svgs/velmora_ai.svg");
+    EXPECT_EQ(ask::resolveMenuIcon(QStringLiteral("https://x/a.png")),
+              "assets/svgs/velmora_ai.svg");
     EXPECT_EQ(ask::resolveMenuIcon(QStringLiteral("https://x/a.svg")), "https://x/a.svg");
     EXPECT_EQ(ask::resolveMenuIcon(QStringLiteral("assets/a.svg")), "assets/svgs/velmora_ai.svg");
 }
@@ -201,8 +201,7 @@ TEST(AskChatTextsTest, GreetsTheFirstWordAndShowsProgressKeysLikeTheirTexts) {
     EXPECT_EQ(ask::askGreetingTitle(en, QString()), "Hi there!");
     EXPECT_EQ(ask::askGreetingTitle(en, QStringLiteral("Aye\tMin")), "Hi, Aye!");
     EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("searching_memory")), "Searching memory");
-    EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("Searching memory...")),
-              "Searching memory");
+    EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("Searching memory...")), "Searching memory");
     EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("Thinking ... ")), "Thinking ...");
     EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("Reading files ...")), "Reading files");
     EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("unknown_key")), "unknown_key");
@@ -244,7 +243,8 @@ TEST_F(AskPageTest, OnlyAFailedRetryToastsAndASuccessfulOneResolves) {
     EXPECT_EQ(toasts.texts(), QStringList{"Couldn't start Velmora AI"});
     EXPECT_EQ(p.shown(), AskPage::Shown::error);
 
-    ASSERT_TRUE(waitFor([&] { return p.startupRetryButton() && !p.startupRetryButton()->isLoading(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return p.startupRetryButton() && !p.startupRetryButton()->isLoading(); }));
     p.startupRetryButton()->click();
     ASSERT_TRUE(waitFor([&] { return p.shown() == AskPage::Shown::resolved; }));
     EXPECT_EQ(toasts.texts().size(), 1);
@@ -302,20 +302,19 @@ protected:
     void SetUp() override {
         keyMode = QStringLiteral("individual");
         configs = {config("chatgpt", true), config("claude", false)};
-        behavior = QJsonObject{
-            {"bot_behavior",
-             QJsonObject{{"id", "b1"},
-                         {"name", "Mya"},
-                         {"profile", QJsonObject{{"id", "a1"}, {"url", "https://cdn.test/a.png"}}}}}};
+        behavior =
+            QJsonObject{{"bot_behavior",
+                         QJsonObject{{"id", "b1"},
+                                     {"name", "Mya"},
+                                     {"profile", QJsonObject{{"id", "a1"},
+                                                             {"url", "https://cdn.test/a.png"}}}}}};
         AskPageTest::SetUp();
     }
 };
 
 TEST_F(AskPageIndividualTest, AProviderWithoutAKeyOpensItsSheetAndKeepsTheSelection) {
     AskPage& p = show();
-    ASSERT_TRUE(waitFor([&] {
-        return p.modelDropdown() && p.modelDropdown()->label() == "Mya";
-    }));
+    ASSERT_TRUE(waitFor([&] { return p.modelDropdown() && p.modelDropdown()->label() == "Mya"; }));
     // The PNG avatar is drawn in the trigger; the menu keeps the default icon.
     EXPECT_EQ(p.modelDropdown()->iconPath(), "https://cdn.test/a.png");
     EXPECT_EQ(ask::AskModelIcon::kindOf(p.modelDropdown()->iconPath()),
@@ -379,9 +378,8 @@ TEST_F(AskPageTest, ANarrowWindowSwitchesTheBarTheTriggerAndTheMenuForm) {
 TEST_F(AskPageTest, TheChatViewShowsGreetingLoadingRowThinkingAndBanner) {
     ASSERT_TRUE(h.connect());
     AskPage& p = show();
-    ASSERT_TRUE(waitFor([&] {
-        return chatView() && chatView()->body() != ask::AskChatView::Body::loading;
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return chatView() && chatView()->body() != ask::AskChatView::Body::loading; }));
     ASSERT_TRUE(waitFor([&] { return h.backend.isSubscribed("presence-chat.ask-u1"); }));
     // Loaded with nothing: the greeting with the composer, at most 650 px wide.
     EXPECT_EQ(chatView()->body(), ask::AskChatView::Body::greetingWithComposer);
@@ -442,11 +440,10 @@ TEST_F(AskPageTest, TheChatViewShowsGreetingLoadingRowThinkingAndBanner) {
 namespace {
 
 QJsonObject scanAreas() {
-    return QJsonObject{
-        {"data", QJsonArray{QJsonObject{{"value", "all"}, {"label", "All Areas"}},
-                            QJsonObject{{"value", "note"}, {"label", "Notes"}},
-                            QJsonObject{{"value", "task"}, {"label", "Tasks"}},
-                            QJsonObject{{"value", "conversation"}}}}};
+    return QJsonObject{{"data", QJsonArray{QJsonObject{{"value", "all"}, {"label", "All Areas"}},
+                                           QJsonObject{{"value", "note"}, {"label", "Notes"}},
+                                           QJsonObject{{"value", "task"}, {"label", "Tasks"}},
+                                           QJsonObject{{"value", "conversation"}}}}};
 }
 
 QStringList askTypesOf(const FakeHttpRequest& request) {
@@ -466,9 +463,8 @@ QStringList askTypesOf(const FakeHttpRequest& request) {
 TEST_F(AskPageTest, TheScanAreaMenuStaysOpenAcrossTicksAndTheQuestionCarriesTheChoice) {
     hold("GET", "/message/ask-types");
     show();
-    ASSERT_TRUE(waitFor([&] {
-        return chatView() && chatView()->findChild<ask::AskScanTypePicker*>() != nullptr;
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return chatView() && chatView()->findChild<ask::AskScanTypePicker*>() != nullptr; }));
     auto* picker = chatView()->findChild<ask::AskScanTypePicker*>();
     ASSERT_TRUE(waitFor([&] { return heldCount() == 1; }));
     EXPECT_EQ(picker->shown(), ask::AskScanTypePicker::Shown::loading);
@@ -658,18 +654,16 @@ TEST_F(AskModelPickerTest, NoModelsAndAFailedListShowTheirChipsAndOpenNothing) {
     show();
     ASSERT_TRUE(waitFor([&] { return chatView() != nullptr; }));
     selectProvider("chatgpt");
-    ASSERT_TRUE(waitFor([&] {
-        return picker() && picker()->shown() == ask::LlmModelPicker::Shown::disabled;
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return picker() && picker()->shown() == ask::LlmModelPicker::Shown::disabled; }));
     EXPECT_EQ(picker()->label(), "No models available");
     picker()->tapChip();
     QTest::mouseClick(picker()->chipWidget(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(picker()->isMenuOpen());
     selectProvider("claude");
-    ASSERT_TRUE(waitFor([&] {
-        return picker() && picker()->shown() == ask::LlmModelPicker::Shown::error;
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return picker() && picker()->shown() == ask::LlmModelPicker::Shown::error; }));
     EXPECT_EQ(picker()->label(), "No models available");
     picker()->tapChip();
     settle();

@@ -79,10 +79,12 @@ TEST_F(AskScanTypeDataTest, RepliesBecomeAreasOrTheOneFailure) {
 
 TEST_F(AskScanTypeDataTest, TheListProviderGivesNoAreasInsteadOfAnError) {
     h.backend.onJson("GET", "/message/ask-types", 200, scanFixture("ask_types_data_object.json"));
-    auto sub = container->listen(ask::askScanTypesProvider,
-                                 [](const AsyncValue<QList<AskScanType>>&) {});
-    ASSERT_TRUE(until([&] { return !container->read(ask::askScanTypesProvider).state().isLoading(); }));
-    const AsyncValue<QList<AskScanType>>& value = container->read(ask::askScanTypesProvider).state();
+    auto sub =
+        container->listen(ask::askScanTypesProvider, [](const AsyncValue<QList<AskScanType>>&) {});
+    ASSERT_TRUE(
+        until([&] { return !container->read(ask::askScanTypesProvider).state().isLoading(); }));
+    const AsyncValue<QList<AskScanType>>& value =
+        container->read(ask::askScanTypesProvider).state();
     EXPECT_FALSE(value.hasError());
     ASSERT_TRUE(value.hasValue());
     EXPECT_TRUE(value.value().isEmpty());

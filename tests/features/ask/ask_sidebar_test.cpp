@@ -18,12 +18,12 @@
 #include "features/ask/presentation/pages/ask_cleanup_flow.h"
 #include "features/ask/presentation/pages/ask_mobile_cleanup_page.h"
 #include "features/ask/presentation/pages/ask_mobile_history_page.h"
-#include "features/ask/presentation/widgets/ask_mobile_rows.h"
 #include "features/ask/presentation/pages/llm_session_actions.h"
 #include "features/ask/presentation/providers/llm_chat_providers.h"
 #include "features/ask/presentation/providers/llm_message_notifier.h"
 #include "features/ask/presentation/providers/llm_sidebar_providers.h"
 #include "features/ask/presentation/providers/personal_chat_providers.h"
+#include "features/ask/presentation/widgets/ask_mobile_rows.h"
 #include "features/ask/presentation/widgets/balance_amount_label.h"
 #include "features/ask/presentation/widgets/cleanup_schedule_side_sheet.h"
 #include "features/ask/presentation/widgets/llm_chat_history_sidebar.h"
@@ -566,8 +566,8 @@ TEST_F(AskCleanupTest, TheMobileCleanupPageStartsWithTheScheduleAndClosesBeforeT
     int depthWhenHanded = -1;
     container->read(ask::cleanupOptionProvider).set(CleanupOption::month);
     openPage(700, false);
-    auto* mobile = new ask::AskMobileCleanupPage(
-        *container, [&](CleanupOption option) -> QCoro::Task<void> {
+    auto* mobile =
+        new ask::AskMobileCleanupPage(*container, [&](CleanupOption option) -> QCoro::Task<void> {
             handed = option;
             depthWhenHanded = navigator->depth();
             co_return;

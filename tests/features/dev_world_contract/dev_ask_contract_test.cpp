@@ -5,9 +5,9 @@
 #include "dev_world.h"
 #include "features/ask/data/datasources/ask_answer_stream.h"
 #include "features/ask/data/datasources/ask_scan_type_remote_data_source.h"
-#include "features/ask/data/repositories/ask_scan_type_repository_impl.h"
 #include "features/ask/data/datasources/cleanup_remote_data_source.h"
 #include "features/ask/data/datasources/message_remote_data_source.h"
+#include "features/ask/data/repositories/ask_scan_type_repository_impl.h"
 #include "features/ask/data/repositories/cleanup_repository_impl.h"
 #include "features/ask/domain/usecases/clear_messages_now_use_case.h"
 

@@ -13,11 +13,11 @@
 #include "features/ask/domain/usecases/set_retention_use_case.h"
 #include "features/ask/presentation/pages/ask_mobile_cleanup_page.h"
 #include "features/ask/presentation/pages/ask_mobile_history_page.h"
-#include "features/ask/presentation/widgets/ask_mobile_rows.h"
 #include "features/ask/presentation/pages/llm_session_actions.h"
 #include "features/ask/presentation/providers/ask_providers.h"
 #include "features/ask/presentation/providers/llm_chat_providers.h"
 #include "features/ask/presentation/providers/message_notifier.h"
+#include "features/ask/presentation/widgets/ask_mobile_rows.h"
 #include "features/ask/presentation/widgets/bot_behavior_selector_side_sheet.h"
 #include "features/ask/presentation/widgets/cleanup_schedule_side_sheet.h"
 #include "framework/navigation/dialog_route.h"
@@ -387,11 +387,11 @@ QCoro::Task<void> AskCleanupFlow::showMobileOverflowSheet() {
             close->setBorderRadius(16);
             close->setPadding(QMargins(6, 6, 6, 6));
             column->addWidget(close, 0, Qt::AlignRight);
-            auto* behaviorRow = new OverflowRow(
-                new CommonSvg(QStringLiteral("assets/svgs/ai_head.svg"), 20, 20,
-                              appColors(sheet).brandText),
-                name.isEmpty() ? l.ask_overflow_behavior() : name,
-                [body] { Route::closeRouteOf(body, QStringLiteral("behavior")); });
+            auto* behaviorRow =
+                new OverflowRow(new CommonSvg(QStringLiteral("assets/svgs/ai_head.svg"), 20, 20,
+                                              appColors(sheet).brandText),
+                                name.isEmpty() ? l.ask_overflow_behavior() : name,
+                                [body] { Route::closeRouteOf(body, QStringLiteral("behavior")); });
             behaviorRow->setObjectName(QStringLiteral("overflowBehavior"));
             column->addWidget(behaviorRow);
             const QColor red = QColor::fromRgba(kDanger);
@@ -425,8 +425,8 @@ void AskCleanupFlow::openMobileCleanupPage() {
         return;
     }
     QPointer<AskCleanupFlow> self(this);
-    auto* page = new AskMobileCleanupPage(
-        container_, [self](CleanupOption option) -> QCoro::Task<void> {
+    auto* page =
+        new AskMobileCleanupPage(container_, [self](CleanupOption option) -> QCoro::Task<void> {
             if (self && self->pageShown()) {
                 QCoro::Task<void> flow = self->continueCleanupFlow(option);
                 co_await flow;

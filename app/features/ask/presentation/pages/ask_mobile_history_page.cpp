@@ -118,8 +118,7 @@ void HistorySessionListView::paintEvent(QPaintEvent* event) {
     const QRect dirty = event->rect();
     const int offset = verticalScrollBar()->value();
     const int first = std::max(0, (dirty.top() + offset) / kHistoryRowStride);
-    const int last =
-        std::min(int(ids_.size()) - 1, (dirty.bottom() + offset) / kHistoryRowStride);
+    const int last = std::min(int(ids_.size()) - 1, (dirty.bottom() + offset) / kHistoryRowStride);
     const QColor divider = ThemeController::themeOf(this).dividerColor;
     lastPainted_ = 0;
     for (int i = first; i <= last; ++i) {
@@ -212,8 +211,8 @@ AskMobileHistoryPage::AskMobileHistoryPage(ProviderContainer& container, QWidget
     newChat_->setObjectName(QStringLiteral("historyNewChat"));
     column->addWidget(newChat_);
     deepResearch_ =
-        new HistoryActionRow(new CommonSvg(QStringLiteral("assets/svgs/deep_research_icon.svg"),
-                                           20, 20, theme.colorScheme.onSurface),
+        new HistoryActionRow(new CommonSvg(QStringLiteral("assets/svgs/deep_research_icon.svg"), 20,
+                                           20, theme.colorScheme.onSurface),
                              [this] { tapDeepResearch(); });
     deepResearch_->setObjectName(QStringLiteral("historyDeepResearch"));
     column->addWidget(deepResearch_);
@@ -226,8 +225,8 @@ AskMobileHistoryPage::AskMobileHistoryPage(ProviderContainer& container, QWidget
     list_ = new HistorySessionListView;
     list_->setOnTap([this](const QString& id) { tapSession(id); });
     stack->addWidget(list_);
-    empty_ = mobileHistoryLabel(this, AppTextStyle{14, 400, 1.3},
-                                theme.colorScheme.onSurfaceVariant());
+    empty_ =
+        mobileHistoryLabel(this, AppTextStyle{14, 400, 1.3}, theme.colorScheme.onSurfaceVariant());
     empty_->setObjectName(QStringLiteral("historyEmpty"));
     empty_->setAlignment(Qt::AlignCenter);
     stack->addWidget(empty_);

@@ -11,7 +11,6 @@ class CommonSearchField;
 class ProviderContainer;
 class QLabel;
 
-
 namespace ask {
 
 class HistoryActionRow;

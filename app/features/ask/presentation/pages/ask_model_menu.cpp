@@ -45,7 +45,7 @@ bool isDefaultAssistantPicture(const QString& path) {
 
 QColor greyFor(const QWidget* widget) {
     return ThemeController::themeOf(widget).isDark() ? QColor(255, 255, 255, 102)
-                                                      : QColor::fromRgba(kGreyLight);
+                                                     : QColor::fromRgba(kGreyLight);
 }
 
 // A press-and-release anywhere on it runs the tap.
@@ -162,8 +162,7 @@ AskModelIcon::AskModelIcon(ProviderContainer& container, const QString& path, qr
     case Kind::tintedDefault: {
         const qreal inner = size * 0.58;
         picture = new CommonSvg(path, inner, inner, QColor::fromRgba(kBrand), this);
-        picture->setGeometry(QRectF((size - inner) / 2, (size - inner) / 2, inner, inner)
-                                 .toRect());
+        picture->setGeometry(QRectF((size - inner) / 2, (size - inner) / 2, inner, inner).toRect());
         break;
     }
     case Kind::networkSvg:
@@ -180,8 +179,7 @@ AskModelIcon::AskModelIcon(ProviderContainer& container, const QString& path, qr
     case Kind::localSvg: {
         const qreal inner = size * 0.82;
         picture = new CommonSvg(path, inner, inner, QColor(), this);
-        picture->setGeometry(QRectF((size - inner) / 2, (size - inner) / 2, inner, inner)
-                                 .toRect());
+        picture->setGeometry(QRectF((size - inner) / 2, (size - inner) / 2, inner, inner).toRect());
         break;
     }
     }
@@ -213,8 +211,8 @@ ModelMenuRow::ModelMenuRow(ProviderContainer& container, Inputs inputs, QWidget*
         leading_ = inputs_.leading;
         leading_->setParent(this);
     } else {
-        leading_ = new CommonSvg(inputs_.iconPath, 20, 20, inputs_.iconTint.value_or(QColor()),
-                                 this);
+        leading_ =
+            new CommonSvg(inputs_.iconPath, 20, 20, inputs_.iconTint.value_or(QColor()), this);
     }
     row->addWidget(leading_, 0, Qt::AlignVCenter);
     if (inputs_.loading) {
@@ -319,8 +317,8 @@ bool AskModelDropdown::isMenuOpen() const {
 }
 
 int AskModelDropdown::triggerWidth() const {
-    const double share = ScreenSizeUtil::isDesktopSize(this) ? kDesktopWidthShare
-                                                              : kMobileWidthShare;
+    const double share =
+        ScreenSizeUtil::isDesktopSize(this) ? kDesktopWidthShare : kMobileWidthShare;
     return int(ScreenSizeUtil::getScreenWidth(this) * share);
 }
 
@@ -356,8 +354,8 @@ void AskModelDropdown::refresh() {
             }
         }
     }
-    const bool changed = !trigger_ || icon != triggerIcon_ || label != triggerLabel_ ||
-                         loading != triggerLoading_;
+    const bool changed =
+        !trigger_ || icon != triggerIcon_ || label != triggerLabel_ || loading != triggerLoading_;
     triggerIcon_ = icon;
     triggerLabel_ = label;
     triggerLoading_ = loading;
@@ -386,9 +384,9 @@ QWidget* AskModelDropdown::buildTrigger() {
     row->addWidget(new AskModelIcon(container_, triggerIcon_, 30, box), 0, Qt::AlignVCenter);
     const QColor text = ThemeController::themeOf(this).colorScheme.onSurface;
     if (triggerLoading_) {
-        row->addWidget(new AppLoadingText(AppLocalizations::orEnglish(this).ask_loading(), 16, 600,
-                                          1400, box),
-                       1);
+        row->addWidget(
+            new AppLoadingText(AppLocalizations::orEnglish(this).ask_loading(), 16, 600, 1400, box),
+            1);
     } else {
         auto* label = new QLabel(box);
         label->setObjectName(QStringLiteral("askModelTriggerLabel"));
@@ -399,8 +397,8 @@ QWidget* AskModelDropdown::buildTrigger() {
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(label, 1);
     }
-    auto* chevron = new CommonSvg(QStringLiteral("assets/svgs/chevron_down_icon.svg"), 16, 16, QColor(),
-                                  box);
+    auto* chevron =
+        new CommonSvg(QStringLiteral("assets/svgs/chevron_down_icon.svg"), 16, 16, QColor(), box);
     chevron->setUseThemeColor(true);
     row->addWidget(chevron, 0, Qt::AlignVCenter);
     return box;
@@ -525,7 +523,8 @@ void AskModelDropdown::openSheet() {
 }
 
 QList<ModelMenuRow*> AskModelDropdown::menuRows() const {
-    QWidget* holder = sheet_ ? sheet_.data() : (dropdown_->isOpen() ? dropdown_->menuBox() : nullptr);
+    QWidget* holder =
+        sheet_ ? sheet_.data() : (dropdown_->isOpen() ? dropdown_->menuBox() : nullptr);
     if (!holder) {
         return {};
     }

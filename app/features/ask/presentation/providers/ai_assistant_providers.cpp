@@ -43,7 +43,7 @@ QCoro::Task<QList<AskScanType>> AskScanTypesNotifier::build(Ref& ref) {
     co_return types;
 }
 
-const AsyncNotifierProvider<AskScanTypesNotifier>
-    askScanTypesProvider({.name = "askScanTypes", .autoDispose = true});
+const AsyncNotifierProvider<AskScanTypesNotifier> askScanTypesProvider({.name = "askScanTypes",
+                                                                        .autoDispose = true});
 
 } // namespace ask

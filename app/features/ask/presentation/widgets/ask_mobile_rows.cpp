@@ -75,7 +75,8 @@ HistoryActionRow::HistoryActionRow(QWidget* icon, std::function<void()> onTap, Q
                             ThemeController::themeOf(this).colorScheme.onSurface);
     row->addWidget(label_, 1);
     onTap_ = std::move(onTap);
-    well_ = mobileRowWell(this, content, [this] { tap(); }, QMargins(8, 10, 8, 10));
+    well_ = mobileRowWell(
+        this, content, [this] { tap(); }, QMargins(8, 10, 8, 10));
 }
 
 void HistoryActionRow::setLabel(const QString& label) {
@@ -102,13 +103,14 @@ OverflowRow::OverflowRow(QWidget* icon, const QString& label, std::function<void
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
     row->addWidget(mobileRowIconSlot(icon, 28));
-    label_ = mobileRowLabel(this, AppTextStyle{15, 500, 1.3},
-                            destructive ? QColor::fromRgba(kMobileRowRed)
-                                        : appColors(this).brandText);
+    label_ =
+        mobileRowLabel(this, AppTextStyle{15, 500, 1.3},
+                       destructive ? QColor::fromRgba(kMobileRowRed) : appColors(this).brandText);
     label_->setText(label);
     row->addWidget(label_, 1);
     onTap_ = std::move(onTap);
-    well_ = mobileRowWell(this, content, [this] { tap(); }, QMargins(16, 12, 16, 12));
+    well_ = mobileRowWell(
+        this, content, [this] { tap(); }, QMargins(16, 12, 16, 12));
 }
 
 QString OverflowRow::label() const {
@@ -140,7 +142,8 @@ CleanupOptionRow::CleanupOptionRow(const QString& iconPath, const QString& label
     label_->setText(label);
     row->addWidget(label_, 1);
     onTap_ = std::move(onTap);
-    well_ = mobileRowWell(this, content, [this] { tap(); }, QMargins(16, 12, 16, 12));
+    well_ = mobileRowWell(
+        this, content, [this] { tap(); }, QMargins(16, 12, 16, 12));
 }
 
 QString CleanupOptionRow::label() const {
@@ -176,7 +179,8 @@ CleanupChoiceTile::CleanupChoiceTile(const QString& iconPath, std::function<void
     texts->addWidget(description_);
     row->addLayout(texts, 1);
     onTap_ = std::move(onTap);
-    well_ = mobileRowWell(this, content, [this] { tap(); }, QMargins(14, 14, 14, 14));
+    well_ = mobileRowWell(
+        this, content, [this] { tap(); }, QMargins(14, 14, 14, 14));
 }
 
 void CleanupChoiceTile::setTexts(const QString& title, const QString& description) {

@@ -43,7 +43,7 @@ constexpr QRgb kScanBrandDark = 0xFF3343C6;
 
 QColor scanBrand(const QWidget* context) {
     return QColor::fromRgba(ThemeController::themeOf(context).isDark() ? kScanBrandDark
-                                                                        : kScanBrandLight);
+                                                                       : kScanBrandLight);
 }
 
 QColor scanBorder(const QWidget* context) {
@@ -162,7 +162,8 @@ QString scanTypeTriggerLabel(const QWidget* context, const QList<AskScanType>& t
                              const QStringList& selection) {
     // The composer holding the chip looks its own controls up in Myanmar; the chip speaks the
     // page's language.
-    const AppLocalizations& texts = AppLocalizations::orEnglish(context ? context->window() : nullptr);
+    const AppLocalizations& texts =
+        AppLocalizations::orEnglish(context ? context->window() : nullptr);
     if (selection.isEmpty()) {
         for (const AskScanType& type : types) {
             if (type.isAll()) {
@@ -388,8 +389,8 @@ QWidget* AskScanTypePicker::buildPicker(const QList<AskScanType>& types) {
         if (!self) {
             return new QWidget;
         }
-        auto* rows = new ScanTypeRows(self->container_, self->slug_, types,
-                                      ScanTypeRows::menuMetrics());
+        auto* rows =
+            new ScanTypeRows(self->container_, self->slug_, types, ScanTypeRows::menuMetrics());
         self->menuRows_ = rows;
         return new ScanTypeMenuCard(rows);
     });

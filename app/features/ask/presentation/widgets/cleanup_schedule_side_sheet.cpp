@@ -17,8 +17,8 @@
 #include <QPainter>
 #include <QScrollArea>
 
-#include <cmath>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace ask {
 
@@ -224,9 +224,8 @@ CleanupScheduleSideSheet::CleanupScheduleSideSheet(CleanupOption option, QWidget
     info_->setWordWrap(true);
     info_->setFont(AppTheme::font(theme, AppTextStyle{13, 500, 1.5}));
     QPalette infoPalette = info_->palette();
-    infoPalette.setColor(QPalette::WindowText, theme.isDark()
-                                                   ? theme.colorScheme.onSurface
-                                                   : QColor::fromRgba(kCleanupSheetRed));
+    infoPalette.setColor(QPalette::WindowText, theme.isDark() ? theme.colorScheme.onSurface
+                                                              : QColor::fromRgba(kCleanupSheetRed));
     info_->setPalette(infoPalette);
     cardRow->addWidget(info_, 1);
     inner->addWidget(card);

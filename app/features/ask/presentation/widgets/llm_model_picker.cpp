@@ -137,8 +137,8 @@ public:
     }
     void setOnTap(std::function<void()> onTap) { onTap_ = std::move(onTap); }
     QSize sizeHint() const override {
-        const int text = std::min(QFontMetrics(labelFont()).horizontalAdvance(label_),
-                                  kModelChipLabelMax);
+        const int text =
+            std::min(QFontMetrics(labelFont()).horizontalAdvance(label_), kModelChipLabelMax);
         // Two spare pixels: the painter's measure of the text can round up.
         return {12 + text + 2 + 6 + kModelChipChevron + 10, kModelChipHeight};
     }
