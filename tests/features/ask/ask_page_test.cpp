@@ -499,6 +499,19 @@ TEST_F(AskPageTest, TheScanAreaMenuStaysOpenAcrossTicksAndTheQuestionCarriesTheC
     ASSERT_TRUE(waitFor([&] { return h.backend.requestsTo("/message/ask").size() == 1; }));
     EXPECT_EQ(askTypesOf(h.backend.requestsTo("/message/ask")[0]), (QStringList{"task", "note"}));
 
+    // The question's row replaces the greeting and its composer: the choice stays.
+    settle();
+    picker = chatView()->findChild<ask::AskScanTypePicker*>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(waitFor([&] { return picker->shown() == ask::AskScanTypePicker::Shown::chip; }));
+    EXPECT_EQ(picker->label(), "2 selected");
+    if (!picker->isMenuOpen()) {
+        QTest::mouseClick(picker->chip(), Qt::LeftButton);
+    }
+    ASSERT_TRUE(waitFor([&] { return picker->isMenuOpen() && picker->openRows(); }));
+    rows = picker->openRows();
+    EXPECT_TRUE(rows->isChecked("task") && rows->isChecked("note"));
+
     QTest::mouseClick(rows->checkBox("all")->box(), Qt::LeftButton);
     settle();
     EXPECT_EQ(picker->label(), "All Areas");
