@@ -1100,6 +1100,33 @@ def assistant_behavior_saved(world):
     click(find(world, None, "Behavior", timeout=10))
     find(world, None, "Nova", timeout=20)
 
+def company_assistant_scan_areas(world):
+    """In the company assistant the composer's scan-area chip says "All Areas" and opens the
+    areas the server offers. Ticking "Notes" names it on the chip; the next question goes
+    over that area only, and the dev backend's answer says which areas it scanned."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the assistant from the sidebar")
+    press(find(world, "page tab", "AI Assistant", timeout=20))
+    find(world, None, re.compile(r"What changed this week\?"), timeout=30)
+
+    world.step("open the scan-area chip")
+    press(find(world, "combo box", "All Areas", timeout=20))
+
+    world.step("tick Notes")
+    press(find(world, "push button", "Notes", timeout=15))
+    find(world, "combo box", "Notes", timeout=15)
+
+    world.step("ask a question")
+    type_into(find(world, "text", "Ask me anything...", timeout=20), "What changed in my notes?")
+    press(find(world, "push button", "Send"))
+
+    world.step("the answer names the scanned area")
+    find(world, None, re.compile(r"Scanned areas: Notes"), timeout=40)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
@@ -1133,6 +1160,7 @@ SCENARIOS = {
     "company_assistant_answers": (company_assistant_answers, {}),
     "call_a_colleague_and_take_her_call": (call_a_colleague_and_take_her_call, {}),
     "assistant_behavior_saved": (assistant_behavior_saved, {}),
+    "company_assistant_scan_areas": (company_assistant_scan_areas, {}),
 }
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "dev_accounts.h"
 #include "dev_chat_world.h"
 #include "dev_console.h"
+#include "dev_files.h"
 #include "dev_world.h"
 #include "fake_backend.h"
 #include "fake_http_responder.h"
@@ -43,8 +44,49 @@ QByteArray askEvent(const QByteArray& name, const QJsonObject& data) {
            "\n\n";
 }
 
-QString askAnswerText(const QString& question) {
-    return QStringLiteral("## Today's summary\n\n"
+// The scan areas of GET /message/ask-types: "all", five with an icon served here, and one
+// without label or icon.
+struct AskScanArea {
+    const char* value;
+    const char* label;
+    const char* colour; // icon colour; none: no icon
+};
+constexpr AskScanArea kAskScanAreas[] = {
+    {"all", "All Areas", nullptr},          {"conversation", "Conversations", "#1D2AA6"},
+    {"note", "Notes", "#F59E0B"},           {"meeting_minute", "Meeting Minutes", "#10B981"},
+    {"memory", "Core Memories", "#7B00E6"}, {"task", "Tasks", "#EF4444"},
+    {"knowledge_base", "", nullptr},
+};
+
+QByteArray askScanIcon(const QString& colour) {
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"24\" height=\"24\" "
+                          "viewBox=\"0 0 24 24\"><rect x=\"2\" y=\"2\" width=\"20\" height=\"20\" "
+                          "rx=\"6\" fill=\"%1\"/><path d=\"M7 12.5l3 3 7-7\" fill=\"none\" "
+                          "stroke=\"#FFFFFF\" stroke-width=\"2.4\" stroke-linecap=\"round\" "
+                          "stroke-linejoin=\"round\"/></svg>")
+        .arg(colour)
+        .toUtf8();
+}
+
+// "Scanned areas: …" with the labels of the areas a question was limited to.
+QString askScannedLine(const QStringList& askTypes) {
+    QStringList labels;
+    for (const QString& value : askTypes) {
+        QString label = value;
+        for (const AskScanArea& area : kAskScanAreas) {
+            if (value == QLatin1String(area.value) && area.label[0] != '\0') {
+                label = QString::fromUtf8(area.label);
+            }
+        }
+        labels.append(label);
+    }
+    return QStringLiteral("Scanned areas: ") + labels.join(QStringLiteral(", ")) +
+           QStringLiteral("\n\n");
+}
+
+QString askAnswerText(const QString& question, const QStringList& askTypes) {
+    return (askTypes.isEmpty() ? QString() : askScannedLine(askTypes)) +
+           QStringLiteral("## Today's summary\n\n"
                           "You asked: *%1*\n\n"
                           "- Three notes were updated this morning.\n"
                           "- The design review moved to **2 pm**.\n\n"
@@ -60,7 +102,7 @@ QString askAnswerText(const QString& question) {
                           "1. Confirm the review room with the design team before noon.\n"
                           "2. Send the updated delivery plan to Golden Land.\n"
                           "3. Close the three open tickets that wait for your answer.")
-        .arg(question.left(80));
+               .arg(question.left(80));
 }
 
 AskConversation* askConversationOf(DevChatWorld& world, const QString& userId,
@@ -97,7 +139,7 @@ AskMessage& askAddMessage(DevChatWorld& world, AskConversation& c, const QString
 
 // Streams the answer of one question on `responder`.
 void askStream(FakeBackend& backend, DevChatWorld& world, QPointer<FakeHttpResponder> responder,
-               QString slug, QString userId, QString question) {
+               QString slug, QString userId, QString question, QStringList askTypes) {
     AskConversation* c = world.conversation(slug);
     AskMessage& asked = askAddMessage(world, *c, userId, question);
     const QString questionId = asked.id;
@@ -111,9 +153,10 @@ void askStream(FakeBackend& backend, DevChatWorld& world, QPointer<FakeHttpRespo
                       QJsonObject{{"data", world.messageJson(asked, QString(), QString())}});
     backend.pushEvent(askChannel(slug), "NewAskQuestion",
                       QJsonObject{{"question_message_id", questionId}});
-    printLine(QStringLiteral("ASK    question %1 in %2 (%3 chars)")
+    printLine(QStringLiteral("ASK    question %1 in %2 (%3 chars, areas: %4)")
                   .arg(questionId, slug)
-                  .arg(question.size()));
+                  .arg(question.size())
+                  .arg(askTypes.isEmpty() ? QStringLiteral("all") : askTypes.join(',')));
 
     if (question.contains(QLatin1String("/stall"))) {
         QTimer::singleShot(40000, responder, [responder] {
@@ -154,7 +197,7 @@ void askStream(FakeBackend& backend, DevChatWorld& world, QPointer<FakeHttpRespo
     }
     pause(kAskProgressMs);
 
-    const QString answer = askAnswerText(question);
+    const QString answer = askAnswerText(question, askTypes);
     // Pieces of about a dozen characters, framed and then cut into fixed-size writes.
     auto bytes = std::make_shared<QByteArray>();
     for (qsizetype at = 0; at < answer.size(); at += 12) {
@@ -271,8 +314,44 @@ void seedAsk(FakeBackend& backend) {
                     404, QJsonObject{{"message", "We couldn't find this conversation."}}));
                 return;
             }
-            askStream(backend, world, r, slug, user->id, body.value("message").toString());
+            QStringList askTypes;
+            for (const QJsonValue& value : body.value("ask_types").toArray()) {
+                askTypes.append(value.toString());
+            }
+            askStream(backend, world, r, slug, user->id, body.value("message").toString(),
+                      askTypes);
         });
+
+    // The scan areas a question can be limited to, with their icons served here.
+    backend.on("GET", QStringLiteral("/message/ask-types"), [&accounts](const FakeHttpRequest& r) {
+        if (!accounts.signedInUser(r)) {
+            return DevAccounts::unauthenticated();
+        }
+        QJsonArray areas;
+        for (const AskScanArea& area : kAskScanAreas) {
+            QJsonObject json{{"value", area.value}};
+            if (area.label[0] != '\0') {
+                json.insert("label", area.label);
+            }
+            if (area.colour) {
+                json.insert("url", QStringLiteral("http://%1/dev-scan-icons/%2.svg")
+                                       .arg(devRequestHost(r), QString::fromUtf8(area.value)));
+            }
+            areas.append(json);
+        }
+        return FakeHttpReply::json(200, QJsonObject{{"data", areas}});
+    });
+    backend.on("GET", QStringLiteral("/dev-scan-icons/{name}"), [](const FakeHttpRequest& r) {
+        QString value = r.param(QStringLiteral("name"));
+        value.chop(4);
+        for (const AskScanArea& area : kAskScanAreas) {
+            if (area.colour && value == QLatin1String(area.value)) {
+                return FakeHttpReply::bytes(200, askScanIcon(QString::fromLatin1(area.colour)),
+                                            "image/svg+xml");
+            }
+        }
+        return FakeHttpReply::json(404, QJsonObject{{"message", "Not found."}});
+    });
 
     // Clear-by-time removes the conversation's messages in the range: lists no longer serve
     // them (the app empties its own copy after a successful clearing).

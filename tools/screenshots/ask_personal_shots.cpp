@@ -254,8 +254,8 @@ bool saveAskPersonalShots(QWidget& window, MyApp& app, ProviderContainer& contai
         ok = save(narrow, QStringLiteral("ask_mobile_overflow") + suffix) && ok;
         narrow.popUntilFirst();
         settleFor(200);
-        narrow.push(new PageRoute(new ask::AskMobileCleanupPage(true, ask::CleanupOption::week,
-                                                                [](ask::CleanupOption) {})));
+        narrow.push(new PageRoute(new ask::AskMobileCleanupPage(
+            container, [](ask::CleanupOption) -> QCoro::Task<void> { co_return; })));
         settleFor(500);
         ok = save(narrow, QStringLiteral("ask_mobile_cleanup_page") + suffix) && ok;
         narrow.popUntilFirst();

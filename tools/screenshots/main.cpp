@@ -10,6 +10,7 @@
 #include "ask_bubble_shots.h"
 #include "ask_page_shots.h"
 #include "ask_personal_shots.h"
+#include "ask_pickers_shots.h"
 #include "bubble_frame_shots.h"
 #include "call_history_shots.h"
 #include "chat_page_shots.h"
@@ -426,6 +427,9 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     }
     if (wantedModule("ask_personal")) {
         ok = saveAskPersonalShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("ask_pickers")) {
+        ok = saveAskPickersShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("ai_behavior")) {
         ok = saveAiBehaviorShots(window, app, *container, backend, saveInto) && ok;

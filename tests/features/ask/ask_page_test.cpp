@@ -1,27 +1,36 @@
 #include "ask_fixture.h"
+#include "common_widget/buttons/common_check_box.h"
 #include "common_widget/common_button.h"
+#include "common_widget/positioned_list/positioned_list.h"
 #include "common_widget/scaffold/common_app_bar.h"
 #include "core/session/app_keys.h"
 #include "core/socket/reverb_providers.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ai_api/presentation/widgets/ai_provider_bottom_sheet.h"
+#include "features/ask/data/datasources/ask_scan_type_remote_data_source.h"
 #include "features/ask/data/datasources/chat_remote_data_source.h"
+#include "features/ask/data/models/chat_message_model.h"
 #include "features/ask/presentation/pages/ask_model_menu.h"
 #include "features/ask/presentation/pages/ask_page.h"
 #include "features/ask/presentation/pages/ask_page_resources.h"
+#include "features/ask/presentation/providers/ai_assistant_providers.h"
+#include "features/ask/presentation/providers/ask_page_providers.h"
 #include "features/ask/presentation/providers/llm_chat_providers.h"
 #include "features/ask/presentation/providers/personal_chat_providers.h"
 #include "features/ask/presentation/widgets/ask_chat_parts.h"
 #include "features/ask/presentation/widgets/ask_chat_view.h"
-#include "features/ask/data/models/chat_message_model.h"
 #include "features/ask/presentation/widgets/ask_message_bubble.h"
-#include "common_widget/positioned_list/positioned_list.h"
+#include "features/ask/presentation/widgets/ask_scan_type_picker.h"
+#include "features/ask/presentation/widgets/llm_chat_view.h"
+#include "features/ask/presentation/widgets/llm_model_picker.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
 #include "recording_toasts.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
+#include <QJsonDocument>
+#include <QTest>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -85,6 +94,10 @@ protected:
             [this](Ref&) { return std::make_shared<AiApiService>(*api); }));
         extraOverrides.push_back(
             reverbServiceProvider.overrideWith([this](Ref&) { return h.service; }));
+        extraOverrides.push_back(ask::askScanTypeRemoteDataSourceProvider.overrideWith(
+            [this](Ref&) -> std::shared_ptr<ask::AskScanTypeRemoteDataSource> {
+                return std::make_shared<ask::AskScanTypeRemoteDataSourceImpl>(*api);
+            }));
         AskTest::SetUp();
         h.backend.on("GET", "/llm/configs", [this](const FakeHttpRequest&) {
             return FakeHttpReply::json(200, QJsonObject{{"data", configs}});
@@ -157,8 +170,7 @@ TEST(AskModelSelectionTest, ResolvesConnectSheetOrCommitByModeAndKey) {
     };
     const Case cases[] = {
         {"individual, no key", QStringLiteral("individual"), "claude", "claude", std::nullopt},
-        {"individual, key held", QStringLiteral("individual"), "chatgpt", std::nullopt,
-         "chatgpt"},
+        {"individual, key held", QStringLiteral("individual"), "chatgpt", std::nullopt, "chatgpt"},
         {"company, no key", QStringLiteral("company"), "claude", std::nullopt, "claude"},
         {"no mode", std::nullopt, "claude", std::nullopt, "claude"},
         {"assistant", QStringLiteral("individual"), "ai_assistant", std::nullopt, std::nullopt},
@@ -176,7 +188,8 @@ TEST(AskModelSelectionTest, ResolvesConnectSheetOrCommitByModeAndKey) {
             EXPECT_EQ(std::get<ask::CommitSelectionResult>(result).providerKey, c.commit);
         }
     }
-    EXPECT_EQ(ask::resolveMenuIcon(QStringLiteral("https://x/a.png")), "assets/svgs/velmora_ai.svg");
+    EXPECT_EQ(ask::resolveMenuIcon(QStringLiteral("https://x/a.png")),
+              "assets/svgs/velmora_ai.svg");
     EXPECT_EQ(ask::resolveMenuIcon(QStringLiteral("https://x/a.svg")), "https://x/a.svg");
     EXPECT_EQ(ask::resolveMenuIcon(QStringLiteral("assets/a.svg")), "assets/svgs/velmora_ai.svg");
 }
@@ -188,8 +201,7 @@ TEST(AskChatTextsTest, GreetsTheFirstWordAndShowsProgressKeysLikeTheirTexts) {
     EXPECT_EQ(ask::askGreetingTitle(en, QString()), "Hi there!");
     EXPECT_EQ(ask::askGreetingTitle(en, QStringLiteral("Aye\tMin")), "Hi, Aye!");
     EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("searching_memory")), "Searching memory");
-    EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("Searching memory...")),
-              "Searching memory");
+    EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("Searching memory...")), "Searching memory");
     EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("Thinking ... ")), "Thinking ...");
     EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("Reading files ...")), "Reading files");
     EXPECT_EQ(ask::askThinkingText(en, QStringLiteral("unknown_key")), "unknown_key");
@@ -231,7 +243,8 @@ TEST_F(AskPageTest, OnlyAFailedRetryToastsAndASuccessfulOneResolves) {
     EXPECT_EQ(toasts.texts(), QStringList{"Couldn't start Velmora AI"});
     EXPECT_EQ(p.shown(), AskPage::Shown::error);
 
-    ASSERT_TRUE(waitFor([&] { return p.startupRetryButton() && !p.startupRetryButton()->isLoading(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return p.startupRetryButton() && !p.startupRetryButton()->isLoading(); }));
     p.startupRetryButton()->click();
     ASSERT_TRUE(waitFor([&] { return p.shown() == AskPage::Shown::resolved; }));
     EXPECT_EQ(toasts.texts().size(), 1);
@@ -289,20 +302,19 @@ protected:
     void SetUp() override {
         keyMode = QStringLiteral("individual");
         configs = {config("chatgpt", true), config("claude", false)};
-        behavior = QJsonObject{
-            {"bot_behavior",
-             QJsonObject{{"id", "b1"},
-                         {"name", "Mya"},
-                         {"profile", QJsonObject{{"id", "a1"}, {"url", "https://cdn.test/a.png"}}}}}};
+        behavior =
+            QJsonObject{{"bot_behavior",
+                         QJsonObject{{"id", "b1"},
+                                     {"name", "Mya"},
+                                     {"profile", QJsonObject{{"id", "a1"},
+                                                             {"url", "https://cdn.test/a.png"}}}}}};
         AskPageTest::SetUp();
     }
 };
 
 TEST_F(AskPageIndividualTest, AProviderWithoutAKeyOpensItsSheetAndKeepsTheSelection) {
     AskPage& p = show();
-    ASSERT_TRUE(waitFor([&] {
-        return p.modelDropdown() && p.modelDropdown()->label() == "Mya";
-    }));
+    ASSERT_TRUE(waitFor([&] { return p.modelDropdown() && p.modelDropdown()->label() == "Mya"; }));
     // The PNG avatar is drawn in the trigger; the menu keeps the default icon.
     EXPECT_EQ(p.modelDropdown()->iconPath(), "https://cdn.test/a.png");
     EXPECT_EQ(ask::AskModelIcon::kindOf(p.modelDropdown()->iconPath()),
@@ -366,9 +378,8 @@ TEST_F(AskPageTest, ANarrowWindowSwitchesTheBarTheTriggerAndTheMenuForm) {
 TEST_F(AskPageTest, TheChatViewShowsGreetingLoadingRowThinkingAndBanner) {
     ASSERT_TRUE(h.connect());
     AskPage& p = show();
-    ASSERT_TRUE(waitFor([&] {
-        return chatView() && chatView()->body() != ask::AskChatView::Body::loading;
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return chatView() && chatView()->body() != ask::AskChatView::Body::loading; }));
     ASSERT_TRUE(waitFor([&] { return h.backend.isSubscribed("presence-chat.ask-u1"); }));
     // Loaded with nothing: the greeting with the composer, at most 650 px wide.
     EXPECT_EQ(chatView()->body(), ask::AskChatView::Body::greetingWithComposer);
@@ -424,4 +435,261 @@ TEST_F(AskPageTest, TheChatViewShowsGreetingLoadingRowThinkingAndBanner) {
     EXPECT_EQ(ask::askConversationSupportsVision(*container, QString::fromLatin1(slug)), true);
     EXPECT_EQ(ask::askConversationSupportsVision(*container, QStringLiteral("other")), false);
     (void)p;
+}
+
+namespace {
+
+QJsonObject scanAreas() {
+    return QJsonObject{{"data", QJsonArray{QJsonObject{{"value", "all"}, {"label", "All Areas"}},
+                                           QJsonObject{{"value", "note"}, {"label", "Notes"}},
+                                           QJsonObject{{"value", "task"}, {"label", "Tasks"}},
+                                           QJsonObject{{"value", "conversation"}}}}};
+}
+
+QStringList askTypesOf(const FakeHttpRequest& request) {
+    const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+    if (!body.contains("ask_types")) {
+        return {QStringLiteral("<absent>")};
+    }
+    QStringList types;
+    for (const QJsonValue& value : body.value("ask_types").toArray()) {
+        types << value.toString();
+    }
+    return types;
+}
+
+} // namespace
+
+TEST_F(AskPageTest, TheScanAreaMenuStaysOpenAcrossTicksAndTheQuestionCarriesTheChoice) {
+    hold("GET", "/message/ask-types");
+    show();
+    ASSERT_TRUE(waitFor(
+        [&] { return chatView() && chatView()->findChild<ask::AskScanTypePicker*>() != nullptr; }));
+    auto* picker = chatView()->findChild<ask::AskScanTypePicker*>();
+    ASSERT_TRUE(waitFor([&] { return heldCount() == 1; }));
+    EXPECT_EQ(picker->shown(), ask::AskScanTypePicker::Shown::loading);
+    release(0, 200, scanAreas());
+    ASSERT_TRUE(waitFor([&] { return picker->shown() == ask::AskScanTypePicker::Shown::chip; }));
+    EXPECT_EQ(picker->label(), "All Areas");
+
+    QTest::mouseClick(picker->chip(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return picker->isMenuOpen() && picker->openRows(); }));
+    EXPECT_EQ(picker->chip()->borderColor(), QColor::fromRgba(0xFF1D2AA6));
+    ask::ScanTypeRows* rows = picker->openRows();
+    EXPECT_EQ(rows->count(), 4);
+    EXPECT_EQ(rows->dividerCount(), 3);
+    EXPECT_TRUE(rows->isChecked("all"));
+    EXPECT_EQ(rows->labelWeight("all"), 600);
+
+    QTest::mouseClick(rows->checkBox("task")->box(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(picker->isMenuOpen()) << "a tick keeps the menu open";
+    EXPECT_EQ(picker->label(), "Tasks");
+    EXPECT_FALSE(rows->isChecked("all"));
+    QTest::mouseClick(rows->checkBox("note")->box(), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(picker->isMenuOpen());
+    EXPECT_EQ(picker->label(), "2 selected");
+    EXPECT_TRUE(rows->isChecked("task") && rows->isChecked("note"));
+    EXPECT_EQ(rows->labelWeight("note"), 600);
+    EXPECT_EQ(rows->labelWeight("conversation"), 400);
+
+    // Sent in the order ticked; with nothing ticked the key is left out.
+    chatView()->sendMessageWithMedia(QStringLiteral("first"), {}, {});
+    ASSERT_TRUE(waitFor([&] { return h.backend.requestsTo("/message/ask").size() == 1; }));
+    EXPECT_EQ(askTypesOf(h.backend.requestsTo("/message/ask")[0]), (QStringList{"task", "note"}));
+
+    // The question's row replaces the greeting and its composer: the choice stays.
+    settle();
+    picker = chatView()->findChild<ask::AskScanTypePicker*>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(waitFor([&] { return picker->shown() == ask::AskScanTypePicker::Shown::chip; }));
+    EXPECT_EQ(picker->label(), "2 selected");
+    if (!picker->isMenuOpen()) {
+        QTest::mouseClick(picker->chip(), Qt::LeftButton);
+    }
+    ASSERT_TRUE(waitFor([&] { return picker->isMenuOpen() && picker->openRows(); }));
+    rows = picker->openRows();
+    EXPECT_TRUE(rows->isChecked("task") && rows->isChecked("note"));
+
+    QTest::mouseClick(rows->checkBox("all")->box(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(picker->label(), "All Areas");
+    EXPECT_TRUE(rows->isChecked("all"));
+    EXPECT_FALSE(rows->isChecked("task"));
+    QTest::mouseClick(picker->chip(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(picker->isMenuOpen());
+    EXPECT_NE(picker->chip()->borderColor(), QColor::fromRgba(0xFF1D2AA6));
+    container->read(ask::messageListProvider(QString::fromLatin1(slug))).notifier().stopAsking();
+    settle();
+    chatView()->sendMessageWithMedia(QStringLiteral("second"), {}, {});
+    ASSERT_TRUE(waitFor([&] { return h.backend.requestsTo("/message/ask").size() == 2; }));
+    EXPECT_EQ(askTypesOf(h.backend.requestsTo("/message/ask")[1]), QStringList{"<absent>"});
+}
+
+TEST_F(AskPageTest, NoScanAreasOrABadReplyShowNoPicker) {
+    const QList<QPair<int, QJsonValue>> replies{
+        {200, QJsonObject{{"data", QJsonArray{}}}},
+        {200, QJsonObject{{"data", QJsonObject{{"value", "note"}}}}},
+        {500, QJsonObject{{"message", "down"}}},
+    };
+    for (const auto& [status, body] : replies) {
+        h.backend.onJson("GET", "/message/ask-types", status, body);
+        const qsizetype before = h.backend.requestsTo("/message/ask-types").size();
+        container->invalidate(ask::askScanTypesProvider);
+        auto* holder = new ask::AskScanTypePicker(*container, QString::fromLatin1(slug));
+        ASSERT_TRUE(waitFor([&] {
+            return h.backend.requestsTo("/message/ask-types").size() > before &&
+                   !container->read(ask::askScanTypesProvider).state().isLoading();
+        }));
+        settle();
+        EXPECT_EQ(holder->shown(), ask::AskScanTypePicker::Shown::nothing) << status;
+        EXPECT_TRUE(holder->isHidden());
+        EXPECT_EQ(holder->label(), QString());
+        delete holder;
+    }
+}
+
+TEST_F(AskPageTest, BelowDesktopSizeTheChipOpensTheScanAreaSheet) {
+    h.backend.onJson("GET", "/message/ask-types", 200, scanAreas());
+    show({700, 800});
+    ASSERT_TRUE(waitFor([&] {
+        auto* picker = chatView() ? chatView()->findChild<ask::AskScanTypePicker*>() : nullptr;
+        return picker && picker->shown() == ask::AskScanTypePicker::Shown::chip;
+    }));
+    auto* picker = chatView()->findChild<ask::AskScanTypePicker*>();
+    QTest::mouseClick(picker->chip(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return picker->sheet() && picker->openRows(); }));
+    EXPECT_FALSE(picker->isMenuOpen());
+    auto* title = picker->sheet()->findChild<QLabel*>(QStringLiteral("scanTypeSheetTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Scan Area");
+    ask::ScanTypeRows* rows = picker->openRows();
+    QTest::mouseClick(rows->checkBox("conversation")->box(), Qt::LeftButton);
+    settle();
+    // The sheet stays; its row and the chip behind it follow at once.
+    EXPECT_TRUE(picker->sheet());
+    EXPECT_TRUE(rows->isChecked("conversation"));
+    EXPECT_EQ(picker->label(), "conversation");
+    EXPECT_FALSE(picker->chip()->isOpen());
+    auto* close = picker->sheet()->findChild<QWidget*>(QStringLiteral("scanTypeSheetClose"));
+    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return picker->sheet() == nullptr; }));
+    EXPECT_EQ(container->read(ask::effectiveAskTypesProvider(QString::fromLatin1(slug))),
+              QStringList{"conversation"});
+}
+
+class AskModelPickerTest : public AskPageIndividualTest {
+protected:
+    void SetUp() override {
+        AskPageIndividualTest::SetUp();
+        h.backend.on("GET", "/llm/models", [this](const FakeHttpRequest& r) {
+            const QString key = r.query.queryItemValue("provider");
+            if (failing.contains(key)) {
+                return FakeHttpReply::json(500, QJsonObject{{"message", "down"}});
+            }
+            QJsonArray list;
+            for (const QString& model : models.value(key)) {
+                list << model;
+            }
+            return FakeHttpReply::json(200, QJsonObject{{"data", list}});
+        });
+    }
+    ask::LlmModelPicker* picker() const {
+        return page ? page->findChild<ask::LlmModelPicker*>() : nullptr;
+    }
+    void selectProvider(const QString& key) {
+        // The provider list has loaded the key's configuration.
+        ASSERT_TRUE(waitFor([&] {
+            for (const AiProvider& listed : container->read(aiProvidersProvider).state()) {
+                if (listed.provider == key && listed.isConnected()) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+        page->commitProviderSelection(key);
+        settle();
+    }
+
+    QHash<QString, QStringList> models{{"chatgpt", {"gpt-4o", "gpt-4o-mini"}},
+                                       {"claude", {"claude-sonnet"}}};
+    QSet<QString> failing;
+};
+
+TEST_F(AskModelPickerTest, TheFirstModelIsShownUntilPickedAndThePickIsDroppedWithThePicker) {
+    configs = {config("chatgpt", true), config("claude", true)};
+    show();
+    ASSERT_TRUE(waitFor([&] { return chatView() != nullptr; }));
+    selectProvider("chatgpt");
+    ASSERT_TRUE(waitFor([&] { return picker() && !picker()->label().isEmpty(); }));
+    EXPECT_EQ(picker()->label(), "gpt-4o");
+    EXPECT_EQ(container->read(ask::effectiveLlmModelProvider(QStringLiteral("chatgpt"))),
+              QStringLiteral("gpt-4o"));
+
+    picker()->tapChip();
+    ASSERT_TRUE(waitFor([&] { return picker()->menuRows().size() == 2; }));
+    QList<QWidget*> rows = picker()->menuRows();
+    auto* first = static_cast<ask::LlmModelRow*>(rows[0]);
+    auto* second = static_cast<ask::LlmModelRow*>(rows[1]);
+    EXPECT_TRUE(first->isShownModel());
+    EXPECT_EQ(first->labelWeight(), 600);
+    EXPECT_TRUE(first->findChild<QWidget*>(QStringLiteral("llmModelRowCheck")));
+    EXPECT_FALSE(second->findChild<QWidget*>(QStringLiteral("llmModelRowCheck")));
+    EXPECT_EQ(picker()->menuDividerCount(), 1);
+    QTest::mouseClick(second, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !picker()->isMenuOpen(); }));
+    EXPECT_EQ(picker()->label(), "gpt-4o-mini");
+    EXPECT_EQ(container->read(ask::effectiveLlmModelProvider(QStringLiteral("chatgpt"))),
+              QStringLiteral("gpt-4o-mini"));
+
+    // Another provider and back: the pick went with the picker.
+    selectProvider("claude");
+    ASSERT_TRUE(waitFor([&] { return picker() && picker()->label() == "claude-sonnet"; }));
+    picker()->tapChip();
+    ASSERT_TRUE(waitFor([&] { return picker()->menuRows().size() == 1; }));
+    EXPECT_TRUE(static_cast<ask::LlmModelRow*>(picker()->menuRows()[0])->isShownModel());
+    EXPECT_EQ(picker()->menuDividerCount(), 0);
+    // The shown model tapped again becomes the explicit choice.
+    QTest::mouseClick(picker()->menuRows()[0], Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return !picker()->isMenuOpen(); }));
+    EXPECT_EQ(container->read(ask::selectedLlmModelProvider(QStringLiteral("claude"))).state(),
+              QStringLiteral("claude-sonnet"));
+    selectProvider("chatgpt");
+    ASSERT_TRUE(waitFor([&] { return picker() && picker()->label() == "gpt-4o"; }));
+}
+
+TEST_F(AskModelPickerTest, NoModelsAndAFailedListShowTheirChipsAndOpenNothing) {
+    configs = {config("chatgpt", true), config("claude", true)};
+    models["chatgpt"] = {};
+    failing << "claude";
+    show();
+    ASSERT_TRUE(waitFor([&] { return chatView() != nullptr; }));
+    selectProvider("chatgpt");
+    ASSERT_TRUE(waitFor(
+        [&] { return picker() && picker()->shown() == ask::LlmModelPicker::Shown::disabled; }));
+    EXPECT_EQ(picker()->label(), "No models available");
+    picker()->tapChip();
+    QTest::mouseClick(picker()->chipWidget(), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(picker()->isMenuOpen());
+    selectProvider("claude");
+    ASSERT_TRUE(waitFor(
+        [&] { return picker() && picker()->shown() == ask::LlmModelPicker::Shown::error; }));
+    EXPECT_EQ(picker()->label(), "No models available");
+    picker()->tapChip();
+    settle();
+    EXPECT_FALSE(picker()->isMenuOpen());
+}
+
+TEST_F(AskPageTest, CompanyModeShowsNoModelPickerForASelectedProvider) {
+    configs = {config("chatgpt", true)};
+    show();
+    ASSERT_TRUE(waitFor([&] { return chatView() != nullptr; }));
+    page->commitProviderSelection(QStringLiteral("chatgpt"));
+    ASSERT_TRUE(waitFor([&] { return page->findChild<ask::LlmChatView*>() != nullptr; }));
+    settle();
+    EXPECT_EQ(page->findChild<ask::LlmModelPicker*>(), nullptr);
+    EXPECT_TRUE(h.backend.requestsTo("/llm/models").isEmpty());
 }

@@ -17,11 +17,13 @@
 #include "features/ask/data/repositories/llm_repository_impl.h"
 #include "features/ask/presentation/pages/ask_cleanup_flow.h"
 #include "features/ask/presentation/pages/ask_mobile_cleanup_page.h"
+#include "features/ask/presentation/pages/ask_mobile_history_page.h"
 #include "features/ask/presentation/pages/llm_session_actions.h"
 #include "features/ask/presentation/providers/llm_chat_providers.h"
 #include "features/ask/presentation/providers/llm_message_notifier.h"
 #include "features/ask/presentation/providers/llm_sidebar_providers.h"
 #include "features/ask/presentation/providers/personal_chat_providers.h"
+#include "features/ask/presentation/widgets/ask_mobile_rows.h"
 #include "features/ask/presentation/widgets/balance_amount_label.h"
 #include "features/ask/presentation/widgets/cleanup_schedule_side_sheet.h"
 #include "features/ask/presentation/widgets/llm_chat_history_sidebar.h"
@@ -525,10 +527,23 @@ TEST_F(AskCleanupTest, APersonalChatOffersOnlyCleanNowAndDeletesTheOpenSession) 
     });
     openPage();
     EXPECT_EQ(flow->offeredOptions(), QList<CleanupOption>{CleanupOption::now});
-    ask::AskMobileCleanupPage mobilePage(false, CleanupOption::week, {});
+    // A schedule of the company assistant does not count for a provider's chats.
+    container->read(ask::cleanupOptionProvider).set(CleanupOption::week);
+    ask::AskMobileCleanupPage mobilePage(*container, {});
     EXPECT_EQ(mobilePage.offered(), QList<CleanupOption>{CleanupOption::now});
     EXPECT_FALSE(mobilePage.chosen().has_value());
     EXPECT_FALSE(mobilePage.confirmButton()->isEnabled());
+    EXPECT_EQ(mobilePage.headerIcon(), QString());
+    ASSERT_EQ(mobilePage.tiles().size(), 1);
+    EXPECT_EQ(mobilePage.tiles()[0]->title(), "Clean Now");
+    EXPECT_FALSE(mobilePage.tiles()[0]->isSelected());
+    mobilePage.tiles()[0]->tap();
+    EXPECT_EQ(mobilePage.chosen(), CleanupOption::now);
+    EXPECT_TRUE(mobilePage.confirmButton()->isEnabled());
+    EXPECT_TRUE(mobilePage.tiles()[0]->isSelected());
+    EXPECT_EQ(mobilePage.tiles()[0]->borderColor(), QColor::fromRgba(0xFFEF4444));
+    EXPECT_EQ(mobilePage.tiles()[0]->borderWidth(), 1.5);
+    container->read(ask::cleanupOptionProvider).set(CleanupOption::none);
 
     container->read(ask::selectedLlmSessionProvider).set(QStringLiteral("open"));
     QCoro::Task<void> running = pick(CleanupOption::now);
@@ -548,16 +563,192 @@ TEST_F(AskCleanupTest, APersonalChatOffersOnlyCleanNowAndDeletesTheOpenSession) 
 
 TEST_F(AskCleanupTest, TheMobileCleanupPageStartsWithTheScheduleAndClosesBeforeTheFlow) {
     std::optional<CleanupOption> handed;
-    auto* mobile = new ask::AskMobileCleanupPage(true, CleanupOption::month,
-                                                 [&](CleanupOption option) { handed = option; });
+    int depthWhenHanded = -1;
+    container->read(ask::cleanupOptionProvider).set(CleanupOption::month);
     openPage(700, false);
+    auto* mobile =
+        new ask::AskMobileCleanupPage(*container, [&](CleanupOption option) -> QCoro::Task<void> {
+            handed = option;
+            depthWhenHanded = navigator->depth();
+            co_return;
+        });
     navigator->push(new PageRoute(mobile));
     EXPECT_EQ(mobile->offered(), (QList<CleanupOption>{CleanupOption::week, CleanupOption::month,
                                                        CleanupOption::now}));
     EXPECT_EQ(mobile->chosen(), CleanupOption::month);
+    EXPECT_EQ(mobile->headerIcon(), "assets/svgs/1M.svg");
     EXPECT_TRUE(mobile->confirmButton()->isEnabled());
-    mobile->choose(CleanupOption::now);
+    QStringList titles;
+    QList<bool> selected;
+    for (ask::CleanupChoiceTile* tile : mobile->tiles()) {
+        titles << tile->title();
+        selected << tile->isSelected();
+    }
+    EXPECT_EQ(titles, (QStringList{"Delete After 1 Week", "Delete After 1 Month", "Clean Now"}));
+    EXPECT_EQ(selected, (QList<bool>{false, true, false}));
+    EXPECT_EQ(mobile->tiles()[0]->description(),
+              "Chat records will be automatically cleared every 7 days.");
+    QTest::mouseClick(mobile->tiles()[2]->findChild<CommonInkWell*>(), Qt::LeftButton);
+    EXPECT_EQ(mobile->chosen(), CleanupOption::now);
     QTest::mouseClick(mobile->confirmButton(), Qt::LeftButton);
+    waitFor([&] { return handed.has_value(); });
     EXPECT_EQ(handed, CleanupOption::now);
+    EXPECT_EQ(depthWhenHanded, 1) << "the page is closed before the flow runs";
     EXPECT_EQ(navigator->depth(), 1);
+}
+
+TEST_F(AskCleanupTest, TheConfirmationSheetSaysWhatEachChoiceDoesAndReturnsIt) {
+    struct Case {
+        CleanupOption option;
+        QString title;
+        QString info;
+        QString icon;
+    };
+    const QList<Case> cases{
+        {CleanupOption::week, "Schedule Weekly Cleanup",
+         "To keep your workspace organized, chat records will be automatically cleared every 7 "
+         "days.",
+         "assets/svgs/1W.svg"},
+        {CleanupOption::month, "Schedule Monthly Cleanup",
+         "To keep your workspace organized, chat records will be automatically cleared every 30 "
+         "days.",
+         "assets/svgs/1M.svg"},
+        {CleanupOption::now, "Delete All Records",
+         "Are you sure you want to delete all chat records immediately? This action is "
+         "permanent and cannot be undone.",
+         "assets/svgs/trash_icon.svg"},
+        {CleanupOption::none, "", "", "assets/svgs/clock.svg"},
+    };
+    openPage(700, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.option));
+        auto showing = ask::CleanupScheduleSideSheet::show(page, c.option);
+        waitFor([&] { return sheet() != nullptr; });
+        EXPECT_EQ(sheet()->title(), c.title);
+        EXPECT_EQ(sheet()->infoText(), c.info);
+        EXPECT_EQ(sheet()->iconPath(), c.icon);
+        EXPECT_EQ(sheet()->confirmButton()->size(), QSize(130, 44));
+        QTest::mouseClick(sheet()->confirmButton(), Qt::LeftButton);
+        EXPECT_EQ(await(std::move(showing)), c.option);
+    }
+    // Backing out returns nothing.
+    auto backing = ask::CleanupScheduleSideSheet::show(page, CleanupOption::now);
+    waitFor([&] { return sheet() != nullptr; });
+    QTest::mouseClick(sheet()->backButton(), Qt::LeftButton);
+    EXPECT_EQ(await(std::move(backing)), std::nullopt);
+    EXPECT_EQ(navigator->depth(), 1);
+}
+
+TEST(CleanupDashedBorder, DashesOfSixWithGapsOfFourTheLastCutAtTheEnd) {
+    using Dashes = QList<QPair<qreal, qreal>>;
+    EXPECT_EQ(ask::DashedRRectBorderPainter::dashes(0), Dashes{});
+    EXPECT_EQ(ask::DashedRRectBorderPainter::dashes(6), (Dashes{{0, 6}}));
+    EXPECT_EQ(ask::DashedRRectBorderPainter::dashes(8), (Dashes{{0, 6}}));
+    EXPECT_EQ(ask::DashedRRectBorderPainter::dashes(12.5), (Dashes{{0, 6}, {10, 12.5}}));
+    EXPECT_EQ(ask::DashedRRectBorderPainter::dashes(26), (Dashes{{0, 6}, {10, 16}, {20, 26}}));
+    // Drawn along a rounded card: its dashes sum to the contour's share of dash.
+    const QPainterPath dashed = ask::DashedRRectBorderPainter::path(QRectF(0, 0, 200, 60), 8);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(0, 0, 200, 60), 8, 8);
+    qreal expected = 0;
+    for (const auto& [from, to] : ask::DashedRRectBorderPainter::dashes(outline.length())) {
+        expected += to - from;
+    }
+    EXPECT_NEAR(dashed.length(), expected, 1.0);
+    EXPECT_TRUE(QRectF(-1, -1, 202, 62).contains(dashed.boundingRect()));
+}
+
+// The narrow window's history page over the provider's loaded sessions.
+class AskMobileHistoryTest : public AskSidebarTest {
+protected:
+    ask::AskMobileHistoryPage* openHistory(bool withProvider) {
+        openPage(700, withProvider);
+        auto* history = new ask::AskMobileHistoryPage(*container);
+        navigator->push(new PageRoute(history));
+        drainEvents();
+        return history;
+    }
+    void search(ask::AskMobileHistoryPage* history, const QString& text) {
+        history->searchField()->lineEdit()->selectAll();
+        QTest::keyClicks(history->searchField()->lineEdit(), text);
+        if (text.isEmpty()) {
+            QTest::keyClick(history->searchField()->lineEdit(), Qt::Key_Backspace);
+        }
+    }
+};
+
+TEST_F(AskMobileHistoryTest, TheCompanyAssistantHasNoHistoryWhateverIsTyped) {
+    sessions << sidebarSession("s1", "Weekly plan", 20);
+    auto* history = openHistory(false);
+    for (const QString& text : {QString(), QStringLiteral("plan"), QStringLiteral("zzz")}) {
+        search(history, text);
+        EXPECT_TRUE(history->shownSessionIds().isEmpty()) << text.toStdString();
+        EXPECT_EQ(history->emptyText(), "No data available") << text.toStdString();
+    }
+}
+
+TEST_F(AskMobileHistoryTest, TheSearchIgnoresCaseAndSpacesAndATapOpensTheSession) {
+    sessions << sidebarSession("s1", "Weekly plan", 30) << sidebarSession("s2", "Budget", 20)
+             << sidebarSession("s3", "PLANNING day", 10);
+    auto* history = openHistory(true);
+    EXPECT_EQ(history->shownSessionIds(), (QStringList{"s1", "s2", "s3"}));
+    EXPECT_EQ(history->emptyText(), QString());
+    struct Case {
+        QString text;
+        QStringList shown;
+    };
+    const QList<Case> cases{{" PLAN ", {"s1", "s3"}},
+                            {"budget", {"s2"}},
+                            {"weekly plan", {"s1"}},
+                            {"nothing", {}},
+                            {"   ", {"s1", "s2", "s3"}}};
+    for (const Case& c : cases) {
+        search(history, c.text);
+        EXPECT_EQ(history->shownSessionIds(), c.shown) << c.text.toStdString();
+        EXPECT_EQ(history->emptyText(), c.shown.isEmpty() ? "No data available" : "")
+            << c.text.toStdString();
+    }
+    search(history, "plan");
+    ASSERT_EQ(history->shownSessionIds(), (QStringList{"s1", "s3"}));
+    // The second shown row is "PLANNING day".
+    ask::HistorySessionListView* list = history->sessionList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->rowRect(1).center());
+    EXPECT_EQ(container->read(ask::selectedLlmSessionProvider).state(), QStringLiteral("s3"));
+    waitFor([&] { return navigator->depth() == 1; });
+    waitFor([&] { return chat().state().sessionId == QStringLiteral("s3"); });
+}
+
+TEST_F(AskMobileHistoryTest, NewChatStartsAfreshAndDeepResearchOnlyCloses) {
+    sessions << sidebarSession("s1", "Weekly plan", 30);
+    auto* history = openHistory(true);
+    container->read(ask::selectedLlmSessionProvider).set(QStringLiteral("s1"));
+    auto* deep = history->findChild<ask::HistoryActionRow*>(QStringLiteral("historyDeepResearch"));
+    ASSERT_TRUE(deep);
+    EXPECT_EQ(deep->label(), "Deep Research");
+    deep->tap();
+    waitFor([&] { return navigator->depth() == 1; });
+    EXPECT_EQ(container->read(ask::selectedLlmSessionProvider).state(), QStringLiteral("s1"));
+    EXPECT_TRUE(toasts.texts().isEmpty());
+
+    history = new ask::AskMobileHistoryPage(*container);
+    navigator->push(new PageRoute(history));
+    drainEvents();
+    auto* newChat = history->findChild<ask::HistoryActionRow*>(QStringLiteral("historyNewChat"));
+    ASSERT_TRUE(newChat);
+    EXPECT_EQ(newChat->label(), "New Chat");
+    newChat->tap();
+    waitFor([&] { return navigator->depth() == 1; });
+    EXPECT_EQ(container->read(ask::selectedLlmSessionProvider).state(), std::nullopt);
+}
+
+TEST(AskMobileRows, OverflowAndCleanupRowsLookAsTheirKind) {
+    ask::OverflowRow plain(new QWidget, "Nova", {});
+    ask::OverflowRow destructive(new QWidget, "Delete", {}, true);
+    EXPECT_EQ(destructive.labelColor(), QColor::fromRgba(0xFFEF4444));
+    EXPECT_NE(plain.labelColor(), QColor::fromRgba(0xFFEF4444));
+    int taps = 0;
+    ask::CleanupOptionRow row("assets/svgs/1W.svg", "Delete After 1 Week", [&] { ++taps; });
+    QTest::mouseClick(row.findChild<CommonInkWell*>(), Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(row.label(), "Delete After 1 Week");
 }

@@ -4,8 +4,10 @@
 #include "dev_accounts.h"
 #include "dev_world.h"
 #include "features/ask/data/datasources/ask_answer_stream.h"
+#include "features/ask/data/datasources/ask_scan_type_remote_data_source.h"
 #include "features/ask/data/datasources/cleanup_remote_data_source.h"
 #include "features/ask/data/datasources/message_remote_data_source.h"
+#include "features/ask/data/repositories/ask_scan_type_repository_impl.h"
 #include "features/ask/data/repositories/cleanup_repository_impl.h"
 #include "features/ask/domain/usecases/clear_messages_now_use_case.h"
 
@@ -136,4 +138,49 @@ TEST(DevAskContract, AQuestionStreamsItsAnswerWhichTheListThenServesCut) {
     const Result<ask::ChatMessageModel> full = world.done(world.messages.seeMoreMessage(answer.id));
     ASSERT_TRUE(full.isSuccess());
     EXPECT_EQ(full.success()->data.content, pieces);
+}
+
+TEST(DevAskContract, ScanAreasWithTheirIconsAndAnAnswerThatNamesTheChosenOnes) {
+    AskWorld world;
+    ask::AskScanTypeRepositoryImpl areas(
+        std::make_shared<ask::AskScanTypeRemoteDataSourceImpl>(*world.h.service));
+    const Result<QList<ask::AskScanType>> listed = world.done(areas.getScanTypes());
+    ASSERT_TRUE(listed.isSuccess()) << listed.error().value_or("").toStdString();
+    const QList<ask::AskScanType>& types = listed.success()->data;
+    ASSERT_EQ(types.size(), 7);
+    EXPECT_TRUE(types.first().isAll());
+    int withIcon = 0;
+    for (const ask::AskScanType& type : types) {
+        if (!type.url) {
+            continue;
+        }
+        ++withIcon;
+        const HttpResponse icon = world.done(world.h.repo->downloadBytes(*type.url));
+        EXPECT_EQ(icon.statusCode, 200) << type.value.toStdString();
+        EXPECT_TRUE(icon.body.startsWith("<svg")) << type.value.toStdString();
+    }
+    EXPECT_EQ(withIcon, 5);
+    // One area has no label: it is shown by its value.
+    EXPECT_EQ(std::count_if(types.cbegin(), types.cend(),
+                            [](const ask::AskScanType& t) { return t.label == t.value; }),
+              1);
+
+    const QString slug = world.createAsk(world.companies[0]).value("slug").toString();
+    const std::shared_ptr<ask::AskAnswerStream> stream = world.messages.sendMessageStream(
+        QStringList{"note", "task"}, QStringLiteral("What changed?"), slug, QStringLiteral("text"),
+        std::nullopt);
+    std::optional<ask::AskStreamChunk> doneChunk;
+    for (int i = 0; i < 400 && !doneChunk; ++i) {
+        TaskResult<std::optional<ask::AskStreamChunk>> pull(stream->next());
+        ASSERT_TRUE(spinUntil([&] { return pull.isDone(); }, 10000));
+        const std::optional<ask::AskStreamChunk> chunk = pull.get();
+        ASSERT_TRUE(chunk);
+        ASSERT_NE(chunk->kind, ask::AskStreamEventKind::error);
+        if (chunk->kind == ask::AskStreamEventKind::done) {
+            doneChunk = chunk;
+        }
+    }
+    ASSERT_TRUE(doneChunk);
+    EXPECT_TRUE(doneChunk->content.value_or("").startsWith("Scanned areas: Notes, Tasks"))
+        << doneChunk->content.value_or("").left(60).toStdString();
 }

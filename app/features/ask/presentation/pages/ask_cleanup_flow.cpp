@@ -17,6 +17,7 @@
 #include "features/ask/presentation/providers/ask_providers.h"
 #include "features/ask/presentation/providers/llm_chat_providers.h"
 #include "features/ask/presentation/providers/message_notifier.h"
+#include "features/ask/presentation/widgets/ask_mobile_rows.h"
 #include "features/ask/presentation/widgets/bot_behavior_selector_side_sheet.h"
 #include "features/ask/presentation/widgets/cleanup_schedule_side_sheet.h"
 #include "framework/navigation/dialog_route.h"
@@ -25,6 +26,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
@@ -47,36 +49,6 @@ Navigator* cleanupRootNavigator(const QWidget* context) {
         root = n;
     }
     return root ? root : navigatorKey.currentState();
-}
-
-QLabel* cleanupFlowLabel(const QWidget* context, const QString& text, const QColor& color) {
-    auto* label = new QLabel(text);
-    label->setFont(AppTheme::font(ThemeController::themeOf(context), AppTextStyle{15, 500, 1.3}));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
-// A menu row of the narrow window's sheets: the icon in a fixed slot, then the label.
-CommonInkWell* cleanupSheetRow(const QString& objectName, QWidget* icon, QLabel* label,
-                               std::function<void()> onTap) {
-    auto* content = new QWidget;
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(14);
-    auto* slot = new QWidget;
-    slot->setFixedSize(24, 24);
-    auto* slotLayout = new QHBoxLayout(slot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    slotLayout->addWidget(icon, 0, Qt::AlignCenter);
-    row->addWidget(slot);
-    row->addWidget(label, 1);
-    auto* well = new CommonInkWell(content, std::move(onTap));
-    well->setObjectName(objectName);
-    well->setBorderRadius(8);
-    well->setPadding(QMargins(16, 12, 16, 12));
-    return well;
 }
 
 // The loading dialog's body: a brand-coloured spinner.
@@ -220,21 +192,21 @@ QCoro::Task<std::optional<CleanupOption>> AskCleanupFlow::pickCleanupOptionMobil
     sheetOptions.topCornerRadius = 20;
     QCoro::Task<QVariant> showing = AppSideSheet::modal(
         page_,
-        [options](QWidget* sheet) {
+        [options](QWidget*) {
             auto* body = new QWidget;
             body->setObjectName(QStringLiteral("askCleanupPicker"));
             auto* column = new QVBoxLayout(body);
             column->setContentsMargins(8, 16, 8, 16);
             column->setSpacing(2);
-            const QColor red = QColor::fromRgba(kDanger);
             for (CleanupOption option : options) {
-                auto* label = cleanupFlowLabel(sheet, CleanupOptionLook::entryLabel(option), red);
-                column->addWidget(cleanupSheetRow(
-                    QStringLiteral("cleanupRow_") + CleanupOptionLook::entryLabel(option),
-                    new CommonSvg(CleanupOptionLook::entryIcon(option), 20, 20, red), label,
+                auto* row = new CleanupOptionRow(
+                    CleanupOptionLook::entryIcon(option), CleanupOptionLook::entryLabel(option),
                     [body, option] {
                         Route::closeRouteOf(body, QVariant::fromValue(int(option)));
-                    }));
+                    });
+                row->setObjectName(QStringLiteral("cleanupRow_") +
+                                   CleanupOptionLook::entryLabel(option));
+                column->addWidget(row);
             }
             return body;
         },
@@ -415,19 +387,19 @@ QCoro::Task<void> AskCleanupFlow::showMobileOverflowSheet() {
             close->setBorderRadius(16);
             close->setPadding(QMargins(6, 6, 6, 6));
             column->addWidget(close, 0, Qt::AlignRight);
-            column->addWidget(cleanupSheetRow(
-                QStringLiteral("overflowBehavior"),
-                new CommonSvg(QStringLiteral("assets/svgs/ai_head.svg"), 20, 20,
-                              theme.colorScheme.onSurface),
-                cleanupFlowLabel(sheet, name.isEmpty() ? l.ask_overflow_behavior() : name,
-                                 theme.colorScheme.onSurface),
-                [body] { Route::closeRouteOf(body, QStringLiteral("behavior")); }));
+            auto* behaviorRow =
+                new OverflowRow(new CommonSvg(QStringLiteral("assets/svgs/ai_head.svg"), 20, 20,
+                                              appColors(sheet).brandText),
+                                name.isEmpty() ? l.ask_overflow_behavior() : name,
+                                [body] { Route::closeRouteOf(body, QStringLiteral("behavior")); });
+            behaviorRow->setObjectName(QStringLiteral("overflowBehavior"));
+            column->addWidget(behaviorRow);
             const QColor red = QColor::fromRgba(kDanger);
-            column->addWidget(
-                cleanupSheetRow(QStringLiteral("overflowCleanup"),
-                                new CommonSvg(CleanupOptionLook::buttonIcon(current), 20, 20, red),
-                                cleanupFlowLabel(sheet, l.ask_delete(), red),
-                                [body] { Route::closeRouteOf(body, QStringLiteral("cleanup")); }));
+            auto* cleanupRow = new OverflowRow(
+                new CommonSvg(CleanupOptionLook::buttonIcon(current), 20, 20, red), l.ask_delete(),
+                [body] { Route::closeRouteOf(body, QStringLiteral("cleanup")); }, true);
+            cleanupRow->setObjectName(QStringLiteral("overflowCleanup"));
+            column->addWidget(cleanupRow);
             return body;
         },
         options);
@@ -452,15 +424,14 @@ void AskCleanupFlow::openMobileCleanupPage() {
     if (!navigator) {
         return;
     }
-    const bool companyAssistant = !container_.read(selectedAiProviderIdProvider).state();
     QPointer<AskCleanupFlow> self(this);
     auto* page =
-        new AskMobileCleanupPage(companyAssistant, container_.read(cleanupOptionProvider).state(),
-                                 [self](CleanupOption option) {
-                                     if (self && self->pageShown()) {
-                                         QCoro::Task<void> flow = self->continueCleanupFlow(option);
-                                     }
-                                 });
+        new AskMobileCleanupPage(container_, [self](CleanupOption option) -> QCoro::Task<void> {
+            if (self && self->pageShown()) {
+                QCoro::Task<void> flow = self->continueCleanupFlow(option);
+                co_await flow;
+            }
+        });
     navigator->push(new PageRoute(page, QStringLiteral("askMobileCleanup")));
 }
 

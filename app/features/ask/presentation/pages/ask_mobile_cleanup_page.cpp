@@ -3,17 +3,19 @@
 #include "common_widget/common_button.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
+#include "features/ask/presentation/providers/llm_chat_providers.h"
+#include "features/ask/presentation/widgets/ask_mobile_rows.h"
 #include "features/ask/presentation/widgets/cleanup_schedule_side_sheet.h"
 #include "framework/navigation/route.h"
+#include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace ask {
@@ -22,85 +24,11 @@ namespace {
 
 constexpr QRgb kMobileCleanupRed = 0xFFEF4444;
 
-QString mobileCleanupTileText(CleanupOption option) {
-    switch (option) {
-    case CleanupOption::week:
-        return QStringLiteral("Chat records will be automatically cleared every 7 days.");
-    case CleanupOption::month:
-        return QStringLiteral("Chat records will be automatically cleared every 30 days.");
-    default:
-        return QStringLiteral(
-            "Delete all chat records immediately. This action is permanent and cannot be undone.");
-    }
-}
-
-// One choice: red icon, title and explanation; outlined in red when chosen.
-class MobileCleanupTile : public QWidget {
-public:
-    MobileCleanupTile(CleanupOption option, std::function<void()> onTap)
-        : onTap_(std::move(onTap)) {
-        setObjectName(QStringLiteral("cleanupTile_") + CleanupOptionLook::entryLabel(option));
-        const AppThemeData& theme = ThemeController::themeOf(this);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(14, 14, 14, 14);
-        row->setSpacing(12);
-        row->addWidget(new CommonSvg(CleanupOptionLook::entryIcon(option), 22, 22,
-                                     QColor::fromRgba(kMobileCleanupRed)),
-                       0, Qt::AlignTop);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(4);
-        auto* title = new QLabel(CleanupOptionLook::entryLabel(option));
-        title->setFont(AppTheme::font(theme, AppTextStyle{15, 600, 1.3}));
-        QPalette red = title->palette();
-        red.setColor(QPalette::WindowText, QColor::fromRgba(kMobileCleanupRed));
-        title->setPalette(red);
-        texts->addWidget(title);
-        auto* body = new QLabel(mobileCleanupTileText(option));
-        body->setWordWrap(true);
-        body->setFont(AppTheme::font(theme, AppTextStyle{13, 400, 1.4}));
-        QPalette grey = body->palette();
-        grey.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant());
-        body->setPalette(grey);
-        texts->addWidget(body);
-        row->addLayout(texts, 1);
-        setCursor(Qt::PointingHandCursor);
-    }
-    void setChosen(bool chosen) {
-        chosen_ = chosen;
-        update();
-    }
-    bool isChosen() const { return chosen_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const AppColorScheme& scheme = ThemeController::themeOf(this).colorScheme;
-        QColor border = chosen_ ? QColor::fromRgba(kMobileCleanupRed) : scheme.outlineVariant();
-        if (!chosen_) {
-            border.setAlphaF(0.3);
-        }
-        painter.setPen(QPen(border, chosen_ ? 1.6 : 1));
-        painter.setBrush(scheme.surfaceContainerLow());
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (rect().contains(event->position().toPoint()) && onTap_) {
-            onTap_();
-        }
-    }
-
-private:
-    std::function<void()> onTap_;
-    bool chosen_ = false;
-};
-
 } // namespace
 
-AskMobileCleanupPage::AskMobileCleanupPage(bool companyAssistant, CleanupOption current,
-                                           std::function<void(CleanupOption)> onConfirm,
+AskMobileCleanupPage::AskMobileCleanupPage(ProviderContainer& container, Action action,
                                            QWidget* parent)
-    : QWidget(parent), onConfirm_(std::move(onConfirm)) {
+    : QWidget(parent), container_(container), action_(std::move(action)) {
     setObjectName(QStringLiteral("askMobileCleanupPage"));
     setAutoFillBackground(true);
     const AppThemeData& theme = ThemeController::themeOf(this);
@@ -111,16 +39,16 @@ AskMobileCleanupPage::AskMobileCleanupPage(bool companyAssistant, CleanupOption 
     column->setContentsMargins(16, 16, 16, 20);
     column->setSpacing(12);
 
-    const bool scheduled =
-        companyAssistant && (current == CleanupOption::week || current == CleanupOption::month);
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    if (scheduled) {
-        header->addWidget(new CommonSvg(CleanupOptionLook::buttonIcon(current), 22, 22,
-                                        QColor::fromRgba(kMobileCleanupRed)));
-    }
+    headerIcon_ = new CommonSvg(QString(), 20, 20, QColor::fromRgba(kMobileCleanupRed));
+    headerIcon_->hide();
+    header->addWidget(headerIcon_);
     title_ = new QLabel;
-    title_->setFont(AppTheme::font(theme, AppTextStyle{18, 600, 1.3}));
+    title_->setFont(AppTheme::font(theme, AppTextStyle{18, 700, 1.3}));
+    QPalette titlePalette = title_->palette();
+    titlePalette.setColor(QPalette::WindowText, appColors(this).brandText);
+    title_->setPalette(titlePalette);
     header->addWidget(title_, 1);
     close_ = new CommonInkWell(new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"), 20, 20,
                                              theme.colorScheme.onSurface),
@@ -132,28 +60,64 @@ AskMobileCleanupPage::AskMobileCleanupPage(bool companyAssistant, CleanupOption 
     column->addLayout(header);
     column->addSpacing(8);
 
-    if (companyAssistant) {
-        offered_ << CleanupOption::week << CleanupOption::month;
-    }
-    offered_ << CleanupOption::now;
-    for (CleanupOption option : offered_) {
-        auto* tile = new MobileCleanupTile(option, [this, option] { choose(option); });
-        tiles_ << tile;
-        column->addWidget(tile);
-    }
+    tileColumn_ = new QVBoxLayout;
+    tileColumn_->setSpacing(12);
+    column->addLayout(tileColumn_);
     column->addStretch(1);
 
     confirm_ = new CommonButton;
     confirm_->setObjectName(QStringLiteral("cleanupPageConfirm"));
     confirm_->setBgColor(QColor::fromRgba(kMobileCleanupRed));
     confirm_->setTextColor(Qt::white);
-    confirm_->setButtonHeight(48);
+    confirm_->setButtonHeight(50);
     // No action until a tile is chosen: the button stays disabled (and looks it) till then.
     column->addWidget(confirm_);
-    if (scheduled) {
-        choose(current);
+
+    container_.listen(selectedAiProviderIdProvider, this, [this] { rebuild(); });
+    rebuild();
+    retranslate();
+}
+
+void AskMobileCleanupPage::rebuild() {
+    const bool assistantMode = !container_.read(selectedAiProviderIdProvider).state();
+    const CleanupOption inForce = container_.read(cleanupOptionProvider).state();
+    const bool scheduled =
+        assistantMode && (inForce == CleanupOption::week || inForce == CleanupOption::month);
+    if (!initialised_) {
+        initialised_ = true;
+        if (scheduled) {
+            chosen_ = inForce;
+        }
+    }
+    headerIconPath_ = scheduled ? CleanupOptionLook::buttonIcon(inForce) : QString();
+    headerIcon_->setIconPath(headerIconPath_);
+    headerIcon_->setVisible(scheduled);
+
+    for (CleanupChoiceTile* tile : tiles_) {
+        delete tile;
+    }
+    tiles_.clear();
+    offered_.clear();
+    if (assistantMode) {
+        offered_ << CleanupOption::week << CleanupOption::month;
+    }
+    offered_ << CleanupOption::now;
+    if (chosen_ && !offered_.contains(*chosen_)) {
+        chosen_.reset();
+    }
+    for (CleanupOption option : offered_) {
+        auto* tile = new CleanupChoiceTile(CleanupOptionLook::entryIcon(option),
+                                           [this, option] { choose(option); });
+        tile->setObjectName(QStringLiteral("cleanupTile_") + CleanupOptionLook::entryLabel(option));
+        tiles_ << tile;
+        tileColumn_->addWidget(tile);
     }
     retranslate();
+    if (chosen_) {
+        choose(*chosen_);
+    } else {
+        confirm_->clearOnPressed();
+    }
 }
 
 void AskMobileCleanupPage::choose(CleanupOption option) {
@@ -163,23 +127,24 @@ void AskMobileCleanupPage::choose(CleanupOption option) {
     }
     chosen_ = option;
     for (int i = 0; i < tiles_.size(); ++i) {
-        static_cast<MobileCleanupTile*>(tiles_[i])->setChosen(i == at);
+        tiles_[i]->setSelected(i == at);
     }
     if (!confirm_->hasAction()) {
-        confirm_->setOnPressed([this] { confirmChosen(); });
+        confirm_->setOnPressed([this] { QCoro::Task<void> running = confirmChosen(); });
     }
 }
 
-void AskMobileCleanupPage::confirmChosen() {
+QCoro::Task<void> AskMobileCleanupPage::confirmChosen() {
     if (!chosen_) {
-        return;
+        co_return;
     }
     // The page goes first; the flow then continues on the assistant page.
     const CleanupOption option = *chosen_;
-    const std::function<void(CleanupOption)> onConfirm = onConfirm_;
+    const Action action = action_;
     Route::closeRouteOf(this);
-    if (onConfirm) {
-        onConfirm(option);
+    if (action) {
+        QCoro::Task<void> running = action(option);
+        co_await running;
     }
 }
 
@@ -187,10 +152,29 @@ QString AskMobileCleanupPage::title() const {
     return title_->text();
 }
 
+QString AskMobileCleanupPage::headerIcon() const {
+    return headerIconPath_;
+}
+
 void AskMobileCleanupPage::retranslate() {
     const AppLocalizations& l = AppLocalizations::orEnglish(this);
     title_->setText(l.ask_delete());
     confirm_->setText(l.ask_cleanup_confirm());
+    for (int i = 0; i < tiles_.size() && i < offered_.size(); ++i) {
+        switch (offered_[i]) {
+        case CleanupOption::week:
+            tiles_[i]->setTexts(l.ask_delete_after_week(), l.ask_cleanup_week_tile());
+            break;
+        case CleanupOption::month:
+            tiles_[i]->setTexts(l.ask_delete_after_month(), l.ask_cleanup_month_tile());
+            break;
+        case CleanupOption::now:
+            tiles_[i]->setTexts(l.ask_clean_now(), l.ask_cleanup_now_tile());
+            break;
+        case CleanupOption::none:
+            break;
+        }
+    }
 }
 
 void AskMobileCleanupPage::changeEvent(QEvent* event) {

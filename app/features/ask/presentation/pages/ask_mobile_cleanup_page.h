@@ -2,6 +2,7 @@
 
 #include "features/ask/presentation/providers/personal_chat_providers.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QWidget>
 
@@ -10,19 +11,24 @@
 
 class CommonButton;
 class CommonInkWell;
+class CommonSvg;
+class ProviderContainer;
 class QLabel;
+class QVBoxLayout;
 
 namespace ask {
 
+class CleanupChoiceTile;
+
 // The narrow window's clean-up choices as a full page: the schedules (company assistant
 // only) and "Clean Now" as tiles, the chosen one outlined in red, and "Confirm", which
-// closes the page and then hands the choice on.
+// closes the page and then runs the action with the choice.
 class AskMobileCleanupPage : public QWidget {
     Q_OBJECT
 public:
-    // `current` is the company assistant's schedule, chosen at first when it is one.
-    AskMobileCleanupPage(bool companyAssistant, CleanupOption current,
-                         std::function<void(CleanupOption)> onConfirm, QWidget* parent = nullptr);
+    using Action = std::function<QCoro::Task<void>(CleanupOption)>;
+
+    AskMobileCleanupPage(ProviderContainer& container, Action action, QWidget* parent = nullptr);
 
     QList<CleanupOption> offered() const { return offered_; }
     const std::optional<CleanupOption>& chosen() const { return chosen_; }
@@ -30,20 +36,29 @@ public:
     CommonButton* confirmButton() const { return confirm_; }
     CommonInkWell* closeButton() const { return close_; }
     QString title() const;
+    // The header's schedule icon; empty when none is shown.
+    QString headerIcon() const;
+    QList<CleanupChoiceTile*> tiles() const { return tiles_; }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void rebuild();
     void retranslate();
-    void confirmChosen();
+    QCoro::Task<void> confirmChosen();
 
+    ProviderContainer& container_;
+    Action action_;
+    bool initialised_ = false;
     QList<CleanupOption> offered_;
-    QList<QWidget*> tiles_;
+    QList<CleanupChoiceTile*> tiles_;
     std::optional<CleanupOption> chosen_;
-    std::function<void(CleanupOption)> onConfirm_;
+    QString headerIconPath_;
+    CommonSvg* headerIcon_ = nullptr;
     CommonInkWell* close_ = nullptr;
     QLabel* title_ = nullptr;
+    QVBoxLayout* tileColumn_ = nullptr;
     CommonButton* confirm_ = nullptr;
 };
 

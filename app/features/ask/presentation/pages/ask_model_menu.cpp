@@ -4,6 +4,7 @@
 #include "common_widget/decor/elevation_shadow.h"
 #include "common_widget/dropdowns/anchored_dropdown.h"
 #include "common_widget/dropdowns/anchored_dropdown_divider.h"
+#include "common_widget/elided_label.h"
 #include "common_widget/images/common_cached_image.h"
 #include "common_widget/loading/app_loading_text.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
@@ -44,7 +45,7 @@ bool isDefaultAssistantPicture(const QString& path) {
 
 QColor greyFor(const QWidget* widget) {
     return ThemeController::themeOf(widget).isDark() ? QColor(255, 255, 255, 102)
-                                                      : QColor::fromRgba(kGreyLight);
+                                                     : QColor::fromRgba(kGreyLight);
 }
 
 // A press-and-release anywhere on it runs the tap.
@@ -52,13 +53,24 @@ class TapBox : public QWidget {
 public:
     explicit TapBox(std::function<void()> onTap, QWidget* parent = nullptr)
         : QWidget(parent), onTap_(std::move(onTap)) {
-        setCursor(Qt::PointingHandCursor);
+        if (onTap_) {
+            setCursor(Qt::PointingHandCursor);
+        }
     }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        // Without an action the box is only shown: the press goes on to the row.
+        if (!onTap_) {
+            event->ignore();
+        }
+    }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-            onTap_) {
+        if (!onTap_) {
+            event->ignore();
+            return;
+        }
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
             // The tap may close the menu holding this box: it runs from its own copy.
             const std::function<void()> onTap = onTap_;
             onTap();
@@ -150,8 +162,7 @@ AskModelIcon::AskModelIcon(ProviderContainer& container, const QString& path, qr
     case Kind::tintedDefault: {
         const qreal inner = size * 0.58;
         picture = new CommonSvg(path, inner, inner, QColor::fromRgba(kBrand), this);
-        picture->setGeometry(QRectF((size - inner) / 2, (size - inner) / 2, inner, inner)
-                                 .toRect());
+        picture->setGeometry(QRectF((size - inner) / 2, (size - inner) / 2, inner, inner).toRect());
         break;
     }
     case Kind::networkSvg:
@@ -168,8 +179,7 @@ AskModelIcon::AskModelIcon(ProviderContainer& container, const QString& path, qr
     case Kind::localSvg: {
         const qreal inner = size * 0.82;
         picture = new CommonSvg(path, inner, inner, QColor(), this);
-        picture->setGeometry(QRectF((size - inner) / 2, (size - inner) / 2, inner, inner)
-                                 .toRect());
+        picture->setGeometry(QRectF((size - inner) / 2, (size - inner) / 2, inner, inner).toRect());
         break;
     }
     }
@@ -195,23 +205,24 @@ ModelMenuRow::ModelMenuRow(ProviderContainer& container, Inputs inputs, QWidget*
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 10, 12, 10);
+    row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(10);
     if (inputs_.leading) {
         leading_ = inputs_.leading;
         leading_->setParent(this);
     } else {
-        leading_ = new CommonSvg(inputs_.iconPath, 20, 20, inputs_.iconTint.value_or(QColor()),
-                                 this);
+        leading_ =
+            new CommonSvg(inputs_.iconPath, 20, 20, inputs_.iconTint.value_or(QColor()), this);
     }
     row->addWidget(leading_, 0, Qt::AlignVCenter);
     if (inputs_.loading) {
         auto* loading = new AppLoadingText(inputs_.label, 14, 500, 1400, this);
         row->addWidget(loading, 1);
     } else {
-        auto* label = new QLabel(this);
+        // Fills the row and is cut with an ellipsis to what is left of it.
+        auto* label = new ElidedLabel(inputs_.label, this);
+        label->setFullTextTooltip(false);
         label->setObjectName(QStringLiteral("askModelRowLabel"));
-        label->setText(label->fontMetrics().elidedText(inputs_.label, Qt::ElideRight, 150));
         const QColor text =
             inputs_.textColor.value_or(ThemeController::themeOf(this).colorScheme.onSurface);
         label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 500;")
@@ -306,8 +317,8 @@ bool AskModelDropdown::isMenuOpen() const {
 }
 
 int AskModelDropdown::triggerWidth() const {
-    const double share = ScreenSizeUtil::isDesktopSize(this) ? kDesktopWidthShare
-                                                              : kMobileWidthShare;
+    const double share =
+        ScreenSizeUtil::isDesktopSize(this) ? kDesktopWidthShare : kMobileWidthShare;
     return int(ScreenSizeUtil::getScreenWidth(this) * share);
 }
 
@@ -343,8 +354,8 @@ void AskModelDropdown::refresh() {
             }
         }
     }
-    const bool changed = !trigger_ || icon != triggerIcon_ || label != triggerLabel_ ||
-                         loading != triggerLoading_;
+    const bool changed =
+        !trigger_ || icon != triggerIcon_ || label != triggerLabel_ || loading != triggerLoading_;
     triggerIcon_ = icon;
     triggerLabel_ = label;
     triggerLoading_ = loading;
@@ -373,9 +384,9 @@ QWidget* AskModelDropdown::buildTrigger() {
     row->addWidget(new AskModelIcon(container_, triggerIcon_, 30, box), 0, Qt::AlignVCenter);
     const QColor text = ThemeController::themeOf(this).colorScheme.onSurface;
     if (triggerLoading_) {
-        row->addWidget(new AppLoadingText(AppLocalizations::orEnglish(this).ask_loading(), 16, 600,
-                                          1400, box),
-                       1);
+        row->addWidget(
+            new AppLoadingText(AppLocalizations::orEnglish(this).ask_loading(), 16, 600, 1400, box),
+            1);
     } else {
         auto* label = new QLabel(box);
         label->setObjectName(QStringLiteral("askModelTriggerLabel"));
@@ -386,8 +397,8 @@ QWidget* AskModelDropdown::buildTrigger() {
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(label, 1);
     }
-    auto* chevron = new CommonSvg(QStringLiteral("assets/svgs/chevron_down_icon.svg"), 16, 16, QColor(),
-                                  box);
+    auto* chevron =
+        new CommonSvg(QStringLiteral("assets/svgs/chevron_down_icon.svg"), 16, 16, QColor(), box);
     chevron->setUseThemeColor(true);
     row->addWidget(chevron, 0, Qt::AlignVCenter);
     return box;
@@ -512,7 +523,8 @@ void AskModelDropdown::openSheet() {
 }
 
 QList<ModelMenuRow*> AskModelDropdown::menuRows() const {
-    QWidget* holder = sheet_ ? sheet_.data() : (dropdown_->isOpen() ? dropdown_->menuBox() : nullptr);
+    QWidget* holder =
+        sheet_ ? sheet_.data() : (dropdown_->isOpen() ? dropdown_->menuBox() : nullptr);
     if (!holder) {
         return {};
     }

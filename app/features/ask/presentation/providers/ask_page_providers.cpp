@@ -1,28 +1,29 @@
 #include "features/ask/presentation/providers/ask_page_providers.h"
 
 #include "features/ai_api/presentation/ai_api_providers.h"
-
-#include <algorithm>
+#include "features/ask/domain/entities/ask_scan_type.h"
 
 namespace ask {
 
-void AskScanTypeSelectionNotifier::toggle(const QString& key) {
-    if (key.isEmpty()) {
+void AskScanTypeSelectionNotifier::toggle(const QString& value) {
+    if (value.isEmpty()) {
         return;
     }
-    if (key == QLatin1String("all")) {
+    if (value == QLatin1String(AskScanType::allValue)) {
         selectAll();
         return;
     }
-    QSet<QString> next = state();
-    if (!next.remove(key)) {
-        next.insert(key);
+    QStringList next = state();
+    if (!next.removeOne(value)) {
+        next.append(value);
     }
     setState(std::move(next));
 }
 
 void AskScanTypeSelectionNotifier::selectAll() {
-    setState({});
+    if (!state().isEmpty()) {
+        setState({});
+    }
 }
 
 const NotifierProviderFamily<AskScanTypeSelectionNotifier, QString>
@@ -30,18 +31,13 @@ const NotifierProviderFamily<AskScanTypeSelectionNotifier, QString>
 
 const ProviderFamily<std::optional<QStringList>, QString> effectiveAskTypesProvider(
     [](Ref& ref, const QString& slug) -> std::optional<QStringList> {
-        const QSet<QString>& chosen = ref.watch(askScanTypeSelectionProvider(slug)).state();
+        const QStringList& chosen = ref.watch(askScanTypeSelectionProvider(slug)).state();
         if (chosen.isEmpty()) {
             return std::nullopt;
         }
-        QStringList keys(chosen.begin(), chosen.end());
-        std::sort(keys.begin(), keys.end());
-        return keys;
+        return chosen;
     },
     {.name = "effectiveAskTypes", .autoDispose = true});
-
-const Provider<QList<AskScanType>> askScanTypesProvider([](Ref&) { return QList<AskScanType>(); },
-                                                        {.name = "askScanTypes"});
 
 const NotifierProviderFamily<ValueNotifier<std::optional<QString>>, QString>
     selectedLlmModelProvider({.name = "selectedLlmModel", .autoDispose = true});

@@ -7,6 +7,7 @@
 #include "framework/navigation/route.h"
 #include "l10n/app_localizations.h"
 #include "shared/side_sheet/app_side_sheet.h"
+#include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -14,7 +15,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
+
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace ask {
 
@@ -22,41 +26,27 @@ namespace {
 
 constexpr QRgb kCleanupSheetRed = 0xFFEF4444;
 
-// The title banner: a faint red fill inside a dashed red outline.
-class CleanupDashedBanner : public QWidget {
+// A card on the pale red fill; the banner also draws the dashed outline over it.
+class CleanupSheetCard : public QWidget {
 public:
-    explicit CleanupDashedBanner(QWidget* child) {
-        auto* layout = new QHBoxLayout(this);
-        layout->setContentsMargins(16, 14, 16, 14);
-        layout->addWidget(child);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor fill = QColor::fromRgba(kCleanupSheetRed);
-        fill.setAlphaF(0.06);
-        QPen pen(QColor::fromRgba(kCleanupSheetRed), 1.2, Qt::DashLine);
-        painter.setPen(pen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
-    }
-};
-
-// The information card on the surface container colour.
-class CleanupInfoCard : public QWidget {
-public:
-    CleanupInfoCard() { setAttribute(Qt::WA_StyledBackground, false); }
+    explicit CleanupSheetCard(bool dashed) : dashed_(dashed) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(ThemeController::themeOf(this).colorScheme.surfaceContainerHigh());
-        painter.drawRoundedRect(QRectF(rect()), 10, 10);
+        painter.setBrush(
+            CleanupScheduleSideSheet::cardFill(ThemeController::themeOf(this).isDark()));
+        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        if (dashed_) {
+            DashedRRectBorderPainter::paint(painter, QRectF(rect()), 8,
+                                            QColor::fromRgba(kCleanupSheetRed));
+        }
     }
+
+private:
+    bool dashed_;
 };
 
 } // namespace
@@ -133,53 +123,126 @@ std::optional<int> CleanupOptionLook::retentionDays(CleanupOption option) {
     }
 }
 
+QList<QPair<qreal, qreal>> DashedRRectBorderPainter::dashes(qreal length) {
+    QList<QPair<qreal, qreal>> out;
+    for (qreal at = 0; at < length; at += kDash + kGap) {
+        out.append({at, std::min(at + kDash, length)});
+    }
+    return out;
+}
+
+QPainterPath DashedRRectBorderPainter::path(const QRectF& rect, qreal radius) {
+    QPainterPath outline;
+    outline.addRoundedRect(rect, radius, radius);
+    const qreal length = outline.length();
+    QPainterPath out;
+    if (length <= 0) {
+        return out;
+    }
+    // Each dash follows the contour in steps of at most one unit, so corners stay round.
+    for (const auto& [from, to] : dashes(length)) {
+        out.moveTo(outline.pointAtPercent(outline.percentAtLength(from)));
+        const int steps = std::max(1, int(std::ceil(to - from)));
+        for (int i = 1; i <= steps; ++i) {
+            const qreal at = from + (to - from) * i / steps;
+            out.lineTo(outline.pointAtPercent(outline.percentAtLength(at)));
+        }
+    }
+    return out;
+}
+
+void DashedRRectBorderPainter::paint(QPainter& painter, const QRectF& rect, qreal radius,
+                                     const QColor& color) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, kStroke);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path(rect, radius));
+    painter.restore();
+}
+
+QColor CleanupScheduleSideSheet::cardFill(bool dark) {
+    if (!dark) {
+        return QColor::fromRgba(0xFFFFDEDF);
+    }
+    QColor fill = QColor::fromRgba(kCleanupSheetRed);
+    fill.setAlphaF(0.15);
+    return fill;
+}
+
 CleanupScheduleSideSheet::CleanupScheduleSideSheet(CleanupOption option, QWidget* parent)
     : QWidget(parent), option_(option) {
     setObjectName(QStringLiteral("cleanupScheduleSheet"));
     const AppThemeData& theme = ThemeController::themeOf(this);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 24);
-    column->setSpacing(20);
+    column->setContentsMargins(20, 16, 20, 20);
+    column->setSpacing(16);
 
     back_ = new CommonInkWell(new CommonSvg(QStringLiteral("assets/svgs/chevron_left_icon.svg"), 22,
-                                            22, theme.colorScheme.onSurface),
+                                            22, appColors(this).brandText),
                               [this] { Route::closeRouteOf(this); });
     back_->setObjectName(QStringLiteral("cleanupSheetBack"));
+    back_->setCursor(Qt::PointingHandCursor);
     back_->setBorderRadius(18);
-    back_->setPadding(QMargins(6, 6, 6, 6));
+    back_->setPadding(QMargins(4, 4, 4, 4));
     column->addWidget(back_, 0, Qt::AlignLeft);
 
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    auto* inner = new QVBoxLayout(content);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->setSpacing(12);
+
+    auto* banner = new CleanupSheetCard(true);
+    banner->setObjectName(QStringLiteral("cleanupSheetBanner"));
+    auto* bannerRow = new QHBoxLayout(banner);
+    bannerRow->setContentsMargins(16, 14, 16, 14);
     title_ = new QLabel;
-    title_->setFont(AppTheme::font(theme, AppTextStyle{18, 600, 1.3}));
+    title_->setFont(AppTheme::font(theme, AppTextStyle{16, 600, 1.3}));
     title_->setAlignment(Qt::AlignCenter);
     title_->setWordWrap(true);
     QPalette titlePalette = title_->palette();
     titlePalette.setColor(QPalette::WindowText, QColor::fromRgba(kCleanupSheetRed));
     title_->setPalette(titlePalette);
-    column->addWidget(new CleanupDashedBanner(title_));
+    bannerRow->addWidget(title_);
+    inner->addWidget(banner);
 
-    auto* card = new CleanupInfoCard;
+    auto* card = new CleanupSheetCard(false);
+    card->setObjectName(QStringLiteral("cleanupSheetCard"));
     auto* cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(16, 16, 16, 16);
-    cardRow->setSpacing(14);
-    cardRow->addWidget(new CommonSvg(CleanupOptionLook::buttonIcon(option), 28, 28,
+    cardRow->setSpacing(12);
+    cardRow->addWidget(new CommonSvg(CleanupOptionLook::entryIcon(option), 22, 22,
                                      QColor::fromRgba(kCleanupSheetRed)),
                        0, Qt::AlignTop);
     info_ = new QLabel;
     info_->setWordWrap(true);
-    info_->setFont(AppTheme::font(theme, AppTextStyle{14, 400, 1.5}));
+    info_->setFont(AppTheme::font(theme, AppTextStyle{13, 500, 1.5}));
+    QPalette infoPalette = info_->palette();
+    infoPalette.setColor(QPalette::WindowText, theme.isDark() ? theme.colorScheme.onSurface
+                                                              : QColor::fromRgba(kCleanupSheetRed));
+    info_->setPalette(infoPalette);
     cardRow->addWidget(info_, 1);
-    column->addWidget(card);
-    column->addStretch(1);
+    inner->addWidget(card);
+    inner->addStretch(1);
+    scroll->setWidget(content);
+    column->addWidget(scroll, 1);
 
     confirm_ = new CommonButton;
     confirm_->setObjectName(QStringLiteral("cleanupSheetConfirm"));
     confirm_->setBgColor(QColor::fromRgba(kCleanupSheetRed));
     confirm_->setTextColor(Qt::white);
-    confirm_->setButtonHeight(48);
+    confirm_->setButtonHeight(44);
+    confirm_->setButtonWidth(130);
+    confirm_->setFontSize(14);
     confirm_->setOnPressed(
         [this] { Route::closeRouteOf(this, QVariant::fromValue(int(option_))); });
-    column->addWidget(confirm_);
+    column->addWidget(confirm_, 0, Qt::AlignRight);
     retranslate();
 }
 
@@ -189,6 +252,10 @@ QString CleanupScheduleSideSheet::title() const {
 
 QString CleanupScheduleSideSheet::infoText() const {
     return info_->text();
+}
+
+QString CleanupScheduleSideSheet::iconPath() const {
+    return CleanupOptionLook::entryIcon(option_);
 }
 
 void CleanupScheduleSideSheet::retranslate() {

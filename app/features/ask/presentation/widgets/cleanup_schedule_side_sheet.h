@@ -3,6 +3,9 @@
 #include "features/ask/presentation/providers/personal_chat_providers.h"
 
 #include <QCoroTask>
+#include <QList>
+#include <QPainterPath>
+#include <QPair>
 #include <QWidget>
 
 #include <optional>
@@ -10,6 +13,7 @@
 class CommonButton;
 class CommonInkWell;
 class QLabel;
+class QPainter;
 
 namespace ask {
 
@@ -24,6 +28,20 @@ struct CleanupOptionLook {
     static QString successToast(CleanupOption option);
     // The retention of a schedule (7 or 30); none otherwise.
     static std::optional<int> retentionDays(CleanupOption option);
+};
+
+// The dashed outline of a rounded rectangle: dashes 6 long and gaps of 4 along the contour,
+// the last dash cut where the contour ends.
+struct DashedRRectBorderPainter {
+    static constexpr qreal kDash = 6;
+    static constexpr qreal kGap = 4;
+    static constexpr qreal kStroke = 1.5;
+
+    // The dashes of a contour of `length`, as start and end distances along it.
+    static QList<QPair<qreal, qreal>> dashes(qreal length);
+    // The dashes of the rounded rectangle's outline as open sub-paths.
+    static QPainterPath path(const QRectF& rect, qreal radius);
+    static void paint(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color);
 };
 
 // The sheet that announces a clean-up choice before it runs: a back chevron (no choice), a
@@ -43,6 +61,9 @@ public:
 
     QString title() const;
     QString infoText() const;
+    QString iconPath() const;
+    // The banner's and the card's fill.
+    static QColor cardFill(bool dark);
     CommonInkWell* backButton() const { return back_; }
     CommonButton* confirmButton() const { return confirm_; }
 
