@@ -850,7 +850,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::mmc_view_day, "နေ့"},
     {K::mmc_view_week, "ပတ်"},
     {K::mmc_view_month, "လ"},
-    {K::mmc_view_detail, "အသေးစိတ်ကြည့်ရန်"},
+    {K::mmc_view_detail, "အသေးစိတ်"},
     {K::mmc_one_meeting, "အစည်းအဝေး ၁ ခု"},
     {K::mmc_meetings_suffix, " အစည်းအဝေး"},
     {K::mmc_week_of, "ပတ် - "},

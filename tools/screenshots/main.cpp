@@ -18,6 +18,7 @@
 #include "expense_approver_shots.h"
 #include "main_window.h"
 #include "meeting_key_note_shots.h"
+#include "meeting_minute_calendar_shots.h"
 #include "meeting_minute_detail_shots.h"
 #include "meeting_minute_record_shots.h"
 #include "meeting_minute_shots.h"
@@ -358,6 +359,9 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     }
     if (wantedModule("meeting_minute_record")) {
         ok = saveMeetingMinuteRecordShots(window, app, saveInto) && ok;
+    }
+    if (wantedModule("meeting_minute_calendar")) {
+        ok = saveMeetingMinuteCalendarShots(app, saveInto) && ok;
     }
     if (wantedModule("meeting_key_note")) {
         ok = saveMeetingKeyNoteShots(window, app, saveInto) && ok;

@@ -19,13 +19,13 @@
 #include <QBoxLayout>
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 
 MeetingMinuteCalendarPage::MeetingMinuteCalendarPage(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container), layout_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("meetingMinuteCalendarPage"));
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    setAutoFillBackground(true);
     applyThemeColors();
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
             &MeetingMinuteCalendarPage::applyThemeColors);
@@ -45,10 +45,20 @@ CommonAppBar* MeetingMinuteCalendarPage::appBar() const {
     return appBar_;
 }
 
+void MeetingMinuteCalendarPage::paintEvent(QPaintEvent*) {
+    // Painted rather than kept in the palette: a change of language re-polishes the page.
+    QPainter painter(this);
+    painter.fillRect(rect(), appColors(this).pageBg);
+}
+
 void MeetingMinuteCalendarPage::applyThemeColors() {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, appColors(this).pageBg);
-    setPalette(palette);
+    update();
+    if (title_) {
+        QPalette titlePalette = title_->palette();
+        titlePalette.setColor(QPalette::WindowText,
+                              ThemeController::themeOf(this).colorScheme.onSurface);
+        title_->setPalette(titlePalette);
+    }
     if (hint_) {
         QPalette hintPalette = hint_->palette();
         hintPalette.setColor(QPalette::WindowText, appColors(this).brandText);
@@ -188,6 +198,7 @@ void MeetingMinuteCalendarPage::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        applyThemeColors();
     }
 }
 

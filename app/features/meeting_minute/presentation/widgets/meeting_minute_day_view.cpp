@@ -47,6 +47,46 @@ protected:
     }
 };
 
+} // namespace
+
+// The label and the right arrow of "View Detail", in the on-primary colour of the theme
+// shown now.
+class ViewDetailFace : public QWidget {
+public:
+    ViewDetailFace() { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+    void setText(const QString& text) {
+        text_ = text;
+        updateGeometry();
+        update();
+    }
+    QString text() const { return text_; }
+
+    QSize sizeHint() const override {
+        return QSize(QFontMetrics(font()).horizontalAdvance(text_) + 6 + 14, 20);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const AppThemeData& theme = ThemeController::themeOf(this);
+        const QColor color = theme.colorScheme.onPrimary;
+        painter.setFont(AppTheme::font(theme, AppTextStyle{12, 500, 1.0}));
+        painter.setPen(color);
+        const int textWidth = width() - 20;
+        painter.drawText(QRect(0, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         painter.fontMetrics().elidedText(text_, Qt::ElideRight, textWidth));
+        painter.drawPixmap(QRect(width() - 14, (height() - 14) / 2, 14, 14),
+                           SvgPixmap::render(QStringLiteral("assets/svgs/right_arrow_icon.svg"),
+                                             QSize(14, 14), devicePixelRatioF(), color));
+    }
+
+private:
+    QString text_;
+};
+
+namespace {
+
 QPixmap dayTileIcon(const QString& path, int side, const QColor& tint, qreal dpr) {
     return SvgPixmap::render(path, QSize(side, side), dpr, tint);
 }
@@ -82,7 +122,8 @@ DayHeader::DayHeader(std::function<void()> onViewDetail, QWidget* parent)
     viewDetail_->setObjectName(QStringLiteral("meetingMinuteViewDetail"));
     viewDetail_->setButtonWidth(125);
     viewDetail_->setButtonHeight(32);
-    viewDetail_->setFontSize(12);
+    viewDetailFace_ = new ViewDetailFace;
+    viewDetail_->setChild(viewDetailFace_);
     row->addWidget(viewDetail_, 0, Qt::AlignVCenter);
     retranslate();
 }
@@ -118,12 +159,14 @@ void DayHeader::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     date_->setText(day_.isValid() ? UtilDateTimeParser::formatWeekdayDayMonth(day_.startOfDay())
                                   : QString());
+    viewDetailFace_->setFont(
+        AppTheme::font(ThemeController::themeOf(this), AppTextStyle{12, 500, 1.0}));
     if (count_) {
         countLabel_->setText(*count_ == 1 ? texts.mmc_one_meeting()
                                           : QString::number(*count_) + texts.mmc_meetings_suffix());
     }
     countRow_->setVisible(count_.has_value());
-    viewDetail_->setText(texts.mmc_view_detail() + QStringLiteral("  →"));
+    viewDetailFace_->setText(texts.mmc_view_detail());
 }
 
 void DayHeader::changeEvent(QEvent* event) {

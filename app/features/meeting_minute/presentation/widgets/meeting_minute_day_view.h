@@ -13,6 +13,8 @@
 
 class AsyncValueWidget;
 class CommonButton;
+class CommonSvg;
+class ViewDetailFace;
 class ProviderContainer;
 class QLabel;
 class TimeSource;
@@ -44,6 +46,7 @@ private:
     QWidget* countRow_;
     QLabel* countLabel_;
     CommonButton* viewDetail_;
+    ViewDetailFace* viewDetailFace_ = nullptr;
     std::function<void()> onViewDetail_;
 };
 

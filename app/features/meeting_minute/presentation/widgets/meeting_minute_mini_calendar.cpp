@@ -187,6 +187,9 @@ MeetingMinuteMiniCalendar::MeetingMinuteMiniCalendar(ProviderContainer& containe
         },
         true);
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this, [this] {
+        for (QWidget* arrow : {previous_, next_}) {
+            static_cast<InkIconButton*>(arrow)->setIconColor(appColors(this).brandText);
+        }
         for (DayCell* cell : cells_) {
             cell->update();
         }

@@ -1,5 +1,6 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_week_view.h"
 
+#include "common_widget/elided_label.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_open.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_panel.h"
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
@@ -38,9 +40,15 @@ QFont weekCardTimeFont(const QWidget* context) {
     return AppTheme::font(ThemeController::themeOf(context), AppTextStyle{11, 400, 1.0});
 }
 
-// The text broken into lines of `width`; past `maxLines` the last line ends in "…".
-QStringList weekCardLines(const QString& text, const QFont& font, int width, int maxLines) {
-    QStringList lines;
+struct WeekCardLine {
+    QString text;
+    qreal height = 0;
+};
+
+// The text broken into lines of `width`; past `maxLines` the last line ends in "…". Heights
+// come from the layout, so Myanmar lines get their taller boxes.
+QList<WeekCardLine> weekCardLines(const QString& text, const QFont& font, int width, int maxLines) {
+    QList<WeekCardLine> lines;
     if (width <= 0 || text.isEmpty()) {
         return lines;
     }
@@ -57,13 +65,22 @@ QStringList weekCardLines(const QString& text, const QFont& font, int width, int
         line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
             const QString rest = text.mid(line.textStart());
-            lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+            lines.append(
+                {QFontMetrics(font).elidedText(rest, Qt::ElideRight, width), line.height()});
             break;
         }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+        lines.append({text.mid(line.textStart(), line.textLength()).trimmed(), line.height()});
     }
     layout.endLayout();
     return lines;
+}
+
+qreal weekCardLinesHeight(const QList<WeekCardLine>& lines) {
+    qreal height = 0;
+    for (const WeekCardLine& line : lines) {
+        height += line.height;
+    }
+    return height;
 }
 
 // One day's heading: "EEE d", tinted for the selected date.
@@ -127,25 +144,28 @@ WeekEventCard::WeekEventCard(const MeetingMinute& minute, std::function<void()> 
     : QWidget(parent), minute_(minute), onTap_(std::move(onTap)) {
     setObjectName(QStringLiteral("meetingMinuteWeekCard"));
     setCursor(Qt::PointingHandCursor);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Preferred, so the layout asks heightForWidth; the column's stretch takes the rest.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setToolTip(minute.title);
 }
 
-QStringList WeekEventCard::linesFor(int width) const {
-    return weekCardLines(minute_.title.simplified(), weekCardTitleFont(this),
-                         width - 2 * kWeekCardPadding, kWeekCardTitleLines);
-}
-
 QStringList WeekEventCard::titleLines() const {
-    return linesFor(width());
+    QStringList texts;
+    for (const WeekCardLine& line :
+         weekCardLines(minute_.title.simplified(), weekCardTitleFont(this),
+                       width() - 2 * kWeekCardPadding, kWeekCardTitleLines)) {
+        texts << line.text;
+    }
+    return texts;
 }
 
 int WeekEventCard::heightForWidth(int width) const {
-    const int lines = qMax(1, int(linesFor(width).size()));
-    return kWeekCardPadding * 2 + lines * QFontMetrics(weekCardTitleFont(this)).lineSpacing() + 4 +
-           kWeekCardTimeRow;
+    const qreal lines =
+        weekCardLinesHeight(weekCardLines(minute_.title.simplified(), weekCardTitleFont(this),
+                                          width - 2 * kWeekCardPadding, kWeekCardTitleLines));
+    return kWeekCardPadding * 2 + qCeil(lines) + 4 + kWeekCardTimeRow;
 }
 
 QSize WeekEventCard::sizeHint() const {
@@ -167,17 +187,17 @@ void WeekEventCard::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
 
     const QFont titleFont = weekCardTitleFont(this);
-    const int lineHeight = QFontMetrics(titleFont).lineSpacing();
     painter.setFont(titleFont);
     painter.setPen(colors.brandText);
-    int y = kWeekCardPadding;
+    qreal top = kWeekCardPadding;
     const int textWidth = width() - 2 * kWeekCardPadding;
-    for (const QString& line : titleLines()) {
-        painter.drawText(QRect(kWeekCardPadding, y, textWidth, lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, line);
-        y += lineHeight;
+    for (const WeekCardLine& line :
+         weekCardLines(minute_.title.simplified(), titleFont, textWidth, kWeekCardTitleLines)) {
+        painter.drawText(QRectF(kWeekCardPadding, top, textWidth, line.height),
+                         Qt::AlignLeft | Qt::AlignVCenter, line.text);
+        top += line.height;
     }
-    y += 4;
+    const int y = qCeil(top) + 4;
     const QColor muted = theme.colorScheme.onSurfaceVariant();
     painter.drawPixmap(QRect(kWeekCardPadding, y + 2, 12, 12),
                        SvgPixmap::render(QStringLiteral("assets/svgs/clock_outline.svg"),
@@ -304,7 +324,7 @@ void WeekGrid::resizeEvent(QResizeEvent* event) {
 // ---- MeetingMinuteWeekView ----
 
 MeetingMinuteWeekView::MeetingMinuteWeekView(ProviderContainer& container, QWidget* parent)
-    : QWidget(parent), container_(container), title_(new QLabel), subtitle_(new QLabel),
+    : QWidget(parent), container_(container), title_(new QLabel), subtitle_(new ElidedLabel),
       body_(new AsyncValueWidget) {
     setObjectName(QStringLiteral("meetingMinuteWeekView"));
     auto* outer = new QVBoxLayout(this);
@@ -322,8 +342,6 @@ MeetingMinuteWeekView::MeetingMinuteWeekView(ProviderContainer& container, QWidg
     AppFonts::apply(*title_, 16, QFont::DemiBold);
     texts->addWidget(title_);
     AppFonts::apply(*subtitle_, 12, QFont::Normal);
-    subtitle_->setMinimumWidth(0);
-    subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QPalette palette = subtitle_->palette();
     palette.setColor(QPalette::WindowText,
                      ThemeController::themeOf(this).colorScheme.onSurfaceVariant());
@@ -352,8 +370,7 @@ void MeetingMinuteWeekView::retranslate() {
     title_->setText(texts.mmc_week_of() +
                     UtilDateTimeParser::formatMonthShortYear(range_.start.startOfDay()));
     const QString subtitle = texts.mmc_week_subtitle();
-    subtitle_->setToolTip(subtitle);
-    subtitle_->setText(subtitle);
+    subtitle_->setFullText(subtitle);
 }
 
 void MeetingMinuteWeekView::changeEvent(QEvent* event) {

@@ -11,6 +11,7 @@
 #include <functional>
 
 class AsyncValueWidget;
+class ElidedLabel;
 class ProviderContainer;
 class QLabel;
 
@@ -36,8 +37,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    QStringList linesFor(int width) const;
-
     MeetingMinute minute_;
     std::function<void()> onTap_;
     bool hovered_ = false;
@@ -90,7 +89,7 @@ private:
 
     ProviderContainer& container_;
     QLabel* title_;
-    QLabel* subtitle_;
+    ElidedLabel* subtitle_;
     AsyncValueWidget* body_;
     QDate selected_;
     MeetingMinuteDateRange range_;
