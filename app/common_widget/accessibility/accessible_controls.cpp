@@ -54,6 +54,7 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("BehaviorChip"), QAccessible::Button},
         {QStringLiteral("CircleActionButton"), QAccessible::Button},
         {QStringLiteral("SecretPill"), QAccessible::Button},
+        {QStringLiteral("WeekEventCard"), QAccessible::Button},
     };
     return roles;
 }

@@ -149,6 +149,7 @@ WeekEventCard::WeekEventCard(const MeetingMinute& minute, std::function<void()> 
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setToolTip(minute.title);
+    setAccessibleName(minute.title);
 }
 
 QStringList WeekEventCard::titleLines() const {
