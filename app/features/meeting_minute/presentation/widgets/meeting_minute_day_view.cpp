@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -87,8 +88,16 @@ private:
 
 namespace {
 
+// Tiles repeat the same two icons: drawn once per colour and size.
 QPixmap dayTileIcon(const QString& path, int side, const QColor& tint, qreal dpr) {
-    return SvgPixmap::render(path, QSize(side, side), dpr, tint);
+    const QString key =
+        QStringLiteral("mmcal:%1:%2:%3:%4").arg(path).arg(side).arg(tint.rgba()).arg(dpr);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = SvgPixmap::render(path, QSize(side, side), dpr, tint);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QScrollBar>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -163,10 +164,16 @@ QStringList WeekEventCard::titleLines() const {
 }
 
 int WeekEventCard::heightForWidth(int width) const {
+    // The layout asks many times per pass; the title does not change.
+    if (width == measuredWidth_) {
+        return measuredHeight_;
+    }
     const qreal lines =
         weekCardLinesHeight(weekCardLines(minute_.title.simplified(), weekCardTitleFont(this),
                                           width - 2 * kWeekCardPadding, kWeekCardTitleLines));
-    return kWeekCardPadding * 2 + qCeil(lines) + 4 + kWeekCardTimeRow;
+    measuredWidth_ = width;
+    measuredHeight_ = kWeekCardPadding * 2 + qCeil(lines) + 4 + kWeekCardTimeRow;
+    return measuredHeight_;
 }
 
 QSize WeekEventCard::sizeHint() const {
@@ -200,9 +207,16 @@ void WeekEventCard::paintEvent(QPaintEvent*) {
     }
     const int y = qCeil(top) + 4;
     const QColor muted = theme.colorScheme.onSurfaceVariant();
-    painter.drawPixmap(QRect(kWeekCardPadding, y + 2, 12, 12),
-                       SvgPixmap::render(QStringLiteral("assets/svgs/clock_outline.svg"),
-                                         QSize(12, 12), devicePixelRatioF(), muted));
+    // Every card shows the same clock: drawn once per colour.
+    const QString clockKey =
+        QStringLiteral("mmcal:clock:%1:%2").arg(muted.rgba()).arg(devicePixelRatioF());
+    QPixmap clock;
+    if (!QPixmapCache::find(clockKey, &clock)) {
+        clock = SvgPixmap::render(QStringLiteral("assets/svgs/clock_outline.svg"), QSize(12, 12),
+                                  devicePixelRatioF(), muted);
+        QPixmapCache::insert(clockKey, clock);
+    }
+    painter.drawPixmap(QRect(kWeekCardPadding, y + 2, 12, 12), clock);
     painter.setFont(weekCardTimeFont(this));
     painter.setPen(muted);
     painter.drawText(QRect(kWeekCardPadding + 16, y, textWidth - 16, kWeekCardTimeRow),

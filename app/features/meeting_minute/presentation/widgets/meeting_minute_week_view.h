@@ -40,6 +40,8 @@ private:
     MeetingMinute minute_;
     std::function<void()> onTap_;
     bool hovered_ = false;
+    mutable int measuredWidth_ = -1;
+    mutable int measuredHeight_ = 0;
 };
 
 // Seven day columns of at least 110 px under their headings; wider than the space, the grid
