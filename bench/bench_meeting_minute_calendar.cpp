@@ -1,5 +1,5 @@
-// The meeting-minute calendar page at 1360 x 860 (offscreen): switching between the day, week
-// and month views and picking another day with their ranges already loaded, each to the
+// The meeting-minute calendar page at 1360 x 860 (offscreen), 50 minutes a day: switching to
+// the day, week or month view and picking another day with their ranges already loaded, each to the
 // painted frame; the page's first frame; a month agenda of 1,500 minutes scrolled by one step
 // and painted, and its rows painted per frame ("rows").
 
@@ -129,18 +129,26 @@ struct LoadedCalendar {
     QImage frame;
 };
 
+// From the day view to the view of the argument (0 day from week, 1 week, 2 month); the way
+// back is not timed.
 void BM_SwitchViewToPaintedFrame(benchmark::State& state) {
     LoadedCalendar calendar;
-    const MeetingMinuteCalendarView views[] = {MeetingMinuteCalendarView::week,
-                                               MeetingMinuteCalendarView::month,
-                                               MeetingMinuteCalendarView::day};
-    int next = 0;
+    const auto target = MeetingMinuteCalendarView(state.range(0));
+    const MeetingMinuteCalendarView from = target == MeetingMinuteCalendarView::day
+                                               ? MeetingMinuteCalendarView::week
+                                               : MeetingMinuteCalendarView::day;
+    MeetingMinuteCalendarNotifier& notifier =
+        calendar.container->read(meetingMinuteCalendarProvider);
     for (auto _ : state) {
-        calendar.container->read(meetingMinuteCalendarProvider).setView(views[next++ % 3]);
+        state.PauseTiming();
+        notifier.setView(from);
+        paintFrame(*calendar.page, calendar.frame);
+        state.ResumeTiming();
+        notifier.setView(target);
         paintFrame(*calendar.page, calendar.frame);
     }
 }
-BENCHMARK(BM_SwitchViewToPaintedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchViewToPaintedFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_PickAnotherDayToPaintedFrame(benchmark::State& state) {
     LoadedCalendar calendar;
