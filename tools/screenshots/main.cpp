@@ -19,6 +19,7 @@
 #include "main_window.h"
 #include "meeting_key_note_shots.h"
 #include "meeting_minute_detail_shots.h"
+#include "meeting_minute_page_shots.h"
 #include "meeting_minute_record_shots.h"
 #include "meeting_minute_shots.h"
 #include "member_admin_shots.h"
@@ -355,6 +356,9 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     }
     if (wantedModule("meeting_minute_detail")) {
         ok = saveMeetingMinuteDetailShots(window, app, saveInto) && ok;
+    }
+    if (wantedModule("meeting_minute_page")) {
+        ok = saveMeetingMinutePageShots(window, app, saveInto) && ok;
     }
     if (wantedModule("meeting_minute_record")) {
         ok = saveMeetingMinuteRecordShots(window, app, saveInto) && ok;
