@@ -490,3 +490,43 @@ TEST_F(MeetingMinutePageTest, NoCheckAfterTheDetailWhenTheListHasGone) {
     spinUntil([] { return false; }, 100);
     EXPECT_EQ(checkRequests(), checks);
 }
+
+TEST_F(MeetingMinutePageTest, AReloadWithLongerTitlesMeasuresTheCardsAgain) {
+    startPage();
+    openNavigator(1280);
+    open();
+    ASSERT_TRUE(list());
+    const int before = list()->visualRect(list()->listModel()->index(0)).height();
+
+    // The server reports a change; the same ids come back with a title of two lines.
+    QJsonObject reloaded = pageOfMinutes(10, 1, 2);
+    QJsonArray rows = reloaded.value("data").toArray();
+    QJsonObject first = rows.at(0).toObject();
+    first.insert("title", QStringLiteral("A much longer title that cannot fit on one line of "
+                                         "the list and so wraps onto a second"));
+    rows.replace(0, first);
+    reloaded.insert("data", rows);
+    pages[1] = reloaded;
+    checkBody = minuteCheckReply("2026-03-02T07:00:00Z");
+    const int loads = pageRequests(1);
+    list();
+    container->read(meetingMinuteListNotifierProvider).recheck();
+    ASSERT_TRUE(spinUntil([&] { return pageRequests(1) > loads && !state().isLoading; }));
+    ASSERT_TRUE(spinUntil([&] { return state().minutes.value(0).title.startsWith("A much"); }));
+    settleWidgets();
+    EXPECT_GT(list()->visualRect(list()->listModel()->index(0)).height(), before);
+}
+
+TEST_F(MeetingMinutePageTest, TheKeyboardMovesThroughTheCardsAndEnterPicksOne) {
+    startPage();
+    openNavigator(1280);
+    open();
+    ASSERT_TRUE(list());
+    list()->setFocus(Qt::TabFocusReason);
+    list()->setCurrentIndex(list()->listModel()->index(0));
+    QTest::keyClick(list(), Qt::Key_Down);
+    QTest::keyClick(list(), Qt::Key_Down);
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_EQ(selectedId(), std::optional<QString>(QStringLiteral("m2")));
+    EXPECT_EQ(navigator->depth(), 2);
+}

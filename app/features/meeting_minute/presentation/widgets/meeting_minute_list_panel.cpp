@@ -26,7 +26,9 @@
 #include <QCoroTask>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
@@ -226,6 +228,9 @@ MeetingMinuteLoadedList::MeetingMinuteLoadedList(ProviderContainer& container, Q
     });
     connect(model_, &MeetingMinuteListModel::footerChanged, this,
             &MeetingMinuteLoadedList::placeFooter);
+    // A reload may bring other texts under the same ids.
+    connect(model_, &QAbstractItemModel::modelReset, delegate_,
+            &MeetingMinuteListDelegate::clearHeights);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
             &MeetingMinuteLoadedList::onScroll);
     connect(&ThemeController::instance(), &ThemeController::themeChanged, viewport(),
@@ -311,7 +316,21 @@ void MeetingMinuteLoadedList::resizeEvent(QResizeEvent* event) {
     }
 }
 
+void MeetingMinuteLoadedList::mousePressEvent(QMouseEvent* event) {
+    delegate_->setShowFocus(false);
+    QListView::mousePressEvent(event);
+}
+
+void MeetingMinuteLoadedList::focusInEvent(QFocusEvent* event) {
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        delegate_->setShowFocus(true);
+    }
+    QListView::focusInEvent(event);
+}
+
 void MeetingMinuteLoadedList::keyPressEvent(QKeyEvent* event) {
+    delegate_->setShowFocus(true);
+    viewport()->update();
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
          event->key() == Qt::Key_Space) &&
         currentIndex().isValid()) {
