@@ -20,6 +20,7 @@
 #include "meeting_key_note_shots.h"
 #include "meeting_minute_calendar_shots.h"
 #include "meeting_minute_detail_shots.h"
+#include "meeting_minute_page_shots.h"
 #include "meeting_minute_record_shots.h"
 #include "meeting_minute_shots.h"
 #include "member_admin_shots.h"
@@ -356,6 +357,9 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     }
     if (wantedModule("meeting_minute_detail")) {
         ok = saveMeetingMinuteDetailShots(window, app, saveInto) && ok;
+    }
+    if (wantedModule("meeting_minute_page")) {
+        ok = saveMeetingMinutePageShots(window, app, saveInto) && ok;
     }
     if (wantedModule("meeting_minute_record")) {
         ok = saveMeetingMinuteRecordShots(window, app, saveInto) && ok;

@@ -21,6 +21,16 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+namespace {
+
+// The 8-px space after the app bar's last action.
+class MeetingMinuteBarGap final : public QWidget {
+public:
+    QSize sizeHint() const override { return {8, 8}; }
+};
+
+} // namespace
+
 namespace meeting_minute {
 
 MeetingMinutePage::MeetingMinutePage(ProviderContainer& container,
@@ -43,7 +53,8 @@ MeetingMinutePage::MeetingMinutePage(ProviderContainer& container,
             rebuild();
         }
     });
-    desktop_ = ScreenSizeUtil::isDesktopSize(this);
+    // Not yet in a window: the active one tells the size the page is about to get.
+    desktop_ = ScreenSizeUtil::isDesktopSize(parentWidget() ? this : nullptr);
     rebuild();
     if (initialMinuteId_) {
         QTimer::singleShot(0, this, [this] {
@@ -86,8 +97,7 @@ void MeetingMinutePage::rebuild() {
     if (!desktop_) {
         bar_ = new CommonAppBar(AppLocalizations::orEnglish(this).mm_meeting_minutes());
         bar_->setContainer(&container_);
-        auto* gap = new QWidget;
-        gap->setFixedWidth(8);
+        auto* gap = new MeetingMinuteBarGap;
         bar_->setActions({new MeetingMinuteFilterAction(container_), gap});
         layout_->addWidget(bar_);
     }
@@ -138,6 +148,12 @@ void MeetingMinutePage::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange && bar_) {
         bar_->setTitle(AppLocalizations::orEnglish(this).mm_meeting_minutes());
+    }
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::StyleChange) {
+        // A new language repolishes the widgets, which puts back the palette they were first
+        // polished with; the theme's colours go on again once that is done.
+        QMetaObject::invokeMethod(this, &MeetingMinutePage::applyThemeColors,
+                                  Qt::QueuedConnection);
     }
 }
 

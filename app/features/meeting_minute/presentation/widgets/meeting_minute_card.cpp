@@ -74,6 +74,63 @@ QPixmap cardIcon(const QString& path, int side, const QColor& tint, qreal dpr) {
     return pixmap;
 }
 
+// The card's rounded fill and border, drawn once per size and look: filling an antialiased
+// path hands work to the raster engine's threads, too slow for every card of every frame.
+QPixmap cardChrome(QSize size, const QColor& fill, const QColor& border, qreal dpr) {
+    static QHash<QString, QPixmap> cache;
+    const QString key = QString::number(size.width()) + QLatin1Char('x') +
+                        QString::number(size.height()) + QLatin1Char('|') +
+                        QString::number(fill.rgba(), 16) + QLatin1Char('|') +
+                        QString::number(border.rgba(), 16) + QLatin1Char('|') +
+                        QString::number(dpr);
+    auto found = cache.constFind(key);
+    if (found != cache.constEnd()) {
+        return *found;
+    }
+    QPixmap pixmap(size * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(border, 1));
+        painter.setBrush(fill);
+        const QRectF box = QRectF(0, 0, size.width(), size.height()).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.drawRoundedRect(box, MeetingMinuteCard::radius, MeetingMinuteCard::radius);
+    }
+    // Card heights take few values; a bound keeps a theme switch or a resize from piling up.
+    if (cache.size() > 256) {
+        cache.clear();
+    }
+    cache.insert(key, pixmap);
+    return pixmap;
+}
+
+// The avatar: a pale disc with the list icon.
+QPixmap cardAvatar(qreal dpr) {
+    static QHash<qreal, QPixmap> cache;
+    auto found = cache.constFind(dpr);
+    if (found != cache.constEnd()) {
+        return *found;
+    }
+    const int side = MeetingMinuteCard::avatarSize;
+    QPixmap pixmap(QSize(side, side) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xDF, 0xE2, 0xFF));
+        painter.drawEllipse(QRectF(0, 0, side, side));
+        painter.drawPixmap(QRect(8, 8, 16, 16),
+                           cardIcon(QStringLiteral("assets/svgs/meeting_minute_list_icon.svg"),
+                                    16, QColor(), dpr));
+    }
+    cache.insert(dpr, pixmap);
+    return pixmap;
+}
+
 // At most two lines, the second cut with an ellipsis when the title goes on.
 QStringList cardTitleLines(const QString& title, int width) {
     QString text = title.left(kCardTitleLayoutChars);
@@ -246,9 +303,8 @@ void MeetingMinuteCard::paint(QPainter& painter, const QRect& rect, const Meetin
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(rect.topLeft());
     const QRectF box = QRectF(0, 0, rect.width(), rect.height()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(borderColor(selected, theme), 1));
-    painter.setBrush(fillColor(selected, theme));
-    painter.drawRoundedRect(box, radius, radius);
+    painter.drawPixmap(QPoint(0, 0), cardChrome(rect.size(), fillColor(selected, theme),
+                                                borderColor(selected, theme), dpr));
     if (hovered) {
         QColor wash = appColors(theme).brandText;
         wash.setAlphaF(0.05);
@@ -257,13 +313,7 @@ void MeetingMinuteCard::paint(QPainter& painter, const QRect& rect, const Meetin
         painter.drawRoundedRect(box, radius, radius);
     }
 
-    // The avatar: a pale disc with the list icon.
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xDF, 0xE2, 0xFF));
-    painter.drawEllipse(QRectF(padding, padding, avatarSize, avatarSize));
-    const QPixmap icon = cardIcon(QStringLiteral("assets/svgs/meeting_minute_list_icon.svg"), 16,
-                                  QColor(), dpr);
-    painter.drawPixmap(QRect(padding + 8, padding + 8, 16, 16), icon);
+    painter.drawPixmap(QPoint(padding, padding), cardAvatar(dpr));
 
     const int left = padding + avatarSize + 12;
     const int content = rect.width() - left - padding;
@@ -344,7 +394,36 @@ QSize MeetingMinuteChip::sizeFor(MeetingMinuteChipType type, const AppLocalizati
 
 void MeetingMinuteChip::paint(QPainter& painter, const QRect& rect, MeetingMinuteChipType type,
                               const AppThemeData& theme, const AppLocalizations& texts) {
+    // Each chip is drawn once per look, size and language, then copied.
+    static QHash<QString, QPixmap> cache;
     const Look colors = look(type, theme);
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QString key = label(type, texts) + QLatin1Char('|') + QString::number(int(type)) +
+                        QLatin1Char('|') + QString::number(rect.width()) + QLatin1Char('x') +
+                        QString::number(rect.height()) + QLatin1Char('|') +
+                        QString::number(colors.background.rgba(), 16) +
+                        QString::number(colors.foreground.rgba(), 16) +
+                        QString::number(colors.border.rgba(), 16) + QLatin1Char('|') +
+                        QString::number(dpr);
+    auto found = cache.constFind(key);
+    if (found == cache.constEnd()) {
+        QPixmap pixmap(rect.size() * dpr);
+        pixmap.setDevicePixelRatio(dpr);
+        pixmap.fill(Qt::transparent);
+        {
+            QPainter chip(&pixmap);
+            paintChip(chip, QRect(QPoint(0, 0), rect.size()), type, colors, texts, dpr);
+        }
+        if (cache.size() > 256) {
+            cache.clear();
+        }
+        found = cache.insert(key, pixmap);
+    }
+    painter.drawPixmap(rect.topLeft(), *found);
+}
+
+void MeetingMinuteChip::paintChip(QPainter& painter, const QRect& rect, MeetingMinuteChipType type,
+                                  const Look& colors, const AppLocalizations& texts, qreal dpr) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (colors.border.alpha() > 0) {
@@ -357,7 +436,6 @@ void MeetingMinuteChip::paint(QPainter& painter, const QRect& rect, MeetingMinut
     painter.drawRoundedRect(QRectF(rect).adjusted(0.25, 0.25, -0.25, -0.25), pill, pill);
     int x = rect.left() + kCardChipPadH;
     if (type == MeetingMinuteChipType::summary) {
-        const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
         painter.drawPixmap(
             QRect(x, rect.top() + (rect.height() - kCardChipIcon) / 2, kCardChipIcon,
                   kCardChipIcon),

@@ -49,4 +49,8 @@ public:
     static QSize sizeFor(MeetingMinuteChipType type, const AppLocalizations& texts);
     static void paint(QPainter& painter, const QRect& rect, MeetingMinuteChipType type,
                       const AppThemeData& theme, const AppLocalizations& texts);
+
+private:
+    static void paintChip(QPainter& painter, const QRect& rect, MeetingMinuteChipType type,
+                          const Look& colors, const AppLocalizations& texts, qreal dpr);
 };

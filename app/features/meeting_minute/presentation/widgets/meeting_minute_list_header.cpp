@@ -69,4 +69,9 @@ void MeetingMinuteListHeader::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
     }
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::StyleChange) {
+        // Repolishing puts back the first palette; the theme's colours go on again after it.
+        QMetaObject::invokeMethod(this, &MeetingMinuteListHeader::applyTheme,
+                                  Qt::QueuedConnection);
+    }
 }

@@ -9,9 +9,11 @@
 #include "shared/theme/theme_controller.h"
 
 #include <QAbstractItemView>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -122,7 +124,11 @@ void MeetingMinuteListDelegate::clearHeights() {
 QSize MeetingMinuteListDelegate::sizeHint(const QStyleOptionViewItem& option,
                                           const QModelIndex& index) const {
     const auto* model = qobject_cast<const MeetingMinuteListModel*>(index.model());
-    const int width = option.rect.width();
+    // The view asks with rectangles of several widths (none at all for its first row); a
+    // card always takes the viewport's width inside the list's spacing.
+    const auto* view = qobject_cast<const QListView*>(option.widget);
+    const int width =
+        view ? view->viewport()->width() - 2 * view->spacing() : option.rect.width();
     if (!model) {
         return {width, 0};
     }
@@ -159,8 +165,47 @@ void MeetingMinuteListDelegate::paint(QPainter* painter, const QStyleOptionViewI
         painter->setOpacity(0.7);
     }
     const bool hovered = option.state.testFlag(QStyle::State_MouseOver);
-    MeetingMinuteCard::paint(*painter, option.rect, *minute, selected, hovered, theme,
-                             AppLocalizations::orEnglish(option.widget));
+    const AppLocalizations& texts = AppLocalizations::orEnglish(option.widget);
+    // A card is drawn once per look and copied while the list scrolls.
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const QString key =
+        QStringLiteral("mmcard|") + minute->id + QLatin1Char('|') +
+        QString::number(qHash(minute->title) ^ qHash(minute->location) ^
+                        qHash(minute->meetingAt.toMSecsSinceEpoch()) ^
+                        qHash(qint64(minute->recordingDuration.count()))) +
+        QLatin1Char('|') + QString::number(int(minute->hasTranscript) |
+                                           int(minute->hasSummary) << 1 |
+                                           int(minute->hasRecording) << 2) +
+        QLatin1Char('|') + QString::number(option.rect.width()) + QLatin1Char('x') +
+        QString::number(option.rect.height()) + QLatin1Char('|') +
+        QString::number(int(selected) | int(hovered) << 1 | int(theme.isDark()) << 2) +
+        QLatin1Char('|') + QString::number(theme.colorScheme.surface.rgba(), 16) +
+        QLatin1Char('|') + texts.localeName() + QLatin1Char('|') + QString::number(dpr);
+    QPixmap card;
+    if (!QPixmapCache::find(key, &card)) {
+        card = QPixmap(option.rect.size() * dpr);
+        card.setDevicePixelRatio(dpr);
+        card.fill(Qt::transparent);
+        {
+            QPainter cardPainter(&card);
+            MeetingMinuteCard::paint(cardPainter, QRect(QPoint(0, 0), option.rect.size()),
+                                     *minute, selected, hovered, theme, texts);
+        }
+        QPixmapCache::insert(key, card);
+    }
+    painter->drawPixmap(option.rect.topLeft(), card);
+    // The keyboard's place in the list, while the list has the focus.
+    if (showFocus_ && option.state.testFlag(QStyle::State_HasFocus) && option.widget &&
+        option.widget->hasFocus()) {
+        painter->setOpacity(1.0);
+        painter->setRenderHint(QPainter::Antialiasing);
+        QColor ring = appColors(theme).brandText;
+        ring.setAlphaF(0.6);
+        painter->setPen(QPen(ring, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(1, 1, -1, -1),
+                                 MeetingMinuteCard::radius, MeetingMinuteCard::radius);
+    }
     if (rippleIndex_.isValid() && rippleIndex_ == index) {
         QPainterPath clip;
         clip.addRoundedRect(QRectF(option.rect), MeetingMinuteCard::radius,

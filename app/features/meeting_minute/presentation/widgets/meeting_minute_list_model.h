@@ -65,6 +65,8 @@ public:
     // Cards not selected are drawn at 70 % on desktop.
     void setDimUnselected(bool dim) { dimUnselected_ = dim; }
     bool dimUnselected() const { return dimUnselected_; }
+    // Rings the current card: the keyboard moves through the list.
+    void setShowFocus(bool show) { showFocus_ = show; }
     // The footer row's height for its two looks.
     static int footerHeight(bool failed);
     // Forgets measured heights (the texts or the fonts changed).
@@ -84,6 +86,7 @@ protected:
 
 private:
     bool dimUnselected_ = false;
+    bool showFocus_ = false;
     mutable QHash<QString, int> heights_;
     mutable int heightsWidth_ = -1;
     mutable int painted_ = 0;

@@ -26,7 +26,9 @@
 #include <QCoroTask>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
@@ -104,12 +106,17 @@ MeetingMinuteListPanel::MeetingMinuteListPanel(ProviderContainer& container, QWi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (ScreenSizeUtil::isDesktopSize(this)) {
-        header_ = new MeetingMinuteListHeader(container, this);
-        column->addWidget(header_);
-    }
+    header_ = new MeetingMinuteListHeader(container, this);
+    header_->setVisible(ScreenSizeUtil::isDesktopSize(parentWidget() ? this : nullptr));
+    column->addWidget(header_);
     body_ = new MeetingMinuteListBody(container, this);
     column->addWidget(body_, 1);
+}
+
+void MeetingMinuteListPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Below desktop size the page's app bar holds the title and the filter.
+    header_->setVisible(ScreenSizeUtil::isDesktopSize(this));
 }
 
 // ---- MeetingMinuteListBody ----
@@ -120,7 +127,23 @@ MeetingMinuteListBody::MeetingMinuteListBody(ProviderContainer& container, QWidg
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     container_.listen(meetingMinuteListNotifierProvider, this, [this] { update(); });
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            &MeetingMinuteListBody::restyle);
     update();
+}
+
+void MeetingMinuteListBody::restyle() {
+    // The list repaints itself; the other cases are built in the look of the moment.
+    if (built_ && case_ != MeetingMinuteListBodyCase::list) {
+        show(case_, shownError_);
+    }
+}
+
+void MeetingMinuteListBody::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        restyle();
+    }
 }
 
 void MeetingMinuteListBody::update() {
@@ -197,7 +220,7 @@ MeetingMinuteLoadedList::MeetingMinuteLoadedList(ProviderContainer& container, Q
     setUniformItemSizes(false);
     setItemDelegate(delegate_);
     setModel(model_);
-    desktop_ = ScreenSizeUtil::isDesktopSize(this);
+    desktop_ = ScreenSizeUtil::isDesktopSize(parentWidget() ? this : nullptr);
     delegate_->setDimUnselected(desktop_);
 
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
@@ -205,12 +228,13 @@ MeetingMinuteLoadedList::MeetingMinuteLoadedList(ProviderContainer& container, Q
     });
     connect(model_, &MeetingMinuteListModel::footerChanged, this,
             &MeetingMinuteLoadedList::placeFooter);
+    // A reload may bring other texts under the same ids.
+    connect(model_, &QAbstractItemModel::modelReset, delegate_,
+            &MeetingMinuteListDelegate::clearHeights);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
             &MeetingMinuteLoadedList::onScroll);
-    connect(&ThemeController::instance(), &ThemeController::themeChanged, this, [this] {
-        viewport()->update();
-        placeFooter();
-    });
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, viewport(),
+            qOverload<>(&QWidget::update));
     container_.listen(meetingMinuteListNotifierProvider, this, [this] { sync(); });
     container_.listen(selectedMeetingMinuteProvider, this, [this] { sync(); });
     sync();
@@ -292,7 +316,21 @@ void MeetingMinuteLoadedList::resizeEvent(QResizeEvent* event) {
     }
 }
 
+void MeetingMinuteLoadedList::mousePressEvent(QMouseEvent* event) {
+    delegate_->setShowFocus(false);
+    QListView::mousePressEvent(event);
+}
+
+void MeetingMinuteLoadedList::focusInEvent(QFocusEvent* event) {
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        delegate_->setShowFocus(true);
+    }
+    QListView::focusInEvent(event);
+}
+
 void MeetingMinuteLoadedList::keyPressEvent(QKeyEvent* event) {
+    delegate_->setShowFocus(true);
+    viewport()->update();
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
          event->key() == Qt::Key_Space) &&
         currentIndex().isValid()) {
@@ -308,7 +346,6 @@ void MeetingMinuteLoadedList::changeEvent(QEvent* event) {
         // Chip labels measure differently in another language.
         delegate_->clearHeights();
         scheduleDelayedItemsLayout();
-        placeFooter();
     }
 }
 
@@ -317,7 +354,7 @@ void MeetingMinuteLoadedList::changeEvent(QEvent* event) {
 MeetingMinuteLoadMoreFooter::MeetingMinuteLoadMoreFooter(const std::optional<QString>& error,
                                                          std::function<void()> onRetry,
                                                          QWidget* parent)
-    : QWidget(parent), failed_(error.has_value()) {
+    : QWidget(parent), failed_(error.has_value()), error_(error), onRetry_(std::move(onRetry)) {
     setObjectName(QStringLiteral("meetingMinuteLoadMoreFooter"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
@@ -326,14 +363,36 @@ MeetingMinuteLoadMoreFooter::MeetingMinuteLoadMoreFooter(const std::optional<QSt
         column->addWidget(new AppLoadingIndicator(24, 3), 0, Qt::AlignCenter);
         return;
     }
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            &MeetingMinuteLoadMoreFooter::buildFailed);
+    buildFailed();
+}
+
+void MeetingMinuteLoadMoreFooter::buildFailed() {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    for (QWidget* old : {static_cast<QWidget*>(message_), retry_}) {
+        if (old) {
+            column->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+        }
+    }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    message_ = meetingMinuteMutedMessage(AppLocalizationsExt::resolve_api_error(texts, *error),
-                                         this);
+    message_ = meetingMinuteMutedMessage(
+        AppLocalizationsExt::resolve_api_error(texts, error_.value_or(QString())), this);
     message_->setObjectName(QStringLiteral("meetingMinuteLoadMoreError"));
     column->addWidget(message_);
+    std::function<void()> onRetry = onRetry_;
     retry_ = meetingMinuteRetryAction(texts.tap_to_retry(), std::move(onRetry), this);
     retry_->setObjectName(QStringLiteral("meetingMinuteLoadMoreRetry"));
     column->addWidget(retry_, 0, Qt::AlignCenter);
+}
+
+void MeetingMinuteLoadMoreFooter::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && failed_) {
+        buildFailed();
+    }
 }
 
 // ---- MeetingMinuteListErrorState ----

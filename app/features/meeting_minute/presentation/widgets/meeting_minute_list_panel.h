@@ -29,9 +29,12 @@ class MeetingMinuteListPanel : public QWidget {
 public:
     explicit MeetingMinuteListPanel(ProviderContainer& container, QWidget* parent = nullptr);
 
-    // Null below desktop size.
+    // Hidden below desktop size.
     MeetingMinuteListHeader* header() const { return header_; }
     class MeetingMinuteListBody* body() const { return body_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     MeetingMinuteListHeader* header_ = nullptr;
@@ -49,8 +52,12 @@ public:
     MeetingMinuteLoadedList* list() const { return list_; }
     QWidget* content() const { return content_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void update();
+    void restyle();
     void show(MeetingMinuteListBodyCase next, const std::optional<QString>& error);
     void retry();
 
@@ -80,6 +87,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -106,8 +115,15 @@ public:
     QWidget* retryButton() const { return retry_; }
     QLabel* messageLabel() const { return message_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void buildFailed();
+
     bool failed_;
+    std::optional<QString> error_;
+    std::function<void()> onRetry_;
     QWidget* retry_ = nullptr;
     QLabel* message_ = nullptr;
 };
