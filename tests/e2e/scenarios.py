@@ -1127,8 +1127,37 @@ def company_assistant_scan_areas(world):
     find(world, None, re.compile(r"Scanned areas: Notes"), timeout=40)
 
 
+def meeting_minute_calendar_opens_a_minute(world):
+    """The Meeting Minutes tab opens on today's time line with its count. Month shows the
+    month's agenda, Week the week's cards; a tap on today's "Budget sync" card opens the
+    meeting-minute page on that day with the minute selected: its detail shows beside the
+    day's list."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the Meeting Minutes tab: today's time line")
+    press(find(world, "page tab", "Meeting Minutes", timeout=20))
+    find(world, "label", "Select a date to view meeting minutes", timeout=20)
+    find(world, "label", re.compile(r"^\d+ Meetings?$"), timeout=20)
+
+    world.step("switch to Month")
+    press(find(world, "push button", "Month"))
+    find(world, "label", "Every meeting, due date and work block this month", timeout=10)
+
+    world.step("switch to Week and tap today's card")
+    press(find(world, "push button", "Week"))
+    find(world, "label", re.compile(r"^Week of "), timeout=10)
+    press(find(world, "push button", "Budget sync", timeout=20))
+
+    world.step("the day's page shows the minute's detail beside the list")
+    find(world, "label", "Budget sync", timeout=20)
+    find(world, None, "Key Note", timeout=20)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
+    "meeting_minute_calendar_opens_a_minute": (meeting_minute_calendar_opens_a_minute, {}),
     "restart_keeps_sign_in": (restart_keeps_sign_in, {"keyring": True}),
     "register_and_log_out": (register_and_log_out, {"keyring": True}),
     "second_start_hands_over": (second_start_hands_over, {}),

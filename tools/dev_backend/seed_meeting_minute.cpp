@@ -158,7 +158,8 @@ public:
         if (minute.stalls) {
             recordings.append(QJsonObject{
                 {"sequence", 1},
-                {"url", QStringLiteral("http://%1/dev-recordings/stall/%2.wav").arg(host, minute.id)}});
+                {"url",
+                 QStringLiteral("http://%1/dev-recordings/stall/%2.wav").arg(host, minute.id)}});
         }
         for (int i = minute.stalls ? 0 : minute.segments; i >= 1; --i) {
             recordings.append(
@@ -263,6 +264,33 @@ private:
         minutes.last().stalls = true;
         minutes.last().clockDuration = false;
         minutes.last().recordingSeconds = 65;
+        // Calendar cases: three minutes within one half hour today, the edges of a day, the
+        // first and last days of months, and titles that must be cut.
+        const char* const overlapping[] = {"Design review", "Budget sync", "Vendor call"};
+        for (int i = 0; i < 3; ++i) {
+            add(today, 14, i * 10);
+            minutes.last().title = QString::fromLatin1(overlapping[i]);
+        }
+        add(today, 15, 0);
+        minutes.last().title = QStringLiteral("ဈေးကွက်ရှာဖွေရေး အစည်းအဝေး၊ နောက်လအတွက် အစီအစဉ်များ");
+        add(today.addDays(-1), 0, 30);
+        minutes.last().title = QStringLiteral("Night shift handover");
+        add(today.addDays(-1), 23, 30);
+        minutes.last().title = QStringLiteral("Late release check");
+        add(today.addDays(-1), 12, 0);
+        minutes.last().title =
+            QStringLiteral("Quarterly planning with every regional office ").repeated(220);
+        const QDate monthStart(today.year(), today.month(), 1);
+        for (const QDate& edge : {monthStart.addDays(-1), monthStart,
+                                  monthStart.addMonths(1).addDays(-1), monthStart.addMonths(1)}) {
+            // The busy day keeps its 70.
+            if (edge == today.addDays(1)) {
+                continue;
+            }
+            add(edge, 10, 0);
+            minutes.last().title = edge.day() == 1 ? QStringLiteral("Month start kickoff")
+                                                   : QStringLiteral("Month-end review");
+        }
         printLine(QStringLiteral("MEETING MINUTES seeded %1 for company %2")
                       .arg(minutes.size())
                       .arg(companyId));

@@ -44,6 +44,7 @@ const DevPermission kDevPermissions[] = {
     {"Workspace", "Knowledge", "View core knowledge", "view_core_knowledge", "YYYYY-Y"},
     {"Workspace", "Knowledge", "Edit core knowledge", "edit_core_knowledge", "YYY----"},
     {"Workspace", "Calendar", "Edit event calendar", "edit_event_calendar", "YYY----"},
+    {"Workspace", "Meetings", "View meeting minutes", "view_meeting_minute", "YYYYYY-"},
     {"AI", "AI API", "Configure AI API", "ai_api_config", "Y------"},
     {"AI", "Voice API", "Configure voice API", "voice_api_config", "Y------"},
     {"AI", "AI Behaviors", "View AI behaviours", "view_gem", "Y------"},

@@ -20,7 +20,9 @@
 #include "expense_approver_shots.h"
 #include "main_window.h"
 #include "meeting_key_note_shots.h"
+#include "meeting_minute_calendar_shots.h"
 #include "meeting_minute_detail_shots.h"
+#include "meeting_minute_page_shots.h"
 #include "meeting_minute_record_shots.h"
 #include "meeting_minute_shots.h"
 #include "member_admin_shots.h"
@@ -358,8 +360,14 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("meeting_minute_detail")) {
         ok = saveMeetingMinuteDetailShots(window, app, saveInto) && ok;
     }
+    if (wantedModule("meeting_minute_page")) {
+        ok = saveMeetingMinutePageShots(window, app, saveInto) && ok;
+    }
     if (wantedModule("meeting_minute_record")) {
         ok = saveMeetingMinuteRecordShots(window, app, saveInto) && ok;
+    }
+    if (wantedModule("meeting_minute_calendar")) {
+        ok = saveMeetingMinuteCalendarShots(app, saveInto) && ok;
     }
     if (wantedModule("meeting_key_note")) {
         ok = saveMeetingKeyNoteShots(window, app, saveInto) && ok;

@@ -18,6 +18,7 @@
 #include "core/socket/families/company_list_socket_provider.h"
 #include "core/socket/families/conversation_list_socket_provider.h"
 #include "core/socket/reverb_providers.h"
+#include "features/ask/presentation/pages/ask_page.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/call/presentation/call_shell_providers.h"
 #include "features/call/presentation/call_tone_providers.h"
@@ -28,9 +29,9 @@
 #include "features/company/presentation/current_company_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
+#include "features/meeting_minute/presentation/pages/meeting_minute_calendar_page.h"
 #include "features/notification/presentation/notification_socket_bootstrap_provider.h"
 #include "features/settings/presentation/settings_providers.h"
-#include "features/ask/presentation/pages/ask_page.h"
 #include "features/todo/presentation/todo_hub_page.h"
 #include "l10n/app_localizations.h"
 #include "shared/main_layout/live_updates_offline_banner.h"
@@ -231,6 +232,8 @@ QWidget* MainLayout::pageFor(AppTab tab) {
             page = new TodoHubPage(container_);
         } else if (tab == AppTab::ask) {
             page = new ask::AskPage(container_);
+        } else if (tab == AppTab::meetingMinute) {
+            page = new MeetingMinuteCalendarPage(container_);
         } else {
             page = new SectionPlaceholderPage(container_, tab);
         }

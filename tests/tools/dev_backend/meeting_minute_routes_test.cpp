@@ -165,3 +165,49 @@ TEST_F(DevMeetingMinuteRoutes, TodayHoldsAThreeSegmentRecordingAndOneThatNeverSt
     reply->abort();
     reply->deleteLater();
 }
+
+TEST_F(DevMeetingMinuteRoutes, CalendarCasesAreSeeded) {
+    const QDate today = QDate::currentDate();
+    const QDate monthStart(today.year(), today.month(), 1);
+    const QDate from = qMin(today.addDays(-1), monthStart.addDays(-1));
+    const QDate to = qMax(today.addDays(1), monthStart.addMonths(1));
+    QList<QDateTime> times;
+    QStringList titles;
+    for (int page = 1;; ++page) {
+        const MinuteRouteReply reply =
+            get(QStringLiteral("/meeting-minutes?page=%1&per_page=30&start_date=%2&end_date=%3")
+                    .arg(page)
+                    .arg(from.toString(Qt::ISODate), to.toString(Qt::ISODate)));
+        ASSERT_EQ(reply.status, 200);
+        for (const QJsonValue& row : reply.json.value("data").toArray()) {
+            times << QDateTime::fromString(row.toObject().value("meeting_at").toString(),
+                                           Qt::ISODate)
+                         .toLocalTime();
+            titles << row.toObject().value("title").toString();
+        }
+        if (page >= reply.json.value("meta").toObject().value("last_page").toInt()) {
+            break;
+        }
+    }
+    const auto countOn = [&](const QDate& day, const QTime& at) {
+        return std::count_if(times.begin(), times.end(), [&](const QDateTime& time) {
+            return time.date() == day && (!at.isValid() || time.time() == at);
+        });
+    };
+    // Three starts within one half hour today.
+    EXPECT_EQ(countOn(today, QTime(14, 0)) + countOn(today, QTime(14, 10)) +
+                  countOn(today, QTime(14, 20)),
+              3);
+    EXPECT_EQ(countOn(today.addDays(-1), QTime(0, 30)), 1);
+    EXPECT_EQ(countOn(today.addDays(-1), QTime(23, 30)), 1);
+    for (const QDate& edge : {monthStart.addDays(-1), monthStart,
+                              monthStart.addMonths(1).addDays(-1), monthStart.addMonths(1)}) {
+        EXPECT_GE(countOn(edge, QTime()), 1) << edge.toString(Qt::ISODate).toStdString();
+    }
+    // The busy day keeps exactly its 70 besides the weekday minutes of the rest of the world.
+    const qsizetype busy = countOn(today.addDays(1), QTime());
+    EXPECT_GE(busy, 70);
+    EXPECT_LE(busy, 73);
+    EXPECT_TRUE(std::any_of(titles.begin(), titles.end(),
+                            [](const QString& title) { return title.size() >= 10000; }));
+}

@@ -77,6 +77,10 @@ const Provider<QDate> meetingMinuteSelectedDayProvider(
     [](Ref& ref) { return ref.watch(meetingMinuteCalendarProvider).state().selectedDate; },
     {.name = "meetingMinuteSelectedDay", .autoDispose = true});
 
+const Provider<MeetingMinuteCalendarView> meetingMinuteCalendarViewProvider(
+    [](Ref& ref) { return ref.watch(meetingMinuteCalendarProvider).state().view; },
+    {.name = "meetingMinuteCalendarView", .autoDispose = true});
+
 QCoro::Task<QList<MeetingMinute>> MeetingMinuteRangeNotifier::build(Ref& ref) {
     const std::shared_ptr<MeetingMinuteRepository> repository =
         ref.watch(meetingMinuteRepositoryProvider);

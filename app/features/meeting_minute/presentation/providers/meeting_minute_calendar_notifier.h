@@ -59,6 +59,8 @@ protected:
 extern const NotifierProvider<MeetingMinuteCalendarNotifier> meetingMinuteCalendarProvider;
 // The selected day alone, so that paging the mini calendar rebuilds none of its readers.
 extern const Provider<QDate> meetingMinuteSelectedDayProvider;
+// The view alone: the page swaps its active view on it.
+extern const Provider<MeetingMinuteCalendarView> meetingMinuteCalendarViewProvider;
 
 // The minutes of a range, ascending by meeting time; a failure is an ApiMessageException
 // with the repository's text.

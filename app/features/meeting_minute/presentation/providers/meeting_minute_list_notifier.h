@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/types/result.h"
 #include "features/meeting_minute/domain/entities/meeting_minute.h"
 #include "features/meeting_minute/domain/entities/meeting_minute_check_result.h"
 #include "features/meeting_minute/domain/entities/meeting_minute_page.h"

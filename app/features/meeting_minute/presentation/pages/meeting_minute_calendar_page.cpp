@@ -1,0 +1,210 @@
+#include "features/meeting_minute/presentation/pages/meeting_minute_calendar_page.h"
+
+#include "common_widget/scaffold/common_app_bar.h"
+#include "features/meeting_minute/presentation/providers/meeting_minute_calendar_notifier.h"
+#include "features/meeting_minute/presentation/widgets/meeting_minute_day_view.h"
+#include "features/meeting_minute/presentation/widgets/meeting_minute_mini_calendar.h"
+#include "features/meeting_minute/presentation/widgets/meeting_minute_month_view.h"
+#include "features/meeting_minute/presentation/widgets/meeting_minute_template_action.h"
+#include "features/meeting_minute/presentation/widgets/meeting_minute_view_toggle.h"
+#include "features/meeting_minute/presentation/widgets/meeting_minute_week_view.h"
+#include "framework/state/provider_container.h"
+#include "l10n/app_localizations.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_fonts.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/theme_controller.h"
+#include "utils/layout/screen_size_util.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+
+MeetingMinuteCalendarPage::MeetingMinuteCalendarPage(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container), layout_(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("meetingMinuteCalendarPage"));
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    applyThemeColors();
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
+            &MeetingMinuteCalendarPage::applyThemeColors);
+    rebuild();
+    container_.listen(meetingMinuteCalendarViewProvider, this, [this] { showActiveView(); });
+}
+
+MeetingMinuteMiniCalendar* MeetingMinuteCalendarPage::miniCalendar() const {
+    return mini_;
+}
+
+MeetingMinuteViewToggle* MeetingMinuteCalendarPage::viewToggle() const {
+    return toggle_;
+}
+
+CommonAppBar* MeetingMinuteCalendarPage::appBar() const {
+    return appBar_;
+}
+
+void MeetingMinuteCalendarPage::paintEvent(QPaintEvent*) {
+    // Painted rather than kept in the palette: a change of language re-polishes the page.
+    QPainter painter(this);
+    painter.fillRect(rect(), appColors(this).pageBg);
+}
+
+void MeetingMinuteCalendarPage::applyThemeColors() {
+    update();
+    if (title_) {
+        QPalette titlePalette = title_->palette();
+        titlePalette.setColor(QPalette::WindowText,
+                              ThemeController::themeOf(this).colorScheme.onSurface);
+        title_->setPalette(titlePalette);
+    }
+    if (hint_) {
+        QPalette hintPalette = hint_->palette();
+        hintPalette.setColor(QPalette::WindowText, appColors(this).brandText);
+        hint_->setPalette(hintPalette);
+    }
+}
+
+QWidget* MeetingMinuteCalendarPage::buildHintAndToggle(bool asRow) {
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("meetingMinuteHintAndToggle"));
+    QBoxLayout* layout = asRow ? static_cast<QBoxLayout*>(new QHBoxLayout(box))
+                               : static_cast<QBoxLayout*>(new QVBoxLayout(box));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(asRow ? 16 : 10);
+    hint_ = new QLabel;
+    hint_->setObjectName(QStringLiteral("meetingMinuteCalendarHint"));
+    hint_->setWordWrap(true);
+    AppFonts::apply(*hint_, 14, QFont::Medium);
+    toggle_ = new MeetingMinuteViewToggle(container_);
+    if (asRow) {
+        layout->addWidget(hint_, 1, Qt::AlignVCenter);
+        layout->addWidget(toggle_, 0, Qt::AlignVCenter);
+    } else {
+        layout->addWidget(hint_);
+        layout->addWidget(toggle_, 0, Qt::AlignLeft);
+    }
+    return box;
+}
+
+void MeetingMinuteCalendarPage::rebuild() {
+    desktop_ = ScreenSizeUtil::isDesktopSize(this);
+    built_ = true;
+    if (content_) {
+        content_->hide();
+        layout_->removeWidget(content_);
+        content_->deleteLater();
+    }
+    activeView_ = nullptr;
+    appBar_ = nullptr;
+    title_ = nullptr;
+    content_ = new QWidget;
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* body = new QWidget;
+    auto* bodyColumn = new QVBoxLayout(body);
+    bodyColumn->setSpacing(12);
+    activeHost_ = new QWidget;
+    activeHost_->setObjectName(QStringLiteral("meetingMinuteActiveView"));
+    auto* hostLayout = new QVBoxLayout(activeHost_);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    mini_ = new MeetingMinuteMiniCalendar(container_);
+    if (desktop_) {
+        auto* titleBar = new QWidget;
+        titleBar->setObjectName(QStringLiteral("meetingMinuteDesktopTitleBar"));
+        auto* titleRow = new QHBoxLayout(titleBar);
+        titleRow->setContentsMargins(20, 14, 16, 0);
+        title_ = new QLabel;
+        title_->setObjectName(QStringLiteral("meetingMinuteCalendarTitle"));
+        AppFonts::apply(*title_, 20, QFont::DemiBold);
+        titleRow->addWidget(title_, 1);
+        titleRow->addWidget(new MeetingMinuteTemplateAction(container_));
+        column->addWidget(titleBar);
+        bodyColumn->setContentsMargins(20, 8, 20, 20);
+        bodyColumn->addWidget(buildHintAndToggle(true));
+        auto* row = new QHBoxLayout;
+        row->setSpacing(16);
+        mini_->setFixedWidth(306);
+        row->addWidget(mini_, 0, Qt::AlignTop);
+        row->addWidget(activeHost_, 1);
+        bodyColumn->addLayout(row, 1);
+    } else {
+        appBar_ = new CommonAppBar;
+        appBar_->setIsMainTab(true);
+        appBar_->setContainer(&container_);
+        appBar_->setActions({new MeetingMinuteTemplateAction(container_)});
+        column->addWidget(appBar_);
+        bodyColumn->setContentsMargins(12, 12, 12, 12);
+        bodyColumn->addWidget(buildHintAndToggle(false));
+        bodyColumn->addWidget(mini_);
+        bodyColumn->addWidget(activeHost_, 1);
+    }
+    column->addWidget(body, 1);
+    layout_->addWidget(content_);
+    applyThemeColors();
+    retranslate();
+    showActiveView();
+}
+
+void MeetingMinuteCalendarPage::showActiveView() {
+    if (!activeHost_) {
+        return;
+    }
+    const MeetingMinuteCalendarView view = container_.read(meetingMinuteCalendarViewProvider);
+    if (activeView_) {
+        const bool same = (view == MeetingMinuteCalendarView::day &&
+                           qobject_cast<MeetingMinuteDayView*>(activeView_)) ||
+                          (view == MeetingMinuteCalendarView::week &&
+                           qobject_cast<MeetingMinuteWeekView*>(activeView_)) ||
+                          (view == MeetingMinuteCalendarView::month &&
+                           qobject_cast<MeetingMinuteMonthView*>(activeView_));
+        if (same) {
+            return;
+        }
+        activeView_->hide();
+        activeHost_->layout()->removeWidget(activeView_);
+        activeView_->deleteLater();
+    }
+    switch (view) {
+    case MeetingMinuteCalendarView::day:
+        activeView_ = new MeetingMinuteDayView(container_);
+        break;
+    case MeetingMinuteCalendarView::week:
+        activeView_ = new MeetingMinuteWeekView(container_);
+        break;
+    case MeetingMinuteCalendarView::month:
+        activeView_ = new MeetingMinuteMonthView(container_);
+        break;
+    }
+    activeHost_->layout()->addWidget(activeView_);
+}
+
+void MeetingMinuteCalendarPage::retranslate() {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    if (title_) {
+        title_->setText(texts.mm_meeting_minutes());
+    }
+    if (appBar_) {
+        appBar_->setTitle(texts.mm_meeting_minutes());
+    }
+    if (hint_) {
+        hint_->setText(texts.mmc_select_date_hint());
+    }
+}
+
+void MeetingMinuteCalendarPage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        applyThemeColors();
+    }
+}
+
+void MeetingMinuteCalendarPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (ScreenSizeUtil::isDesktopSize(this) != desktop_) {
+        rebuild();
+    }
+}

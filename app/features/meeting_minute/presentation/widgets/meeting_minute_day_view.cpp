@@ -1,0 +1,538 @@
+#include "features/meeting_minute/presentation/widgets/meeting_minute_day_view.h"
+
+#include "common_widget/common_button.h"
+#include "common_widget/common_svg.h"
+#include "common_widget/views/async_value_widget.h"
+#include "features/meeting_minute/presentation/providers/meeting_minute_calendar_notifier.h"
+#include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_open.h"
+#include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_panel.h"
+#include "framework/async/time_source.h"
+#include "framework/state/provider_container.h"
+#include "l10n/app_localizations.h"
+#include "shared/assets/svg_pixmap.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_fonts.h"
+#include "shared/theme/app_semantic_colors.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
+#include "utils/format/util_date_time_parser.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <numeric>
+
+namespace {
+
+const QColor kMeetingCountDot(0xFF9C27B0);
+
+// The 12-px purple dot before the count.
+class MeetingCountDot : public QWidget {
+public:
+    explicit MeetingCountDot(QWidget* parent = nullptr) : QWidget(parent) { setFixedSize(12, 12); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kMeetingCountDot);
+        painter.drawEllipse(rect());
+    }
+};
+
+} // namespace
+
+// The label and the right arrow of "View Detail", in the on-primary colour of the theme
+// shown now.
+class ViewDetailFace : public QWidget {
+public:
+    ViewDetailFace() { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+    void setText(const QString& text) {
+        text_ = text;
+        updateGeometry();
+        update();
+    }
+    QString text() const { return text_; }
+
+    QSize sizeHint() const override {
+        return QSize(QFontMetrics(font()).horizontalAdvance(text_) + 6 + 14, 20);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const AppThemeData& theme = ThemeController::themeOf(this);
+        const QColor color = theme.colorScheme.onPrimary;
+        painter.setFont(AppTheme::font(theme, AppTextStyle{12, 500, 1.0}));
+        painter.setPen(color);
+        const int textWidth = width() - 20;
+        painter.drawText(QRect(0, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         painter.fontMetrics().elidedText(text_, Qt::ElideRight, textWidth));
+        painter.drawPixmap(QRect(width() - 14, (height() - 14) / 2, 14, 14),
+                           SvgPixmap::render(QStringLiteral("assets/svgs/right_arrow_icon.svg"),
+                                             QSize(14, 14), devicePixelRatioF(), color));
+    }
+
+private:
+    QString text_;
+};
+
+namespace {
+
+// Tiles repeat the same two icons: drawn once per colour and size.
+QPixmap dayTileIcon(const QString& path, int side, const QColor& tint, qreal dpr) {
+    const QString key =
+        QStringLiteral("mmcal:%1:%2:%3:%4").arg(path).arg(side).arg(tint.rgba()).arg(dpr);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = SvgPixmap::render(path, QSize(side, side), dpr, tint);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
+
+} // namespace
+
+// ---- DayHeader ----
+
+DayHeader::DayHeader(std::function<void()> onViewDetail, QWidget* parent)
+    : QWidget(parent), date_(new QLabel), countRow_(new QWidget), countLabel_(new QLabel),
+      viewDetail_(new CommonButton), onViewDetail_(std::move(onViewDetail)) {
+    setObjectName(QStringLiteral("meetingMinuteDayHeader"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(12);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(4);
+    date_->setObjectName(QStringLiteral("meetingMinuteDayDate"));
+    AppFonts::apply(*date_, 16, QFont::DemiBold);
+    left->addWidget(date_);
+    auto* countLayout = new QHBoxLayout(countRow_);
+    countLayout->setContentsMargins(0, 0, 0, 0);
+    countLayout->setSpacing(6);
+    countLayout->addWidget(new MeetingCountDot);
+    countLabel_->setObjectName(QStringLiteral("meetingMinuteDayCount"));
+    AppFonts::apply(*countLabel_, 12, QFont::Normal);
+    countLayout->addWidget(countLabel_);
+    countLayout->addStretch();
+    left->addWidget(countRow_);
+    countRow_->hide();
+    row->addLayout(left, 1);
+
+    viewDetail_->setObjectName(QStringLiteral("meetingMinuteViewDetail"));
+    viewDetail_->setButtonWidth(125);
+    viewDetail_->setButtonHeight(32);
+    viewDetailFace_ = new ViewDetailFace;
+    viewDetail_->setChild(viewDetailFace_);
+    row->addWidget(viewDetail_, 0, Qt::AlignVCenter);
+    retranslate();
+}
+
+void DayHeader::setDay(QDate day, std::optional<int> count) {
+    day_ = day;
+    count_ = count;
+    if (count_ && *count_ >= 1) {
+        viewDetail_->setOnPressed([this] {
+            if (onViewDetail_) {
+                onViewDetail_();
+            }
+        });
+    } else {
+        viewDetail_->clearOnPressed();
+    }
+    retranslate();
+}
+
+QString DayHeader::dateText() const {
+    return date_->text();
+}
+
+QString DayHeader::countText() const {
+    return count_ ? countLabel_->text() : QString();
+}
+
+bool DayHeader::isCountShown() const {
+    return count_.has_value();
+}
+
+void DayHeader::retranslate() {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    date_->setText(day_.isValid() ? UtilDateTimeParser::formatWeekdayDayMonth(day_.startOfDay())
+                                  : QString());
+    viewDetailFace_->setFont(
+        AppTheme::font(ThemeController::themeOf(this), AppTextStyle{12, 500, 1.0}));
+    if (count_) {
+        countLabel_->setText(*count_ == 1 ? texts.mmc_one_meeting()
+                                          : QString::number(*count_) + texts.mmc_meetings_suffix());
+    }
+    countRow_->setVisible(count_.has_value());
+    viewDetailFace_->setText(texts.mmc_view_detail());
+}
+
+void DayHeader::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+}
+
+// ---- DayTimeline ----
+
+DayTimeline::DayTimeline(QDate date, const QList<MeetingMinute>& minutes, TimeSource& time,
+                         OpenMinute onOpen, QWidget* parent)
+    : QAbstractScrollArea(parent), date_(date), minutes_(minutes), time_(time),
+      onOpen_(std::move(onOpen)) {
+    setObjectName(QStringLiteral("meetingMinuteDayTimeline"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setMouseTracking(true);
+    verticalScrollBar()->setSingleStep(hourHeight / 4);
+    layoutTiles();
+
+    const QDateTime now = time_.now().toLocalTime();
+    if (now.date() == date_) {
+        // An hour before now, but not into the previous day.
+        const QDateTime earlier = now.addSecs(-3600);
+        target_ = earlier.date() == date_ ? earlier.time() : QTime(0, 0);
+    } else if (!minutes_.isEmpty() && minutes_.first().meetingAt.toLocalTime().date() == date_) {
+        target_ = minutes_.first().meetingAt.toLocalTime().time();
+    } else {
+        target_ = QTime(9, 0);
+    }
+    // The current-time line moves with the clock.
+    time_.periodic(60 * 1000, this, [this] {
+        if (time_.now().toLocalTime().date() == date_) {
+            viewport()->update();
+        }
+    });
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, viewport(),
+            qOverload<>(&QWidget::update));
+}
+
+void DayTimeline::setMinutes(const QList<MeetingMinute>& minutes) {
+    if (minutes == minutes_) {
+        return;
+    }
+    minutes_ = minutes;
+    layoutTiles();
+    viewport()->update();
+}
+
+void DayTimeline::layoutTiles() {
+    ++layoutCount_;
+    hovered_ = -1;
+    pressed_ = -1;
+    placements_.clear();
+    placements_.reserve(minutes_.size());
+    const QDateTime dayStart = date_.startOfDay();
+    for (const MeetingMinute& minute : minutes_) {
+        Placement placement;
+        placement.minuteOfDay = int(qBound(qint64(0), dayStart.secsTo(minute.meetingAt) / 60,
+                                           qint64(24 * 60 - tileMinutes)));
+        placements_.append(placement);
+    }
+    // Order by start for the overlap groups; the list is sorted already, so this keeps it.
+    QList<int> order(placements_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
+        return placements_[a].minuteOfDay < placements_[b].minuteOfDay;
+    });
+    // Tiles that overlap (directly or through a chain) share the slot's width; each takes the
+    // first column free at its start.
+    qsizetype groupBegin = 0;
+    int groupEnd = -1;
+    QList<int> columnEnds;
+    const auto closeGroup = [&](qsizetype end) {
+        for (qsizetype i = groupBegin; i < end; ++i) {
+            placements_[order[i]].columns = int(columnEnds.size());
+        }
+    };
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        Placement& placement = placements_[order[i]];
+        if (placement.minuteOfDay >= groupEnd) {
+            closeGroup(i);
+            groupBegin = i;
+            columnEnds.clear();
+        }
+        int column = 0;
+        while (column < columnEnds.size() && columnEnds[column] > placement.minuteOfDay) {
+            ++column;
+        }
+        const int end = placement.minuteOfDay + tileMinutes;
+        if (column == columnEnds.size()) {
+            columnEnds.append(end);
+        } else {
+            columnEnds[column] = end;
+        }
+        placement.column = column;
+        groupEnd = qMax(groupEnd, end);
+    }
+    closeGroup(order.size());
+}
+
+void DayTimeline::updateScrollRange() {
+    const int content = 24 * hourHeight;
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, qMax(0, content - viewport()->height()));
+}
+
+void DayTimeline::applyTarget() {
+    if (targetApplied_ || viewport()->height() <= 0) {
+        return;
+    }
+    targetApplied_ = true;
+    const int y = (target_.hour() * 60 + target_.minute()) * hourHeight / 60;
+    verticalScrollBar()->setValue(y);
+}
+
+void DayTimeline::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+    applyTarget();
+}
+
+void DayTimeline::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    updateScrollRange();
+    applyTarget();
+}
+
+QRect DayTimeline::tileRect(int index) const {
+    const Placement& placement = placements_[index];
+    const int area = qMax(0, viewport()->width() - rulerWidth - 4);
+    const int width = area / qMax(1, placement.columns);
+    const int x = rulerWidth + 2 + placement.column * width;
+    const int y = placement.minuteOfDay * hourHeight / 60 - verticalScrollBar()->value();
+    return QRect(x, y + 1, qMax(0, width - 2), tileMinutes * hourHeight / 60 - 2);
+}
+
+QList<QRect> DayTimeline::tileRects() const {
+    QList<QRect> rects;
+    for (int i = 0; i < placements_.size(); ++i) {
+        rects.append(tileRect(i));
+    }
+    return rects;
+}
+
+int DayTimeline::tileAt(const QPoint& viewportPos) const {
+    // The first tile under the point, as the list orders them.
+    for (int i = 0; i < placements_.size(); ++i) {
+        if (tileRect(i).contains(viewportPos)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void DayTimeline::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const AppThemeData& theme = ThemeController::themeOf(this);
+    const AppSemanticColors& colors = appColors(theme);
+    const QRect area = viewport()->rect();
+    painter.fillRect(event->rect(), theme.colorScheme.surface);
+    const int offset = verticalScrollBar()->value();
+    const int firstHour = qMax(0, offset / hourHeight);
+    const int lastHour = qMin(23, (offset + area.height()) / hourHeight);
+
+    painter.setFont(AppTheme::font(theme, AppTextStyle{10, 400, 1.0}));
+    for (int hour = firstHour; hour <= lastHour; ++hour) {
+        const int y = hour * hourHeight - offset;
+        painter.setPen(colors.divider);
+        painter.drawLine(rulerWidth, y, area.right(), y);
+        painter.setPen(theme.colorScheme.onSurfaceVariant());
+        const QRect label(0, y + 2, rulerWidth - 8, 14);
+        painter.drawText(label, Qt::AlignRight | Qt::AlignTop,
+                         QTime(hour, 0).toString(QStringLiteral("HH:mm")));
+    }
+    painter.setPen(colors.divider);
+    painter.drawLine(rulerWidth, 0, rulerWidth, area.bottom());
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < placements_.size(); ++i) {
+        const QRect rect = tileRect(i);
+        if (rect.bottom() >= 0 && rect.top() <= area.bottom()) {
+            paintTile(painter, i, rect);
+        }
+    }
+
+    const QDateTime now = time_.now().toLocalTime();
+    if (now.date() == date_) {
+        const int y = int(date_.startOfDay().secsTo(now) / 60) * hourHeight / 60 - offset;
+        painter.setPen(QPen(theme.colorScheme.error, 1.5));
+        painter.drawLine(rulerWidth, y, area.right(), y);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme.colorScheme.error);
+        painter.drawEllipse(QPointF(rulerWidth, y), 4, 4);
+    }
+}
+
+void DayTimeline::paintTile(QPainter& painter, int index, const QRect& rect) const {
+    const AppThemeData& theme = ThemeController::themeOf(this);
+    const AppSemanticColors& colors = appColors(theme);
+    const MeetingMinute& minute = minutes_[index];
+    painter.save();
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    painter.setClipPath(shape);
+    QColor fill = colors.brandTintBg;
+    if (index == hovered_) {
+        fill = fill.darker(104);
+    }
+    painter.fillPath(shape, fill);
+    painter.fillRect(QRect(rect.left(), rect.top(), 3, rect.height()), colors.accent);
+    painter.setClipping(false);
+    painter.setPen(QPen(colors.accent, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
+
+    const qreal dpr = devicePixelRatioF();
+    int x = rect.left() + 8;
+    const int midY = rect.center().y();
+    if (rect.width() > 40) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colors.brandTintStrongBg);
+        painter.drawEllipse(QRect(x, midY - 11, 23, 23));
+        painter.drawPixmap(QRect(x + 5, midY - 6, 13, 13),
+                           dayTileIcon(QStringLiteral("assets/svgs/meeting_minute_list_icon.svg"),
+                                       13, colors.brandText, dpr));
+        x += 23 + 6;
+    }
+
+    const QFont chipFont = AppTheme::font(theme, AppTextStyle{10, 500, 1.0});
+    const QString when = UtilDateTimeParser::formatDateShortAmPm(minute.meetingAt);
+    const int chipTextWidth = QFontMetrics(chipFont).horizontalAdvance(when);
+    const int chipWidth = chipTextWidth + 12 + 14;
+    const int titleRoom = rect.right() - 8 - x;
+    // The time chip gives way to the title in a narrow column.
+    const bool showChip = titleRoom - chipWidth - 8 >= 48;
+    const QFont titleFont = AppTheme::font(theme, AppTextStyle{12, 600, 1.0});
+    painter.setFont(titleFont);
+    painter.setPen(colors.brandText);
+    const int titleWidth = showChip ? titleRoom - chipWidth - 8 : titleRoom;
+    if (titleWidth > 8) {
+        const QString title = QFontMetrics(titleFont).elidedText(minute.title.simplified(),
+                                                                 Qt::ElideRight, titleWidth);
+        painter.drawText(QRect(x, rect.top(), titleWidth, rect.height()),
+                         Qt::AlignVCenter | Qt::AlignLeft, title);
+    }
+    if (showChip) {
+        const QRect chip(rect.right() - 8 - chipWidth, midY - 10, chipWidth, 20);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colors.brandTintStrongBg);
+        painter.drawRoundedRect(chip, 10, 10);
+        painter.drawPixmap(QRect(chip.left() + 6, midY - 5, 10, 10),
+                           dayTileIcon(QStringLiteral("assets/svgs/stopwatch_icon.svg"), 10,
+                                       colors.brandText, dpr));
+        painter.setFont(chipFont);
+        painter.setPen(colors.brandText);
+        painter.drawText(chip.adjusted(20, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, when);
+    }
+    painter.restore();
+}
+
+bool DayTimeline::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        updateScrollRange();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void DayTimeline::mouseMoveEvent(QMouseEvent* event) {
+    const int tile = tileAt(event->position().toPoint());
+    if (tile != hovered_) {
+        hovered_ = tile;
+        viewport()->setCursor(tile >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        viewport()->update();
+    }
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void DayTimeline::leaveEvent(QEvent* event) {
+    if (hovered_ >= 0) {
+        hovered_ = -1;
+        viewport()->update();
+    }
+    QAbstractScrollArea::leaveEvent(event);
+}
+
+void DayTimeline::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        // A tap on an empty slot does nothing.
+        const int tile = tileAt(event->position().toPoint());
+        if (tile >= 0 && onOpen_) {
+            const MeetingMinute minute = minutes_[tile];
+            onOpen_(minute);
+        }
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+// ---- MeetingMinuteDayView ----
+
+MeetingMinuteDayView::MeetingMinuteDayView(ProviderContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container) {
+    setObjectName(QStringLiteral("meetingMinuteDayView"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new MeetingMinuteCalendarPanel(false, 0);
+    outer->addWidget(panel);
+    ProviderContainer* held = &container_;
+    header_ = new DayHeader([this, held] { openCalendarMinute(this, *held, std::nullopt); });
+    panel->contentLayout()->addWidget(header_);
+    auto* line = new QFrame;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, appColors(this).divider);
+    line->setPalette(palette);
+    panel->contentLayout()->addWidget(line);
+    body_ = new AsyncValueWidget;
+    body_->setObjectName(QStringLiteral("meetingMinuteDayBody"));
+    panel->contentLayout()->addWidget(body_, 1);
+    container_.listen(
+        meetingMinuteSelectedDayProvider, this, [this](const QDate& day) { watchDay(day); }, true);
+}
+
+DayTimeline* MeetingMinuteDayView::timeline() const {
+    return timeline_;
+}
+
+void MeetingMinuteDayView::watchDay(QDate day) {
+    if (day == day_ && range_.isActive()) {
+        return;
+    }
+    day_ = day;
+    const MeetingMinuteDateRange range{day, day};
+    body_->setOnRetry([this, range] { container_.invalidate(meetingMinuteRangeProvider(range)); });
+    range_ = container_.listen(
+        meetingMinuteRangeProvider(range),
+        [this](const AsyncValue<QList<MeetingMinute>>& value) {
+            const bool known = value.hasValue() && !value.isLoading() && !value.hasError();
+            header_->setDay(day_,
+                            known ? std::optional<int>(int(value.value().size())) : std::nullopt);
+            body_->setValue<QList<MeetingMinute>>(
+                value, [this](const QList<MeetingMinute>& minutes) -> QWidget* {
+                    // Another date gets a new time line with its own first scroll position.
+                    if (timeline_ && timeline_->date() == day_) {
+                        timeline_->setMinutes(minutes);
+                        return timeline_;
+                    }
+                    ProviderContainer* held = &container_;
+                    timeline_ = new DayTimeline(day_, minutes, container_.timeSource(),
+                                                [this, held](const MeetingMinute& minute) {
+                                                    openCalendarMinute(this, *held, minute);
+                                                });
+                    return timeline_;
+                });
+        },
+        true);
+}
