@@ -435,6 +435,9 @@ TEST_F(ReportPageWidgetTest, AnArchivePopsThePushedPageOnlyOnNarrowWindows) {
 // The row loading older reports shows during a visible reload with more to come, never
 // during a silent refresh.
 TEST_F(ReportPageWidgetTest, TheOlderLoaderSkipsSilentRefreshes) {
+    // Every list fetch is answered with more pages to come: a failed one would start retries
+    // whose checks the hold below would catch instead of the reload's.
+    h.backend.onJson("GET", "/message/list", 200, chatListReply(rowRange(1, 40), 1, 2));
     openSettledPage("weekly", rowRange(1, 40));
     ASSERT_TRUE(state("weekly").hasMore);
     const int rows = page->displayItemCount();
@@ -477,10 +480,15 @@ TEST_F(ReportPageWidgetTest, TheOlderLoaderSkipsSilentRefreshes) {
             advance(300);
             EXPECT_FALSE(loaderShown());
         }
+        const int listed = requests("/message/list");
         release(held, 200, chatCheckReply(false, 40));
-        // The state clears its loading flag between the check and the list fetch, so
-        // the load's own end is what is waited for.
+        // The check is followed by a list fetch, and the loading flag clears for a moment
+        // between the two: the reload has ended once the list was asked for and the flag is
+        // down.
+        ASSERT_TRUE(until([&] {
+            drainEvents();
+            return requests("/message/list") > listed && !state("weekly").isLoading;
+        }));
         ASSERT_TRUE(runTask(std::move(loading), 10000).has_value());
-        EXPECT_FALSE(state("weekly").isLoading);
     }
 }
