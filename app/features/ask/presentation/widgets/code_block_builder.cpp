@@ -6,6 +6,9 @@
 #include "shared/toast/app_toast.h"
 #include "shared/toast/save_file_toast.h"
 
+#include <QAbstractButton>
+#include <QPainter>
+#include <QPainterPath>
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
@@ -26,24 +29,93 @@ const QColor kCodeBlockBackground(0xFF212121);
 const QColor kCodeBlockHeader(0xFF424242);
 const QColor kCodeBlockLabel(0xFFBDBDBD);
 
-QToolButton* codeAction(const QString& icon, const QString& glyph, const QString& label,
-                        QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setText(glyph.isEmpty() ? label : glyph + QLatin1Char(' ') + label);
-    if (!icon.isEmpty()) {
-        // Drawn once per process: every block shows the same two icons.
-        static QHash<QString, QIcon> icons;
-        if (!icons.contains(icon)) {
-            icons.insert(icon, QIcon(SvgPixmap::render(icon, QSize(14, 14), 2.0, kCodeBlockLabel)));
-        }
-        button->setIcon(icons.value(icon));
-        button->setIconSize(QSize(14, 14));
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    }
-    button->setCursor(Qt::PointingHandCursor);
-    button->setAutoRaise(true);
-    return button;
+// The header's 11 px text; style sheets would cost a polish per block.
+QFont codeHeaderFont(int weight) {
+    QFont font;
+    font.setPixelSize(11);
+    font.setWeight(QFont::Weight(weight));
+    return font;
 }
+
+// A flat action of the header: icon and label in the header's grey, nothing else drawn.
+class CodeActionButton final : public QAbstractButton {
+public:
+    CodeActionButton(const QString& icon, const QString& text, QWidget* parent)
+        : QAbstractButton(parent) {
+        setText(text);
+        if (!icon.isEmpty()) {
+            // Drawn once per process: every block shows the same two icons.
+            static QHash<QString, QPixmap> icons;
+            if (!icons.contains(icon)) {
+                icons.insert(icon, SvgPixmap::render(icon, QSize(14, 14), 2.0, kCodeBlockLabel));
+            }
+            icon_ = icons.value(icon);
+        }
+        setFont(codeHeaderFont(QFont::Medium));
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(text);
+    }
+
+    QSize sizeHint() const override {
+        const int textWidth = fontMetrics().horizontalAdvance(text());
+        return {textWidth + (icon_.isNull() ? 0 : 14 + 4), std::max(18, fontMetrics().height())};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        int x = 0;
+        if (!icon_.isNull()) {
+            painter.drawPixmap(QRect(0, (height() - 14) / 2, 14, 14), icon_);
+            x = 18;
+        }
+        painter.setPen(kCodeBlockLabel);
+        painter.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         text());
+    }
+
+private:
+    QPixmap icon_;
+};
+
+QAbstractButton* codeAction(const QString& icon, const QString& glyph, const QString& label,
+                            QWidget* parent) {
+    return new CodeActionButton(icon, glyph.isEmpty() ? label : glyph + QLatin1Char(' ') + label,
+                                parent);
+}
+
+// The block's dark box with its border; the header paints its own top.
+class CodeBox final : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(kCodeBlockHeader, 1));
+        painter.setBrush(kCodeBlockBackground);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+class CodeHeader final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath top;
+        const QRectF area(rect());
+        top.addRoundedRect(area, 8, 8);
+        // Only the top corners are round.
+        top.addRect(area.adjusted(0, area.height() / 2, 0, 0));
+        top.setFillRule(Qt::WindingFill);
+        painter.fillPath(top, kCodeBlockHeader);
+    }
+};
 
 } // namespace
 
@@ -95,52 +167,46 @@ CodeBlockView::CodeBlockView(QString code, QString language, QWidget* parent)
     // 8 px above and below the box.
     auto* spacing = new QVBoxLayout(this);
     spacing->setContentsMargins(0, 8, 0, 8);
-    auto* box = new QFrame(this);
+    auto* box = new CodeBox(this);
     box->setObjectName(QStringLiteral("askCodeBlock"));
-    box->setStyleSheet(QStringLiteral("#askCodeBlock { background:%1; border:1px solid %2; "
-                                      "border-radius:8px; }")
-                           .arg(kCodeBlockBackground.name(), kCodeBlockHeader.name()));
     spacing->addWidget(box);
     auto* outer = new QVBoxLayout(box);
     outer->setContentsMargins(1, 1, 1, 1);
     outer->setSpacing(0);
 
-    auto* header = new QWidget(box);
+    auto* header = new CodeHeader(box);
     header->setObjectName(QStringLiteral("askCodeHeader"));
-    // One sheet for the bar and its actions: a sheet per control costs a style each.
-    header->setStyleSheet(QStringLiteral("#askCodeHeader { background:%1; border-top-left-radius:"
-                                         "8px; border-top-right-radius:8px; } QToolButton { "
-                                         "color:#BDBDBD; font-size:11px; font-weight:500; "
-                                         "border:none; background:transparent; padding:0px; }")
-                              .arg(kCodeBlockHeader.name()));
     auto* bar = new QHBoxLayout(header);
     bar->setContentsMargins(12, 6, 12, 6);
     bar->setSpacing(12);
     auto* label =
         new QLabel(language_.isEmpty() ? QStringLiteral("CODE") : language_.toUpper(), header);
     label->setObjectName(QStringLiteral("askCodeLanguage"));
-    label->setStyleSheet(QStringLiteral("color:#BDBDBD; font-size:11px; font-weight:bold; "
-                                        "letter-spacing:1.1px; background:transparent;"));
+    QFont labelFont = codeHeaderFont(QFont::Bold);
+    labelFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.1);
+    label->setFont(labelFont);
+    QPalette labelPalette = label->palette();
+    labelPalette.setColor(QPalette::WindowText, kCodeBlockLabel);
+    label->setPalette(labelPalette);
     bar->addWidget(label);
     bar->addStretch(1);
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
-    QToolButton* copy =
+    QAbstractButton* copy =
         codeAction(QStringLiteral("assets/svgs/copy_icon.svg"), {}, texts.copy(), header);
-    QToolButton* download = codeAction(QStringLiteral("assets/svgs/file_download_icon.svg"), {},
-                                       texts.ask_download(), header);
-    QToolButton* run = codeAction({}, QStringLiteral("▶"), texts.ask_run(), header);
+    QAbstractButton* download = codeAction(QStringLiteral("assets/svgs/file_download_icon.svg"),
+                                           {}, texts.ask_download(), header);
+    QAbstractButton* run = codeAction({}, QStringLiteral("▶"), texts.ask_run(), header);
     copy->setObjectName(QStringLiteral("askCodeCopy"));
     download->setObjectName(QStringLiteral("askCodeDownload"));
     run->setObjectName(QStringLiteral("askCodeRun"));
     bar->addWidget(copy);
     bar->addWidget(download);
     bar->addWidget(run);
-    connect(copy, &QToolButton::clicked, this, &CodeBlockView::copyCode);
-    connect(download, &QToolButton::clicked, this, &CodeBlockView::downloadCode);
-    connect(run, &QToolButton::clicked, this, &CodeBlockView::runCode);
+    connect(copy, &QAbstractButton::clicked, this, &CodeBlockView::copyCode);
+    connect(download, &QAbstractButton::clicked, this, &CodeBlockView::downloadCode);
+    connect(run, &QAbstractButton::clicked, this, &CodeBlockView::runCode);
     outer->addWidget(header);
 
-    // Painted from a shared laid-out document: a reopened answer lays its code out once.
     auto* body = new AskTextBlock(true, {}, box);
     body->setObjectName(QStringLiteral("askCodeText"));
     body->setContentsMargins(12, 12, 12, 12);
@@ -158,7 +224,7 @@ CodeBlockView::CodeBlockView(QString code, QString language, QWidget* parent)
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroller->setStyleSheet(QStringLiteral("QScrollArea { background:transparent; }"));
+    scroller->setAutoFillBackground(false);
     scroller->viewport()->setAutoFillBackground(false);
     // The scroll area fills what it holds; the code sits on the box's own colour.
     body->setAutoFillBackground(false);
