@@ -871,6 +871,8 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::mmc_view_week, "Week"},
     {K::mmc_view_month, "Month"},
     {K::mmc_view_detail, "View Detail"},
+    {K::mmc_previous_month, "Previous month"},
+    {K::mmc_next_month, "Next month"},
     {K::mmc_one_meeting, "1 Meeting"},
     {K::mmc_meetings_suffix, " Meetings"},
     {K::mmc_week_of, "Week of "},

@@ -851,6 +851,8 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::mmc_view_week, "ပတ်"},
     {K::mmc_view_month, "လ"},
     {K::mmc_view_detail, "အသေးစိတ်"},
+    {K::mmc_previous_month, "ယခင်လ"},
+    {K::mmc_next_month, "နောက်လ"},
     {K::mmc_one_meeting, "အစည်းအဝေး ၁ ခု"},
     {K::mmc_meetings_suffix, " အစည်းအဝေး"},
     {K::mmc_week_of, "ပတ် - "},

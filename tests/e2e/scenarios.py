@@ -1141,6 +1141,12 @@ def meeting_minute_calendar_opens_a_minute(world):
     find(world, "label", "Select a date to view meeting minutes", timeout=20)
     find(world, "label", re.compile(r"^\d+ Meetings?$"), timeout=20)
 
+    world.step("View Detail opens the day's list, and back returns to the calendar")
+    press(find(world, "push button", "View Detail", timeout=10))
+    find(world, "list item", "Budget sync", timeout=20)
+    press(find(world, "push button", "Back", timeout=10))
+    find(world, "label", "Select a date to view meeting minutes", timeout=20)
+
     world.step("switch to Month")
     press(find(world, "push button", "Month"))
     find(world, "label", "Every meeting, due date and work block this month", timeout=10)

@@ -176,6 +176,8 @@ void DayHeader::retranslate() {
     }
     countRow_->setVisible(count_.has_value());
     viewDetailFace_->setText(texts.mmc_view_detail());
+    // The face is painted: the button itself carries the name for screen readers.
+    viewDetail_->setAccessibleName(texts.mmc_view_detail());
 }
 
 void DayHeader::changeEvent(QEvent* event) {

@@ -1,5 +1,7 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_mini_calendar.h"
 
+#include "l10n/app_localizations.h"
+
 #include "common_widget/buttons/ink_icon_button.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_calendar_notifier.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_panel.h"
@@ -239,6 +241,9 @@ void MeetingMinuteMiniCalendar::retranslate() {
     for (int i = 0; i < captions_.size(); ++i) {
         captions_[i]->setText(captions[i]);
     }
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    previous_->setAccessibleName(texts.mmc_previous_month());
+    next_->setAccessibleName(texts.mmc_next_month());
 }
 
 void MeetingMinuteMiniCalendar::changeEvent(QEvent* event) {
