@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QVBoxLayout;
 
 // The frame of every calendar part: surface colour, a thin border, 6-px rounded corners and
@@ -24,3 +25,8 @@ private:
     QVBoxLayout* layout_;
     bool shadow_;
 };
+
+// The header of the week and month views: `title` over `subtitle` (muted), `trailing` on the
+// right; objects named `name` + "Header" and `name` + "Title".
+QWidget* meetingMinuteViewHeader(const QWidget* context, QLabel* title, QLabel* subtitle,
+                                 int titleSize, QWidget* trailing, const QString& name);

@@ -235,25 +235,10 @@ MeetingMinuteMonthView::MeetingMinuteMonthView(ProviderContainer& container, QWi
     auto* panel = new MeetingMinuteCalendarPanel(false, 0);
     outer->addWidget(panel);
 
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("meetingMinuteMonthHeader"));
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 12, 16, 12);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    title_->setObjectName(QStringLiteral("meetingMinuteMonthTitle"));
-    AppFonts::apply(*title_, 20, QFont::DemiBold);
-    texts->addWidget(title_);
-    AppFonts::apply(*subtitle_, 12, QFont::Normal);
     subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QPalette palette = subtitle_->palette();
-    palette.setColor(QPalette::WindowText,
-                     ThemeController::themeOf(this).colorScheme.onSurfaceVariant());
-    subtitle_->setPalette(palette);
-    texts->addWidget(subtitle_);
-    headerRow->addLayout(texts, 1);
-    headerRow->addWidget(new MeetingMinuteTimezoneLabel(7, false), 0, Qt::AlignVCenter);
-    panel->contentLayout()->addWidget(header);
+    panel->contentLayout()->addWidget(
+        meetingMinuteViewHeader(this, title_, subtitle_, 20, new MeetingMinuteTimezoneLabel(7, false),
+                                QStringLiteral("meetingMinuteMonth")));
 
     body_->setObjectName(QStringLiteral("meetingMinuteMonthBody"));
     panel->contentLayout()->addWidget(body_, 1);

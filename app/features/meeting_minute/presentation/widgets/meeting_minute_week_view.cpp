@@ -347,24 +347,9 @@ MeetingMinuteWeekView::MeetingMinuteWeekView(ProviderContainer& container, QWidg
     auto* panel = new MeetingMinuteCalendarPanel(false, 0);
     outer->addWidget(panel);
 
-    auto* header = new QWidget;
-    header->setObjectName(QStringLiteral("meetingMinuteWeekHeader"));
-    auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(16, 12, 16, 12);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    title_->setObjectName(QStringLiteral("meetingMinuteWeekTitle"));
-    AppFonts::apply(*title_, 16, QFont::DemiBold);
-    texts->addWidget(title_);
-    AppFonts::apply(*subtitle_, 12, QFont::Normal);
-    QPalette palette = subtitle_->palette();
-    palette.setColor(QPalette::WindowText,
-                     ThemeController::themeOf(this).colorScheme.onSurfaceVariant());
-    subtitle_->setPalette(palette);
-    texts->addWidget(subtitle_);
-    headerRow->addLayout(texts, 1);
-    headerRow->addWidget(new MeetingMinuteTimezoneLabel(12, true), 0, Qt::AlignVCenter);
-    panel->contentLayout()->addWidget(header);
+    panel->contentLayout()->addWidget(
+        meetingMinuteViewHeader(this, title_, subtitle_, 16, new MeetingMinuteTimezoneLabel(12, true),
+                                QStringLiteral("meetingMinuteWeek")));
 
     body_->setObjectName(QStringLiteral("meetingMinuteWeekBody"));
     panel->contentLayout()->addWidget(body_, 1);
