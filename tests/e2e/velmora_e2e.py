@@ -317,6 +317,9 @@ class World:
             "CALL_MEDIA_LOCAL_ADDRESSES": "127.0.0.1",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
+            # A toast lives 1.5 s; one walk of the accessibility tree on a loaded machine can
+            # take about as long, so the roads would miss what a person sees.
+            "VELMORA_TOAST_MIN_MS": "6000",
         })
         return env
 

@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QPair>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -148,7 +149,10 @@ void showToast(bool isError, bool isSuccess, const QString& message, const QStri
     s.liveToast = handle;
     s.liveMessage = message;
 
-    const int durationMs = isError ? AppToast::kErrorMs : AppToast::kDefaultMs;
+    // Test machines that read the screen slowly may keep toasts longer; never shorter.
+    static const int minimumMs = qEnvironmentVariableIntValue("VELMORA_TOAST_MIN_MS");
+    const int durationMs =
+        std::max(isError ? AppToast::kErrorMs : AppToast::kDefaultMs, minimumMs);
     // After the new toast's first frame: the old one goes, the new one's timer starts.
     QMetaObject::invokeMethod(
         &s.anchor,

@@ -182,17 +182,20 @@ TEST_F(AskStreamingTest, ABlockWithoutLanguageShowsCodeAndDownloadsAsText) {
     block->downloadCode();
     const QDir files(SaveFileUtil::baseFolder() + "/myVelmoraDownloads/Files");
     QStringList saved;
-    // The save runs on a pool thread and ends with the file in place.
+    QByteArray content;
+    // The save runs on a pool thread; the file shows before its bytes are in.
     ASSERT_TRUE(asyncdetail::spinEventLoopUntil(
         [&] {
             saved = files.entryList({"code_snippet*.txt"}, QDir::Files);
-            return !saved.isEmpty();
+            if (saved.size() != 1) {
+                return false;
+            }
+            QFile file(files.filePath(saved.first()));
+            content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            return content == "line 1\nline 2";
         },
-        10000));
-    ASSERT_EQ(saved.size(), 1);
-    QFile file(files.filePath(saved.first()));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "line 1\nline 2");
+        10000))
+        << saved.join(',').toStdString() << " holds " << content.toStdString();
     EXPECT_EQ(view.plainText(), "Intro\nline 1\nline 2\nafter");
 }
 
