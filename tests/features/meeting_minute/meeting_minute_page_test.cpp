@@ -77,6 +77,15 @@ protected:
         MeetingMinuteListFixture::SetUp();
         Navigator::setAnimationsEnabled(false);
         pages[1] = pageOfMinutes(10, 1, 2);
+        // The detail beside the list fetches the selected minute; an unanswered fetch would
+        // read as a deleted minute and drop it from the list while a test counts rows.
+        for (const QString prefix : {QStringLiteral("m"), QStringLiteral("n")}) {
+            for (int i = 0; i < 10; ++i) {
+                const QString id = prefix + QString::number(i);
+                h.backend.onJson("GET", QStringLiteral("/meeting-minutes/") + id, 200,
+                                 pageMinuteRow(id, i));
+            }
+        }
     }
     void TearDown() override {
         navigator.reset();
