@@ -1,5 +1,7 @@
 #include "features/ask/presentation/widgets/ask_scan_type_picker.h"
 
+#include "features/ask/presentation/widgets/ask_menu_card.h"
+
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/common_ink_well.h"
@@ -72,31 +74,13 @@ protected:
     }
 };
 
-// The desktop menu's card: 200 to 280 wide, corner radius 12, a light shadow.
-class ScanTypeMenuCard : public QWidget {
+// The desktop menu's card: 200 to 280 wide.
+class ScanTypeMenuCard : public AskMenuCard {
 public:
-    explicit ScanTypeMenuCard(QWidget* rows) {
+    explicit ScanTypeMenuCard(QWidget* rows) : AskMenuCard(kScanMenuMinWidth, kScanMenuMaxWidth) {
         setObjectName(QStringLiteral("scanTypeMenu"));
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(kShadow + 4, kShadow + 6, kShadow + 4, kShadow + 6);
-        column->addWidget(rows);
-        setMinimumWidth(kScanMenuMinWidth + 2 * kShadow);
-        setMaximumWidth(kScanMenuMaxWidth + 2 * kShadow);
+        column()->addWidget(rows);
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF card = QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow);
-        paintElevationShadow(painter, card, 12, 4, 2, 8);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ThemeController::themeOf(this).colorScheme.surface);
-        painter.drawRoundedRect(card, 12, 12);
-    }
-
-private:
-    static constexpr int kShadow = 6;
 };
 
 // One area: the checkbox, then the icon (when the area has one) and the label.

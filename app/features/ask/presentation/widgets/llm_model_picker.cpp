@@ -1,5 +1,7 @@
 #include "features/ask/presentation/widgets/llm_model_picker.h"
 
+#include "features/ask/presentation/widgets/ask_menu_card.h"
+
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/decor/elevation_shadow.h"
@@ -86,31 +88,13 @@ protected:
     }
 };
 
-// The menu's card: 180 to 280 wide, corner radius 12, a light shadow.
-class ModelMenuCard : public QWidget {
+// The menu's card: 180 to 280 wide, its rows without spacing.
+class ModelMenuCard : public AskMenuCard {
 public:
-    ModelMenuCard() {
+    ModelMenuCard() : AskMenuCard(kModelMenuMinWidth, kModelMenuMaxWidth) {
         setObjectName(QStringLiteral("llmModelMenu"));
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(kShadow + 4, kShadow + 6, kShadow + 4, kShadow + 6);
-        column->setSpacing(0);
-        setMinimumWidth(kModelMenuMinWidth + 2 * kShadow);
-        setMaximumWidth(kModelMenuMaxWidth + 2 * kShadow);
+        column()->setSpacing(0);
     }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF card = QRectF(rect()).adjusted(kShadow, kShadow, -kShadow, -kShadow);
-        paintElevationShadow(painter, card, 12, 4, 2, 8);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(ThemeController::themeOf(this).colorScheme.surface);
-        painter.drawRoundedRect(card, 12, 12);
-    }
-
-private:
-    static constexpr int kShadow = 6;
 };
 
 } // namespace
