@@ -3,6 +3,7 @@
 
 #include "common_widget/buttons/common_popup_menu.h"
 #include "common_widget/buttons/common_popup_menu_button.h"
+#include "common_widget/elided_label.h"
 #include "common_widget/positioned_list/positioned_list.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/auth/presentation/session_notifier.h"
@@ -219,7 +220,7 @@ TEST_F(DetailPanelTest, TheTabFollowsOnlyAChangeOfTheSelectedMinute) {
     // Built while a minute with a summary is selected: the first build keeps Key Note.
     EXPECT_EQ(tab(), MeetingMinuteDetailTab::keyNote);
     ASSERT_TRUE(panel->loadedDetail());
-    EXPECT_EQ(panel->loadedDetail()->titleLabel()->text(), QStringLiteral("Minute a"));
+    EXPECT_EQ(panel->loadedDetail()->titleLabel()->fullText(), QStringLiteral("Minute a"));
     EXPECT_TRUE(panel->loadedDetail()->dateLine()->text().startsWith(
         QStringLiteral("Full transcript · ")));
 

@@ -2,6 +2,7 @@
 
 #include "common_widget/buttons/common_popup_menu.h"
 #include "common_widget/buttons/common_popup_menu_button.h"
+#include "common_widget/elided_label.h"
 #include "common_widget/positioned_list/positioned_list.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/auth/presentation/session_providers.h"
@@ -447,7 +448,8 @@ MeetingMinuteLoadedDetail::MeetingMinuteLoadedDetail(ProviderContainer& containe
     headerColumn->setContentsMargins(16, 12, 12, 0);
     headerColumn->setSpacing(2);
     auto* titleRow = new QHBoxLayout();
-    title_ = new QLabel(header);
+    // A long title ends in an ellipsis (the whole title in its tooltip) rather than being cut.
+    title_ = new ElidedLabel(QString(), header);
     title_->setObjectName(QStringLiteral("detailTitle"));
     AppFonts::apply(*title_, 20, QFont::Bold);
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -508,7 +510,8 @@ MeetingMinuteLoadedDetail::~MeetingMinuteLoadedDetail() = default;
 
 void MeetingMinuteLoadedDetail::setListed(const MeetingMinute& listed) {
     listed_ = listed;
-    title_->setText(listed_.title);
+    title_->setFullText(listed_.title);
+    title_->setAccessibleName(listed_.title);
     retranslate();
 }
 

@@ -12,6 +12,7 @@
 
 class AsyncValueWidget;
 class DraftsHeaderButton;
+class ElidedLabel;
 class MemberKeyNoteList;
 class PositionedList;
 class ProviderContainer;
@@ -64,7 +65,7 @@ public:
     // The header follows the listed minute.
     void setListed(const MeetingMinute& listed);
 
-    QLabel* titleLabel() const { return title_; }
+    ElidedLabel* titleLabel() const { return title_; }
     QLabel* dateLine() const { return dateLine_; }
     DraftsHeaderButton* draftsButton() const { return drafts_; }
     QAbstractButton* tabPill(MeetingMinuteDetailTab tab) const;
@@ -84,7 +85,7 @@ private:
 
     ProviderContainer& container_;
     MeetingMinute listed_;
-    QLabel* title_ = nullptr;
+    ElidedLabel* title_ = nullptr;
     QLabel* dateLine_ = nullptr;
     DraftsHeaderButton* drafts_ = nullptr;
     QList<QAbstractButton*> pills_;
