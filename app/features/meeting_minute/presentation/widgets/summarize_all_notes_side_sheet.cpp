@@ -84,14 +84,6 @@ private:
     std::vector<QWidget*> chips_;
 };
 
-QFrame* allNotesBorderedBox(const QString& name, QWidget* parent) {
-    auto* box = new QFrame(parent);
-    box->setObjectName(name);
-    box->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 8px; }")
-                           .arg(name, appColors(parent).fieldBorder.name()));
-    return box;
-}
-
 } // namespace
 
 SummaryStreamingDot::SummaryStreamingDot(TimeSource& time, QWidget* parent)
@@ -216,26 +208,15 @@ SummarizeAllNotesSideSheet::SummarizeAllNotesSideSheet(ProviderContainer& contai
     auto* resultHolder = new QWidget(bodies_);
     auto* resultMargins = new QVBoxLayout(resultHolder);
     resultMargins->setContentsMargins(24, 24, 24, 16);
-    result_ = allNotesBorderedBox(QStringLiteral("summarizeAllResultBox"), resultHolder);
-    auto* resultColumn = new QVBoxLayout(result_);
-    resultColumn->setContentsMargins(1, 1, 1, 1);
-    auto* scroll = new QScrollArea(result_);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* scrolled = new QWidget(scroll);
-    auto* scrolledColumn = new QVBoxLayout(scrolled);
-    scrolledColumn->setContentsMargins(16, 16, 16, 16);
-    summary_ = new SummaryView(scrolled);
-    scrolledColumn->addWidget(summary_);
-    empty_ = new QLabel(scrolled);
+    result_ = summaryBorderedBox(QStringLiteral("summarizeAllResultBox"), resultHolder);
+    QVBoxLayout* scrolledColumn = nullptr;
+    summary_ = fillSummaryResultBox(result_, scrolledColumn);
+    empty_ = new QLabel(summary_->parentWidget());
     empty_->setObjectName(QStringLiteral("summarizeAllEmpty"));
     empty_->setWordWrap(true);
     AppFonts::apply(*empty_, 14, QFont::Normal);
     scrolledColumn->addWidget(empty_);
     scrolledColumn->addStretch(1);
-    scroll->setWidget(scrolled);
-    resultColumn->addWidget(scroll);
     resultMargins->addWidget(result_);
     bodies_->addWidget(resultHolder);
 

@@ -19,22 +19,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-
-QFrame* summaryBorderedBox(const QString& name, QWidget* parent) {
-    auto* box = new QFrame(parent);
-    box->setObjectName(name);
-    box->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 8px; }")
-                           .arg(name, appColors(parent).fieldBorder.name()));
-    return box;
-}
-
-} // namespace
 
 SummarizeWithAiSideSheet::SummarizeWithAiSideSheet(ProviderContainer& container,
                                                    RecordMeetingMinuteSheetKey key,
@@ -77,20 +63,9 @@ SummarizeWithAiSideSheet::SummarizeWithAiSideSheet(ProviderContainer& container,
     bodies_->addWidget(loading_);
 
     result_ = summaryBorderedBox(QStringLiteral("summarizeResultBox"), bodies_);
-    auto* resultColumn = new QVBoxLayout(result_);
-    resultColumn->setContentsMargins(1, 1, 1, 1);
-    auto* scroll = new QScrollArea(result_);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* scrolled = new QWidget(scroll);
-    auto* scrolledColumn = new QVBoxLayout(scrolled);
-    scrolledColumn->setContentsMargins(16, 16, 16, 16);
-    summary_ = new SummaryView(scrolled);
-    scrolledColumn->addWidget(summary_);
+    QVBoxLayout* scrolledColumn = nullptr;
+    summary_ = fillSummaryResultBox(result_, scrolledColumn);
     scrolledColumn->addStretch(1);
-    scroll->setWidget(scrolled);
-    resultColumn->addWidget(scroll);
     bodies_->addWidget(result_);
     auto* bodyMargins = new QVBoxLayout();
     bodyMargins->setContentsMargins(24, 24, 24, 24);

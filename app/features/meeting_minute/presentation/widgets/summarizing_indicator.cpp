@@ -1,9 +1,13 @@
 #include "features/meeting_minute/presentation/widgets/summarizing_indicator.h"
 
 #include "shared/assets/svg_pixmap.h"
+#include "features/meeting_minute/presentation/widgets/summary_view.h"
 #include "shared/theme/app_colors_x.h"
 
+#include <QFrame>
 #include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace {
 constexpr QRgb kSummarizingIconColor = 0xFF9C27B0;
@@ -79,4 +83,29 @@ void SummarySkeletonBars::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(QRectF(0, y, width() * factor, 8), 4, 4);
         y += 8 + gap_;
     }
+}
+
+QFrame* summaryBorderedBox(const QString& name, QWidget* parent) {
+    auto* box = new QFrame(parent);
+    box->setObjectName(name);
+    box->setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 8px; }")
+                           .arg(name, appColors(parent).fieldBorder.name()));
+    return box;
+}
+
+SummaryView* fillSummaryResultBox(QWidget* box, QVBoxLayout*& column) {
+    auto* boxColumn = new QVBoxLayout(box);
+    boxColumn->setContentsMargins(1, 1, 1, 1);
+    auto* scroll = new QScrollArea(box);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scrolled = new QWidget(scroll);
+    column = new QVBoxLayout(scrolled);
+    column->setContentsMargins(16, 16, 16, 16);
+    auto* summary = new SummaryView(scrolled);
+    column->addWidget(summary);
+    scroll->setWidget(scrolled);
+    boxColumn->addWidget(scroll);
+    return summary;
 }

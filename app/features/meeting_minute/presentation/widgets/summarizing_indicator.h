@@ -5,6 +5,10 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QFrame;
+class QVBoxLayout;
+class SummaryView;
+
 // The AI icon, tinted 0xFF9C27B0, turning once every 1.5 s in a 40 px square while shown.
 class SummarizingIndicator : public QWidget {
     Q_OBJECT
@@ -45,3 +49,10 @@ protected:
 private:
     int gap_;
 };
+
+// The rounded box with the field border that both summary sheets draw around their bodies.
+QFrame* summaryBorderedBox(const QString& name, QWidget* parent);
+
+// Fills a result box with a vertically scrolling column (16 px margins) that starts with a
+// SummaryView; returns the view, and the column in `column` for what follows it.
+SummaryView* fillSummaryResultBox(QWidget* box, QVBoxLayout*& column);
