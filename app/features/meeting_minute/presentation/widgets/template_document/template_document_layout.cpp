@@ -11,6 +11,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <limits>
 
@@ -19,9 +20,21 @@ namespace {
 constexpr QColor kTemplateBadgeFill = QColor(0x1D, 0x2A, 0xA6);
 const QString kTemplateChipText = QStringLiteral("[ \u2026 ]");
 
+// A text look made once per build: the format, its font and the font's line height.
+struct TemplateLook {
+    int size = 0;
+    int weight = 0;
+    QRgb rgba = 0;
+    bool italic = false;
+    qreal letterSpacing = 0;
+    QTextCharFormat format;
+    QFont font;
+    qreal fontHeight = 0;
+};
+
 struct TemplateRun {
     QString text;
-    QTextCharFormat format;
+    const TemplateLook* look = nullptr;
 };
 
 QString templateBlockKey(const TemplateBlock& block) {
@@ -74,18 +87,23 @@ public:
 private:
     int px(int desktopSize, int mobileSize) const { return desktop_ ? desktopSize : mobileSize; }
 
-    QTextCharFormat format(int size, int weight, const QColor& colour, bool italic = false,
-                           qreal letterSpacing = 0) const {
-        const QString key = QStringLiteral("%1/%2/%3/%4/%5")
-                                .arg(size)
-                                .arg(weight)
-                                .arg(colour.rgba())
-                                .arg(italic)
-                                .arg(letterSpacing);
-        if (const auto found = formats_.constFind(key); found != formats_.constEnd()) {
-            return found.value();
+    // Few looks per document, so a linear search; deque keeps the addresses runs point at.
+    const TemplateLook* format(int size, int weight, const QColor& colour, bool italic = false,
+                               qreal letterSpacing = 0) const {
+        const QRgb rgba = colour.rgba();
+        for (const TemplateLook& look : looks_) {
+            if (look.size == size && look.weight == weight && look.rgba == rgba &&
+                look.italic == italic && look.letterSpacing == letterSpacing) {
+                return &look;
+            }
         }
-        QTextCharFormat f;
+        TemplateLook& look = looks_.emplace_back();
+        look.size = size;
+        look.weight = weight;
+        look.rgba = rgba;
+        look.italic = italic;
+        look.letterSpacing = letterSpacing;
+        QTextCharFormat& f = look.format;
         f.setFont(AppTheme::font(theme_, AppTextStyle{size, weight, 1.0}));
         f.setFontItalic(italic);
         if (letterSpacing != 0) {
@@ -93,8 +111,9 @@ private:
             f.setFontLetterSpacing(letterSpacing);
         }
         f.setForeground(colour);
-        formats_.insert(key, f);
-        return f;
+        look.font = f.font();
+        look.fontHeight = QFontMetricsF(look.font).height();
+        return &look;
     }
 
     QList<TemplateRun> styled(const TemplateStyledText& text, int size) const {
@@ -127,21 +146,29 @@ private:
                int chipFrom = -1) {
         QString plain;
         QList<QTextLayout::FormatRange> ranges;
-        for (const TemplateRun& run : runs) {
-            ranges.append(
-                {static_cast<int>(plain.size()), static_cast<int>(run.text.size()), run.format});
-            plain += run.text;
+        ranges.reserve(runs.size());
+        if (runs.size() == 1) {
+            plain = runs.front().text;
+            ranges.append({0, static_cast<int>(plain.size()), runs.front().look->format});
+        } else {
+            for (const TemplateRun& run : runs) {
+                ranges.append({static_cast<int>(plain.size()), static_cast<int>(run.text.size()),
+                               run.look->format});
+                plain += run.text;
+            }
         }
         QString shown = plain;
-        shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        auto layout = std::make_shared<QTextLayout>(
-            shown, runs.isEmpty() ? QFont() : runs.front().format.font());
+        if (shown.contains(QLatin1Char('\n'))) {
+            shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        }
+        auto layout =
+            std::make_shared<QTextLayout>(shown, runs.isEmpty() ? QFont() : runs.front().look->font);
         layout->setFormats(ranges);
         QTextOption option(alignment);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout->setTextOption(option);
         layout->setCacheEnabled(true);
-        const qreal size = runs.isEmpty() ? body_ : runs.front().format.font().pixelSize();
+        const qreal size = runs.isEmpty() ? body_ : runs.front().look->font.pixelSize();
         qreal height = 0;
         qreal widest = 0;
         layout->beginLayout();
@@ -177,8 +204,8 @@ private:
         return height;
     }
 
-    qreal natural(const QString& text, const QTextCharFormat& f) const {
-        const QFontMetricsF metrics(f.font());
+    qreal natural(const QString& text, const TemplateLook* look) const {
+        const QFontMetricsF metrics(look->font);
         qreal widest = 0;
         for (const QString& line : text.split(QLatin1Char('\n'))) {
             widest = std::max(widest, metrics.horizontalAdvance(line));
@@ -209,8 +236,8 @@ private:
         if (label.isEmpty()) {
             return;
         }
-        const QTextCharFormat f = format(size, 700, Qt::white);
-        const qreal h = QFontMetricsF(f.font()).height();
+        const TemplateLook* f = format(size, 700, Qt::white);
+        const qreal h = f->fontHeight;
         text({{label, f}}, rect.x(), rect.y() + (rect.height() - h) / 2, rect.width(), 1.0,
              Qt::AlignHCenter);
         out_.texts_.back().pointerTarget = false;
@@ -228,8 +255,8 @@ private:
         case Kind::Title:
             return y + text({{b.text, format(px(24, 20), 700, design_.accent)}}, x, y, w, 1.2) + 20;
         case Kind::SectionHeading: {
-            const QTextCharFormat titleFormat = format(px(15, 14), 700, design_.onSurface);
-            const qreal firstLine = QFontMetricsF(titleFormat.font()).height() * 1.2;
+            const TemplateLook* titleFormat = format(px(15, 14), 700, design_.onSurface);
+            const qreal firstLine = titleFormat->fontHeight * 1.2;
             const qreal badgeTop = y + std::max<qreal>(0, (firstLine - 20) / 2);
             badge(QRectF(x, badgeTop, 20, 20), kTemplateBadgeFill, b.number, 11);
             QList<TemplateRun> runs{{b.text, titleFormat}};
@@ -252,7 +279,7 @@ private:
                 QRegularExpression::DotMatchesEverythingOption);
             const QString heading = b.text.trimmed();
             const QRegularExpressionMatch match = lettered.match(heading);
-            const QTextCharFormat headingFormat = format(px(13, 12), 700, design_.accent);
+            const TemplateLook* headingFormat = format(px(13, 12), 700, design_.accent);
             qreal rowHeight = 0;
             if (match.hasMatch()) {
                 badge(QRectF(ix, iy, 18, 18), design_.accent, match.captured(1), 10);
@@ -279,7 +306,7 @@ private:
             return table(b.table, x, y, w);
         case Kind::Footnote: {
             y += 24;
-            const QTextCharFormat f = format(px(10, 9), 400, design_.muted);
+            const TemplateLook* f = format(px(10, 9), 400, design_.muted);
             const int chip = static_cast<int>(b.text.indexOf(kTemplateChipText));
             return y + text({{b.text, f}}, x, y, w, 1.2, Qt::AlignHCenter, {}, chip);
         }
@@ -470,7 +497,7 @@ private:
         return y + 8;
     }
 
-    mutable QHash<QString, QTextCharFormat> formats_;
+    mutable std::deque<TemplateLook> looks_;
     TemplateDocumentLayout& out_;
     const AppThemeData& theme_;
     TemplateDesign design_;
