@@ -144,18 +144,19 @@ private:
     qreal text(const QList<TemplateRun>& runs, qreal x, qreal y, qreal w, qreal lineHeight,
                Qt::Alignment alignment = Qt::AlignLeft, const QString& joiner = {},
                int chipFrom = -1) {
+        // A text of one look is drawn in its layout's font with the pen in its colour: formats
+        // cost every layout a format collection and a font lookup per format.
+        const bool oneLook = std::all_of(runs.cbegin(), runs.cend(), [&](const TemplateRun& run) {
+            return run.look == runs.front().look;
+        });
         QString plain;
         QList<QTextLayout::FormatRange> ranges;
-        ranges.reserve(runs.size());
-        if (runs.size() == 1) {
-            plain = runs.front().text;
-            ranges.append({0, static_cast<int>(plain.size()), runs.front().look->format});
-        } else {
-            for (const TemplateRun& run : runs) {
+        for (const TemplateRun& run : runs) {
+            if (!oneLook) {
                 ranges.append({static_cast<int>(plain.size()), static_cast<int>(run.text.size()),
                                run.look->format});
-                plain += run.text;
             }
+            plain += run.text;
         }
         QString shown = plain;
         if (shown.contains(QLatin1Char('\n'))) {
@@ -163,7 +164,9 @@ private:
         }
         auto layout =
             std::make_shared<QTextLayout>(shown, runs.isEmpty() ? QFont() : runs.front().look->font);
-        layout->setFormats(ranges);
+        if (!ranges.isEmpty()) {
+            layout->setFormats(ranges);
+        }
         QTextOption option(alignment);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout->setTextOption(option);
@@ -185,6 +188,7 @@ private:
         }
         TemplateDocumentLayout::Text item;
         item.layout = layout;
+        item.colour = runs.isEmpty() ? design_.muted : QColor::fromRgba(runs.front().look->rgba);
         item.origin = QPointF(x, y);
         item.bounds = QRectF(x, y, w, height);
         const QString separator = joiner.isNull() ? QStringLiteral("\n") : joiner;
@@ -649,9 +653,21 @@ void TemplateDocumentLayout::paint(QPainter& painter, int selectionFrom, int sel
             selected.setBackground(selectionColor);
             selections.append({localFrom, localTo - localFrom, selected});
         }
+        painter.setPen(text.colour);
         text.layout->draw(&painter, text.origin, selections);
     }
     painter.restore();
+}
+
+QTextCharFormat TemplateDocumentLayout::Text::firstFormat() const {
+    const QList<QTextLayout::FormatRange> formats = layout->formats();
+    if (!formats.isEmpty()) {
+        return formats.front().format;
+    }
+    QTextCharFormat format;
+    format.setFont(layout->font());
+    format.setForeground(colour);
+    return format;
 }
 
 int TemplateDocumentLayout::positionAt(const QPointF& point) const {
