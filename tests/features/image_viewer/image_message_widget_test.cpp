@@ -322,8 +322,9 @@ TEST_F(ImageMessageWidgetTest, PicturesCoverTheirBoxCutToTheMiddle) {
                 picture.setPixelColor(c.size.width() - 1 - x, y, Qt::blue);
             }
         }
-        const QString path = dir.filePath(QStringLiteral("%1.%2").arg(c.size.width()).arg(
-            QString::fromLatin1(c.format).toLower()));
+        const QString path = dir.filePath(QStringLiteral("%1.%2")
+                                              .arg(c.size.width())
+                                              .arg(QString::fromLatin1(c.format).toLower()));
         ASSERT_TRUE(picture.save(path, c.format, 95));
         auto* view = new AttachmentImageView(*container, path, window.get());
         view->setGeometry(0, 0, 160, 120);

@@ -11,8 +11,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <deque>
 #include <cmath>
+#include <deque>
 #include <limits>
 
 namespace {
@@ -72,10 +72,11 @@ QString templateBlockKey(const TemplateBlock& block) {
 // Lays out one block list after another, top to bottom.
 class TemplateDocumentLayoutBuilder {
 public:
+    // `looks` is shared by the builders of one pass (one per block when pieces are reused).
     TemplateDocumentLayoutBuilder(TemplateDocumentLayout& out, const AppThemeData& theme,
-                                  bool desktop)
-        : out_(out), theme_(theme), design_(TemplateDesign::of(theme)), desktop_(desktop),
-          body_(desktop ? 13 : 12) {}
+                                  bool desktop, std::deque<TemplateLook>& looks)
+        : looks_(looks), out_(out), theme_(theme), design_(TemplateDesign::of(theme)),
+          desktop_(desktop), body_(desktop ? 13 : 12) {}
 
     qreal blocks(const std::vector<TemplateBlock>& blocks, qreal x, qreal y, qreal w) {
         for (const TemplateBlock& block : blocks) {
@@ -162,8 +163,8 @@ private:
         if (shown.contains(QLatin1Char('\n'))) {
             shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
         }
-        auto layout =
-            std::make_shared<QTextLayout>(shown, runs.isEmpty() ? QFont() : runs.front().look->font);
+        auto layout = std::make_shared<QTextLayout>(
+            shown, runs.isEmpty() ? QFont() : runs.front().look->font);
         if (!ranges.isEmpty()) {
             layout->setFormats(ranges);
         }
@@ -501,7 +502,7 @@ private:
         return y + 8;
     }
 
-    mutable std::deque<TemplateLook> looks_;
+    std::deque<TemplateLook>& looks_;
     TemplateDocumentLayout& out_;
     const AppThemeData& theme_;
     TemplateDesign design_;
@@ -517,7 +518,8 @@ TemplateDocumentLayout TemplateDocumentLayout::build(const std::vector<TemplateB
     layout.desktop_ = desktop;
     const qreal w = std::max<qreal>(width, 40);
     if (!cache) {
-        TemplateDocumentLayoutBuilder builder(layout, theme, desktop);
+        std::deque<TemplateLook> looks;
+        TemplateDocumentLayoutBuilder builder(layout, theme, desktop, looks);
         layout.height_ = std::ceil(builder.blocks(blocks, 0, 0, w));
         return layout;
     }
@@ -529,13 +531,14 @@ TemplateDocumentLayout TemplateDocumentLayout::build(const std::vector<TemplateB
         cache->look = look;
     }
     QHash<QString, std::shared_ptr<const TemplateDocumentLayout>> kept;
+    std::deque<TemplateLook> looks;
     qreal y = 0;
     for (const TemplateBlock& block : blocks) {
         const QString key = templateBlockKey(block);
         std::shared_ptr<const TemplateDocumentLayout> piece = cache->pieces.value(key);
         if (!piece) {
             auto made = std::make_shared<TemplateDocumentLayout>();
-            TemplateDocumentLayoutBuilder builder(*made, theme, desktop);
+            TemplateDocumentLayoutBuilder builder(*made, theme, desktop, looks);
             made->height_ = builder.blocks({block}, 0, 0, w);
             piece = made;
         }
