@@ -102,9 +102,16 @@ int main(int argc, char** argv) {
         const qint64 now = clock.elapsed();
         const qint64 cpuUs = uiThreadCpuMicros();
         if (cpuUs - lastCpuUs > kAllowedStallMs * 1000 && slowBeats) {
-            std::fprintf(stderr, "busy %.1f ms of CPU (%lld ms wall) from %lld ms\n",
+            // The monotonic clock's time of the end, to find the stretch in a profile
+            // (perf record -k CLOCK_MONOTONIC).
+            timespec mono{};
+            clock_gettime(CLOCK_MONOTONIC, &mono);
+            std::fprintf(stderr,
+                         "busy %.1f ms of CPU (%lld ms wall) from %lld ms, ending at %.4f s "
+                         "monotonic\n",
                          double(cpuUs - lastCpuUs) / 1000.0,
-                         static_cast<long long>(now - lastBeat), static_cast<long long>(lastBeat));
+                         static_cast<long long>(now - lastBeat), static_cast<long long>(lastBeat),
+                         double(mono.tv_sec) + double(mono.tv_nsec) / 1e9);
         }
         if (cpuUs - lastCpuUs > longestBusyUs) {
             longestBusyUs = cpuUs - lastCpuUs;

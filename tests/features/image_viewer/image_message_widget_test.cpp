@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdlib>
+
 namespace {
 
 class ImageMessageWidgetTest : public ImageViewerTest {
@@ -290,6 +292,79 @@ TEST_F(ImageMessageWidgetTest, LocalPicturesReachTheirOwnViewsWhenOthersGoWhileD
     again->setGeometry(200, 0, 160, 120);
     again->show();
     EXPECT_EQ(again->phase(), AttachmentImageView::Phase::loaded);
+}
+
+// A picture is shown covering its box, cut to the middle: large ones are decoded at about the
+// box's size, small ones enlarged. Three bands across the picture tell which part is shown.
+TEST_F(ImageMessageWidgetTest, PicturesCoverTheirBoxCutToTheMiddle) {
+    AttachmentImageView::clearCachedPictures();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* name;
+        QSize size;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"a wide photo far larger than its box", {3000, 1125}, "JPG"},
+        {"a wide picture the reader cannot shrink while decoding", {1600, 600}, "PNG"},
+        {"a picture smaller than its box", {80, 30}, "PNG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Red, green and blue thirds; a 160 × 120 box shows the middle half of the width.
+        QImage picture(c.size, QImage::Format_RGB32);
+        const int third = c.size.width() / 3;
+        picture.fill(Qt::green);
+        for (int y = 0; y < c.size.height(); ++y) {
+            for (int x = 0; x < third; ++x) {
+                picture.setPixelColor(x, y, Qt::red);
+                picture.setPixelColor(c.size.width() - 1 - x, y, Qt::blue);
+            }
+        }
+        const QString path = dir.filePath(QStringLiteral("%1.%2")
+                                              .arg(c.size.width())
+                                              .arg(QString::fromLatin1(c.format).toLower()));
+        ASSERT_TRUE(picture.save(path, c.format, 95));
+        auto* view = new AttachmentImageView(*container, path, window.get());
+        view->setGeometry(0, 0, 160, 120);
+        view->show();
+        ASSERT_TRUE(
+            settleUntil([&] { return view->phase() != AttachmentImageView::Phase::loading; }));
+        ASSERT_EQ(view->phase(), AttachmentImageView::Phase::loaded);
+        EXPECT_EQ(view->naturalSize(), std::optional<QSize>(c.size));
+        const QImage shown = view->grab().toImage();
+        const auto near = [&](QPoint at, QColor expected) {
+            const QColor got = shown.pixelColor(at * shown.devicePixelRatio());
+            return std::abs(got.red() - expected.red()) < 60 &&
+                   std::abs(got.green() - expected.green()) < 60 &&
+                   std::abs(got.blue() - expected.blue()) < 60;
+        };
+        // The middle half: red up to x ≈ 27, blue from x ≈ 133 (a squeezed picture would
+        // turn red and blue by x = 53 and 107).
+        EXPECT_TRUE(near({8, 60}, Qt::red));
+        EXPECT_TRUE(near({40, 60}, Qt::green));
+        EXPECT_TRUE(near({120, 60}, Qt::green));
+        EXPECT_TRUE(near({152, 60}, Qt::blue));
+        delete view;
+    }
+}
+
+// Bytes that are no picture leave the broken-picture box.
+TEST_F(ImageMessageWidgetTest, BytesThatAreNoPictureFail) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("fake.jpg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture at all");
+    file.close();
+    auto* view = new AttachmentImageView(*container, path, window.get());
+    view->setGeometry(0, 0, 160, 120);
+    view->show();
+    ASSERT_TRUE(settleUntil([&] { return view->phase() != AttachmentImageView::Phase::loading; }));
+    EXPECT_EQ(view->phase(), AttachmentImageView::Phase::failed);
+    EXPECT_EQ(view->naturalSize(), std::nullopt);
 }
 
 } // namespace

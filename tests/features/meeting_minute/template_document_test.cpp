@@ -231,7 +231,7 @@ protected:
         return nullptr;
     }
     static QTextCharFormat formatOf(const TemplateDocumentLayout::Text& text) {
-        return text.layout->formats().value(0).format;
+        return text.firstFormat();
     }
     static bool hasFill(const TemplateDocumentLayout& layout, const QColor& colour) {
         return std::any_of(
@@ -331,8 +331,7 @@ TEST(TemplateDocumentViewTest, SelectsAcrossBlocksAndCopies) {
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     EXPECT_FALSE(view.currentLayout().isDesktop()) << "a 700-px window is below desktop size";
-    EXPECT_EQ(view.currentLayout().texts()[1].layout->formats().value(0).format.font().pixelSize(),
-              12);
+    EXPECT_EQ(view.currentLayout().texts()[1].firstFormat().font().pixelSize(), 12);
     EXPECT_EQ(view.height(), view.heightForWidth(700));
 
     QApplication::clipboard()->clear();

@@ -9,9 +9,11 @@
 
 #include "framework/state/provider_container.h"
 
+#include <QBuffer>
 #include <QCache>
 #include <QFile>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -48,23 +50,41 @@ struct DecodedPicture {
     QSize natural;
 };
 
-// Decodes and scales to cover `target`, cropped to it.
+// Decodes and scales to cover `target`, cropped to it. A picture larger than the target is
+// decoded at (about) the covering size by the reader itself (a JPEG shrinks while it is
+// decoded): a 4000 × 3000 photo decoded whole takes 48 MB, and mapping and unmapping that
+// much on the workers also stalls the UI thread's core.
 DecodedPicture decodeCovering(const QByteArray& bytes, const QSize& target) {
     DecodedPicture result;
-    QImage image = QImage::fromData(bytes);
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize source = reader.size();
+    QSize covering;
+    if (source.isValid() && !target.isEmpty()) {
+        covering = source.scaled(target, Qt::KeepAspectRatioByExpanding);
+        if (covering.width() < source.width() && covering.height() < source.height()) {
+            reader.setScaledSize(covering);
+        } else {
+            covering = {};
+        }
+    }
+    QImage image = reader.read();
     if (image.isNull()) {
         return result;
     }
-    result.natural = image.size();
+    result.natural = covering.isValid() ? source : image.size();
     if (target.isEmpty()) {
         result.image = std::move(image);
         return result;
     }
-    const QImage scaled =
-        image.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    const QPoint offset((scaled.width() - target.width()) / 2,
-                        (scaled.height() - target.height()) / 2);
-    result.image = scaled.copy(QRect(offset, target));
+    if (image.size() != covering) {
+        image = image.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    }
+    const QPoint offset((image.width() - target.width()) / 2,
+                        (image.height() - target.height()) / 2);
+    result.image = image.copy(QRect(offset, target));
     return result;
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 
 namespace {
@@ -19,9 +20,21 @@ namespace {
 constexpr QColor kTemplateBadgeFill = QColor(0x1D, 0x2A, 0xA6);
 const QString kTemplateChipText = QStringLiteral("[ \u2026 ]");
 
+// A text look made once per build: the format, its font and the font's line height.
+struct TemplateLook {
+    int size = 0;
+    int weight = 0;
+    QRgb rgba = 0;
+    bool italic = false;
+    qreal letterSpacing = 0;
+    QTextCharFormat format;
+    QFont font;
+    qreal fontHeight = 0;
+};
+
 struct TemplateRun {
     QString text;
-    QTextCharFormat format;
+    const TemplateLook* look = nullptr;
 };
 
 QString templateBlockKey(const TemplateBlock& block) {
@@ -59,10 +72,11 @@ QString templateBlockKey(const TemplateBlock& block) {
 // Lays out one block list after another, top to bottom.
 class TemplateDocumentLayoutBuilder {
 public:
+    // `looks` is shared by the builders of one pass (one per block when pieces are reused).
     TemplateDocumentLayoutBuilder(TemplateDocumentLayout& out, const AppThemeData& theme,
-                                  bool desktop)
-        : out_(out), theme_(theme), design_(TemplateDesign::of(theme)), desktop_(desktop),
-          body_(desktop ? 13 : 12) {}
+                                  bool desktop, std::deque<TemplateLook>& looks)
+        : looks_(looks), out_(out), theme_(theme), design_(TemplateDesign::of(theme)),
+          desktop_(desktop), body_(desktop ? 13 : 12) {}
 
     qreal blocks(const std::vector<TemplateBlock>& blocks, qreal x, qreal y, qreal w) {
         for (const TemplateBlock& block : blocks) {
@@ -74,18 +88,23 @@ public:
 private:
     int px(int desktopSize, int mobileSize) const { return desktop_ ? desktopSize : mobileSize; }
 
-    QTextCharFormat format(int size, int weight, const QColor& colour, bool italic = false,
-                           qreal letterSpacing = 0) const {
-        const QString key = QStringLiteral("%1/%2/%3/%4/%5")
-                                .arg(size)
-                                .arg(weight)
-                                .arg(colour.rgba())
-                                .arg(italic)
-                                .arg(letterSpacing);
-        if (const auto found = formats_.constFind(key); found != formats_.constEnd()) {
-            return found.value();
+    // Few looks per document, so a linear search; deque keeps the addresses runs point at.
+    const TemplateLook* format(int size, int weight, const QColor& colour, bool italic = false,
+                               qreal letterSpacing = 0) const {
+        const QRgb rgba = colour.rgba();
+        for (const TemplateLook& look : looks_) {
+            if (look.size == size && look.weight == weight && look.rgba == rgba &&
+                look.italic == italic && look.letterSpacing == letterSpacing) {
+                return &look;
+            }
         }
-        QTextCharFormat f;
+        TemplateLook& look = looks_.emplace_back();
+        look.size = size;
+        look.weight = weight;
+        look.rgba = rgba;
+        look.italic = italic;
+        look.letterSpacing = letterSpacing;
+        QTextCharFormat& f = look.format;
         f.setFont(AppTheme::font(theme_, AppTextStyle{size, weight, 1.0}));
         f.setFontItalic(italic);
         if (letterSpacing != 0) {
@@ -93,8 +112,9 @@ private:
             f.setFontLetterSpacing(letterSpacing);
         }
         f.setForeground(colour);
-        formats_.insert(key, f);
-        return f;
+        look.font = f.font();
+        look.fontHeight = QFontMetricsF(look.font).height();
+        return &look;
     }
 
     QList<TemplateRun> styled(const TemplateStyledText& text, int size) const {
@@ -125,23 +145,34 @@ private:
     qreal text(const QList<TemplateRun>& runs, qreal x, qreal y, qreal w, qreal lineHeight,
                Qt::Alignment alignment = Qt::AlignLeft, const QString& joiner = {},
                int chipFrom = -1) {
+        // A text of one look is drawn in its layout's font with the pen in its colour: formats
+        // cost every layout a format collection and a font lookup per format.
+        const bool oneLook = std::all_of(runs.cbegin(), runs.cend(), [&](const TemplateRun& run) {
+            return run.look == runs.front().look;
+        });
         QString plain;
         QList<QTextLayout::FormatRange> ranges;
         for (const TemplateRun& run : runs) {
-            ranges.append(
-                {static_cast<int>(plain.size()), static_cast<int>(run.text.size()), run.format});
+            if (!oneLook) {
+                ranges.append({static_cast<int>(plain.size()), static_cast<int>(run.text.size()),
+                               run.look->format});
+            }
             plain += run.text;
         }
         QString shown = plain;
-        shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        if (shown.contains(QLatin1Char('\n'))) {
+            shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        }
         auto layout = std::make_shared<QTextLayout>(
-            shown, runs.isEmpty() ? QFont() : runs.front().format.font());
-        layout->setFormats(ranges);
+            shown, runs.isEmpty() ? QFont() : runs.front().look->font);
+        if (!ranges.isEmpty()) {
+            layout->setFormats(ranges);
+        }
         QTextOption option(alignment);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout->setTextOption(option);
         layout->setCacheEnabled(true);
-        const qreal size = runs.isEmpty() ? body_ : runs.front().format.font().pixelSize();
+        const qreal size = runs.isEmpty() ? body_ : runs.front().look->font.pixelSize();
         qreal height = 0;
         qreal widest = 0;
         layout->beginLayout();
@@ -158,6 +189,7 @@ private:
         }
         TemplateDocumentLayout::Text item;
         item.layout = layout;
+        item.colour = runs.isEmpty() ? design_.muted : QColor::fromRgba(runs.front().look->rgba);
         item.origin = QPointF(x, y);
         item.bounds = QRectF(x, y, w, height);
         const QString separator = joiner.isNull() ? QStringLiteral("\n") : joiner;
@@ -177,8 +209,8 @@ private:
         return height;
     }
 
-    qreal natural(const QString& text, const QTextCharFormat& f) const {
-        const QFontMetricsF metrics(f.font());
+    qreal natural(const QString& text, const TemplateLook* look) const {
+        const QFontMetricsF metrics(look->font);
         qreal widest = 0;
         for (const QString& line : text.split(QLatin1Char('\n'))) {
             widest = std::max(widest, metrics.horizontalAdvance(line));
@@ -209,8 +241,8 @@ private:
         if (label.isEmpty()) {
             return;
         }
-        const QTextCharFormat f = format(size, 700, Qt::white);
-        const qreal h = QFontMetricsF(f.font()).height();
+        const TemplateLook* f = format(size, 700, Qt::white);
+        const qreal h = f->fontHeight;
         text({{label, f}}, rect.x(), rect.y() + (rect.height() - h) / 2, rect.width(), 1.0,
              Qt::AlignHCenter);
         out_.texts_.back().pointerTarget = false;
@@ -228,8 +260,8 @@ private:
         case Kind::Title:
             return y + text({{b.text, format(px(24, 20), 700, design_.accent)}}, x, y, w, 1.2) + 20;
         case Kind::SectionHeading: {
-            const QTextCharFormat titleFormat = format(px(15, 14), 700, design_.onSurface);
-            const qreal firstLine = QFontMetricsF(titleFormat.font()).height() * 1.2;
+            const TemplateLook* titleFormat = format(px(15, 14), 700, design_.onSurface);
+            const qreal firstLine = titleFormat->fontHeight * 1.2;
             const qreal badgeTop = y + std::max<qreal>(0, (firstLine - 20) / 2);
             badge(QRectF(x, badgeTop, 20, 20), kTemplateBadgeFill, b.number, 11);
             QList<TemplateRun> runs{{b.text, titleFormat}};
@@ -252,7 +284,7 @@ private:
                 QRegularExpression::DotMatchesEverythingOption);
             const QString heading = b.text.trimmed();
             const QRegularExpressionMatch match = lettered.match(heading);
-            const QTextCharFormat headingFormat = format(px(13, 12), 700, design_.accent);
+            const TemplateLook* headingFormat = format(px(13, 12), 700, design_.accent);
             qreal rowHeight = 0;
             if (match.hasMatch()) {
                 badge(QRectF(ix, iy, 18, 18), design_.accent, match.captured(1), 10);
@@ -279,7 +311,7 @@ private:
             return table(b.table, x, y, w);
         case Kind::Footnote: {
             y += 24;
-            const QTextCharFormat f = format(px(10, 9), 400, design_.muted);
+            const TemplateLook* f = format(px(10, 9), 400, design_.muted);
             const int chip = static_cast<int>(b.text.indexOf(kTemplateChipText));
             return y + text({{b.text, f}}, x, y, w, 1.2, Qt::AlignHCenter, {}, chip);
         }
@@ -470,7 +502,7 @@ private:
         return y + 8;
     }
 
-    mutable QHash<QString, QTextCharFormat> formats_;
+    std::deque<TemplateLook>& looks_;
     TemplateDocumentLayout& out_;
     const AppThemeData& theme_;
     TemplateDesign design_;
@@ -486,7 +518,8 @@ TemplateDocumentLayout TemplateDocumentLayout::build(const std::vector<TemplateB
     layout.desktop_ = desktop;
     const qreal w = std::max<qreal>(width, 40);
     if (!cache) {
-        TemplateDocumentLayoutBuilder builder(layout, theme, desktop);
+        std::deque<TemplateLook> looks;
+        TemplateDocumentLayoutBuilder builder(layout, theme, desktop, looks);
         layout.height_ = std::ceil(builder.blocks(blocks, 0, 0, w));
         return layout;
     }
@@ -498,13 +531,14 @@ TemplateDocumentLayout TemplateDocumentLayout::build(const std::vector<TemplateB
         cache->look = look;
     }
     QHash<QString, std::shared_ptr<const TemplateDocumentLayout>> kept;
+    std::deque<TemplateLook> looks;
     qreal y = 0;
     for (const TemplateBlock& block : blocks) {
         const QString key = templateBlockKey(block);
         std::shared_ptr<const TemplateDocumentLayout> piece = cache->pieces.value(key);
         if (!piece) {
             auto made = std::make_shared<TemplateDocumentLayout>();
-            TemplateDocumentLayoutBuilder builder(*made, theme, desktop);
+            TemplateDocumentLayoutBuilder builder(*made, theme, desktop, looks);
             made->height_ = builder.blocks({block}, 0, 0, w);
             piece = made;
         }
@@ -622,9 +656,21 @@ void TemplateDocumentLayout::paint(QPainter& painter, int selectionFrom, int sel
             selected.setBackground(selectionColor);
             selections.append({localFrom, localTo - localFrom, selected});
         }
+        painter.setPen(text.colour);
         text.layout->draw(&painter, text.origin, selections);
     }
     painter.restore();
+}
+
+QTextCharFormat TemplateDocumentLayout::Text::firstFormat() const {
+    const QList<QTextLayout::FormatRange> formats = layout->formats();
+    if (!formats.isEmpty()) {
+        return formats.front().format;
+    }
+    QTextCharFormat format;
+    format.setFont(layout->font());
+    format.setForeground(colour);
+    return format;
 }
 
 int TemplateDocumentLayout::positionAt(const QPointF& point) const {

@@ -16,6 +16,7 @@
 
 class QPainter;
 class TemplateDocumentLayout;
+class QTextCharFormat;
 class QTextLayout;
 struct AppThemeData;
 
@@ -55,6 +56,11 @@ public:
         QColor chipFill;
         // Badge numbers and letters are copied but not aimed at by the pointer.
         bool pointerTarget = true;
+        // The pen for a text of one look, which carries no formats (its font is the layout's).
+        QColor colour;
+
+        // The look of the text's first character.
+        QTextCharFormat firstFormat() const;
     };
 
     TemplateDocumentLayout() = default;
