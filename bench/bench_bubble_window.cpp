@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 
@@ -187,6 +188,17 @@ void BM_ColdWindowOf50Bubbles(benchmark::State& state) {
             cards += bubble->content() && bubble->content()->linkPreviewCard() ? 1 : 0;
         }
         state.ResumeTiming();
+    }
+    if (qEnvironmentVariableIsSet("BENCH_WIDGET_CLASSES")) {
+        WarmContainer again;
+        BubbleWindow shown(warm.container);
+        QMap<QString, int> classes;
+        for (QWidget* w : shown.window.findChildren<QWidget*>()) {
+            classes[QString::fromLatin1(w->metaObject()->className()) + QLatin1Char('/') + w->objectName()]++;
+        }
+        for (auto it = classes.begin(); it != classes.end(); ++it) {
+            fprintf(stderr, "%5d %s\n", it.value(), qPrintable(it.key()));
+        }
     }
     if (cards != kWindowBubbles / 5) {
         state.SkipWithError("the warm previews did not show as cards");

@@ -471,7 +471,9 @@ QWidget* ChatReportMessageBubble::buildBubble() {
 QWidget* ChatReportMessageBubble::buildBubbleColumn() {
     const ChatMessage& message = params_.message;
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    auto* column = new QWidget;
+    // Made in the bubble's window: moving the kept content into a column outside it would
+    // walk the whole window's focus chain, once per bubble.
+    auto* column = new QWidget(this);
     column->setObjectName(QStringLiteral("bubbleColumn"));
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -778,6 +780,9 @@ void ChatReportMessageBubble::leaveEvent(QEvent* event) {
 
 void ChatReportMessageBubble::setHovered(bool hovered) {
     hovered_ = hovered;
+    if (hovered_) {
+        fillHoverSlot();
+    }
     if (hoverSlot_) {
         hoverSlot_->setVisible(hovered_);
     }

@@ -6,6 +6,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
+#include "common_widget/delta_content/delta_content.h"
 #include "framework/state/provider_container.h"
 
 #include <QEvent>
@@ -86,10 +87,21 @@ protected:
         layer.setDevicePixelRatio(ratio);
         layer.fill(Qt::transparent);
         QPainter drawing(&layer);
-        drawingBody_ = true;
-        body_->render(&drawing, QPoint(), QRegion(area.translated(-body_->pos())),
-                      QWidget::DrawChildren);
-        drawingBody_ = false;
+        const QRect bodyArea = area.translated(-body_->pos());
+        if (const auto* text = qobject_cast<const DeltaContent*>(body_.data());
+            text && text->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+            // Drawn straight: render() would first walk every widget of the window, at each
+            // paint of each folded body.
+            drawing.save();
+            drawing.translate(-bodyArea.topLeft());
+            drawing.setFont(text->font());
+            text->paintContent(drawing, bodyArea);
+            drawing.restore();
+        } else {
+            drawingBody_ = true;
+            body_->render(&drawing, QPoint(), QRegion(bodyArea), QWidget::DrawChildren);
+            drawingBody_ = false;
+        }
         const int fadeTop = int(
             std::lround(CollapsibleMessageBody::clampHeightPx * CollapsibleMessageBody::fadeStart));
         const QRect band = QRect(0, fadeTop, width(), height() - fadeTop).intersected(area);
