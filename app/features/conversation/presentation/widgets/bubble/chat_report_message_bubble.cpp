@@ -377,12 +377,8 @@ QWidget* ChatReportMessageBubble::buildDeletedTombstone() {
     const double screen = ScreenSizeUtil::getScreenWidth(this);
     inputs.constraints = int(screen * (ScreenSizeUtil::isDesktopSize(this) ? 0.3 : 0.7));
     inputs.outerPadding = QMargins(0, 0, 0, showsFooter() ? 16 : 2);
-    inputs.margin = isMe ? QMargins(0, 0, 30, 0) : QMargins(40, 0, 0, 0);
-    if (isMe) {
-        auto* gap = new QWidget;
-        gap->setFixedWidth(8);
-        inputs.trailing = gap;
-    }
+    // Own bubbles keep 8 px more from the edge, where the selection slot would be.
+    inputs.margin = isMe ? QMargins(0, 0, 38, 0) : QMargins(40, 0, 0, 0);
     if (showsFooter()) {
         inputs.footer = buildSenderFooter(false, 0);
     }
@@ -413,19 +409,14 @@ QWidget* ChatReportMessageBubble::buildBubble() {
     inputs.constraints = width;
     inputs.outerPadding = QMargins(0, 0, 0, params_.showAvatar ? 20 : 2);
     if (!selecting) {
-        inputs.margin = isMe ? QMargins(0, 0, 30, 0) : QMargins(40, 0, 0, 0);
+        // Own bubbles keep 8 px more from the edge, where the selection slot would be.
+        inputs.margin = isMe ? QMargins(0, 0, 38, 0) : QMargins(40, 0, 0, 0);
     }
     QWidget* sideSlot = buildSideSlot();
     QWidget* selectionSlot = buildSelectionSlot();
     if (isMe) {
         inputs.leading = sideSlot;
-        if (selectionSlot) {
-            inputs.trailing = selectionSlot;
-        } else {
-            auto* gap = new QWidget;
-            gap->setFixedWidth(8);
-            inputs.trailing = gap;
-        }
+        inputs.trailing = selectionSlot;
     } else {
         inputs.leading = selectionSlot;
         inputs.trailing = sideSlot;

@@ -185,8 +185,7 @@ bool CollapsibleMessageBody::isLongAt(const QString& text, int width) {
 CollapsibleMessageBody::CollapsibleMessageBody(ProviderContainer& container, QString messageId,
                                                QString text, QWidget* body, QWidget* parent)
     : QWidget(parent), container_(container), messageId_(std::move(messageId)),
-      text_(std::move(text)), clip_(new CollapsibleFadeClip(this)), body_(body),
-      toggle_(makeMessageMoreLabel(this, [this] { toggleExpanded(); })) {
+      text_(std::move(text)), clip_(new CollapsibleFadeClip(this)), body_(body) {
     clip_->setObjectName(QStringLiteral("collapsibleClip"));
     body_->setParent(clip_);
     clip_->setBody(body_);
@@ -236,7 +235,7 @@ int CollapsibleMessageBody::visibleBodyHeight(int width) const {
 int CollapsibleMessageBody::heightForWidth(int width) const {
     int height = visibleBodyHeight(width);
     if (longAt(width)) {
-        height += kCollapsibleToggleGap + toggle_->sizeHint().height();
+        height += kCollapsibleToggleGap + ensureToggle()->sizeHint().height();
     }
     return height;
 }
@@ -304,7 +303,7 @@ void CollapsibleMessageBody::layoutChildren() {
     if (!testAttribute(Qt::WA_Resized)) {
         // Not laid out yet: its first size places the children. A body measured at the
         // size a new control starts with would be laid out at a width nobody paints at.
-        toggle_->setVisible(long_);
+        showToggle();
         applyFade();
         return;
     }
@@ -314,7 +313,7 @@ void CollapsibleMessageBody::layoutChildren() {
     if (body_) {
         body_->setGeometry(0, 0, w, bodyHeight(w));
     }
-    toggle_->setVisible(long_);
+    showToggle();
     if (long_) {
         const QSize toggleSize = toggle_->sizeHint();
         toggle_->setGeometry(0, visible + kCollapsibleToggleGap, toggleSize.width(),
@@ -324,6 +323,28 @@ void CollapsibleMessageBody::layoutChildren() {
 }
 
 void CollapsibleMessageBody::retranslate() {
+    if (!toggle_) {
+        return;
+    }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     toggle_->setText(expanded_ ? texts.see_less() : texts.see_more());
+}
+
+QLabel* CollapsibleMessageBody::ensureToggle() const {
+    if (!toggle_) {
+        // Most bodies are short and never show it, so it is made when a body is long.
+        auto* self = const_cast<CollapsibleMessageBody*>(this);
+        toggle_ = makeMessageMoreLabel(self, [self] { self->toggleExpanded(); });
+        toggle_->hide();
+        self->retranslate();
+    }
+    return toggle_;
+}
+
+void CollapsibleMessageBody::showToggle() {
+    if (long_) {
+        ensureToggle()->show();
+    } else if (toggle_) {
+        toggle_->hide();
+    }
 }
