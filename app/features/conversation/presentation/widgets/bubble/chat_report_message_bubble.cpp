@@ -1,4 +1,5 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 #include "features/conversation/presentation/utils/message_merge.h"
 
 #include "common_widget/buttons/common_check_box.h"
@@ -46,7 +47,7 @@ namespace {
 constexpr char kBubbleTickEmoji[] = "✅";
 
 QLabel* bubbleLabel(const QString& text, const QString& objectName, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new BubbleTextLabel(text, parent);
     label->setObjectName(objectName);
     return label;
 }
@@ -662,7 +663,7 @@ QWidget* ChatReportMessageBubble::buildSenderFooter(bool elide, int width) {
     row->setSpacing(8);
     row->addWidget(buildAvatar());
     if (!message.isMe) {
-        auto* name = new QLabel(footer);
+        auto* name = new BubbleTextLabel(footer);
         name->setObjectName(QStringLiteral("senderName"));
         styleBubbleLabel(name, senderAvatarColor(message.senderName), std::nullopt, 11, true);
         if (elide && width > 40) {
