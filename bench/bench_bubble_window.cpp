@@ -18,11 +18,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -188,6 +190,25 @@ void BM_ColdWindowOf50Bubbles(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
+    // Controls per bubble, the count every build, show and paint pass walks; with
+    // BENCH_WIDGET_CLASSES set, how many of each class (and name) one window holds.
+    int widgets = 0;
+    {
+        BubbleWindow shown(warm.container);
+        const QList<QWidget*> all = shown.window.findChildren<QWidget*>();
+        widgets = int(all.size());
+        if (qEnvironmentVariableIsSet("BENCH_WIDGET_CLASSES")) {
+            QMap<QString, int> classes;
+            for (const QWidget* widget : all) {
+                classes[QString::fromLatin1(widget->metaObject()->className()) + u'/' +
+                        widget->objectName()]++;
+            }
+            for (auto it = classes.cbegin(); it != classes.cend(); ++it) {
+                std::fprintf(stderr, "%5d %s\n", it.value(), qPrintable(it.key()));
+            }
+        }
+    }
+    state.counters["widgets_per_bubble"] = double(widgets) / kWindowBubbles;
     if (cards != kWindowBubbles / 5) {
         state.SkipWithError("the warm previews did not show as cards");
     }

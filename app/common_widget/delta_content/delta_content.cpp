@@ -297,6 +297,13 @@ void DeltaContent::paintEvent(QPaintEvent* event) {
         return;
     }
     QPainter painter(this);
+    paintContent(painter, event->rect());
+}
+
+void DeltaContent::paintContent(QPainter& painter, const QRect& area) const {
+    if (!rendering_) {
+        return;
+    }
     if (selection_.hasSelection()) {
         rendering_->layOutExactly(width());
     }
@@ -304,17 +311,19 @@ void DeltaContent::paintEvent(QPaintEvent* event) {
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
     context.palette.setColor(QPalette::Text, ThemeController::themeOf(this).colorScheme.onSurface);
-    context.clip = event->rect();
+    context.clip = area;
     if (selection_.hasSelection() && document == rendering_->document()) {
         QAbstractTextDocumentLayout::Selection selected;
         selected.cursor = selection_;
         selected.format.setBackground(AppTheme::selectionColor(ThemeController::themeOf(this)));
         context.selections.append(selected);
     }
+    painter.save();
     if (rendering_->maxLines()) {
-        painter.setClipRect(QRect(0, 0, width(), heightForWidth(width())));
+        painter.setClipRect(QRect(0, 0, width(), heightForWidth(width())), Qt::IntersectClip);
     }
     document->documentLayout()->draw(&painter, context);
+    painter.restore();
 }
 
 void DeltaContent::changeEvent(QEvent* event) {

@@ -16,6 +16,7 @@ class DeltaRendering;
 struct DeltaLinkHandler;
 class ProviderContainer;
 class QMenu;
+class QPainter;
 
 // The one read-only renderer of stored content (plain text with mention
 // tokens, or a delta): a painted document, not an editor per message. It draws
@@ -64,6 +65,11 @@ public:
     QList<QRectF> linkRects(const DeltaLinkHandler& handler) const;
     // The open link or text menu, if any.
     QWidget* openMenu() const { return menu_; }
+
+    // Draws the content as its paint event does, into `painter` in this control's
+    // coordinates, limited to `area`. For a host that draws it through a layer of its own:
+    // QWidget::render first walks every widget of the window.
+    void paintContent(QPainter& painter, const QRect& area) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;

@@ -16,6 +16,10 @@ class BubbleAttachmentsTest : public BubbleContentTest {
 protected:
     // The controls placed directly in the attachment column, in order.
     static QList<QWidget*> placed(const ChatReportMessageBubbleContent* content) {
+        // A message that never had attachments has no section.
+        if (!content->attachmentSection()) {
+            return {};
+        }
         return content->attachmentSection()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     }
     ChatMessage twoImages(std::optional<int> autoDelete) const {

@@ -44,7 +44,7 @@ TEST_F(BubbleTextTest, LongBodyIsClampedBehindItsOwnToggleKeptPerMessageId) {
     auto* shortBody = qobject_cast<CollapsibleMessageBody*>(shortOne->collapsibleBody());
     ASSERT_NE(shortBody, nullptr);
     EXPECT_FALSE(shortBody->isLong());
-    EXPECT_FALSE(shortBody->toggle()->isVisible());
+    EXPECT_TRUE(!shortBody->toggle() || !shortBody->toggle()->isVisible());
 }
 
 TEST_F(BubbleTextTest, ServerShortenedMessageHasOnlySeeMoreWhichIsInertWithoutHandler) {

@@ -236,7 +236,7 @@ TEST_F(BubbleFrameTest, SeeMoreOnOneBubbleOpensEveryBubbleOfThatMessage) {
     // A short body has no toggle and no fade.
     ChatReportMessageBubble* shortOne = bubble(frameMessage("m3", false, linesOf(12)));
     EXPECT_FALSE(bodyOf(shortOne)->isLong());
-    EXPECT_TRUE(bodyOf(shortOne)->toggle()->isHidden());
+    EXPECT_TRUE(!bodyOf(shortOne)->toggle() || bodyOf(shortOne)->toggle()->isHidden());
     EXPECT_FALSE(bodyOf(shortOne)->isFaded());
 }
 

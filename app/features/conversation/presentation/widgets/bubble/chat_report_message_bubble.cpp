@@ -1,4 +1,5 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 #include "features/conversation/presentation/utils/message_merge.h"
 
 #include "common_widget/buttons/common_check_box.h"
@@ -46,7 +47,7 @@ namespace {
 constexpr char kBubbleTickEmoji[] = "✅";
 
 QLabel* bubbleLabel(const QString& text, const QString& objectName, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new BubbleTextLabel(text, parent);
     label->setObjectName(objectName);
     return label;
 }
@@ -377,12 +378,8 @@ QWidget* ChatReportMessageBubble::buildDeletedTombstone() {
     const double screen = ScreenSizeUtil::getScreenWidth(this);
     inputs.constraints = int(screen * (ScreenSizeUtil::isDesktopSize(this) ? 0.3 : 0.7));
     inputs.outerPadding = QMargins(0, 0, 0, showsFooter() ? 16 : 2);
-    inputs.margin = isMe ? QMargins(0, 0, 30, 0) : QMargins(40, 0, 0, 0);
-    if (isMe) {
-        auto* gap = new QWidget;
-        gap->setFixedWidth(8);
-        inputs.trailing = gap;
-    }
+    // Own bubbles keep 8 px more from the edge, where the selection slot would be.
+    inputs.margin = isMe ? QMargins(0, 0, 38, 0) : QMargins(40, 0, 0, 0);
     if (showsFooter()) {
         inputs.footer = buildSenderFooter(false, 0);
     }
@@ -413,19 +410,14 @@ QWidget* ChatReportMessageBubble::buildBubble() {
     inputs.constraints = width;
     inputs.outerPadding = QMargins(0, 0, 0, params_.showAvatar ? 20 : 2);
     if (!selecting) {
-        inputs.margin = isMe ? QMargins(0, 0, 30, 0) : QMargins(40, 0, 0, 0);
+        // Own bubbles keep 8 px more from the edge, where the selection slot would be.
+        inputs.margin = isMe ? QMargins(0, 0, 38, 0) : QMargins(40, 0, 0, 0);
     }
     QWidget* sideSlot = buildSideSlot();
     QWidget* selectionSlot = buildSelectionSlot();
     if (isMe) {
         inputs.leading = sideSlot;
-        if (selectionSlot) {
-            inputs.trailing = selectionSlot;
-        } else {
-            auto* gap = new QWidget;
-            gap->setFixedWidth(8);
-            inputs.trailing = gap;
-        }
+        inputs.trailing = selectionSlot;
     } else {
         inputs.leading = selectionSlot;
         inputs.trailing = sideSlot;
@@ -471,7 +463,9 @@ QWidget* ChatReportMessageBubble::buildBubble() {
 QWidget* ChatReportMessageBubble::buildBubbleColumn() {
     const ChatMessage& message = params_.message;
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    auto* column = new QWidget;
+    // Made in the bubble's window: moving the kept content into a column outside it would
+    // walk the whole window's focus chain, once per bubble.
+    auto* column = new QWidget(this);
     column->setObjectName(QStringLiteral("bubbleColumn"));
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -669,7 +663,7 @@ QWidget* ChatReportMessageBubble::buildSenderFooter(bool elide, int width) {
     row->setSpacing(8);
     row->addWidget(buildAvatar());
     if (!message.isMe) {
-        auto* name = new QLabel(footer);
+        auto* name = new BubbleTextLabel(footer);
         name->setObjectName(QStringLiteral("senderName"));
         styleBubbleLabel(name, senderAvatarColor(message.senderName), std::nullopt, 11, true);
         if (elide && width > 40) {
@@ -778,6 +772,9 @@ void ChatReportMessageBubble::leaveEvent(QEvent* event) {
 
 void ChatReportMessageBubble::setHovered(bool hovered) {
     hovered_ = hovered;
+    if (hovered_) {
+        fillHoverSlot();
+    }
     if (hoverSlot_) {
         hoverSlot_->setVisible(hovered_);
     }

@@ -180,7 +180,8 @@ private:
     QWidget* buildTickBadge();
     QWidget* buildSelectionSlot();
     QWidget* buildSideSlot();
-    QWidget* buildHoverColumnWrapper(bool pendingUnsent);
+    // Builds the hover slot's buttons, once, when they are first shown.
+    void fillHoverSlot();
     QWidget* buildHoverActionColumn();
     QWidget* buildFailedActionRow();
     QWidget* buildReceipt();

@@ -85,17 +85,32 @@ QCoro::Task<void> openPreviewLink(QPointer<QWidget> context, QString url) {
 ChatReportMessageBubbleContent::ChatReportMessageBubbleContent(ProviderContainer& container,
                                                                QWidget* parent)
     : QWidget(parent), container_(container), column_(new QVBoxLayout(this)),
-      textSection_(new QWidget(this)), previewSection_(new QWidget(this)),
-      attachmentSection_(new QWidget(this)) {
+      textSection_(new QWidget(this)) {
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     sectionLayout(textSection_, 2);
-    sectionLayout(previewSection_, 0)->setContentsMargins(0, 6, 0, 0);
-    sectionLayout(attachmentSection_, attachmentGapPx);
     column_->addWidget(textSection_);
-    column_->addWidget(previewSection_);
-    column_->addWidget(attachmentSection_);
-    // The first inputs hide the sections they leave empty.
+    // The first inputs hide the sections they leave empty. The link card's and the
+    // attachments' sections are made when a message first has them: most have neither.
+}
+
+QWidget* ChatReportMessageBubbleContent::ensurePreviewSection() {
+    if (!previewSection_) {
+        previewSection_ = new QWidget(this);
+        sectionLayout(previewSection_, 0)->setContentsMargins(0, 6, 0, 0);
+        // Under the text, above the attachments.
+        column_->insertWidget(column_->indexOf(textSection_) + 1, previewSection_);
+    }
+    return previewSection_;
+}
+
+QWidget* ChatReportMessageBubbleContent::ensureAttachmentSection() {
+    if (!attachmentSection_) {
+        attachmentSection_ = new QWidget(this);
+        sectionLayout(attachmentSection_, attachmentGapPx);
+        column_->addWidget(attachmentSection_);
+    }
+    return attachmentSection_;
 }
 
 ChatReportMessageBubbleContent::~ChatReportMessageBubbleContent() {
@@ -481,25 +496,37 @@ void ChatReportMessageBubbleContent::rebuildPreview() {
     }
     previewSectionSet_ = true;
     shownPreview_ = preview;
-    clearSection(previewSection_);
+    if (previewSection_) {
+        clearSection(previewSection_);
+    }
     previewCard_ = nullptr;
     if (preview) {
+        QWidget* section = ensurePreviewSection();
         const QString target = preview->url;
         previewCard_ = new LinkPreviewCard(
-            container_, *preview, [this, target] { openLinkPreview(target); }, previewSection_);
-        previewSection_->layout()->addWidget(previewCard_);
-    }
-    if (preview) {
-        revealSection(previewSection_);
-    } else {
+            container_, *preview, [this, target] { openLinkPreview(target); }, section);
+        section->layout()->addWidget(previewCard_);
+        revealSection(section);
+    } else if (previewSection_) {
         previewSection_->hide();
     }
 }
 
 void ChatReportMessageBubbleContent::rebuildAttachments() {
-    clearSection(attachmentSection_);
-    auto* column = static_cast<QVBoxLayout*>(attachmentSection_->layout());
     const ChatMessage& message = params_.message;
+    const bool placeholder = message.status != MessageStatus::failed &&
+                             (message.messageType == MessageType::image ||
+                              message.messageType == MessageType::file ||
+                              message.messageType == MessageType::audio);
+    if (message.attachments.isEmpty() && !placeholder) {
+        if (attachmentSection_) {
+            clearSection(attachmentSection_);
+            attachmentSection_->hide();
+        }
+        return;
+    }
+    clearSection(ensureAttachmentSection());
+    auto* column = static_cast<QVBoxLayout*>(attachmentSection_->layout());
     if (!message.attachments.isEmpty()) {
         if (hasCaption(message) && !editingText()) {
             column->addSpacing(attachmentGapPx);
@@ -509,10 +536,7 @@ void ChatReportMessageBubbleContent::rebuildAttachments() {
         } else {
             buildAttachmentColumn(column);
         }
-    } else if (message.status != MessageStatus::failed &&
-               (message.messageType == MessageType::image ||
-                message.messageType == MessageType::file ||
-                message.messageType == MessageType::audio)) {
+    } else {
         column->addWidget(
             new MissingAttachmentPlaceholder(container_, message, true, true, attachmentSection_),
             0, Qt::AlignLeft);

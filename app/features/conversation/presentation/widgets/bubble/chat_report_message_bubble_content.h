@@ -89,6 +89,7 @@ public:
     QLabel* seeMoreLabel() const;
     QWidget* collapsibleBody() const { return collapsible_; }
     LinkPreviewCard* linkPreviewCard() const;
+    // None until the message first has attachments.
     QWidget* attachmentSection() const { return attachmentSection_; }
 
 protected:
@@ -103,6 +104,8 @@ private:
     void rebuildTextSection();
     void rebuildPreview();
     void rebuildAttachments();
+    QWidget* ensurePreviewSection();
+    QWidget* ensureAttachmentSection();
     void buildTextPart(QVBoxLayout* column);
     // `text` is the raw content the long-body rule judges.
     QWidget* withCollapsibleBody(QWidget* body, const QString& text);
@@ -135,8 +138,8 @@ private:
 
     QVBoxLayout* column_;
     QWidget* textSection_;
-    QWidget* previewSection_;
-    QWidget* attachmentSection_;
+    QWidget* previewSection_ = nullptr;
+    QWidget* attachmentSection_ = nullptr;
     QPointer<InlineMessageEditor> editor_;
     QPointer<CopyActionButton> copyButton_;
     QPointer<DeltaContent> textContent_;

@@ -121,12 +121,18 @@ QWidget* ChatReportMessageBubble::buildSideSlot() {
     if (!hoverLayout() || params_.isEditing || params_.selection) {
         return nullptr;
     }
-    QWidget* wrapper = buildHoverColumnWrapper(bubbleIsPendingUnsentForHover());
+    // An empty slot until the pointer first comes: most bubbles of a window are never
+    // hovered, and their buttons (each with its shadow) would be built for nothing.
+    auto* wrapper = new QWidget;
+    wrapper->setObjectName(QStringLiteral("hoverSlot"));
     if (showQuickReact() && !params_.message.isMe) {
         // Keeps clear of the tick badge.
         wrapper->setContentsMargins(wrapper->contentsMargins() + QMargins(8, 0, 0, 0));
     }
     hoverSlot_ = wrapper;
+    if (hovered_) {
+        fillHoverSlot();
+    }
     wrapper->setVisible(hovered_);
     return wrapper;
 }
@@ -137,14 +143,15 @@ bool ChatReportMessageBubble::bubbleIsPendingUnsentForHover() const {
            (message.status == MessageStatus::failed || message.status == MessageStatus::sending);
 }
 
-QWidget* ChatReportMessageBubble::buildHoverColumnWrapper(bool pendingUnsent) {
-    auto* wrapper = new QWidget;
-    wrapper->setObjectName(QStringLiteral("hoverSlot"));
-    auto* row = new QHBoxLayout(wrapper);
+void ChatReportMessageBubble::fillHoverSlot() {
+    if (!hoverSlot_ || hoverSlot_->layout()) {
+        return;
+    }
+    auto* row = new QHBoxLayout(hoverSlot_);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(0);
-    row->addWidget(pendingUnsent ? buildFailedActionRow() : buildHoverActionColumn());
-    return wrapper;
+    row->addWidget(bubbleIsPendingUnsentForHover() ? buildFailedActionRow()
+                                                   : buildHoverActionColumn());
 }
 
 QWidget* ChatReportMessageBubble::buildHoverActionColumn() {

@@ -6,6 +6,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
+#include "common_widget/delta_content/delta_content.h"
 #include "framework/state/provider_container.h"
 
 #include <QEvent>
@@ -86,10 +87,21 @@ protected:
         layer.setDevicePixelRatio(ratio);
         layer.fill(Qt::transparent);
         QPainter drawing(&layer);
-        drawingBody_ = true;
-        body_->render(&drawing, QPoint(), QRegion(area.translated(-body_->pos())),
-                      QWidget::DrawChildren);
-        drawingBody_ = false;
+        const QRect bodyArea = area.translated(-body_->pos());
+        if (const auto* text = qobject_cast<const DeltaContent*>(body_.data());
+            text && text->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty()) {
+            // Drawn straight: render() would first walk every widget of the window, at each
+            // paint of each folded body.
+            drawing.save();
+            drawing.translate(-bodyArea.topLeft());
+            drawing.setFont(text->font());
+            text->paintContent(drawing, bodyArea);
+            drawing.restore();
+        } else {
+            drawingBody_ = true;
+            body_->render(&drawing, QPoint(), QRegion(bodyArea), QWidget::DrawChildren);
+            drawingBody_ = false;
+        }
         const int fadeTop = int(
             std::lround(CollapsibleMessageBody::clampHeightPx * CollapsibleMessageBody::fadeStart));
         const QRect band = QRect(0, fadeTop, width(), height() - fadeTop).intersected(area);
@@ -173,8 +185,7 @@ bool CollapsibleMessageBody::isLongAt(const QString& text, int width) {
 CollapsibleMessageBody::CollapsibleMessageBody(ProviderContainer& container, QString messageId,
                                                QString text, QWidget* body, QWidget* parent)
     : QWidget(parent), container_(container), messageId_(std::move(messageId)),
-      text_(std::move(text)), clip_(new CollapsibleFadeClip(this)), body_(body),
-      toggle_(makeMessageMoreLabel(this, [this] { toggleExpanded(); })) {
+      text_(std::move(text)), clip_(new CollapsibleFadeClip(this)), body_(body) {
     clip_->setObjectName(QStringLiteral("collapsibleClip"));
     body_->setParent(clip_);
     clip_->setBody(body_);
@@ -224,7 +235,7 @@ int CollapsibleMessageBody::visibleBodyHeight(int width) const {
 int CollapsibleMessageBody::heightForWidth(int width) const {
     int height = visibleBodyHeight(width);
     if (longAt(width)) {
-        height += kCollapsibleToggleGap + toggle_->sizeHint().height();
+        height += kCollapsibleToggleGap + ensureToggle()->sizeHint().height();
     }
     return height;
 }
@@ -292,7 +303,7 @@ void CollapsibleMessageBody::layoutChildren() {
     if (!testAttribute(Qt::WA_Resized)) {
         // Not laid out yet: its first size places the children. A body measured at the
         // size a new control starts with would be laid out at a width nobody paints at.
-        toggle_->setVisible(long_);
+        showToggle();
         applyFade();
         return;
     }
@@ -302,7 +313,7 @@ void CollapsibleMessageBody::layoutChildren() {
     if (body_) {
         body_->setGeometry(0, 0, w, bodyHeight(w));
     }
-    toggle_->setVisible(long_);
+    showToggle();
     if (long_) {
         const QSize toggleSize = toggle_->sizeHint();
         toggle_->setGeometry(0, visible + kCollapsibleToggleGap, toggleSize.width(),
@@ -312,6 +323,28 @@ void CollapsibleMessageBody::layoutChildren() {
 }
 
 void CollapsibleMessageBody::retranslate() {
+    if (!toggle_) {
+        return;
+    }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     toggle_->setText(expanded_ ? texts.see_less() : texts.see_more());
+}
+
+QLabel* CollapsibleMessageBody::ensureToggle() const {
+    if (!toggle_) {
+        // Most bodies are short and never show it, so it is made when a body is long.
+        auto* self = const_cast<CollapsibleMessageBody*>(this);
+        toggle_ = makeMessageMoreLabel(self, [self] { self->toggleExpanded(); });
+        toggle_->hide();
+        self->retranslate();
+    }
+    return toggle_;
+}
+
+void CollapsibleMessageBody::showToggle() {
+    if (long_) {
+        ensureToggle()->show();
+    } else if (toggle_) {
+        toggle_->hide();
+    }
 }

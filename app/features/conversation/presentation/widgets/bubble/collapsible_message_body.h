@@ -59,6 +59,7 @@ public:
     bool isExpanded() const { return expanded_; }
     // Clamped: the body fades out over the clip's last 28 px.
     bool isFaded() const;
+    // "See More" / "See Less"; none while the body has never been long.
     QLabel* toggle() const { return toggle_; }
     QWidget* body() const { return body_; }
     // The clipped box the body is shown in.
@@ -82,13 +83,16 @@ private:
     void layoutChildren();
     void retranslate();
     void applyFade();
+    QLabel* ensureToggle() const;
+    // Shown exactly while the body is long.
+    void showToggle();
 
     ProviderContainer& container_;
     QString messageId_;
     QString text_;
     CollapsibleFadeClip* clip_;
     QPointer<QWidget> body_;
-    QLabel* toggle_;
+    mutable QLabel* toggle_ = nullptr;
     bool long_ = false;
     bool expanded_ = false;
     // The rule's answer for the last width asked, so layout passes do not re-run it.

@@ -1,4 +1,5 @@
 #include "features/conversation/presentation/widgets/bubble/message_expiry_chip.h"
+#include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 
 #include "common_widget/common_svg.h"
 #include "features/conversation/presentation/providers/message_expiry_notifier.h"
@@ -30,7 +31,7 @@ MessageExpiryChip::MessageExpiryChip(ProviderContainer& container, qint64 autoDe
     } else {
         icon_ = new CommonSvg(QStringLiteral("assets/svgs/clock_outline.svg"), 11, 11,
                               colors.accent, this);
-        label_ = new QLabel(this);
+        label_ = new BubbleTextLabel(this);
         label_->setObjectName(QStringLiteral("messageExpiryLabel"));
         QFont font = label_->font();
         font.setPixelSize(10);

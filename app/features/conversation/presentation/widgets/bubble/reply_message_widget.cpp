@@ -1,4 +1,5 @@
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
+#include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 
 #include "common_widget/common_svg.h"
 #include "common_widget/delta_content/delta_content.h"
@@ -205,7 +206,7 @@ ReplyMessageWidget::ReplyMessageWidget(ProviderContainer& container, const QStri
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     row->addLayout(column, 1);
-    auto* name = new QLabel(this);
+    auto* name = new BubbleTextLabel(this);
     name->setObjectName(QStringLiteral("replySender"));
     QFont nameFont = name->font();
     nameFont.setPixelSize(12);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFont>
+#include <QLabel>
+#include <QMargins>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+// A label of one line of plain text (times, names, marks) that measures its text once per
+// text and look. QLabel measures for its two size hints at three widths, a full text
+// shaping each, though on one line all three give the same size. Wrapped or rich text is
+// measured as QLabel does.
+class BubbleTextLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit BubbleTextLabel(QWidget* parent = nullptr);
+    explicit BubbleTextLabel(const QString& text, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    bool measuresAsOneLine() const;
+
+    // What the last measure was taken for.
+    struct Measured {
+        QString text;
+        QFont font;
+        QMargins contents;
+        int margin = 0;
+        QSize minimum;
+        QSize size;
+    };
+    mutable std::optional<Measured> measured_;
+};
