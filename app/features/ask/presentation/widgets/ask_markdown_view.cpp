@@ -252,13 +252,10 @@ std::shared_ptr<AskSharedText> askSharedText(const QString& html, const QString&
 } // namespace
 
 AskTextBlock::AskTextBlock(bool selectable, AskLinkAction linkAction, QWidget* parent)
-    : QWidget(parent), selectable_(selectable), linkAction_(std::move(linkAction)) {
+    : QWidget(parent), selectable_(!selectable), linkAction_(std::move(linkAction)) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setMouseTracking(true);
-    setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
-    if (selectable) {
-        setCursor(Qt::IBeamCursor);
-    }
+    setSelectable(selectable);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -270,6 +267,23 @@ AskTextBlock::AskTextBlock(bool selectable, AskLinkAction linkAction, QWidget* p
 }
 
 AskTextBlock::~AskTextBlock() = default;
+
+void AskTextBlock::setSelectable(bool selectable) {
+    if (selectable_ == selectable) {
+        return;
+    }
+    selectable_ = selectable;
+    setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
+    if (selectable) {
+        setCursor(Qt::IBeamCursor);
+    } else {
+        unsetCursor();
+        if (anchor_ != position_) {
+            anchor_ = position_ = -1;
+            update();
+        }
+    }
+}
 
 void AskTextBlock::setBlockHtml(const QString& html, const QString& defaultStyleSheet) {
     html_ = html;
@@ -587,6 +601,15 @@ void AskMarkdownView::setMarkdown(const QString& markdown) {
         pieces_.append(pieces[i]);
     }
     updateGeometry();
+}
+
+void AskMarkdownView::setSelectable(bool selectable) {
+    selectable_ = selectable;
+    for (int i = 0; i < layout_->count(); ++i) {
+        if (auto* text = qobject_cast<AskTextBlock*>(layout_->itemAt(i)->widget())) {
+            text->setSelectable(selectable);
+        }
+    }
 }
 
 QString AskMarkdownView::plainText() const {

@@ -4,6 +4,8 @@
 
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace ask {
 
 StreamingText::StreamingText(QString text, AskLinkAction linkAction, QWidget* parent,
@@ -45,6 +47,17 @@ QString StreamingText::displayText(const QString& text, bool cursorVisible) {
     return display;
 }
 
+AskMarkdownView* StreamingText::takeView(QWidget* parent) {
+    AskMarkdownView* view = std::exchange(view_, nullptr);
+    if (timer_) {
+        time().cancel(timer_);
+        timer_ = 0;
+    }
+    layout()->removeWidget(view);
+    view->setParent(parent);
+    return view;
+}
+
 void StreamingText::setText(const QString& text) {
     if (text == text_) {
         return;
@@ -54,11 +67,14 @@ void StreamingText::setText(const QString& text) {
 }
 
 void StreamingText::refresh() {
+    if (!view_) {
+        return;
+    }
     view_->setMarkdown(displayText(text_, cursorVisible_));
 }
 
 void StreamingText::tick() {
-    if (!isVisible()) {
+    if (!isVisible() || !view_) {
         return;
     }
     cursorVisible_ = !cursorVisible_;
@@ -67,7 +83,7 @@ void StreamingText::tick() {
 
 void StreamingText::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!timer_) {
+    if (!timer_ && view_) {
         timer_ = time().periodic(blinkMs, this, [this] { tick(); });
     }
 }

@@ -24,6 +24,8 @@ public:
     const QString& text() const { return text_; }
     bool cursorVisible() const { return cursorVisible_; }
     AskMarkdownView* view() const { return view_; }
+    // Hands the laid-out text to `parent` (the answer settled); this widget shows nothing after.
+    AskMarkdownView* takeView(QWidget* parent);
 
     // The text with the cursor when shown, and a dangling fence closed on its own line.
     static QString displayText(const QString& text, bool cursorVisible);
