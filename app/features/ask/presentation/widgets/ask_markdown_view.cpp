@@ -166,6 +166,16 @@ void askAppendHtml(const MarkdownNode& node, const AskMarkdownStyle& style, QStr
     }
 }
 
+// What a layout and everything in it remembered of sizes.
+void askForgetSizes(QLayoutItem* item) {
+    item->invalidate();
+    if (QLayout* layout = item->layout()) {
+        for (int i = 0; QLayoutItem* child = layout->itemAt(i); ++i) {
+            askForgetSizes(child);
+        }
+    }
+}
+
 } // namespace
 
 QVariant InertTextDocument::loadResource(int, const QUrl&) {
@@ -547,15 +557,18 @@ void AskMarkdownView::dropBlocksFrom(int index) {
     pieces_.resize(std::min<qsizetype>(pieces_.size(), index));
 }
 
+QString AskMarkdownView::proseStyleSheet() const {
+    const AskMarkdownStyle style = AskMarkdownStyle::of(this);
+    return QStringLiteral("body { color:%1; font-size:14px; } a { color:%2; }")
+        .arg(askCss(style.text), askCss(style.link));
+}
+
 QWidget* AskMarkdownView::buildPiece(const Piece& piece) {
     if (piece.isCode) {
         return CodeBlockBuilder(this).buildBlock(piece.code, this);
     }
     auto* block = new AskTextBlock(selectable_, linkAction_, this);
-    const AskMarkdownStyle style = AskMarkdownStyle::of(this);
-    block->setBlockHtml(piece.html,
-                        QStringLiteral("body { color:%1; font-size:14px; } a { color:%2; }")
-                            .arg(askCss(style.text), askCss(style.link)));
+    block->setBlockHtml(piece.html, proseStyleSheet());
     return block;
 }
 
@@ -595,12 +608,44 @@ void AskMarkdownView::setMarkdown(const QString& markdown) {
     while (same < pieces.size() && same < pieces_.size() && pieces[same] == pieces_[same]) {
         ++same;
     }
-    dropBlocksFrom(same);
+    if (same == pieces.size() && same == pieces_.size()) {
+        return;
+    }
+    // The first run that changed keeps its widget when it stays prose (the run being typed):
+    // no widget is hidden or shown, so the change is only a repaint of that run.
+    auto* changed = same < pieces.size() && same < pieces_.size() && !pieces[same].isCode &&
+                            !pieces_[same].isCode && same < layout_->count()
+                        ? qobject_cast<AskTextBlock*>(layout_->itemAt(same)->widget())
+                        : nullptr;
+    if (changed) {
+        dropBlocksFrom(same + 1);
+        changed->setBlockHtml(pieces[same].html, proseStyleSheet());
+        pieces_[same] = pieces[same];
+        ++same;
+    } else {
+        dropBlocksFrom(same);
+    }
     for (int i = same; i < pieces.size(); ++i) {
-        layout_->addWidget(buildPiece(pieces[i]));
+        QWidget* block = buildPiece(pieces[i]);
+        layout_->addWidget(block);
+        // Shown now, not once the layout's posted show comes: measured at once with the rest.
+        if (isVisible()) {
+            block->show();
+        }
         pieces_.append(pieces[i]);
     }
-    updateGeometry();
+    // Whatever holds this text measures its new height now rather than once the posted layout
+    // requests have climbed up to it: a list lays its rows out in the same turn, and moves
+    // the rows above a grown answer as pixels only while nothing else is being redrawn.
+    for (QWidget* widget = this; widget; widget = widget->parentWidget()) {
+        widget->updateGeometry();
+        QWidget* parent = widget->parentWidget();
+        if (!parent || !parent->layout()) {
+            break;
+        }
+        // Nested layouts keep their sizes until activated: forget them all, as activating does.
+        askForgetSizes(parent->layout());
+    }
 }
 
 void AskMarkdownView::setSelectable(bool selectable) {

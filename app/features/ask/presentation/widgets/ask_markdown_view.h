@@ -136,6 +136,7 @@ private:
     };
     void dropBlocksFrom(int index);
     QWidget* buildPiece(const Piece& piece);
+    QString proseStyleSheet() const;
 
     bool selectable_;
     AskLinkAction linkAction_;
