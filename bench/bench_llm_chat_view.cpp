@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -282,6 +283,13 @@ bool untilNewestPainted(ask::LlmChatView* view, const std::function<bool()>& rea
     return true;
 }
 
+// CPU time of this thread, in milliseconds: less swayed by other work on the machine.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
@@ -397,6 +405,7 @@ int main(int argc, char** argv) {
     counter.watchRows(list);
     const QString streamingId = *bench.chat().state().streamingMessageId;
     std::vector<double> tickMs;
+    std::vector<double> tickCpuMs;
     // VIEW_BENCH_SLOW=1 lists the ticks over 8 ms with the text they ended at.
     const bool listSlow = qEnvironmentVariableIsSet("VIEW_BENCH_SLOW");
     int ticksWithOtherRows = 0;
@@ -414,10 +423,12 @@ int main(int argc, char** argv) {
         const QHash<QObject*, QRect> before = counter.places(list);
         QElapsedTimer timer;
         timer.start();
+        const double cpuAt = threadCpuMs();
         bench.h.time.advance(ask::LlmMessageNotifier::revealIntervalMs);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         tickMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        tickCpuMs.push_back(threadCpuMs() - cpuAt);
         if (listSlow && tickMs.back() > 8) {
             const QString shown = bench.chat().state().messages.last().content;
             std::printf("  slow tick %zu: %.2f ms at %lld: ...%s\n", tickMs.size(), tickMs.back(),
@@ -462,12 +473,15 @@ int main(int argc, char** argv) {
     std::printf("typing out %lld characters: %zu ticks, frame median %.2f ms, p99 %.2f ms, "
                 "worst %.2f ms; ticks over 16 ms %lld; ticks painting another row that did not "
                 "move %d (%d paints; rows pushed up by the growing answer: %d paints); ticks "
-                "without a paint of the streaming bubble %d\n",
+                "without a paint of the streaming bubble %d; CPU per tick median %.2f ms, p99 "
+                "%.2f ms, worst %.2f ms, the settling tick %.2f ms\n",
                 (long long)answer.size(), tickMs.size(), median(tickMs), percentile(tickMs, 0.99),
                 *std::max_element(tickMs.begin(), tickMs.end()),
                 (long long)std::count_if(tickMs.begin(), tickMs.end(),
                                          [](double ms) { return ms > 16; }),
-                ticksWithOtherRows, otherRowPaints, movedRowPaints, ticksWithoutStreamingPaint);
+                ticksWithOtherRows, otherRowPaints, movedRowPaints, ticksWithoutStreamingPaint,
+                median(tickCpuMs), percentile(tickCpuMs, 0.99),
+                *std::max_element(tickCpuMs.begin(), tickCpuMs.end()), tickCpuMs.back());
     bench.chat().stopStreaming();
     viewBenchDrain(10);
     }

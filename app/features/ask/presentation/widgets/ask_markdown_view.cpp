@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QCache>
@@ -296,18 +297,77 @@ void AskTextBlock::setSelectable(bool selectable) {
 }
 
 void AskTextBlock::setBlockHtml(const QString& html, const QString& defaultStyleSheet) {
+    if (text_ && html == html_ && defaultStyleSheet == styleSheet_) {
+        return;
+    }
     html_ = html;
     styleSheet_ = defaultStyleSheet;
     adoptText();
 }
 
+namespace {
+
+// Whether two blocks draw the same: text, formats and place.
+bool askSameBlock(const QTextBlock& a, const QTextBlock& b) {
+    if (a.text() != b.text() || a.blockFormat() != b.blockFormat() ||
+        a.charFormat() != b.charFormat() ||
+        a.document()->documentLayout()->blockBoundingRect(a) !=
+            b.document()->documentLayout()->blockBoundingRect(b)) {
+        return false;
+    }
+    QTextBlock::iterator x = a.begin();
+    QTextBlock::iterator y = b.begin();
+    for (; !x.atEnd() && !y.atEnd(); ++x, ++y) {
+        const QTextFragment f = x.fragment();
+        const QTextFragment g = y.fragment();
+        if (f.text() != g.text() || f.charFormat() != g.charFormat()) {
+            return false;
+        }
+    }
+    return x.atEnd() && y.atEnd();
+}
+
+// The first height at which two documents laid out at one width may draw differently: the
+// top of the first block that differs (a table around it is compared block by block too).
+qreal askFirstChange(QTextDocument& before, QTextDocument& after) {
+    QTextBlock a = before.begin();
+    QTextBlock b = after.begin();
+    for (; a.isValid() && b.isValid(); a = a.next(), b = b.next()) {
+        if (!askSameBlock(a, b)) {
+            return std::min(before.documentLayout()->blockBoundingRect(a).top(),
+                            after.documentLayout()->blockBoundingRect(b).top());
+        }
+    }
+    if (!a.isValid() && !b.isValid()) {
+        return std::max(before.size().height(), after.size().height());
+    }
+    return a.isValid() ? before.documentLayout()->blockBoundingRect(a).top()
+                       : after.documentLayout()->blockBoundingRect(b).top();
+}
+
+} // namespace
+
 void AskTextBlock::adoptText() {
+    const std::shared_ptr<AskSharedText> before = text_;
+    const bool selected = anchor_ >= 0 && position_ >= 0 && anchor_ != position_;
     text_ = askSharedText(html_, styleSheet_, font());
     anchor_ = position_ = -1;
     // Screen readers name the run by what it says, as the chat's own bubbles do.
     setAccessibleName(text_->plainText);
     updateGeometry();
-    update();
+    if (!before || selected || !isVisible() || before == text_) {
+        update();
+        return;
+    }
+    // A run growing at its end (an answer being typed) repaints from its first changed block
+    // down, not the lines above that stay as they were.
+    const int width = std::max(1, contentsRect().width());
+    if (before->document.textWidth() != width) {
+        before->document.setTextWidth(width);
+    }
+    QTextDocument& after = laidOut();
+    const int top = int(std::floor(askFirstChange(before->document, after)));
+    update(QRect(0, contentsRect().top() + top, this->width(), height()));
 }
 
 QTextDocument* AskTextBlock::document() const {
@@ -363,7 +423,12 @@ QSize AskTextBlock::sizeHint() const {
     if (text_->naturalWidth < 0) {
         QTextDocument& document = text_->document;
         document.setTextWidth(-1);
-        text_->naturalWidth = std::clamp(int(std::ceil(document.idealWidth())) + 2, 1, 4000);
+        const int natural = int(std::ceil(document.idealWidth())) + 2;
+        text_->naturalWidth = std::clamp(natural, 1, 4000);
+        if (natural == text_->naturalWidth) {
+            // Nothing wraps at the natural width: its height is the one laid out unwrapped.
+            text_->heights.insert(natural, int(std::ceil(document.size().height())));
+        }
     }
     const QMargins margins = contentsMargins();
     return {text_->naturalWidth + margins.left() + margins.right(),
