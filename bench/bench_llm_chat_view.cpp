@@ -406,7 +406,7 @@ int main(int argc, char** argv) {
     const QString streamingId = *bench.chat().state().streamingMessageId;
     std::vector<double> tickMs;
     std::vector<double> tickCpuMs;
-    // VIEW_BENCH_SLOW=1 lists the ticks over 8 ms with the text they ended at.
+    // VIEW_BENCH_SLOW=1 lists the ticks over 8 ms of CPU with the text they ended at.
     const bool listSlow = qEnvironmentVariableIsSet("VIEW_BENCH_SLOW");
     int ticksWithOtherRows = 0;
     int movedRowPaints = 0;
@@ -429,9 +429,10 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         tickMs.push_back(double(timer.nsecsElapsed()) / 1e6);
         tickCpuMs.push_back(threadCpuMs() - cpuAt);
-        if (listSlow && tickMs.back() > 8) {
+        if (listSlow && tickCpuMs.back() > 8) {
             const QString shown = bench.chat().state().messages.last().content;
-            std::printf("  slow tick %zu: %.2f ms at %lld: ...%s\n", tickMs.size(), tickMs.back(),
+            std::printf("  slow tick %zu: %.2f ms (CPU %.2f ms) at %lld: ...%s\n", tickMs.size(),
+                        tickMs.back(), tickCpuMs.back(),
                         (long long)shown.size(),
                         qPrintable(shown.right(40).replace(QLatin1Char('\n'), QLatin1Char('|'))));
         }

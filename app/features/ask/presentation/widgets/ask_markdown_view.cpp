@@ -360,12 +360,15 @@ void AskTextBlock::adoptText() {
         return;
     }
     // A run growing at its end (an answer being typed) repaints from its first changed block
-    // down, not the lines above that stay as they were.
+    // down, not the lines above that stay as they were. The unwrapped layout of the size hint
+    // goes first, so the layout at this width stays for measuring and painting.
+    sizeHint();
     const int width = std::max(1, contentsRect().width());
     if (before->document.textWidth() != width) {
         before->document.setTextWidth(width);
     }
     QTextDocument& after = laidOut();
+    text_->heights.insert(width, int(std::ceil(after.size().height())));
     const int top = int(std::floor(askFirstChange(before->document, after)));
     update(QRect(0, contentsRect().top() + top, this->width(), height()));
 }

@@ -380,31 +380,22 @@ bool AskMessageBubble::settleStreamed(const ChatMessage& message) {
         return false;
     }
     const QString text = deltaPreviewText(message.content);
-    if (textContentKind(text) != ContentKind::markdown) {
-        return false;
-    }
     auto* inside = qobject_cast<QBoxLayout*>(frame_->layout());
-    auto* streaming = static_cast<StreamingText*>(content_);
-    const int at = inside ? inside->indexOf(streaming) : -1;
-    if (at < 0) {
+    if (!inside || inside->indexOf(content_) < 0 ||
+        textContentKind(text) != ContentKind::markdown) {
         return false;
     }
     inputs_.message = message;
     inputs_.streaming = false;
-    AskMarkdownView* markdown = streaming->takeView(frame_);
-    markdown->setSelectable(true);
-    markdown->setMarkdown(text);
-    inside->insertWidget(at, markdown);
-    inside->removeWidget(streaming);
-    streaming->hide();
-    streaming->setParent(nullptr);
-    streaming->deleteLater();
-    markdown->show();
-    content_ = markdown;
+    // The streamed text stays where it is (moving it to another parent would restyle every
+    // run of it); it becomes the finished answer's Markdown.
+    auto* streamed = static_cast<StreamingText*>(content_);
+    streamed->finish(text);
+    content_ = streamed->view();
     contentKind_ = ContentKind::markdown;
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     copy_ = new CopyActionButton([this] { copyMessage(); }, texts.copy(), frame_);
-    inside->insertWidget(at, copy_);
+    inside->insertWidget(inside->indexOf(streamed), copy_);
     copy_->show();
     if (footer_) {
         inside->removeWidget(footer_);

@@ -4,7 +4,6 @@
 
 #include <QVBoxLayout>
 
-#include <utility>
 
 namespace ask {
 
@@ -47,19 +46,20 @@ QString StreamingText::displayText(const QString& text, bool cursorVisible) {
     return display;
 }
 
-AskMarkdownView* StreamingText::takeView(QWidget* parent) {
-    AskMarkdownView* view = std::exchange(view_, nullptr);
+void StreamingText::finish(const QString& text) {
+    finished_ = true;
     if (timer_) {
         time().cancel(timer_);
         timer_ = 0;
     }
-    layout()->removeWidget(view);
-    view->setParent(parent);
-    return view;
+    text_ = text;
+    cursorVisible_ = false;
+    view_->setSelectable(true);
+    view_->setMarkdown(text);
 }
 
 void StreamingText::setText(const QString& text) {
-    if (text == text_) {
+    if (finished_ || text == text_) {
         return;
     }
     text_ = text;
@@ -67,14 +67,11 @@ void StreamingText::setText(const QString& text) {
 }
 
 void StreamingText::refresh() {
-    if (!view_) {
-        return;
-    }
     view_->setMarkdown(displayText(text_, cursorVisible_));
 }
 
 void StreamingText::tick() {
-    if (!isVisible() || !view_) {
+    if (!isVisible() || finished_) {
         return;
     }
     cursorVisible_ = !cursorVisible_;
@@ -83,7 +80,7 @@ void StreamingText::tick() {
 
 void StreamingText::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!timer_ && view_) {
+    if (!timer_ && !finished_) {
         timer_ = time().periodic(blinkMs, this, [this] { tick(); });
     }
 }
