@@ -695,11 +695,12 @@ void AskMarkdownView::setMarkdown(const QString& markdown) {
     }
     for (int i = same; i < pieces.size(); ++i) {
         QWidget* block = buildPiece(pieces[i]);
+        // Counted by the layout before the layout's posted show comes: measured at once with
+        // the rest.
+        QSizePolicy policy = block->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        block->setSizePolicy(policy);
         layout_->addWidget(block);
-        // Shown now, not once the layout's posted show comes: measured at once with the rest.
-        if (isVisible()) {
-            block->show();
-        }
         pieces_.append(pieces[i]);
     }
     // Whatever holds this text measures its new height now rather than once the posted layout
