@@ -100,9 +100,21 @@ struct ListFixture {
         return std::nullopt;
     }
 
+    // The list's rows (TestRow has no meta-object of its own: findChildren<TestRow*> would
+    // also hand out the viewport and the scroll bar).
+    QList<TestRow*> rowWidgets() const {
+        QList<TestRow*> found;
+        for (QWidget* widget : list->findChildren<QWidget*>()) {
+            if (auto* row = dynamic_cast<TestRow*>(widget)) {
+                found << row;
+            }
+        }
+        return found;
+    }
+
     // The shown row of the item with this key, or null.
     TestRow* rowOf(const QString& key) const {
-        for (auto* row : list->findChildren<TestRow*>()) {
+        for (auto* row : rowWidgets()) {
             if (row->key == key && row->isVisible()) {
                 return row;
             }
@@ -515,8 +527,10 @@ TEST(PositionedListTest, OnABackgroundColourRowsPushedUpByTheNewestAreCopiedNotP
         bottom.list->setBackgroundColor(c.background);
         QApplication::processEvents();
         QApplication::processEvents();
+        ASSERT_NE(bottom.rowOf("m0"), nullptr);
+        ASSERT_NE(bottom.rowOf("m2"), nullptr);
         const int topBefore = bottom.screenTop("m2");
-        for (auto* row : bottom.list->findChildren<TestRow*>()) {
+        for (auto* row : bottom.rowWidgets()) {
             row->paints = 0;
         }
         // The newest row grows (an answer typed out below the others) and pushes them up.
@@ -524,6 +538,7 @@ TEST(PositionedListTest, OnABackgroundColourRowsPushedUpByTheNewestAreCopiedNotP
         bottom.list->refreshItem(0);
         QApplication::processEvents();
         QApplication::processEvents();
+        ASSERT_NE(bottom.rowOf("m0"), nullptr);
         EXPECT_EQ(bottom.screenTop("m2"), topBefore - 50);
         EXPECT_GT(bottom.rowOf("m0")->paints, 0);
         int others = 0;
