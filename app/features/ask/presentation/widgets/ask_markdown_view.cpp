@@ -229,6 +229,8 @@ constexpr int kAskSharedTextCacheSize = 512;
 
 // One run of text parsed once, laid out at the width last asked, with what each width gave.
 struct AskSharedText {
+    // Its entry in the cache.
+    QString key;
     InertTextDocument document;
     int naturalWidth = -1;
     QHash<int, int> heights;
@@ -249,6 +251,7 @@ std::shared_ptr<AskSharedText> askSharedText(const QString& html, const QString&
         return *hit;
     }
     auto text = std::make_shared<AskSharedText>();
+    text->key = key;
     // Content first: a document without a layout yet parses without laying anything out.
     text->document.setIndentWidth(16);
     text->document.setDocumentMargin(0);
@@ -351,6 +354,11 @@ void AskTextBlock::adoptText() {
     const std::shared_ptr<AskSharedText> before = text_;
     const bool selected = anchor_ >= 0 && position_ >= 0 && anchor_ != position_;
     text_ = askSharedText(html_, styleSheet_, font());
+    // A text that only this run and the cache held (one step of an answer being typed) is
+    // not shown again: it leaves the cache rather than push out the texts of other messages.
+    if (before && before != text_ && before.use_count() == 2) {
+        askSharedTexts().remove(before->key);
+    }
     anchor_ = position_ = -1;
     // Screen readers name the run by what it says, as the chat's own bubbles do.
     setAccessibleName(text_->plainText);
