@@ -5,9 +5,11 @@
 //    already built, and re-entering the page (a new view over the loaded chat): the time to
 //    the first painted frame that shows the newest rows (goal: within 16 ms) and the bubbles
 //    built for it (goal: only those on screen).
-// 2. A 20,000-character Markdown answer typing out at the end of those 500 messages: every
-//    33 ms tick runs the reveal, its posted work and the window's paint. Goal: each tick
-//    repaints the streaming bubble and no other row, and every frame stays under 16 ms.
+// 2. A 20,000-character Markdown answer typing out at the end of those 500 messages, through
+//    to the tick that settles it under the server's id: every 33 ms tick runs the reveal, its
+//    posted work and the window's paint. Goal: each tick repaints the streaming bubble and no
+//    row whose pixels did not change (rows the growing answer pushes up did change), and
+//    every frame stays under 16 ms.
 // 3. Scrolling the 500 messages from the newest to the oldest a wheel notch a frame (goal:
 //    every frame under 16 ms).
 
@@ -50,6 +52,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -144,6 +147,17 @@ public:
             }
         }
         return false;
+    }
+    // Where each row's bubble sits in the list: a row that moved changed its pixels, so
+    // painting it is no waste; one that stayed put and is painted again is.
+    QHash<QObject*, QRect> places(PositionedList* list) const {
+        QHash<QObject*, QRect> at;
+        for (auto* bubble : list->findChildren<ask::AskMessageBubble*>()) {
+            if (bubble->isVisible()) {
+                at.insert(bubble, QRect(bubble->mapTo(list, QPoint(0, 0)), bubble->size()));
+            }
+        }
+        return at;
     }
     void watchRows(PositionedList* list) {
         for (QWidget* widget : list->findChildren<QWidget*>()) {
@@ -269,6 +283,13 @@ bool untilNewestPainted(ask::LlmChatView* view, const std::function<bool()>& rea
     return true;
 }
 
+// CPU time of this thread, in milliseconds: less swayed by other work on the machine.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
@@ -373,6 +394,9 @@ int main(int argc, char** argv) {
     const QString answer = viewBenchLongAnswer();
     bench.responder->writeEvent(
         QJsonDocument(QJsonObject{{"text", answer}}).toJson(QJsonDocument::Compact), "delta");
+    // The server is done long before the text is typed out (about 80 s at 8 characters a
+    // tick); without it the 30 s idle watchdog would cut the answer short.
+    bench.responder->writeEvent(R"({"message":{"id":"a-long","session_id":"s-1"}})", "done");
     while (!bench.chat().state().streamingMessageId) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
@@ -381,43 +405,84 @@ int main(int argc, char** argv) {
     counter.watchRows(list);
     const QString streamingId = *bench.chat().state().streamingMessageId;
     std::vector<double> tickMs;
+    std::vector<double> tickCpuMs;
+    // VIEW_BENCH_SLOW=1 lists the ticks over 8 ms of CPU with the text they ended at.
+    const bool listSlow = qEnvironmentVariableIsSet("VIEW_BENCH_SLOW");
     int ticksWithOtherRows = 0;
+    int movedRowPaints = 0;
     int ticksWithoutStreamingPaint = 0;
     int otherRowPaints = 0;
+    // The answer's row: streaming, then settled under the server's id by the last tick.
     const auto isStreamingBubble = [&](QObject* o) {
         auto* bubble = qobject_cast<ask::AskMessageBubble*>(o);
-        return bubble && bubble->inputs().message.id == streamingId;
+        return bubble && (bubble->inputs().message.id == streamingId ||
+                          bubble->inputs().message.id == QLatin1String("a-long"));
     };
-    while (bench.chat().state().streamingMessageId &&
-           bench.chat().state().messages.last().content.size() < answer.size()) {
+    while (bench.chat().state().streamingMessageId) {
         counter.paints.clear();
+        const QHash<QObject*, QRect> before = counter.places(list);
         QElapsedTimer timer;
         timer.start();
+        const double cpuAt = threadCpuMs();
         bench.h.time.advance(ask::LlmMessageNotifier::revealIntervalMs);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         tickMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        tickCpuMs.push_back(threadCpuMs() - cpuAt);
+        if (listSlow && tickCpuMs.back() > 8) {
+            const QString shown = bench.chat().state().messages.last().content;
+            std::printf("  slow tick %zu: %.2f ms (CPU %.2f ms) at %lld: ...%s\n", tickMs.size(),
+                        tickMs.back(), tickCpuMs.back(),
+                        (long long)shown.size(),
+                        qPrintable(shown.right(40).replace(QLatin1Char('\n'), QLatin1Char('|'))));
+        }
         counter.watchRows(list);
         int streamingPaints = 0;
         int others = 0;
+        const QHash<QObject*, QRect> after = counter.places(list);
+        const auto moved = [&](QObject* o) {
+            return !before.contains(o) || !after.contains(o) || before.value(o) != after.value(o);
+        };
         for (auto it = counter.paints.cbegin(); it != counter.paints.cend(); ++it) {
-            (isStreamingBubble(it.key()) ? streamingPaints : others) += it.value();
+            if (isStreamingBubble(it.key())) {
+                streamingPaints += it.value();
+            } else if (moved(it.key())) {
+                movedRowPaints += it.value();
+            } else {
+                others += it.value();
+            }
+        }
+        if (listSlow && others > 0) {
+            for (auto it = counter.paints.cbegin(); it != counter.paints.cend(); ++it) {
+                if (!isStreamingBubble(it.key()) && !moved(it.key())) {
+                    std::printf("  tick %zu painted %s %d times\n", tickMs.size(),
+                                qPrintable(it.key()->objectName()), it.value());
+                }
+            }
         }
         ticksWithOtherRows += others > 0 ? 1 : 0;
         otherRowPaints += others;
         ticksWithoutStreamingPaint += streamingPaints == 0 ? 1 : 0;
-        if (tickMs.size() > 5000) {
+        if (tickMs.size() > 10000) {
             break;
         }
     }
+    if (bench.chat().state().messages.last().content != answer) {
+        std::fprintf(stderr, "the answer was not typed out whole\n");
+        return 1;
+    }
     std::printf("typing out %lld characters: %zu ticks, frame median %.2f ms, p99 %.2f ms, "
-                "worst %.2f ms; ticks over 16 ms %lld; ticks painting another row %d (%d paints); "
-                "ticks without a paint of the streaming bubble %d\n",
+                "worst %.2f ms; ticks over 16 ms %lld; ticks painting another row that did not "
+                "move %d (%d paints; rows pushed up by the growing answer: %d paints); ticks "
+                "without a paint of the streaming bubble %d; CPU per tick median %.2f ms, p99 "
+                "%.2f ms, worst %.2f ms, the settling tick %.2f ms\n",
                 (long long)answer.size(), tickMs.size(), median(tickMs), percentile(tickMs, 0.99),
                 *std::max_element(tickMs.begin(), tickMs.end()),
                 (long long)std::count_if(tickMs.begin(), tickMs.end(),
                                          [](double ms) { return ms > 16; }),
-                ticksWithOtherRows, otherRowPaints, ticksWithoutStreamingPaint);
+                ticksWithOtherRows, otherRowPaints, movedRowPaints, ticksWithoutStreamingPaint,
+                median(tickCpuMs), percentile(tickCpuMs, 0.99),
+                *std::max_element(tickCpuMs.begin(), tickCpuMs.end()), tickCpuMs.back());
     bench.chat().stopStreaming();
     viewBenchDrain(10);
     }

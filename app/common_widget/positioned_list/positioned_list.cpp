@@ -453,8 +453,37 @@ public:
         }
     }
 
+    // Opaque (a background colour was given): moved rows can be copied as pixels.
+    bool viewportOpaque() const {
+        return viewport->autoFillBackground() &&
+               viewport->palette().color(viewport->backgroundRole()).alpha() == 255;
+    }
+
     void place(int extent) {
         const int width = itemWidth();
+        // When every shown row that keeps its size moves by one distance (a scroll, or the
+        // row at the resting end grew and pushed the others away), the viewport moves its
+        // pixels: Qt copies what is drawn and paints only what comes into view, so rows
+        // whose pixels merely moved are not painted again.
+        std::optional<int> shift;
+        bool uniform = true;
+        for (const auto& [index, p] : placed) {
+            const QWidget* widget = built[index].widget;
+            const int y = reversed ? extent - p.lead - p.height : p.lead;
+            if (widget->isHidden() || widget->height() != p.height ||
+                widget->width() != width || widget->x() != padding.left()) {
+                continue;
+            }
+            if (!shift) {
+                shift = y - widget->y();
+            } else if (*shift != y - widget->y()) {
+                uniform = false;
+                break;
+            }
+        }
+        if (uniform && shift && *shift != 0 && viewportOpaque()) {
+            viewport->scroll(0, *shift);
+        }
         for (const auto& [index, p] : placed) {
             QWidget* widget = built[index].widget;
             const int y = reversed ? extent - p.lead - p.height : p.lead;
@@ -948,6 +977,13 @@ void PositionedList::setDelegate(Delegate delegate) {
     d_->delegate = std::move(delegate);
     d_->readItems();
     d_->layout();
+}
+
+void PositionedList::setBackgroundColor(const QColor& color) {
+    QPalette palette = d_->viewport->palette();
+    palette.setColor(d_->viewport->backgroundRole(), color);
+    d_->viewport->setPalette(palette);
+    d_->viewport->setAutoFillBackground(color.isValid());
 }
 
 void PositionedList::setReversed(bool reversed) {

@@ -111,6 +111,9 @@ public:
     void setDelegate(Delegate delegate);
     // Index 0 at the bottom, growing upwards.
     void setReversed(bool reversed);
+    // The colour behind the rows (the host's own background). Given, rows that only move (a
+    // scroll, a neighbour that grew) are copied on screen instead of painted again.
+    void setBackgroundColor(const QColor& color);
     void setPadding(const QMargins& padding);
     // The first layout on screen shows this index at this alignment (later calls do nothing).
     void setInitialPosition(int index, double alignment = 0);

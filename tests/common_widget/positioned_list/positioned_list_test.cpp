@@ -30,7 +30,9 @@ public:
     int kind = 0;
     QString key;
     int rowHeight = 40;
+    int paints = 0;
     QSize sizeHint() const override { return {100, rowHeight}; }
+    void paintEvent(QPaintEvent*) override { ++paints; }
     void grow(int height) {
         rowHeight = height;
         updateGeometry();
@@ -98,9 +100,21 @@ struct ListFixture {
         return std::nullopt;
     }
 
+    // The list's rows (TestRow has no meta-object of its own: findChildren<TestRow*> would
+    // also hand out the viewport and the scroll bar).
+    QList<TestRow*> rowWidgets() const {
+        QList<TestRow*> found;
+        for (QWidget* widget : list->findChildren<QWidget*>()) {
+            if (auto* row = dynamic_cast<TestRow*>(widget)) {
+                found << row;
+            }
+        }
+        return found;
+    }
+
     // The shown row of the item with this key, or null.
     TestRow* rowOf(const QString& key) const {
-        for (auto* row : list->findChildren<TestRow*>()) {
+        for (auto* row : rowWidgets()) {
             if (row->key == key && row->isVisible()) {
                 return row;
             }
@@ -499,6 +513,40 @@ TEST(PositionedListTest, ARowThatGrowsAfterLayoutIsMeasuredAgain) {
     ASSERT_TRUE(p);
     EXPECT_DOUBLE_EQ(p->itemTrailingEdge - p->itemLeadingEdge, 75.0 / kListHeight);
     EXPECT_EQ(reading.screenTop(top), topBefore);
+}
+
+TEST(PositionedListTest, OnABackgroundColourRowsPushedUpByTheNewestAreCopiedNotPainted) {
+    // Without a colour the viewport is see-through and moved rows must be painted again.
+    struct Case {
+        QColor background;
+        bool othersPainted;
+    };
+    for (const Case& c : {Case{QColor(0xFF, 0xF5, 0xF5), false}, Case{QColor(), true}}) {
+        SCOPED_TRACE(c.background.isValid() ? "opaque" : "see-through");
+        ListFixture bottom(rows(6, {40}));
+        bottom.list->setBackgroundColor(c.background);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_NE(bottom.rowOf("m0"), nullptr);
+        ASSERT_NE(bottom.rowOf("m2"), nullptr);
+        const int topBefore = bottom.screenTop("m2");
+        for (auto* row : bottom.rowWidgets()) {
+            row->paints = 0;
+        }
+        // The newest row grows (an answer typed out below the others) and pushes them up.
+        bottom.items[0].height = 90;
+        bottom.list->refreshItem(0);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_NE(bottom.rowOf("m0"), nullptr);
+        EXPECT_EQ(bottom.screenTop("m2"), topBefore - 50);
+        EXPECT_GT(bottom.rowOf("m0")->paints, 0);
+        int others = 0;
+        for (const char* key : {"m1", "m2", "m3", "m4", "m5"}) {
+            others += bottom.rowOf(key) ? bottom.rowOf(key)->paints : 0;
+        }
+        EXPECT_EQ(others > 0, c.othersPainted) << others;
+    }
 }
 
 } // namespace

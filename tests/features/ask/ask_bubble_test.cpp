@@ -30,6 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using ask::AskMessageBubble;
 using Kind = ask::AskMessageBubble::ContentKind;
 
@@ -401,4 +404,79 @@ TEST_F(AskBubbleTest, ANewLanguageRedrawsTheTexts) {
         made->footer()->text().startsWith(AppLocalizations::orEnglish(made.get()).ask_completed()));
     EXPECT_NE(AppLocalizations::orEnglish(made.get()).ask_completed(), "Completed");
     EXPECT_EQ(made->contentKind(), Kind::markdown);
+}
+
+TEST_F(AskBubbleTest, ASettledAnswerKeepsItsTextAndLooksAsOneBuiltFinished) {
+    const QString answer = QStringLiteral(
+        "### Stock\n\nThe **count** of store 3 moved since *last week*:\n\n- Aisle 1: 7 items\n"
+        "- Aisle 2: 14 items\n\n| Item | Count |\n|---|---:|\n| Rice | 9 |\n\n```python\n"
+        "print(sum(rows))\n```\n\nAsk again when the numbers change.");
+    // On screen, as a typed-out answer is.
+    host.show();
+    ask::ChatMessage typing = askBubbleMessage(false, answer.left(60));
+    typing.id = QStringLiteral("ai_stream_1");
+    typing.status = MessageStatus::sending;
+    std::unique_ptr<AskMessageBubble> streamed(bubble(typing, true));
+    ask::ChatMessage grown = typing;
+    grown.content = answer;
+    ASSERT_TRUE(streamed->takeStreamedText(grown));
+    drain();
+    const QList<ask::AskTextBlock*> runs = textBlocks(streamed.get());
+    ASSERT_FALSE(runs.isEmpty());
+
+    ask::ChatMessage done = askBubbleMessage(false, answer);
+    done.id = QStringLiteral("a1");
+    ASSERT_TRUE(streamed->settleStreamed(done));
+    std::unique_ptr<AskMessageBubble> fresh(bubble(done));
+    // The cursor stays off however long the settled answer is shown.
+    time.advance(ask::StreamingText::blinkMs * 3);
+    drain();
+
+    // The runs laid out while typing are the finished answer's runs.
+    EXPECT_TRUE(textBlocks(streamed.get()).contains(runs.first()));
+    EXPECT_EQ(streamed->inputs().message, done);
+    EXPECT_FALSE(streamed->inputs().streaming);
+    EXPECT_EQ(streamed->contentKind(), AskMessageBubble::ContentKind::markdown);
+    ASSERT_NE(streamed->copyButton(), nullptr);
+    ASSERT_NE(streamed->footer(), nullptr);
+    EXPECT_TRUE(streamed->footer()->completed());
+    EXPECT_EQ(streamed->footer()->text(), fresh->footer()->text());
+    for (const ask::AskTextBlock* run : textBlocks(streamed.get())) {
+        if (run->objectName() != QLatin1String("askCodeText")) {
+            EXPECT_TRUE(run->isSelectable());
+        }
+    }
+    // Drawn at one size, the two are the same picture.
+    const int width = 800;
+    ASSERT_EQ(streamed->heightForWidth(width), fresh->heightForWidth(width));
+    streamed->setGeometry(0, 0, width, streamed->heightForWidth(width));
+    fresh->setGeometry(0, 0, width, fresh->heightForWidth(width));
+    drain();
+    EXPECT_EQ(streamed->grab().toImage(), fresh->grab().toImage());
+
+    // What the bubble cannot become in place is left to a new bubble.
+    struct Case {
+        const char* name;
+        std::function<void(ask::ChatMessage&)> change;
+    };
+    const std::vector<Case> refused = {
+        {"HTML answer", [](ask::ChatMessage& m) { m.content = "<p>Done</p>"; }},
+        {"with attachments",
+         [](ask::ChatMessage& m) {
+             m.attachments = {askAttachment(AttachmentType::file, "report.pdf", false)};
+         }},
+        {"another sender", [](ask::ChatMessage& m) { m.senderName = "Other"; }},
+        {"empty", [](ask::ChatMessage& m) { m.content.clear(); }},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<AskMessageBubble> again(bubble(typing, true));
+        ask::ChatMessage settled = done;
+        c.change(settled);
+        EXPECT_FALSE(again->settleStreamed(settled));
+        EXPECT_EQ(again->contentKind(), AskMessageBubble::ContentKind::streaming);
+        EXPECT_EQ(again->inputs().message, typing);
+    }
+    // A bubble that never streamed does not settle.
+    EXPECT_FALSE(fresh->settleStreamed(done));
 }

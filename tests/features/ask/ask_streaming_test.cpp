@@ -9,12 +9,16 @@
 #include "test_dirs.h"
 #include "utils/files/save_file_util.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QTextBrowser>
+#include <QPaintEvent>
+#include <QTextBlock>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -249,4 +253,72 @@ TEST_F(AskStreamingTest, TheThinkingAnimationsFollowTheirCurvesAndStopWhileHidde
                                                {"avatars/a.png", false}}) {
         EXPECT_EQ(ask::ShakingIcon::isNetworkPicture(image), network) << image.toStdString();
     }
+}
+
+namespace {
+
+// The rectangles a widget was asked to paint.
+class PaintRecorder : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            rects << static_cast<QPaintEvent*>(event)->rect();
+        }
+        return false;
+    }
+    QList<QRect> rects;
+};
+
+} // namespace
+
+TEST_F(AskStreamingTest, AGrowingRunKeepsItsWidgetAndRepaintsOnlyFromItsFirstChangedBlock) {
+    QWidget host;
+    host.resize(600, 900);
+    auto* column = new QVBoxLayout(&host);
+    auto* view = new ask::AskMarkdownView(false, {}, &host);
+    column->addWidget(view);
+    column->addStretch(1);
+    const QString first = QStringLiteral("The first paragraph says what was counted in the "
+                                         "store this week, long enough to wrap twice over at "
+                                         "this width, so that its lines stay put below.");
+    view->setMarkdown(first + QStringLiteral("\n\nThe second one grows"));
+    host.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const QList<ask::AskTextBlock*> runs = view->findChildren<ask::AskTextBlock*>();
+    ASSERT_EQ(runs.size(), 1);
+    ask::AskTextBlock* run = runs.first();
+    const qreal firstBottom =
+        run->document()->documentLayout()->blockBoundingRect(run->document()->begin()).bottom();
+    ASSERT_GT(firstBottom, 20);
+    PaintRecorder painted;
+    run->installEventFilter(&painted);
+
+    // Typed further: the same run, painted from the changed paragraph down.
+    view->setMarkdown(first + QStringLiteral("\n\nThe second one grows as it is typed"));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(view->findChildren<ask::AskTextBlock*>(), runs);
+    EXPECT_TRUE(run->toPlainText().endsWith("as it is typed"));
+    ASSERT_FALSE(painted.rects.isEmpty());
+    for (const QRect& rect : painted.rects) {
+        EXPECT_GE(rect.top(), int(firstBottom) - 1);
+    }
+
+    // A code block after it leaves the run as it is.
+    view->setMarkdown(first +
+                      QStringLiteral("\n\nThe second one grows as it is typed\n\n```python\nx = 1\n```"));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(view->findChildren<ask::AskTextBlock*>().contains(run));
+    EXPECT_EQ(blocksIn(*view).size(), 1);
+
+    // Changed above the end, the run is painted from there: here from the top.
+    painted.rects.clear();
+    view->setMarkdown(QStringLiteral("Changed. ") + first +
+                      QStringLiteral("\n\nThe second one grows as it is typed\n\n```python\nx = 1\n```"));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_FALSE(painted.rects.isEmpty());
+    EXPECT_EQ(painted.rects.first().top(), 0);
 }

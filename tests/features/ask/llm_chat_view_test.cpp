@@ -188,7 +188,8 @@ TEST_F(LlmChatViewTest, ATypedOutAnswerGrowsInItsOwnBubbleAndIsBuiltOnceMoreWhen
     }
     EXPECT_EQ(bubble->inputs().message.content, chat().state().messages.last().content);
 
-    // The finished answer is a new bubble drawn as Markdown, without the cursor.
+    // The finished answer settles in the same bubble under the server's id: Markdown without
+    // the cursor, with its copy button; its text is not laid out again.
     responder->writeEvent(
         R"({"message":{"id":"a7","content":"Once upon a time there was a long answer to type out.","session_id":"s7"}})",
         "done");
@@ -199,5 +200,10 @@ TEST_F(LlmChatViewTest, ATypedOutAnswerGrowsInItsOwnBubbleAndIsBuiltOnceMoreWhen
     drainEvents();
     auto* finished = v.findChild<ask::AskMessageBubble*>(QStringLiteral("askBubble:a7"));
     ASSERT_NE(finished, nullptr);
-    EXPECT_NE(finished->contentKind(), ask::AskMessageBubble::ContentKind::streaming);
+    EXPECT_EQ(finished, bubble.data());
+    EXPECT_EQ(v.messageList()->bubblesBuilt(), built);
+    EXPECT_EQ(finished->contentKind(), ask::AskMessageBubble::ContentKind::markdown);
+    EXPECT_NE(finished->copyButton(), nullptr);
+    EXPECT_EQ(text->view()->plainText(),
+              "Once upon a time there was a long answer to type out.");
 }

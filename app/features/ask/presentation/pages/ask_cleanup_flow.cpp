@@ -101,8 +101,18 @@ InkIconButton* AskCleanupFlow::buildCleanupDropdown() {
     button->setIconSize(20);
     button->setBoxSize(QSizeF(38, 38));
     button->setOnTap([this] { QCoro::Task<void> menu = showCleanupMenu(); });
-    container_.listen(cleanupOptionProvider, button, [button](CleanupOption option) {
+    // Named after the schedule its icon shows, else after clearing now.
+    const QPointer<QWidget> page = page_;
+    const auto name = [button, page](CleanupOption option) {
+        const AppLocalizations& texts = AppLocalizations::orEnglish(page);
+        button->setAccessibleName(option == CleanupOption::week    ? texts.ask_delete_after_week()
+                                  : option == CleanupOption::month ? texts.ask_delete_after_month()
+                                                                   : texts.ask_clean_now());
+    };
+    name(container_.read(cleanupOptionProvider).state());
+    container_.listen(cleanupOptionProvider, button, [button, name](CleanupOption option) {
         button->setIconPath(CleanupOptionLook::buttonIcon(option));
+        name(option);
     });
     cleanupButton_ = button;
     return button;
@@ -113,6 +123,7 @@ InkIconButton* AskCleanupFlow::buildMobileOverflowButton() {
     button->setObjectName(QStringLiteral("askOverflowButton"));
     button->setCircular(true);
     button->setBoxSize(QSizeF(38, 38));
+    button->setAccessibleName(AppLocalizations::orEnglish(page_).message_more_actions());
     button->setOnTap([this] { QCoro::Task<void> sheet = showMobileOverflowSheet(); });
     return button;
 }
@@ -124,6 +135,7 @@ InkIconButton* AskCleanupFlow::buildMobileHistoryButton() {
     button->setIconSize(18);
     button->setBoxSize(QSizeF(38, 38));
     button->setToolTip(AppLocalizations::orEnglish(page_).ask_history());
+    button->setAccessibleName(AppLocalizations::orEnglish(page_).ask_history());
     button->setOnTap([this] { openMobileHistoryPage(); });
     return button;
 }

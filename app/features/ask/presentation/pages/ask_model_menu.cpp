@@ -378,6 +378,9 @@ QWidget* AskModelDropdown::buildTrigger() {
         }
     });
     box->setObjectName(QStringLiteral("askModelTrigger"));
+    // Named by what it does; the model it shows is its description.
+    box->setAccessibleName(AppLocalizations::orEnglish(this).ask_select_model());
+    box->setAccessibleDescription(triggerLabel_);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(8);

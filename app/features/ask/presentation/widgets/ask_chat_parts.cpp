@@ -324,6 +324,17 @@ public:
         return true;
     }
 
+    // The answer this row typed out settled under its server id: the bubble keeps its text.
+    bool takeSettled(const MessageList::Item& item, bool streaming, const RowPeople& people) {
+        if (!bubble_ || streaming || !streaming_ || !item || !(people_ == people) ||
+            !bubble_->settleStreamed(*item)) {
+            return false;
+        }
+        item_ = item;
+        streaming_ = false;
+        return true;
+    }
+
 private:
     QPointer<AskMessageBubble> bubble_;
     MessageList::Item item_;
@@ -378,6 +389,7 @@ AskMessageList::AskMessageList(ProviderContainer& container, QWidget* parent)
     column->addWidget(list_);
     list_->setReversed(true);
     list_->setPadding(QMargins(0, 12, 0, 12));
+    restyle();
     list_->setScrollController(scroll_);
     PositionedList::Delegate delegate;
     delegate.itemCount = [this] { return int(messages_.size()) + (isLoading_ ? 1 : 0); };
@@ -404,6 +416,17 @@ AskMessageList::AskMessageList(ProviderContainer& container, QWidget* parent)
 
 AskMessageList::~AskMessageList() {
     delete scroll_;
+}
+
+void AskMessageList::restyle() {
+    list_->setBackgroundColor(ThemeController::themeOf(this).colorScheme.surfaceContainerLow());
+}
+
+void AskMessageList::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        restyle();
+    }
+    QWidget::changeEvent(event);
 }
 
 void AskMessageList::setMessages(const MessageList& messages, bool isLoading,
@@ -450,6 +473,10 @@ QWidget* AskMessageList::buildRow(int index, QWidget* recycled) {
         row = new AskMessageRow;
     }
     if (row->shows(item, streaming, people) || row->takeStreamed(item, streaming, people)) {
+        return row;
+    }
+    if (row->takeSettled(item, streaming, people)) {
+        row->bubble()->setObjectName(QStringLiteral("askBubble:") + item->id);
         return row;
     }
     AskMessageBubble::Inputs inputs;

@@ -145,9 +145,14 @@ public:
     // laid out).
     std::optional<int> pixelsBeyondOldest() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     struct Looks;
     QWidget* buildRow(int index, QWidget* recycled);
+    // The view's low surface behind the rows, so the list copies moved rows on screen.
+    void restyle();
     void onScroll();
 
     ProviderContainer& container_;

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QCache>
@@ -166,6 +167,16 @@ void askAppendHtml(const MarkdownNode& node, const AskMarkdownStyle& style, QStr
     }
 }
 
+// What a layout and everything in it remembered of sizes.
+void askForgetSizes(QLayoutItem* item) {
+    item->invalidate();
+    if (QLayout* layout = item->layout()) {
+        for (int i = 0; QLayoutItem* child = layout->itemAt(i); ++i) {
+            askForgetSizes(child);
+        }
+    }
+}
+
 } // namespace
 
 QVariant InertTextDocument::loadResource(int, const QUrl&) {
@@ -218,6 +229,8 @@ constexpr int kAskSharedTextCacheSize = 512;
 
 // One run of text parsed once, laid out at the width last asked, with what each width gave.
 struct AskSharedText {
+    // Its entry in the cache.
+    QString key;
     InertTextDocument document;
     int naturalWidth = -1;
     QHash<int, int> heights;
@@ -238,6 +251,7 @@ std::shared_ptr<AskSharedText> askSharedText(const QString& html, const QString&
         return *hit;
     }
     auto text = std::make_shared<AskSharedText>();
+    text->key = key;
     // Content first: a document without a layout yet parses without laying anything out.
     text->document.setIndentWidth(16);
     text->document.setDocumentMargin(0);
@@ -252,13 +266,10 @@ std::shared_ptr<AskSharedText> askSharedText(const QString& html, const QString&
 } // namespace
 
 AskTextBlock::AskTextBlock(bool selectable, AskLinkAction linkAction, QWidget* parent)
-    : QWidget(parent), selectable_(selectable), linkAction_(std::move(linkAction)) {
+    : QWidget(parent), selectable_(!selectable), linkAction_(std::move(linkAction)) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setMouseTracking(true);
-    setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
-    if (selectable) {
-        setCursor(Qt::IBeamCursor);
-    }
+    setSelectable(selectable);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -271,19 +282,103 @@ AskTextBlock::AskTextBlock(bool selectable, AskLinkAction linkAction, QWidget* p
 
 AskTextBlock::~AskTextBlock() = default;
 
+void AskTextBlock::setSelectable(bool selectable) {
+    if (selectable_ == selectable) {
+        return;
+    }
+    selectable_ = selectable;
+    setFocusPolicy(selectable ? Qt::ClickFocus : Qt::NoFocus);
+    if (selectable) {
+        setCursor(Qt::IBeamCursor);
+    } else {
+        unsetCursor();
+        if (anchor_ != position_) {
+            anchor_ = position_ = -1;
+            update();
+        }
+    }
+}
+
 void AskTextBlock::setBlockHtml(const QString& html, const QString& defaultStyleSheet) {
+    if (text_ && html == html_ && defaultStyleSheet == styleSheet_) {
+        return;
+    }
     html_ = html;
     styleSheet_ = defaultStyleSheet;
     adoptText();
 }
 
+namespace {
+
+// Whether two blocks draw the same: text, formats and place.
+bool askSameBlock(const QTextBlock& a, const QTextBlock& b) {
+    if (a.text() != b.text() || a.blockFormat() != b.blockFormat() ||
+        a.charFormat() != b.charFormat() ||
+        a.document()->documentLayout()->blockBoundingRect(a) !=
+            b.document()->documentLayout()->blockBoundingRect(b)) {
+        return false;
+    }
+    QTextBlock::iterator x = a.begin();
+    QTextBlock::iterator y = b.begin();
+    for (; !x.atEnd() && !y.atEnd(); ++x, ++y) {
+        const QTextFragment f = x.fragment();
+        const QTextFragment g = y.fragment();
+        if (f.text() != g.text() || f.charFormat() != g.charFormat()) {
+            return false;
+        }
+    }
+    return x.atEnd() && y.atEnd();
+}
+
+// The first height at which two documents laid out at one width may draw differently: the
+// top of the first block that differs (a table around it is compared block by block too).
+qreal askFirstChange(QTextDocument& before, QTextDocument& after) {
+    QTextBlock a = before.begin();
+    QTextBlock b = after.begin();
+    for (; a.isValid() && b.isValid(); a = a.next(), b = b.next()) {
+        if (!askSameBlock(a, b)) {
+            return std::min(before.documentLayout()->blockBoundingRect(a).top(),
+                            after.documentLayout()->blockBoundingRect(b).top());
+        }
+    }
+    if (!a.isValid() && !b.isValid()) {
+        return std::max(before.size().height(), after.size().height());
+    }
+    return a.isValid() ? before.documentLayout()->blockBoundingRect(a).top()
+                       : after.documentLayout()->blockBoundingRect(b).top();
+}
+
+} // namespace
+
 void AskTextBlock::adoptText() {
+    const std::shared_ptr<AskSharedText> before = text_;
+    const bool selected = anchor_ >= 0 && position_ >= 0 && anchor_ != position_;
     text_ = askSharedText(html_, styleSheet_, font());
+    // A text that only this run and the cache held (one step of an answer being typed) is
+    // not shown again: it leaves the cache rather than push out the texts of other messages.
+    if (before && before != text_ && before.use_count() == 2) {
+        askSharedTexts().remove(before->key);
+    }
     anchor_ = position_ = -1;
     // Screen readers name the run by what it says, as the chat's own bubbles do.
     setAccessibleName(text_->plainText);
     updateGeometry();
-    update();
+    if (!before || selected || !isVisible() || before == text_) {
+        update();
+        return;
+    }
+    // A run growing at its end (an answer being typed) repaints from its first changed block
+    // down, not the lines above that stay as they were. The unwrapped layout of the size hint
+    // goes first, so the layout at this width stays for measuring and painting.
+    sizeHint();
+    const int width = std::max(1, contentsRect().width());
+    if (before->document.textWidth() != width) {
+        before->document.setTextWidth(width);
+    }
+    QTextDocument& after = laidOut();
+    text_->heights.insert(width, int(std::ceil(after.size().height())));
+    const int top = int(std::floor(askFirstChange(before->document, after)));
+    update(QRect(0, contentsRect().top() + top, this->width(), height()));
 }
 
 QTextDocument* AskTextBlock::document() const {
@@ -339,7 +434,12 @@ QSize AskTextBlock::sizeHint() const {
     if (text_->naturalWidth < 0) {
         QTextDocument& document = text_->document;
         document.setTextWidth(-1);
-        text_->naturalWidth = std::clamp(int(std::ceil(document.idealWidth())) + 2, 1, 4000);
+        const int natural = int(std::ceil(document.idealWidth())) + 2;
+        text_->naturalWidth = std::clamp(natural, 1, 4000);
+        if (natural == text_->naturalWidth) {
+            // Nothing wraps at the natural width: its height is the one laid out unwrapped.
+            text_->heights.insert(natural, int(std::ceil(document.size().height())));
+        }
     }
     const QMargins margins = contentsMargins();
     return {text_->naturalWidth + margins.left() + margins.right(),
@@ -533,15 +633,18 @@ void AskMarkdownView::dropBlocksFrom(int index) {
     pieces_.resize(std::min<qsizetype>(pieces_.size(), index));
 }
 
+QString AskMarkdownView::proseStyleSheet() const {
+    const AskMarkdownStyle style = AskMarkdownStyle::of(this);
+    return QStringLiteral("body { color:%1; font-size:14px; } a { color:%2; }")
+        .arg(askCss(style.text), askCss(style.link));
+}
+
 QWidget* AskMarkdownView::buildPiece(const Piece& piece) {
     if (piece.isCode) {
         return CodeBlockBuilder(this).buildBlock(piece.code, this);
     }
     auto* block = new AskTextBlock(selectable_, linkAction_, this);
-    const AskMarkdownStyle style = AskMarkdownStyle::of(this);
-    block->setBlockHtml(piece.html,
-                        QStringLiteral("body { color:%1; font-size:14px; } a { color:%2; }")
-                            .arg(askCss(style.text), askCss(style.link)));
+    block->setBlockHtml(piece.html, proseStyleSheet());
     return block;
 }
 
@@ -581,12 +684,54 @@ void AskMarkdownView::setMarkdown(const QString& markdown) {
     while (same < pieces.size() && same < pieces_.size() && pieces[same] == pieces_[same]) {
         ++same;
     }
-    dropBlocksFrom(same);
+    if (same == pieces.size() && same == pieces_.size()) {
+        return;
+    }
+    // The first run that changed keeps its widget when it stays prose (the run being typed):
+    // no widget is hidden or shown, so the change is only a repaint of that run.
+    auto* changed = same < pieces.size() && same < pieces_.size() && !pieces[same].isCode &&
+                            !pieces_[same].isCode && same < layout_->count()
+                        ? qobject_cast<AskTextBlock*>(layout_->itemAt(same)->widget())
+                        : nullptr;
+    if (changed) {
+        dropBlocksFrom(same + 1);
+        changed->setBlockHtml(pieces[same].html, proseStyleSheet());
+        pieces_[same] = pieces[same];
+        ++same;
+    } else {
+        dropBlocksFrom(same);
+    }
     for (int i = same; i < pieces.size(); ++i) {
-        layout_->addWidget(buildPiece(pieces[i]));
+        QWidget* block = buildPiece(pieces[i]);
+        // Counted by the layout before the layout's posted show comes: measured at once with
+        // the rest.
+        QSizePolicy policy = block->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        block->setSizePolicy(policy);
+        layout_->addWidget(block);
         pieces_.append(pieces[i]);
     }
-    updateGeometry();
+    // Whatever holds this text measures its new height now rather than once the posted layout
+    // requests have climbed up to it: a list lays its rows out in the same turn, and moves
+    // the rows above a grown answer as pixels only while nothing else is being redrawn.
+    for (QWidget* widget = this; widget; widget = widget->parentWidget()) {
+        widget->updateGeometry();
+        QWidget* parent = widget->parentWidget();
+        if (!parent || !parent->layout()) {
+            break;
+        }
+        // Nested layouts keep their sizes until activated: forget them all, as activating does.
+        askForgetSizes(parent->layout());
+    }
+}
+
+void AskMarkdownView::setSelectable(bool selectable) {
+    selectable_ = selectable;
+    for (int i = 0; i < layout_->count(); ++i) {
+        if (auto* text = qobject_cast<AskTextBlock*>(layout_->itemAt(i)->widget())) {
+            text->setSelectable(selectable);
+        }
+    }
 }
 
 QString AskMarkdownView::plainText() const {

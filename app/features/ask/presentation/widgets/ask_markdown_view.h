@@ -66,6 +66,7 @@ public:
     QTextDocument* document() const;
     QString toPlainText() const;
     bool isSelectable() const { return selectable_; }
+    void setSelectable(bool selectable);
     QString selectedText() const;
     void selectAll();
 
@@ -117,6 +118,8 @@ public:
     // Parses through the shared cache and lays the text out again.
     void setMarkdown(const QString& markdown);
     const QString& markdown() const { return markdown_; }
+    // Text runs built so far and later ones follow it.
+    void setSelectable(bool selectable);
     // The plain text of every run, for tests and copying.
     QString plainText() const;
 
@@ -133,6 +136,7 @@ private:
     };
     void dropBlocksFrom(int index);
     QWidget* buildPiece(const Piece& piece);
+    QString proseStyleSheet() const;
 
     bool selectable_;
     AskLinkAction linkAction_;

@@ -371,6 +371,58 @@ bool AskMessageBubble::takeStreamedText(const ChatMessage& message) {
     return true;
 }
 
+bool AskMessageBubble::settleStreamed(const ChatMessage& message) {
+    const ChatMessage& was = inputs_.message;
+    if (!inputs_.streaming || contentKind_ != ContentKind::streaming || !content_ ||
+        message.type != MessageType::text || was.type != MessageType::text || message.isMe ||
+        was.isMe || message.senderName != was.senderName || message.content.isEmpty() ||
+        !message.attachments.isEmpty() || !was.attachments.isEmpty()) {
+        return false;
+    }
+    const QString text = deltaPreviewText(message.content);
+    auto* inside = qobject_cast<QBoxLayout*>(frame_->layout());
+    if (!inside || inside->indexOf(content_) < 0 ||
+        textContentKind(text) != ContentKind::markdown) {
+        return false;
+    }
+    inputs_.message = message;
+    inputs_.streaming = false;
+    // The streamed text stays where it is (moving it to another parent would restyle every
+    // run of it); it becomes the finished answer's Markdown.
+    auto* streamed = static_cast<StreamingText*>(content_);
+    streamed->finish(text);
+    content_ = streamed->view();
+    contentKind_ = ContentKind::markdown;
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    copy_ = new CopyActionButton([this] { copyMessage(); }, texts.copy(), frame_);
+    inside->insertWidget(inside->indexOf(streamed), copy_);
+    copy_->show();
+    if (footer_) {
+        inside->removeWidget(footer_);
+        footer_->hide();
+        footer_->setParent(nullptr);
+        footer_->deleteLater();
+    }
+    footer_ = new AiMessageFooter(true, UtilDateTimeParser::formatClockTimeAmPm(message.timestamp),
+                                  frame_);
+    inside->addWidget(footer_);
+    footer_->show();
+    return true;
+}
+
+AskMessageBubble::ContentKind AskMessageBubble::textContentKind(const QString& text) {
+    for (const MentionSegment& segment : parseMentions(text)) {
+        if (segment.isMention()) {
+            return ContentKind::mention;
+        }
+    }
+    const QString trimmed = text.trimmed();
+    if (trimmed.startsWith(QLatin1Char('<')) && trimmed.endsWith(QLatin1Char('>'))) {
+        return ContentKind::html;
+    }
+    return ContentKind::markdown;
+}
+
 QWidget* AskMessageBubble::buildContent() {
     const ChatMessage& message = inputs_.message;
     switch (message.type) {
@@ -400,11 +452,8 @@ QWidget* AskMessageBubble::buildTextContent(const QString& text) {
         return new StreamingText(text, link, frame_, time_);
     }
     const AppColorScheme& scheme = ThemeController::themeOf(this).colorScheme;
-    bool mentions = false;
-    for (const MentionSegment& segment : parseMentions(text)) {
-        mentions = mentions || segment.isMention();
-    }
-    if (mentions) {
+    const ContentKind kind = textContentKind(text);
+    if (kind == ContentKind::mention) {
         contentKind_ = ContentKind::mention;
         DeltaContentOptions options;
         options.content = text;
@@ -415,8 +464,7 @@ QWidget* AskMessageBubble::buildTextContent(const QString& text) {
         options.style.setForeground(scheme.onSurface);
         return new DeltaContent(&container_, options, frame_);
     }
-    const QString trimmed = text.trimmed();
-    if (trimmed.startsWith(QLatin1Char('<')) && trimmed.endsWith(QLatin1Char('>'))) {
+    if (kind == ContentKind::html) {
         contentKind_ = ContentKind::html;
         auto* html = new AskTextBlock(true, link, frame_);
         html->setBlockHtml(

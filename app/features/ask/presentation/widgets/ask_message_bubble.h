@@ -82,6 +82,11 @@ public:
     // row is built again on each reveal tick. False when anything else about `message` differs
     // (the caller then builds a new bubble).
     bool takeStreamedText(const ChatMessage& message);
+    // The typed-out answer settled (its server id, time and status): the bubble becomes what
+    // a new one for `message` would be, keeping the laid-out text, so the last tick does not
+    // parse and lay out the whole answer again. False when it cannot (the caller then builds
+    // a new bubble).
+    bool settleStreamed(const ChatMessage& message);
 
     void copyMessage();
     // The voice button's tap.
@@ -112,6 +117,8 @@ private:
     QWidget* buildAvatar();
     QWidget* buildContent();
     QWidget* buildTextContent(const QString& text);
+    // How a finished text is drawn: mentions, HTML or Markdown.
+    static ContentKind textContentKind(const QString& text);
     QWidget* buildImageContent();
     QWidget* buildVoiceContent();
     QWidget* buildFileContent();

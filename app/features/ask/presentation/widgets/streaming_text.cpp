@@ -4,6 +4,7 @@
 
 #include <QVBoxLayout>
 
+
 namespace ask {
 
 StreamingText::StreamingText(QString text, AskLinkAction linkAction, QWidget* parent,
@@ -45,8 +46,20 @@ QString StreamingText::displayText(const QString& text, bool cursorVisible) {
     return display;
 }
 
+void StreamingText::finish(const QString& text) {
+    finished_ = true;
+    if (timer_) {
+        time().cancel(timer_);
+        timer_ = 0;
+    }
+    text_ = text;
+    cursorVisible_ = false;
+    view_->setSelectable(true);
+    view_->setMarkdown(text);
+}
+
 void StreamingText::setText(const QString& text) {
-    if (text == text_) {
+    if (finished_ || text == text_) {
         return;
     }
     text_ = text;
@@ -58,7 +71,7 @@ void StreamingText::refresh() {
 }
 
 void StreamingText::tick() {
-    if (!isVisible()) {
+    if (!isVisible() || finished_) {
         return;
     }
     cursorVisible_ = !cursorVisible_;
@@ -67,7 +80,7 @@ void StreamingText::tick() {
 
 void StreamingText::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!timer_) {
+    if (!timer_ && !finished_) {
         timer_ = time().periodic(blinkMs, this, [this] { tick(); });
     }
 }

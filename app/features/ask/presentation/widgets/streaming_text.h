@@ -24,6 +24,10 @@ public:
     const QString& text() const { return text_; }
     bool cursorVisible() const { return cursorVisible_; }
     AskMarkdownView* view() const { return view_; }
+    // The answer is complete: `text` as Markdown without the cursor, selectable; the runs
+    // already laid out stay.
+    void finish(const QString& text);
+    bool isFinished() const { return finished_; }
 
     // The text with the cursor when shown, and a dangling fence closed on its own line.
     static QString displayText(const QString& text, bool cursorVisible);
@@ -39,6 +43,7 @@ private:
 
     QString text_;
     bool cursorVisible_ = true;
+    bool finished_ = false;
     AskMarkdownView* view_;
     TimeSource* time_;
     TimeSource::TimerId timer_ = 0;

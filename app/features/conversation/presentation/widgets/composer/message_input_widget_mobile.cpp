@@ -323,6 +323,8 @@ void MessageInputWidgetMobile::buildUi() {
     // The box around it is the border.
     field_->setStyleSheet(QStringLiteral("QTextEdit { border: none; background: transparent; }"));
     field_->setHintText(params_.hintText);
+    // Screen readers name the field by its hint, as the desktop composer does.
+    field_->setAccessibleName(params_.hintText);
     QPalette palette = field_->palette();
     palette.setColor(QPalette::PlaceholderText, QColor::fromRgba(kMobileHint));
     palette.setColor(QPalette::Base, Qt::transparent);
