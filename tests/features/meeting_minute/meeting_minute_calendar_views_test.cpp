@@ -354,20 +354,28 @@ TEST_F(MeetingMinuteCalendarViewsTest, WeekColumnsKeepTheirWidthAndMarkTheSelect
         EXPECT_EQ(headings,
                   (QStringList{"Mon 2", "Tue 3", "Wed 4", "Thu 5", "Fri 6", "Sat 7", "Sun 8"}));
         EXPECT_EQ(marked, (QList<bool>{false, false, false, true, false, false, false}));
-        EXPECT_TRUE(grid->columns()[3]->property("selected").toBool());
-        EXPECT_FALSE(grid->columns()[1]->property("selected").toBool());
-        int dashes = 0;
-        for (QWidget* columnWidget : grid->columns()) {
-            for (QLabel* label : columnWidget->findChildren<QLabel*>()) {
-                dashes += label->text() == QStringLiteral("—");
-            }
+        WeekColumns* columns = grid->dayColumns();
+        QList<bool> tinted;
+        QList<bool> dashed;
+        for (int column = 0; column < 7; ++column) {
+            tinted << columns->isSelected(column);
+            dashed << columns->isEmptyDay(column);
+            EXPECT_EQ(columns->columnRect(column).height(), columns->height());
         }
-        EXPECT_EQ(dashes, 5);
+        EXPECT_EQ(tinted, (QList<bool>{false, false, false, true, false, false, false}));
+        EXPECT_EQ(dashed, (QList<bool>{true, false, true, false, true, true, true}));
         QStringList cards;
-        for (WeekEventCard* card : grid->cards()) {
-            cards << card->minute().id;
+        for (int card = 0; card < columns->cardCount(); ++card) {
+            cards << columns->cardMinute(card).id;
+            const QRect box = columns->cardRect(card);
+            EXPECT_TRUE(columns->columnRect(columns->cardColumn(card)).contains(box))
+                << card << " lies within its day's column";
         }
         EXPECT_EQ(cards, (QStringList{"b", "a", "c"})) << "in time order within a day";
+        EXPECT_EQ(columns->cardColumn(0), 1);
+        EXPECT_EQ(columns->cardColumn(2), 3);
+        EXPECT_LT(columns->cardRect(0).bottom(), columns->cardRect(1).top())
+            << "a day's cards stack without overlapping";
         window.reset();
     }
     EXPECT_EQ(rangeRequests(QDate(2026, 3, 2), QDate(2026, 3, 8)).size(), 1)
@@ -433,7 +441,7 @@ TEST_F(MeetingMinuteCalendarViewsTest, ALostConnectionRetriesTheSameRange) {
     QTest::mouseClick(disconnected->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return view->grid() != nullptr; }));
     EXPECT_EQ(rangeRequests(QDate(2026, 3, 2), QDate(2026, 3, 8)).size(), before + 1);
-    EXPECT_EQ(view->grid()->cards().size(), 1);
+    EXPECT_EQ(view->grid()->dayColumns()->cardCount(), 1);
 }
 
 TEST_F(MeetingMinuteCalendarViewsTest, UnknownTimesAndLongTitlesNeverBreakTheViews) {
@@ -455,13 +463,13 @@ TEST_F(MeetingMinuteCalendarViewsTest, UnknownTimesAndLongTitlesNeverBreakTheVie
     calendarState().setView(MeetingMinuteCalendarView::week);
     auto* view = show(new MeetingMinuteWeekView(calendar()));
     ASSERT_TRUE(spinUntil([&] { return view->grid() != nullptr; }));
-    const QList<WeekEventCard*> cards = view->grid()->cards();
-    ASSERT_EQ(cards.size(), 2);
-    for (WeekEventCard* card : cards) {
-        const QStringList lines = card->titleLines();
+    WeekColumns* columns = view->grid()->dayColumns();
+    ASSERT_EQ(columns->cardCount(), 2);
+    for (int card = 0; card < columns->cardCount(); ++card) {
+        const QStringList lines = columns->cardTitleLines(card);
         ASSERT_EQ(lines.size(), 3);
         EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
-        EXPECT_LT(card->height(), 200);
+        EXPECT_LT(columns->cardRect(card).height(), 200);
     }
 
     // A minute without a usable time sits on its own local day of 1970.
