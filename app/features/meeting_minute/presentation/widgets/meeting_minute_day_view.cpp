@@ -25,6 +25,8 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QScrollBar>
+#include <QTextLayout>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include <numeric>
@@ -98,6 +100,67 @@ QPixmap dayTileIcon(const QString& path, int side, const QColor& tint, qreal dpr
         QPixmapCache::insert(key, pixmap);
     }
     return pixmap;
+}
+
+// One line of text shaped once, then both measured and drawn: a busy day paints dozens of
+// tiles per frame, and measuring then drawing a string shapes it twice.
+class OneLineText {
+public:
+    OneLineText(const QString& text, const QFont& font) : layout_(text, font) {
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout_.setTextOption(option);
+        layout_.beginLayout();
+        line_ = layout_.createLine();
+        if (line_.isValid()) {
+            line_.setLineWidth(1e6);
+        }
+        layout_.endLayout();
+    }
+
+    qreal width() const { return line_.isValid() ? line_.naturalTextWidth() : 0; }
+    // Left-aligned and centred vertically in `box`.
+    void draw(QPainter& painter, const QRect& box) const {
+        if (line_.isValid()) {
+            layout_.draw(&painter, QPointF(box.left(), box.top() + (box.height() - line_.height()) / 2));
+        }
+    }
+
+private:
+    QTextLayout layout_;
+    QTextLine line_;
+};
+
+// A tile's rounded fill with its left stripe and border, drawn once per size and colours:
+// antialiased outlines per tile and frame are the costliest part of painting a busy day.
+QPixmap dayTileChrome(QSize size, const QColor& fill, const QColor& accent, qreal dpr) {
+    const QString key = QStringLiteral("mmcal:daytile:%1x%2:%3:%4:%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(fill.rgba())
+                            .arg(accent.rgba())
+                            .arg(dpr);
+    QPixmap chrome;
+    if (QPixmapCache::find(key, &chrome)) {
+        return chrome;
+    }
+    chrome = QPixmap(size * dpr);
+    chrome.setDevicePixelRatio(dpr);
+    chrome.fill(Qt::transparent);
+    QPainter painter(&chrome);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    painter.setClipPath(shape);
+    painter.fillPath(shape, fill);
+    painter.fillRect(QRect(0, 0, 3, size.height()), accent);
+    painter.setClipping(false);
+    painter.setPen(QPen(accent, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
+    painter.end();
+    QPixmapCache::insert(key, chrome);
+    return chrome;
 }
 
 } // namespace
@@ -346,17 +409,16 @@ void DayTimeline::paintEvent(QPaintEvent* event) {
     const int lastHour = qMin(23, (offset + area.height()) / hourHeight);
 
     painter.setFont(AppTheme::font(theme, AppTextStyle{10, 400, 1.0}));
+    // Borders as one-pixel fills: a pen line is drawn pixel by pixel by the raster engine.
     for (int hour = firstHour; hour <= lastHour; ++hour) {
         const int y = hour * hourHeight - offset;
-        painter.setPen(colors.divider);
-        painter.drawLine(rulerWidth, y, area.right(), y);
+        painter.fillRect(QRect(rulerWidth, y, area.right() - rulerWidth + 1, 1), colors.divider);
         painter.setPen(theme.colorScheme.onSurfaceVariant());
         const QRect label(0, y + 2, rulerWidth - 8, 14);
         painter.drawText(label, Qt::AlignRight | Qt::AlignTop,
                          QTime(hour, 0).toString(QStringLiteral("HH:mm")));
     }
-    painter.setPen(colors.divider);
-    painter.drawLine(rulerWidth, 0, rulerWidth, area.bottom());
+    painter.fillRect(QRect(rulerWidth, 0, 1, area.height()), colors.divider);
 
     painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < placements_.size(); ++i) {
@@ -369,8 +431,8 @@ void DayTimeline::paintEvent(QPaintEvent* event) {
     const QDateTime now = time_.now().toLocalTime();
     if (now.date() == date_) {
         const int y = int(date_.startOfDay().secsTo(now) / 60) * hourHeight / 60 - offset;
-        painter.setPen(QPen(theme.colorScheme.error, 1.5));
-        painter.drawLine(rulerWidth, y, area.right(), y);
+        painter.fillRect(QRectF(rulerWidth, y - 0.75, area.right() - rulerWidth, 1.5),
+                         theme.colorScheme.error);
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme.colorScheme.error);
         painter.drawEllipse(QPointF(rulerWidth, y), 4, 4);
@@ -382,21 +444,13 @@ void DayTimeline::paintTile(QPainter& painter, int index, const QRect& rect) con
     const AppSemanticColors& colors = appColors(theme);
     const MeetingMinute& minute = minutes_[index];
     painter.save();
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    painter.setClipPath(shape);
+    const qreal dpr = devicePixelRatioF();
     QColor fill = colors.brandTintBg;
     if (index == hovered_) {
         fill = fill.darker(104);
     }
-    painter.fillPath(shape, fill);
-    painter.fillRect(QRect(rect.left(), rect.top(), 3, rect.height()), colors.accent);
-    painter.setClipping(false);
-    painter.setPen(QPen(colors.accent, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(shape);
+    painter.drawPixmap(rect.topLeft(), dayTileChrome(rect.size(), fill, colors.accent, dpr));
 
-    const qreal dpr = devicePixelRatioF();
     int x = rect.left() + 8;
     const int midY = rect.center().y();
     if (rect.width() > 40) {
@@ -410,8 +464,8 @@ void DayTimeline::paintTile(QPainter& painter, int index, const QRect& rect) con
     }
 
     const QFont chipFont = AppTheme::font(theme, AppTextStyle{10, 500, 1.0});
-    const QString when = UtilDateTimeParser::formatDateShortAmPm(minute.meetingAt);
-    const int chipTextWidth = QFontMetrics(chipFont).horizontalAdvance(when);
+    const OneLineText when(UtilDateTimeParser::formatDateShortAmPm(minute.meetingAt), chipFont);
+    const int chipTextWidth = qCeil(when.width());
     const int chipWidth = chipTextWidth + 12 + 14;
     const int titleRoom = rect.right() - 8 - x;
     // The time chip gives way to the title in a narrow column.
@@ -421,10 +475,16 @@ void DayTimeline::paintTile(QPainter& painter, int index, const QRect& rect) con
     painter.setPen(colors.brandText);
     const int titleWidth = showChip ? titleRoom - chipWidth - 8 : titleRoom;
     if (titleWidth > 8) {
-        const QString title = QFontMetrics(titleFont).elidedText(minute.title.simplified(),
-                                                                 Qt::ElideRight, titleWidth);
-        painter.drawText(QRect(x, rect.top(), titleWidth, rect.height()),
-                         Qt::AlignVCenter | Qt::AlignLeft, title);
+        const QString text = minute.title.simplified();
+        const QRect box(x, rect.top(), titleWidth, rect.height());
+        // Most titles fit: only a long one is shaped again to be cut.
+        const OneLineText title(text.size() <= titleWidth ? text : QString(), titleFont);
+        if (!text.isEmpty() && title.width() > 0 && title.width() <= titleWidth) {
+            title.draw(painter, box);
+        } else {
+            painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
+                             QFontMetrics(titleFont).elidedText(text, Qt::ElideRight, titleWidth));
+        }
     }
     if (showChip) {
         const QRect chip(rect.right() - 8 - chipWidth, midY - 10, chipWidth, 20);
@@ -436,7 +496,7 @@ void DayTimeline::paintTile(QPainter& painter, int index, const QRect& rect) con
                                        colors.brandText, dpr));
         painter.setFont(chipFont);
         painter.setPen(colors.brandText);
-        painter.drawText(chip.adjusted(20, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, when);
+        when.draw(painter, chip.adjusted(20, 0, -4, 0));
     }
     painter.restore();
 }

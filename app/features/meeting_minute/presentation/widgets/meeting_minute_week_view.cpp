@@ -88,6 +88,42 @@ qreal weekCardLinesHeight(const QList<WeekCardLine>& lines) {
     return height;
 }
 
+// A card's rounded fill and border, drawn once per size and colours: an antialiased outline
+// per card and frame is the costliest part of painting a busy week.
+QPixmap weekCardChrome(QSize size, const QColor& fill, const QColor& border, qreal dpr) {
+    const QString key = QStringLiteral("mmcal:weekcard:%1x%2:%3:%4:%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(fill.rgba())
+                            .arg(border.rgba())
+                            .arg(dpr);
+    QPixmap chrome;
+    if (QPixmapCache::find(key, &chrome)) {
+        return chrome;
+    }
+    chrome = QPixmap(size * dpr);
+    chrome.setDevicePixelRatio(dpr);
+    chrome.fill(Qt::transparent);
+    QPainter painter(&chrome);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), 4,
+                            4);
+    painter.end();
+    QPixmapCache::insert(key, chrome);
+    return chrome;
+}
+
+// `top` laid over the opaque `bottom`, as one opaque colour: an opaque fill takes the fast
+// path of the raster engine.
+QColor composedOver(const QColor& top, const QColor& bottom) {
+    const qreal a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)), bottom.alphaF());
+}
+
 // One day's heading: "EEE d", tinted for the selected date.
 class DayHeading : public QLabel {
 public:
@@ -404,6 +440,7 @@ void WeekColumns::paintEvent(QPaintEvent* event) {
     const QColor surface = theme.colorScheme.surface;
     QColor tint = colors.brandTintBg;
     tint.setAlphaF(tint.alphaF() * 0.5);
+    const QColor selectedFill = composedOver(tint, surface);
     const QColor muted = theme.colorScheme.onSurfaceVariant();
     const QFont dashFont = weekDashFont(this);
     for (int column = 0; column < 7; ++column) {
@@ -412,10 +449,7 @@ void WeekColumns::paintEvent(QPaintEvent* event) {
         if (!box.intersects(dirty)) {
             continue;
         }
-        painter.fillRect(box, surface);
-        if (isSelected(column)) {
-            painter.fillRect(box, tint);
-        }
+        painter.fillRect(box, isSelected(column) ? selectedFill : surface);
         if (column > 0) {
             painter.fillRect(QRect(box.left(), 0, 1, box.height()), colors.divider);
         }
@@ -438,15 +472,16 @@ void WeekColumns::paintEvent(QPaintEvent* event) {
     }
     const QFont titleFont = weekCardTitleFont(this);
     const QFont timeFont = weekCardTimeFont(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     for (int card = 0; card < cardCount(); ++card) {
         const QRect& rect = layout.rects[card];
         if (!rect.intersects(dirty)) {
             continue;
         }
-        painter.setPen(QPen(colors.fieldBorder, 1));
-        painter.setBrush(card == hovered_ ? colors.brandTintBg.darker(104) : colors.brandTintBg);
-        painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        painter.drawPixmap(rect.topLeft(),
+                           weekCardChrome(rect.size(),
+                                          card == hovered_ ? colors.brandTintBg.darker(104)
+                                                           : colors.brandTintBg,
+                                          colors.fieldBorder, dpr));
 
         painter.setFont(titleFont);
         painter.setPen(colors.brandText);
