@@ -52,45 +52,9 @@ protected:
 
 } // namespace
 
-// The label and the right arrow of "View Detail", in the on-primary colour of the theme
-// shown now.
-class ViewDetailFace : public QWidget {
-public:
-    ViewDetailFace() { setAttribute(Qt::WA_TransparentForMouseEvents); }
-
-    void setText(const QString& text) {
-        text_ = text;
-        updateGeometry();
-        update();
-    }
-    QString text() const { return text_; }
-
-    QSize sizeHint() const override {
-        return QSize(QFontMetrics(font()).horizontalAdvance(text_) + 6 + 14, 20);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const AppThemeData& theme = ThemeController::themeOf(this);
-        const QColor color = theme.colorScheme.onPrimary;
-        painter.setFont(AppTheme::font(theme, AppTextStyle{12, 500, 1.0}));
-        painter.setPen(color);
-        const int textWidth = width() - 20;
-        painter.drawText(QRect(0, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                         painter.fontMetrics().elidedText(text_, Qt::ElideRight, textWidth));
-        painter.drawPixmap(QRect(width() - 14, (height() - 14) / 2, 14, 14),
-                           SvgPixmap::render(QStringLiteral("assets/svgs/right_arrow_icon.svg"),
-                                             QSize(14, 14), devicePixelRatioF(), color));
-    }
-
-private:
-    QString text_;
-};
-
 namespace {
 
-// Tiles repeat the same two icons: drawn once per colour and size.
+// Tiles (and "View Detail") repeat the same icons: drawn once per colour and size.
 QPixmap dayTileIcon(const QString& path, int side, const QColor& tint, qreal dpr) {
     const QString key =
         QStringLiteral("mmcal:%1:%2:%3:%4").arg(path).arg(side).arg(tint.rgba()).arg(dpr);
@@ -164,6 +128,43 @@ QPixmap dayTileChrome(QSize size, const QColor& fill, const QColor& accent, qrea
 }
 
 } // namespace
+
+// The label and the right arrow of "View Detail", in the on-primary colour of the theme
+// shown now.
+class ViewDetailFace : public QWidget {
+public:
+    ViewDetailFace() { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+    void setText(const QString& text) {
+        text_ = text;
+        updateGeometry();
+        update();
+    }
+    QString text() const { return text_; }
+
+    QSize sizeHint() const override {
+        return QSize(QFontMetrics(font()).horizontalAdvance(text_) + 6 + 14, 20);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const AppThemeData& theme = ThemeController::themeOf(this);
+        const QColor color = theme.colorScheme.onPrimary;
+        painter.setFont(AppTheme::font(theme, AppTextStyle{12, 500, 1.0}));
+        painter.setPen(color);
+        const int textWidth = width() - 20;
+        painter.drawText(QRect(0, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         painter.fontMetrics().elidedText(text_, Qt::ElideRight, textWidth));
+        painter.drawPixmap(QRect(width() - 14, (height() - 14) / 2, 14, 14),
+                           dayTileIcon(QStringLiteral("assets/svgs/right_arrow_icon.svg"), 14,
+                                       color, devicePixelRatioF()));
+    }
+
+private:
+    QString text_;
+};
+
 
 // ---- DayHeader ----
 
@@ -257,6 +258,7 @@ DayTimeline::DayTimeline(QDate date, const QList<MeetingMinute>& minutes, TimeSo
     : QAbstractScrollArea(parent), date_(date), minutes_(minutes), time_(time),
       onOpen_(std::move(onOpen)) {
     setObjectName(QStringLiteral("meetingMinuteDayTimeline"));
+    installCalendarMinutesAccessible();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setMouseTracking(true);
@@ -386,6 +388,45 @@ QList<QRect> DayTimeline::tileRects() const {
         rects.append(tileRect(i));
     }
     return rects;
+}
+
+QList<int> DayTimeline::shownTiles() const {
+    QList<int> shown;
+    if (!isVisible()) {
+        return shown;
+    }
+    const QRect area = viewport()->rect();
+    for (int i = 0; i < placements_.size(); ++i) {
+        if (tileRect(i).intersects(area)) {
+            shown.append(i);
+        }
+    }
+    return shown;
+}
+
+int DayTimeline::shownMinuteCount() const {
+    return int(shownTiles().size());
+}
+
+const MeetingMinute* DayTimeline::shownMinute(int slot, QRect* box) const {
+    const QList<int> shown = shownTiles();
+    if (slot < 0 || slot >= shown.size()) {
+        return nullptr;
+    }
+    *box = tileRect(shown[slot]);
+    return &minutes_[shown[slot]];
+}
+
+void DayTimeline::openShownMinute(int slot) {
+    const QList<int> shown = shownTiles();
+    if (slot >= 0 && slot < shown.size() && onOpen_) {
+        const MeetingMinute minute = minutes_[shown[slot]];
+        onOpen_(minute);
+    }
+}
+
+QWidget* DayTimeline::paintedOn() const {
+    return viewport();
 }
 
 int DayTimeline::tileAt(const QPoint& viewportPos) const {
