@@ -70,7 +70,8 @@ QPixmap dayTileIcon(const QString& path, int side, const QColor& tint, qreal dpr
 // tiles per frame, and measuring then drawing a string shapes it twice.
 class OneLineText {
 public:
-    OneLineText(const QString& text, const QFont& font) : layout_(text, font) {
+    OneLineText(const QString& text, const QFont& font)
+        : layout_(text, font), fontHeight_(QFontMetricsF(font).height()) {
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         layout_.setTextOption(option);
@@ -86,6 +87,13 @@ public:
     // Left-aligned and centred vertically in `box`.
     void draw(QPainter& painter, const QRect& box) const {
         if (line_.isValid()) {
+            // A line in a taller fallback font (Myanmar) is placed as QPainter::drawText
+            // places it.
+            if (qAbs(line_.height() - fontHeight_) > 0.01) {
+                painter.setFont(layout_.font());
+                painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, layout_.text());
+                return;
+            }
             layout_.draw(&painter, QPointF(box.left(), box.top() + (box.height() - line_.height()) / 2));
         }
     }
@@ -93,6 +101,7 @@ public:
 private:
     QTextLayout layout_;
     QTextLine line_;
+    qreal fontHeight_;
 };
 
 // A tile's rounded fill with its left stripe and border, drawn once per size and colours:
