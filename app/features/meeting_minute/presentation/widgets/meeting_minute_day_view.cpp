@@ -89,7 +89,7 @@ public:
         if (line_.isValid()) {
             // A line in a taller fallback font (Myanmar) is placed as QPainter::drawText
             // places it.
-            if (qAbs(line_.height() - fontHeight_) > 0.01) {
+            if (qAbs(line_.height() - fontHeight_) > 0.5) {
                 painter.setFont(layout_.font());
                 painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, layout_.text());
                 return;
@@ -104,6 +104,53 @@ private:
     qreal fontHeight_;
 };
 
+// A shape drawn once per size and colour into a cached pixmap: antialiased shapes per tile
+// and frame are the costliest part of painting a busy day.
+template <class Paint>
+QPixmap cachedShape(const QString& key, QSize size, qreal dpr, Paint&& paint) {
+    QPixmap shape;
+    if (QPixmapCache::find(key, &shape)) {
+        return shape;
+    }
+    shape = QPixmap(size * dpr);
+    shape.setDevicePixelRatio(dpr);
+    shape.fill(Qt::transparent);
+    QPainter painter(&shape);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter);
+    painter.end();
+    QPixmapCache::insert(key, shape);
+    return shape;
+}
+
+// The tile's icon on its 23-px soft-tint circle.
+QPixmap dayTileBadge(const QColor& circle, const QColor& icon, qreal dpr) {
+    const QString key =
+        QStringLiteral("mmcal:daybadge:%1:%2:%3").arg(circle.rgba()).arg(icon.rgba()).arg(dpr);
+    return cachedShape(key, QSize(23, 23), dpr, [&](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(circle);
+        painter.drawEllipse(QRect(0, 0, 23, 23));
+        painter.drawPixmap(QRect(5, 5, 13, 13),
+                           dayTileIcon(QStringLiteral("assets/svgs/meeting_minute_list_icon.svg"),
+                                       13, icon, dpr));
+    });
+}
+
+// The time chip's pill.
+QPixmap dayTilePill(QSize size, const QColor& fill, qreal dpr) {
+    const QString key = QStringLiteral("mmcal:daypill:%1x%2:%3:%4")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(fill.rgba())
+                            .arg(dpr);
+    return cachedShape(key, size, dpr, [&](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRect(QPoint(0, 0), size), 10, 10);
+    });
+}
+
 // A tile's rounded fill with its left stripe and border, drawn once per size and colours:
 // antialiased outlines per tile and frame are the costliest part of painting a busy day.
 QPixmap dayTileChrome(QSize size, const QColor& fill, const QColor& accent, qreal dpr) {
@@ -113,27 +160,18 @@ QPixmap dayTileChrome(QSize size, const QColor& fill, const QColor& accent, qrea
                             .arg(fill.rgba())
                             .arg(accent.rgba())
                             .arg(dpr);
-    QPixmap chrome;
-    if (QPixmapCache::find(key, &chrome)) {
-        return chrome;
-    }
-    chrome = QPixmap(size * dpr);
-    chrome.setDevicePixelRatio(dpr);
-    chrome.fill(Qt::transparent);
-    QPainter painter(&chrome);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    painter.setClipPath(shape);
-    painter.fillPath(shape, fill);
-    painter.fillRect(QRect(0, 0, 3, size.height()), accent);
-    painter.setClipping(false);
-    painter.setPen(QPen(accent, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(shape);
-    painter.end();
-    QPixmapCache::insert(key, chrome);
-    return chrome;
+    return cachedShape(key, size, dpr, [&](QPainter& painter) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5),
+                             4, 4);
+        painter.setClipPath(shape);
+        painter.fillPath(shape, fill);
+        painter.fillRect(QRect(0, 0, 3, size.height()), accent);
+        painter.setClipping(false);
+        painter.setPen(QPen(accent, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape);
+    });
 }
 
 } // namespace
@@ -504,12 +542,8 @@ void DayTimeline::paintTile(QPainter& painter, int index, const QRect& rect) con
     int x = rect.left() + 8;
     const int midY = rect.center().y();
     if (rect.width() > 40) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colors.brandTintStrongBg);
-        painter.drawEllipse(QRect(x, midY - 11, 23, 23));
-        painter.drawPixmap(QRect(x + 5, midY - 6, 13, 13),
-                           dayTileIcon(QStringLiteral("assets/svgs/meeting_minute_list_icon.svg"),
-                                       13, colors.brandText, dpr));
+        painter.drawPixmap(QPoint(x, midY - 11),
+                           dayTileBadge(colors.brandTintStrongBg, colors.brandText, dpr));
         x += 23 + 6;
     }
 
@@ -538,9 +572,7 @@ void DayTimeline::paintTile(QPainter& painter, int index, const QRect& rect) con
     }
     if (showChip) {
         const QRect chip(rect.right() - 8 - chipWidth, midY - 10, chipWidth, 20);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colors.brandTintStrongBg);
-        painter.drawRoundedRect(chip, 10, 10);
+        painter.drawPixmap(chip.topLeft(), dayTilePill(chip.size(), colors.brandTintStrongBg, dpr));
         painter.drawPixmap(QRect(chip.left() + 6, midY - 5, 10, 10),
                            dayTileIcon(QStringLiteral("assets/svgs/stopwatch_icon.svg"), 10,
                                        colors.brandText, dpr));
