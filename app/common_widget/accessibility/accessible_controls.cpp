@@ -55,7 +55,6 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("CircleActionButton"), QAccessible::Button},
         {QStringLiteral("SecretPill"), QAccessible::Button},
         {QStringLiteral("ask::ScanTypeChip"), QAccessible::ComboBox},
-        {QStringLiteral("WeekEventCard"), QAccessible::Button},
     };
     return roles;
 }

@@ -19,6 +19,8 @@
 #include "framework/navigation/page_route.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QLocale>
 #include <QScrollBar>
@@ -354,24 +356,134 @@ TEST_F(MeetingMinuteCalendarViewsTest, WeekColumnsKeepTheirWidthAndMarkTheSelect
         EXPECT_EQ(headings,
                   (QStringList{"Mon 2", "Tue 3", "Wed 4", "Thu 5", "Fri 6", "Sat 7", "Sun 8"}));
         EXPECT_EQ(marked, (QList<bool>{false, false, false, true, false, false, false}));
-        EXPECT_TRUE(grid->columns()[3]->property("selected").toBool());
-        EXPECT_FALSE(grid->columns()[1]->property("selected").toBool());
-        int dashes = 0;
-        for (QWidget* columnWidget : grid->columns()) {
-            for (QLabel* label : columnWidget->findChildren<QLabel*>()) {
-                dashes += label->text() == QStringLiteral("—");
-            }
+        WeekColumns* columns = grid->dayColumns();
+        QList<bool> tinted;
+        QList<bool> dashed;
+        for (int column = 0; column < 7; ++column) {
+            tinted << columns->isSelected(column);
+            dashed << columns->isEmptyDay(column);
+            EXPECT_EQ(columns->columnRect(column).height(), columns->height());
         }
-        EXPECT_EQ(dashes, 5);
+        EXPECT_EQ(tinted, (QList<bool>{false, false, false, true, false, false, false}));
+        EXPECT_EQ(dashed, (QList<bool>{true, false, true, false, true, true, true}));
         QStringList cards;
-        for (WeekEventCard* card : grid->cards()) {
-            cards << card->minute().id;
+        for (int card = 0; card < columns->cardCount(); ++card) {
+            cards << columns->cardMinute(card).id;
+            const QRect box = columns->cardRect(card);
+            EXPECT_TRUE(columns->columnRect(columns->cardColumn(card)).contains(box))
+                << card << " lies within its day's column";
         }
         EXPECT_EQ(cards, (QStringList{"b", "a", "c"})) << "in time order within a day";
+        EXPECT_EQ(columns->cardColumn(0), 1);
+        EXPECT_EQ(columns->cardColumn(2), 3);
+        EXPECT_LT(columns->cardRect(0).bottom(), columns->cardRect(1).top())
+            << "a day's cards stack without overlapping";
         window.reset();
     }
     EXPECT_EQ(rangeRequests(QDate(2026, 3, 2), QDate(2026, 3, 8)).size(), 1)
         << "the second view shared the first one's fetch";
+}
+
+TEST_F(MeetingMinuteCalendarViewsTest, WeekCardsOpenTheirMinuteOnATapAndNotBesideIt) {
+    pages[1] = rangePage({{"a", "2026-03-03T09:00:00Z"}, {"b", "2026-03-03T10:00:00Z"}});
+    calendarState().selectDay(QDate(2026, 3, 3));
+    calendarState().setView(MeetingMinuteCalendarView::week);
+    auto* view = show(new MeetingMinuteWeekView(calendar()), QSize(1400, 700));
+    ASSERT_TRUE(spinUntil([&] { return view->grid() != nullptr; }));
+    WeekColumns* columns = view->grid()->dayColumns();
+    ASSERT_EQ(columns->cardCount(), 2);
+    const QRect second = columns->cardRect(1);
+    // Between the two cards, and pressed on one but released on the other: nothing opens.
+    QTest::mouseClick(columns, Qt::LeftButton, {}, QPoint(second.center().x(), second.top() - 4));
+    QTest::mousePress(columns, Qt::LeftButton, {}, columns->cardRect(0).center());
+    QTest::mouseRelease(columns, Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(window->depth(), 1);
+    EXPECT_EQ(columns->cardAt(second.center()), 1);
+    EXPECT_EQ(columns->cardAt(QPoint(columns->columnRect(0).center().x(), second.center().y())),
+              -1)
+        << "the same height in another day's column";
+
+    QTest::mouseClick(columns, Qt::LeftButton, {}, second.center());
+    ASSERT_EQ(window->depth(), 2);
+    auto* route = dynamic_cast<PageRoute*>(window->currentRoute());
+    ASSERT_NE(route, nullptr);
+    auto* page = qobject_cast<meeting_minute::MeetingMinutePage*>(route->page());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->initialMinuteId(), std::optional<QString>("b"));
+}
+
+// Screen readers see each painted minute on screen as a button named by its title,
+// described by its date and time, whose press opens it.
+TEST_F(MeetingMinuteCalendarViewsTest, PaintedMinutesAreButtonsThatOpenTheirMinute) {
+    struct Case {
+        MeetingMinuteCalendarView view;
+        const char* name;
+    } const cases[] = {
+        {MeetingMinuteCalendarView::day, "day"},
+        {MeetingMinuteCalendarView::week, "week"},
+        {MeetingMinuteCalendarView::month, "month"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pages[1] = rangePage({{"a", "2026-03-02T11:00:00Z"}, {"b", "2026-03-02T11:10:00Z"}});
+        subscriptions.clear();
+        if (container) {
+            container->dispose();
+            container.reset();
+        }
+        calendarState().selectDay(QDate(2026, 3, 2));
+        calendarState().setView(c.view);
+        QWidget* painted = nullptr;
+        switch (c.view) {
+        case MeetingMinuteCalendarView::day: {
+            auto* view = show(new MeetingMinuteDayView(calendar()));
+            ASSERT_TRUE(spinUntil([&] { return view->timeline() != nullptr; }));
+            painted = view->timeline();
+            break;
+        }
+        case MeetingMinuteCalendarView::week: {
+            auto* view = show(new MeetingMinuteWeekView(calendar()));
+            ASSERT_TRUE(spinUntil([&] { return view->grid() != nullptr; }));
+            painted = view->grid()->dayColumns();
+            break;
+        }
+        case MeetingMinuteCalendarView::month: {
+            auto* view = show(new MeetingMinuteMonthView(calendar()));
+            ASSERT_TRUE(spinUntil([&] { return view->agenda() != nullptr; }));
+            painted = view->agenda();
+            break;
+        }
+        }
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(painted);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->childCount(), 2);
+        QStringList names;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface* item = list->child(i);
+            ASSERT_NE(item, nullptr);
+            EXPECT_EQ(item->role(), QAccessible::Button);
+            EXPECT_FALSE(item->state().invisible);
+            EXPECT_TRUE(QRect(painted->mapToGlobal(QPoint(0, 0)), painted->size())
+                            .contains(item->rect()))
+                << "on screen where it is painted";
+            EXPECT_EQ(list->childAt(item->rect().center().x(), item->rect().center().y()), item);
+            names << item->text(QAccessible::Name);
+        }
+        EXPECT_EQ(names, (QStringList{"Minute a", "Minute b"}));
+        QAccessibleInterface* second = list->child(1);
+        EXPECT_EQ(second->text(QAccessible::Description), "2 Mar 2026 11:10 AM");
+        QAccessibleActionInterface* action = second->actionInterface();
+        ASSERT_NE(action, nullptr);
+        ASSERT_EQ(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        action->doAction(QAccessibleActionInterface::pressAction());
+        ASSERT_EQ(window->depth(), 2);
+        auto* route = dynamic_cast<PageRoute*>(window->currentRoute());
+        ASSERT_NE(route, nullptr);
+        auto* page = qobject_cast<meeting_minute::MeetingMinutePage*>(route->page());
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->initialMinuteId(), std::optional<QString>("b"));
+        window.reset();
+    }
 }
 
 TEST_F(MeetingMinuteCalendarViewsTest, MonthListsOnlyDaysWithMinutesAndMarksToday) {
@@ -433,7 +545,7 @@ TEST_F(MeetingMinuteCalendarViewsTest, ALostConnectionRetriesTheSameRange) {
     QTest::mouseClick(disconnected->retryButton(), Qt::LeftButton);
     ASSERT_TRUE(spinUntil([&] { return view->grid() != nullptr; }));
     EXPECT_EQ(rangeRequests(QDate(2026, 3, 2), QDate(2026, 3, 8)).size(), before + 1);
-    EXPECT_EQ(view->grid()->cards().size(), 1);
+    EXPECT_EQ(view->grid()->dayColumns()->cardCount(), 1);
 }
 
 TEST_F(MeetingMinuteCalendarViewsTest, UnknownTimesAndLongTitlesNeverBreakTheViews) {
@@ -455,13 +567,13 @@ TEST_F(MeetingMinuteCalendarViewsTest, UnknownTimesAndLongTitlesNeverBreakTheVie
     calendarState().setView(MeetingMinuteCalendarView::week);
     auto* view = show(new MeetingMinuteWeekView(calendar()));
     ASSERT_TRUE(spinUntil([&] { return view->grid() != nullptr; }));
-    const QList<WeekEventCard*> cards = view->grid()->cards();
-    ASSERT_EQ(cards.size(), 2);
-    for (WeekEventCard* card : cards) {
-        const QStringList lines = card->titleLines();
+    WeekColumns* columns = view->grid()->dayColumns();
+    ASSERT_EQ(columns->cardCount(), 2);
+    for (int card = 0; card < columns->cardCount(); ++card) {
+        const QStringList lines = columns->cardTitleLines(card);
         ASSERT_EQ(lines.size(), 3);
         EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
-        EXPECT_LT(card->height(), 200);
+        EXPECT_LT(columns->cardRect(card).height(), 200);
     }
 
     // A minute without a usable time sits on its own local day of 1970.

@@ -25,6 +25,8 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 #include <QScrollBar>
+#include <QTextLayout>
+#include <QtMath>
 #include <QVBoxLayout>
 
 #include <numeric>
@@ -47,6 +49,130 @@ protected:
         painter.drawEllipse(rect());
     }
 };
+
+} // namespace
+
+namespace {
+
+// Tiles (and "View Detail") repeat the same icons: drawn once per colour and size.
+QPixmap dayTileIcon(const QString& path, int side, const QColor& tint, qreal dpr) {
+    const QString key =
+        QStringLiteral("mmcal:%1:%2:%3:%4").arg(path).arg(side).arg(tint.rgba()).arg(dpr);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = SvgPixmap::render(path, QSize(side, side), dpr, tint);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
+
+// One line of text shaped once, then both measured and drawn: a busy day paints dozens of
+// tiles per frame, and measuring then drawing a string shapes it twice.
+class OneLineText {
+public:
+    OneLineText(const QString& text, const QFont& font)
+        : layout_(text, font), fontHeight_(QFontMetricsF(font).height()) {
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout_.setTextOption(option);
+        layout_.beginLayout();
+        line_ = layout_.createLine();
+        if (line_.isValid()) {
+            line_.setLineWidth(1e6);
+        }
+        layout_.endLayout();
+    }
+
+    qreal width() const { return line_.isValid() ? line_.naturalTextWidth() : 0; }
+    // Left-aligned and centred vertically in `box`.
+    void draw(QPainter& painter, const QRect& box) const {
+        if (line_.isValid()) {
+            // A line in a taller fallback font (Myanmar) is placed as QPainter::drawText
+            // places it.
+            if (qAbs(line_.height() - fontHeight_) > 0.5) {
+                painter.setFont(layout_.font());
+                painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, layout_.text());
+                return;
+            }
+            layout_.draw(&painter, QPointF(box.left(), box.top() + (box.height() - line_.height()) / 2));
+        }
+    }
+
+private:
+    QTextLayout layout_;
+    QTextLine line_;
+    qreal fontHeight_;
+};
+
+// A shape drawn once per size and colour into a cached pixmap: antialiased shapes per tile
+// and frame are the costliest part of painting a busy day.
+template <class Paint>
+QPixmap cachedShape(const QString& key, QSize size, qreal dpr, Paint&& paint) {
+    QPixmap shape;
+    if (QPixmapCache::find(key, &shape)) {
+        return shape;
+    }
+    shape = QPixmap(size * dpr);
+    shape.setDevicePixelRatio(dpr);
+    shape.fill(Qt::transparent);
+    QPainter painter(&shape);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter);
+    painter.end();
+    QPixmapCache::insert(key, shape);
+    return shape;
+}
+
+// The tile's icon on its 23-px soft-tint circle.
+QPixmap dayTileBadge(const QColor& circle, const QColor& icon, qreal dpr) {
+    const QString key =
+        QStringLiteral("mmcal:daybadge:%1:%2:%3").arg(circle.rgba()).arg(icon.rgba()).arg(dpr);
+    return cachedShape(key, QSize(23, 23), dpr, [&](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(circle);
+        painter.drawEllipse(QRect(0, 0, 23, 23));
+        painter.drawPixmap(QRect(5, 5, 13, 13),
+                           dayTileIcon(QStringLiteral("assets/svgs/meeting_minute_list_icon.svg"),
+                                       13, icon, dpr));
+    });
+}
+
+// The time chip's pill.
+QPixmap dayTilePill(QSize size, const QColor& fill, qreal dpr) {
+    const QString key = QStringLiteral("mmcal:daypill:%1x%2:%3:%4")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(fill.rgba())
+                            .arg(dpr);
+    return cachedShape(key, size, dpr, [&](QPainter& painter) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRect(QPoint(0, 0), size), 10, 10);
+    });
+}
+
+// A tile's rounded fill with its left stripe and border, drawn once per size and colours:
+// antialiased outlines per tile and frame are the costliest part of painting a busy day.
+QPixmap dayTileChrome(QSize size, const QColor& fill, const QColor& accent, qreal dpr) {
+    const QString key = QStringLiteral("mmcal:daytile:%1x%2:%3:%4:%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(fill.rgba())
+                            .arg(accent.rgba())
+                            .arg(dpr);
+    return cachedShape(key, size, dpr, [&](QPainter& painter) {
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5),
+                             4, 4);
+        painter.setClipPath(shape);
+        painter.fillPath(shape, fill);
+        painter.fillRect(QRect(0, 0, 3, size.height()), accent);
+        painter.setClipping(false);
+        painter.setPen(QPen(accent, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape);
+    });
+}
 
 } // namespace
 
@@ -78,29 +204,14 @@ protected:
         painter.drawText(QRect(0, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
                          painter.fontMetrics().elidedText(text_, Qt::ElideRight, textWidth));
         painter.drawPixmap(QRect(width() - 14, (height() - 14) / 2, 14, 14),
-                           SvgPixmap::render(QStringLiteral("assets/svgs/right_arrow_icon.svg"),
-                                             QSize(14, 14), devicePixelRatioF(), color));
+                           dayTileIcon(QStringLiteral("assets/svgs/right_arrow_icon.svg"), 14,
+                                       color, devicePixelRatioF()));
     }
 
 private:
     QString text_;
 };
 
-namespace {
-
-// Tiles repeat the same two icons: drawn once per colour and size.
-QPixmap dayTileIcon(const QString& path, int side, const QColor& tint, qreal dpr) {
-    const QString key =
-        QStringLiteral("mmcal:%1:%2:%3:%4").arg(path).arg(side).arg(tint.rgba()).arg(dpr);
-    QPixmap pixmap;
-    if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = SvgPixmap::render(path, QSize(side, side), dpr, tint);
-        QPixmapCache::insert(key, pixmap);
-    }
-    return pixmap;
-}
-
-} // namespace
 
 // ---- DayHeader ----
 
@@ -194,6 +305,7 @@ DayTimeline::DayTimeline(QDate date, const QList<MeetingMinute>& minutes, TimeSo
     : QAbstractScrollArea(parent), date_(date), minutes_(minutes), time_(time),
       onOpen_(std::move(onOpen)) {
     setObjectName(QStringLiteral("meetingMinuteDayTimeline"));
+    installCalendarMinutesAccessible();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setMouseTracking(true);
@@ -325,6 +437,45 @@ QList<QRect> DayTimeline::tileRects() const {
     return rects;
 }
 
+QList<int> DayTimeline::shownTiles() const {
+    QList<int> shown;
+    if (!isVisible()) {
+        return shown;
+    }
+    const QRect area = viewport()->rect();
+    for (int i = 0; i < placements_.size(); ++i) {
+        if (tileRect(i).intersects(area)) {
+            shown.append(i);
+        }
+    }
+    return shown;
+}
+
+int DayTimeline::shownMinuteCount() const {
+    return int(shownTiles().size());
+}
+
+const MeetingMinute* DayTimeline::shownMinute(int slot, QRect* box) const {
+    const QList<int> shown = shownTiles();
+    if (slot < 0 || slot >= shown.size()) {
+        return nullptr;
+    }
+    *box = tileRect(shown[slot]);
+    return &minutes_[shown[slot]];
+}
+
+void DayTimeline::openShownMinute(int slot) {
+    const QList<int> shown = shownTiles();
+    if (slot >= 0 && slot < shown.size() && onOpen_) {
+        const MeetingMinute minute = minutes_[shown[slot]];
+        onOpen_(minute);
+    }
+}
+
+QWidget* DayTimeline::paintedOn() const {
+    return viewport();
+}
+
 int DayTimeline::tileAt(const QPoint& viewportPos) const {
     // The first tile under the point, as the list orders them.
     for (int i = 0; i < placements_.size(); ++i) {
@@ -346,17 +497,16 @@ void DayTimeline::paintEvent(QPaintEvent* event) {
     const int lastHour = qMin(23, (offset + area.height()) / hourHeight);
 
     painter.setFont(AppTheme::font(theme, AppTextStyle{10, 400, 1.0}));
+    // Borders as one-pixel fills: a pen line is drawn pixel by pixel by the raster engine.
     for (int hour = firstHour; hour <= lastHour; ++hour) {
         const int y = hour * hourHeight - offset;
-        painter.setPen(colors.divider);
-        painter.drawLine(rulerWidth, y, area.right(), y);
+        painter.fillRect(QRect(rulerWidth, y, area.right() - rulerWidth + 1, 1), colors.divider);
         painter.setPen(theme.colorScheme.onSurfaceVariant());
         const QRect label(0, y + 2, rulerWidth - 8, 14);
         painter.drawText(label, Qt::AlignRight | Qt::AlignTop,
                          QTime(hour, 0).toString(QStringLiteral("HH:mm")));
     }
-    painter.setPen(colors.divider);
-    painter.drawLine(rulerWidth, 0, rulerWidth, area.bottom());
+    painter.fillRect(QRect(rulerWidth, 0, 1, area.height()), colors.divider);
 
     painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < placements_.size(); ++i) {
@@ -369,8 +519,8 @@ void DayTimeline::paintEvent(QPaintEvent* event) {
     const QDateTime now = time_.now().toLocalTime();
     if (now.date() == date_) {
         const int y = int(date_.startOfDay().secsTo(now) / 60) * hourHeight / 60 - offset;
-        painter.setPen(QPen(theme.colorScheme.error, 1.5));
-        painter.drawLine(rulerWidth, y, area.right(), y);
+        painter.fillRect(QRectF(rulerWidth, y - 0.75, area.right() - rulerWidth, 1.5),
+                         theme.colorScheme.error);
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme.colorScheme.error);
         painter.drawEllipse(QPointF(rulerWidth, y), 4, 4);
@@ -382,36 +532,24 @@ void DayTimeline::paintTile(QPainter& painter, int index, const QRect& rect) con
     const AppSemanticColors& colors = appColors(theme);
     const MeetingMinute& minute = minutes_[index];
     painter.save();
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    painter.setClipPath(shape);
+    const qreal dpr = devicePixelRatioF();
     QColor fill = colors.brandTintBg;
     if (index == hovered_) {
         fill = fill.darker(104);
     }
-    painter.fillPath(shape, fill);
-    painter.fillRect(QRect(rect.left(), rect.top(), 3, rect.height()), colors.accent);
-    painter.setClipping(false);
-    painter.setPen(QPen(colors.accent, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(shape);
+    painter.drawPixmap(rect.topLeft(), dayTileChrome(rect.size(), fill, colors.accent, dpr));
 
-    const qreal dpr = devicePixelRatioF();
     int x = rect.left() + 8;
     const int midY = rect.center().y();
     if (rect.width() > 40) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colors.brandTintStrongBg);
-        painter.drawEllipse(QRect(x, midY - 11, 23, 23));
-        painter.drawPixmap(QRect(x + 5, midY - 6, 13, 13),
-                           dayTileIcon(QStringLiteral("assets/svgs/meeting_minute_list_icon.svg"),
-                                       13, colors.brandText, dpr));
+        painter.drawPixmap(QPoint(x, midY - 11),
+                           dayTileBadge(colors.brandTintStrongBg, colors.brandText, dpr));
         x += 23 + 6;
     }
 
     const QFont chipFont = AppTheme::font(theme, AppTextStyle{10, 500, 1.0});
-    const QString when = UtilDateTimeParser::formatDateShortAmPm(minute.meetingAt);
-    const int chipTextWidth = QFontMetrics(chipFont).horizontalAdvance(when);
+    const OneLineText when(UtilDateTimeParser::formatDateShortAmPm(minute.meetingAt), chipFont);
+    const int chipTextWidth = qCeil(when.width());
     const int chipWidth = chipTextWidth + 12 + 14;
     const int titleRoom = rect.right() - 8 - x;
     // The time chip gives way to the title in a narrow column.
@@ -421,22 +559,26 @@ void DayTimeline::paintTile(QPainter& painter, int index, const QRect& rect) con
     painter.setPen(colors.brandText);
     const int titleWidth = showChip ? titleRoom - chipWidth - 8 : titleRoom;
     if (titleWidth > 8) {
-        const QString title = QFontMetrics(titleFont).elidedText(minute.title.simplified(),
-                                                                 Qt::ElideRight, titleWidth);
-        painter.drawText(QRect(x, rect.top(), titleWidth, rect.height()),
-                         Qt::AlignVCenter | Qt::AlignLeft, title);
+        const QString text = minute.title.simplified();
+        const QRect box(x, rect.top(), titleWidth, rect.height());
+        // Most titles fit: only a long one is shaped again to be cut.
+        const OneLineText title(text.size() <= titleWidth ? text : QString(), titleFont);
+        if (!text.isEmpty() && title.width() > 0 && title.width() <= titleWidth) {
+            title.draw(painter, box);
+        } else {
+            painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
+                             QFontMetrics(titleFont).elidedText(text, Qt::ElideRight, titleWidth));
+        }
     }
     if (showChip) {
         const QRect chip(rect.right() - 8 - chipWidth, midY - 10, chipWidth, 20);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(colors.brandTintStrongBg);
-        painter.drawRoundedRect(chip, 10, 10);
+        painter.drawPixmap(chip.topLeft(), dayTilePill(chip.size(), colors.brandTintStrongBg, dpr));
         painter.drawPixmap(QRect(chip.left() + 6, midY - 5, 10, 10),
                            dayTileIcon(QStringLiteral("assets/svgs/stopwatch_icon.svg"), 10,
                                        colors.brandText, dpr));
         painter.setFont(chipFont);
         painter.setPen(colors.brandText);
-        painter.drawText(chip.adjusted(20, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, when);
+        when.draw(painter, chip.adjusted(20, 0, -4, 0));
     }
     painter.restore();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/meeting_minute/domain/entities/meeting_minute.h"
+#include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_accessible.h"
 #include "framework/state/provider_subscription.h"
 
 #include <QAbstractScrollArea>
@@ -53,7 +54,7 @@ private:
 // The day's time line: 24 hourly slots of 64 px beside a ruler of "HH:mm" labels, the minutes
 // as 30-minute tiles (overlapping ones side by side), the current time on today. Painted,
 // one row of tiles per overlap group; nothing swipes to other days.
-class DayTimeline : public QAbstractScrollArea {
+class DayTimeline : public QAbstractScrollArea, public CalendarPaintedMinutes {
     Q_OBJECT
 public:
     static constexpr int hourHeight = 64;
@@ -77,6 +78,13 @@ public:
     // Tiles in viewport coordinates at the current scroll position, in list order.
     QList<QRect> tileRects() const;
     int tileAt(const QPoint& viewportPos) const;
+    // The tiles inside the viewport, in list order.
+    QList<int> shownTiles() const;
+
+    int shownMinuteCount() const override;
+    const MeetingMinute* shownMinute(int slot, QRect* box) const override;
+    void openShownMinute(int slot) override;
+    QWidget* paintedOn() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

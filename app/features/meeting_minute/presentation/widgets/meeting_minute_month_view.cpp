@@ -47,6 +47,7 @@ int agendaRowHeight(const MeetingMinuteDay& day, bool today) {
 Agenda::Agenda(const MeetingMinuteDays& days, QDate today, OpenMinute onOpen, QWidget* parent)
     : QAbstractScrollArea(parent), days_(days), today_(today), onOpen_(std::move(onOpen)) {
     setObjectName(QStringLiteral("meetingMinuteAgenda"));
+    installCalendarMinutesAccessible();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setMouseTracking(true);
@@ -113,6 +114,52 @@ std::pair<int, int> Agenda::itemAt(const QPoint& viewportPos) const {
         }
     }
     return {-1, -1};
+}
+
+QList<std::pair<int, int>> Agenda::shownItems() const {
+    QList<std::pair<int, int>> shown;
+    if (!isVisible()) {
+        return shown;
+    }
+    const QRect area = viewport()->rect();
+    for (int row = qMax(0, rowAtContentY(verticalScrollBar()->value())); row < rowCount(); ++row) {
+        if (rowRect(row).top() > area.bottom()) {
+            break;
+        }
+        for (int item = 0; item < days_[row].minutes.size(); ++item) {
+            if (itemRect(row, item).intersects(area)) {
+                shown.append({row, item});
+            }
+        }
+    }
+    return shown;
+}
+
+int Agenda::shownMinuteCount() const {
+    return int(shownItems().size());
+}
+
+const MeetingMinute* Agenda::shownMinute(int slot, QRect* box) const {
+    const QList<std::pair<int, int>> shown = shownItems();
+    if (slot < 0 || slot >= shown.size()) {
+        return nullptr;
+    }
+    const auto [row, item] = shown[slot];
+    *box = itemRect(row, item);
+    return &days_[row].minutes[item];
+}
+
+void Agenda::openShownMinute(int slot) {
+    const QList<std::pair<int, int>> shown = shownItems();
+    if (slot >= 0 && slot < shown.size() && onOpen_) {
+        const auto [row, item] = shown[slot];
+        const MeetingMinute minute = days_[row].minutes[item];
+        onOpen_(minute);
+    }
+}
+
+QWidget* Agenda::paintedOn() const {
+    return viewport();
 }
 
 void Agenda::paintEvent(QPaintEvent*) {

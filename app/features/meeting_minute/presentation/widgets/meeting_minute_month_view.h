@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/meeting_minute/presentation/providers/meeting_minute_calendar_notifier.h"
+#include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_accessible.h"
 #include "framework/state/provider_subscription.h"
 
 #include <QAbstractScrollArea>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class AsyncValueWidget;
 class ProviderContainer;
@@ -15,7 +17,7 @@ class QLabel;
 
 // The month's days that have minutes, one painted row each: the date block, an accent bar
 // and the day's minutes. Only rows in view are painted, so a long month scrolls smoothly.
-class Agenda : public QAbstractScrollArea {
+class Agenda : public QAbstractScrollArea, public CalendarPaintedMinutes {
     Q_OBJECT
 public:
     using OpenMinute = std::function<void(const MeetingMinute&)>;
@@ -31,6 +33,14 @@ public:
     QRect rowRect(int row) const;
     // The box of a row's minute, in viewport coordinates.
     QRect itemRect(int row, int item) const;
+    // The minutes inside the viewport as (row, item), top to bottom.
+    QList<std::pair<int, int>> shownItems() const;
+
+    int shownMinuteCount() const override;
+    const MeetingMinute* shownMinute(int slot, QRect* box) const override;
+    void openShownMinute(int slot) override;
+    QWidget* paintedOn() const override;
+
     // How many rows the last paint drew.
     int paintedRows() const { return paintedRows_; }
 

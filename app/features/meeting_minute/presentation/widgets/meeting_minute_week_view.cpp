@@ -16,6 +16,7 @@
 #include "utils/format/util_date_time_parser.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -24,8 +25,11 @@
 #include <QPixmapCache>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace {
 
@@ -84,6 +88,42 @@ qreal weekCardLinesHeight(const QList<WeekCardLine>& lines) {
     return height;
 }
 
+// A card's rounded fill and border, drawn once per size and colours: an antialiased outline
+// per card and frame is the costliest part of painting a busy week.
+QPixmap weekCardChrome(QSize size, const QColor& fill, const QColor& border, qreal dpr) {
+    const QString key = QStringLiteral("mmcal:weekcard:%1x%2:%3:%4:%5")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(fill.rgba())
+                            .arg(border.rgba())
+                            .arg(dpr);
+    QPixmap chrome;
+    if (QPixmapCache::find(key, &chrome)) {
+        return chrome;
+    }
+    chrome = QPixmap(size * dpr);
+    chrome.setDevicePixelRatio(dpr);
+    chrome.fill(Qt::transparent);
+    QPainter painter(&chrome);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), 4,
+                            4);
+    painter.end();
+    QPixmapCache::insert(key, chrome);
+    return chrome;
+}
+
+// `top` laid over the opaque `bottom`, as one opaque colour: an opaque fill takes the fast
+// path of the raster engine.
+QColor composedOver(const QColor& top, const QColor& bottom) {
+    const qreal a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + bottom.redF() * (1 - a)),
+                            float(top.greenF() * a + bottom.greenF() * (1 - a)),
+                            float(top.blueF() * a + bottom.blueF() * (1 - a)), bottom.alphaF());
+}
+
 // One day's heading: "EEE d", tinted for the selected date.
 class DayHeading : public QLabel {
 public:
@@ -105,151 +145,443 @@ public:
     }
 };
 
-// One day's column: its background (tinted for the selected date, a left border after the
-// first) with the day's cards on top, or "—".
-class DayCardsColumn : public QWidget {
-public:
-    DayCardsColumn(bool selected, bool first, QWidget* parent = nullptr)
-        : QWidget(parent), selected_(selected), first_(first) {
-        setObjectName(QStringLiteral("meetingMinuteWeekColumn"));
-        setProperty("selected", selected);
-    }
+} // namespace
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const AppThemeData& theme = ThemeController::themeOf(this);
-        QColor fill = theme.colorScheme.surface;
-        if (selected_) {
-            fill = appColors(theme).brandTintBg;
-            fill.setAlphaF(fill.alphaF() * 0.5);
-            painter.fillRect(rect(), theme.colorScheme.surface);
-        }
-        painter.fillRect(rect(), fill);
-        if (!first_) {
-            painter.fillRect(QRect(0, 0, 1, height()), appColors(theme).divider);
-        }
-    }
+// ---- WeekColumns ----
 
-private:
-    bool selected_;
-    bool first_;
+struct WeekColumns::Card {
+    MeetingMinute minute;
+    QString title;
+    QString time;
+    int column = 0;
 };
+
+struct WeekColumns::Layout {
+    int width = -1;
+    std::array<int, 8> columnX{};
+    QList<QRect> rects;
+    QList<QList<WeekCardLine>> lines;
+    int height = 0;
+};
+
+namespace {
+
+QFont weekDashFont(const QWidget* context) {
+    QFont font = context->font();
+    font.setPixelSize(13);
+    font.setWeight(QFont::Normal);
+    return font;
+}
 
 } // namespace
 
-// ---- WeekEventCard ----
-
-WeekEventCard::WeekEventCard(const MeetingMinute& minute, std::function<void()> onTap,
-                             QWidget* parent)
-    : QWidget(parent), minute_(minute), onTap_(std::move(onTap)) {
-    setObjectName(QStringLiteral("meetingMinuteWeekCard"));
-    setCursor(Qt::PointingHandCursor);
-    // Preferred, so the layout asks heightForWidth; the column's stretch takes the rest.
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    setToolTip(minute.title);
-    setAccessibleName(minute.title);
+WeekColumns::WeekColumns(QDate monday, QDate selected, const MeetingMinuteDays& days,
+                         OpenMinute onOpen, QWidget* parent)
+    : QWidget(parent), monday_(monday), selected_(selected), onOpen_(std::move(onOpen)) {
+    setObjectName(QStringLiteral("meetingMinuteWeekDayCards"));
+    installCalendarMinutesAccessible();
+    setMouseTracking(true);
+    for (int column = 0; column < 7; ++column) {
+        columnStarts_[column] = int(cards_.size());
+        const QDate date = monday.addDays(column);
+        for (const MeetingMinuteDay& entry : days) {
+            if (entry.day != date) {
+                continue;
+            }
+            for (const MeetingMinute& minute : entry.minutes) {
+                cards_.push_back(Card{minute, minute.title.simplified(),
+                                      UtilDateTimeParser::formatClockTimeAmPm(minute.meetingAt),
+                                      column});
+            }
+            break;
+        }
+    }
+    columnStarts_[7] = int(cards_.size());
 }
 
-QStringList WeekEventCard::titleLines() const {
+WeekColumns::~WeekColumns() = default;
+
+QDate WeekColumns::day(int column) const {
+    return monday_.addDays(column);
+}
+
+bool WeekColumns::isSelected(int column) const {
+    return day(column) == selected_;
+}
+
+bool WeekColumns::isEmptyDay(int column) const {
+    return columnStarts_[column] == columnStarts_[column + 1];
+}
+
+QRect WeekColumns::columnRect(int column) const {
+    const Layout& layout = currentLayout();
+    return QRect(layout.columnX[column], 0, layout.columnX[column + 1] - layout.columnX[column],
+                 height());
+}
+
+int WeekColumns::cardCount() const {
+    return int(cards_.size());
+}
+
+const MeetingMinute& WeekColumns::cardMinute(int card) const {
+    return cards_[std::size_t(card)].minute;
+}
+
+int WeekColumns::cardColumn(int card) const {
+    return cards_[std::size_t(card)].column;
+}
+
+QRect WeekColumns::cardRect(int card) const {
+    return currentLayout().rects[card];
+}
+
+QStringList WeekColumns::cardTitleLines(int card) const {
     QStringList texts;
-    for (const WeekCardLine& line :
-         weekCardLines(minute_.title.simplified(), weekCardTitleFont(this),
-                       width() - 2 * kWeekCardPadding, kWeekCardTitleLines)) {
+    for (const WeekCardLine& line : currentLayout().lines[card]) {
         texts << line.text;
     }
     return texts;
 }
 
-int WeekEventCard::heightForWidth(int width) const {
-    // The layout asks many times per pass; the title does not change.
-    if (width == measuredWidth_) {
-        return measuredHeight_;
+const WeekColumns::Layout& WeekColumns::layoutFor(int width) const {
+    if (layout_ && layout_->width == width) {
+        return *layout_;
     }
-    const qreal lines =
-        weekCardLinesHeight(weekCardLines(minute_.title.simplified(), weekCardTitleFont(this),
-                                          width - 2 * kWeekCardPadding, kWeekCardTitleLines));
-    measuredWidth_ = width;
-    measuredHeight_ = kWeekCardPadding * 2 + qCeil(lines) + 4 + kWeekCardTimeRow;
-    return measuredHeight_;
+    // The scroll area asks for two widths (with and without its bar) while it settles: the
+    // other one is kept for the way back.
+    if (previousLayout_ && previousLayout_->width == width) {
+        std::swap(layout_, previousLayout_);
+        return *layout_;
+    }
+    auto layout = std::make_unique<Layout>();
+    layout->width = width;
+    for (int column = 0; column <= 7; ++column) {
+        layout->columnX[column] = qRound(qreal(column) * qMax(0, width) / 7);
+    }
+    const QFont titleFont = weekCardTitleFont(this);
+    const int dashHeight = QFontMetrics(weekDashFont(this)).height();
+    layout->rects.reserve(qsizetype(cards_.size()));
+    layout->lines.reserve(qsizetype(cards_.size()));
+    for (int column = 0; column < 7; ++column) {
+        const int left = layout->columnX[column] + 6;
+        const int cardWidth = layout->columnX[column + 1] - layout->columnX[column] - 12;
+        int y = 6;
+        for (int card = columnStarts_[column]; card < columnStarts_[column + 1]; ++card) {
+            QList<WeekCardLine> lines = weekCardLines(cards_[std::size_t(card)].title, titleFont,
+                                                      cardWidth - 2 * kWeekCardPadding,
+                                                      kWeekCardTitleLines);
+            const int cardHeight = kWeekCardPadding * 2 + qCeil(weekCardLinesHeight(lines)) + 4 +
+                                   kWeekCardTimeRow;
+            layout->rects.append(QRect(left, y, qMax(0, cardWidth), cardHeight));
+            layout->lines.append(std::move(lines));
+            y += cardHeight + 8;
+        }
+        const int bottom = isEmptyDay(column) ? 6 + dashHeight + 6 : y - 8 + 6;
+        layout->height = qMax(layout->height, bottom);
+    }
+    previousLayout_ = std::move(layout_);
+    layout_ = std::move(layout);
+    return *layout_;
 }
 
-QSize WeekEventCard::sizeHint() const {
-    const int width = qMax(WeekGrid::minColumnWidth - 12, this->width());
-    return QSize(width, heightForWidth(width));
+int WeekColumns::contentHeight(int width) const {
+    return layoutFor(width).height;
 }
 
-void WeekEventCard::paintEvent(QPaintEvent*) {
+bool WeekColumns::fitsHeight(int width, int height) const {
+    if (layout_ && layout_->width == width) {
+        return layout_->height <= height;
+    }
+    // Stops at the first day that runs past: a busy day settles it after a few cards.
+    const QFont titleFont = weekCardTitleFont(this);
+    const int dashHeight = QFontMetrics(weekDashFont(this)).height();
+    for (int column = 0; column < 7; ++column) {
+        const int cardWidth = qRound(qreal(column + 1) * qMax(0, width) / 7) -
+                              qRound(qreal(column) * qMax(0, width) / 7) - 12;
+        int bottom = isEmptyDay(column) ? 6 + dashHeight + 6 : 6 - 8 + 6;
+        for (int card = columnStarts_[column]; card < columnStarts_[column + 1]; ++card) {
+            bottom += 8 + kWeekCardPadding * 2 +
+                      qCeil(weekCardLinesHeight(weekCardLines(cards_[std::size_t(card)].title,
+                                                              titleFont,
+                                                              cardWidth - 2 * kWeekCardPadding,
+                                                              kWeekCardTitleLines))) +
+                      4 + kWeekCardTimeRow;
+            if (bottom > height) {
+                return false;
+            }
+        }
+        if (bottom > height) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void WeekColumns::forgetLayout() {
+    layout_.reset();
+    previousLayout_.reset();
+    hovered_ = -1;
+    update();
+}
+
+QSize WeekColumns::sizeHint() const {
+    // The columns area sizes this widget itself; a hint needs no line breaking.
+    return QSize(7 * WeekGrid::minColumnWidth, 0);
+}
+
+QList<int> WeekColumns::shownCards() const {
+    QList<int> shown;
+    if (!isVisible()) {
+        return shown;
+    }
+    const QRect visible = visibleRegion().boundingRect();
+    const Layout& layout = currentLayout();
+    for (int card = 0; card < cardCount(); ++card) {
+        if (layout.rects[card].intersects(visible)) {
+            shown.append(card);
+        }
+    }
+    return shown;
+}
+
+int WeekColumns::cardAt(const QPoint& pos) const {
+    const Layout& layout = currentLayout();
+    const auto next = std::upper_bound(layout.columnX.begin() + 1, layout.columnX.end(), pos.x());
+    const int column = int(next - layout.columnX.begin()) - 1;
+    if (column < 0 || column >= 7) {
+        return -1;
+    }
+    for (int card = columnStarts_[column]; card < columnStarts_[column + 1]; ++card) {
+        const QRect& rect = layout.rects[card];
+        if (rect.top() > pos.y()) {
+            break;
+        }
+        if (rect.contains(pos)) {
+            return card;
+        }
+    }
+    return -1;
+}
+
+void WeekColumns::openCard(int card) {
+    if (card >= 0 && card < cardCount() && onOpen_) {
+        // The handler may replace this view.
+        const MeetingMinute minute = cards_[std::size_t(card)].minute;
+        onOpen_(minute);
+    }
+}
+
+int WeekColumns::shownMinuteCount() const {
+    return int(shownCards().size());
+}
+
+const MeetingMinute* WeekColumns::shownMinute(int slot, QRect* box) const {
+    const QList<int> shown = shownCards();
+    if (slot < 0 || slot >= shown.size()) {
+        return nullptr;
+    }
+    *box = cardRect(shown[slot]);
+    return &cardMinute(shown[slot]);
+}
+
+void WeekColumns::openShownMinute(int slot) {
+    const QList<int> shown = shownCards();
+    if (slot >= 0 && slot < shown.size()) {
+        openCard(shown[slot]);
+    }
+}
+
+void WeekColumns::setHovered(int card) {
+    if (card == hovered_) {
+        return;
+    }
+    const Layout& layout = currentLayout();
+    if (hovered_ >= 0) {
+        update(layout.rects[hovered_]);
+    }
+    hovered_ = card;
+    if (hovered_ >= 0) {
+        update(layout.rects[hovered_]);
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+bool WeekColumns::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int card = cardAt(help->pos());
+        if (card >= 0) {
+            QToolTip::showText(help->globalPos(), cards_[std::size_t(card)].minute.title, this,
+                               cardRect(card));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void WeekColumns::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    hovered_ = -1;
+    pressed_ = -1;
+}
+
+void WeekColumns::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const AppThemeData& theme = ThemeController::themeOf(this);
     const AppSemanticColors& colors = appColors(theme);
-    QColor fill = colors.brandTintBg;
-    if (hovered_) {
-        fill = fill.darker(104);
-    }
-    painter.setPen(QPen(colors.fieldBorder, 1));
-    painter.setBrush(fill);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    const Layout& layout = currentLayout();
+    const QRect dirty = event->rect();
 
-    const QFont titleFont = weekCardTitleFont(this);
-    painter.setFont(titleFont);
-    painter.setPen(colors.brandText);
-    qreal top = kWeekCardPadding;
-    const int textWidth = width() - 2 * kWeekCardPadding;
-    for (const WeekCardLine& line :
-         weekCardLines(minute_.title.simplified(), titleFont, textWidth, kWeekCardTitleLines)) {
-        painter.drawText(QRectF(kWeekCardPadding, top, textWidth, line.height),
-                         Qt::AlignLeft | Qt::AlignVCenter, line.text);
-        top += line.height;
-    }
-    const int y = qCeil(top) + 4;
+    const QColor surface = theme.colorScheme.surface;
+    QColor tint = colors.brandTintBg;
+    tint.setAlphaF(tint.alphaF() * 0.5);
+    const QColor selectedFill = composedOver(tint, surface);
     const QColor muted = theme.colorScheme.onSurfaceVariant();
+    const QFont dashFont = weekDashFont(this);
+    for (int column = 0; column < 7; ++column) {
+        const QRect box(layout.columnX[column], 0,
+                        layout.columnX[column + 1] - layout.columnX[column], height());
+        if (!box.intersects(dirty)) {
+            continue;
+        }
+        painter.fillRect(box, isSelected(column) ? selectedFill : surface);
+        if (column > 0) {
+            painter.fillRect(QRect(box.left(), 0, 1, box.height()), colors.divider);
+        }
+        if (isEmptyDay(column)) {
+            painter.setFont(dashFont);
+            painter.setPen(muted);
+            painter.drawText(QRect(box.left() + 6, 6, box.width() - 12, box.height() - 12),
+                             Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("—"));
+        }
+    }
+
     // Every card shows the same clock: drawn once per colour.
-    const QString clockKey =
-        QStringLiteral("mmcal:clock:%1:%2").arg(muted.rgba()).arg(devicePixelRatioF());
+    const qreal dpr = devicePixelRatioF();
+    const QString clockKey = QStringLiteral("mmcal:clock:%1:%2").arg(muted.rgba()).arg(dpr);
     QPixmap clock;
     if (!QPixmapCache::find(clockKey, &clock)) {
         clock = SvgPixmap::render(QStringLiteral("assets/svgs/clock_outline.svg"), QSize(12, 12),
-                                  devicePixelRatioF(), muted);
+                                  dpr, muted);
         QPixmapCache::insert(clockKey, clock);
     }
-    painter.drawPixmap(QRect(kWeekCardPadding, y + 2, 12, 12), clock);
-    painter.setFont(weekCardTimeFont(this));
-    painter.setPen(muted);
-    painter.drawText(QRect(kWeekCardPadding + 16, y, textWidth - 16, kWeekCardTimeRow),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     UtilDateTimeParser::formatClockTimeAmPm(minute_.meetingAt));
+    const QFont titleFont = weekCardTitleFont(this);
+    const QFont timeFont = weekCardTimeFont(this);
+    for (int card = 0; card < cardCount(); ++card) {
+        const QRect& rect = layout.rects[card];
+        if (!rect.intersects(dirty)) {
+            continue;
+        }
+        painter.drawPixmap(rect.topLeft(),
+                           weekCardChrome(rect.size(),
+                                          card == hovered_ ? colors.brandTintBg.darker(104)
+                                                           : colors.brandTintBg,
+                                          colors.fieldBorder, dpr));
+
+        painter.setFont(titleFont);
+        painter.setPen(colors.brandText);
+        qreal top = rect.top() + kWeekCardPadding;
+        const int left = rect.left() + kWeekCardPadding;
+        const int textWidth = rect.width() - 2 * kWeekCardPadding;
+        for (const WeekCardLine& line : layout.lines[card]) {
+            painter.drawText(QRectF(left, top, textWidth, line.height),
+                             Qt::AlignLeft | Qt::AlignVCenter, line.text);
+            top += line.height;
+        }
+        const int y = rect.top() + qCeil(top - rect.top()) + 4;
+        painter.drawPixmap(QRect(left, y + 2, 12, 12), clock);
+        painter.setFont(timeFont);
+        painter.setPen(muted);
+        painter.drawText(QRect(left + 16, y, textWidth - 16, kWeekCardTimeRow),
+                         Qt::AlignLeft | Qt::AlignVCenter, cards_[std::size_t(card)].time);
+    }
 }
 
-void WeekEventCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
-        onTap_) {
-        onTap_();
+void WeekColumns::mouseMoveEvent(QMouseEvent* event) {
+    setHovered(cardAt(event->position().toPoint()));
+    QWidget::mouseMoveEvent(event);
+}
+
+void WeekColumns::leaveEvent(QEvent* event) {
+    setHovered(-1);
+    QWidget::leaveEvent(event);
+}
+
+void WeekColumns::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton ? cardAt(event->position().toPoint()) : -1;
+    QWidget::mousePressEvent(event);
+}
+
+void WeekColumns::mouseReleaseEvent(QMouseEvent* event) {
+    // A tap: pressed and released on the same card.
+    const int pressed = pressed_;
+    pressed_ = -1;
+    if (event->button() == Qt::LeftButton && pressed >= 0 &&
+        cardAt(event->position().toPoint()) == pressed) {
+        openCard(pressed);
         return;
     }
     QWidget::mouseReleaseEvent(event);
 }
-
-void WeekEventCard::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void WeekEventCard::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
 // ---- WeekGrid ----
+
+namespace {
+
+// The vertically scrolling area of the day columns. It sizes the columns itself: as wide as
+// its viewport and at least as high; QScrollArea's own fitting of a height-for-width widget
+// would lay every card out again for each pixel of the scroll bar's width.
+class DayColumnsArea : public QScrollArea {
+public:
+    explicit DayColumnsArea(WeekColumns* columns) : columns_(columns) {
+        setObjectName(QStringLiteral("meetingMinuteWeekColumns"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(false);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setWidget(columns_);
+        connect(&ThemeController::instance(), &ThemeController::themeChanged, this, [this] {
+            columns_->forgetLayout();
+            fit();
+        });
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        fit();
+    }
+    void showEvent(QShowEvent* event) override {
+        QScrollArea::showEvent(event);
+        fit();
+    }
+
+private:
+    void fit() {
+        // Hidden, the size is not final yet: every width tried costs a layout of all cards.
+        if (!isVisible()) {
+            return;
+        }
+        const QSize room = maximumViewportSize();
+        int width = room.width();
+        if (!columns_->fitsHeight(width, room.height())) {
+            width -= verticalScrollBar()->sizeHint().width();
+        }
+        columns_->resize(width, qMax(room.height(), columns_->contentHeight(width)));
+    }
+
+    WeekColumns* columns_;
+};
+
+} // namespace
 
 WeekGrid::WeekGrid(QDate monday, QDate selected, const MeetingMinuteDays& days,
                    std::function<void(const MeetingMinute&)> onOpen, QWidget* parent)
-    : QScrollArea(parent), content_(new QWidget) {
+    : QScrollArea(parent), content_(new QWidget), columns_(nullptr) {
     setObjectName(QStringLiteral("meetingMinuteWeekGrid"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
@@ -263,64 +595,17 @@ WeekGrid::WeekGrid(QDate monday, QDate selected, const MeetingMinuteDays& days,
     headingRow->setSpacing(0);
     column->addLayout(headingRow);
 
-    auto* dayColumns = new QScrollArea;
-    dayColumns->setObjectName(QStringLiteral("meetingMinuteWeekColumns"));
-    dayColumns->setFrameShape(QFrame::NoFrame);
-    dayColumns->setWidgetResizable(true);
-    dayColumns->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* columnsContent = new QWidget;
-    auto* columnRow = new QHBoxLayout(columnsContent);
-    columnRow->setContentsMargins(0, 0, 0, 0);
-    columnRow->setSpacing(0);
-    dayColumns->setWidget(columnsContent);
-    column->addWidget(dayColumns, 1);
+    columns_ = new WeekColumns(monday, selected, days, std::move(onOpen));
+    column->addWidget(new DayColumnsArea(columns_), 1);
 
     for (int i = 0; i < 7; ++i) {
         const QDate day = monday.addDays(i);
         auto* heading = new DayHeading(day, day == selected);
         headingRow->addWidget(heading, 1);
         headings_.append(heading);
-
-        auto* dayColumn = new DayCardsColumn(day == selected, i == 0);
-        auto* cards = new QVBoxLayout(dayColumn);
-        cards->setContentsMargins(6, 6, 6, 6);
-        cards->setSpacing(8);
-        const MeetingMinuteDay* found = nullptr;
-        for (const MeetingMinuteDay& entry : days) {
-            if (entry.day == day) {
-                found = &entry;
-                break;
-            }
-        }
-        if (!found || found->minutes.isEmpty()) {
-            auto* dash = new QLabel(QStringLiteral("—"));
-            dash->setObjectName(QStringLiteral("meetingMinuteWeekEmptyDay"));
-            dash->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-            AppFonts::apply(*dash, 13, QFont::Normal);
-            QPalette palette = dash->palette();
-            palette.setColor(QPalette::WindowText,
-                             ThemeController::themeOf(this).colorScheme.onSurfaceVariant());
-            dash->setPalette(palette);
-            cards->addWidget(dash);
-        } else {
-            for (const MeetingMinute& minute : found->minutes) {
-                cards->addWidget(new WeekEventCard(minute, [onOpen, minute] {
-                    if (onOpen) {
-                        onOpen(minute);
-                    }
-                }));
-            }
-        }
-        cards->addStretch(1);
-        columnRow->addWidget(dayColumn, 1);
-        columns_.append(dayColumn);
     }
     setWidget(content_);
     fitColumns();
-}
-
-QList<WeekEventCard*> WeekGrid::cards() const {
-    return content_->findChildren<WeekEventCard*>();
 }
 
 void WeekGrid::fitColumns() {

@@ -2,46 +2,91 @@
 
 #include "features/meeting_minute/domain/entities/meeting_minute.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_calendar_notifier.h"
+#include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_accessible.h"
 #include "framework/state/provider_subscription.h"
 
 #include <QDate>
 #include <QScrollArea>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class AsyncValueWidget;
 class ElidedLabel;
 class ProviderContainer;
 class QLabel;
 
-// A week card: the title in up to three lines, then the clock and the start time.
-class WeekEventCard : public QWidget {
+// The seven day columns under the headings, painted in one widget: each column's background
+// (the selected day tinted, a left border after the first) and the day's cards stacked in
+// time order, or "—" for a day without minutes. A card shows its title in up to three lines,
+// then the clock and the start time; a tap on it opens its minute.
+class WeekColumns : public QWidget, public CalendarPaintedMinutes {
     Q_OBJECT
 public:
-    WeekEventCard(const MeetingMinute& minute, std::function<void()> onTap,
-                  QWidget* parent = nullptr);
+    using OpenMinute = std::function<void(const MeetingMinute&)>;
+    WeekColumns(QDate monday, QDate selected, const MeetingMinuteDays& days, OpenMinute onOpen,
+                QWidget* parent = nullptr);
+    ~WeekColumns() override;
 
-    const MeetingMinute& minute() const { return minute_; }
+    QDate day(int column) const;
+    bool isSelected(int column) const;
+    bool isEmptyDay(int column) const;
+    QRect columnRect(int column) const;
+
+    // Every card, column by column and in time order within a day.
+    int cardCount() const;
+    const MeetingMinute& cardMinute(int card) const;
+    int cardColumn(int card) const;
+    QRect cardRect(int card) const;
     // The title as drawn at the current width: at most three lines, the last cut with "…".
-    QStringList titleLines() const;
+    QStringList cardTitleLines(int card) const;
+    int cardAt(const QPoint& pos) const;
+    // The cards inside the part of the columns that is on screen now, in card order.
+    QList<int> shownCards() const;
+    void openCard(int card);
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
+    int shownMinuteCount() const override;
+    const MeetingMinute* shownMinute(int slot, QRect* box) const override;
+    void openShownMinute(int slot) override;
+    QWidget* paintedOn() const override { return const_cast<WeekColumns*>(this); }
+
+    // The height of the tallest day at `width`.
+    int contentHeight(int width) const;
+    // Whether every day fits into `height` at `width`.
+    bool fitsHeight(int width, int height) const;
+    // Fonts changed: the cards are laid out again when next needed.
+    void forgetLayout();
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
-    MeetingMinute minute_;
-    std::function<void()> onTap_;
-    bool hovered_ = false;
-    mutable int measuredWidth_ = -1;
-    mutable int measuredHeight_ = 0;
+    struct Card;
+    struct Layout;
+    const Layout& layoutFor(int width) const;
+    const Layout& currentLayout() const { return layoutFor(width()); }
+    void setHovered(int card);
+
+    QDate monday_;
+    QDate selected_;
+    OpenMinute onOpen_;
+    std::vector<Card> cards_;
+    // The first card of each column, and the end last.
+    std::array<int, 8> columnStarts_{};
+    mutable std::unique_ptr<Layout> layout_;
+    mutable std::unique_ptr<Layout> previousLayout_;
+    int hovered_ = -1;
+    int pressed_ = -1;
 };
 
 // Seven day columns of at least 110 px under their headings; wider than the space, the grid
@@ -56,8 +101,7 @@ public:
 
     int columnWidth() const { return columnWidth_; }
     QList<QWidget*> headings() const { return headings_; }
-    QList<QWidget*> columns() const { return columns_; }
-    QList<WeekEventCard*> cards() const;
+    WeekColumns* dayColumns() const { return columns_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -67,7 +111,7 @@ private:
 
     QWidget* content_;
     QList<QWidget*> headings_;
-    QList<QWidget*> columns_;
+    WeekColumns* columns_;
     int columnWidth_ = minColumnWidth;
 };
 
