@@ -290,11 +290,9 @@ CachedCompanyMembersDao::membersForCompany(QString companyId) {
     co_return rows;
 }
 
-QCoro::Task<int>
-CachedCompanyMembersDao::visitRawJsonForCompany(QString companyId, int maxParts,
-                                                qsizetype minPartRows,
-                                                std::function<void(int, qsizetype)> plan,
-                                                std::function<void(int, QByteArrayView)> visit) {
+QCoro::Task<int> CachedCompanyMembersDao::visitRawJsonForCompany(
+    QString companyId, int maxParts, qsizetype minPartRows,
+    std::function<void(int, qsizetype)> plan, std::function<void(int, QByteArrayView)> visit) {
     auto task = db_.run([companyId, maxParts, minPartRows, plan = std::move(plan),
                          visit = std::move(visit), readers = readers_](SQLite::Database& db) {
         SQLite::Statement span(db, "SELECT count(*), min(rowid), max(rowid) "

@@ -40,8 +40,7 @@ public:
     // The database thread returns only once every part is read, so no write of this database
     // falls between parts. `plan(parts, rows)` runs on the database thread before any part
     // is read. The number of parts; 0 for a company without rows, which asks no pool thread.
-    QCoro::Task<int> visitRawJsonForCompany(QString companyId, int maxParts,
-                                            qsizetype minPartRows,
+    QCoro::Task<int> visitRawJsonForCompany(QString companyId, int maxParts, qsizetype minPartRows,
                                             std::function<void(int, qsizetype)> plan,
                                             std::function<void(int, QByteArrayView)> visit);
     // Every row of every company; the number deleted.
