@@ -17,6 +17,8 @@ namespace {
 
 // Below this a slice costs more to hand over than it saves.
 constexpr qsizetype kCachedMemberMinSlice = 250;
+// Parts of a read are taken in turn by threads already running: a part costs only a seek.
+constexpr qsizetype kCachedMemberMinPart = 100;
 
 // Decodes one stored text into `members`; a row that is not a member object is skipped.
 void decodeCachedCompanyMembers(QByteArrayView text, QList<CompanyMember>& members) {
@@ -69,18 +71,19 @@ QCoro::Task<QList<CompanyMember>> MemberLocalDataSource::getMembers(QString comp
     try {
         // Each part of the rows is decoded by the thread that reads it, straight from the
         // database's buffer: no copy of the texts, and no thread waits for the whole read.
-        const int maxParts = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
-        auto parts = std::make_shared<std::vector<QList<CompanyMember>>>(maxParts);
-        // A part's list grown row by row would move its members over and over.
+        const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+        auto parts = std::make_shared<std::vector<QList<CompanyMember>>>();
         std::function<void(int, qsizetype)> plan = [parts](int count, qsizetype rows) {
-            for (int part = 0; part < count; ++part) {
-                (*parts)[part].reserve(rows / count + rows / (4 * count) + 16);
+            parts->resize(count);
+            // A part's list grown row by row would move its members over and over.
+            for (QList<CompanyMember>& part : *parts) {
+                part.reserve(rows / count + rows / (4 * count) + 16);
             }
         };
         std::function<void(int, QByteArrayView)> visit = [parts](int part, QByteArrayView text) {
             decodeCachedCompanyMembers(text, (*parts)[part]);
         };
-        auto reading = dao_.visitRawJsonForCompany(companyId, maxParts, kCachedMemberMinSlice,
+        auto reading = dao_.visitRawJsonForCompany(companyId, threads, kCachedMemberMinPart,
                                                    std::move(plan), std::move(visit));
         const int read = co_await std::move(reading);
         qsizetype total = 0;

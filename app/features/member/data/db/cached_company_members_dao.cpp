@@ -30,6 +30,9 @@ constexpr const char* kUpsertCompanyMember =
     "VALUES (?, ?, ?, ?) ON CONFLICT(company_id, member_id) DO UPDATE SET "
     "raw_json = excluded.raw_json, cached_at = excluded.cached_at";
 constexpr qsizetype kCompanyMembersPerDelete = 500;
+// Parts per reading thread: enough that the threads that run finish the part of one that
+// was held up, few enough that each part is worth its seek.
+constexpr int kCompanyMemberPartsPerThread = 4;
 
 // A missing value binds NULL, which the table refuses.
 void bindCompanyMemberText(SQLite::Statement& statement, int index,
@@ -291,9 +294,9 @@ CachedCompanyMembersDao::membersForCompany(QString companyId) {
 }
 
 QCoro::Task<int> CachedCompanyMembersDao::visitRawJsonForCompany(
-    QString companyId, int maxParts, qsizetype minPartRows,
-    std::function<void(int, qsizetype)> plan, std::function<void(int, QByteArrayView)> visit) {
-    auto task = db_.run([companyId, maxParts, minPartRows, plan = std::move(plan),
+    QString companyId, int threads, qsizetype minPartRows, std::function<void(int, qsizetype)> plan,
+    std::function<void(int, QByteArrayView)> visit) {
+    auto task = db_.run([companyId, threads, minPartRows, plan = std::move(plan),
                          visit = std::move(visit), readers = readers_](SQLite::Database& db) {
         SQLite::Statement span(db, "SELECT count(*), min(rowid), max(rowid) "
                                    "FROM cached_company_members WHERE company_id = ?");
@@ -314,14 +317,16 @@ QCoro::Task<int> CachedCompanyMembersDao::visitRawJsonForCompany(
         read->companyId = companyId;
         read->visit = visit;
         read->readers = readers;
+        const int readers = std::max(1, threads);
         const std::int64_t parts = std::clamp<std::int64_t>(
-            count / std::max<qsizetype>(1, minPartRows), 1, std::max(1, maxParts));
+            count / std::max<qsizetype>(1, minPartRows), 1, kCompanyMemberPartsPerThread * readers);
         const std::int64_t width = (last - first + parts) / parts;
         for (std::int64_t from = first; from <= last; from += width) {
             read->ranges.emplace_back(from, std::min(last, from + width - 1));
         }
         plan(read->parts(), static_cast<qsizetype>(count));
-        for (int helper = 1; !read->file.empty() && helper < read->parts(); ++helper) {
+        const int helpers = std::min(readers, read->parts()) - 1;
+        for (int helper = 0; !read->file.empty() && helper < helpers; ++helper) {
             QThreadPool::globalInstance()->start([read] { read->help(); });
         }
         read->run(db);

@@ -32,15 +32,16 @@ public:
     // In no particular order.
     QCoro::Task<std::vector<CachedCompanyMemberRow>> membersForCompany(QString companyId);
     // The roster's read path: hands each of the company's raw JSON texts, as stored, to
-    // `visit(part, text)`. The rows are read in up to `maxParts` parts of about `minPartRows`
-    // or more at once: the database thread takes parts on its own connection, and pool
-    // threads take the others on read connections of their own, so reading and whatever
-    // `visit` does run in parallel. Parts are numbered in table order, a part's rows come in
+    // `visit(part, text)`. The rows are read in parts of `minPartRows` or more by up to
+    // `threads` threads at once: the database thread on its own connection, and pool threads
+    // on read connections of their own, so reading and whatever `visit` does run in
+    // parallel. There are a few parts per thread, taken in turn, so a thread that runs late
+    // holds up only a small part. Parts are numbered in table order, a part's rows come in
     // table order, and one part is visited on one thread; `text` lives only during the call.
     // The database thread returns only once every part is read, so no write of this database
     // falls between parts. `plan(parts, rows)` runs on the database thread before any part
     // is read. The number of parts; 0 for a company without rows, which asks no pool thread.
-    QCoro::Task<int> visitRawJsonForCompany(QString companyId, int maxParts, qsizetype minPartRows,
+    QCoro::Task<int> visitRawJsonForCompany(QString companyId, int threads, qsizetype minPartRows,
                                             std::function<void(int, qsizetype)> plan,
                                             std::function<void(int, QByteArrayView)> visit);
     // Every row of every company; the number deleted.
