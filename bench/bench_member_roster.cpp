@@ -2,7 +2,7 @@
 // 10,000 members (rows of about 600 bytes) read, decoded on pool threads and published by
 // the roster notifier, wall-clock and the UI thread's own CPU time ("ui_ms"); the same for a
 // roster of 2,000 (one frame). Writes: replacing the 10,000, and a 200-row delta upsert with
-// the read-back of all 10,000.
+// the read-back of all 10,000. "cpu_ms" is the CPU time of all the process's threads.
 
 #include "base_repositories/local_persistence/app_database.h"
 #include "core/socket/check/socket_check_providers.h"
@@ -79,6 +79,14 @@ double uiThreadCpuMs() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// Every thread of the process: the work a load of other programs cannot inflate the way it
+// inflates wall-clock time.
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 struct RosterBenchStore {
     explicit RosterBenchStore(int members) {
         prefs = std::make_shared<SharedPrefUtils>(dir.filePath("prefs.json"));
@@ -102,6 +110,7 @@ struct RosterBenchStore {
 void rosterCacheToPublished(benchmark::State& state, int members) {
     RosterBenchStore store(members);
     double uiMs = 0;
+    double allMs = 0;
     for (auto _ : state) {
         ProviderContainer container({
             socketCheckCompanyIdProvider.overrideWithValue(QStringLiteral("c1")),
@@ -114,6 +123,7 @@ void rosterCacheToPublished(benchmark::State& state, int members) {
         QEventLoop loop;
         qsizetype shown = 0;
         const double cpuBefore = uiThreadCpuMs();
+        const double allBefore = processCpuMs();
         QElapsedTimer wall;
         wall.start();
         const ProviderSubscription watching = container.listen(
@@ -130,6 +140,7 @@ void rosterCacheToPublished(benchmark::State& state, int members) {
         }
         state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
         uiMs += uiThreadCpuMs() - cpuBefore;
+        allMs += processCpuMs() - allBefore;
         if (shown != members) {
             state.SkipWithError("the roster was not published whole");
             break;
@@ -137,6 +148,7 @@ void rosterCacheToPublished(benchmark::State& state, int members) {
         container.dispose();
     }
     state.counters["ui_ms"] = benchmark::Counter(uiMs, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ms"] = benchmark::Counter(allMs, benchmark::Counter::kAvgIterations);
 }
 
 void BM_CachedRosterPublished10000(benchmark::State& state) {
@@ -209,7 +221,9 @@ void BM_Upsert200AndReadBack10000(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) {
         delta.append(rosterBenchRow(i * 50, QStringLiteral("Renamed Member %1").arg(i)));
     }
+    double allMs = 0;
     for (auto _ : state) {
+        const double allBefore = processCpuMs();
         if (!rosterBenchFinish(
                 store.local->upsertMembers(QDateTime::currentDateTime(), "c1", delta))) {
             state.SkipWithError("the delta was not written");
@@ -220,8 +234,10 @@ void BM_Upsert200AndReadBack10000(benchmark::State& state) {
             state.SkipWithError("the read-back is not whole");
             break;
         }
+        allMs += processCpuMs() - allBefore;
         benchmark::DoNotOptimize(all);
     }
+    state.counters["cpu_ms"] = benchmark::Counter(allMs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Upsert200AndReadBack10000)->Unit(benchmark::kMillisecond);
 

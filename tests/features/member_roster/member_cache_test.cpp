@@ -47,6 +47,17 @@ protected:
                          companyId.toStdString() + "'");
     }
 
+    // Rows of companies A and B alternating in the table, so every part of one company's read
+    // also spans rows of the other; named "<company> <nnnn>".
+    void interleaveTwoCompanies(int perCompany) {
+        exec("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < " +
+             std::to_string(2 * perCompany - 1) +
+             ") INSERT INTO cached_company_members "
+             "SELECT c, printf('%04d', x / 2), json_object('id', printf('%04d', x / 2), "
+             "'name', printf('%s %04d', c, x / 2), 'active', json('true')), 0 "
+             "FROM (SELECT x, CASE x % 2 WHEN 0 THEN 'A' ELSE 'B' END AS c FROM n)");
+    }
+
     std::unique_ptr<MemberLocalDataSource> source;
 };
 
@@ -121,6 +132,66 @@ TEST_F(MemberCacheTest, AnEmptyCompanyStartsNoWorkerAndAFullOneDecodesEveryRow) 
     }
     ASSERT_TRUE(replace("A", rows));
     EXPECT_EQ(members("A").size(), 2000);
+}
+
+QStringList namesInOrder(const QList<CompanyMember>& members) {
+    QStringList names;
+    for (const CompanyMember& member : members) {
+        names << member.name;
+    }
+    return names;
+}
+
+QStringList expectedNames(const QString& company, int count, const QString& prefix = {}) {
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        names << prefix + company + QStringLiteral(" %1").arg(i, 4, 10, QChar('0'));
+    }
+    return names;
+}
+
+TEST_F(MemberCacheTest, ALargeRosterReadsWholeInTableOrderAndOnlyItsCompany) {
+    interleaveTwoCompanies(3000);
+    exec("UPDATE cached_company_members SET raw_json = '{broken' "
+         "WHERE company_id = 'A' AND member_id = '1500'");
+    QStringList expectedA = expectedNames("A", 3000);
+    expectedA.removeAt(1500);
+    EXPECT_EQ(namesInOrder(members("A")), expectedA);
+    EXPECT_EQ(namesInOrder(members("B")), expectedNames("B", 3000));
+}
+
+TEST_F(MemberCacheTest, ALargeRosterReadsWhileEveryPoolThreadIsBusy) {
+    interleaveTwoCompanies(2000);
+    // The database thread reads every part itself when no pool thread comes to help.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    QSemaphore held;
+    const int threads = pool->maxThreadCount();
+    for (int i = 0; i < threads; ++i) {
+        pool->start([&held] { held.acquire(); });
+    }
+    const auto read = runTask(source->getMembers("A"), 10000);
+    held.release(threads);
+    pool->waitForDone();
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(namesInOrder(*read), expectedNames("A", 2000));
+}
+
+TEST_F(MemberCacheTest, AReplacementQueuedBehindAReadIsNeverHalfSeen) {
+    interleaveTwoCompanies(3000);
+    QList<QJsonObject> renamed;
+    for (int i = 0; i < 3000; ++i) {
+        const QString id = QStringLiteral("%1").arg(i, 4, 10, QChar('0'));
+        renamed << rosterRow(id, "New A " + id);
+    }
+    // Rows encoded first, so the replacement reaches the database right behind the read.
+    const std::vector<CachedCompanyMembersCompanion> rows =
+        MemberLocalDataSource::toCompanions("A", renamed, QDateTime::currentDateTime());
+    TaskResult<QList<CompanyMember>> before(source->getMembers("A"));
+    TaskResult<void> replacing(db->cachedCompanyMembersDao().replaceForCompany("A", rows));
+    awaitCache(db->run([](SQLite::Database&) { return 0; }));
+    ASSERT_TRUE(before.isDone() && replacing.isDone());
+    EXPECT_EQ(namesInOrder(before.get()), expectedNames("A", 3000));
+    EXPECT_EQ(namesInOrder(members("A")), expectedNames("A", 3000, "New "));
 }
 
 TEST_F(MemberCacheTest, CursorsArePerCompanyAndEmptyMeansNone) {

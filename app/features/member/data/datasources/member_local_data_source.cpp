@@ -2,37 +2,37 @@
 
 #include "features/company/domain/json_fields.h"
 #include "features/member/data/db/cached_company_members_dao.h"
-#include "features/member/data/models/parse_company_member_rows.h"
 #include "utils/background/background_slices.h"
 #include "utils/common/json_text.h"
 #include "utils/shared_pref_utils.h"
 
 #include <QJsonDocument>
+#include <QThreadPool>
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
 
 // Below this a slice costs more to hand over than it saves.
 constexpr qsizetype kCachedMemberMinSlice = 250;
+// Parts of a read are taken in turn by threads already running: a part costs only a seek.
+constexpr qsizetype kCachedMemberMinPart = 100;
 
-// Decodes one slice of the stored texts; rows that are not member objects are skipped.
-QList<CompanyMember> decodeCachedCompanyMembers(const QList<QByteArray>& texts, qsizetype from,
-                                                qsizetype to) {
-    QList<CompanyMember> members;
-    members.reserve(to - from);
-    for (qsizetype i = from; i < to; ++i) {
-        const QJsonDocument document = QJsonDocument::fromJson(texts.at(i));
-        if (!document.isObject()) {
-            // A broken row is left in place; the company's next replacement removes it.
-            continue;
-        }
-        try {
-            members.append(CompanyMember::fromJson(document.object()));
-        } catch (...) {
-        }
+// Decodes one stored text into `members`; a row that is not a member object is skipped.
+void decodeCachedCompanyMembers(QByteArrayView text, QList<CompanyMember>& members) {
+    // The parser copies what it keeps, so the database's own buffer is read in place.
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromRawData(text.data(), text.size()));
+    if (!document.isObject()) {
+        // A broken row is left in place; the company's next replacement removes it.
+        return;
     }
-    return members;
+    try {
+        members.append(CompanyMember::fromJson(document.object()));
+    } catch (...) {
+    }
 }
 
 } // namespace
@@ -69,19 +69,31 @@ MemberLocalDataSource::toCompanions(const QString& companyId, const QList<QJsonO
 QCoro::Task<QList<CompanyMember>> MemberLocalDataSource::getMembers(QString companyId) {
     QList<CompanyMember> members;
     try {
-        auto reading = dao_.rawJsonForCompany(companyId);
-        const QList<QByteArray> texts = co_await reading;
-        if (texts.isEmpty()) {
-            co_return members;
-        }
-        // "decodeCachedCompanyMembers", in slices on the pool.
-        std::function<QList<CompanyMember>(qsizetype, qsizetype)> work = [texts](qsizetype from,
-                                                                                 qsizetype to) {
-            return decodeCachedCompanyMembers(texts, from, to);
+        // Each part of the rows is decoded by the thread that reads it, straight from the
+        // database's buffer: no copy of the texts, and no thread waits for the whole read.
+        const int threads = std::max(1, QThreadPool::globalInstance()->maxThreadCount());
+        auto parts = std::make_shared<std::vector<QList<CompanyMember>>>();
+        std::function<void(int, qsizetype)> plan = [parts](int count, qsizetype rows) {
+            parts->resize(count);
+            // A part's list grown row by row would move its members over and over.
+            for (QList<CompanyMember>& part : *parts) {
+                part.reserve(rows / count + rows / (4 * count) + 16);
+            }
         };
-        QCoro::Task<QList<CompanyMember>> decoding =
-            runCompanyMemberSlices(texts.size(), std::move(work));
-        members = co_await std::move(decoding);
+        std::function<void(int, QByteArrayView)> visit = [parts](int part, QByteArrayView text) {
+            decodeCachedCompanyMembers(text, (*parts)[part]);
+        };
+        auto reading = dao_.visitRawJsonForCompany(companyId, threads, kCachedMemberMinPart,
+                                                   std::move(plan), std::move(visit));
+        const int read = co_await std::move(reading);
+        qsizetype total = 0;
+        for (int part = 0; part < read; ++part) {
+            total += (*parts)[part].size();
+        }
+        members.reserve(total);
+        for (int part = 0; part < read; ++part) {
+            members.append(std::move((*parts)[part]));
+        }
     } catch (...) {
         cache_.logFailure(QStringLiteral("getMembers failed"), std::current_exception());
         members.clear();
