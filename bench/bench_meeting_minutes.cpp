@@ -8,6 +8,7 @@
 #include "base_repositories/local_persistence/app_database.h"
 #include "core/network/session_links.h"
 #include "fake_backend.h"
+#include "fake_http_server.h"
 #include "features/meeting_minute/data/datasources/meeting_minute_local_data_source.h"
 #include "features/meeting_minute/data/datasources/meeting_minute_remote_datasource.h"
 #include "features/meeting_minute/data/models/meeting_minute_model.h"
@@ -22,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -124,12 +126,57 @@ struct MinuteBenchApi {
     std::unique_ptr<MeetingMinuteRepositoryImpl> repository;
 };
 
+// The page served from a thread of its own, as a real server would, so "ui_ms" holds only
+// the app's own work: the reply's hand-over, the decoding's hand-offs and the result.
+struct MinuteBenchThreadedServer {
+    explicit MinuteBenchThreadedServer(const QByteArray& body) {
+        thread.start();
+        context.moveToThread(&thread);
+        bool listening = false;
+        QMetaObject::invokeMethod(
+            &context,
+            [&] {
+                http = new FakeHttpServer(&context);
+                listening = http->listen(QHostAddress::LocalHost);
+                http->on("GET", QStringLiteral("/meeting-minutes"), [body](const FakeHttpRequest&) {
+                    return FakeHttpReply::bytes(200, body, "application/json");
+                });
+            },
+            Qt::BlockingQueuedConnection);
+        if (!listening) {
+            throw std::runtime_error("the fake server did not start");
+        }
+        BaseAPIService::Config config;
+        config.apiKey = QStringLiteral("bench");
+        config.links = std::make_shared<SessionLinks>(SessionLinks::standIns());
+        config.timeSource = &RealTimeSource::instance();
+        service = std::make_unique<BaseAPIService>(
+            QStringLiteral("http://127.0.0.1:%1").arg(http->port()), config);
+        remote = std::make_shared<MeetingMinuteRemoteDatasource>(*service);
+        repository = std::make_unique<MeetingMinuteRepositoryImpl>(remote, nullptr, nullptr,
+                                                                   RealTimeSource::instance());
+    }
+    ~MinuteBenchThreadedServer() {
+        repository.reset();
+        remote.reset();
+        service.reset();
+        QMetaObject::invokeMethod(
+            &context, [this] { delete http; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+
+    QThread thread;
+    QObject context;
+    FakeHttpServer* http = nullptr;
+    std::unique_ptr<BaseAPIService> service;
+    std::shared_ptr<MeetingMinuteRemoteDatasource> remote;
+    std::unique_ptr<MeetingMinuteRepositoryImpl> repository;
+};
+
 void BM_HeavyPageThroughGetMinutes(benchmark::State& state) {
-    MinuteBenchApi api;
     const QByteArray body = heavyPageBody();
-    api.backend.on("GET", "/meeting-minutes", [body](const FakeHttpRequest&) {
-        return FakeHttpReply::bytes(200, body, "application/json");
-    });
+    MinuteBenchThreadedServer api(body);
     double uiMs = 0;
     for (auto _ : state) {
         const double before = minuteBenchUiCpuMs();
