@@ -54,11 +54,11 @@ QCoro::Task<QList<T>> runSlicesInBackground(qsizetype count, qsizetype minSlice,
 }
 
 // Runs `work(from, to)` over [0, count) in slices with the calling thread taking part and
-// idle threads of the global pool helping, and returns the slices' results joined in order
-// (the first failure in slice order is rethrown). For a job already on a pool thread: the
-// UI thread then pays for one hand-off, not one per slice. Only idle threads are asked, and
-// a slice is taken by whoever comes first, so a busy pool slows the job but never stalls
-// it; the call returns once every slice taken has finished.
+// threads of the global pool helping, and returns the slices' results joined in order (the
+// first failure in slice order is rethrown). For a job already on a pool thread: the UI
+// thread then pays for one hand-off, not one per slice. A slice is taken by whoever comes
+// first and the call waits only for slices taken, so a full pool slows the job but never
+// stalls it (a helper that starts late finds nothing left and ends at once).
 template <class T>
 QList<T> runSlicesHere(qsizetype count, qsizetype minSlice,
                        std::function<QList<T>(qsizetype, qsizetype)> work) {
@@ -112,9 +112,7 @@ QList<T> runSlicesHere(qsizetype count, qsizetype minSlice,
     shared->results.resize(shared->slices);
     shared->failures.resize(shared->slices);
     for (qsizetype helper = 1; helper < shared->slices; ++helper) {
-        if (!pool->tryStart([shared] { shared->takeSlices(); })) {
-            break;
-        }
+        pool->start([shared] { shared->takeSlices(); });
     }
     shared->takeSlices();
     {
