@@ -1,8 +1,9 @@
 // Meeting minutes at scale. A list page of 30 heavy minutes (20 members' key notes, a 30 KB
 // transcript and a 10 KB summary each) read into records, on its own and through getMinutes
-// from the fake backend on loopback with the UI thread's own CPU time ("ui_ms"); a month of
-// 1,500 minutes over 50 pages through getMinutesInRange, and grouping it by day; 1,000
-// minutes upserted in one batch; a company's cursor read among 20,000 cached rows.
+// from a server on loopback answering from a thread of its own, with the UI thread's own CPU
+// time ("ui_ms"); a month of 1,500 minutes over 50 pages through getMinutesInRange, and
+// grouping it by day; 1,000 minutes upserted in one batch; a company's cursor read among
+// 20,000 cached rows.
 
 #include "base_repositories/api/base_api_service.h"
 #include "base_repositories/local_persistence/app_database.h"
