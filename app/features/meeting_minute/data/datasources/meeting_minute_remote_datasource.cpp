@@ -119,11 +119,7 @@ void MeetingMinuteRemoteDatasource::sortNewestFirst(QList<MeetingMinute>& minute
 MeetingMinutePage MeetingMinuteRemoteDatasource::decodeMinutePage(const QByteArray& body,
                                                                   int page) {
     const PageRows decoded = decodePageRows(body, page);
-    const QJsonArray& rows = decoded.rows;
-    std::function<QList<MeetingMinute>(qsizetype, qsizetype)> read =
-        [rows](qsizetype from, qsizetype to) { return readMinuteRows(rows, from, to); };
-    MeetingMinutePage result{runSlicesHere(rows.size(), kMinuteRowsPerSlice, std::move(read)),
-                             decoded.meta};
+    MeetingMinutePage result{readMinuteRows(decoded.rows, 0, decoded.rows.size()), decoded.meta};
     sortNewestFirst(result.minutes);
     return result;
 }
@@ -144,11 +140,20 @@ MeetingMinuteRemoteDatasource::getMinutes(int page, MeetingMinuteQuery query) {
             logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
             co_return Failure{failure};
         }
-        // One hand-off to the pool for the whole read: a page can hold megabytes, and each
-        // further hop would cost the UI thread a wake-up. The body goes along so that its
-        // buffer is released there too.
+        // One hand-off to the pool for the whole read, the rows read in slices from there: a
+        // page can hold megabytes, and each further hop would cost the UI thread a wake-up.
+        // The body goes along so that its buffer is released there too.
         std::function<MeetingMinutePage()> work = [body = std::move(response.body), page] {
-            return decodeMinutePage(body, page);
+            const PageRows decoded = decodePageRows(body, page);
+            std::function<QList<MeetingMinute>(qsizetype, qsizetype)> read =
+                [rows = decoded.rows](qsizetype from, qsizetype to) {
+                    return readMinuteRows(rows, from, to);
+                };
+            MeetingMinutePage minutes{
+                runSlicesHere(decoded.rows.size(), kMinuteRowsPerSlice, std::move(read)),
+                decoded.meta};
+            sortNewestFirst(minutes.minutes);
+            return minutes;
         };
         QCoro::Task<MeetingMinutePage> decoding = runInBackground(std::move(work));
         MeetingMinutePage result;
