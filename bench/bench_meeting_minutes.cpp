@@ -1,13 +1,15 @@
 // Meeting minutes at scale. A list page of 30 heavy minutes (20 members' key notes, a 30 KB
 // transcript and a 10 KB summary each) read into records, on its own and through getMinutes
-// from the fake backend on loopback with the UI thread's own CPU time ("ui_ms"); a month of
-// 1,500 minutes over 50 pages through getMinutesInRange, and grouping it by day; 1,000
-// minutes upserted in one batch; a company's cursor read among 20,000 cached rows.
+// from a server on loopback answering from a thread of its own, with the UI thread's own CPU
+// time ("ui_ms"); a month of 1,500 minutes over 50 pages through getMinutesInRange, and
+// grouping it by day; 1,000 minutes upserted in one batch; a company's cursor read among
+// 20,000 cached rows.
 
 #include "base_repositories/api/base_api_service.h"
 #include "base_repositories/local_persistence/app_database.h"
 #include "core/network/session_links.h"
 #include "fake_backend.h"
+#include "fake_http_server.h"
 #include "features/meeting_minute/data/datasources/meeting_minute_local_data_source.h"
 #include "features/meeting_minute/data/datasources/meeting_minute_remote_datasource.h"
 #include "features/meeting_minute/data/models/meeting_minute_model.h"
@@ -22,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -124,12 +127,57 @@ struct MinuteBenchApi {
     std::unique_ptr<MeetingMinuteRepositoryImpl> repository;
 };
 
+// The page served from a thread of its own, as a real server would, so "ui_ms" holds only
+// the app's own work: the reply's hand-over, the decoding's hand-offs and the result.
+struct MinuteBenchThreadedServer {
+    explicit MinuteBenchThreadedServer(const QByteArray& body) {
+        thread.start();
+        context.moveToThread(&thread);
+        bool listening = false;
+        QMetaObject::invokeMethod(
+            &context,
+            [&] {
+                http = new FakeHttpServer(&context);
+                listening = http->listen(QHostAddress::LocalHost);
+                http->on("GET", QStringLiteral("/meeting-minutes"), [body](const FakeHttpRequest&) {
+                    return FakeHttpReply::bytes(200, body, "application/json");
+                });
+            },
+            Qt::BlockingQueuedConnection);
+        if (!listening) {
+            throw std::runtime_error("the fake server did not start");
+        }
+        BaseAPIService::Config config;
+        config.apiKey = QStringLiteral("bench");
+        config.links = std::make_shared<SessionLinks>(SessionLinks::standIns());
+        config.timeSource = &RealTimeSource::instance();
+        service = std::make_unique<BaseAPIService>(
+            QStringLiteral("http://127.0.0.1:%1").arg(http->port()), config);
+        remote = std::make_shared<MeetingMinuteRemoteDatasource>(*service);
+        repository = std::make_unique<MeetingMinuteRepositoryImpl>(remote, nullptr, nullptr,
+                                                                   RealTimeSource::instance());
+    }
+    ~MinuteBenchThreadedServer() {
+        repository.reset();
+        remote.reset();
+        service.reset();
+        QMetaObject::invokeMethod(
+            &context, [this] { delete http; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+    }
+
+    QThread thread;
+    QObject context;
+    FakeHttpServer* http = nullptr;
+    std::unique_ptr<BaseAPIService> service;
+    std::shared_ptr<MeetingMinuteRemoteDatasource> remote;
+    std::unique_ptr<MeetingMinuteRepositoryImpl> repository;
+};
+
 void BM_HeavyPageThroughGetMinutes(benchmark::State& state) {
-    MinuteBenchApi api;
     const QByteArray body = heavyPageBody();
-    api.backend.on("GET", "/meeting-minutes", [body](const FakeHttpRequest&) {
-        return FakeHttpReply::bytes(200, body, "application/json");
-    });
+    MinuteBenchThreadedServer api(body);
     double uiMs = 0;
     for (auto _ : state) {
         const double before = minuteBenchUiCpuMs();

@@ -11,6 +11,7 @@
 #include "features/member/presentation/pages/invite_member_stepper_side_sheet.h"
 #include "features/member/presentation/providers/invite_member_notifier.h"
 #include "features/member/presentation/widgets/add_member_tab.h"
+#include "features/member/presentation/widgets/member_sheet_rows_view.h"
 #include "features/member/presentation/widgets/conversation_role_picker_dialog.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
@@ -113,7 +114,7 @@ bool saveMemberInviteShots(QWidget& window, MyApp& app, ProviderContainer& conta
                 auto* tab = new AddMemberTab(container, slug, true);
                 QCoro::Task<QVariant> shown = AppSideSheet::right(navigator, tab, 420);
                 Q_UNUSED(shown);
-                ready = [tab] { return tab->tiles().size() == 4; };
+                ready = [tab] { return tab->rowsView()->rows().size() == 4; };
             } else {
                 const bool external = screen == Screen::externalStep3;
                 QCoro::Task<void> shown = InviteMemberStepperSideSheet::show(

@@ -108,6 +108,9 @@ void ReplyWatch::armSendTimer() {
 void ReplyWatch::setReceiveTimeout(std::int64_t ms) {
     receiveTimeoutMs_ = ms;
     if (phase_ == Phase::Receiving) {
+        // The armed timer counts with the old length: start over with the new one.
+        time_.cancel(receiveTimer_);
+        receiveTimer_ = 0;
         armReceiveTimer();
     }
 }
@@ -145,12 +148,30 @@ void ReplyWatch::onActivity() {
 }
 
 void ReplyWatch::armReceiveTimer() {
-    time_.cancel(receiveTimer_);
-    receiveTimer_ = 0;
-    if (receiveTimeoutMs_ > 0) {
-        receiveTimer_ =
-            time_.singleShot(receiveTimeoutMs_, this, [this] { abortWith(Abort::ReceiveTimeout); });
+    // Activity only moves the deadline: an armed timer looks at the latest activity when it
+    // fires and waits out the rest, so a body arriving in many pieces does not make and drop
+    // a timer for each.
+    lastReceiveActivityMs_ = time_.elapsedMs();
+    if (receiveTimeoutMs_ <= 0) {
+        time_.cancel(receiveTimer_);
+        receiveTimer_ = 0;
+        return;
     }
+    if (receiveTimer_ == 0 || !time_.isActive(receiveTimer_)) {
+        waitForReceiveSilence(receiveTimeoutMs_);
+    }
+}
+
+void ReplyWatch::waitForReceiveSilence(std::int64_t delayMs) {
+    receiveTimer_ = time_.singleShot(delayMs, this, [this] {
+        receiveTimer_ = 0;
+        const std::int64_t silent = time_.elapsedMs() - lastReceiveActivityMs_;
+        if (silent >= receiveTimeoutMs_) {
+            abortWith(Abort::ReceiveTimeout);
+        } else {
+            waitForReceiveSilence(receiveTimeoutMs_ - silent);
+        }
+    });
 }
 
 void ReplyWatch::onFinished() {

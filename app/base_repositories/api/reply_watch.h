@@ -63,6 +63,7 @@ private:
     void onFinished();
     void abortWith(Abort cause);
     void armReceiveTimer();
+    void waitForReceiveSilence(std::int64_t delayMs);
     void armSendTimer();
     void resumeHeadWaiter();
 
@@ -78,6 +79,8 @@ private:
     bool finished_ = false;
     TimeSource::TimerId connectTimer_ = 0;
     TimeSource::TimerId receiveTimer_ = 0;
+    // When the body last moved (TimeSource::elapsedMs).
+    std::int64_t lastReceiveActivityMs_ = 0;
     TimeSource::TimerId sendTimer_ = 0;
     QStringList sslErrors_;
     std::coroutine_handle<> headWaiter_;

@@ -243,6 +243,51 @@ TEST(BaseApiRepoDownloadToFile, AStalledDownloadKeepsItsPartForTheNextAttemptAnd
     EXPECT_EQ(readFile(destination), content);
 }
 
+TEST(BaseApiRepoDownloadToFile, TheReceiveTimeOutCountsFromTheLastPieceOfTheBody) {
+    const QByteArray content = fileBody();
+    const struct {
+        const char* name;
+        // Virtual milliseconds of silence before each piece after the first.
+        QList<qint64> gaps;
+    } cases[] = {
+        {"pieces well inside the limit, for longer than the limit in all", {15000, 15000, 15000}},
+        {"a piece just before the limit runs out, counted from the one before",
+         {10000, 19999, 19999}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDirs dirs;
+        ApiHarness h;
+        QPointer<FakeHttpResponder> responder;
+        h.backend.onDeferred("GET", QStringLiteral("/files/slow.bin"),
+                             [&](const FakeHttpRequest&, FakeHttpResponder* r) {
+                                 r->beginWithLength(200, content.size());
+                                 responder = r;
+                             });
+        const QString destination = dirs.filePath(QStringLiteral("slow.bin"));
+        const QString part = destination + QLatin1String(BaseAPIRepo::partSuffix);
+        TaskResult<HttpResponse> download(
+            h.repo->downloadToFile(QStringLiteral("/files/slow.bin"), destination));
+        ASSERT_TRUE(spinUntil([&] { return responder != nullptr; }));
+        const qsizetype piece = content.size() / (c.gaps.size() + 1);
+        responder->write(content.left(piece));
+        ASSERT_TRUE(spinUntil([&] { return QFileInfo(part).size() == piece; }));
+        for (qsizetype i = 0; i < c.gaps.size(); ++i) {
+            h.time.advance(c.gaps[i]);
+            const bool last = i == c.gaps.size() - 1;
+            const qsizetype from = (i + 1) * piece;
+            responder->write(last ? content.mid(from) : content.mid(from, piece));
+            if (!last) {
+                ASSERT_TRUE(spinUntil([&] { return QFileInfo(part).size() == from + piece; }));
+            }
+        }
+        responder->end();
+        ASSERT_TRUE(spinUntil([&] { return download.isDone(); }));
+        ASSERT_FALSE(download.hasFailed()) << "no time-out while pieces keep coming";
+        EXPECT_EQ(readFile(destination), content);
+    }
+}
+
 TEST(BaseApiRepoDownloadBytes, KeepsTheBodyAsRawBytes) {
     ApiHarness h;
     const QByteArray binary("\x00\x01{\"not\":\"decoded\"}\xff", 21);

@@ -8,11 +8,12 @@
 #include "features/member/presentation/widgets/add_member_tab.h"
 #include "features/member/presentation/widgets/conversation_role_picker_dialog.h"
 #include "features/member/presentation/widgets/member_empty_view.h"
+#include "features/member/presentation/widgets/member_sheet_rows_view.h"
 
 #include "framework/navigation/page_route.h"
 
 #include <QJsonDocument>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrlQuery>
@@ -132,6 +133,14 @@ protected:
         return tab;
     }
 
+    static const QList<MemberSheetRow>& rowsOf(AddMemberTab* tab) {
+        return tab->rowsView()->rows();
+    }
+    // The row's icon can be tapped now.
+    static bool inviteActive(const MemberSheetRow& row) {
+        return row.showInvite && row.inviteActive && !row.inviting;
+    }
+
     QSet<QString> permissions{QStringLiteral("invite_user")};
 };
 
@@ -142,34 +151,37 @@ TEST_F(AddMemberTabTest, OneRowInvitesAtATimeAndAClosedPickerLeavesNothingPendin
     h.backend.onDeferred("POST", "/conversation/invite",
                          [&](const FakeHttpRequest&, FakeHttpResponder* r) { held << r; });
     AddMemberTab* tab = openTab(false);
-    ASSERT_TRUE(until([&] {
-        return tab->tiles().size() == 2 && tab->tiles().first()->inviteControl()->isVisible() &&
-               tab->tiles().first()->isInviteActive();
-    }));
-    AddMemberTile* first = tab->tiles()[0];
-    AddMemberTile* second = tab->tiles()[1];
+    ASSERT_TRUE(until([&] { return rowsOf(tab).size() == 2 && inviteActive(rowsOf(tab)[0]); }));
+    MemberSheetRowsView* view = tab->rowsView();
 
-    TaskResult<void> closedPicker(first->invite());
+    // A tap on the painted icon opens the picker.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->hitRect(0, MemberSheetRow::Hit::invite).center());
     auto* picker = waitForShown<ConversationRolePickerDialog>();
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(picker->selection(), "observer");
-    EXPECT_FALSE(second->isInviteActive()) << "grey while another row invites";
+    EXPECT_FALSE(inviteActive(rowsOf(tab)[1])) << "grey while another row invites";
+    EXPECT_FALSE(rowsOf(tab)[0].inviting) << "no spinner before anything is sent";
     QTest::mouseClick(picker->closeCross(), Qt::LeftButton);
-    ASSERT_TRUE(until([&] { return closedPicker.isDone(); }));
-    EXPECT_TRUE(first->isInviteActive());
-    EXPECT_TRUE(second->isInviteActive());
+    ASSERT_TRUE(waitForGone<ConversationRolePickerDialog>());
+    ASSERT_TRUE(until([&] { return inviteActive(rowsOf(tab)[0]); }));
+    EXPECT_TRUE(inviteActive(rowsOf(tab)[1]));
     EXPECT_TRUE(h.backend.requestsTo("/conversation/invite").isEmpty());
 
-    TaskResult<void> inviting(first->invite());
+    TaskResult<void> inviting(tab->invite("m1"));
     picker = waitForShown<ConversationRolePickerDialog>();
     ASSERT_TRUE(until([&] { return picker->roleField()->options().size() == 3; }));
     picker->choose("participant");
     QTest::mouseClick(picker->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(until([&] { return held.size() == 1; }));
-    EXPECT_TRUE(first->isInviting());
-    EXPECT_FALSE(second->isInviteActive());
-    TaskResult<void> ignored(second->invite());
+    EXPECT_TRUE(rowsOf(tab)[0].inviting);
+    EXPECT_FALSE(inviteActive(rowsOf(tab)[1]));
+    TaskResult<void> ignored(tab->invite("m2"));
     EXPECT_TRUE(ignored.isDone()) << "a second row does nothing";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->hitRect(1, MemberSheetRow::Hit::invite).center());
+    EXPECT_EQ(navigator->findChildren<ConversationRolePickerDialog*>().size(), 0)
+        << "nor does a tap on its grey icon";
     const QJsonObject body =
         QJsonDocument::fromJson(h.backend.requestsTo("/conversation/invite").first().body).object();
     EXPECT_EQ(body.value("user_ids").toArray(), QJsonArray{"m1"});
@@ -198,9 +210,9 @@ TEST_F(AddMemberTabTest, AnOutsideViewerGetsNoControlForMembersWithoutAnAddress)
                      memberPage(QJsonArray{memberRow("m1", "Su Su"), noEmail}));
     h.backend.onJson("POST", "/conversation/team/external-invite", 200, QJsonObject{});
     AddMemberTab* tab = openTab(true);
-    ASSERT_TRUE(until(
-        [&] { return tab->tiles().size() == 2 && tab->tiles()[0]->inviteControl()->isVisible(); }));
-    EXPECT_FALSE(tab->tiles()[1]->inviteControl()->isVisible());
+    ASSERT_TRUE(until([&] { return rowsOf(tab).size() == 2 && rowsOf(tab)[0].showInvite; }));
+    EXPECT_FALSE(rowsOf(tab)[1].showInvite);
+    EXPECT_TRUE(tab->rowsView()->hitRect(1, MemberSheetRow::Hit::invite).isNull());
     EXPECT_EQ(tab->externalTile(), nullptr) << "outside users do not invite outside users";
 }
 
@@ -240,7 +252,8 @@ TEST_F(AddMemberTabTest, ScrollingNearTheEndLoadsTheNextPageOnce) {
             }
         });
     AddMemberTab* tab = openTab(false);
-    ASSERT_TRUE(until([&] { return tab->tiles().size() == 30; }));
+    ASSERT_TRUE(until([&] { return rowsOf(tab).size() == 30; }));
+    const qsizetype widgetsForAPage = tab->findChildren<QWidget*>().size();
     QScrollBar* bar = tab->scrollArea()->verticalScrollBar();
     ASSERT_TRUE(until([&] { return bar->maximum() > 400; }));
     bar->setValue(bar->maximum() / 2);
@@ -254,8 +267,10 @@ TEST_F(AddMemberTabTest, ScrollingNearTheEndLoadsTheNextPageOnce) {
     held.first()->send(
         FakeHttpReply::json(200, memberPage(QJsonArray{memberRow("m99", "Last")},
                                             QJsonObject{{"current_page", 2}, {"last_page", 2}})));
-    ASSERT_TRUE(until([&] { return tab->tiles().size() == 31; }));
+    ASSERT_TRUE(until([&] { return rowsOf(tab).size() == 31; }));
     EXPECT_EQ(tab->loadingRow(), nullptr);
+    EXPECT_EQ(tab->findChildren<QWidget*>().size(), widgetsForAPage)
+        << "a row is painted, not a widget of its own";
     bar->setValue(bar->maximum());
     h.time.advance(0);
     EXPECT_EQ(held.size(), 1) << "no page after the last";

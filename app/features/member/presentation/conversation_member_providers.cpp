@@ -27,27 +27,34 @@ constexpr char kMemberActionsRoleFailedKey[] = "failed_to_change_role_please_try
 // loads (or failed), else whether the user is there and how.
 struct SelfMembership {
     std::optional<ConversationMember> self;
+
+    bool operator==(const SelfMembership&) const = default;
 };
 
-std::optional<SelfMembership> selfMembershipOf(Ref& ref, const QString& slug) {
-    const std::optional<QString> userId = ref.watch(signedInUserIdProvider);
-    const AsyncValue<QList<ConversationMember>>& active =
-        ref.watch(conversationMembersProvider(ConversationMembersKey{slug, MemberStatus::active}))
-            .state();
-    if (!userId || !active.hasValue()) {
-        return std::nullopt;
-    }
-    for (const ConversationMember& member : active.value()) {
-        if (member.id == *userId) {
-            return SelfMembership{member};
+// Found once per list and user, for every permission question of the conversation: a big
+// conversation's list is not walked again for each of them.
+const ProviderFamily<std::optional<SelfMembership>, QString> selfMembershipProvider(
+    [](Ref& ref, const QString& slug) -> std::optional<SelfMembership> {
+        const std::optional<QString> userId = ref.watch(signedInUserIdProvider);
+        const AsyncValue<QList<ConversationMember>>& active =
+            ref.watch(
+                   conversationMembersProvider(ConversationMembersKey{slug, MemberStatus::active}))
+                .state();
+        if (!userId || !active.hasValue()) {
+            return std::nullopt;
         }
-    }
-    return SelfMembership{};
-}
+        for (const ConversationMember& member : active.value()) {
+            if (member.id == *userId) {
+                return SelfMembership{member};
+            }
+        }
+        return SelfMembership{};
+    },
+    {.name = "conversationSelfMembership", .autoDispose = true});
 
 // The one rule of both permission questions: owner or admin among the active members.
 bool mayManage(Ref& ref, const QString& slug) {
-    const std::optional<SelfMembership> membership = selfMembershipOf(ref, slug);
+    const std::optional<SelfMembership> membership = ref.watch(selfMembershipProvider(slug));
     if (!membership || !membership->self) {
         return false;
     }
@@ -127,7 +134,7 @@ const ProviderFamily<bool, QString>
 
 const ProviderFamily<bool, QString> isCurrentUserExternalProvider(
     [](Ref& ref, const QString& slug) {
-        const std::optional<SelfMembership> membership = selfMembershipOf(ref, slug);
+        const std::optional<SelfMembership> membership = ref.watch(selfMembershipProvider(slug));
         return !membership || !membership->self || membership->self->isExternal;
     },
     {.name = "isCurrentUserExternal", .autoDispose = true});

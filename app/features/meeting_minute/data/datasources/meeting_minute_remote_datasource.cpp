@@ -135,30 +135,34 @@ MeetingMinuteRemoteDatasource::getMinutes(int page, MeetingMinuteQuery query) {
         HttpCallOptions options;
         options.responseType = HttpResponseType::Bytes;
         QCoro::Task<HttpResponse> request = get(kMinutesPath, params, std::move(options));
-        const HttpResponse response = co_await request;
+        HttpResponse response = co_await request;
         if (response.statusCode != kMinuteStatusOk) {
             logMinuteRemote(operation, QStringLiteral("status %1").arg(response.statusCode));
             co_return Failure{failure};
         }
-        // Decoded on the pool, then read in slices there: a page can hold megabytes.
-        const QByteArray body = response.body;
-        std::function<PageRows()> work = [body, page] { return decodePageRows(body, page); };
-        QCoro::Task<PageRows> decoding = runInBackground(std::move(work));
-        PageRows decoded;
+        // One hand-off to the pool for the whole read, the rows read in slices from there: a
+        // page can hold megabytes, and each further hop would cost the UI thread a wake-up.
+        // The body goes along so that its buffer is released there too.
+        std::function<MeetingMinutePage()> work = [body = std::move(response.body), page] {
+            const PageRows decoded = decodePageRows(body, page);
+            std::function<QList<MeetingMinute>(qsizetype, qsizetype)> read =
+                [rows = decoded.rows](qsizetype from, qsizetype to) {
+                    return readMinuteRows(rows, from, to);
+                };
+            MeetingMinutePage minutes{
+                runSlicesHere(decoded.rows.size(), kMinuteRowsPerSlice, std::move(read)),
+                decoded.meta};
+            sortNewestFirst(minutes.minutes);
+            return minutes;
+        };
+        QCoro::Task<MeetingMinutePage> decoding = runInBackground(std::move(work));
+        MeetingMinutePage result;
         try {
-            decoded = co_await std::move(decoding);
+            result = co_await std::move(decoding);
         } catch (const MeetingMinutePageShapeError&) {
             logMinuteRemote(operation, QStringLiteral("unexpected payload shape"));
             co_return Failure{failure};
         }
-        const QJsonArray rows = decoded.rows;
-        std::function<QList<MeetingMinute>(qsizetype, qsizetype)> read =
-            [rows](qsizetype from, qsizetype to) { return readMinuteRows(rows, from, to); };
-        QCoro::Task<QList<MeetingMinute>> reading =
-            runSlicesInBackground(rows.size(), kMinuteRowsPerSlice, std::move(read));
-        QList<MeetingMinute> minutes = co_await std::move(reading);
-        MeetingMinutePage result{std::move(minutes), decoded.meta};
-        sortNewestFirst(result.minutes);
         logMinuteRemote(operation, QStringLiteral("%1 minutes, page %2/%3")
                                        .arg(result.minutes.size())
                                        .arg(result.meta.currentPage)

@@ -46,7 +46,8 @@ public:
 
     // The list's query parameters; list values go with the key repeated.
     static QVariantMap queryParams(const MeetingMinuteQuery& query);
-    // The list reply's body read into a page (what getMinutes runs on a pool thread).
+    // The list reply's body read into a page, on the calling thread (getMinutes does the
+    // same on a pool thread, its rows read in slices there).
     // Throws MeetingMinutePageShapeError for a body that is not an object with a "data"
     // list, JsonShapeError for a row of the wrong kind.
     static MeetingMinutePage decodeMinutePage(const QByteArray& body, int page);

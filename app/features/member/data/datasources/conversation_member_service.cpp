@@ -90,7 +90,7 @@ ConversationMemberService::fetchMembers(QString slug, std::optional<MemberStatus
         options.responseType = HttpResponseType::Bytes;
         QCoro::Task<HttpResponse> request =
             get(ApiConstants::conversationMembers(slug), query, std::move(options));
-        const HttpResponse response = co_await request;
+        HttpResponse response = co_await request;
         if (response.statusCode != 200) {
             logConversationMembers(QStringLiteral("Conversation members response (status=%1): "
                                                   "non-200 %2")
@@ -98,26 +98,24 @@ ConversationMemberService::fetchMembers(QString slug, std::optional<MemberStatus
                                        .arg(response.statusCode));
             co_return QList<ConversationMember>();
         }
-        // The decoded tree is let go on the pool too: thousands of rows take a while to free.
-        std::shared_ptr<const QJsonArray> rows;
-        {
-            const QByteArray body = response.body;
-            QCoro::Task<QJsonArray> decoding =
-                runInBackground<QJsonArray>([body] { return conversationMemberRowsOf(body); });
-            QJsonArray decoded = co_await decoding;
-            rows = std::make_shared<const QJsonArray>(std::move(decoded));
-        }
-        QList<ConversationMember> members;
-        {
-            QCoro::Task<QList<ConversationMember>> parsing =
-                runSlicesInBackground<ConversationMember>(
-                    rows->size(), 500, [rows](qsizetype from, qsizetype to) {
-                        return parseConversationMemberRows(*rows, from, to);
-                    });
-            members = co_await parsing;
-        }
-        QThreadPool::globalInstance()->start(
-            [doomed = std::move(rows)]() mutable { doomed.reset(); });
+        // Decoded and parsed in one job on the pool, rows in slices from there: the UI thread
+        // pays for one hand-off and receives the list alone. The decoded tree is let go by a
+        // job of its own, as thousands of rows take a while to free and the list need not
+        // wait for that.
+        std::function<QList<ConversationMember>()> work = [body = std::move(response.body)] {
+            auto rows = std::make_shared<const QJsonArray>(conversationMemberRowsOf(body));
+            std::function<QList<ConversationMember>(qsizetype, qsizetype)> parse =
+                [rows](qsizetype from, qsizetype to) {
+                    return parseConversationMemberRows(*rows, from, to);
+                };
+            QList<ConversationMember> members =
+                runSlicesHere<ConversationMember>(rows->size(), 500, std::move(parse));
+            QThreadPool::globalInstance()->start(
+                [doomed = std::move(rows)]() mutable { doomed.reset(); });
+            return members;
+        };
+        QCoro::Task<QList<ConversationMember>> parsing = runInBackground(std::move(work));
+        const QList<ConversationMember> members = co_await std::move(parsing);
         logConversationMembers(
             QStringLiteral("Conversation members response (status=%1): %2 row(s)")
                 .arg(wire)

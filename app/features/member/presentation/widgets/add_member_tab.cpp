@@ -6,7 +6,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/decor/dotted_border_painter.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
-#include "common_widget/images/common_cached_avatar.h"
+#include "common_widget/images/image_cache_provider.h"
 #include "common_widget/permission/current_permissions_provider.h"
 #include "features/member/presentation/conversation_member_providers.h"
 #include "features/member/presentation/pages/invite_member_stepper_side_sheet.h"
@@ -14,6 +14,7 @@
 #include "features/member/presentation/providers/invite_member_notifier.h"
 #include "features/member/presentation/widgets/conversation_role_picker_dialog.h"
 #include "features/member/presentation/widgets/member_empty_view.h"
+#include "features/member/presentation/widgets/member_sheet_rows_view.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "shared/theme/app_fonts.h"
@@ -25,14 +26,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
+#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kAddMemberLoadMoreDistance = 200;
-constexpr QRgb kAddMemberIdleIcon = 0xFF9CA3AF;
 
 // The dashed "Invite External Member" tile.
 class AddMemberExternalTile : public QWidget {
@@ -81,91 +83,21 @@ QWidget* addMemberCentred(QWidget* child, QWidget* parent) {
 const NotifierProvider<ValueNotifier<std::optional<QString>>>
     invitingMemberIdProvider({.name = "invitingMemberId"});
 
-AddMemberTile::AddMemberTile(ProviderContainer& container, CompanyMember member, QString slug,
-                             QWidget* parent)
-    : QWidget(parent), container_(container), member_(std::move(member)), slug_(std::move(slug)) {
-    setObjectName(QStringLiteral("addMemberTile"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 6, 12, 6);
-    row->setSpacing(10);
-    row->addWidget(new CommonCachedAvatar(container_, member_.profile.value_or(QString()), 18,
-                                          member_.initials(), this));
-    auto* names = new QVBoxLayout();
-    names->setSpacing(2);
-    auto* name = new QLabel(member_.name, this);
-    name->setTextFormat(Qt::PlainText);
-    AppFonts::apply(*name, 14, QFont::Medium);
-    names->addWidget(name);
-    if (member_.role && !member_.role->name.isEmpty()) {
-        auto* position = new QLabel(member_.role->name, this);
-        position->setTextFormat(Qt::PlainText);
-        AppFonts::apply(*position, 12, QFont::Normal);
-        position->setStyleSheet(QStringLiteral("color: #6B7280;"));
-        names->addWidget(position);
-    }
-    row->addLayout(names, 1);
-    control_ = new QWidget(this);
-    auto* controlLayout = new QHBoxLayout(control_);
-    controlLayout->setContentsMargins(0, 0, 0, 0);
-    icon_ = new CommonInkWell(nullptr, {}, control_);
-    icon_->setObjectName(QStringLiteral("addMemberInvite"));
-    spinner_ = new AppLoadingIndicator(16, 2, QColor(), control_);
-    controlLayout->addWidget(icon_);
-    controlLayout->addWidget(spinner_);
-    row->addWidget(control_);
-
-    container_.listen(canManageConversationMembersProvider(slug_), this, [this] { refresh(); });
-    container_.listen(isCurrentUserExternalProvider(slug_), this, [this] { refresh(); });
-    container_.listen(invitingMemberIdProvider, this, [this] { refresh(); });
-    container_.listen(inviteMemberProvider, this, [this] { refresh(); });
-    refresh();
-}
-
-bool AddMemberTile::isInviteActive() const {
-    return control_->isVisible() && icon_->isVisible() && active_;
-}
-
-bool AddMemberTile::isInviting() const {
-    return spinner_->isVisibleTo(control_);
-}
-
-void AddMemberTile::refresh() {
-    const bool manage = container_.read(canManageConversationMembersProvider(slug_));
-    const bool external = container_.read(isCurrentUserExternalProvider(slug_));
-    const bool hasEmail = !member_.email.value_or(QString()).isEmpty();
-    control_->setVisible(manage && (hasEmail || !external));
-    const std::optional<QString>& inviting = container_.read(invitingMemberIdProvider).state();
-    const bool loading = container_.read(inviteMemberProvider).state().isLoading;
-    const bool mine = loading && inviting == member_.id;
-    spinner_->setVisible(mine);
-    icon_->setVisible(!mine);
-    active_ = !inviting.has_value();
-    icon_->setChild(
-        new CommonSvg(QStringLiteral("assets/svgs/user_plus_icon.svg"), 18, 18,
-                      active_ ? brandAccent(this) : QColor::fromRgba(kAddMemberIdleIcon), icon_));
-    if (active_) {
-        icon_->setOnTap([this] {
-            QCoro::Task<void> inviting = invite();
-            Q_UNUSED(inviting);
-        });
-    } else {
-        icon_->setOnTap({});
-    }
-}
-
-QCoro::Task<void> AddMemberTile::invite() {
-    // The container outlives the row: the id is cleared through it even after the row went.
+QCoro::Task<void> AddMemberTab::invite(QString memberId) {
+    // The container outlives the tab: the id is cleared through it even after the tab went.
     ProviderContainer& container = container_;
-    if (container.read(invitingMemberIdProvider).state()) {
+    const auto found = std::find_if(members_.cbegin(), members_.cend(),
+                                    [&memberId](const CompanyMember& m) { return m.id == memberId; });
+    if (found == members_.cend() || container.read(invitingMemberIdProvider).state()) {
         co_return;
     }
-    container.read(invitingMemberIdProvider).set(member_.id);
+    const CompanyMember member = *found;
+    container.read(invitingMemberIdProvider).set(member.id);
     struct ClearInviting {
         ProviderContainer& container;
         ~ClearInviting() { container.read(invitingMemberIdProvider).set(std::nullopt); }
     } clearInviting{container};
-    QPointer<AddMemberTile> self(this);
-    const CompanyMember member = member_;
+    QPointer<AddMemberTab> self(this);
     const QString slug = slug_;
     const QString email = member.email.value_or(QString());
     const bool external = container.read(isCurrentUserExternalProvider(slug));
@@ -241,19 +173,20 @@ AddMemberTab::AddMemberTab(ProviderContainer& container, QString slug, bool isEx
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(8);
-    scroll_ = new QScrollArea(this);
-    scroll_->setWidgetResizable(true);
-    scroll_->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll_);
-    rows_ = new QVBoxLayout(content);
-    rows_->setContentsMargins(0, 0, 0, 0);
-    rows_->setSpacing(0);
-    rows_->addStretch();
-    scroll_->setWidget(content);
-    connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+    rowsView_ = new MemberSheetRowsView(container_.read(imageCacheProvider), this);
+    rowsView_->setObjectName(QStringLiteral("addMemberRows"));
+    QPointer<AddMemberTab> self(this);
+    rowsView_->setOnHit([self](const MemberSheetRow& row, MemberSheetRow::Hit hit) {
+        if (self && hit == MemberSheetRow::Hit::invite) {
+            QCoro::Task<void> inviting = self->invite(row.id);
+            Q_UNUSED(inviting);
+        }
+    });
+    layout_->addWidget(rowsView_, 1);
+    connect(rowsView_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &AddMemberTab::onScrolled);
-    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-            [this] { onScrolled(scroll_->verticalScrollBar()->value()); });
+    connect(rowsView_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this] { onScrolled(rowsView_->verticalScrollBar()->value()); });
 
     container_.listen(memberSheetSearchProvider(slug_), this,
                       [this](const MemberSheetSearchState& state) {
@@ -267,6 +200,9 @@ AddMemberTab::AddMemberTab(ProviderContainer& container, QString slug, bool isEx
     container_.listen(isCurrentUserExternalProvider(slug_), this, [this] { rebuild(); });
     container_.listen(hasPermissionProvider(QStringLiteral("invite_user")), this,
                       [this] { rebuild(); });
+    // One row invites at a time: every row follows the running invitation.
+    container_.listen(invitingMemberIdProvider, this, [this] { rebuild(); });
+    container_.listen(inviteMemberProvider, this, [this] { rebuild(); });
     relisten();
 }
 
@@ -286,21 +222,11 @@ void AddMemberTab::relisten() {
     listContext_ = new QObject(this);
     container_.listen(companyMembersListProvider(addMemberKey(slug_, search_)), listContext_,
                       [this] { rebuild(); });
-    for (const QPointer<AddMemberTile>& tile : tiles_) {
-        delete tile.data();
-    }
-    tiles_.clear();
     rebuild();
 }
 
-QList<AddMemberTile*> AddMemberTab::tiles() const {
-    QList<AddMemberTile*> shown;
-    for (const QPointer<AddMemberTile>& tile : tiles_) {
-        if (tile) {
-            shown << tile.data();
-        }
-    }
-    return shown;
+QAbstractScrollArea* AddMemberTab::scrollArea() const {
+    return rowsView_;
 }
 
 void AddMemberTab::rebuild() {
@@ -353,45 +279,47 @@ void AddMemberTab::rebuild() {
     if (placeholder_) {
         layout_->addWidget(placeholder_, 1);
     }
-    scroll_->setVisible(placeholder_ == nullptr);
-    if (!placeholder_) {
-        layout_->removeWidget(scroll_);
-        layout_->addWidget(scroll_, 1);
+    rowsView_->setVisible(placeholder_ == nullptr);
+
+    const bool manage = container_.read(canManageConversationMembersProvider(slug_));
+    const bool viewerExternal = container_.read(isCurrentUserExternalProvider(slug_));
+    const std::optional<QString>& inviting = container_.read(invitingMemberIdProvider).state();
+    const bool sending = container_.read(inviteMemberProvider).state().isLoading;
+    members_ = list.items;
+    QList<MemberSheetRow> rows;
+    rows.reserve(members_.size());
+    for (qsizetype i = 0; i < members_.size(); ++i) {
+        const CompanyMember& member = members_[i];
+        MemberSheetRow row;
+        row.kind = MemberSheetRow::Kind::invitee;
+        row.title = member.name;
+        row.subtitle = member.role ? member.role->name : QString();
+        row.id = member.id;
+        row.photo = member.profile.value_or(QString());
+        row.initials = member.initials();
+        // An outside viewer invites by address only.
+        row.showInvite = manage && (!member.email.value_or(QString()).isEmpty() || !viewerExternal);
+        row.inviting = sending && inviting == member.id;
+        row.inviteActive = !inviting.has_value();
+        row.source = int(i);
+        rows.append(std::move(row));
+    }
+    if (rows != rowsView_->rows()) {
+        rowsView_->setRows(std::move(rows));
     }
 
-    // Rows already shown stay (a next page only appends); anything else starts over.
-    QList<AddMemberTile*> shown = tiles();
-    bool samePrefix = shown.size() <= list.items.size();
-    for (int i = 0; samePrefix && i < shown.size(); ++i) {
-        samePrefix = shown[i]->member().id == list.items[i].id;
-    }
-    if (!samePrefix) {
-        for (AddMemberTile* tile : shown) {
-            delete tile;
-        }
-        tiles_.clear();
-        shown.clear();
-    }
-    for (qsizetype i = shown.size(); i < list.items.size(); ++i) {
-        auto* tile = new AddMemberTile(container_, list.items[i], slug_, rows_->parentWidget());
-        rows_->insertWidget(rows_->count() - 1, tile);
-        tiles_.append(tile);
-    }
     if (list.isLoadingMore && !loadingRow_) {
-        loadingRow_ = new AppLoadingIndicator(20, 2, QColor(), rows_->parentWidget());
+        loadingRow_ = new AppLoadingIndicator(20, 2, QColor(), this);
         loadingRow_->setObjectName(QStringLiteral("addMemberLoadingMore"));
-        rows_->insertWidget(rows_->count() - 1, loadingRow_, 0, Qt::AlignHCenter);
+        layout_->addWidget(loadingRow_, 0, Qt::AlignHCenter);
     } else if (!list.isLoadingMore && loadingRow_) {
         delete loadingRow_;
         loadingRow_ = nullptr;
-    } else if (loadingRow_) {
-        rows_->removeWidget(loadingRow_);
-        rows_->insertWidget(rows_->count() - 1, loadingRow_, 0, Qt::AlignHCenter);
     }
 }
 
 void AddMemberTab::onScrolled(int value) {
-    QScrollBar* bar = scroll_->verticalScrollBar();
+    QScrollBar* bar = rowsView_->verticalScrollBar();
     if (bar->maximum() <= 0 || value < bar->maximum() - kAddMemberLoadMoreDistance) {
         return;
     }

@@ -33,6 +33,7 @@ constexpr int kRowsAvatarCap = 256;
 constexpr QRgb kRowsDanger = 0xFFEF4444;
 constexpr QRgb kRowsPillText = 0xFF856404;
 constexpr QRgb kRowsPillBg = 0xFFFFF3CD;
+constexpr QRgb kRowsIdleIcon = 0xFF9CA3AF;
 
 QFont rowsFont(const QWidget* view, int size, int weight) {
     return AppTheme::font(ThemeController::themeOf(view), AppTextStyle{size, weight, 1.0});
@@ -220,6 +221,11 @@ QList<MemberSheetRow::Hit> MemberSheetRowsView::hitsOf(const MemberSheetRow& row
             hits.append(Hit::cancel);
         }
         break;
+    case MemberSheetRow::Kind::invitee:
+        if (row.showInvite) {
+            hits.append(Hit::invite);
+        }
+        break;
     default:
         break;
     }
@@ -392,7 +398,11 @@ void MemberSheetRowsView::paintRow(QPainter& painter, const MemberSheetRow& row,
     const QFont nameFont = rowsFont(this, 14, 600);
     painter.setFont(nameFont);
     painter.setPen(text);
-    painter.drawText(QRect(textLeft, rect.top() + 10, textWidth, 20),
+    // An invitee without a position has only its name, centred on the row.
+    const bool nameOnly = row.kind == Kind::invitee && row.subtitle.isEmpty();
+    painter.drawText(QRect(textLeft, nameOnly ? rect.top() + (rect.height() - 20) / 2
+                                              : rect.top() + 10,
+                           textWidth, 20),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(nameFont).elidedText(row.title, Qt::ElideRight, textWidth));
     const QFont small = rowsFont(this, 12, 400);
@@ -451,6 +461,11 @@ void MemberSheetRowsView::paintRow(QPainter& painter, const MemberSheetRow& row,
             paintIcon(painter, icon, QStringLiteral("assets/svgs/cross_icon.svg"),
                       QColor::fromRgba(kRowsDanger), row.cancelling, hovered && !row.cancelling);
             break;
+        case Hit::invite:
+            paintIcon(painter, icon, QStringLiteral("assets/svgs/user_plus_icon.svg"),
+                      row.inviteActive ? colors.accent : QColor::fromRgba(kRowsIdleIcon),
+                      row.inviting, hovered && row.inviteActive && !row.inviting);
+            break;
         default:
             break;
         }
@@ -480,8 +495,10 @@ void MemberSheetRowsView::resizeEvent(QResizeEvent* event) {
 
 void MemberSheetRowsView::mouseMoveEvent(QMouseEvent* event) {
     const auto [row, hit] = hitAt(event->position().toPoint());
-    const bool active = hit != MemberSheetRow::Hit::none &&
-                        (hit != MemberSheetRow::Hit::badge || rows_[row].badgeTappable);
+    const bool active =
+        hit != MemberSheetRow::Hit::none &&
+        (hit != MemberSheetRow::Hit::badge || rows_[row].badgeTappable) &&
+        (hit != MemberSheetRow::Hit::invite || (rows_[row].inviteActive && !rows_[row].inviting));
     if (row != hoverRow_ || hit != hoverHit_) {
         hoverRow_ = row;
         hoverHit_ = active ? hit : MemberSheetRow::Hit::none;
@@ -521,7 +538,8 @@ void MemberSheetRowsView::mouseReleaseEvent(QMouseEvent* event) {
                       (hit == MemberSheetRow::Hit::chat && data.creatingChat) ||
                       (hit == MemberSheetRow::Hit::restore && data.restoring) ||
                       (hit == MemberSheetRow::Hit::resend && data.resending) ||
-                      (hit == MemberSheetRow::Hit::cancel && data.cancelling);
+                      (hit == MemberSheetRow::Hit::cancel && data.cancelling) ||
+                      (hit == MemberSheetRow::Hit::invite && (data.inviting || !data.inviteActive));
     if (!busy) {
         onHit_(data, hit);
     }

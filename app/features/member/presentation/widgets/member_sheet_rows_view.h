@@ -14,9 +14,10 @@ class ImageCacheEntry;
 
 // One painted row of a member sheet tab: a role header, a divider or one person.
 struct MemberSheetRow {
-    enum class Kind { header, divider, member, banned, pending };
+    // invitee: a company member the add-member tab offers to invite.
+    enum class Kind { header, divider, member, banned, pending, invitee };
     // What a tap on a row may hit.
-    enum class Hit { none, badge, remove, chat, restore, resend, cancel };
+    enum class Hit { none, badge, remove, chat, restore, resend, cancel, invite };
 
     Kind kind = Kind::member;
     // header: the heading text; person rows: the name (pending: title).
@@ -40,6 +41,11 @@ struct MemberSheetRow {
     bool canAct = false;
     bool resending = false;
     bool cancelling = false;
+    // invitee: the invite icon is offered, usable now (not grey while another row invites),
+    // or spinning for this row's invitation.
+    bool showInvite = false;
+    bool inviteActive = false;
+    bool inviting = false;
     // Index into the tab's own list of the item behind the row.
     int source = -1;
 
