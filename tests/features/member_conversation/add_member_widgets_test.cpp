@@ -14,6 +14,8 @@
 
 #include <QJsonDocument>
 #include <QAbstractScrollArea>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrlQuery>
@@ -200,6 +202,32 @@ TEST_F(AddMemberTabTest, OneRowInvitesAtATimeAndAClosedPickerLeavesNothingPendin
                   .queryItemValue("page"),
               "1");
     EXPECT_EQ(container->read(invitingMemberIdProvider).state(), std::nullopt);
+}
+
+// The painted icons take no focus, so screen readers reach them as the rows' named actions.
+TEST_F(AddMemberTabTest, AScreenReaderInvitesThroughTheRowsAction) {
+    h.backend.onJson("GET", "/company/member-list", 200,
+                     memberPage(QJsonArray{memberRow("m1", "Su Su"), memberRow("m2", "Zaw")}));
+    AddMemberTab* tab = openTab(false);
+    ASSERT_TRUE(until([&] { return rowsOf(tab).size() == 2 && inviteActive(rowsOf(tab)[1]); }));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(tab->rowsView());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 2);
+    QAccessibleInterface* zaw = list->child(1);
+    ASSERT_EQ(zaw->text(QAccessible::Name), "Zaw");
+    QAccessibleActionInterface* actions = zaw->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), QStringList{"Invite"});
+
+    actions->doAction("Invite");
+    auto* picker = waitForShown<ConversationRolePickerDialog>();
+    ASSERT_NE(picker, nullptr) << "the same picker a tap opens";
+    EXPECT_FALSE(inviteActive(rowsOf(tab)[0]));
+    // Another row's action is refused while one invites, as its grey icon is.
+    list->child(0)->actionInterface()->doAction("Invite");
+    EXPECT_EQ(navigator->findChildren<ConversationRolePickerDialog*>().size(), 1);
+    QTest::mouseClick(picker->closeCross(), Qt::LeftButton);
+    ASSERT_TRUE(waitForGone<ConversationRolePickerDialog>());
 }
 
 TEST_F(AddMemberTabTest, AnOutsideViewerGetsNoControlForMembersWithoutAnAddress) {

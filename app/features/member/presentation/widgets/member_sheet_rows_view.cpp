@@ -51,10 +51,41 @@ void paintBusyArc(QPainter& painter, const QRect& rect, const QColor& color) {
 
 // One row on screen, as a list item named by its text (screen readers and the end-to-end
 // scenarios read the painted rows through it).
-class MemberSheetRowAccessible final : public PaintedItemAccessible {
+class MemberSheetRowAccessible final : public PaintedItemAccessible,
+                                       public QAccessibleActionInterface {
 public:
     MemberSheetRowAccessible(MemberSheetRowsView* view, int slot)
         : PaintedItemAccessible(view), view_(view), slot_(slot) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    // The row's icons (and a tappable role badge) as named actions, since they take no focus.
+    QStringList actionNames() const override {
+        QStringList names;
+        if (isValid()) {
+            for (MemberSheetRow::Hit hit : view_->actionsOf(row())) {
+                names.append(actionName(hit));
+            }
+        }
+        return names;
+    }
+    QString localizedActionName(const QString& name) const override { return name; }
+    QString localizedActionDescription(const QString& name) const override { return name; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    void doAction(const QString& name) override {
+        if (!isValid()) {
+            return;
+        }
+        const int at = row();
+        for (MemberSheetRow::Hit hit : view_->actionsOf(at)) {
+            if (actionName(hit) == name) {
+                view_->activate(at, hit);
+                return;
+            }
+        }
+    }
 
     bool isValid() const override { return view_ && row() >= 0; }
     QString text(QAccessible::Text kind) const override {
@@ -79,6 +110,29 @@ public:
     }
 
 private:
+    QString actionName(MemberSheetRow::Hit hit) const {
+        const AppLocalizations& texts = AppLocalizations::orEnglish(view_);
+        switch (hit) {
+        case MemberSheetRow::Hit::badge:
+            return texts.role();
+        case MemberSheetRow::Hit::remove:
+            return texts.member_remove_action();
+        case MemberSheetRow::Hit::chat:
+            return texts.message();
+        case MemberSheetRow::Hit::restore:
+            return texts.restore_action();
+        case MemberSheetRow::Hit::resend:
+            return texts.member_resend();
+        case MemberSheetRow::Hit::cancel:
+            return texts.member_cancel_tooltip();
+        case MemberSheetRow::Hit::invite:
+            return texts.invite_action();
+        case MemberSheetRow::Hit::none:
+            break;
+        }
+        return {};
+    }
+
     int row() const {
         if (!view_) {
             return -1;
@@ -529,8 +583,25 @@ void MemberSheetRowsView::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     const auto [row, hit] = hitAt(event->position().toPoint());
-    if (row < 0 || hit == MemberSheetRow::Hit::none) {
-        return;
+    activate(row, hit);
+}
+
+QList<MemberSheetRow::Hit> MemberSheetRowsView::actionsOf(int row) const {
+    if (row < 0 || row >= rows_.size()) {
+        return {};
+    }
+    QList<MemberSheetRow::Hit> actions;
+    if (rows_[row].kind == MemberSheetRow::Kind::member && rows_[row].badgeTappable) {
+        actions.append(MemberSheetRow::Hit::badge);
+    }
+    actions.append(hitsOf(rows_[row]));
+    return actions;
+}
+
+bool MemberSheetRowsView::activate(int row, MemberSheetRow::Hit hit) {
+    if (!onHit_ || row < 0 || row >= rows_.size() || hit == MemberSheetRow::Hit::none ||
+        (hit != MemberSheetRow::Hit::badge && !hitsOf(rows_[row]).contains(hit))) {
+        return false;
     }
     const MemberSheetRow data = rows_[row];
     const bool busy = (hit == MemberSheetRow::Hit::badge && !data.badgeTappable) ||
@@ -540,9 +611,11 @@ void MemberSheetRowsView::mouseReleaseEvent(QMouseEvent* event) {
                       (hit == MemberSheetRow::Hit::resend && data.resending) ||
                       (hit == MemberSheetRow::Hit::cancel && data.cancelling) ||
                       (hit == MemberSheetRow::Hit::invite && (data.inviting || !data.inviteActive));
-    if (!busy) {
-        onHit_(data, hit);
+    if (busy) {
+        return false;
     }
+    onHit_(data, hit);
+    return true;
 }
 
 void MemberSheetRowsView::changeEvent(QEvent* event) {

@@ -82,6 +82,11 @@ public:
     int lastPaintedRows() const { return lastPainted_; }
     // The rows on screen now: the first one's index and how many.
     std::pair<int, int> visibleRows() const;
+    // What a row offers now (the badge when tappable, then its icons), for the keyboard-free
+    // ways in: screen readers press them by name.
+    QList<MemberSheetRow::Hit> actionsOf(int row) const;
+    // Does what a tap on `hit` of `row` does; false when it is busy or not offered.
+    bool activate(int row, MemberSheetRow::Hit hit);
     int contentHeight() const { return offsets_.isEmpty() ? 0 : offsets_.last(); }
 
 protected:
