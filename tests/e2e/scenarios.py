@@ -942,6 +942,34 @@ def group_info_renamed_from_the_chat(world):
     find(world, "label", "Sales Team East", timeout=20)
 
 
+def group_member_invited_from_add_members(world):
+    """In "Photo Log", the group's "Add Members" tab lists company members who are not in it;
+    a member's "Invite" (the painted row's action, as a screen reader reaches it) asks for the
+    conversation role, and Invite sends the invitation: the toast says so and the member
+    leaves the list."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the group's Add Members tab")
+    open_conversation(world, "Photo Log")
+    press(find(world, "push button", "Group Information", timeout=20))
+    find(world, None, "Group Info", timeout=20)
+    press(find(world, "page tab", "Add Members", timeout=10))
+    member = find(world, "list item", "Min Khant Ko", timeout=20)
+
+    world.step("invite a member as an observer")
+    actions = member.queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    if "Invite" not in names:
+        raise ScenarioFailure(f"the row offers {names!r}, not Invite")
+    actions.doAction(names.index("Invite"))
+    find(world, None, "Are you sure to invite?", timeout=10)
+    press(find(world, "push button", "Invite", timeout=10))
+    find(world, None, "Invitations sent successfully!", timeout=20)
+    wait_gone(world, "list item", "Min Khant Ko", timeout=20)
+
+
 def phone_section_and_call_buttons(world):
     """Open "Phone Call": the seeded call history beside the dial pad under its "Dial Pad"
     header. In the direct chat with Thandar Aye the header offers the voice and video buttons
@@ -1191,6 +1219,7 @@ SCENARIOS = {
     "transcript_draft_summarized": (transcript_draft_summarized, {}),
     "ai_behavior_created_and_found": (ai_behavior_created_and_found, {}),
     "group_info_renamed_from_the_chat": (group_info_renamed_from_the_chat, {}),
+    "group_member_invited_from_add_members": (group_member_invited_from_add_members, {}),
     "phone_section_and_call_buttons": (phone_section_and_call_buttons, {}),
     "company_assistant_answers": (company_assistant_answers, {}),
     "call_a_colleague_and_take_her_call": (call_a_colleague_and_take_her_call, {}),
