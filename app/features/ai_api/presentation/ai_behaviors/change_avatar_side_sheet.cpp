@@ -1,13 +1,12 @@
 #include "features/ai_api/presentation/ai_behaviors/change_avatar_side_sheet.h"
 
 #include "common_widget/app_loading_indicator.h"
-#include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
 #include "common_widget/common_svg.h"
-#include "common_widget/decor/common_divider.h"
 #include "common_widget/images/common_cached_image.h"
 #include "common_widget/images/image_decode.h"
 #include "common_widget/rich_text/quill_toolbar_flow.h"
+#include "common_widget/scaffold/side_sheet_back_header.h"
 #include "features/ai_api/presentation/ai_behavior_providers.h"
 #include "features/ai_api/presentation/ai_behaviors/ai_behavior_sheet_close.h"
 #include "framework/state/provider_container.h"
@@ -178,24 +177,9 @@ ChangeAvatarSideSheet::ChangeAvatarSideSheet(ProviderContainer& container, Chang
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(16, 14, 16, 14);
-    header->setSpacing(8);
-    auto* back = new InkIconButton(QStringLiteral("assets/svgs/chevron_left_icon.svg"), this);
-    back->setObjectName(QStringLiteral("changeAvatarBack"));
-    back->setCircular(true);
-    back->setIconSize(20);
-    back->setIconColor(appColors(this).brandText);
-    back->setOnTap([this] { closeAiBehaviorSheet(this); });
-    header->addWidget(back);
-    title_ = new QLabel(this);
-    title_->setFont(AppTheme::font(ThemeController::themeOf(this), AppTextStyle{16, 600, 1.3}));
-    QPalette accent = title_->palette();
-    accent.setColor(QPalette::WindowText, appColors(this).brandText);
-    title_->setPalette(accent);
-    header->addWidget(title_, 1);
-    column->addLayout(header);
-    column->addWidget(new CommonDivider(this));
+    header_ = new SideSheetBackHeader(QString(), [this] { closeAiBehaviorSheet(this); }, nullptr,
+                                      this);
+    column->addWidget(header_);
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -241,7 +225,7 @@ ChangeAvatarSideSheet::ChangeAvatarSideSheet(ProviderContainer& container, Chang
         },
         true);
     onState(ChangeAvatarState{}, state_);
-    title_->setText(AppLocalizations::orEnglish(this).ai_avatar_change_title());
+    header_->setTitle(AppLocalizations::orEnglish(this).ai_avatar_change_title());
     update_->setText(AppLocalizations::orEnglish(this).update());
 }
 
@@ -386,8 +370,8 @@ void ChangeAvatarSideSheet::onUpdate() {
 }
 
 void ChangeAvatarSideSheet::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange && title_) {
-        title_->setText(AppLocalizations::orEnglish(this).ai_avatar_change_title());
+    if (event->type() == QEvent::LanguageChange && header_) {
+        header_->setTitle(AppLocalizations::orEnglish(this).ai_avatar_change_title());
         update_->setText(AppLocalizations::orEnglish(this).update());
     }
     QWidget::changeEvent(event);

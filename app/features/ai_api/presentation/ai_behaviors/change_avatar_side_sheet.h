@@ -11,6 +11,7 @@
 class CommonButton;
 class ProviderContainer;
 class QLabel;
+class SideSheetBackHeader;
 
 // Lets the user pick a predefined assistant avatar or upload an image, and hands the choice
 // back; it saves nothing itself. Only the file picked in this sheet is read from the disk:
@@ -52,7 +53,7 @@ private:
     ChangeAvatarArgs args_;
     ChangeAvatarState state_;
     AsyncValue<QList<AiAvatar>> avatars_;
-    QLabel* title_ = nullptr;
+    SideSheetBackHeader* header_ = nullptr;
     QWidget* customTile_ = nullptr;
     QWidget* customHost_ = nullptr;
     QWidget* grid_ = nullptr;

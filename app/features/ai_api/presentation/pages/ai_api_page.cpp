@@ -6,6 +6,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/scaffold/common_app_bar.h"
 #include "common_widget/scaffold/common_scaffold.h"
+#include "common_widget/styled_label.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ai_api/presentation/widgets/ai_provider_bottom_sheet.h"
 #include "features/ai_api/presentation/widgets/api_disconnect_side_sheet.h"
@@ -37,12 +38,7 @@ constexpr QRgb kAiApiDangerRed = 0xFFEF4444;
 
 QLabel* aiApiLabel(const QString& text, const AppTextStyle& style, const QColor& color,
                    const QWidget* context) {
-    auto* label = new QLabel(text);
-    label->setFont(AppTheme::font(ThemeController::themeOf(context), style));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    return styledLabel(text, style, color, context);
 }
 
 // Cards laid out in rows that wrap, 12 px apart both ways.

@@ -2,6 +2,7 @@
 
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
+#include "common_widget/styled_label.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -18,12 +19,7 @@ namespace {
 constexpr QRgb kMobileRowRed = 0xFFEF4444;
 
 QLabel* mobileRowLabel(const QWidget* context, const AppTextStyle& style, const QColor& color) {
-    auto* label = new QLabel;
-    label->setFont(AppTheme::font(ThemeController::themeOf(context), style));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    return styledLabel(QString(), style, color, context);
 }
 
 // The icon centred in a slot `width` wide.

@@ -27,21 +27,6 @@ namespace {
 
 constexpr QRgb kSectionModelFillLight = 0xFFEBEDFF;
 
-QColor sectionFaded(QColor color, float alpha) {
-    color.setAlphaF(alpha);
-    return color;
-}
-
-QLabel* sectionText(const QString& text, const AppTextStyle& style, const QColor& color,
-                    QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(AppTheme::font(ThemeController::themeOf(parent), style));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
-
 class BehaviorModelChip : public QWidget {
 public:
     BehaviorModelChip(QString model, QWidget* parent) : QWidget(parent), model_(std::move(model)) {
@@ -118,8 +103,8 @@ QWidget* BotBehaviorSelectorSideSheet::buildOptions() {
 
 QWidget* BotBehaviorSelectorSideSheet::buildSectionLabel(const QString& title) {
     QLabel* label =
-        sectionText(title, AppTextStyle{13, 500, 1.3},
-                    sectionFaded(ThemeController::themeOf(this).colorScheme.onSurface, 0.8F), this);
+        behaviorText(title, AppTextStyle{13, 500, 1.3},
+                    behaviorFaded(ThemeController::themeOf(this).colorScheme.onSurface, 0.8F), this);
     label->setWordWrap(true);
     return label;
 }

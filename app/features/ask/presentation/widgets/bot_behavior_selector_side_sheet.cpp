@@ -8,6 +8,7 @@
 #include "common_widget/elided_label.h"
 #include "common_widget/rich_text/quill_toolbar_flow.h"
 #include "common_widget/views/async_value_widget.h"
+#include "common_widget/styled_label.h"
 #include "features/ai_api/domain/entities/ai_provider.h"
 #include "features/ai_api/domain/entities/bot_behavior.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
@@ -50,15 +51,9 @@ constexpr QRgb kBehaviorAccent = 0xFF1D2AA6;
 constexpr QRgb kBehaviorGradientStart = 0xFF6A76E6;
 constexpr QRgb kBehaviorTrackLight = 0xFFDFE2FF;
 
-QColor behaviorFaded(QColor color, float alpha) {
-    color.setAlphaF(alpha);
-    return color;
-}
-
-QLabel* behaviorText(const QString& text, const AppTextStyle& style, const QColor& color,
-                     QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(AppTheme::font(ThemeController::themeOf(parent), style));
+template <typename Label>
+Label* styledBehaviorLabel(Label* label, const AppTextStyle& style, const QColor& color) {
+    label->setFont(AppTheme::font(ThemeController::themeOf(label->parentWidget()), style));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
@@ -67,12 +62,7 @@ QLabel* behaviorText(const QString& text, const AppTextStyle& style, const QColo
 
 ElidedLabel* behaviorElided(const QString& text, const AppTextStyle& style, const QColor& color,
                             QWidget* parent) {
-    auto* label = new ElidedLabel(text, parent);
-    label->setFont(AppTheme::font(ThemeController::themeOf(parent), style));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    return styledBehaviorLabel(new ElidedLabel(text, parent), style, color);
 }
 
 void clearBehaviorLayout(QLayout* layout) {
@@ -171,6 +161,16 @@ private:
 
 // A model the behaviour may use: a plain label on a tinted fill.
 } // namespace
+
+QLabel* behaviorText(const QString& text, const AppTextStyle& style, const QColor& color,
+                     QWidget* parent) {
+    return styledLabel(text, style, color, parent, parent);
+}
+
+QColor behaviorFaded(QColor color, float alpha) {
+    color.setAlphaF(alpha);
+    return color;
+}
 
 BehaviorBalanceBar::BehaviorBalanceBar(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("behaviorBalanceBar"));

@@ -18,12 +18,20 @@ class ProviderContainer;
 class QLabel;
 class QVBoxLayout;
 enum class BotProfileType;
+struct AppTextStyle;
 struct BotBehaviorResponse;
+class QColor;
+class QString;
 
 namespace ask {
 
 struct BotBehaviorSaveState;
 class BehaviorBalanceBar;
+
+// The sheet's labels: one text style in one colour.
+QLabel* behaviorText(const QString& text, const AppTextStyle& style, const QColor& color,
+                     QWidget* parent);
+QColor behaviorFaded(QColor color, float alpha);
 
 // The member's assistant profile: avatar, name, the AI token balance of the behaviour the
 // company assigned, the personality choices and the models the behaviour may use. In

@@ -1,9 +1,8 @@
 #include "features/ask/presentation/widgets/edit_name_side_sheet.h"
 
-#include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
-#include "common_widget/decor/common_divider.h"
 #include "common_widget/fields/common_text_field.h"
+#include "common_widget/scaffold/side_sheet_back_header.h"
 #include "framework/navigation/route.h"
 #include "l10n/app_localizations.h"
 #include "shared/side_sheet/app_side_sheet.h"
@@ -35,22 +34,9 @@ EditNameSideSheet::EditNameSideSheet(const QString& currentName, QWidget* parent
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(16, 14, 16, 14);
-    header->setSpacing(8);
-    auto* back = new InkIconButton(QStringLiteral("assets/svgs/chevron_left_icon.svg"), this);
-    back->setObjectName(QStringLiteral("editNameBack"));
-    back->setCircular(true);
-    back->setIconSize(20);
-    back->setIconColor(theme.colorScheme.onSurface);
-    back->setOnTap([this] { Route::closeRouteOf(this); });
-    header->addWidget(back);
-    auto* title = new QLabel(texts.ask_edit_name(), this);
-    title->setObjectName(QStringLiteral("editNameTitle"));
-    title->setFont(AppTheme::font(theme, AppTextStyle{16, 600, 1.3}));
-    header->addWidget(title, 1);
-    column->addLayout(header);
-    column->addWidget(new CommonDivider(this));
+    // Back closes the editor without a result.
+    column->addWidget(new SideSheetBackHeader(
+        texts.ask_edit_name(), [this] { Route::closeRouteOf(this); }, nullptr, this));
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(20, 20, 20, 20);

@@ -9,6 +9,7 @@
 #include "common_widget/elided_label.h"
 #include "common_widget/fields/common_search_field.h"
 #include "common_widget/tables/paginated_list_view.h"
+#include "common_widget/styled_label.h"
 #include "core/logging/dev_log.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ask/presentation/pages/llm_session_actions.h"
@@ -47,12 +48,7 @@ constexpr int kSidebarDotsWidth = 36;
 constexpr int kSidebarButton = 35;
 
 QLabel* sidebarLabel(const QWidget* context, const AppTextStyle& style, const QColor& color) {
-    auto* label = new QLabel;
-    label->setFont(AppTheme::font(ThemeController::themeOf(context), style));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
+    return styledLabel(QString(), style, color, context);
 }
 
 InkIconButton* sidebarRoundButton(const QString& icon, std::function<void()> onTap) {
