@@ -1,9 +1,9 @@
 #include "meeting_minute_calendar_shots.h"
+#include "meeting_minute_shot_repository.h"
 
 #include "shot_settle.h"
 
 #include "common_widget/views/async_value_widget.h"
-#include "features/meeting_minute/domain/repositories/meeting_minute_repository.h"
 #include "features/meeting_minute/presentation/pages/meeting_minute_calendar_page.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_calendar_notifier.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_providers.h"
@@ -24,7 +24,7 @@
 namespace {
 
 // The calendar's minutes around today, or one failure for every range.
-class ShotCalendarRepository final : public MeetingMinuteRepository {
+class ShotCalendarRepository final : public ShotMeetingMinuteRepository {
 public:
     explicit ShotCalendarRepository(QString failure = QString()) : failure_(std::move(failure)) {
         const QDate today = QDate::currentDate();
@@ -82,45 +82,9 @@ public:
         }
         co_return Success<QList<MeetingMinute>>{found};
     }
-    QCoro::Task<Result<MeetingMinutePage>> getMinutes(int, MeetingMinuteQuery) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<MeetingMinuteCheckResult>> checkMinutes(std::optional<QDateTime>) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<MeetingMinute>> getById(QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<>> saveTranscript(QString, qint64, QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<>> summarize(QString, std::optional<QString>) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<>> saveSummary(QString, QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<>> editSummary(QString, QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<QList<MeetingMinuteTemplate>>> getTemplates() override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<QString>> getMemberNote(QString, QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    Result<bool> sendMeetingMinuteCheck(const QString&, const QString&) override {
-        return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<void> cacheMinutes(QString, QList<MeetingMinute>) override { co_return; }
-    QCoro::Task<void> deleteCachedMinute(QString, QString) override { co_return; }
-    QCoro::Task<std::optional<QString>> getCachedMinuteSince(QString) override {
-        co_return std::nullopt;
-    }
 
 private:
     QString failure_;
-    QList<MeetingMinute> minutes_;
 };
 
 std::unique_ptr<ProviderContainer> calendarShotContainer(const QString& failure = QString()) {

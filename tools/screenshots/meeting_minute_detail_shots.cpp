@@ -1,4 +1,5 @@
 #include "meeting_minute_detail_shots.h"
+#include "meeting_minute_shot_repository.h"
 
 #include "shot_settle.h"
 
@@ -8,7 +9,6 @@
 #include "features/auth/presentation/session_providers.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "features/meeting_minute/data/audio/meeting_minute_audio_gateway.h"
-#include "features/meeting_minute/domain/repositories/meeting_minute_repository.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_audio_player_notifier.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_list_notifier.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_providers.h"
@@ -100,56 +100,17 @@ MeetingMinute seededMinute() {
 
 // Serves the seeded minutes by id and the whole cut note; a summarize request is taken and
 // nothing else is sent.
-class ShotDetailRepository final : public MeetingMinuteRepository {
+class ShotDetailRepository final : public ShotMeetingMinuteRepository {
 public:
-    explicit ShotDetailRepository(QList<MeetingMinute> minutes) : minutes_(std::move(minutes)) {}
+    explicit ShotDetailRepository(QList<MeetingMinute> minutes)
+        : ShotMeetingMinuteRepository(std::move(minutes)) {}
 
-    QCoro::Task<Result<MeetingMinutePage>> getMinutes(int, MeetingMinuteQuery) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<MeetingMinuteCheckResult>> checkMinutes(std::optional<QDateTime>) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<MeetingMinute>> getById(QString id) override {
-        for (const MeetingMinute& minute : minutes_) {
-            if (minute.id == id) {
-                co_return Success<MeetingMinute>{minute};
-            }
-        }
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<>> saveTranscript(QString, qint64, QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
     QCoro::Task<Result<>> summarize(QString, std::optional<QString>) override {
         co_return Success<>{};
-    }
-    QCoro::Task<Result<>> saveSummary(QString, QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<>> editSummary(QString, QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<QList<MeetingMinuteTemplate>>> getTemplates() override {
-        co_return Failure{QStringLiteral("not in the shots")};
     }
     QCoro::Task<Result<QString>> getMemberNote(QString, QString) override {
         co_return Success<QString>{QStringLiteral("whole note")};
     }
-    QCoro::Task<Result<QList<MeetingMinute>>> getMinutesInRange(QDate, QDate) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    Result<bool> sendMeetingMinuteCheck(const QString&, const QString&) override {
-        return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<void> cacheMinutes(QString, QList<MeetingMinute>) override { co_return; }
-    QCoro::Task<void> deleteCachedMinute(QString, QString) override { co_return; }
-    QCoro::Task<std::optional<QString>> getCachedMinuteSince(QString) override {
-        co_return std::nullopt;
-    }
-
-private:
-    QList<MeetingMinute> minutes_;
 };
 
 // A segment player the shots drive: it starts at once and reports what it is told.

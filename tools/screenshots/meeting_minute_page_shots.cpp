@@ -1,4 +1,5 @@
 #include "meeting_minute_page_shots.h"
+#include "meeting_minute_shot_repository.h"
 
 #include "shot_settle.h"
 
@@ -8,7 +9,6 @@
 #include "features/auth/presentation/session_notifier.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/company/presentation/current_company_providers.h"
-#include "features/meeting_minute/domain/repositories/meeting_minute_repository.h"
 #include "features/meeting_minute/presentation/pages/meeting_minute_page.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_list_notifier.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_providers.h"
@@ -80,59 +80,6 @@ QList<MeetingMinute> pageShotMinutes() {
     };
 }
 
-// Serves the listed minutes' detail; the list itself is set by each picture.
-class PageShotRepository final : public MeetingMinuteRepository {
-public:
-    explicit PageShotRepository(QList<MeetingMinute> minutes) : minutes_(std::move(minutes)) {}
-
-    QCoro::Task<Result<MeetingMinutePage>> getMinutes(int, MeetingMinuteQuery) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<MeetingMinuteCheckResult>> checkMinutes(std::optional<QDateTime>) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<MeetingMinute>> getById(QString id) override {
-        for (const MeetingMinute& minute : minutes_) {
-            if (minute.id == id) {
-                co_return Success<MeetingMinute>{minute};
-            }
-        }
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<>> saveTranscript(QString, qint64, QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<>> summarize(QString, std::optional<QString>) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<>> saveSummary(QString, QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<>> editSummary(QString, QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<QList<MeetingMinuteTemplate>>> getTemplates() override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<QString>> getMemberNote(QString, QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<QList<MeetingMinute>>> getMinutesInRange(QDate, QDate) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    Result<bool> sendMeetingMinuteCheck(const QString&, const QString&) override {
-        return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<void> cacheMinutes(QString, QList<MeetingMinute>) override { co_return; }
-    QCoro::Task<void> deleteCachedMinute(QString, QString) override { co_return; }
-    QCoro::Task<std::optional<QString>> getCachedMinuteSince(QString) override {
-        co_return std::nullopt;
-    }
-
-private:
-    QList<MeetingMinute> minutes_;
-};
-
 // The list as each picture needs it; nothing is loaded (no further page, so scrolling asks
 // for none).
 class PageShotListNotifier final : public MeetingMinuteListNotifier {
@@ -167,7 +114,7 @@ MeetingMinuteListState pageShotState(QList<MeetingMinute> minutes) {
 std::unique_ptr<ProviderContainer> pageShotContainer(const MeetingMinuteListState& state) {
     return std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
         meetingMinuteRepositoryProvider.overrideWithValue(std::shared_ptr<MeetingMinuteRepository>(
-            std::make_shared<PageShotRepository>(pageShotMinutes()))),
+            std::make_shared<ShotMeetingMinuteRepository>(pageShotMinutes()))),
         meetingMinuteListNotifierProvider.overrideWith(
             [state] { return std::make_unique<PageShotListNotifier>(state); }),
         meetingMinuteCompanyIdProvider.overrideWithValue(QStringLiteral("c1")),

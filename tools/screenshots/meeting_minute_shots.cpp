@@ -1,4 +1,5 @@
 #include "meeting_minute_shots.h"
+#include "meeting_minute_shot_repository.h"
 
 #include "shot_settle.h"
 
@@ -8,7 +9,6 @@
 #include "core/session/app_keys.h"
 #include "dev_world.h"
 #include "features/meeting_minute/data/models/meeting_minute_template_model.h"
-#include "features/meeting_minute/domain/repositories/meeting_minute_repository.h"
 #include "features/meeting_minute/presentation/pages/meeting_minute_template_detail_page.h"
 #include "features/meeting_minute/presentation/pages/meeting_minute_template_page.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_filter_notifier.h"
@@ -29,29 +29,8 @@
 namespace {
 
 // Serves the dev backend's summary templates to the templates page; nothing else is asked.
-class ShotTemplateRepository final : public MeetingMinuteRepository {
+class ShotTemplateRepository final : public ShotMeetingMinuteRepository {
 public:
-    QCoro::Task<Result<MeetingMinutePage>> getMinutes(int, MeetingMinuteQuery) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<MeetingMinuteCheckResult>> checkMinutes(std::optional<QDateTime>) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<MeetingMinute>> getById(QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<>> saveTranscript(QString, qint64, QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<>> summarize(QString, std::optional<QString>) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<>> saveSummary(QString, QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<>> editSummary(QString, QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
     QCoro::Task<Result<QList<MeetingMinuteTemplate>>> getTemplates() override {
         QList<MeetingMinuteTemplate> templates;
         for (const QJsonValue& row : devMeetingMinuteTemplateRows()) {
@@ -60,20 +39,6 @@ public:
             }
         }
         co_return Success<QList<MeetingMinuteTemplate>>{templates};
-    }
-    QCoro::Task<Result<QString>> getMemberNote(QString, QString) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<Result<QList<MeetingMinute>>> getMinutesInRange(QDate, QDate) override {
-        co_return Failure{QStringLiteral("not in the shots")};
-    }
-    Result<bool> sendMeetingMinuteCheck(const QString&, const QString&) override {
-        return Failure{QStringLiteral("not in the shots")};
-    }
-    QCoro::Task<void> cacheMinutes(QString, QList<MeetingMinute>) override { co_return; }
-    QCoro::Task<void> deleteCachedMinute(QString, QString) override { co_return; }
-    QCoro::Task<std::optional<QString>> getCachedMinuteSince(QString) override {
-        co_return std::nullopt;
     }
 };
 
