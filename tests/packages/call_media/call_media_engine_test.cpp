@@ -260,7 +260,9 @@ TEST(CallMediaEngine, AddedCameraGivesThePeerAVideoTrackWithFrames) {
     EXPECT_TRUE(framesArrive(track, 3));
     ASSERT_TRUE(QTest::qWaitFor([&] { return b.remoteTrack("video") != nullptr; }, kWaitMs));
     const auto remote = b.remoteTrack("video");
-    EXPECT_TRUE(b.remoteTrack("audio") != nullptr) << "the new stream keeps the audio track";
+    // The peer's pads come one by one: the audio may follow the video by a moment.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return b.remoteTrack("audio") != nullptr; }, kWaitMs))
+        << "the new stream keeps the audio track";
     ASSERT_TRUE(framesArrive(remote, 5));
     EXPECT_EQ(remote->frames->size(), QSize(640, 480));
     EXPECT_EQ(remote->frames->frame().stride * 480, remote->frames->frame().pixels.size());
