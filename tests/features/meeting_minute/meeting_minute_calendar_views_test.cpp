@@ -8,6 +8,7 @@
 #include "features/meeting_minute/presentation/pages/meeting_minute_calendar_page.h"
 #include "features/meeting_minute/presentation/pages/meeting_minute_page.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_calendar_notifier.h"
+#include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_panel.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_day_view.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_empty_state.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_mini_calendar.h"
@@ -17,10 +18,14 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_week_view.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
+#include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QGraphicsDropShadowEffect>
+#include <QPainter>
 #include <QLabel>
 #include <QLocale>
 #include <QScrollBar>
@@ -587,6 +592,219 @@ TEST_F(MeetingMinuteCalendarViewsTest, UnknownTimesAndLongTitlesNeverBreakTheVie
     agenda.show();
     EXPECT_EQ(agenda.rowCount(), 1);
     EXPECT_EQ(agenda.dateBlockTexts(0).first(), "1 Jan");
+}
+
+// A view once shown is kept: switching back shows it again; hidden, it follows no other day
+// (no fetch for a view nobody sees) and catches up when shown.
+TEST_F(MeetingMinuteCalendarViewsTest, SwitchingBackShowsTheKeptViewOnTheDayPickedMeanwhile) {
+    pages[1] = rangePage({{"a", "2026-03-02T11:00:00Z"}});
+    auto* page = show(new MeetingMinuteCalendarPage(calendar()), QSize(1300, 800));
+    auto* day = qobject_cast<MeetingMinuteDayView*>(page->activeView());
+    ASSERT_NE(day, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return day->timeline() != nullptr; }));
+
+    calendarState().setView(MeetingMinuteCalendarView::week);
+    auto* week = qobject_cast<MeetingMinuteWeekView*>(page->activeView());
+    ASSERT_NE(week, nullptr);
+    EXPECT_FALSE(day->isVisible());
+    ASSERT_TRUE(spinUntil([&] { return week->grid() != nullptr; }));
+
+    // Another week while the day view is hidden: only the week's range is fetched.
+    pages[1] = rangePage({{"b", "2026-03-10T15:30:00Z"}});
+    calendarState().selectDay(QDate(2026, 3, 10));
+    ASSERT_TRUE(spinUntil([&] {
+        return rangeRequests(QDate(2026, 3, 9), QDate(2026, 3, 15)).size() == 1 &&
+               week->grid() != nullptr && week->grid()->monday() == QDate(2026, 3, 9);
+    }));
+    spinUntil([] { return false; }, 50);
+    EXPECT_TRUE(rangeRequests(QDate(2026, 3, 10), QDate(2026, 3, 10)).isEmpty());
+
+    calendarState().setView(MeetingMinuteCalendarView::day);
+    EXPECT_EQ(page->activeView(), day);
+    EXPECT_FALSE(week->isVisible());
+    EXPECT_EQ(day->header()->dateText(), "Tuesday 10 March");
+    ASSERT_TRUE(spinUntil([&] {
+        return day->timeline() != nullptr && day->timeline()->date() == QDate(2026, 3, 10);
+    }));
+    EXPECT_EQ(rangeRequests(QDate(2026, 3, 10), QDate(2026, 3, 10)).size(), 1);
+    EXPECT_EQ(day->timeline()->scrollTarget(), QTime(15, 30)) << "the new day's earliest minute";
+    EXPECT_EQ(day->header()->countText(), "1 Meeting");
+
+    // The week view, back again, is the same widget on the same grid.
+    WeekGrid* grid = week->grid();
+    calendarState().setView(MeetingMinuteCalendarView::week);
+    EXPECT_EQ(page->activeView(), week);
+    EXPECT_EQ(week->grid(), grid);
+}
+
+// A day picked in the day view moves the same time line to that day, scrolled to the day's
+// own target, with the tiles of its minutes.
+TEST_F(MeetingMinuteCalendarViewsTest, PickingAnotherDayScrollsTheTimeLineToThatDaysTarget) {
+    struct Case {
+        const char* what;
+        QDate day;
+        QJsonObject page;
+        QTime target;
+        int tiles;
+    } const cases[] = {
+        {"a day with minutes", QDate(2026, 3, 3),
+         rangePage({{"a", "2026-03-03T10:30:00Z"}, {"b", "2026-03-03T16:00:00Z"}}), QTime(10, 30),
+         2},
+        {"a day without minutes", QDate(2026, 3, 4), rangePage({}), QTime(9, 0), 0},
+        {"today again", QDate(2026, 3, 2), rangePage({{"c", "2026-03-02T07:00:00Z"}}),
+         QTime(9, 0), 1},
+        {"a day of another month", QDate(2026, 4, 20), rangePage({{"d", "2026-04-20T12:15:00Z"}}),
+         QTime(12, 15), 1},
+    };
+    now(QTime(10, 0));
+    pages[1] = cases[2].page;
+    auto* view = show(new MeetingMinuteDayView(calendar()), QSize(900, 500));
+    ASSERT_TRUE(spinUntil([&] { return view->timeline() != nullptr; }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pages[1] = c.page;
+        calendarState().selectDay(c.day);
+        ASSERT_TRUE(spinUntil([&] {
+            return view->timeline() != nullptr && view->timeline()->date() == c.day &&
+                   view->body()->shown() == AsyncValueWidget::Shown::data;
+        }));
+        DayTimeline* timeline = view->timeline();
+        EXPECT_EQ(timeline->scrollTarget(), c.target);
+        EXPECT_EQ(timeline->verticalScrollBar()->value(),
+                  (c.target.hour() * 60 + c.target.minute()) * DayTimeline::hourHeight / 60);
+        EXPECT_EQ(timeline->tileRects().size(), c.tiles);
+        EXPECT_EQ(view->header()->dateText(),
+                  c.day.startOfDay().toString(QStringLiteral("dddd d MMMM")));
+    }
+}
+
+// Another day of the same week moves the tint on the same grid; another week builds its own.
+TEST_F(MeetingMinuteCalendarViewsTest, AnotherDayOfTheWeekMovesTheTintOnTheSameGrid) {
+    pages[1] = rangePage({{"a", "2026-03-03T09:00:00Z"}});
+    calendarState().selectDay(QDate(2026, 3, 3));
+    calendarState().setView(MeetingMinuteCalendarView::week);
+    auto* view = show(new MeetingMinuteWeekView(calendar()), QSize(1400, 700));
+    ASSERT_TRUE(spinUntil([&] { return view->grid() != nullptr; }));
+    WeekGrid* grid = view->grid();
+    const auto marks = [&] {
+        QList<bool> headings;
+        QList<bool> columns;
+        for (int i = 0; i < 7; ++i) {
+            headings << view->grid()->headings()[i]->property("selected").toBool();
+            columns << view->grid()->dayColumns()->isSelected(i);
+        }
+        EXPECT_EQ(headings, columns) << "heading and column tinted together";
+        return headings;
+    };
+    EXPECT_EQ(marks(), (QList<bool>{false, true, false, false, false, false, false}));
+    const QColor plain = grid->headings()[5]->palette().color(QPalette::Window);
+
+    calendarState().selectDay(QDate(2026, 3, 7));
+    EXPECT_EQ(view->grid(), grid);
+    EXPECT_EQ(marks(), (QList<bool>{false, false, false, false, false, true, false}));
+    EXPECT_EQ(grid->headings()[1]->palette().color(QPalette::Window), plain);
+    EXPECT_NE(grid->headings()[5]->palette().color(QPalette::Window), plain);
+    EXPECT_EQ(grid->dayColumns()->cardCount(), 1);
+
+    calendarState().selectDay(QDate(2026, 3, 11));
+    ASSERT_TRUE(spinUntil([&] {
+        return view->grid() != nullptr && view->grid()->monday() == QDate(2026, 3, 9);
+    }));
+    EXPECT_EQ(marks(), (QList<bool>{false, false, true, false, false, false, false}));
+    EXPECT_EQ(rangeRequests(QDate(2026, 3, 2), QDate(2026, 3, 8)).size(), 1);
+}
+
+// A view built before a change of theme shows the new theme's colours when shown again,
+// whether it was hidden or shown at the change.
+TEST_F(MeetingMinuteCalendarViewsTest, AViewBuiltBeforeAThemeChangeTakesTheNewColours) {
+    pages[1] = rangePage({{"a", "2026-03-02T09:00:00Z"}});
+    for (const bool shownAtTheChange : {false, true}) {
+        SCOPED_TRACE(shownAtTheChange ? "shown at the change" : "hidden at the change");
+        ThemeController::instance().setThemeMode(AppThemeMode::light);
+        calendarState().setView(MeetingMinuteCalendarView::day);
+        auto* page = show(new MeetingMinuteCalendarPage(calendar()), QSize(1300, 800));
+        calendarState().setView(MeetingMinuteCalendarView::week);
+        auto* week = qobject_cast<MeetingMinuteWeekView*>(page->activeView());
+        ASSERT_TRUE(spinUntil([&] { return week->grid() != nullptr; }));
+        if (!shownAtTheChange) {
+            calendarState().setView(MeetingMinuteCalendarView::day);
+        }
+        ThemeController::instance().setThemeMode(AppThemeMode::dark);
+        calendarState().setView(MeetingMinuteCalendarView::day);
+        calendarState().setView(MeetingMinuteCalendarView::week);
+        week = qobject_cast<MeetingMinuteWeekView*>(page->activeView());
+        ASSERT_NE(week, nullptr);
+        ASSERT_TRUE(spinUntil([&] { return week->grid() != nullptr; }));
+        // Tuesday: not the selected day.
+        const AppThemeData& dark = ThemeController::instance().theme();
+        QWidget* heading = week->grid()->headings()[1];
+        EXPECT_EQ(heading->palette().color(QPalette::Window), appColors(dark).pageBg);
+        EXPECT_EQ(heading->palette().color(QPalette::WindowText),
+                  dark.colorScheme.onSurfaceVariant());
+        window.reset();
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
+}
+
+// The panel's cached shadow paints what Qt's drop-shadow effect paints, at every size and in
+// both themes.
+TEST(MeetingMinuteCalendarPanelShadow, PaintsWhatTheDropShadowEffectPaints) {
+    struct Case {
+        AppThemeMode mode;
+        QSize size;
+    } const cases[] = {
+        {AppThemeMode::light, QSize(298, 310)},
+        {AppThemeMode::dark, QSize(298, 310)},
+        {AppThemeMode::light, QSize(120, 64)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size.width());
+        ThemeController::instance().setThemeMode(c.mode);
+        const auto framed = [&](MeetingMinuteCalendarPanel*& panel, bool cached) {
+            auto host = std::make_unique<QWidget>();
+            host->resize(c.size + QSize(48, 48));
+            panel = new MeetingMinuteCalendarPanel(cached, 12, host.get());
+            // The size it had first: the cached shadow follows a resize.
+            panel->setGeometry(QRect(QPoint(24, 20), c.size / 2));
+            host->show();
+            panel->resize(c.size);
+            if (!cached) {
+                auto* effect = new QGraphicsDropShadowEffect(panel);
+                effect->setBlurRadius(16);
+                effect->setOffset(0, 2);
+                QColor color = ThemeController::instance().theme().colorScheme.primary;
+                color.setAlphaF(0.10);
+                effect->setColor(color);
+                panel->setGraphicsEffect(effect);
+            }
+            return host;
+        };
+        const auto painted = [&](QWidget& host) {
+            QImage frame(host.size(), QImage::Format_ARGB32_Premultiplied);
+            frame.fill(appColors(ThemeController::instance().theme()).pageBg);
+            QPainter painter(&frame);
+            host.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+            return frame;
+        };
+        MeetingMinuteCalendarPanel* cachedPanel = nullptr;
+        MeetingMinuteCalendarPanel* effectPanel = nullptr;
+        const auto cached = framed(cachedPanel, true);
+        const auto effect = framed(effectPanel, false);
+        ASSERT_TRUE(cachedPanel->hasShadow());
+        const QImage ours = painted(*cached);
+        const QImage reference = painted(*effect);
+        EXPECT_NE(ours.pixel(24 + c.size.width() / 2, 20 + c.size.height() + 6),
+                  ours.pixel(2, 2))
+            << "a shadow shows under the panel";
+        int differing = 0;
+        for (int y = 0; y < ours.height(); ++y) {
+            for (int x = 0; x < ours.width(); ++x) {
+                differing += ours.pixel(x, y) != reference.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
 }
 
 TEST(MeetingMinuteTimezoneLabelText, ShowsTheLocalOffset) {

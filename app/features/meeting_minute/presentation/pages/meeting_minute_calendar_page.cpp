@@ -53,6 +53,9 @@ void MeetingMinuteCalendarPage::paintEvent(QPaintEvent*) {
 
 void MeetingMinuteCalendarPage::applyThemeColors() {
     update();
+    if (activeHost_) {
+        outdateViews();
+    }
     if (title_) {
         QPalette titlePalette = title_->palette();
         titlePalette.setColor(QPalette::WindowText,
@@ -97,6 +100,8 @@ void MeetingMinuteCalendarPage::rebuild() {
         content_->deleteLater();
     }
     activeView_ = nullptr;
+    activeOutdated_ = false;
+    views_ = {};
     appBar_ = nullptr;
     title_ = nullptr;
     content_ = new QWidget;
@@ -148,37 +153,74 @@ void MeetingMinuteCalendarPage::rebuild() {
     showActiveView();
 }
 
+namespace {
+
+// A kept view not shown follows no selection: it catches up when shown again.
+void setViewPaused(QWidget* view, bool paused) {
+    if (auto* day = qobject_cast<MeetingMinuteDayView*>(view)) {
+        day->setPaused(paused);
+    } else if (auto* week = qobject_cast<MeetingMinuteWeekView*>(view)) {
+        week->setPaused(paused);
+    } else if (auto* month = qobject_cast<MeetingMinuteMonthView*>(view)) {
+        month->setPaused(paused);
+    }
+}
+
+} // namespace
+
 void MeetingMinuteCalendarPage::showActiveView() {
     if (!activeHost_) {
         return;
     }
     const MeetingMinuteCalendarView view = container_.read(meetingMinuteCalendarViewProvider);
+    QPointer<QWidget>& wanted = views_[std::size_t(view)];
+    if (activeView_ && activeView_ == wanted) {
+        return;
+    }
     if (activeView_) {
-        const bool same = (view == MeetingMinuteCalendarView::day &&
-                           qobject_cast<MeetingMinuteDayView*>(activeView_)) ||
-                          (view == MeetingMinuteCalendarView::week &&
-                           qobject_cast<MeetingMinuteWeekView*>(activeView_)) ||
-                          (view == MeetingMinuteCalendarView::month &&
-                           qobject_cast<MeetingMinuteMonthView*>(activeView_));
-        if (same) {
-            return;
-        }
+        setViewPaused(activeView_, true);
         activeView_->hide();
-        activeHost_->layout()->removeWidget(activeView_);
-        activeView_->deleteLater();
+        if (activeOutdated_) {
+            // Built before a change of theme or language: built again when next shown.
+            activeHost_->layout()->removeWidget(activeView_);
+            activeView_->deleteLater();
+            for (QPointer<QWidget>& kept : views_) {
+                if (kept == activeView_) {
+                    kept = nullptr;
+                }
+            }
+        }
     }
-    switch (view) {
-    case MeetingMinuteCalendarView::day:
-        activeView_ = new MeetingMinuteDayView(container_);
-        break;
-    case MeetingMinuteCalendarView::week:
-        activeView_ = new MeetingMinuteWeekView(container_);
-        break;
-    case MeetingMinuteCalendarView::month:
-        activeView_ = new MeetingMinuteMonthView(container_);
-        break;
+    activeOutdated_ = false;
+    if (wanted) {
+        setViewPaused(wanted, false);
+    } else {
+        switch (view) {
+        case MeetingMinuteCalendarView::day:
+            wanted = new MeetingMinuteDayView(container_);
+            break;
+        case MeetingMinuteCalendarView::week:
+            wanted = new MeetingMinuteWeekView(container_);
+            break;
+        case MeetingMinuteCalendarView::month:
+            wanted = new MeetingMinuteMonthView(container_);
+            break;
+        }
+        activeHost_->layout()->addWidget(wanted);
     }
-    activeHost_->layout()->addWidget(activeView_);
+    activeView_ = wanted;
+    activeView_->show();
+}
+
+void MeetingMinuteCalendarPage::outdateViews() {
+    activeOutdated_ = activeView_ != nullptr;
+    for (QPointer<QWidget>& view : views_) {
+        if (view && view != activeView_) {
+            activeHost_->layout()->removeWidget(view);
+            view->deleteLater();
+            view = nullptr;
+        }
+    }
 }
 
 void MeetingMinuteCalendarPage::retranslate() {
@@ -199,6 +241,9 @@ void MeetingMinuteCalendarPage::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
         applyThemeColors();
+    }
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) {
+        outdateViews();
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
+
 class CommonAppBar;
 class MeetingMinuteMiniCalendar;
 class MeetingMinuteViewToggle;
@@ -35,6 +37,9 @@ protected:
 private:
     void rebuild();
     void showActiveView();
+    // After a change of theme or language: a view takes some colours and texts when built,
+    // so the hidden views go now and the shown one once it is hidden.
+    void outdateViews();
     void retranslate();
     void applyThemeColors();
     QWidget* buildHintAndToggle(bool asRow);
@@ -49,6 +54,10 @@ private:
     QPointer<MeetingMinuteViewToggle> toggle_;
     QPointer<QWidget> activeHost_;
     QPointer<QWidget> activeView_;
+    // Day, week and month, each built when first shown and then kept: switching back only
+    // shows it again.
+    std::array<QPointer<QWidget>, 3> views_;
+    bool activeOutdated_ = false;
     bool desktop_ = false;
     bool built_ = false;
 };

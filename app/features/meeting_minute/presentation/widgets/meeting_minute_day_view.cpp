@@ -29,6 +29,7 @@
 #include <QtMath>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -176,6 +177,47 @@ QPixmap dayTileChrome(QSize size, const QColor& fill, const QColor& accent, qrea
 
 } // namespace
 
+// Lines shaped once per time line: another day, or the same day again, paints the same
+// titles and times without shaping them again. Emptied when it grows past its bound.
+struct DayTimeline::TextCache {
+    struct CutKey {
+        QString text;
+        QFont font;
+        int width = 0;
+        bool operator==(const CutKey&) const = default;
+        friend size_t qHash(const CutKey& key, size_t seed = 0) {
+            return qHashMulti(seed, key.text, key.font, key.width);
+        }
+    };
+
+    // Shared: a later insertion may empty the cache while a tile still draws this line.
+    std::shared_ptr<const OneLineText> line(const QString& text, const QFont& font) {
+        const std::pair<QString, QFont> key(text, font);
+        if (const auto found = lines.constFind(key); found != lines.constEnd()) {
+            return *found;
+        }
+        if (lines.size() >= 2000) {
+            lines.clear();
+        }
+        return *lines.insert(key, std::make_shared<const OneLineText>(text, font));
+    }
+
+    // A title too wide for its tile, cut with "…"; most titles are never cut.
+    const QString& cut(const QString& text, const QFont& font, int width) {
+        const CutKey key{text, font, width};
+        if (const auto found = cuts.constFind(key); found != cuts.constEnd()) {
+            return *found;
+        }
+        if (cuts.size() >= 500) {
+            cuts.clear();
+        }
+        return *cuts.insert(key, QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+    }
+
+    QHash<std::pair<QString, QFont>, std::shared_ptr<const OneLineText>> lines;
+    QHash<CutKey, QString> cuts;
+};
+
 // The label and the right arrow of "View Detail", in the on-primary colour of the theme
 // shown now.
 class ViewDetailFace : public QWidget {
@@ -302,8 +344,8 @@ void DayHeader::changeEvent(QEvent* event) {
 
 DayTimeline::DayTimeline(QDate date, const QList<MeetingMinute>& minutes, TimeSource& time,
                          OpenMinute onOpen, QWidget* parent)
-    : QAbstractScrollArea(parent), date_(date), minutes_(minutes), time_(time),
-      onOpen_(std::move(onOpen)) {
+    : QAbstractScrollArea(parent), date_(date), minutes_(minutes), texts_(new TextCache),
+      time_(time), onOpen_(std::move(onOpen)) {
     setObjectName(QStringLiteral("meetingMinuteDayTimeline"));
     installCalendarMinutesAccessible();
     setFrameShape(QFrame::NoFrame);
@@ -311,7 +353,20 @@ DayTimeline::DayTimeline(QDate date, const QList<MeetingMinute>& minutes, TimeSo
     viewport()->setMouseTracking(true);
     verticalScrollBar()->setSingleStep(hourHeight / 4);
     layoutTiles();
+    takeTarget();
+    // The current-time line moves with the clock.
+    time_.periodic(60 * 1000, this, [this] {
+        if (time_.now().toLocalTime().date() == date_) {
+            viewport()->update();
+        }
+    });
+    connect(&ThemeController::instance(), &ThemeController::themeChanged, viewport(),
+            qOverload<>(&QWidget::update));
+}
 
+DayTimeline::~DayTimeline() = default;
+
+void DayTimeline::takeTarget() {
     const QDateTime now = time_.now().toLocalTime();
     if (now.date() == date_) {
         // An hour before now, but not into the previous day.
@@ -322,14 +377,20 @@ DayTimeline::DayTimeline(QDate date, const QList<MeetingMinute>& minutes, TimeSo
     } else {
         target_ = QTime(9, 0);
     }
-    // The current-time line moves with the clock.
-    time_.periodic(60 * 1000, this, [this] {
-        if (time_.now().toLocalTime().date() == date_) {
-            viewport()->update();
-        }
-    });
-    connect(&ThemeController::instance(), &ThemeController::themeChanged, viewport(),
-            qOverload<>(&QWidget::update));
+    targetApplied_ = false;
+}
+
+void DayTimeline::showDate(QDate date, const QList<MeetingMinute>& minutes) {
+    if (date == date_) {
+        setMinutes(minutes);
+        return;
+    }
+    date_ = date;
+    minutes_ = minutes;
+    layoutTiles();
+    takeTarget();
+    applyTarget();
+    viewport()->update();
 }
 
 void DayTimeline::setMinutes(const QList<MeetingMinute>& minutes) {
@@ -527,7 +588,7 @@ void DayTimeline::paintEvent(QPaintEvent* event) {
     }
 }
 
-void DayTimeline::paintTile(QPainter& painter, int index, const QRect& rect) const {
+void DayTimeline::paintTile(QPainter& painter, int index, const QRect& rect) {
     const AppThemeData& theme = ThemeController::themeOf(this);
     const AppSemanticColors& colors = appColors(theme);
     const MeetingMinute& minute = minutes_[index];
@@ -548,8 +609,13 @@ void DayTimeline::paintTile(QPainter& painter, int index, const QRect& rect) con
     }
 
     const QFont chipFont = AppTheme::font(theme, AppTextStyle{10, 500, 1.0});
-    const OneLineText when(UtilDateTimeParser::formatDateShortAmPm(minute.meetingAt), chipFont);
-    const int chipTextWidth = qCeil(when.width());
+    Placement& placement = placements_[index];
+    if (placement.when.isNull()) {
+        placement.when = UtilDateTimeParser::formatDateShortAmPm(minute.meetingAt);
+        placement.title = minute.title.simplified();
+    }
+    const std::shared_ptr<const OneLineText> when = texts_->line(placement.when, chipFont);
+    const int chipTextWidth = qCeil(when->width());
     const int chipWidth = chipTextWidth + 12 + 14;
     const int titleRoom = rect.right() - 8 - x;
     // The time chip gives way to the title in a narrow column.
@@ -559,15 +625,16 @@ void DayTimeline::paintTile(QPainter& painter, int index, const QRect& rect) con
     painter.setPen(colors.brandText);
     const int titleWidth = showChip ? titleRoom - chipWidth - 8 : titleRoom;
     if (titleWidth > 8) {
-        const QString text = minute.title.simplified();
+        const QString& text = placement.title;
         const QRect box(x, rect.top(), titleWidth, rect.height());
         // Most titles fit: only a long one is shaped again to be cut.
-        const OneLineText title(text.size() <= titleWidth ? text : QString(), titleFont);
-        if (!text.isEmpty() && title.width() > 0 && title.width() <= titleWidth) {
-            title.draw(painter, box);
+        const std::shared_ptr<const OneLineText> title =
+            texts_->line(text.size() <= titleWidth ? text : QString(), titleFont);
+        if (!text.isEmpty() && title->width() > 0 && title->width() <= titleWidth) {
+            title->draw(painter, box);
         } else {
             painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft,
-                             QFontMetrics(titleFont).elidedText(text, Qt::ElideRight, titleWidth));
+                             texts_->cut(text, titleFont, titleWidth));
         }
     }
     if (showChip) {
@@ -578,9 +645,20 @@ void DayTimeline::paintTile(QPainter& painter, int index, const QRect& rect) con
                                        colors.brandText, dpr));
         painter.setFont(chipFont);
         painter.setPen(colors.brandText);
-        when.draw(painter, chip.adjusted(20, 0, -4, 0));
+        when->draw(painter, chip.adjusted(20, 0, -4, 0));
     }
     painter.restore();
+}
+
+void DayTimeline::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) {
+        // The chips' times are worded in the language.
+        for (Placement& placement : placements_) {
+            placement.when.clear();
+        }
+        viewport()->update();
+    }
 }
 
 bool DayTimeline::viewportEvent(QEvent* event) {
@@ -650,8 +728,18 @@ DayTimeline* MeetingMinuteDayView::timeline() const {
     return timeline_;
 }
 
+void MeetingMinuteDayView::setPaused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    if (!paused_) {
+        watchDay(container_.read(meetingMinuteSelectedDayProvider));
+    }
+}
+
 void MeetingMinuteDayView::watchDay(QDate day) {
-    if (day == day_ && range_.isActive()) {
+    if (paused_ || (day == day_ && range_.isActive())) {
         return;
     }
     day_ = day;
@@ -665,9 +753,10 @@ void MeetingMinuteDayView::watchDay(QDate day) {
                             known ? std::optional<int>(int(value.value().size())) : std::nullopt);
             body_->setValue<QList<MeetingMinute>>(
                 value, [this](const QList<MeetingMinute>& minutes) -> QWidget* {
-                    // Another date gets a new time line with its own first scroll position.
-                    if (timeline_ && timeline_->date() == day_) {
-                        timeline_->setMinutes(minutes);
+                    // Another date takes its own first scroll position on the same time
+                    // line (one on its way out after a spinner or an error is not reused).
+                    if (timeline_ && body_->content() == timeline_) {
+                        timeline_->showDate(day_, minutes);
                         return timeline_;
                     }
                     ProviderContainer* held = &container_;

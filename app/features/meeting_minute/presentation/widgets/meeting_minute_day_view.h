@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AsyncValueWidget;
@@ -64,10 +65,13 @@ public:
     using OpenMinute = std::function<void(const MeetingMinute&)>;
     DayTimeline(QDate date, const QList<MeetingMinute>& minutes, TimeSource& time,
                 OpenMinute onOpen, QWidget* parent = nullptr);
+    ~DayTimeline() override;
 
     QDate date() const { return date_; }
     // Keeps the tiles when the list is the same; another list lays them out again.
     void setMinutes(const QList<MeetingMinute>& minutes);
+    // Another date on the same widget: its tiles, and its own first scroll position.
+    void showDate(QDate date, const QList<MeetingMinute>& minutes);
     const QList<MeetingMinute>& minutes() const { return minutes_; }
     // How often the tiles were laid out from a list of minutes.
     int layoutCount() const { return layoutCount_; }
@@ -90,6 +94,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -100,16 +105,22 @@ private:
         int minuteOfDay = 0;
         int column = 0;
         int columns = 1;
+        // The chip's text and the one-line title, made when the tile is first painted.
+        QString when;
+        QString title;
     };
     void layoutTiles();
+    void takeTarget();
     void updateScrollRange();
     void applyTarget();
     QRect tileRect(int index) const;
-    void paintTile(QPainter& painter, int index, const QRect& rect) const;
+    void paintTile(QPainter& painter, int index, const QRect& rect);
 
     QDate date_;
     QList<MeetingMinute> minutes_;
     QList<Placement> placements_;
+    struct TextCache;
+    std::unique_ptr<TextCache> texts_;
     TimeSource& time_;
     OpenMinute onOpen_;
     QTime target_;
@@ -129,6 +140,8 @@ public:
     AsyncValueWidget* body() const { return body_; }
     // Null until the day's minutes have loaded.
     DayTimeline* timeline() const;
+    // Paused (kept but not shown), the view follows no other day until it resumes.
+    void setPaused(bool paused);
 
 private:
     void watchDay(QDate day);
@@ -139,4 +152,5 @@ private:
     QDate day_;
     ProviderSubscription range_;
     QPointer<DayTimeline> timeline_;
+    bool paused_ = false;
 };

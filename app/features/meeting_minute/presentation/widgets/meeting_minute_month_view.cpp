@@ -313,7 +313,20 @@ void MeetingMinuteMonthView::changeEvent(QEvent* event) {
     }
 }
 
+void MeetingMinuteMonthView::setPaused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    if (!paused_) {
+        watchDay(container_.read(meetingMinuteSelectedDayProvider));
+    }
+}
+
 void MeetingMinuteMonthView::watchDay(QDate day) {
+    if (paused_) {
+        return;
+    }
     MeetingMinuteCalendarState state;
     state.selectedDate = day;
     state.view = MeetingMinuteCalendarView::month;

@@ -76,6 +76,8 @@ public:
     // Null until the month has loaded, or when it has no minutes.
     Agenda* agenda() const;
     QString titleText() const;
+    // Paused (kept but not shown), the view follows no other day until it resumes.
+    void setPaused(bool paused);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -90,4 +92,5 @@ private:
     AsyncValueWidget* body_;
     MeetingMinuteDateRange range_;
     ProviderSubscription rangeSubscription_;
+    bool paused_ = false;
 };

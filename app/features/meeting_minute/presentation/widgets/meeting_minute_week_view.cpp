@@ -129,12 +129,16 @@ class DayHeading : public QLabel {
 public:
     DayHeading(QDate day, bool selected, QWidget* parent = nullptr) : QLabel(parent) {
         setObjectName(QStringLiteral("meetingMinuteWeekDayHeading"));
-        setProperty("selected", selected);
         setFixedHeight(34);
         setAlignment(Qt::AlignCenter);
         setText(UtilDateTimeParser::formatWeekdayShortDay(day.startOfDay()));
         AppFonts::apply(*this, 12, QFont::Bold);
         setAutoFillBackground(true);
+        setSelected(selected);
+    }
+
+    void setSelected(bool selected) {
+        setProperty("selected", selected);
         const AppSemanticColors& colors = appColors(this);
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, selected ? colors.brandTintBg : colors.pageBg);
@@ -207,6 +211,20 @@ QDate WeekColumns::day(int column) const {
 
 bool WeekColumns::isSelected(int column) const {
     return day(column) == selected_;
+}
+
+void WeekColumns::setSelected(QDate selected) {
+    if (selected == selected_) {
+        return;
+    }
+    const Layout& layout = currentLayout();
+    for (int column = 0; column < 7; ++column) {
+        if (isSelected(column) || day(column) == selected) {
+            update(QRect(layout.columnX[column], 0,
+                         layout.columnX[column + 1] - layout.columnX[column], height()));
+        }
+    }
+    selected_ = selected;
 }
 
 bool WeekColumns::isEmptyDay(int column) const {
@@ -581,7 +599,7 @@ private:
 
 WeekGrid::WeekGrid(QDate monday, QDate selected, const MeetingMinuteDays& days,
                    std::function<void(const MeetingMinute&)> onOpen, QWidget* parent)
-    : QScrollArea(parent), content_(new QWidget), columns_(nullptr) {
+    : QScrollArea(parent), monday_(monday), days_(days), content_(new QWidget), columns_(nullptr) {
     setObjectName(QStringLiteral("meetingMinuteWeekGrid"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
@@ -606,6 +624,17 @@ WeekGrid::WeekGrid(QDate monday, QDate selected, const MeetingMinuteDays& days,
     }
     setWidget(content_);
     fitColumns();
+}
+
+void WeekGrid::setSelected(QDate selected) {
+    for (int i = 0; i < headings_.size(); ++i) {
+        auto* heading = static_cast<DayHeading*>(headings_[i]);
+        const bool marked = monday_.addDays(i) == selected;
+        if (heading->property("selected").toBool() != marked) {
+            heading->setSelected(marked);
+        }
+    }
+    columns_->setSelected(selected);
 }
 
 void WeekGrid::fitColumns() {
@@ -665,7 +694,20 @@ void MeetingMinuteWeekView::changeEvent(QEvent* event) {
     }
 }
 
+void MeetingMinuteWeekView::setPaused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    if (!paused_) {
+        watchDay(container_.read(meetingMinuteSelectedDayProvider));
+    }
+}
+
 void MeetingMinuteWeekView::watchDay(QDate day) {
+    if (paused_ || (day == selected_ && rangeSubscription_.isActive())) {
+        return;
+    }
     MeetingMinuteCalendarState state;
     state.selectedDate = day;
     state.view = MeetingMinuteCalendarView::week;
@@ -678,6 +720,12 @@ void MeetingMinuteWeekView::watchDay(QDate day) {
         lastValue_ = value;
         body_->setValue<MeetingMinuteDays>(
             value, [this](const MeetingMinuteDays& days) -> QWidget* {
+                // The same week with the same minutes keeps its grid and moves the tint.
+                WeekGrid* shown = grid();
+                if (shown && shown->monday() == range_.start && shown->days() == days) {
+                    shown->setSelected(selected_);
+                    return shown;
+                }
                 ProviderContainer* held = &container_;
                 return new WeekGrid(range_.start, selected_, days,
                                     [this, held](const MeetingMinute& minute) {

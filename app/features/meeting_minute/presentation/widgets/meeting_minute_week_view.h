@@ -33,6 +33,8 @@ public:
 
     QDate day(int column) const;
     bool isSelected(int column) const;
+    // Moves the tint to another day of the week.
+    void setSelected(QDate selected);
     bool isEmptyDay(int column) const;
     QRect columnRect(int column) const;
 
@@ -102,6 +104,10 @@ public:
     int columnWidth() const { return columnWidth_; }
     QList<QWidget*> headings() const { return headings_; }
     WeekColumns* dayColumns() const { return columns_; }
+    QDate monday() const { return monday_; }
+    const MeetingMinuteDays& days() const { return days_; }
+    // Moves the selected day's tint; nothing is laid out again.
+    void setSelected(QDate selected);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -109,6 +115,8 @@ protected:
 private:
     void fitColumns();
 
+    QDate monday_;
+    MeetingMinuteDays days_;
     QWidget* content_;
     QList<QWidget*> headings_;
     WeekColumns* columns_;
@@ -125,6 +133,8 @@ public:
     // Null until the week has loaded.
     WeekGrid* grid() const;
     QString titleText() const;
+    // Paused (kept but not shown), the view follows no other day until it resumes.
+    void setPaused(bool paused);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -141,4 +151,5 @@ private:
     MeetingMinuteDateRange range_;
     ProviderSubscription rangeSubscription_;
     AsyncValue<MeetingMinuteDays> lastValue_;
+    bool paused_ = false;
 };
