@@ -76,6 +76,8 @@ public:
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
         layout_.setTextOption(option);
+        // Keeps the glyphs after the layout: a kept line is drawn without shaping it again.
+        layout_.setCacheEnabled(true);
         layout_.beginLayout();
         line_ = layout_.createLine();
         if (line_.isValid()) {
@@ -88,11 +90,23 @@ public:
     // Left-aligned and centred vertically in `box`.
     void draw(QPainter& painter, const QRect& box) const {
         if (line_.isValid()) {
-            // A line in a taller fallback font (Myanmar) is placed as QPainter::drawText
-            // places it.
+            // A line whose height rounds up by more than half a pixel (a taller fallback
+            // font, Myanmar) is placed as QPainter::drawText places it: centred on its exact
+            // height, clipped to the box when it overflows.
+            const qreal exactHeight = line_.ascent() + line_.descent();
             if (qAbs(line_.height() - fontHeight_) > 0.5) {
-                painter.setFont(layout_.font());
-                painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, layout_.text());
+                const QRectF area(box);
+                const qreal top = area.top() + (area.height() - exactHeight) / 2;
+                const bool clip =
+                    !area.contains(QRectF(area.left(), top, line_.naturalTextWidth(), exactHeight));
+                if (clip) {
+                    painter.save();
+                    painter.setClipRect(area, Qt::IntersectClip);
+                }
+                layout_.draw(&painter, QPointF(area.left(), top));
+                if (clip) {
+                    painter.restore();
+                }
                 return;
             }
             layout_.draw(&painter, QPointF(box.left(), box.top() + (box.height() - line_.height()) / 2));
