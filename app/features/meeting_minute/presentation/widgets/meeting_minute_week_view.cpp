@@ -2,6 +2,7 @@
 
 #include "common_widget/elided_label.h"
 #include "common_widget/views/async_value_widget.h"
+#include "features/meeting_minute/presentation/widgets/calendar_text_line.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_open.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_panel.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_timezone_label.h"
@@ -48,6 +49,8 @@ QFont weekCardTimeFont(const QWidget* context) {
 struct WeekCardLine {
     QString text;
     qreal height = 0;
+    // Shaped when first painted.
+    mutable CalendarTextLine shaped;
 };
 
 // The text broken into lines of `width`; past `maxLines` the last line ends in "…". Heights
@@ -158,6 +161,8 @@ struct WeekColumns::Card {
     QString title;
     QString time;
     int column = 0;
+    // The time shaped when first painted.
+    mutable CalendarTextLine shapedTime;
 };
 
 struct WeekColumns::Layout {
@@ -195,7 +200,7 @@ WeekColumns::WeekColumns(QDate monday, QDate selected, const MeetingMinuteDays& 
             for (const MeetingMinute& minute : entry.minutes) {
                 cards_.push_back(Card{minute, minute.title.simplified(),
                                       UtilDateTimeParser::formatClockTimeAmPm(minute.meetingAt),
-                                      column});
+                                      column, {}});
             }
             break;
         }
@@ -338,6 +343,9 @@ bool WeekColumns::fitsHeight(int width, int height) const {
 void WeekColumns::forgetLayout() {
     layout_.reset();
     previousLayout_.reset();
+    for (Card& card : cards_) {
+        card.shapedTime = {};
+    }
     hovered_ = -1;
     update();
 }
@@ -507,16 +515,21 @@ void WeekColumns::paintEvent(QPaintEvent* event) {
         const int left = rect.left() + kWeekCardPadding;
         const int textWidth = rect.width() - 2 * kWeekCardPadding;
         for (const WeekCardLine& line : layout.lines[card]) {
-            painter.drawText(QRectF(left, top, textWidth, line.height),
-                             Qt::AlignLeft | Qt::AlignVCenter, line.text);
+            if (line.shaped.isNull() && !line.text.isEmpty()) {
+                line.shaped = CalendarTextLine(line.text, titleFont);
+            }
+            line.shaped.draw(painter, QRectF(left, top, textWidth, line.height));
             top += line.height;
         }
         const int y = rect.top() + qCeil(top - rect.top()) + 4;
         painter.drawPixmap(QRect(left, y + 2, 12, 12), clock);
         painter.setFont(timeFont);
         painter.setPen(muted);
-        painter.drawText(QRect(left + 16, y, textWidth - 16, kWeekCardTimeRow),
-                         Qt::AlignLeft | Qt::AlignVCenter, cards_[std::size_t(card)].time);
+        const Card& shown = cards_[std::size_t(card)];
+        if (shown.shapedTime.isNull() && !shown.time.isEmpty()) {
+            shown.shapedTime = CalendarTextLine(shown.time, timeFont);
+        }
+        shown.shapedTime.draw(painter, QRectF(left + 16, y, textWidth - 16, kWeekCardTimeRow));
     }
 }
 
