@@ -8,6 +8,7 @@
 #include "features/meeting_minute/presentation/pages/meeting_minute_calendar_page.h"
 #include "features/meeting_minute/presentation/pages/meeting_minute_page.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_calendar_notifier.h"
+#include "features/meeting_minute/presentation/widgets/calendar_chrome.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_panel.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_day_view.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_empty_state.h"
@@ -25,9 +26,10 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QGraphicsDropShadowEffect>
-#include <QPainter>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollBar>
 #include <QTest>
 
@@ -651,8 +653,8 @@ TEST_F(MeetingMinuteCalendarViewsTest, PickingAnotherDayScrollsTheTimeLineToThat
          rangePage({{"a", "2026-03-03T10:30:00Z"}, {"b", "2026-03-03T16:00:00Z"}}), QTime(10, 30),
          2},
         {"a day without minutes", QDate(2026, 3, 4), rangePage({}), QTime(9, 0), 0},
-        {"today again", QDate(2026, 3, 2), rangePage({{"c", "2026-03-02T07:00:00Z"}}),
-         QTime(9, 0), 1},
+        {"today again", QDate(2026, 3, 2), rangePage({{"c", "2026-03-02T07:00:00Z"}}), QTime(9, 0),
+         1},
         {"a day of another month", QDate(2026, 4, 20), rangePage({{"d", "2026-04-20T12:15:00Z"}}),
          QTime(12, 15), 1},
     };
@@ -707,9 +709,8 @@ TEST_F(MeetingMinuteCalendarViewsTest, AnotherDayOfTheWeekMovesTheTintOnTheSameG
     EXPECT_EQ(grid->dayColumns()->cardCount(), 1);
 
     calendarState().selectDay(QDate(2026, 3, 11));
-    ASSERT_TRUE(spinUntil([&] {
-        return view->grid() != nullptr && view->grid()->monday() == QDate(2026, 3, 9);
-    }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return view->grid() != nullptr && view->grid()->monday() == QDate(2026, 3, 9); }));
     EXPECT_EQ(marks(), (QList<bool>{false, false, true, false, false, false, false}));
     EXPECT_EQ(rangeRequests(QDate(2026, 3, 2), QDate(2026, 3, 8)).size(), 1);
 }
@@ -793,8 +794,7 @@ TEST(MeetingMinuteCalendarPanelShadow, PaintsWhatTheDropShadowEffectPaints) {
         ASSERT_TRUE(cachedPanel->hasShadow());
         const QImage ours = painted(*cached);
         const QImage reference = painted(*effect);
-        EXPECT_NE(ours.pixel(24 + c.size.width() / 2, 20 + c.size.height() + 6),
-                  ours.pixel(2, 2))
+        EXPECT_NE(ours.pixel(24 + c.size.width() / 2, 20 + c.size.height() + 6), ours.pixel(2, 2))
             << "a shadow shows under the panel";
         int differing = 0;
         for (int y = 0; y < ours.height(); ++y) {
@@ -805,6 +805,62 @@ TEST(MeetingMinuteCalendarPanelShadow, PaintsWhatTheDropShadowEffectPaints) {
         EXPECT_EQ(differing, 0);
     }
     ThemeController::instance().setThemeMode(AppThemeMode::light);
+}
+
+// A card's or tile's shape drawn with its middle as fills writes exactly the pixels
+// drawPixmap writes: opaque and translucent fills and borders, narrow and wide shapes, under
+// a translation and a clip, over a background that is not plain.
+TEST(MeetingMinuteCalendarChrome, DrawsWhatDrawPixmapDraws) {
+    struct Case {
+        const char* what;
+        QSize size;
+        QColor fill;
+        QColor border;
+        bool stripe;
+    } const cases[] = {
+        {"day tile", QSize(300, 30), QColor(0xEB, 0xED, 0xFF), QColor(0x3D, 0x4B, 0xD8), true},
+        {"week card", QSize(170, 74), QColor(0xEB, 0xED, 0xFF), QColor(0, 0, 0, 40), false},
+        {"translucent fill", QSize(120, 40), QColor(20, 120, 200, 90), QColor(0, 0, 0), false},
+        {"too narrow to slice", QSize(20, 30), QColor(0xEB, 0xED, 0xFF), QColor(0, 0, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPixmap chrome(c.size);
+        chrome.fill(Qt::transparent);
+        {
+            QPainter painter(&chrome);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath shape;
+            shape.addRoundedRect(
+                QRectF(QPointF(0, 0), QSizeF(c.size)).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+            painter.fillPath(shape, c.fill);
+            if (c.stripe) {
+                painter.setClipPath(shape);
+                painter.fillRect(QRect(0, 0, 3, c.size.height()), c.border);
+                painter.setClipping(false);
+            }
+            painter.strokePath(shape, QPen(c.border, 1));
+        }
+        const auto drawn = [&](bool sliced) {
+            QImage frame(c.size + QSize(40, 40), QImage::Format_ARGB32_Premultiplied);
+            for (int y = 0; y < frame.height(); ++y) {
+                for (int x = 0; x < frame.width(); ++x) {
+                    frame.setPixel(x, y, qRgb(x * 3 % 256, y * 5 % 256, 128));
+                }
+            }
+            QPainter painter(&frame);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(7, 5);
+            painter.setClipRect(QRect(0, 0, c.size.width() / 2 + 10, c.size.height() + 20));
+            if (sliced) {
+                drawCalendarChrome(painter, QPoint(6, 9), chrome);
+            } else {
+                painter.drawPixmap(QPoint(6, 9), chrome);
+            }
+            return frame;
+        };
+        EXPECT_EQ(drawn(true), drawn(false));
+    }
 }
 
 TEST(MeetingMinuteTimezoneLabelText, ShowsTheLocalOffset) {

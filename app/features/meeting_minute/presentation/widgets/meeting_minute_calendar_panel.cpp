@@ -16,8 +16,8 @@
 // Qt's own blur, the one its drop-shadow effect runs: the cached shadow matches the effect's
 // pixels.
 QT_BEGIN_NAMESPACE
-extern void qt_blurImage(QPainter* p, QImage& blurImage, qreal radius, bool quality,
-                         bool alphaOnly, int transposed = 0);
+extern void qt_blurImage(QPainter* p, QImage& blurImage, qreal radius, bool quality, bool alphaOnly,
+                         int transposed = 0);
 QT_END_NAMESPACE
 
 namespace {
@@ -41,9 +41,10 @@ MeetingMinuteCalendarPanel::MeetingMinuteCalendarPanel(bool shadow, int padding,
 
 QRect MeetingMinuteCalendarPanel::shadowRect() const {
     const QRectF box(rect());
-    return box.united(box.translated(kShadowOffset)
-                          .adjusted(-kShadowBlurRadius, -kShadowBlurRadius, kShadowBlurRadius,
-                                    kShadowBlurRadius))
+    return box
+        .united(box.translated(kShadowOffset)
+                    .adjusted(-kShadowBlurRadius, -kShadowBlurRadius, kShadowBlurRadius,
+                              kShadowBlurRadius))
         .toAlignedRect();
 }
 

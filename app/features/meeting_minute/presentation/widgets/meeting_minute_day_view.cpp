@@ -4,6 +4,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_calendar_notifier.h"
+#include "features/meeting_minute/presentation/widgets/calendar_chrome.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_open.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_panel.h"
 #include "framework/async/time_source.h"
@@ -612,7 +613,8 @@ void DayTimeline::paintTile(QPainter& painter, int index, const QRect& rect) {
     if (index == hovered_) {
         fill = fill.darker(104);
     }
-    painter.drawPixmap(rect.topLeft(), dayTileChrome(rect.size(), fill, colors.accent, dpr));
+    drawCalendarChrome(painter, rect.topLeft(),
+                       dayTileChrome(rect.size(), fill, colors.accent, dpr));
 
     int x = rect.left() + 8;
     const int midY = rect.center().y();

@@ -2,6 +2,7 @@
 
 #include "common_widget/elided_label.h"
 #include "common_widget/views/async_value_widget.h"
+#include "features/meeting_minute/presentation/widgets/calendar_chrome.h"
 #include "features/meeting_minute/presentation/widgets/calendar_text_line.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_open.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_panel.h"
@@ -198,9 +199,11 @@ WeekColumns::WeekColumns(QDate monday, QDate selected, const MeetingMinuteDays& 
                 continue;
             }
             for (const MeetingMinute& minute : entry.minutes) {
-                cards_.push_back(Card{minute, minute.title.simplified(),
+                cards_.push_back(Card{minute,
+                                      minute.title.simplified(),
                                       UtilDateTimeParser::formatClockTimeAmPm(minute.meetingAt),
-                                      column, {}});
+                                      column,
+                                      {}});
             }
             break;
         }
@@ -503,11 +506,11 @@ void WeekColumns::paintEvent(QPaintEvent* event) {
         if (!rect.intersects(dirty)) {
             continue;
         }
-        painter.drawPixmap(rect.topLeft(),
-                           weekCardChrome(rect.size(),
-                                          card == hovered_ ? colors.brandTintBg.darker(104)
-                                                           : colors.brandTintBg,
-                                          colors.fieldBorder, dpr));
+        drawCalendarChrome(
+            painter, rect.topLeft(),
+            weekCardChrome(rect.size(),
+                           card == hovered_ ? colors.brandTintBg.darker(104) : colors.brandTintBg,
+                           colors.fieldBorder, dpr));
 
         painter.setFont(titleFont);
         painter.setPen(colors.brandText);
