@@ -94,8 +94,8 @@ public:
             // A line whose height rounds up by more than half a pixel (a taller fallback
             // font, Myanmar) is placed as QPainter::drawText places it: centred on its exact
             // height, clipped to the box when it overflows.
-            const qreal exactHeight = line_.ascent() + line_.descent();
             if (qAbs(line_.height() - fontHeight_) > 0.5) {
+                const qreal exactHeight = line_.ascent() + line_.descent();
                 const QRectF area(box);
                 const qreal top = area.top() + (area.height() - exactHeight) / 2;
                 const bool clip =
