@@ -137,16 +137,19 @@ QCoro::Task<std::shared_ptr<const SpellChecker>> SpellChecker::load() {
 
 QCoro::Task<std::shared_ptr<const SpellChecker>> SpellChecker::loadFile(QString filePath) {
     // Named before awaiting: GCC 12 mishandles owning temporaries in co_await.
-    std::function<QSet<QString>()> read = [filePath] {
+    // The checker is built there too: grouping a hundred thousand words by length is
+    // milliseconds the UI thread would otherwise spend in one go.
+    std::function<std::shared_ptr<const SpellChecker>()> read = [filePath] {
         QFile file(filePath);
         if (!file.open(QIODevice::ReadOnly)) {
             throw std::runtime_error("Cannot read the word list " + filePath.toStdString());
         }
-        return parseWordList(QString::fromUtf8(file.readAll()));
+        return std::make_shared<const SpellChecker>(
+            parseWordList(QString::fromUtf8(file.readAll())));
     };
-    QCoro::Task<QSet<QString>> reading = runInBackground(std::move(read));
-    QSet<QString> words = co_await reading;
-    co_return std::make_shared<const SpellChecker>(std::move(words));
+    QCoro::Task<std::shared_ptr<const SpellChecker>> reading = runInBackground(std::move(read));
+    const std::shared_ptr<const SpellChecker> checker = co_await reading;
+    co_return checker;
 }
 
 QSet<QString> SpellChecker::parseWordList(const QString& text) {

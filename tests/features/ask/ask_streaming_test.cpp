@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using ask::CodeBlockBuilder;
 using ask::CodeBlockView;
 using ask::CodeElementRendering;
@@ -321,4 +323,32 @@ TEST_F(AskStreamingTest, AGrowingRunKeepsItsWidgetAndRepaintsOnlyFromItsFirstCha
     QApplication::processEvents();
     ASSERT_FALSE(painted.rects.isEmpty());
     EXPECT_EQ(painted.rects.first().top(), 0);
+}
+
+TEST_F(AskStreamingTest, ARunMeasuredWiderThanItsTextHasTheHeightALayoutThereGives) {
+    // Shapes whose layout could depend on the width even where nothing wraps: a quote drawn
+    // as a full-width table, a table, lists with inline code, headings, a block in a list.
+    const QStringList answers = {
+        QStringLiteral("A short line."),
+        QStringLiteral("### Answer 4\n\nThe **stock** of store 4 was counted *last week*:"),
+        QStringLiteral("- Aisle 1: `shelf-1` needs a label\n- Aisle 2\n  1. first\n  2. second"),
+        QStringLiteral("| Item | Count |\n|---|---:|\n| Rice | 12 |\n| Oil | 8 |"),
+        QStringLiteral("> Quoted, with **bold** text\n>\n> and a second paragraph"),
+        QStringLiteral("# One\n## Two\n\n---\n\nAfter the rule<br>and a break"),
+        QStringLiteral("- In a list:\n\n  ```\n  x = 1\n  ```\n"),
+    };
+    for (const QString& answer : answers) {
+        ask::AskMarkdownView view(false, {});
+        view.setMarkdown(answer);
+        const QList<ask::AskTextBlock*> runs = view.findChildren<ask::AskTextBlock*>();
+        ASSERT_EQ(runs.size(), 1) << answer.toStdString();
+        ask::AskTextBlock* run = runs.first();
+        const int natural = run->sizeHint().width();
+        for (const int width : {natural, natural + 1, natural + 37, 2000}) {
+            const int measured = run->heightForWidth(width);
+            run->document()->setTextWidth(width);
+            EXPECT_EQ(measured, int(std::ceil(run->document()->size().height())))
+                << answer.toStdString() << " at " << width;
+        }
+    }
 }

@@ -243,6 +243,24 @@ TEST_F(LlmCacheTest, OnlyServerIdsAreCachedAndRoundTrip) {
     EXPECT_EQ(await(local().getMessageCursor("s1"))->createdAt, "2024-03-01T10:00:03.250Z");
 }
 
+TEST_F(LlmCacheTest, WritesStartedTogetherLandInTheOrderTheyWereAsked) {
+    // A chat cached twice in a row (an answer settling, then the next question): the rows
+    // are made where they are written, and the later snapshot must still be the one kept.
+    LlmLocalDataSource source = local();
+    ChatMessage answer = llmMessage("srv-1", 1, false, "First words");
+    QCoro::Task<void> first = source.upsertMessages(llmAt(0), {answer}, "s1");
+    answer.content = "First words and the rest";
+    QCoro::Task<void> second =
+        source.upsertMessages(llmAt(1), {answer, llmMessage("srv-2", 2, true, "Next")}, "s1");
+    awaitVoid(std::move(first));
+    awaitVoid(std::move(second));
+    const QList<ChatMessage> back = await(source.getMessages("s1"));
+    ASSERT_EQ(back.size(), 2);
+    for (const ChatMessage& message : back) {
+        EXPECT_EQ(message.content, message.id == "srv-1" ? "First words and the rest" : "Next");
+    }
+}
+
 TEST_F(LlmCacheTest, FlaggedSessionsArePurgedWithTheirMessages) {
     awaitVoid(messages().upsertAll({llmMessageRow("m-a", "a", 1), llmMessageRow("m-b", "b", 1),
                                     llmMessageRow("m-c", "c", 1)}));

@@ -96,3 +96,46 @@ TEST(CompanyRecords, TheDebugTextNamesTheFieldsAndOmitsTheRole) {
     EXPECT_TRUE(text.contains("memberCount: 12"));
     EXPECT_FALSE(text.contains("permissions"));
 }
+
+TEST(JsonFields, IsoTimesAreReadInEveryShapeTheServersAndCachesWrite) {
+    const QDate day(2026, 4, 1);
+    const QTime eight(8, 0, 5, 123);
+    const struct {
+        const char* text;
+        std::optional<QDateTime> expected;
+    } cases[] = {
+        {"2026-04-01T08:00:05.123456Z", QDateTime(day, eight, Qt::UTC)},
+        {"2026-04-01T08:00:05.123z", QDateTime(day, eight, Qt::UTC)},
+        {"2026-04-01 08:00:05,123Z", QDateTime(day, eight, Qt::UTC)},
+        {"2026-04-01T08:00:05.1Z", QDateTime(day, QTime(8, 0, 5, 100), Qt::UTC)},
+        {"2026-04-01T08:00:05.123456789Z", QDateTime(day, eight, Qt::UTC)},
+        {"2026-04-01T08:00:05Z", QDateTime(day, QTime(8, 0, 5), Qt::UTC)},
+        {"2026-04-01T08:00:05.123+05:30", QDateTime(day, eight, Qt::OffsetFromUTC, 19800)},
+        {"2026-04-01T08:00:05.123-0800", QDateTime(day, eight, Qt::OffsetFromUTC, -28800)},
+        {"2026-04-01T08:00:05.123+05", QDateTime(day, eight, Qt::OffsetFromUTC, 18000)},
+        {"2026-04-01T08:00:05.123", QDateTime(day, eight)},
+        {" 2026-04-01T08:00:05.123Z\n", QDateTime(day, eight, Qt::UTC)},
+        {"2026-04-01T08:00:05.123 Z", QDateTime(day, eight, Qt::UTC)},
+        {"2026-04-01T08:00", QDateTime(day, QTime(8, 0))},
+        {"2026-04-01", QDateTime(day, QTime(0, 0))},
+        {"2026-02-30T08:00:05Z", std::nullopt},
+        {"2026-04-01T25:00:05Z", std::nullopt},
+        {"2026-04-01T08:00:05.1234567890Z", std::nullopt},
+        {"2026-04-01T08:00:05.Z", std::nullopt},
+        {"2026-04-01T08:00:05+053", std::nullopt},
+        {"2026-04-01T08:00:05+05300", std::nullopt},
+        {"2026-04-01t08:00:05Z", std::nullopt},
+        {"2026-4-01T08:00:05Z", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QDateTime> read =
+            json_fields::parseIsoDateTime(QString::fromLatin1(c.text));
+        EXPECT_EQ(read.has_value(), c.expected.has_value()) << c.text;
+        if (read && c.expected) {
+            EXPECT_EQ(*read, *c.expected) << c.text;
+            EXPECT_EQ(read->timeSpec(), c.expected->timeSpec()) << c.text;
+            EXPECT_EQ(read->offsetFromUtc(), c.expected->offsetFromUtc()) << c.text;
+        }
+    }
+}

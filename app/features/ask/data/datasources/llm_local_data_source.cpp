@@ -102,16 +102,22 @@ bool LlmLocalDataSource::isDeletedSession(const ChatHistorySessionModel& session
 QCoro::Task<void> LlmLocalDataSource::upsertMessages(QDateTime now, QList<ChatMessage> messages,
                                                      QString sessionId) {
     try {
-        QList<CachedLlmMessagesCompanion> rows;
-        for (const ChatMessage& message : messages) {
-            if (!llmIsCachedMessageId(message.id)) {
-                continue;
-            }
-            rows.append(CachedLlmMessagesCompanion::insert(
-                message.id, sessionId, message.timestamp,
-                llmJsonText(LlmMessageMapper::toJson(message)), now));
-        }
-        QCoro::Task<void> write = messages_.upsertAll(std::move(rows));
+        // Encoded where they are written: a settled answer caches the whole chat, and its
+        // hundreds of rows as JSON would take the UI thread most of that frame.
+        std::function<QList<CachedLlmMessagesCompanion>()> rows =
+            [messages = std::move(messages), sessionId, now] {
+                QList<CachedLlmMessagesCompanion> made;
+                for (const ChatMessage& message : messages) {
+                    if (!llmIsCachedMessageId(message.id)) {
+                        continue;
+                    }
+                    made.append(CachedLlmMessagesCompanion::insert(
+                        message.id, sessionId, message.timestamp,
+                        llmJsonText(LlmMessageMapper::toJson(message)), now));
+                }
+                return made;
+            };
+        QCoro::Task<void> write = messages_.upsertMade(std::move(rows));
         co_await write;
     } catch (...) {
         llmLocalFailed(QStringLiteral("upsertMessages failed for ") + sessionId);

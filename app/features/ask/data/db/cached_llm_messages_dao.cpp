@@ -7,6 +7,8 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <memory>
+
 using DbStatements::Value;
 
 namespace {
@@ -56,6 +58,27 @@ QCoro::Task<void> CachedLlmMessagesDao::upsertAll(QList<CachedLlmMessagesCompani
     co_await write;
     devLog(QStringLiteral("[CachedLlmMessagesDao] upsertAll count=%1").arg(count),
            QStringLiteral("CachedLlmMessagesDao"));
+}
+
+QCoro::Task<void>
+CachedLlmMessagesDao::upsertMade(std::function<QList<CachedLlmMessagesCompanion>()> make) {
+    auto count = std::make_shared<qsizetype>(0);
+    QCoro::Task<void> write =
+        db_.transaction([make = std::move(make), count](SQLite::Database& db) {
+            const QList<CachedLlmMessagesCompanion> companions = make();
+            *count = companions.size();
+            DbStatements::StatementCache cache(db);
+            for (const CachedLlmMessagesCompanion& companion : companions) {
+                companion.checkInsert();
+                DbStatements::upsert(cache, "cached_llm_messages", "message_id",
+                                     companion.toColumns());
+            }
+        });
+    co_await write;
+    if (*count > 0) {
+        devLog(QStringLiteral("[CachedLlmMessagesDao] upsertAll count=%1").arg(*count),
+               QStringLiteral("CachedLlmMessagesDao"));
+    }
 }
 
 QCoro::Task<QList<CachedLlmMessageRow>>

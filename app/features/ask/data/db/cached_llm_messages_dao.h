@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class AppDatabase;
@@ -22,6 +23,9 @@ public:
 
     // One batch; a row with the same message id takes every column. Nothing for an empty list.
     QCoro::Task<void> upsertAll(QList<CachedLlmMessagesCompanion> companions);
+    // The rows `make` gives, made and written on the database thread in call order: encoding
+    // a whole chat's rows would cost the caller's thread a frame. `make` owns what it reads.
+    QCoro::Task<void> upsertMade(std::function<QList<CachedLlmMessagesCompanion>()> make);
     // Newest first by created_at, at most 500.
     QCoro::Task<QList<CachedLlmMessageRow>> messagesForSession(QString sessionId);
     // Greatest created_at, ties by the greatest message id.

@@ -419,6 +419,16 @@ int AskTextBlock::textHeightFor(int width) const {
     if (const auto hit = text_->heights.constFind(width); hit != text_->heights.cend()) {
         return *hit;
     }
+    // Nothing wraps at or beyond the natural width, so any such width gives the unwrapped
+    // height: a bubble widened by a longer line of the answer being typed measures its other
+    // runs without laying each of them out again.
+    if (text_->naturalWidth > 0 && width >= text_->naturalWidth) {
+        if (const auto natural = text_->heights.constFind(text_->naturalWidth);
+            natural != text_->heights.cend()) {
+            text_->heights.insert(width, *natural);
+            return *natural;
+        }
+    }
     QTextDocument& document = text_->document;
     document.setTextWidth(width);
     const int height = int(std::ceil(document.size().height()));
