@@ -589,17 +589,20 @@ qreal DeltaRendering::naturalWidth() {
         // ink past its advance (italic ends, closing marks of Myanmar text): the layout adds
         // that overhang to the width it checks. The unwrapped layout stands only for widths
         // with room for it, read from the glyphs just shaped.
-        qreal reach = 0;
+        // Counted past each line's end, so block margins and indents stay as the ideal
+        // width has them.
+        qreal overhang = 0;
         for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
             const QTextLayout* layout = block.layout();
             const QString text = block.text();
             for (int index = 0; index < layout->lineCount(); ++index) {
                 const QTextLine line = layout->lineAt(index);
-                reach = std::max(reach, lineReach(line, text) + layout->position().x());
+                overhang = std::max(overhang, lineReach(line, text) - line.x() -
+                                                  line.naturalTextWidth());
             }
         }
         // One layout unit (1/64 px) more, so rounding never decides.
-        unwrappedFrom_ = reach > *idealWidth_ ? reach + 1.0 / 64 : *idealWidth_;
+        unwrappedFrom_ = *idealWidth_ + (overhang > 0 ? overhang + 1.0 / 64 : 0.0);
     }
     return *idealWidth_;
 }
