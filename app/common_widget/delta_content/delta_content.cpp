@@ -3,6 +3,7 @@
 #include "common_widget/delta_content/copy_menu_popup.h"
 #include "common_widget/delta_content/delta_content_providers.h"
 #include "common_widget/delta_content/delta_rendering.h"
+#include "common_widget/delta_content/delta_rendering_pool.h"
 #include "common_widget/delta_content/link_copy_menu_item_body.h"
 #include "common_widget/images/image_cache_provider.h"
 #include "common_widget/rich_text/rich_text_embeds.h"
@@ -129,6 +130,7 @@ DeltaContent::DeltaContent(ProviderContainer* container, DeltaContentOptions opt
     setContextMenuPolicy(Qt::PreventContextMenu);
     readTextScale();
     if (container_) {
+        pool_ = container_->read(deltaRenderingPoolProvider);
         userId_ = container_->read(signedInUserIdProvider);
         selectingId_ = container_->read(selectingMessageIdProvider).state();
         container_->listen(signedInUserIdProvider, this, [this](const std::optional<QString>& id) {
@@ -149,7 +151,12 @@ DeltaContent::DeltaContent(ProviderContainer* container, DeltaContentOptions opt
     rebuild();
 }
 
-DeltaContent::~DeltaContent() = default;
+DeltaContent::~DeltaContent() {
+    if (pool_ && options_.reuseRendering && rendering_ && key_) {
+        clearSelection();
+        pool_->put(*key_, renderedFont_, std::move(rendering_));
+    }
+}
 
 void DeltaContent::setOptions(DeltaContentOptions options) {
     options_ = std::move(options);
@@ -217,6 +224,9 @@ void DeltaContent::rebuild() {
     // The previous rendering's link handlers go with it.
     clearSelection();
     pressedLink_ = nullptr;
+    if (pool_ && options_.reuseRendering && rendering_ && key_) {
+        pool_->put(*key_, renderedFont_, std::move(rendering_));
+    }
     rendering_.reset();
 
     DeltaRenderLook look;
@@ -243,10 +253,16 @@ void DeltaContent::rebuild() {
     if (container_) {
         look.images = container_->read(imageCacheProvider);
     }
-    rendering_ = DeltaRendering::render(options_, look);
+    if (pool_ && options_.reuseRendering) {
+        rendering_ = pool_->take(key, look.baseFont);
+    }
+    if (!rendering_) {
+        rendering_ = DeltaRendering::render(options_, look);
+        ++renderCount_;
+    }
     rendering_->onRepaint(this, [this] { update(); });
+    renderedFont_ = look.baseFont;
     key_ = std::move(key);
-    ++renderCount_;
 
     // What assistive technology reads: the text as a person would copy it.
     QTextCursor whole(rendering_->document());

@@ -13,6 +13,7 @@
 #include <optional>
 
 class DeltaRendering;
+class DeltaRenderingPool;
 struct DeltaLinkHandler;
 class ProviderContainer;
 class QMenu;
@@ -113,6 +114,10 @@ private:
 
     std::optional<DeltaCacheKey> key_;
     std::unique_ptr<DeltaRendering> rendering_;
+    // The font the rendering was drawn over (the key leaves it out).
+    QFont renderedFont_;
+    // Where a reusable rendering goes with the control and comes from for a new one.
+    std::shared_ptr<DeltaRenderingPool> pool_;
     int renderCount_ = 0;
     bool selectable_ = false;
 

@@ -36,4 +36,8 @@ struct DeltaContentOptions {
     bool selectable = true;
     // Selectable on every screen size, not only on desktop.
     bool alwaysSelectable = false;
+    // Rows of a list: when the control goes, its drawn content is kept in the session's
+    // DeltaRenderingPool for the next control that shows the same (the row built again as
+    // it scrolls back into view). Otherwise it is released with the control.
+    bool reuseRendering = false;
 };

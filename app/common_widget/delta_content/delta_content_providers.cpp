@@ -1,5 +1,7 @@
 #include "common_widget/delta_content/delta_content_providers.h"
 
+#include "common_widget/delta_content/delta_rendering_pool.h"
+
 #include "features/auth/presentation/session_providers.h"
 
 const NotifierProvider<SelectingMessageIdNotifier>
@@ -15,3 +17,6 @@ const Provider<std::optional<QString>> signedInUserIdProvider(
         return (*value)->id;
     },
     {.name = "signedInUserId", .autoDispose = true});
+
+const Provider<std::shared_ptr<DeltaRenderingPool>> deltaRenderingPoolProvider(
+    [](Ref&) { return std::make_shared<DeltaRenderingPool>(); }, {.name = "deltaRenderingPool"});

@@ -6,7 +6,10 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class DeltaRenderingPool;
 
 // The id of the message whose text is in selection mode (its action menu is
 // open on a narrow layout), or none. A plain holder: the chat page writes it,
@@ -24,3 +27,6 @@ extern const NotifierProvider<SelectingMessageIdNotifier> selectingMessageIdProv
 // The signed-in user's id; only a change of the id is reported, so renderers
 // that highlight mentions of the user are not rebuilt by other session changes.
 extern const Provider<std::optional<QString>> signedInUserIdProvider;
+
+// The session's kept renderings (see DeltaRenderingPool); they go with the container.
+extern const Provider<std::shared_ptr<DeltaRenderingPool>> deltaRenderingPoolProvider;

@@ -17,6 +17,8 @@
 #include "utils/text/mention_parser.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QJsonObject>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -122,6 +124,39 @@ QList<EmbedBuilder> spanChipBuilders(const DeltaRenderLook& look, double padding
                  withChipPadding(new KeywordChip(MentionEmbed::parsePayload(data).name), padding));
          }},
     };
+}
+
+// How far right the layout may count line `line` of a block with `text` when it decides
+// to break: the end of each glyph, or its ink where that hangs past the advance. With one
+// glyph per character (simple scripts) the glyph before each break is measured itself;
+// otherwise a cluster's first glyph may hang past the cluster's end, so the line's end
+// plus its largest overhang bounds it.
+qreal lineReach(const QTextLine& line, const QString& text) {
+    bool simple = true;
+    for (const QChar c : QStringView(text).mid(line.textStart(), line.textLength())) {
+        if (c.unicode() >= 0x0300 && c != QChar::ObjectReplacementCharacter) {
+            simple = false;
+            break;
+        }
+    }
+    qreal reach = line.x() + line.naturalTextWidth();
+    qreal overhang = 0;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+        for (qsizetype at = 0; at < glyphs.size() && at < advances.size(); ++at) {
+            const qreal advance = advances[at].x();
+            const qreal ink = font.boundingRect(glyphs[at]).right();
+            if (advance <= 0) {
+                simple = false;
+            }
+            reach = std::max(reach, positions[at].x() + std::max(advance, ink));
+            overhang = std::max(overhang, ink - advance);
+        }
+    }
+    return simple ? reach : std::max(reach, line.x() + line.naturalTextWidth() + overhang);
 }
 
 } // namespace
@@ -305,6 +340,12 @@ std::unique_ptr<DeltaRendering> DeltaRendering::render(const DeltaContentOptions
                                                        const DeltaRenderLook& look) {
     std::unique_ptr<DeltaRendering> rendering(new DeltaRendering);
     rendering->renderContent(options, look);
+    // The shaped glyphs stay with each laid-out line: painting and hit tests then use them
+    // instead of shaping the text again at every paint.
+    for (QTextBlock block = rendering->document_->begin(); block.isValid();
+         block = block.next()) {
+        block.layout()->setCacheEnabled(true);
+    }
     return rendering;
 }
 
@@ -544,17 +585,24 @@ qreal DeltaRendering::naturalWidth() {
     if (!idealWidth_) {
         layOutExactly(-1);
         idealWidth_ = document_->idealWidth();
-        // A line at a width no wider than its advance may still wrap where its last glyph
-        // hangs past it (closing marks of Myanmar text; the layout counts the font's own
-        // overhang): the unwrapped layout stands only for widths a line taller than that.
-        qreal tallest = 0;
+        // A line no wider than the width may still wrap where the glyph before a break has
+        // ink past its advance (italic ends, closing marks of Myanmar text): the layout adds
+        // that overhang to the width it checks. The unwrapped layout stands only for widths
+        // with room for it, read from the glyphs just shaped.
+        // Counted past each line's end, so block margins and indents stay as the ideal
+        // width has them.
+        qreal overhang = 0;
         for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
             const QTextLayout* layout = block.layout();
+            const QString text = block.text();
             for (int index = 0; index < layout->lineCount(); ++index) {
-                tallest = std::max(tallest, layout->lineAt(index).height());
+                const QTextLine line = layout->lineAt(index);
+                overhang = std::max(overhang, lineReach(line, text) - line.x() -
+                                                  line.naturalTextWidth());
             }
         }
-        unwrappedFrom_ = *idealWidth_ + tallest;
+        // One layout unit (1/64 px) more, so rounding never decides.
+        unwrappedFrom_ = *idealWidth_ + (overhang > 0 ? overhang + 1.0 / 64 : 0.0);
     }
     return *idealWidth_;
 }

@@ -341,6 +341,70 @@ TEST_F(DeltaContentTest, ThemeTextScaleAndUserChangesRenderAgain) {
     EXPECT_TRUE(last.expired()) << "released with the control";
 }
 
+// Rows of a list keep their drawn content for the next row that shows the same: it is taken
+// over as it was (its links still open, a repaint reaches the new control), and only a
+// control with the same key and font takes it.
+TEST_F(DeltaContentTest, AReusableRenderingGoesToTheNextControlThatShowsTheSame) {
+    signIn(QStringLiteral("me"));
+    DeltaContentOptions options = plain("Hello @[Ann](u1), see https://a.example");
+    options.reuseRendering = true;
+    DeltaContent* first = show(options);
+    const DeltaRendering* drawnOnce = first->rendering();
+    const std::weak_ptr<DeltaLinkHandler> link = first->rendering()->linkHandlers().front();
+    delete first;
+    EXPECT_FALSE(link.expired()) << "kept in the session's pool";
+
+    DeltaContent* again = show(options);
+    EXPECT_EQ(again->rendering(), drawnOnce);
+    EXPECT_EQ(again->renderCount(), 0);
+    EXPECT_EQ(again->accessibleName(), QStringLiteral("Hello @Ann, see https://a.example"));
+    const DeltaLinkHandler* handler = handlerFor(again, "https://a.example");
+    ASSERT_NE(handler, nullptr);
+    launcher_->launched.clear();
+    QTest::mouseClick(again, Qt::LeftButton, {}, centreOf(again, *handler));
+    EXPECT_EQ(launcher_->launched, QStringList{"https://a.example"});
+
+    // Taken by one control at a time: a second one showing the same renders its own.
+    DeltaContent* twin = show(options);
+    EXPECT_NE(twin->rendering(), drawnOnce);
+    EXPECT_EQ(twin->renderCount(), 1);
+
+    // The content of a recycled row changes: the old drawing is kept for later.
+    again->setContent(QStringLiteral("Something else"));
+    EXPECT_EQ(again->renderCount(), 1);
+    DeltaContent* back = show(options);
+    EXPECT_EQ(back->rendering(), drawnOnce);
+
+    QFont serif = window_->font();
+    serif.setFamily(QStringLiteral("Serif"));
+    DeltaContentOptions red = options;
+    red.style.setForeground(QColor(Qt::red));
+    DeltaContentOptions released = options;
+    released.reuseRendering = false;
+    const struct {
+        const char* name;
+        DeltaContentOptions options;
+        std::optional<QFont> font;
+    } cases[] = {
+        {"another font", options, serif},
+        {"another look", red, std::nullopt},
+        {"not reusable", released, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete back;
+        QWidget host(window_.get());
+        if (c.font) {
+            host.setFont(*c.font);
+        }
+        auto* other = new DeltaContent(&container_, c.options, &host);
+        EXPECT_NE(other->rendering(), drawnOnce);
+        delete other;
+        back = show(options);
+        EXPECT_EQ(back->rendering(), drawnOnce) << "still kept for its own key";
+    }
+}
+
 TEST_F(DeltaContentTest, APrimaryClickOpensTheLinkOfItsKind) {
     const QString text = "Call +95 9 123 456 789, mail ann@mail.example or "
                          "https://a.example/x). now";

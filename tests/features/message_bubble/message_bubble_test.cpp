@@ -327,7 +327,8 @@ QStringList hoverButtons(QWidget* bubble) {
 TEST_F(MessageBubbleTest, OwnMessageHoverRowAndMenuOpenToTheLeft) {
     QStringList calls;
     show(chatPageParams(bubbleMessage("m1", true), &calls));
-    EXPECT_FALSE(bubble->findChild<QWidget*>("hoverSlot")->isVisible());
+    const QWidget* slot = bubble->findChild<QWidget*>("hoverSlot");
+    EXPECT_TRUE(!slot || !slot->isVisible()) << "no hover row before the pointer comes";
     hover();
     EXPECT_TRUE(bubble->isHovered());
     EXPECT_EQ(hoverButtons(bubble), (QStringList{"hoverTranslate", "hoverReply", "hoverMore"}));

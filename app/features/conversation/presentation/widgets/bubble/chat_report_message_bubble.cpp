@@ -327,6 +327,7 @@ void ChatReportMessageBubble::rebuild() {
     reactButtonKey_.clear();
     tickBadgeKey_.clear();
     hoverSlot_.clear();
+    sideSlotDeferred_ = false;
     avatarTapArgs_.reset();
     if (body_) {
         // Deleted later: the rebuild may run from a click inside the old tree. Out of the
@@ -773,6 +774,7 @@ void ChatReportMessageBubble::leaveEvent(QEvent* event) {
 void ChatReportMessageBubble::setHovered(bool hovered) {
     hovered_ = hovered;
     if (hovered_) {
+        showSideSlot();
         fillHoverSlot();
     }
     if (hoverSlot_) {

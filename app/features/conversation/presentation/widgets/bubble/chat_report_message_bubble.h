@@ -179,7 +179,10 @@ private:
     void openProfilePage();
     QWidget* buildTickBadge();
     QWidget* buildSelectionSlot();
+    // The hover slot: built with the bubble only while hovered, else on the first hover.
     QWidget* buildSideSlot();
+    QWidget* makeSideSlot();
+    void showSideSlot();
     // Builds the hover slot's buttons, once, when they are first shown.
     void fillHoverSlot();
     QWidget* buildHoverActionColumn();
@@ -212,6 +215,8 @@ private:
     QPointer<QWidget> reactButtonKey_;
     QPointer<QWidget> tickBadgeKey_;
     QPointer<QWidget> hoverSlot_;
+    // The current bubble wants a hover slot once hovered.
+    bool sideSlotDeferred_ = false;
     QPointer<MessageBubbleShell> shell_;
     QPointer<QWidget> body_;
     // The row of reactions, marks, time and receipt under the content.

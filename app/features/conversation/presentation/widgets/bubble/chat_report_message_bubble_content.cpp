@@ -381,6 +381,7 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
         options.chipVerticalPadding = 2.0;
         options.selectable = params_.allowCopy;
         options.alwaysSelectable = false;
+        options.reuseRendering = true;
         if (spareBody_ && !message.seeMore) {
             // Same kind of body: refilled in place rather than rebuilt.
             textContent_->setOptions(std::move(options));

@@ -121,8 +121,17 @@ QWidget* ChatReportMessageBubble::buildSideSlot() {
     if (!hoverLayout() || params_.isEditing || params_.selection) {
         return nullptr;
     }
-    // An empty slot until the pointer first comes: most bubbles of a window are never
-    // hovered, and their buttons (each with its shadow) would be built for nothing.
+    if (!hovered_) {
+        // No slot until the pointer first comes (see showSideSlot()): most bubbles of a
+        // window are never hovered, and even an empty control costs its creation, polish,
+        // show and layout in every bubble.
+        sideSlotDeferred_ = true;
+        return nullptr;
+    }
+    return makeSideSlot();
+}
+
+QWidget* ChatReportMessageBubble::makeSideSlot() {
     auto* wrapper = new QWidget;
     wrapper->setObjectName(QStringLiteral("hoverSlot"));
     if (showQuickReact() && !params_.message.isMe) {
@@ -130,11 +139,17 @@ QWidget* ChatReportMessageBubble::buildSideSlot() {
         wrapper->setContentsMargins(wrapper->contentsMargins() + QMargins(8, 0, 0, 0));
     }
     hoverSlot_ = wrapper;
-    if (hovered_) {
-        fillHoverSlot();
-    }
-    wrapper->setVisible(hovered_);
+    fillHoverSlot();
     return wrapper;
+}
+
+void ChatReportMessageBubble::showSideSlot() {
+    if (hoverSlot_ || !sideSlotDeferred_ || !shell_) {
+        return;
+    }
+    sideSlotDeferred_ = false;
+    // Beside the bubble on the inner side, where the shell would have placed it.
+    shell_->addSideWidget(makeSideSlot(), params_.message.isMe);
 }
 
 bool ChatReportMessageBubble::bubbleIsPendingUnsentForHover() const {

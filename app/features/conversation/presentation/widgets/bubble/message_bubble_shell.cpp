@@ -36,6 +36,7 @@ MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
     const Qt::Alignment side = isMe_ ? Qt::AlignRight : Qt::AlignLeft;
 
     auto* row = new QHBoxLayout;
+    row_ = row;
     row->setContentsMargins(inputs.margin);
     row->setSpacing(0);
     if (isMe_) {
@@ -97,6 +98,12 @@ int MessageBubbleShell::maximumBubbleWidth() const {
     }
     const double width = ScreenSizeUtil::getScreenWidth(this);
     return int(width * (ScreenSizeUtil::isDesktopSize(this) ? 0.4 : 0.85));
+}
+
+void MessageBubbleShell::addSideWidget(QWidget* widget, bool leading) {
+    const int at = row_->indexOf(bubble_);
+    row_->insertWidget(leading ? at : at + 1, widget, 0, Qt::AlignVCenter);
+    widget->show();
 }
 
 void MessageBubbleShell::applyWidth() {

@@ -63,6 +63,9 @@ public:
     QWidget* badge() const { return badge_; }
     qreal badgeGutter() const { return gutter_; }
     int maximumBubbleWidth() const;
+    // Places `widget` (taken over) beside the bubble after the shell was built, where
+    // Inputs::leading (or trailing) would have been, and shows it.
+    void addSideWidget(QWidget* widget, bool leading);
     // Hands the bubble box's global top-left corner and size to onLongPress; nothing
     // before the box is laid out.
     void handleLongPress();
@@ -88,6 +91,7 @@ private:
     std::function<void(QPoint, QSize)> onLongPress_;
     std::function<void()> onTap_;
     QWidget* bubble_ = nullptr;
+    QHBoxLayout* row_ = nullptr;
     QPointer<QWidget> badge_;
     bool pressed_ = false;
 };

@@ -132,6 +132,7 @@ ReplyQuoteBody::ReplyQuoteBody(ProviderContainer& container, const QString& text
     options.mentionProfiles = profiles;
     options.chipsInPreview = true;
     options.chipVerticalPadding = 0.0;
+    options.reuseRendering = true;
     auto* content = new DeltaContent(&container, options, this);
     content->setObjectName(QStringLiteral("replyPreview"));
     content->setAccessibleName(shown_);
