@@ -119,7 +119,20 @@ void AskTest::servePages(const QList<QJsonArray>& pages) {
 
 void AskTest::hold(const QByteArray& method, const QString& path) {
     h.backend.onDeferred(method, path,
-                         [this](const FakeHttpRequest&, FakeHttpResponder* r) { held_.append(r); });
+                         [this](const FakeHttpRequest& request, FakeHttpResponder* r) {
+                             held_.append(r);
+                             heldRequests_.append(request);
+                         });
+}
+
+QList<int> AskTest::heldPages(const QString& page) const {
+    QList<int> at;
+    for (int i = 0; i < heldRequests_.size(); ++i) {
+        if (heldRequests_[i].query.queryItemValue(QStringLiteral("page")) == page) {
+            at.append(i);
+        }
+    }
+    return at;
 }
 
 void AskTest::release(int index, int status, const QJsonValue& body) {

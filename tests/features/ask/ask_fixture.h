@@ -43,6 +43,8 @@ protected:
     // Holds requests to `path` until release().
     void hold(const QByteArray& method, const QString& path);
     int heldCount() const { return int(held_.size()); }
+    // Which held requests ask for `page` (by their query), in the order they came.
+    QList<int> heldPages(const QString& page) const;
     void release(int index, int status, const QJsonValue& body);
     int requests(const QString& path) const { return int(h.backend.requestsTo(path).size()); }
 
@@ -84,6 +86,7 @@ protected:
 
 private:
     QList<QPointer<FakeHttpResponder>> held_;
+    QList<FakeHttpRequest> heldRequests_; // as held_, kept after their replies
 };
 
 QStringList askIds(const ask::MessageList& messages);

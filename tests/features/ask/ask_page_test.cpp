@@ -411,13 +411,15 @@ TEST_F(AskPageTest, TheChatViewShowsGreetingLoadingRowThinkingAndBanner) {
     EXPECT_EQ(chatView()->thinkingRow()->avatar(), "assets/svgs/ai_avatar/default.svg");
     EXPECT_TRUE(chatView()->thinkingRow()->isIndented());
 
-    // An older page on its way: the loading row sits above the oldest message.
+    // An older page on its way: the loading row sits above the oldest message. The
+    // conversation may fetch its first window page on the same path meanwhile (how soon
+    // depends on the machine's load), so the older page's requests are told by their page.
     hold("GET", "/message/list");
     QCoro::Task<void> older = n.loadMessages();
     ASSERT_TRUE(waitFor([&] { return chatView()->messageList()->showsLoadingRow(); }));
     EXPECT_EQ(chatView()->messageList()->list()->builtWidgetCount() >= 2, true);
-    ASSERT_TRUE(waitFor([&] { return heldCount() == 1; }));
-    release(0, 500, QJsonObject{{"message", "Server down"}});
+    ASSERT_TRUE(waitFor([&] { return heldPages("2").size() == 1; }));
+    release(heldPages("2").at(0), 500, QJsonObject{{"message", "Server down"}});
     ASSERT_TRUE(waitFor([&] { return chatView()->errorBanner() != nullptr; }));
     EXPECT_FALSE(chatView()->messageList()->showsLoadingRow());
 
@@ -427,8 +429,8 @@ TEST_F(AskPageTest, TheChatViewShowsGreetingLoadingRowThinkingAndBanner) {
     ASSERT_TRUE(waitFor([&] { return chatView()->errorBanner() == nullptr; }));
     EXPECT_EQ(n.state().error, std::nullopt);
     QCoro::Task<void> again = n.loadMessages();
-    ASSERT_TRUE(waitFor([&] { return heldCount() == 2; }));
-    release(1, 500, QJsonObject{{"message", "Server down"}});
+    ASSERT_TRUE(waitFor([&] { return heldPages("2").size() == 2; }));
+    release(heldPages("2").at(1), 500, QJsonObject{{"message", "Server down"}});
     ASSERT_TRUE(waitFor([&] { return chatView()->errorBanner() != nullptr; }));
 
     // The start-up's conversation takes pictures; one the list does not know takes none.

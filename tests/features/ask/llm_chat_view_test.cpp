@@ -207,3 +207,47 @@ TEST_F(LlmChatViewTest, ATypedOutAnswerGrowsInItsOwnBubbleAndIsBuiltOnceMoreWhen
     EXPECT_EQ(text->view()->plainText(),
               "Once upon a time there was a long answer to type out.");
 }
+
+// Opening a session from the greeting, then another session: the composer the greeting showed
+// waits hidden while each loads and comes back under the messages as the same widget, with
+// the opened session's attachments.
+TEST_F(LlmChatViewTest, OpeningSessionsKeepsTheComposerHiddenWhileLoading) {
+    LlmChatView& v = open();
+    ASSERT_EQ(v.body(), LlmChatView::Body::greetingWithComposer);
+    const QPointer<QWidget> composer = v.composer();
+    ASSERT_TRUE(composer);
+    EXPECT_FALSE(v.attachmentPolicy().allowFiles);
+
+    QPointer<FakeHttpResponder> held;
+    for (const QString session : {QStringLiteral("s1"), QStringLiteral("s2")}) {
+        h.backend.onDeferred("GET", "/llm/chat-histories/" + session,
+                             [&held](const FakeHttpRequest&, FakeHttpResponder* r) { held = r; });
+        QCoro::Task<void> loading = chat().loadSession(session, "Title");
+        ASSERT_TRUE(until([&] { return held != nullptr; })) << session.toStdString();
+        drainEvents();
+        EXPECT_EQ(v.body(), LlmChatView::Body::loading) << session.toStdString();
+        EXPECT_EQ(v.composer(), nullptr);
+        ASSERT_TRUE(composer) << "the composer went while " << session.toStdString() << " loaded";
+        EXPECT_FALSE(composer->isVisible());
+
+        held->send(FakeHttpReply::json(
+            200, QJsonObject{{"messages",
+                              QJsonArray{QJsonObject{{"id", "m-" + session},
+                                                     {"session_id", session},
+                                                     {"role", "assistant"},
+                                                     {"content", "Loaded " + session},
+                                                     {"created_at", "2024-03-01T09:01:00.000Z"}}}}}));
+        held = nullptr;
+        ASSERT_TRUE(until([&] { return !chat().state().isLoading; })) << session.toStdString();
+        drainEvents();
+        EXPECT_EQ(v.body(), LlmChatView::Body::messages) << session.toStdString();
+        EXPECT_EQ(v.composer(), composer.data());
+        EXPECT_EQ(composer->parentWidget(), &v);
+        EXPECT_TRUE(composer->isVisible());
+        EXPECT_TRUE(v.attachmentPolicy().allowFiles);
+        // Under the messages, across the view's width.
+        ASSERT_NE(v.messageList(), nullptr);
+        EXPECT_GE(composer->y(), v.messageList()->geometry().bottom());
+        EXPECT_EQ(composer->width(), v.width());
+    }
+}

@@ -210,11 +210,18 @@ void LlmChatView::apply(const Shown& shown) {
         }
     }
     if (rebuild) {
-        // The composer under the body stays across body changes (loading to messages when a
-        // session opens): building one is a good part of a frame, and it keeps the draft.
+        // The composer under the body stays across body changes (a session opening from the
+        // greeting or from another session, through the loading body): building one is a good
+        // part of the first frame, and it keeps the draft. It waits hidden while loading.
+        if (body == Body::loading && body_ == Body::greetingWithComposer && !footComposer_ &&
+            composer_) {
+            footComposer_ = composer_;
+            footComposer_->hide();
+            footComposer_->setParent(this);
+            column_->addWidget(footComposer_);
+        }
         auto* footDesktop = qobject_cast<MessageInputWidget*>(footComposer_.data());
-        const bool keepFoot = footComposer_ && shown.hasLoadedOnce &&
-                              body != Body::greetingWithComposer &&
+        const bool keepFoot = footComposer_ && body != Body::greetingWithComposer &&
                               (policy == *policy_ || footDesktop);
         if (keepFoot && policy != *policy_) {
             MessageInputParams params = footDesktop->params();
@@ -273,6 +280,12 @@ void LlmChatView::apply(const Shown& shown) {
             footComposer_ = buildComposer();
             composer_ = footComposer_;
             column_->addWidget(footComposer_);
+        }
+        if (footComposer_ && !shown.hasLoadedOnce) {
+            footComposer_->hide();
+            composer_ = nullptr;
+        } else if (footComposer_ && footComposer_->isHidden()) {
+            footComposer_->show();
         }
     }
     if (list_) {
