@@ -211,17 +211,22 @@ bool CommonCachedAvatar::paintKeptInitial(QPainter& painter, const QRectF& disc)
     // Kept pixels line up only on whole device pixels at a whole scale.
     const qreal ratio = painter.device()->devicePixelRatioF();
     const QTransform device = painter.deviceTransform();
-    if (fill.alpha() != 255 || ratio != std::floor(ratio) ||
-        device.type() > QTransform::TxScale || device.m11() != ratio || device.m22() != ratio ||
-        device.dx() != std::floor(device.dx()) || device.dy() != std::floor(device.dy())) {
+    if (fill.alpha() != 255 || ratio != std::floor(ratio) || device.type() > QTransform::TxScale ||
+        device.m11() != ratio || device.m22() != ratio || device.dx() != std::floor(device.dx()) ||
+        device.dy() != std::floor(device.dy())) {
         return false;
     }
     if (initialFontKey_.isEmpty()) {
         initialFontKey_ = initialFont_.key();
     }
-    const KeptInitialKey key{initial_, initialFontKey_,
-                             fill.rgba(), textColor_.value_or(QColor(Qt::white)).rgba(),
-                             width(), height(), qRound(radius_ * 64), int(ratio)};
+    const KeptInitialKey key{initial_,
+                             initialFontKey_,
+                             fill.rgba(),
+                             textColor_.value_or(QColor(Qt::white)).rgba(),
+                             width(),
+                             height(),
+                             qRound(radius_ * 64),
+                             int(ratio)};
     static QHash<KeptInitialKey, KeptInitial> kept;
     auto found = kept.constFind(key);
     if (found == kept.cend()) {
@@ -238,13 +243,13 @@ bool CommonCachedAvatar::paintKeptInitial(QPainter& painter, const QRectF& disc)
     return true;
 }
 
-CommonCachedAvatar::KeptInitial CommonCachedAvatar::drawKeptInitial(const QRectF& disc,
-                                                                    const QColor& fill,
-                                                                    qreal ratio) const {
+CommonCachedAvatar::KeptInitial
+CommonCachedAvatar::drawKeptInitial(const QRectF& disc, const QColor& fill, qreal ratio) const {
     // The letter drawn on the disc's colour over the disc's whole box of device pixels.
-    const QRect box(QPoint(int(std::floor(disc.left() * ratio)), int(std::floor(disc.top() * ratio))),
-                    QPoint(int(std::ceil(disc.right() * ratio)) - 1,
-                           int(std::ceil(disc.bottom() * ratio)) - 1));
+    const QRect box(
+        QPoint(int(std::floor(disc.left() * ratio)), int(std::floor(disc.top() * ratio))),
+        QPoint(int(std::ceil(disc.right() * ratio)) - 1,
+               int(std::ceil(disc.bottom() * ratio)) - 1));
     QImage drawing(box.size(), QImage::Format_ARGB32_Premultiplied);
     drawing.setDevicePixelRatio(ratio);
     drawing.fill(fill);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
 #include <QFont>
+#include <QHash>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -71,8 +71,8 @@ private:
         int ratio;
         bool operator==(const KeptInitialKey&) const = default;
         friend size_t qHash(const KeptInitialKey& key, size_t seed = 0) {
-            return qHashMulti(seed, key.initial, key.font, key.fill, key.ink, key.width,
-                              key.height, key.radius64, key.ratio);
+            return qHashMulti(seed, key.initial, key.font, key.fill, key.ink, key.width, key.height,
+                              key.radius64, key.ratio);
         }
     };
     struct KeptInitial {

@@ -171,8 +171,7 @@ TEST_F(CachedImageTest, AnAvatarsInitialLooksAsDrawnDirectlyWhoeverDrewItBefore)
         painter.setPen(Qt::NoPen);
         painter.setBrush(avatar.discColor());
         painter.drawEllipse(disc);
-        QFont font =
-            AppTheme::font(ThemeController::themeOf(&avatar), AppTextStyle{14, 700, 1.0});
+        QFont font = AppTheme::font(ThemeController::themeOf(&avatar), AppTextStyle{14, 700, 1.0});
         font.setPixelSize(std::max(1, qRound(0.7 * avatar.radius())));
         painter.setFont(font);
         painter.setPen(ink);
@@ -198,17 +197,24 @@ TEST_F(CachedImageTest, AnAvatarsInitialLooksAsDrawnDirectlyWhoeverDrewItBefore)
     const Case cases[] = {
         {"the name's colour", QStringLiteral("aye"), 16, {}, std::nullopt, std::nullopt},
         {"another letter", QStringLiteral("bo"), 16, {}, std::nullopt, std::nullopt},
-        {"another disc colour", QStringLiteral("aye"), 16, {}, QColor(0x22, 0x66, 0xcc),
+        {"another disc colour",
+         QStringLiteral("aye"),
+         16,
+         {},
+         QColor(0x22, 0x66, 0xcc),
          std::nullopt},
         {"another ink", QStringLiteral("aye"), 16, {}, std::nullopt, QColor(Qt::black)},
         {"a smaller disc", QStringLiteral("aye"), 9, {}, std::nullopt, std::nullopt},
         {"a disc at half a pixel", QStringLiteral("aye"), 16, QSize(33, 33), std::nullopt,
          std::nullopt},
         {"a see-through disc", QStringLiteral("aye"), 16, {}, QColor(0, 0, 0, 90), std::nullopt},
-        {"a letter wider than the disc", QStringLiteral("Wu"), 3, {}, std::nullopt,
+        {"a letter wider than the disc", QStringLiteral("Wu"), 3, {}, std::nullopt, std::nullopt},
+        {"an emoji for a letter",
+         QString::fromUtf8("\xF0\x9F\x98\x80 smile"),
+         16,
+         {},
+         std::nullopt,
          std::nullopt},
-        {"an emoji for a letter", QString::fromUtf8("\xF0\x9F\x98\x80 smile"), 16, {},
-         std::nullopt, std::nullopt},
     };
     auto none = std::make_shared<RecordingCache>();
     for (const Case& c : cases) {
@@ -224,8 +230,7 @@ TEST_F(CachedImageTest, AnAvatarsInitialLooksAsDrawnDirectlyWhoeverDrewItBefore)
             // The same avatar drawn again, and after its disc changes colour.
             EXPECT_TRUE(rendered(avatar) == expected) << "round " << round;
             avatar.setBackgroundColor(QColor(0x99, 0x33, 0x11));
-            EXPECT_TRUE(rendered(avatar) ==
-                        reference(avatar, c.ink.value_or(QColor(Qt::white))))
+            EXPECT_TRUE(rendered(avatar) == reference(avatar, c.ink.value_or(QColor(Qt::white))))
                 << "round " << round;
         }
     }
