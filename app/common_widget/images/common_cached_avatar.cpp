@@ -193,8 +193,94 @@ void CommonCachedAvatar::paintEvent(QPaintEvent*) {
         fontTheme_ = &theme;
         initialFont_ = AppTheme::font(theme, AppTextStyle{14, 700, 1.0});
         initialFont_.setPixelSize(std::max(1, qRound(0.7 * radius_)));
+        initialFontKey_.clear();
+    }
+    if (paintKeptInitial(painter, disc)) {
+        return;
     }
     painter.setFont(initialFont_);
     painter.setPen(textColor_.value_or(QColor(Qt::white)));
     painter.drawText(disc, Qt::AlignCenter, initial_);
+}
+
+bool CommonCachedAvatar::paintKeptInitial(QPainter& painter, const QRectF& disc) const {
+    // Shaping the letter costs more than the disc, and a window shows the same few people many
+    // times. Only a square of the letter inside the disc is kept, opaque, so the disc's edge is
+    // still blended with what lies under it and every pixel is as drawn directly.
+    const QColor fill = discColor();
+    // Kept pixels line up only on whole device pixels at a whole scale.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QTransform device = painter.deviceTransform();
+    if (fill.alpha() != 255 || ratio != std::floor(ratio) || device.type() > QTransform::TxScale ||
+        device.m11() != ratio || device.m22() != ratio || device.dx() != std::floor(device.dx()) ||
+        device.dy() != std::floor(device.dy())) {
+        return false;
+    }
+    if (initialFontKey_.isEmpty()) {
+        initialFontKey_ = initialFont_.key();
+    }
+    const KeptInitialKey key{initial_,
+                             initialFontKey_,
+                             fill.rgba(),
+                             textColor_.value_or(QColor(Qt::white)).rgba(),
+                             width(),
+                             height(),
+                             qRound(radius_ * 64),
+                             int(ratio)};
+    static QHash<KeptInitialKey, KeptInitial> kept;
+    auto found = kept.constFind(key);
+    if (found == kept.cend()) {
+        // Few people and sizes ever show; a bound keeps a long session's set small anyway.
+        if (kept.size() >= 512) {
+            kept.clear();
+        }
+        found = kept.insert(key, drawKeptInitial(disc, fill, ratio));
+    }
+    if (found->square.isNull()) {
+        return false;
+    }
+    painter.drawPixmap(found->corner, found->square);
+    return true;
+}
+
+CommonCachedAvatar::KeptInitial
+CommonCachedAvatar::drawKeptInitial(const QRectF& disc, const QColor& fill, qreal ratio) const {
+    // The letter drawn on the disc's colour over the disc's whole box of device pixels.
+    const QRect box(
+        QPoint(int(std::floor(disc.left() * ratio)), int(std::floor(disc.top() * ratio))),
+        QPoint(int(std::ceil(disc.right() * ratio)) - 1,
+               int(std::ceil(disc.bottom() * ratio)) - 1));
+    QImage drawing(box.size(), QImage::Format_ARGB32_Premultiplied);
+    drawing.setDevicePixelRatio(ratio);
+    drawing.fill(fill);
+    {
+        QPainter text(&drawing);
+        text.setRenderHint(QPainter::Antialiasing);
+        text.translate(-QPointF(box.topLeft()) / ratio);
+        text.setFont(initialFont_);
+        text.setPen(textColor_.value_or(QColor(Qt::white)));
+        text.drawText(disc, Qt::AlignCenter, initial_);
+    }
+    // A square of whole device pixels where the disc covers every pixel.
+    const int side = int(std::floor(disc.width() * ratio / std::sqrt(2.0))) - 2;
+    if (side < 1) {
+        return {};
+    }
+    const QPointF centre = disc.center() * ratio;
+    const QRect square(QPoint(qRound(centre.x() - side / 2.0), qRound(centre.y() - side / 2.0)),
+                       QSize(side, side));
+    // Ink past the square (a wide glyph on a small disc) is drawn directly instead.
+    const QRgb plain = drawing.pixel(0, 0);
+    for (int y = 0; y < drawing.height(); ++y) {
+        for (int x = 0; x < drawing.width(); ++x) {
+            if (!square.contains(box.topLeft() + QPoint(x, y)) && drawing.pixel(x, y) != plain) {
+                return {};
+            }
+        }
+    }
+    KeptInitial result;
+    result.square = QPixmap::fromImage(drawing.copy(square.translated(-box.topLeft())));
+    result.square.setDevicePixelRatio(ratio);
+    result.corner = QPointF(square.topLeft()) / ratio;
+    return result;
 }

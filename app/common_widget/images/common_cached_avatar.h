@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -12,6 +13,7 @@
 class ImageCache;
 class ImageCacheEntry;
 class ProviderContainer;
+class QPainter;
 struct AppThemeData;
 
 // A round profile picture from the picture cache. Without a picture, while it
@@ -57,6 +59,29 @@ protected:
 private:
     std::shared_ptr<ImageCache> pictureCache();
     void decode();
+    // A drawn initial, shared by every avatar drawing the same letter the same way.
+    struct KeptInitialKey {
+        QString initial;
+        QString font;
+        QRgb fill;
+        QRgb ink;
+        int width;
+        int height;
+        int radius64;
+        int ratio;
+        bool operator==(const KeptInitialKey&) const = default;
+        friend size_t qHash(const KeptInitialKey& key, size_t seed = 0) {
+            return qHashMulti(seed, key.initial, key.font, key.fill, key.ink, key.width, key.height,
+                              key.radius64, key.ratio);
+        }
+    };
+    struct KeptInitial {
+        QPixmap square; // null: drawn directly
+        QPointF corner;
+    };
+    // Draws the initial from the kept ones; false where it must be drawn directly.
+    bool paintKeptInitial(QPainter& painter, const QRectF& disc) const;
+    KeptInitial drawKeptInitial(const QRectF& disc, const QColor& fill, qreal ratio) const;
 
     ProviderContainer* container_ = nullptr;
     std::shared_ptr<ImageCache> cache_;
@@ -74,5 +99,6 @@ private:
     QPixmap picture_;
     // The initial's font, made again only when the theme changes.
     QFont initialFont_;
+    mutable QString initialFontKey_;
     const AppThemeData* fontTheme_ = nullptr;
 };

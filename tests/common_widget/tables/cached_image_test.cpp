@@ -3,9 +3,12 @@
 #include "common_widget/images/memory_image_cache.h"
 #include "fake_backend.h"
 #include "framework/async/coro.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +157,81 @@ TEST_F(CachedImageTest, AvatarFallsBackToTheInitialWithoutAPicture) {
         EXPECT_EQ(avatar.initial(), c.initial) << c.name.toStdString();
     }
     EXPECT_TRUE(recording->asked.isEmpty());
+}
+
+TEST_F(CachedImageTest, AnAvatarsInitialLooksAsDrawnDirectlyWhoeverDrewItBefore) {
+    // The letter on the disc, as the avatar would draw it without keeping anything.
+    const auto reference = [](const CommonCachedAvatar& avatar, const QColor& ink) {
+        QImage image(avatar.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal d = 2 * avatar.radius();
+        const QRectF disc((avatar.width() - d) / 2, (avatar.height() - d) / 2, d, d);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(avatar.discColor());
+        painter.drawEllipse(disc);
+        QFont font = AppTheme::font(ThemeController::themeOf(&avatar), AppTextStyle{14, 700, 1.0});
+        font.setPixelSize(std::max(1, qRound(0.7 * avatar.radius())));
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(disc, Qt::AlignCenter, avatar.initial());
+        return image;
+    };
+    const auto rendered = [](CommonCachedAvatar& avatar) {
+        QImage image(avatar.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        avatar.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    struct Case {
+        const char* what;
+        QString name;
+        qreal radius;
+        QSize size; // empty: the size hint
+        std::optional<QColor> background;
+        std::optional<QColor> ink;
+    };
+    // Each case shares all but one thing with one before it, so a drawing kept for the wrong
+    // look shows.
+    const Case cases[] = {
+        {"the name's colour", QStringLiteral("aye"), 16, {}, std::nullopt, std::nullopt},
+        {"another letter", QStringLiteral("bo"), 16, {}, std::nullopt, std::nullopt},
+        {"another disc colour",
+         QStringLiteral("aye"),
+         16,
+         {},
+         QColor(0x22, 0x66, 0xcc),
+         std::nullopt},
+        {"another ink", QStringLiteral("aye"), 16, {}, std::nullopt, QColor(Qt::black)},
+        {"a smaller disc", QStringLiteral("aye"), 9, {}, std::nullopt, std::nullopt},
+        {"a disc at half a pixel", QStringLiteral("aye"), 16, QSize(33, 33), std::nullopt,
+         std::nullopt},
+        {"a see-through disc", QStringLiteral("aye"), 16, {}, QColor(0, 0, 0, 90), std::nullopt},
+        {"a letter wider than the disc", QStringLiteral("Wu"), 3, {}, std::nullopt, std::nullopt},
+        {"an emoji for a letter",
+         QString::fromUtf8("\xF0\x9F\x98\x80 smile"),
+         16,
+         {},
+         std::nullopt,
+         std::nullopt},
+    };
+    auto none = std::make_shared<RecordingCache>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Twice: the first may keep the drawing, the second draws from what was kept.
+        for (int round = 0; round < 2; ++round) {
+            CommonCachedAvatar avatar(none, QString(), c.radius, c.name);
+            avatar.setBackgroundColor(c.background);
+            avatar.setTextColor(c.ink);
+            avatar.resize(c.size.isEmpty() ? avatar.sizeHint() : c.size);
+            const QImage expected = reference(avatar, c.ink.value_or(QColor(Qt::white)));
+            EXPECT_TRUE(rendered(avatar) == expected) << "round " << round;
+            // The same avatar drawn again, and after its disc changes colour.
+            EXPECT_TRUE(rendered(avatar) == expected) << "round " << round;
+            avatar.setBackgroundColor(QColor(0x99, 0x33, 0x11));
+            EXPECT_TRUE(rendered(avatar) == reference(avatar, c.ink.value_or(QColor(Qt::white))))
+                << "round " << round;
+        }
+    }
 }

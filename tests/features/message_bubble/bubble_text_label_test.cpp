@@ -29,6 +29,14 @@ TEST(BubbleTextLabelTest, AsksForTheSizesQLabelAsksFor) {
              font.setWeight(QFont::DemiBold);
              label.setFont(font);
          }},
+        // Measures of one text are shared between labels; another look must not take them.
+        {"the same time, bold", QStringLiteral("9:05 AM"),
+         [](QLabel& label) {
+             QFont font = label.font();
+             font.setPixelSize(13);
+             font.setWeight(QFont::Bold);
+             label.setFont(font);
+         }},
         {"Myanmar", QStringLiteral("ဖျက်ပြီးပါပြီ"), [](QLabel&) {}},
         {"empty", QString(), [](QLabel&) {}},
         {"margins and minimum", QStringLiteral("+ 4"),
@@ -38,7 +46,9 @@ TEST(BubbleTextLabelTest, AsksForTheSizesQLabelAsksFor) {
              label.setMinimumWidth(40);
          }},
         {"style sheet", QStringLiteral("Message deleted"),
-         [](QLabel& label) { label.setStyleSheet(QStringLiteral("font-style:italic;font-size:13px;")); }},
+         [](QLabel& label) {
+             label.setStyleSheet(QStringLiteral("font-style:italic;font-size:13px;"));
+         }},
         {"right aligned", QStringLiteral("Edited"),
          [](QLabel& label) { label.setAlignment(Qt::AlignRight | Qt::AlignVCenter); }},
         // Measured as QLabel measures it, not as one line.
@@ -46,29 +56,31 @@ TEST(BubbleTextLabelTest, AsksForTheSizesQLabelAsksFor) {
          [](QLabel& label) { label.setWordWrap(true); }},
         {"rich", QStringLiteral("<b>bold</b> and plain"), [](QLabel&) {}},
     };
-    for (const auto& each : cases) {
-        SCOPED_TRACE(each.name);
-        QLabel plain(each.text);
-        BubbleTextLabel light(each.text);
-        each.look(plain);
-        each.look(light);
-        EXPECT_EQ(light.sizeHint(), plain.sizeHint());
-        EXPECT_EQ(light.minimumSizeHint(), plain.minimumSizeHint());
+    // Twice: the second time every label meets measures other labels left.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& each : cases) {
+            SCOPED_TRACE(std::string(each.name) + (pass == 0 ? "" : ", again"));
+            QLabel plain(each.text);
+            BubbleTextLabel light(each.text);
+            each.look(plain);
+            each.look(light);
+            EXPECT_EQ(light.sizeHint(), plain.sizeHint());
+            EXPECT_EQ(light.minimumSizeHint(), plain.minimumSizeHint());
 
-        // A later text, font and margin each measure again.
-        plain.setText(each.text + QStringLiteral(" and more"));
-        light.setText(each.text + QStringLiteral(" and more"));
-        EXPECT_EQ(light.sizeHint(), plain.sizeHint());
-        QFont bigger = plain.font();
-        bigger.setPixelSize(22);
-        plain.setFont(bigger);
-        light.setFont(bigger);
-        EXPECT_EQ(light.sizeHint(), plain.sizeHint());
-        EXPECT_EQ(light.minimumSizeHint(), plain.minimumSizeHint());
-        plain.setMargin(6);
-        light.setMargin(6);
-        EXPECT_EQ(light.sizeHint(), plain.sizeHint());
-    }
+            // A later text, font and margin each measure again.
+            plain.setText(each.text + QStringLiteral(" and more"));
+            light.setText(each.text + QStringLiteral(" and more"));
+            EXPECT_EQ(light.sizeHint(), plain.sizeHint());
+            QFont bigger = plain.font();
+            bigger.setPixelSize(22);
+            plain.setFont(bigger);
+            light.setFont(bigger);
+            EXPECT_EQ(light.sizeHint(), plain.sizeHint());
+            EXPECT_EQ(light.minimumSizeHint(), plain.minimumSizeHint());
+            plain.setMargin(6);
+            light.setMargin(6);
+            EXPECT_EQ(light.sizeHint(), plain.sizeHint());
+        }
 }
 
 } // namespace

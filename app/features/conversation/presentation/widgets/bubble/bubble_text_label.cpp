@@ -1,16 +1,49 @@
 #include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QTextDocument>
 
-BubbleTextLabel::BubbleTextLabel(QWidget* parent) : QLabel(parent) {}
+#include <vector>
 
-BubbleTextLabel::BubbleTextLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+BubbleTextLabel::BubbleTextLabel(QWidget* parent) : QLabel(parent) {
+}
+
+BubbleTextLabel::BubbleTextLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+}
+
+QRect BubbleTextLabel::textBox(const QString& shown, int width, int flags) const {
+    // A window of bubbles shows the same names, marks and minutes many times over, and laying a
+    // text out to measure it costs more than looking up an earlier measure of it.
+    struct Known {
+        QFont font;
+        int dpi;
+        int width;
+        int flags;
+        QRect box;
+    };
+    static QHash<QString, std::vector<Known>> known;
+    const int dpi = logicalDpiY();
+    std::vector<Known>& same = known[shown];
+    for (const Known& each : same) {
+        if (each.dpi == dpi && each.width == width && each.flags == flags && each.font == font()) {
+            return each.box;
+        }
+    }
+    const QRect box = fontMetrics().boundingRect(0, 0, width, 2000, flags, shown);
+    // Bounded: a long session's texts are not kept forever.
+    if (known.size() > 2048) {
+        known.clear();
+        known[shown].push_back(Known{font(), dpi, width, flags, box});
+    } else {
+        same.push_back(Known{font(), dpi, width, flags, box});
+    }
+    return box;
+}
 
 bool BubbleTextLabel::measuresAsOneLine() const {
     // QLabel gives an empty label a character's room.
-    if (text().isEmpty() || wordWrap() || indent() > 0 || frameWidth() > 0 ||
-        !pixmap().isNull()) {
+    if (text().isEmpty() || wordWrap() || indent() > 0 || frameWidth() > 0 || !pixmap().isNull()) {
         return false;
     }
     return textFormat() == Qt::PlainText ||
@@ -35,8 +68,7 @@ QSize BubbleTextLabel::sizeHint() const {
     const int horizontal = contents.left() + contents.right();
     const int vertical = contents.top() + contents.bottom();
     const int flags = int(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter));
-    const QRect box = fontMetrics().boundingRect(0, 0, 2000 - extra - horizontal, 2000, flags,
-                                                 shown);
+    const QRect box = textBox(shown, 2000 - extra - horizontal, flags);
     const QSize size = QSize(box.width() + extra + horizontal, box.height() + extra + vertical)
                            .expandedTo(minimumSize());
     measured_ = Measured{shown, font(), contents, margin(), minimumSize(), size};

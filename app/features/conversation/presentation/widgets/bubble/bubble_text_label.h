@@ -23,6 +23,8 @@ public:
 
 private:
     bool measuresAsOneLine() const;
+    // The text's box as QFontMetrics::boundingRect gives it, shared by labels showing the same.
+    QRect textBox(const QString& shown, int width, int flags) const;
 
     // What the last measure was taken for.
     struct Measured {
