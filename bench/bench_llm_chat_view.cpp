@@ -342,10 +342,13 @@ int main(int argc, char** argv) {
         delete view;
         viewBenchDrain();
     }
+    // The first tap of the program meets cold font, glyph and style caches; the rest are
+    // what a user's taps after the first screens are.
     std::printf("tap on a cached session of %d messages to first painted frame: median %.2f ms, "
-                "worst %.2f ms over 20 (bubbles built %d)\n",
+                "worst %.2f ms over 20 (first tap %.2f ms, worst after it %.2f ms; bubbles "
+                "built %d)\n",
                 kViewBenchMessages, median(tapMs), *std::max_element(tapMs.begin(), tapMs.end()),
-                tapRows);
+                tapMs.front(), *std::max_element(tapMs.begin() + 1, tapMs.end()), tapRows);
 
     // 1b. Re-entering the page: a new view over the chat already loaded.
     std::vector<double> enterMs;
