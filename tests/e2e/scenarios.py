@@ -1189,6 +1189,33 @@ def meeting_minute_calendar_opens_a_minute(world):
     find(world, None, "Key Note", timeout=20)
 
 
+def personal_chat_types_an_answer(world):
+    """On the "AI Assistant" page the model menu (named "Choose what to talk to") lists the
+    connected providers. Choosing ChatGPT shows its personal chats in the history sidebar;
+    opening one shows its messages, and a question sent there is answered, typed out and
+    then marked completed."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the assistant and choose ChatGPT from the model menu")
+    press(find(world, "page tab", "AI Assistant", timeout=20))
+    find(world, None, re.compile(r"What changed this week\?"), timeout=30)
+    press(find(world, "push button", "Choose what to talk to", timeout=20))
+    press(find(world, "menu item", "ChatGPT", timeout=10))
+
+    world.step("open a chat from the history sidebar")
+    click(find(world, "list item", "chatgpt chat 1", timeout=20))
+    find(world, None, "Question 1 of chatgpt chat 1", timeout=20)
+
+    world.step("ask a question: the answer types out and completes")
+    type_into(find(world, "text", "Ask me anything...", timeout=20), "What should I do next week?")
+    press(find(world, "push button", "Send"))
+    find(world, None, re.compile(r'Here is a short plan for "What should I do next week\?"'),
+         timeout=30)
+    find(world, None, re.compile(r"Ask again whenever the plan changes"), timeout=40)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "meeting_minute_calendar_opens_a_minute": (meeting_minute_calendar_opens_a_minute, {}),
@@ -1225,6 +1252,7 @@ SCENARIOS = {
     "call_a_colleague_and_take_her_call": (call_a_colleague_and_take_her_call, {}),
     "assistant_behavior_saved": (assistant_behavior_saved, {}),
     "company_assistant_scan_areas": (company_assistant_scan_areas, {}),
+    "personal_chat_types_an_answer": (personal_chat_types_an_answer, {}),
 }
 
 if __name__ == "__main__":

@@ -55,6 +55,8 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("CircleActionButton"), QAccessible::Button},
         {QStringLiteral("SecretPill"), QAccessible::Button},
         {QStringLiteral("ask::ScanTypeChip"), QAccessible::ComboBox},
+        {QStringLiteral("ask::ModelMenuTapBox"), QAccessible::Button},
+        {QStringLiteral("ask::ModelMenuRow"), QAccessible::MenuItem},
     };
     return roles;
 }

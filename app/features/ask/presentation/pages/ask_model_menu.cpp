@@ -48,39 +48,6 @@ QColor greyFor(const QWidget* widget) {
                                                      : QColor::fromRgba(kGreyLight);
 }
 
-// A press-and-release anywhere on it runs the tap.
-class TapBox : public QWidget {
-public:
-    explicit TapBox(std::function<void()> onTap, QWidget* parent = nullptr)
-        : QWidget(parent), onTap_(std::move(onTap)) {
-        if (onTap_) {
-            setCursor(Qt::PointingHandCursor);
-        }
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        // Without an action the box is only shown: the press goes on to the row.
-        if (!onTap_) {
-            event->ignore();
-        }
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (!onTap_) {
-            event->ignore();
-            return;
-        }
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-            // The tap may close the menu holding this box: it runs from its own copy.
-            const std::function<void()> onTap = onTap_;
-            onTap();
-        }
-    }
-
-private:
-    std::function<void()> onTap_;
-};
-
 // The rounded, shadowed panel of the desktop menu.
 class MenuPanel : public QWidget {
 public:
@@ -197,11 +164,41 @@ void AskModelIcon::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRectF(0, 0, size_, size_));
 }
 
+// ---- tap box ----
+
+ModelMenuTapBox::ModelMenuTapBox(std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent), onTap_(std::move(onTap)) {
+    if (onTap_) {
+        setCursor(Qt::PointingHandCursor);
+    }
+}
+
+void ModelMenuTapBox::mousePressEvent(QMouseEvent* event) {
+    // Without an action the box is only shown: the press goes on to the row.
+    if (!onTap_) {
+        event->ignore();
+    }
+}
+
+void ModelMenuTapBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (!onTap_) {
+        event->ignore();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        // The tap may close the menu holding this box: it runs from its own copy.
+        const std::function<void()> onTap = onTap_;
+        onTap();
+    }
+}
+
 // ---- menu row ----
 
 ModelMenuRow::ModelMenuRow(ProviderContainer& container, Inputs inputs, QWidget* parent)
     : QWidget(parent), inputs_(std::move(inputs)) {
     setObjectName(QStringLiteral("askModelRow"));
+    // The label is painted elided: screen readers get the whole of it.
+    setAccessibleName(inputs_.label);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
@@ -230,8 +227,9 @@ ModelMenuRow::ModelMenuRow(ProviderContainer& container, Inputs inputs, QWidget*
         row->addWidget(label, 1);
     }
     if (!inputs_.trailingIcon.isEmpty()) {
-        auto* trailing = new TapBox(inputs_.onTrailingTap, this);
+        auto* trailing = new ModelMenuTapBox(inputs_.onTrailingTap, this);
         trailing->setObjectName(QStringLiteral("askModelRowSettings"));
+        trailing->setAccessibleName(AppLocalizations::orEnglish(this).open_settings());
         trailing->setFixedSize(24, 24);
         auto* icon = new CommonSvg(inputs_.trailingIcon, 18, 18, QColor(), trailing);
         icon->setUseThemeColor(true);
@@ -372,7 +370,7 @@ void AskModelDropdown::refresh() {
 
 QWidget* AskModelDropdown::buildTrigger() {
     const QPointer<AskModelDropdown> self(this);
-    auto* box = new TapBox([self] {
+    auto* box = new ModelMenuTapBox([self] {
         if (self) {
             self->openMenu();
         }

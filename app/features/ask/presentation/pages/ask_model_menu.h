@@ -14,6 +14,7 @@
 class AnchoredDropdown;
 class ProviderContainer;
 class QLabel;
+class QMouseEvent;
 
 namespace ask {
 
@@ -64,6 +65,21 @@ private:
     QString path_;
     qreal size_;
     Kind kind_;
+};
+
+// A press-and-release anywhere on it runs the tap (the menu's trigger, a row's settings
+// icon); a class of its own so that screen readers see it as a button.
+class ModelMenuTapBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit ModelMenuTapBox(std::function<void()> onTap, QWidget* parent = nullptr);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> onTap_;
 };
 
 // One entry of the model menu: leading icon (or control), the label (shimmering while
