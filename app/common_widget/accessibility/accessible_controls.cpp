@@ -135,10 +135,10 @@ public:
 };
 
 // One painted tab of a CommonTabBar.
-class TabBarTabAccessible final : public PaintedItemAccessible, public QAccessibleActionInterface {
+class TabBarTabAccessible final : public ActionablePaintedItemAccessible {
 public:
     TabBarTabAccessible(CommonTabBar* bar, int index)
-        : PaintedItemAccessible(bar), bar_(bar), index_(index) {}
+        : ActionablePaintedItemAccessible(bar), bar_(bar), index_(index) {}
 
     bool isValid() const override { return bar_ && index_ < bar_->labels().size(); }
     QString text(QAccessible::Text kind) const override {
@@ -159,19 +159,14 @@ public:
         state.selected = bar_->controller() && bar_->controller()->index() == index_;
         return state;
     }
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                    : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override {
-        if (name == pressAction() && isValid() && bar_->controller()) {
+
+private:
+    void press() override {
+        if (bar_->controller()) {
             bar_->controller()->setIndex(index_);
         }
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
-private:
     QPointer<CommonTabBar> bar_;
     int index_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
 #include <QPointer>
 
@@ -36,6 +37,29 @@ protected:
 
 private:
     QPointer<QWidget> host_;
+};
+
+// A painted item that screen readers can act on: "Press" by default, which calls `press`
+// while the item is still there; items with other actions give their own names.
+class ActionablePaintedItemAccessible : public PaintedItemAccessible,
+                                        public QAccessibleActionInterface {
+public:
+    using PaintedItemAccessible::PaintedItemAccessible;
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && isValid()) {
+            press();
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+protected:
+    virtual void press() {}
 };
 
 // The host of painted items: each slot's interface is registered the first time it is asked

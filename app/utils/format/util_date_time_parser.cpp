@@ -1,5 +1,6 @@
 #include "utils/format/util_date_time_parser.h"
 
+#include "utils/format/ascii_digits.h"
 #include "utils/format/date_pattern.h"
 #include "utils/format/date_time_context.h"
 
@@ -127,19 +128,6 @@ QString UtilDateTimeParser::formatForApiUtc(const QDateTime& time) {
 
 namespace {
 
-// Digits at [from, from + count) of `text` as a number, or -1.
-int fixedDigits(QStringView text, qsizetype from, qsizetype count) {
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9') {
-            return -1;
-        }
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
 // The form servers send almost always, "yyyy-MM-ddTHH:mm:ss[.fraction](Z|±HH:mm)", read
 // without the general pattern (replies carry thousands of these). Anything else gives
 // an invalid time and the caller falls back to the pattern.
@@ -149,12 +137,12 @@ QDateTime parseCommonIso8601(QStringView text) {
         text[13] != u':' || text[16] != u':') {
         return {};
     }
-    const int year = fixedDigits(text, 0, 4);
-    const int month = fixedDigits(text, 5, 2);
-    const int day = fixedDigits(text, 8, 2);
-    const int hour = fixedDigits(text, 11, 2);
-    const int minute = fixedDigits(text, 14, 2);
-    const int second = fixedDigits(text, 17, 2);
+    const int year = asciiDigitsAt(text, 0, 4);
+    const int month = asciiDigitsAt(text, 5, 2);
+    const int day = asciiDigitsAt(text, 8, 2);
+    const int hour = asciiDigitsAt(text, 11, 2);
+    const int minute = asciiDigitsAt(text, 14, 2);
+    const int second = asciiDigitsAt(text, 17, 2);
     if (year < 0 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || second < 0) {
         return {};
     }
@@ -186,8 +174,8 @@ QDateTime parseCommonIso8601(QStringView text) {
         return QDateTime(date, clock, QTimeZone::utc());
     }
     if (i + 6 == n && (text[i] == u'+' || text[i] == u'-') && text[i + 3] == u':') {
-        const int offsetHours = fixedDigits(text, i + 1, 2);
-        const int offsetMinutes = fixedDigits(text, i + 4, 2);
+        const int offsetHours = asciiDigitsAt(text, i + 1, 2);
+        const int offsetMinutes = asciiDigitsAt(text, i + 4, 2);
         if (offsetHours < 0 || offsetMinutes < 0) {
             return {};
         }

@@ -1,5 +1,6 @@
 #include "features/company/domain/json_fields.h"
 #include "utils/common/json_text.h"
+#include "utils/format/ascii_digits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,22 +103,6 @@ std::optional<QJsonObject> strictObject(const QJsonObject& json, const QString& 
 
 namespace {
 
-// The value of `count` ASCII digits at `at`, or -1.
-int isoDigits(QStringView text, qsizetype at, qsizetype count) {
-    if (at + count > text.size()) {
-        return -1;
-    }
-    int value = 0;
-    for (qsizetype i = at; i < at + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9') {
-            return -1;
-        }
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
 // The form servers and the caches write ("2026-04-01T08:00:00.000000Z", an offset instead of
 // the "Z", or none) read without the pattern: a cache read parses one per row. Anything else
 // (no seconds, spaces, other digits) is left to the pattern; nullopt then.
@@ -126,12 +111,12 @@ std::optional<std::optional<QDateTime>> parseIsoDateTimeQuickly(QStringView text
         (text[10] != u'T' && text[10] != u' ') || text[13] != u':' || text[16] != u':') {
         return std::nullopt;
     }
-    const int year = isoDigits(text, 0, 4);
-    const int month = isoDigits(text, 5, 2);
-    const int day = isoDigits(text, 8, 2);
-    const int hour = isoDigits(text, 11, 2);
-    const int minute = isoDigits(text, 14, 2);
-    const int second = isoDigits(text, 17, 2);
+    const int year = asciiDigitsAt(text, 0, 4);
+    const int month = asciiDigitsAt(text, 5, 2);
+    const int day = asciiDigitsAt(text, 8, 2);
+    const int hour = asciiDigitsAt(text, 11, 2);
+    const int minute = asciiDigitsAt(text, 14, 2);
+    const int second = asciiDigitsAt(text, 17, 2);
     if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0) {
         return std::nullopt;
     }
@@ -139,16 +124,16 @@ std::optional<std::optional<QDateTime>> parseIsoDateTimeQuickly(QStringView text
     int msec = 0;
     if (at < text.size() && (text[at] == u'.' || text[at] == u',')) {
         const qsizetype digitsFrom = ++at;
-        while (at < text.size() && at - digitsFrom < 9 && isoDigits(text, at, 1) >= 0) {
+        while (at < text.size() && at - digitsFrom < 9 && asciiDigitsAt(text, at, 1) >= 0) {
             ++at;
         }
         const qsizetype digits = at - digitsFrom;
-        if (digits == 0 || (at < text.size() && isoDigits(text, at, 1) >= 0)) {
+        if (digits == 0 || (at < text.size() && asciiDigitsAt(text, at, 1) >= 0)) {
             return std::nullopt;
         }
         // Milliseconds: the first three digits, the missing ones as zeros.
         for (qsizetype i = 0; i < 3; ++i) {
-            msec = msec * 10 + (i < digits ? isoDigits(text, digitsFrom + i, 1) : 0);
+            msec = msec * 10 + (i < digits ? asciiDigitsAt(text, digitsFrom + i, 1) : 0);
         }
     }
     const QDate date(year, month, day);
@@ -169,15 +154,15 @@ std::optional<std::optional<QDateTime>> parseIsoDateTimeQuickly(QStringView text
     if (zone[0] != u'+' && zone[0] != u'-') {
         return std::nullopt;
     }
-    const int hours = isoDigits(zone, 1, 2);
+    const int hours = asciiDigitsAt(zone, 1, 2);
     int minutes = 0;
     if (hours < 0) {
         return std::nullopt;
     }
     if (zone.size() == 6 && zone[3] == u':') {
-        minutes = isoDigits(zone, 4, 2);
+        minutes = asciiDigitsAt(zone, 4, 2);
     } else if (zone.size() == 5) {
-        minutes = isoDigits(zone, 3, 2);
+        minutes = asciiDigitsAt(zone, 3, 2);
     } else if (zone.size() != 3) {
         return std::nullopt;
     }

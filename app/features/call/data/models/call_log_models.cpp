@@ -1,6 +1,7 @@
 #include "features/call/data/models/call_log_models.h"
 
 #include "features/company/domain/json_fields.h"
+#include "utils/format/ascii_digits.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -38,19 +39,6 @@ std::optional<QString> callLogScalarText(const QJsonObject& json, const QString&
     return json_fields::textOf(value);
 }
 
-// The digits of text[from, from + count) as a number; -1 when one is not a digit.
-int callLogDigits(QStringView text, qsizetype from, qsizetype count) {
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9') {
-            return -1;
-        }
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
 // The form the server writes ("2026-12-01T09:30:00Z", with an optional fraction), read
 // without the general parser: history pages hold many rows.
 std::optional<QDateTime> callLogUtcTime(QStringView text) {
@@ -64,17 +52,17 @@ std::optional<QDateTime> callLogUtcTime(QStringView text) {
             return std::nullopt;
         }
         const QStringView fraction = text.mid(20, text.size() - 21);
-        if (fraction.isEmpty() || callLogDigits(fraction, 0, fraction.size()) < 0) {
+        if (fraction.isEmpty() || asciiDigitsAt(fraction, 0, fraction.size()) < 0) {
             return std::nullopt;
         }
         for (qsizetype i = 0; i < 3; ++i) {
             msec = msec * 10 + (i < fraction.size() ? fraction[i].unicode() - u'0' : 0);
         }
     }
-    const QDate date(callLogDigits(text, 0, 4), callLogDigits(text, 5, 2),
-                     callLogDigits(text, 8, 2));
-    const QTime time(callLogDigits(text, 11, 2), callLogDigits(text, 14, 2),
-                     callLogDigits(text, 17, 2), msec);
+    const QDate date(asciiDigitsAt(text, 0, 4), asciiDigitsAt(text, 5, 2),
+                     asciiDigitsAt(text, 8, 2));
+    const QTime time(asciiDigitsAt(text, 11, 2), asciiDigitsAt(text, 14, 2),
+                     asciiDigitsAt(text, 17, 2), msec);
     if (!date.isValid() || !time.isValid()) {
         return std::nullopt;
     }

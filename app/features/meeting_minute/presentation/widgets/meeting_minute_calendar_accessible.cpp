@@ -13,11 +13,10 @@
 namespace {
 
 // One minute on screen: a button named by its title.
-class PaintedMinuteAccessible final : public PaintedItemAccessible,
-                                      public QAccessibleActionInterface {
+class PaintedMinuteAccessible final : public ActionablePaintedItemAccessible {
 public:
     PaintedMinuteAccessible(QWidget* host, CalendarPaintedMinutes* view, int slot)
-        : PaintedItemAccessible(host), host_(host), view_(view), slot_(slot) {}
+        : ActionablePaintedItemAccessible(host), host_(host), view_(view), slot_(slot) {}
 
     bool isValid() const override { return minute(nullptr) != nullptr; }
     QString text(QAccessible::Text kind) const override {
@@ -43,19 +42,9 @@ public:
         state.invisible = !host_ || !host_->isVisible();
         return state;
     }
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                    : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString& name) override {
-        if (name == pressAction() && isValid()) {
-            view_->openShownMinute(slot_);
-        }
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
+    void press() override { view_->openShownMinute(slot_); }
     const MeetingMinute* minute(QRect* box) const {
         QRect unused;
         return host_ ? view_->shownMinute(slot_, box ? box : &unused) : nullptr;

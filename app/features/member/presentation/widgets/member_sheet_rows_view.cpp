@@ -51,16 +51,11 @@ void paintBusyArc(QPainter& painter, const QRect& rect, const QColor& color) {
 
 // One row on screen, as a list item named by its text (screen readers and the end-to-end
 // scenarios read the painted rows through it).
-class MemberSheetRowAccessible final : public PaintedItemAccessible,
-                                       public QAccessibleActionInterface {
+class MemberSheetRowAccessible final : public ActionablePaintedItemAccessible {
 public:
     MemberSheetRowAccessible(MemberSheetRowsView* view, int slot)
-        : PaintedItemAccessible(view), view_(view), slot_(slot) {}
+        : ActionablePaintedItemAccessible(view), view_(view), slot_(slot) {}
 
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                    : nullptr;
-    }
     // The row's icons (and a tappable role badge) as named actions, since they take no focus.
     QStringList actionNames() const override {
         QStringList names;
@@ -73,7 +68,6 @@ public:
     }
     QString localizedActionName(const QString& name) const override { return name; }
     QString localizedActionDescription(const QString& name) const override { return name; }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
     void doAction(const QString& name) override {
         if (!isValid()) {
             return;
@@ -454,8 +448,8 @@ void MemberSheetRowsView::paintRow(QPainter& painter, const MemberSheetRow& row,
     painter.setPen(text);
     // An invitee without a position has only its name, centred on the row.
     const bool nameOnly = row.kind == Kind::invitee && row.subtitle.isEmpty();
-    painter.drawText(QRect(textLeft, nameOnly ? rect.top() + (rect.height() - 20) / 2
-                                              : rect.top() + 10,
+    painter.drawText(QRect(textLeft,
+                           nameOnly ? rect.top() + (rect.height() - 20) / 2 : rect.top() + 10,
                            textWidth, 20),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(nameFont).elidedText(row.title, Qt::ElideRight, textWidth));

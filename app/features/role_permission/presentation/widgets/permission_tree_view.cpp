@@ -53,11 +53,10 @@ QFont permissionTreeHeadingFont(const QFont& base) {
 }
 
 // One row of the tree for screen readers: a check box named by its label.
-class PermissionRowAccessible final : public PaintedItemAccessible,
-                                      public QAccessibleActionInterface {
+class PermissionRowAccessible final : public ActionablePaintedItemAccessible {
 public:
     PermissionRowAccessible(PermissionTreeView* view, int row)
-        : PaintedItemAccessible(view), view_(view), row_(row) {}
+        : ActionablePaintedItemAccessible(view), view_(view), row_(row) {}
 
     bool isValid() const override { return view_ && row_ < int(view_->rows().size()); }
     QString text(QAccessible::Text kind) const override {
@@ -81,17 +80,12 @@ public:
         state.disabled = !view_->isEnabled();
         return state;
     }
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                    : nullptr;
-    }
     QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
     void doAction(const QString& name) override {
         if (isValid() && view_->isEnabled() && (name == pressAction() || name == toggleAction())) {
             view_->tapRow(row_);
         }
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
     QPointer<PermissionTreeView> view_;
