@@ -135,7 +135,10 @@ TEST_P(PinnedCheckSilenceTest, HttpCheckOnlyAfterFiveSecondsWithoutAReply) {
     if (GetParam().httpChecks > 0) {
         ASSERT_TRUE(until([&] { return requests("/message/pinned-list/check") > 0; }));
     }
-    h.advance(20000);
+    // Long enough for the wait to have come round again, yet short of the HTTP client's
+    // 10 s connect time-out: a check whose reply the client has not read yet would
+    // otherwise time out and go out again.
+    h.advance(9000);
     drainEvents();
     EXPECT_EQ(requests("/message/pinned-list/check"), GetParam().httpChecks);
     EXPECT_TRUE(pagesAsked().isEmpty());
