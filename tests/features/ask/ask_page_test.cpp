@@ -301,22 +301,27 @@ class AskPageIndividualTest : public AskPageTest {
 protected:
     void SetUp() override {
         keyMode = QStringLiteral("individual");
+        // Served by the fake backend (a 404), so the picture's request ends within the test
+        // rather than outliving it on a name lookup.
+        avatarUrl = h.backend.httpBaseUrl() + QStringLiteral("/cdn/a.png");
         configs = {config("chatgpt", true), config("claude", false)};
         behavior =
             QJsonObject{{"bot_behavior",
                          QJsonObject{{"id", "b1"},
                                      {"name", "Mya"},
                                      {"profile", QJsonObject{{"id", "a1"},
-                                                             {"url", "https://cdn.test/a.png"}}}}}};
+                                                             {"url", avatarUrl}}}}}};
         AskPageTest::SetUp();
     }
+
+    QString avatarUrl;
 };
 
 TEST_F(AskPageIndividualTest, AProviderWithoutAKeyOpensItsSheetAndKeepsTheSelection) {
     AskPage& p = show();
     ASSERT_TRUE(waitFor([&] { return p.modelDropdown() && p.modelDropdown()->label() == "Mya"; }));
     // The PNG avatar is drawn in the trigger; the menu keeps the default icon.
-    EXPECT_EQ(p.modelDropdown()->iconPath(), "https://cdn.test/a.png");
+    EXPECT_EQ(p.modelDropdown()->iconPath(), avatarUrl);
     EXPECT_EQ(ask::AskModelIcon::kindOf(p.modelDropdown()->iconPath()),
               ask::AskModelIcon::Kind::networkImage);
     ASSERT_TRUE(waitFor([&] {
