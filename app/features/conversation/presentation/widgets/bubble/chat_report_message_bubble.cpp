@@ -149,18 +149,28 @@ bool ChatReportMessageBubble::onlyReactionsDiffer(const Params& current, const P
 }
 
 void ChatReportMessageBubble::replaceFooterRow() {
-    QWidget* old = footerRow_;
-    QWidget* column = old->parentWidget();
-    QWidget* next = buildFooterRow();
-    next->setParent(column);
-    delete column->layout()->replaceWidget(old, next);
-    next->show();
-    footerRow_ = next;
-    // Deleted later: a chip's own click may have brought the change. Out of the column at
+    QHBoxLayout* row = footerRow_;
+    QWidget* parent = row->parentWidget();
+    QList<QWidget*> old;
+    while (QLayoutItem* item = row->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            old.append(widget);
+        }
+        delete item;
+    }
+    fillFooterRow(row, parent);
+    for (int i = 0; i < row->count(); ++i) {
+        if (QWidget* widget = row->itemAt(i)->widget()) {
+            widget->show();
+        }
+    }
+    // Deleted later: a chip's own click may have brought the change. Out of the bubble at
     // once, so nothing finds its controls meanwhile.
-    old->hide();
-    old->setParent(nullptr);
-    old->deleteLater();
+    for (QWidget* widget : old) {
+        widget->hide();
+        widget->setParent(nullptr);
+        widget->deleteLater();
+    }
 }
 
 bool ChatReportMessageBubble::sameShape(const Params& a, const Params& b) {
@@ -381,11 +391,11 @@ QWidget* ChatReportMessageBubble::buildDeletedTombstone() {
     inputs.outerPadding = QMargins(0, 0, 0, showsFooter() ? 16 : 2);
     // Own bubbles keep 8 px more from the edge, where the selection slot would be.
     inputs.margin = isMe ? QMargins(0, 0, 38, 0) : QMargins(40, 0, 0, 0);
-    if (showsFooter()) {
-        inputs.footer = buildSenderFooter(false, 0);
-    }
     auto* shell = new MessageBubbleShell(std::move(inputs), this);
     shell->setObjectName(QStringLiteral("tombstoneShell"));
+    if (showsFooter()) {
+        buildSenderFooter(shell->footerRow(), shell, false, 0);
+    }
     shell_ = shell;
     return shell;
 }
@@ -423,9 +433,6 @@ QWidget* ChatReportMessageBubble::buildBubble() {
         inputs.leading = selectionSlot;
         inputs.trailing = sideSlot;
     }
-    if (showsFooter()) {
-        inputs.footer = buildSenderFooter(true, width + 40);
-    }
     if (tick) {
         ReactionLobeBubbleBorder shape;
         shape.borderRadius = MessageBubbleShell::cornersFor(isMe);
@@ -450,26 +457,31 @@ QWidget* ChatReportMessageBubble::buildBubble() {
             inputs.onTap = relaySelectionToggle();
         }
     }
-    QWidget* column = buildBubbleColumn();
-    if (selecting) {
-        // Links, images and files inside do nothing while selecting: the tap toggles.
-        column->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    inputs.child = column;
     auto* shell = new MessageBubbleShell(std::move(inputs), this);
     shell_ = shell;
+    if (showsFooter()) {
+        buildSenderFooter(shell->footerRow(), shell, true, width + 40);
+    }
+    if (selecting) {
+        // Links, images and files inside do nothing while selecting: the tap toggles.
+        auto* column = new QWidget(shell->bubble());
+        column->setObjectName(QStringLiteral("bubbleColumn"));
+        column->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        shell->contentColumn()->addWidget(column);
+        buildBubbleColumn(layout, column);
+    } else {
+        // Straight into the box: a container per bubble costs a control to polish, show, lay
+        // out and paint for nothing.
+        buildBubbleColumn(shell->contentColumn(), shell->bubble());
+    }
     return shell;
 }
 
-QWidget* ChatReportMessageBubble::buildBubbleColumn() {
+void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* column) {
     const ChatMessage& message = params_.message;
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    // Made in the bubble's window: moving the kept content into a column outside it would
-    // walk the whole window's focus chain, once per bubble.
-    auto* column = new QWidget(this);
-    column->setObjectName(QStringLiteral("bubbleColumn"));
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     const TextTranslationView view = translation_.value_or(TextTranslationView{});
 
@@ -515,10 +527,14 @@ QWidget* ChatReportMessageBubble::buildBubbleColumn() {
     }
     layout->addWidget(content_);
     if (params_.isEditing) {
-        return column;
+        return;
     }
-    footerRow_ = buildFooterRow();
-    layout->addWidget(footerRow_);
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(0, 0, 0, 0);
+    footer->setSpacing(6);
+    layout->addLayout(footer);
+    fillFooterRow(footer, column);
+    footerRow_ = footer;
     if (message.status == MessageStatus::failed) {
         auto* failed = new QWidget(column);
         failed->setObjectName(QStringLiteral("messageFailedRow"));
@@ -561,17 +577,11 @@ QWidget* ChatReportMessageBubble::buildBubbleColumn() {
         });
         layout->addWidget(comments);
     }
-    return column;
 }
 
-QWidget* ChatReportMessageBubble::buildFooterRow() {
+void ChatReportMessageBubble::fillFooterRow(QHBoxLayout* row, QWidget* footer) {
     const ChatMessage& message = params_.message;
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    auto* footer = new QWidget;
-    footer->setObjectName(QStringLiteral("bubbleFooterRow"));
-    auto* row = new QHBoxLayout(footer);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
     const QList<std::pair<QString, int>> chips =
         chipReactions(params_.reactionCounts, params_.myReactions);
     if (!chips.isEmpty()) {
@@ -603,7 +613,6 @@ QWidget* ChatReportMessageBubble::buildFooterRow() {
     if (message.isMe && showsReadReceipt(message)) {
         row->addWidget(buildReceipt());
     }
-    return footer;
 }
 
 QWidget* ChatReportMessageBubble::buildReceipt() {
@@ -655,11 +664,9 @@ QHash<QString, QStringList> ChatReportMessageBubble::buildReactionUsers() const 
     return users;
 }
 
-QWidget* ChatReportMessageBubble::buildSenderFooter(bool elide, int width) {
+void ChatReportMessageBubble::buildSenderFooter(QHBoxLayout* row, QWidget* footer, bool elide,
+                                                 int width) {
     const ChatMessage& message = params_.message;
-    auto* footer = new QWidget;
-    footer->setObjectName(QStringLiteral("senderFooter"));
-    auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 4, 0, 0);
     row->setSpacing(8);
     row->addWidget(buildAvatar());
@@ -668,7 +675,8 @@ QWidget* ChatReportMessageBubble::buildSenderFooter(bool elide, int width) {
         name->setObjectName(QStringLiteral("senderName"));
         styleBubbleLabel(name, senderAvatarColor(message.senderName), std::nullopt, 11, true);
         if (elide && width > 40) {
-            footer->setMaximumWidth(width);
+            // The avatar and the gap take the other 40 px.
+            name->setMaximumWidth(width - 40);
             name->setText(
                 name->fontMetrics().elidedText(message.senderName, Qt::ElideRight, width - 40));
         } else {
@@ -677,7 +685,6 @@ QWidget* ChatReportMessageBubble::buildSenderFooter(bool elide, int width) {
         row->addWidget(name);
     }
     row->addStretch(1);
-    return footer;
 }
 
 QWidget* ChatReportMessageBubble::buildAvatar() {

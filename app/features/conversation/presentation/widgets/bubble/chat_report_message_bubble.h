@@ -22,6 +22,7 @@
 class ChatReportMessageBubbleContent;
 class MessageBubbleShell;
 class ProviderContainer;
+class QHBoxLayout;
 class QVBoxLayout;
 
 // One message of a conversation: a chat message, a report, or a message of an archived
@@ -171,9 +172,10 @@ private:
     QWidget* buildSystemEvent();
     QWidget* buildDeletedTombstone();
     QWidget* buildBubble();
-    QWidget* buildBubbleColumn();
-    QWidget* buildFooterRow();
-    QWidget* buildSenderFooter(bool elide, int width);
+    // Fills `layout` with the bubble's column; its controls are made in `parent`.
+    void buildBubbleColumn(QVBoxLayout* layout, QWidget* parent);
+    void fillFooterRow(QHBoxLayout* row, QWidget* parent);
+    void buildSenderFooter(QHBoxLayout* row, QWidget* parent, bool elide, int width);
     QWidget* buildAvatar();
     // Touch layouts: the sender's avatar pushes the profile page.
     void openProfilePage();
@@ -220,7 +222,7 @@ private:
     QPointer<MessageBubbleShell> shell_;
     QPointer<QWidget> body_;
     // The row of reactions, marks, time and receipt under the content.
-    QPointer<QWidget> footerRow_;
+    QPointer<QHBoxLayout> footerRow_;
     QVBoxLayout* root_ = nullptr;
     // Kept across rebuilds: it holds the content half of the bubble's state.
     QPointer<ChatReportMessageBubbleContent> content_;

@@ -31,6 +31,7 @@ MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
       shape_(inputs.shape), border_(inputs.border), gutter_(inputs.badge ? inputs.badgeGutter : 0),
       onLongPress_(std::move(inputs.onLongPress)), onTap_(std::move(inputs.onTap)) {
     auto* column = new QVBoxLayout(this);
+    column_ = column;
     column->setContentsMargins(inputs.outerPadding);
     column->setSpacing(0);
     const Qt::Alignment side = isMe_ ? Qt::AlignRight : Qt::AlignLeft;
@@ -48,6 +49,7 @@ MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
     bubble_ = new MessageBubbleShellBox(this);
     bubble_->setObjectName(QStringLiteral("messageBubbleBox"));
     auto* inner = new QVBoxLayout(bubble_);
+    inner_ = inner;
     QMargins padding = inputs.padding;
     // The gutter sits on the outer side: right of others' bubbles, left of own.
     if (isMe_) {
@@ -86,6 +88,27 @@ MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
 }
 
 MessageBubbleShell::~MessageBubbleShell() = default;
+
+QVBoxLayout* MessageBubbleShell::contentColumn() {
+    if (!contentColumn_) {
+        contentColumn_ = new QVBoxLayout;
+        contentColumn_->setContentsMargins(0, 0, 0, 0);
+        contentColumn_->setSpacing(0);
+        inner_->addLayout(contentColumn_);
+    }
+    return contentColumn_;
+}
+
+QHBoxLayout* MessageBubbleShell::footerRow() {
+    if (!footerRow_) {
+        footerRow_ = new QHBoxLayout;
+        footerRow_->setContentsMargins(0, 0, 0, 0);
+        footerRow_->setSpacing(0);
+        column_->addLayout(footerRow_);
+        column_->setAlignment(footerRow_, isMe_ ? Qt::AlignRight : Qt::AlignLeft);
+    }
+    return footerRow_;
+}
 
 BubbleCornerRadii MessageBubbleShell::cornersFor(bool isMe) {
     return isMe ? BubbleCornerRadii::circular(15, 15, 4, 15)

@@ -63,6 +63,12 @@ public:
     QWidget* badge() const { return badge_; }
     qreal badgeGutter() const { return gutter_; }
     int maximumBubbleWidth() const;
+    // The box's content column, made on first use: controls built straight into it (parented
+    // to bubble()) need no container widget of their own.
+    QVBoxLayout* contentColumn();
+    // The row under the bubble on the sender's side, made on first use; its controls are
+    // parented to the shell.
+    QHBoxLayout* footerRow();
     // Places `widget` (taken over) beside the bubble after the shell was built, where
     // Inputs::leading (or trailing) would have been, and shows it.
     void addSideWidget(QWidget* widget, bool leading);
@@ -92,6 +98,10 @@ private:
     std::function<void()> onTap_;
     QWidget* bubble_ = nullptr;
     QHBoxLayout* row_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
+    QVBoxLayout* inner_ = nullptr;
+    QVBoxLayout* contentColumn_ = nullptr;
+    QHBoxLayout* footerRow_ = nullptr;
     QPointer<QWidget> badge_;
     bool pressed_ = false;
 };
