@@ -39,8 +39,7 @@
 namespace {
 
 // Removes every item of `layout` and deletes its widgets, except `keep`.
-void clearSection(QWidget* section, QWidget* keep = nullptr) {
-    QLayout* layout = section->layout();
+void clearSection(QLayout* layout, QWidget* keep = nullptr) {
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget(); widget && widget != keep) {
             delete widget;
@@ -85,11 +84,14 @@ QCoro::Task<void> openPreviewLink(QPointer<QWidget> context, QString url) {
 ChatReportMessageBubbleContent::ChatReportMessageBubbleContent(ProviderContainer& container,
                                                                QWidget* parent)
     : QWidget(parent), container_(container), column_(new QVBoxLayout(this)),
-      textSection_(new QWidget(this)) {
+      textSection_(new QVBoxLayout) {
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
-    sectionLayout(textSection_, 2);
-    column_->addWidget(textSection_);
+    // A layout rather than a control: every bubble has one, and its controls belong to the
+    // content directly.
+    textSection_->setContentsMargins(0, 0, 0, 0);
+    textSection_->setSpacing(2);
+    column_->addLayout(textSection_);
     // The first inputs hide the sections they leave empty. The link card's and the
     // attachments' sections are made when a message first has them: most have neither.
 }
@@ -306,7 +308,7 @@ void ChatReportMessageBubbleContent::rebuildText() {
     if (collapsible_ && textContent_ && textContent_->parentWidget() &&
         textContent_->parentWidget()->parentWidget() == collapsible_) {
         spareBody_ = static_cast<CollapsibleMessageBody*>(collapsible_.data());
-        textSection_->layout()->removeWidget(spareBody_);
+        textSection_->removeWidget(spareBody_);
     }
     clearSection(textSection_, editor_);
     rebuildTextSection();
@@ -316,7 +318,7 @@ void ChatReportMessageBubbleContent::rebuildText() {
 
 void ChatReportMessageBubbleContent::rebuildTextSection() {
     copyButton_ = nullptr;
-    auto* column = static_cast<QVBoxLayout*>(textSection_->layout());
+    QVBoxLayout* column = textSection_;
     if (editingText()) {
         if (!editor_) {
             editor_ = new InlineMessageEditor(
@@ -325,33 +327,30 @@ void ChatReportMessageBubbleContent::rebuildTextSection() {
                         params_.onCancelEdit();
                     }
                 },
-                [this] { submitEdit(); }, textSection_);
+                [this] { submitEdit(); }, this);
             editor_->field()->setPlainText(editText_);
             editor_->field()->moveCursor(QTextCursor::End);
         }
         editor_->setState(awaitingFullText_, params_.isSavingEdit);
         column->addWidget(editor_);
-        revealSection(textSection_);
         return;
     }
     delete editor_;
     if (!hasCaption(params_.message)) {
-        textSection_->hide();
         return;
     }
     if (params_.allowCopy) {
         copyButton_ = new CopyActionButton([this] { copyMessage(translation_); },
-                                           AppLocalizations::orEnglish(this).copy(), textSection_);
+                                           AppLocalizations::orEnglish(this).copy(), this);
         column->addWidget(copyButton_);
     }
     buildTextPart(column);
-    revealSection(textSection_);
 }
 
 void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
     const ChatMessage& message = params_.message;
     if (translation_.translation && !translation_.showingOriginal) {
-        auto* label = new QLabel(*translation_.translation, textSection_);
+        auto* label = new QLabel(*translation_.translation, this);
         label->setWordWrap(true);
         QFont font = label->font();
         font.setPixelSize(14);
@@ -390,7 +389,7 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
             spareBody_ = nullptr;
             column->addWidget(collapsible_);
         } else {
-            textContent_ = new DeltaContent(&container_, std::move(options), textSection_);
+            textContent_ = new DeltaContent(&container_, std::move(options), this);
             column->addWidget(withCollapsibleBody(textContent_, body));
         }
     }
@@ -399,7 +398,7 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
         if (params_.onSeeMore) {
             onClick = [this] { handleServerSeeMore(); };
         }
-        seeMoreLabel_ = makeMessageMoreLabel(textSection_, std::move(onClick));
+        seeMoreLabel_ = makeMessageMoreLabel(this, std::move(onClick));
         seeMoreLabel_->setText(AppLocalizations::orEnglish(this).see_more());
         column->addWidget(seeMoreLabel_, 0, Qt::AlignLeft);
     }
@@ -411,7 +410,7 @@ QWidget* ChatReportMessageBubbleContent::withCollapsibleBody(QWidget* body, cons
         return body;
     }
     collapsible_ =
-        new CollapsibleMessageBody(container_, params_.message.id, text, body, textSection_);
+        new CollapsibleMessageBody(container_, params_.message.id, text, body, this);
     return collapsible_;
 }
 
@@ -498,7 +497,7 @@ void ChatReportMessageBubbleContent::rebuildPreview() {
     previewSectionSet_ = true;
     shownPreview_ = preview;
     if (previewSection_) {
-        clearSection(previewSection_);
+        clearSection(previewSection_->layout());
     }
     previewCard_ = nullptr;
     if (preview) {
@@ -521,12 +520,12 @@ void ChatReportMessageBubbleContent::rebuildAttachments() {
                               message.messageType == MessageType::audio);
     if (message.attachments.isEmpty() && !placeholder) {
         if (attachmentSection_) {
-            clearSection(attachmentSection_);
+            clearSection(attachmentSection_->layout());
             attachmentSection_->hide();
         }
         return;
     }
-    clearSection(ensureAttachmentSection());
+    clearSection(ensureAttachmentSection()->layout());
     auto* column = static_cast<QVBoxLayout*>(attachmentSection_->layout());
     if (!message.attachments.isEmpty()) {
         if (hasCaption(message) && !editingText()) {

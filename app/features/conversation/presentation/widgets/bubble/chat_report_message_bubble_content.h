@@ -137,7 +137,8 @@ private:
     bool previewSectionSet_ = false;
 
     QVBoxLayout* column_;
-    QWidget* textSection_;
+    // The copy button, the editor or the body with its "See More".
+    QVBoxLayout* textSection_;
     QWidget* previewSection_ = nullptr;
     QWidget* attachmentSection_ = nullptr;
     QPointer<InlineMessageEditor> editor_;
