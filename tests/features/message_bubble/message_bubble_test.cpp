@@ -25,6 +25,7 @@
 #include "test_dirs.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QEnterEvent>
@@ -532,9 +533,43 @@ TEST_F(MessageBubbleTest, ContentKeepsItsStateAcrossUpdatesOfTheSameMessage) {
     params.message.wasEdited = true;
     bubble->setParams(params);
     EXPECT_EQ(bubble->content(), content);
-    EXPECT_TRUE(bubble->findChild<QLabel*>("editedMark"));
-    EXPECT_EQ(bubble->findChild<QLabel*>("clockTime")->text(), "9:05 AM");
+    ASSERT_TRUE(bubble->shell()->boxText("editedMark"));
+    EXPECT_EQ(bubble->shell()->boxText("editedMark")->text(), "Edited");
+    EXPECT_EQ(bubble->shell()->boxText("clockTime")->text(), "9:05 AM");
     EXPECT_EQ(copied(), "Hello there");
+}
+
+TEST_F(MessageBubbleTest, TheTimeAndMarksTheBoxDrawsReadAsStaticTextInTheBox) {
+    ChatReportMessageBubble::Params params;
+    params.message = bubbleMessage("m1", false);
+    params.message.wasEdited = true;
+    show(params);
+    QWidget* box = bubble->shell()->bubble();
+    QAccessibleInterface* boxed = QAccessible::queryAccessibleInterface(box);
+    ASSERT_TRUE(boxed);
+    QStringList texts;
+    for (int i = 0; i < boxed->childCount(); ++i) {
+        QAccessibleInterface* child = boxed->child(i);
+        ASSERT_TRUE(child);
+        EXPECT_EQ(boxed->indexOfChild(child), i);
+        if (child->role() != QAccessible::StaticText || child->object()) {
+            continue;
+        }
+        texts << child->text(QAccessible::Name);
+        EXPECT_EQ(child->parent(), boxed);
+        const QRect drawn = child->rect();
+        EXPECT_FALSE(drawn.isEmpty());
+        EXPECT_TRUE(QRect(box->mapToGlobal(QPoint()), box->size()).contains(drawn));
+    }
+    EXPECT_EQ(texts, (QStringList{"Edited", "9:05 AM"}));
+
+    // Rebuilt with the reactions, the footer's texts are found again in their places.
+    params.reactionCounts = {{QStringLiteral("👍"), 1}};
+    params.message.reactsCount = 1;
+    bubble->setParams(params);
+    QAccessibleInterface* last = boxed->child(boxed->childCount() - 1);
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->text(QAccessible::Name), "9:05 AM");
 }
 
 TEST_F(MessageBubbleTest, NewCallbacksAloneKeepTheTreeAndAreTheOnesCalled) {

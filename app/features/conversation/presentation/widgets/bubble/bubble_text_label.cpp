@@ -12,7 +12,7 @@ BubbleTextLabel::BubbleTextLabel(QWidget* parent) : QLabel(parent) {
 BubbleTextLabel::BubbleTextLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
 }
 
-QRect BubbleTextLabel::textBox(const QString& shown, int width, int flags) const {
+QRect bubbleTextBox(const QFont& font, int dpi, const QString& text, int width, int flags) {
     // A window of bubbles shows the same names, marks and minutes many times over, and laying a
     // text out to measure it costs more than looking up an earlier measure of it.
     struct Known {
@@ -23,22 +23,25 @@ QRect BubbleTextLabel::textBox(const QString& shown, int width, int flags) const
         QRect box;
     };
     static QHash<QString, std::vector<Known>> known;
-    const int dpi = logicalDpiY();
-    std::vector<Known>& same = known[shown];
+    std::vector<Known>& same = known[text];
     for (const Known& each : same) {
-        if (each.dpi == dpi && each.width == width && each.flags == flags && each.font == font()) {
+        if (each.dpi == dpi && each.width == width && each.flags == flags && each.font == font) {
             return each.box;
         }
     }
-    const QRect box = fontMetrics().boundingRect(0, 0, width, 2000, flags, shown);
+    const QRect box = QFontMetrics(font).boundingRect(0, 0, width, 2000, flags, text);
     // Bounded: a long session's texts are not kept forever.
     if (known.size() > 2048) {
         known.clear();
-        known[shown].push_back(Known{font(), dpi, width, flags, box});
+        known[text].push_back(Known{font, dpi, width, flags, box});
     } else {
-        same.push_back(Known{font(), dpi, width, flags, box});
+        same.push_back(Known{font, dpi, width, flags, box});
     }
     return box;
+}
+
+QRect BubbleTextLabel::textBox(const QString& shown, int width, int flags) const {
+    return bubbleTextBox(font(), logicalDpiY(), shown, width, flags);
 }
 
 bool BubbleTextLabel::measuresAsOneLine() const {

@@ -8,6 +8,11 @@
 
 #include <optional>
 
+// The box QFontMetrics(font).boundingRect(0, 0, width, 2000, flags, text) gives, shared by
+// every label and painted text showing the same text in the same font at the same `dpi`
+// (that of the control whose font it is).
+QRect bubbleTextBox(const QFont& font, int dpi, const QString& text, int width, int flags);
+
 // A label of one line of plain text (times, names, marks) that measures its text once per
 // text and look. QLabel measures for its two size hints at three widths, a full text
 // shaping each, though on one line all three give the same size. Wrapped or rich text is

@@ -591,10 +591,22 @@ void ChatReportMessageBubble::fillFooterRow(QHBoxLayout* row, QWidget* footer) {
     }
     row->addStretch(1);
     const QColor muted = appColors(this).mutedText;
+    // The box draws the marks and the time itself; a row inside a control of its own (while
+    // selecting) keeps labels, which that control paints.
+    const bool boxDraws = shell_ && footer == shell_->bubble();
+    const auto addMark = [&](const QString& name, const QString& text) {
+        if (boxDraws) {
+            QFont font = footer->font();
+            font.setPixelSize(10);
+            row->addItem(new BubbleBoxText(name, text, font, footer->logicalDpiY(), muted));
+            return;
+        }
+        auto* label = bubbleLabel(text, name, footer);
+        styleBubbleLabel(label, muted, 10);
+        row->addWidget(label);
+    };
     if (message.wasEdited) {
-        auto* edited = bubbleLabel(texts.bubble_edited(), QStringLiteral("editedMark"), footer);
-        styleBubbleLabel(edited, muted, 10);
-        row->addWidget(edited);
+        addMark(QStringLiteral("editedMark"), texts.bubble_edited());
     }
     if (message.autoDeleteSeconds) {
         std::optional<ExpiringMessage> clock;
@@ -606,10 +618,8 @@ void ChatReportMessageBubble::fillFooterRow(QHBoxLayout* row, QWidget* footer) {
         row->addWidget(
             new MessageExpiryChip(container_, *message.autoDeleteSeconds, clock, footer));
     }
-    auto* time = bubbleLabel(UtilDateTimeParser::formatClockTimeAmPm(message.createdAt),
-                             QStringLiteral("clockTime"), footer);
-    styleBubbleLabel(time, muted, 10);
-    row->addWidget(time);
+    addMark(QStringLiteral("clockTime"),
+            UtilDateTimeParser::formatClockTimeAmPm(message.createdAt));
     if (message.isMe && showsReadReceipt(message)) {
         row->addWidget(buildReceipt());
     }

@@ -1,35 +1,205 @@
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 
+#include "common_widget/accessibility/painted_item_accessible.h"
+#include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "utils/layout/screen_size_util.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
+namespace {
+
+// Flags as QLabel draws a left-to-right line of plain text.
+constexpr int kBoxTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextForceLeftToRight;
+
+void collectBoxTexts(const QLayout* layout, QList<const BubbleBoxText*>& texts) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (const auto* text = dynamic_cast<const BubbleBoxText*>(item)) {
+            texts.append(text);
+        } else if (const QLayout* inner = item->layout()) {
+            collectBoxTexts(inner, texts);
+        }
+    }
+}
+
+} // namespace
+
+BubbleBoxText::BubbleBoxText(QString name, QString text, QFont font, int dpi, QColor color)
+    : name_(std::move(name)), text_(std::move(text)), font_(std::move(font)),
+      color_(std::move(color)) {
+    // As QLabel sizes one line: the text's box in a wide area.
+    const QRect box = bubbleTextBox(font_, dpi, text_, 2000, Qt::AlignLeft);
+    size_ = box.size();
+}
+
+QSize BubbleBoxText::maximumSize() const {
+    return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void BubbleBoxText::paint(QPainter& painter) const {
+    painter.save();
+    painter.setRenderHints(QPainter::TextAntialiasing);
+    painter.setFont(font_);
+    painter.setPen(color_);
+    painter.drawText(rect_, kBoxTextFlags, text_);
+    painter.restore();
+}
+
 // The painted box of the bubble: the shell paints it so the shape and outline follow the
-// shell's inputs.
+// shell's inputs; then the texts its layouts hold.
 class MessageBubbleShellBox : public QWidget {
+    Q_OBJECT
 public:
     MessageBubbleShellBox(MessageBubbleShell* shell) : QWidget(shell), shell_(shell) {
         setAttribute(Qt::WA_Hover);
     }
 
+    QList<const BubbleBoxText*> texts() const {
+        QList<const BubbleBoxText*> found;
+        if (layout()) {
+            collectBoxTexts(layout(), found);
+        }
+        return found;
+    }
+
 protected:
-    void paintEvent(QPaintEvent*) override { shell_->paintBubble(this); }
+    void paintEvent(QPaintEvent* event) override {
+        shell_->paintBubble(this);
+        const QList<const BubbleBoxText*> shown = texts();
+        if (shown.isEmpty()) {
+            return;
+        }
+        QPainter painter(this);
+        for (const BubbleBoxText* text : shown) {
+            if (event->rect().intersects(text->geometry())) {
+                text->paint(painter);
+            }
+        }
+    }
     void resizeEvent(QResizeEvent*) override { shell_->placeBadge(); }
 
 private:
     MessageBubbleShell* shell_;
 };
 
+namespace {
+
+// A text the box draws, as static text under the box; looked up by its place each time, since
+// the footer's texts are made anew when reactions change.
+class BubbleBoxTextAccessible final : public PaintedItemAccessible {
+public:
+    BubbleBoxTextAccessible(MessageBubbleShellBox* box, int slot)
+        : PaintedItemAccessible(box), box_(box), slot_(slot) {}
+
+    bool isValid() const override { return item() != nullptr; }
+    QString text(QAccessible::Text kind) const override {
+        const BubbleBoxText* shown = item();
+        return shown && kind == QAccessible::Name ? shown->text() : QString();
+    }
+    QRect rect() const override {
+        const BubbleBoxText* shown = item();
+        return shown ? onScreen(shown->geometry()) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invalid = !isValid();
+        state.invisible = !box_ || !box_->isVisible();
+        return state;
+    }
+
+private:
+    const BubbleBoxText* item() const {
+        if (!box_) {
+            return nullptr;
+        }
+        const QList<const BubbleBoxText*> texts = box_->texts();
+        return slot_ < texts.size() ? texts.at(slot_) : nullptr;
+    }
+
+    QPointer<MessageBubbleShellBox> box_;
+    int slot_;
+};
+
+// The box with its controls first, then the texts it draws.
+class MessageBubbleShellBoxAccessible final : public QAccessibleWidget {
+public:
+    explicit MessageBubbleShellBoxAccessible(MessageBubbleShellBox* box) : QAccessibleWidget(box) {}
+    ~MessageBubbleShellBoxAccessible() override {
+        for (QAccessible::Id id : ids_) {
+            if (id != 0) {
+                QAccessible::deleteAccessibleInterface(id);
+            }
+        }
+    }
+
+    int childCount() const override {
+        return QAccessibleWidget::childCount() + int(box()->texts().size());
+    }
+    QAccessibleInterface* child(int index) const override {
+        const int controls = QAccessibleWidget::childCount();
+        if (index < controls) {
+            return QAccessibleWidget::child(index);
+        }
+        const int slot = index - controls;
+        if (slot < 0 || slot >= box()->texts().size()) {
+            return nullptr;
+        }
+        if (ids_.size() <= std::size_t(slot)) {
+            ids_.resize(std::size_t(slot) + 1, 0);
+        }
+        QAccessible::Id& id = ids_[std::size_t(slot)];
+        if (id == 0) {
+            id = QAccessible::registerAccessibleInterface(new BubbleBoxTextAccessible(box(), slot));
+        }
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const int control = QAccessibleWidget::indexOfChild(child);
+        if (control >= 0) {
+            return control;
+        }
+        for (std::size_t i = 0; i < ids_.size(); ++i) {
+            if (ids_[i] != 0 && QAccessible::accessibleInterface(ids_[i]) == child) {
+                return int(i) < box()->texts().size() ? QAccessibleWidget::childCount() + int(i)
+                                                      : -1;
+            }
+        }
+        return -1;
+    }
+
+private:
+    MessageBubbleShellBox* box() const { return static_cast<MessageBubbleShellBox*>(widget()); }
+
+    mutable std::vector<QAccessible::Id> ids_;
+};
+
+QAccessibleInterface* bubbleBoxFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("MessageBubbleShellBox") && object && object->isWidgetType()) {
+        return new MessageBubbleShellBoxAccessible(static_cast<MessageBubbleShellBox*>(object));
+    }
+    return nullptr;
+}
+
+} // namespace
+
 MessageBubbleShell::MessageBubbleShell(Inputs inputs, QWidget* parent)
     : QWidget(parent), isMe_(inputs.isMe), color_(inputs.color), constraints_(inputs.constraints),
       shape_(inputs.shape), border_(inputs.border), gutter_(inputs.badge ? inputs.badgeGutter : 0),
       onLongPress_(std::move(inputs.onLongPress)), onTap_(std::move(inputs.onTap)) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(bubbleBoxFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     auto* column = new QVBoxLayout(this);
     column_ = column;
     column->setContentsMargins(inputs.outerPadding);
@@ -97,6 +267,19 @@ QVBoxLayout* MessageBubbleShell::contentColumn() {
         inner_->addLayout(contentColumn_);
     }
     return contentColumn_;
+}
+
+QList<const BubbleBoxText*> MessageBubbleShell::boxTexts() const {
+    return static_cast<const MessageBubbleShellBox*>(bubble_)->texts();
+}
+
+const BubbleBoxText* MessageBubbleShell::boxText(const QString& name) const {
+    for (const BubbleBoxText* text : boxTexts()) {
+        if (text->name() == name) {
+            return text;
+        }
+    }
+    return nullptr;
 }
 
 QHBoxLayout* MessageBubbleShell::footerRow() {
@@ -222,3 +405,5 @@ bool MessageBubbleShell::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+#include "message_bubble_shell.moc"

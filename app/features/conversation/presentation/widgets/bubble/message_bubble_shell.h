@@ -3,6 +3,8 @@
 #include "features/conversation/presentation/widgets/bubble/reaction_lobe_bubble_border.h"
 
 #include <QColor>
+#include <QFont>
+#include <QLayoutItem>
 #include <QMargins>
 #include <QPoint>
 #include <QPointer>
@@ -13,7 +15,42 @@
 #include <optional>
 
 class QHBoxLayout;
+class QPainter;
 class QVBoxLayout;
+
+// A line of plain text that a layout inside the bubble box places as it would a label
+// (its width, the row's height, the text left-aligned and centred vertically) and that the
+// box draws itself: every bubble shows a time, and a control for it costs more to make,
+// polish, lay out and paint than the text. Screen readers see it as static text, a child
+// of the box.
+class BubbleBoxText final : public QLayoutItem {
+public:
+    // `font` and `dpi` are those of the box.
+    BubbleBoxText(QString name, QString text, QFont font, int dpi, QColor color);
+
+    const QString& name() const { return name_; }
+    const QString& text() const { return text_; }
+    const QFont& font() const { return font_; }
+    const QColor& color() const { return color_; }
+
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSize() const override { return size_; }
+    QSize maximumSize() const override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool isEmpty() const override { return false; }
+    void setGeometry(const QRect& rect) override { rect_ = rect; }
+    QRect geometry() const override { return rect_; }
+
+    void paint(QPainter& painter) const;
+
+private:
+    QString name_;
+    QString text_;
+    QFont font_;
+    QColor color_;
+    QSize size_;
+    QRect rect_;
+};
 
 // A plain outline of the rounded bubble (failed sends, highlights).
 struct BubbleOutline {
@@ -69,6 +106,9 @@ public:
     // The row under the bubble on the sender's side, made on first use; its controls are
     // parented to the shell.
     QHBoxLayout* footerRow();
+    // The texts the box draws, in layout order; `boxText` finds one by name.
+    QList<const BubbleBoxText*> boxTexts() const;
+    const BubbleBoxText* boxText(const QString& name) const;
     // Places `widget` (taken over) beside the bubble after the shell was built, where
     // Inputs::leading (or trailing) would have been, and shows it.
     void addSideWidget(QWidget* widget, bool leading);
