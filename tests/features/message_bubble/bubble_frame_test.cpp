@@ -240,6 +240,61 @@ TEST_F(BubbleFrameTest, SeeMoreOnOneBubbleOpensEveryBubbleOfThatMessage) {
     EXPECT_FALSE(bodyOf(shortOne)->isFaded());
 }
 
+// A body judged short at its first width may turn long when its bubble narrows: it is
+// clamped, faded and toggled as one long from the start, and shows whole again when wide.
+TEST_F(BubbleFrameTest, BodyThatTurnsLongWhenNarrowedIsClampedAndShowsWholeWhenWidened) {
+    QString words;
+    while (words.size() < 600) {
+        words += QStringLiteral("word ");
+    }
+    ASSERT_FALSE(CollapsibleMessageBody::isLongAt(words, CollapsibleMessageBody::unboundedWidthPx));
+    ASSERT_TRUE(CollapsibleMessageBody::isLongAt(words, 200));
+    auto* label = new QLabel(words);
+    label->setWordWrap(true);
+    auto* body = add(new CollapsibleMessageBody(container, QStringLiteral("m1"), words, label));
+    body->setFixedWidth(CollapsibleMessageBody::unboundedWidthPx);
+    QApplication::processEvents();
+    ASSERT_FALSE(body->isLong());
+    const int wholeAtWide = label->heightForWidth(CollapsibleMessageBody::unboundedWidthPx);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->height(), wholeAtWide);
+
+    struct Step {
+        const char* name;
+        int width;
+        bool expand; // the reader's choice before the look is checked
+        bool clamped;
+    };
+    const Step steps[] = {
+        {"narrowed", 200, false, true},
+        {"opened", 200, true, false},
+        {"closed again", 200, false, true},
+        {"widened", CollapsibleMessageBody::unboundedWidthPx, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        body->setFixedWidth(step.width);
+        if (step.expand != body->isExpanded()) {
+            QTest::mouseClick(body->toggle(), Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        const bool long_ = step.width < CollapsibleMessageBody::unboundedWidthPx;
+        EXPECT_EQ(body->isLong(), long_);
+        EXPECT_EQ(body->isFaded(), step.clamped);
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_EQ(label->height(), label->heightForWidth(step.width));
+        const int shown = step.clamped ? CollapsibleMessageBody::clampHeightPx
+                                       : label->heightForWidth(step.width);
+        EXPECT_EQ(label->visibleRegion().boundingRect().height(), shown);
+        EXPECT_EQ(body->toggle() && body->toggle()->isVisible(), long_);
+        if (long_) {
+            EXPECT_EQ(body->toggle()->text(), step.expand ? QStringLiteral("See Less")
+                                                          : QStringLiteral("See More"));
+            EXPECT_EQ(body->toggle()->geometry().top(), shown + 4);
+        }
+    }
+}
+
 // The clamped body draws its fade itself; it must look as an opacity effect with a mask over the
 // whole clip drew it: dimmed, then fading out from 224 px to nothing at 252, over the fill.
 TEST_F(BubbleFrameTest, ClampedBodyFadesAsAnOpacityMaskDrewIt) {
@@ -480,6 +535,8 @@ TEST_F(BubbleFrameTest, ExpiryChipShowsSeenMarkWindowOrTimeLeftRoundedUp) {
         auto* chip = add(new MessageExpiryChip(container, c.window, clock, &window));
         EXPECT_EQ(chip->showsSeenBadge(), c.text.isEmpty());
         EXPECT_EQ(chip->text(), c.text);
+        // Screen readers read the text as the chip's name.
+        EXPECT_EQ(chip->accessibleName(), c.text);
         EXPECT_EQ(chip->toolTip(),
                   c.text.isEmpty() ? QStringLiteral("Delete after seen") : QString());
         // Only a running countdown follows the tick.
@@ -500,6 +557,7 @@ TEST_F(BubbleFrameTest, ExpiryChipCountsDownWithTheTickAndAStaticChipStaysPut) {
     EXPECT_EQ(running->text(), QStringLiteral("1m")); // 60 s left
     time.advance(1000);
     EXPECT_EQ(running->text(), QStringLiteral("59s"));
+    EXPECT_EQ(running->accessibleName(), QStringLiteral("59s"));
     time.advance(120'000);
     EXPECT_EQ(running->text(), QStringLiteral("0s"));
     EXPECT_EQ(still->text(), QStringLiteral("2m"));
@@ -569,8 +627,8 @@ TEST(SeenByTooltipDirection, UpwardFromTheLowerHalfOfTheWindow) {
 
 } // namespace
 
-// The chip paints its own tint and sets its label's font and colour; it must look as
-// the same row styled by its former sheet does (whose radius never showed on a frame).
+// The chip paints its own tint, icon and text; it must look as the same row of an icon
+// and a label styled by its former sheet does (whose radius never showed on a frame).
 TEST_F(BubbleFrameTest, ExpiryChipLooksAsTheStyleSheetDrawsIt) {
     const AppSemanticColors& colors = appColors(&window);
     for (const qint64 seconds : {qint64(125), qint64(1)}) {
@@ -595,9 +653,14 @@ TEST_F(BubbleFrameTest, ExpiryChipLooksAsTheStyleSheetDrawsIt) {
         }
         QApplication::processEvents();
         ASSERT_EQ(chip->sizeHint(), sheet->sizeHint());
-        chip->resize(chip->sizeHint());
-        sheet->resize(sheet->sizeHint());
-        EXPECT_EQ(chip->grab().toImage(), sheet->grab().toImage());
+        // At its own size, and taller as a footer row with a taller neighbour makes it.
+        for (const QSize grown : {QSize(0, 0), QSize(0, 9), QSize(0, 10)}) {
+            SCOPED_TRACE(grown.height());
+            chip->resize(chip->sizeHint() + grown);
+            sheet->resize(sheet->sizeHint() + grown);
+            QApplication::processEvents();
+            EXPECT_EQ(chip->grab().toImage(), sheet->grab().toImage());
+        }
         delete chip;
         delete sheet;
     }
