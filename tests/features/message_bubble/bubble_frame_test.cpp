@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -240,25 +241,35 @@ TEST_F(BubbleFrameTest, SeeMoreOnOneBubbleOpensEveryBubbleOfThatMessage) {
     EXPECT_FALSE(bodyOf(shortOne)->isFaded());
 }
 
-// A body judged short at its first width may turn long when its bubble narrows: it is
-// clamped, faded and toggled as one long from the start, and shows whole again when wide.
+// A body judged short at its first width may turn long when its bubble narrows, also in a
+// layout pass while it is hidden: it is clamped, faded and toggled as one long from the
+// start, and shows whole again, drawn as a body that was never long, when widened.
 TEST_F(BubbleFrameTest, BodyThatTurnsLongWhenNarrowedIsClampedAndShowsWholeWhenWidened) {
     QString words;
     while (words.size() < 600) {
         words += QStringLiteral("word ");
     }
-    ASSERT_FALSE(CollapsibleMessageBody::isLongAt(words, CollapsibleMessageBody::unboundedWidthPx));
-    ASSERT_TRUE(CollapsibleMessageBody::isLongAt(words, 200));
-    auto* label = new QLabel(words);
-    label->setWordWrap(true);
-    auto* body = add(new CollapsibleMessageBody(container, QStringLiteral("m1"), words, label));
-    body->setFixedWidth(CollapsibleMessageBody::unboundedWidthPx);
-    QApplication::processEvents();
-    ASSERT_FALSE(body->isLong());
-    const int wholeAtWide = label->heightForWidth(CollapsibleMessageBody::unboundedWidthPx);
-    EXPECT_TRUE(label->isVisible());
-    EXPECT_EQ(label->height(), wholeAtWide);
-
+    const int wide = CollapsibleMessageBody::unboundedWidthPx;
+    const int narrow = 200;
+    ASSERT_FALSE(CollapsibleMessageBody::isLongAt(words, wide));
+    ASSERT_TRUE(CollapsibleMessageBody::isLongAt(words, narrow));
+    const struct {
+        const char* name;
+        std::function<QWidget*()> make;
+    } kinds[] = {
+        {"wrapped label",
+         [&] {
+             auto* label = new QLabel(words);
+             label->setWordWrap(true);
+             return label;
+         }},
+        {"delta text",
+         [&] {
+             DeltaContentOptions options;
+             options.content = words;
+             return new DeltaContent(&container, options);
+         }},
+    };
     struct Step {
         const char* name;
         int width;
@@ -266,31 +277,62 @@ TEST_F(BubbleFrameTest, BodyThatTurnsLongWhenNarrowedIsClampedAndShowsWholeWhenW
         bool clamped;
     };
     const Step steps[] = {
-        {"narrowed", 200, false, true},
-        {"opened", 200, true, false},
-        {"closed again", 200, false, true},
-        {"widened", CollapsibleMessageBody::unboundedWidthPx, false, false},
+        {"narrowed", narrow, false, true},
+        {"opened", narrow, true, false},
+        {"closed again", narrow, false, true},
+        {"widened", wide, false, false},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        body->setFixedWidth(step.width);
-        if (step.expand != body->isExpanded()) {
-            QTest::mouseClick(body->toggle(), Qt::LeftButton);
-        }
-        QApplication::processEvents();
-        const bool long_ = step.width < CollapsibleMessageBody::unboundedWidthPx;
-        EXPECT_EQ(body->isLong(), long_);
-        EXPECT_EQ(body->isFaded(), step.clamped);
-        EXPECT_TRUE(label->isVisible());
-        EXPECT_EQ(label->height(), label->heightForWidth(step.width));
-        const int shown = step.clamped ? CollapsibleMessageBody::clampHeightPx
-                                       : label->heightForWidth(step.width);
-        EXPECT_EQ(label->visibleRegion().boundingRect().height(), shown);
-        EXPECT_EQ(body->toggle() && body->toggle()->isVisible(), long_);
-        if (long_) {
-            EXPECT_EQ(body->toggle()->text(), step.expand ? QStringLiteral("See Less")
-                                                          : QStringLiteral("See More"));
-            EXPECT_EQ(body->toggle()->geometry().top(), shown + 4);
+    for (const auto& kind : kinds) {
+        for (const bool resizedHidden : {false, true}) {
+            SCOPED_TRACE(kind.name);
+            SCOPED_TRACE(resizedHidden ? "resized while hidden, then shown" : "resized on screen");
+            const QString id = QString::fromLatin1(kind.name) + (resizedHidden ? "-hidden" : "");
+            auto* fresh =
+                add(new CollapsibleMessageBody(container, id + "-fresh", words, kind.make()));
+            auto* body = add(new CollapsibleMessageBody(container, id, words, kind.make()));
+            QWidget* text = body->body();
+            for (CollapsibleMessageBody* each : {fresh, body}) {
+                each->setFixedWidth(wide);
+            }
+            QApplication::processEvents();
+            ASSERT_FALSE(body->isLong());
+            const int whole = text->heightForWidth(wide);
+            const auto drawn = [whole](QWidget* widget) {
+                return widget->grab(QRect(0, 0, widget->width(), whole)).toImage();
+            };
+            ASSERT_EQ(drawn(body), drawn(fresh));
+
+            for (const Step& step : steps) {
+                SCOPED_TRACE(step.name);
+                if (resizedHidden && step.width != body->width()) {
+                    body->hide();
+                }
+                body->setFixedWidth(step.width);
+                if (step.expand != body->isExpanded()) {
+                    QTest::mouseClick(body->toggle(), Qt::LeftButton);
+                }
+                QApplication::processEvents();
+                body->show();
+                QApplication::processEvents();
+                const bool long_ = step.width < wide;
+                EXPECT_EQ(body->isLong(), long_);
+                EXPECT_EQ(body->isFaded(), step.clamped);
+                EXPECT_TRUE(text->isVisible());
+                EXPECT_EQ(text->height(), text->heightForWidth(step.width));
+                const int shown = step.clamped ? CollapsibleMessageBody::clampHeightPx
+                                               : text->heightForWidth(step.width);
+                EXPECT_EQ(text->visibleRegion().boundingRect().height(), shown);
+                EXPECT_EQ(body->toggle() && body->toggle()->isVisible(), long_);
+                if (long_) {
+                    EXPECT_EQ(body->toggle()->text(), step.expand ? QStringLiteral("See Less")
+                                                                  : QStringLiteral("See More"));
+                    EXPECT_EQ(body->toggle()->geometry().top(), shown + 4);
+                } else {
+                    EXPECT_EQ(drawn(body), drawn(fresh));
+                }
+            }
+            delete body;
+            delete fresh;
         }
     }
 }

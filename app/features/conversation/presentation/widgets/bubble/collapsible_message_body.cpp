@@ -189,7 +189,7 @@ CollapsibleMessageBody::CollapsibleMessageBody(ProviderContainer& container, QSt
     long_ = longAt(unboundedWidthPx);
     // Parented once: a long body goes straight into its clip.
     if (long_) {
-        ensureClip();
+        makeClip();
     } else {
         body_->setParent(this);
     }
@@ -261,6 +261,13 @@ void CollapsibleMessageBody::resizeEvent(QResizeEvent*) {
     }
 }
 
+void CollapsibleMessageBody::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (long_ && !expanded_ && !clip_) {
+        layoutChildren();
+    }
+}
+
 void CollapsibleMessageBody::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
@@ -295,7 +302,7 @@ QWidget* CollapsibleMessageBody::clip() const {
 }
 
 bool CollapsibleMessageBody::isFaded() const {
-    return clip_ && clip_->isFaded();
+    return long_ && !expanded_;
 }
 
 void CollapsibleMessageBody::applyFade() {
@@ -304,22 +311,28 @@ void CollapsibleMessageBody::applyFade() {
     }
 }
 
-void CollapsibleMessageBody::ensureClip() {
-    // Most bodies are short and never clamped; they are spared the box. A body that has
-    // been long keeps it, so opening and closing it moves nothing between parents.
-    if (clip_ || !long_) {
-        return;
-    }
+void CollapsibleMessageBody::makeClip() {
     clip_ = new CollapsibleFadeClip(this);
     clip_->setObjectName(QStringLiteral("collapsibleClip"));
     if (body_) {
-        const bool shown = !body_->isHidden();
         body_->setParent(clip_);
-        if (shown) {
-            body_->show();
-        }
     }
     clip_->setBody(body_);
+}
+
+void CollapsibleMessageBody::ensureClip() {
+    // Most bodies are short and never clamped; they are spared the box. One judged long
+    // only while hidden (a layout pass at a width nobody sees) is spared it too: the box
+    // is made when a clamped body shows. A body that has had it keeps it, so opening and
+    // closing moves nothing between parents.
+    if (clip_ || !long_ || expanded_ || !isVisible()) {
+        return;
+    }
+    const bool bodyShown = body_ && !body_->isHidden();
+    makeClip();
+    if (bodyShown) {
+        body_->show();
+    }
     clip_->show();
 }
 
