@@ -100,7 +100,7 @@ TEST_F(BubbleTextTest, CopyAndTextFollowEditingKindAndPermission) {
         if (CopyActionButton* copy = content->copyButton()) {
             // At the right end of the caption's column, in a row of its own height.
             QWidget* section = copy->parentWidget();
-            const QRect column = section->layout()->contentsRect();
+            const QRect column = section->contentsRect();
             EXPECT_EQ(copy->geometry().right(), column.right());
             EXPECT_EQ(copy->size(), copy->sizeHint());
             // The rest of its row is not the button.
