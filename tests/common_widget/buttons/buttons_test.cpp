@@ -281,15 +281,12 @@ TEST_F(ButtonsTest, SmallIconButtonsHaveTheirSizesTooltipsAndTaps) {
     EXPECT_EQ(chip.toolTip(), QStringLiteral("Edit"));
     EXPECT_EQ(chip.fillColor().rgba(), 0xFFE2EAFFu);
 
+    // The copy icon is one 28 px box; its callers place it at the right end of a row.
     auto* copy = place(new CopyActionButton([&] { ++copies; }, QStringLiteral("Copy")));
-    copy->setMinimumWidth(300);
-    QTest::qWait(0);
-    // It sits at the right end of its space.
-    const QRect button = copy->button()->geometry();
-    EXPECT_EQ(button.right(), copy->width() - 1);
-    EXPECT_EQ(copy->button()->toolTip(), QStringLiteral("Copy"));
-    tap(copy->button());
-    tap(copy, QPoint(5, copy->height() / 2)); // the empty space is not the button
+    EXPECT_EQ(copy->sizeHint(), QSize(28, 28));
+    EXPECT_EQ(copy->toolTip(), QStringLiteral("Copy"));
+    EXPECT_EQ(copy->accessibleName(), QStringLiteral("Copy"));
+    tap(copy);
     EXPECT_EQ(copies, 1);
 
     close.show();

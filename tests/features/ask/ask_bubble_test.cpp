@@ -204,6 +204,15 @@ TEST_F(AskBubbleTest, ContentIsDrawnByTypeAndText) {
         std::unique_ptr<AskMessageBubble> made(bubble(c.message, c.streaming));
         EXPECT_EQ(made->contentKind(), c.kind);
         EXPECT_EQ(made->copyButton() != nullptr, c.copy);
+        if (CopyActionButton* copy = made->copyButton()) {
+            // At the right end of the answer's column, in a row of its own height.
+            host.show();
+            made->setGeometry(0, 0, 800, made->heightForWidth(800));
+            drain();
+            EXPECT_EQ(copy->geometry().right(),
+                      copy->parentWidget()->layout()->contentsRect().right());
+            EXPECT_EQ(copy->size(), copy->sizeHint());
+        }
         if (c.footer) {
             ASSERT_NE(made->footer(), nullptr);
             EXPECT_EQ(made->footer()->text(), *c.footer);

@@ -97,6 +97,21 @@ TEST_F(BubbleTextTest, CopyAndTextFollowEditingKindAndPermission) {
         params.allowCopy = c.allowCopy;
         auto* content = show(params);
         EXPECT_EQ(content->copyButton() != nullptr, c.copy);
+        if (CopyActionButton* copy = content->copyButton()) {
+            // At the right end of the caption's column, in a row of its own height.
+            QWidget* section = copy->parentWidget();
+            const QRect column = section->contentsRect();
+            EXPECT_EQ(copy->geometry().right(), column.right());
+            EXPECT_EQ(copy->size(), copy->sizeHint());
+            // The rest of its row is not the button.
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            passToastRepeatWindow();
+            QTest::mouseClick(section, Qt::LeftButton, {},
+                              QPoint(column.left() + 5, copy->geometry().center().y()));
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+            QTest::mouseClick(copy, Qt::LeftButton);
+            EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("caption"));
+        }
         EXPECT_EQ(content->textContent() != nullptr, c.text);
         EXPECT_EQ(content->editField() != nullptr, c.editor);
         delete content;

@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -238,6 +239,102 @@ TEST_F(BubbleFrameTest, SeeMoreOnOneBubbleOpensEveryBubbleOfThatMessage) {
     EXPECT_FALSE(bodyOf(shortOne)->isLong());
     EXPECT_TRUE(!bodyOf(shortOne)->toggle() || bodyOf(shortOne)->toggle()->isHidden());
     EXPECT_FALSE(bodyOf(shortOne)->isFaded());
+}
+
+// A body judged short at its first width may turn long when its bubble narrows, also in a
+// layout pass while it is hidden: it is clamped, faded and toggled as one long from the
+// start, and shows whole again, drawn as a body that was never long, when widened.
+TEST_F(BubbleFrameTest, BodyThatTurnsLongWhenNarrowedIsClampedAndShowsWholeWhenWidened) {
+    QString words;
+    while (words.size() < 600) {
+        words += QStringLiteral("word ");
+    }
+    const int wide = CollapsibleMessageBody::unboundedWidthPx;
+    const int narrow = 200;
+    ASSERT_FALSE(CollapsibleMessageBody::isLongAt(words, wide));
+    ASSERT_TRUE(CollapsibleMessageBody::isLongAt(words, narrow));
+    const struct {
+        const char* name;
+        std::function<QWidget*()> make;
+    } kinds[] = {
+        {"wrapped label",
+         [&] {
+             auto* label = new QLabel(words);
+             label->setWordWrap(true);
+             return label;
+         }},
+        {"delta text",
+         [&] {
+             DeltaContentOptions options;
+             options.content = words;
+             return new DeltaContent(&container, options);
+         }},
+    };
+    struct Step {
+        const char* name;
+        int width;
+        bool expand; // the reader's choice before the look is checked
+        bool clamped;
+    };
+    const Step steps[] = {
+        {"narrowed", narrow, false, true},
+        {"opened", narrow, true, false},
+        {"closed again", narrow, false, true},
+        {"widened", wide, false, false},
+    };
+    for (const auto& kind : kinds) {
+        for (const bool resizedHidden : {false, true}) {
+            SCOPED_TRACE(kind.name);
+            SCOPED_TRACE(resizedHidden ? "resized while hidden, then shown" : "resized on screen");
+            const QString id = QString::fromLatin1(kind.name) + (resizedHidden ? "-hidden" : "");
+            auto* fresh =
+                add(new CollapsibleMessageBody(container, id + "-fresh", words, kind.make()));
+            auto* body = add(new CollapsibleMessageBody(container, id, words, kind.make()));
+            QWidget* text = body->body();
+            for (CollapsibleMessageBody* each : {fresh, body}) {
+                each->setFixedWidth(wide);
+            }
+            QApplication::processEvents();
+            ASSERT_FALSE(body->isLong());
+            const int whole = text->heightForWidth(wide);
+            const auto drawn = [whole](QWidget* widget) {
+                return widget->grab(QRect(0, 0, widget->width(), whole)).toImage();
+            };
+            ASSERT_EQ(drawn(body), drawn(fresh));
+
+            for (const Step& step : steps) {
+                SCOPED_TRACE(step.name);
+                if (resizedHidden && step.width != body->width()) {
+                    body->hide();
+                }
+                body->setFixedWidth(step.width);
+                if (step.expand != body->isExpanded()) {
+                    QTest::mouseClick(body->toggle(), Qt::LeftButton);
+                }
+                QApplication::processEvents();
+                body->show();
+                QApplication::processEvents();
+                const bool long_ = step.width < wide;
+                EXPECT_EQ(body->isLong(), long_);
+                EXPECT_EQ(body->isFaded(), step.clamped);
+                EXPECT_TRUE(text->isVisible());
+                EXPECT_EQ(text->height(), text->heightForWidth(step.width));
+                const int shown = step.clamped ? CollapsibleMessageBody::clampHeightPx
+                                               : text->heightForWidth(step.width);
+                EXPECT_EQ(text->visibleRegion().boundingRect().height(), shown);
+                EXPECT_EQ(body->toggle() && body->toggle()->isVisible(), long_);
+                if (long_) {
+                    EXPECT_EQ(body->toggle()->text(), step.expand ? QStringLiteral("See Less")
+                                                                  : QStringLiteral("See More"));
+                    EXPECT_EQ(body->toggle()->geometry().top(), shown + 4);
+                } else {
+                    EXPECT_EQ(drawn(body), drawn(fresh));
+                }
+            }
+            delete body;
+            delete fresh;
+        }
+    }
 }
 
 // The clamped body draws its fade itself; it must look as an opacity effect with a mask over the
@@ -480,6 +577,8 @@ TEST_F(BubbleFrameTest, ExpiryChipShowsSeenMarkWindowOrTimeLeftRoundedUp) {
         auto* chip = add(new MessageExpiryChip(container, c.window, clock, &window));
         EXPECT_EQ(chip->showsSeenBadge(), c.text.isEmpty());
         EXPECT_EQ(chip->text(), c.text);
+        // Screen readers read the text as the chip's name.
+        EXPECT_EQ(chip->accessibleName(), c.text);
         EXPECT_EQ(chip->toolTip(),
                   c.text.isEmpty() ? QStringLiteral("Delete after seen") : QString());
         // Only a running countdown follows the tick.
@@ -500,6 +599,7 @@ TEST_F(BubbleFrameTest, ExpiryChipCountsDownWithTheTickAndAStaticChipStaysPut) {
     EXPECT_EQ(running->text(), QStringLiteral("1m")); // 60 s left
     time.advance(1000);
     EXPECT_EQ(running->text(), QStringLiteral("59s"));
+    EXPECT_EQ(running->accessibleName(), QStringLiteral("59s"));
     time.advance(120'000);
     EXPECT_EQ(running->text(), QStringLiteral("0s"));
     EXPECT_EQ(still->text(), QStringLiteral("2m"));
@@ -569,8 +669,8 @@ TEST(SeenByTooltipDirection, UpwardFromTheLowerHalfOfTheWindow) {
 
 } // namespace
 
-// The chip paints its own tint and sets its label's font and colour; it must look as
-// the same row styled by its former sheet does (whose radius never showed on a frame).
+// The chip paints its own tint, icon and text; it must look as the same row of an icon
+// and a label styled by its former sheet does (whose radius never showed on a frame).
 TEST_F(BubbleFrameTest, ExpiryChipLooksAsTheStyleSheetDrawsIt) {
     const AppSemanticColors& colors = appColors(&window);
     for (const qint64 seconds : {qint64(125), qint64(1)}) {
@@ -595,9 +695,14 @@ TEST_F(BubbleFrameTest, ExpiryChipLooksAsTheStyleSheetDrawsIt) {
         }
         QApplication::processEvents();
         ASSERT_EQ(chip->sizeHint(), sheet->sizeHint());
-        chip->resize(chip->sizeHint());
-        sheet->resize(sheet->sizeHint());
-        EXPECT_EQ(chip->grab().toImage(), sheet->grab().toImage());
+        // At its own size, and taller as a footer row with a taller neighbour makes it.
+        for (const QSize grown : {QSize(0, 0), QSize(0, 9), QSize(0, 10)}) {
+            SCOPED_TRACE(grown.height());
+            chip->resize(chip->sizeHint() + grown);
+            sheet->resize(sheet->sizeHint() + grown);
+            QApplication::processEvents();
+            EXPECT_EQ(chip->grab().toImage(), sheet->grab().toImage());
+        }
         delete chip;
         delete sheet;
     }

@@ -227,7 +227,7 @@ void AskMessageBubble::build() {
     if (textMessage && !message.content.isEmpty() && !inputs_.streaming) {
         const AppLocalizations& texts = AppLocalizations::orEnglish(this);
         copy_ = new CopyActionButton([this] { copyMessage(); }, texts.copy(), frame_);
-        inside->addWidget(copy_);
+        inside->addWidget(copy_, 0, Qt::AlignRight);
     }
     content_ = buildContent();
     if (content_) {
@@ -395,7 +395,7 @@ bool AskMessageBubble::settleStreamed(const ChatMessage& message) {
     contentKind_ = ContentKind::markdown;
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     copy_ = new CopyActionButton([this] { copyMessage(); }, texts.copy(), frame_);
-    inside->insertWidget(inside->indexOf(streamed), copy_);
+    inside->insertWidget(inside->indexOf(streamed), copy_, 0, Qt::AlignRight);
     copy_->show();
     if (footer_) {
         inside->removeWidget(footer_);

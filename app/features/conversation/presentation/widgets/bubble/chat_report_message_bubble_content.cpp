@@ -305,8 +305,8 @@ void ChatReportMessageBubbleContent::submitEdit() {
 
 void ChatReportMessageBubbleContent::rebuildText() {
     // The message body is the costly part: kept aside and refilled when it shows again.
-    if (collapsible_ && textContent_ && textContent_->parentWidget() &&
-        textContent_->parentWidget()->parentWidget() == collapsible_) {
+    if (collapsible_ && textContent_ &&
+        static_cast<CollapsibleMessageBody*>(collapsible_.data())->body() == textContent_) {
         spareBody_ = static_cast<CollapsibleMessageBody*>(collapsible_.data());
         textSection_->removeWidget(spareBody_);
     }
@@ -342,7 +342,7 @@ void ChatReportMessageBubbleContent::rebuildTextSection() {
     if (params_.allowCopy) {
         copyButton_ = new CopyActionButton([this] { copyMessage(translation_); },
                                            AppLocalizations::orEnglish(this).copy(), this);
-        column->addWidget(copyButton_);
+        column->addWidget(copyButton_, 0, Qt::AlignRight);
     }
     buildTextPart(column);
 }

@@ -185,10 +185,14 @@ bool CollapsibleMessageBody::isLongAt(const QString& text, int width) {
 CollapsibleMessageBody::CollapsibleMessageBody(ProviderContainer& container, QString messageId,
                                                QString text, QWidget* body, QWidget* parent)
     : QWidget(parent), container_(container), messageId_(std::move(messageId)),
-      text_(std::move(text)), clip_(new CollapsibleFadeClip(this)), body_(body) {
-    clip_->setObjectName(QStringLiteral("collapsibleClip"));
-    body_->setParent(clip_);
-    clip_->setBody(body_);
+      text_(std::move(text)), body_(body) {
+    long_ = longAt(unboundedWidthPx);
+    // Parented once: a long body goes straight into its clip.
+    if (long_) {
+        makeClip();
+    } else {
+        body_->setParent(this);
+    }
     // Sized before it shows: a child shown unsized in a parent without a layout first
     // takes its natural size, a full text layout that layoutChildren() replaces at once.
     body_->resize(unboundedWidthPx, 0);
@@ -197,7 +201,6 @@ CollapsibleMessageBody::CollapsibleMessageBody(ProviderContainer& container, QSt
     }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     container_.listen(expandedMessageIdsProvider, this, [this] { apply(); });
-    long_ = longAt(unboundedWidthPx);
     apply();
 }
 
@@ -258,6 +261,13 @@ void CollapsibleMessageBody::resizeEvent(QResizeEvent*) {
     }
 }
 
+void CollapsibleMessageBody::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (long_ && !expanded_ && !clip_) {
+        layoutChildren();
+    }
+}
+
 void CollapsibleMessageBody::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
@@ -292,14 +302,42 @@ QWidget* CollapsibleMessageBody::clip() const {
 }
 
 bool CollapsibleMessageBody::isFaded() const {
-    return clip_->isFaded();
+    return long_ && !expanded_;
 }
 
 void CollapsibleMessageBody::applyFade() {
-    clip_->setFaded(long_ && !expanded_);
+    if (clip_) {
+        clip_->setFaded(long_ && !expanded_);
+    }
+}
+
+void CollapsibleMessageBody::makeClip() {
+    clip_ = new CollapsibleFadeClip(this);
+    clip_->setObjectName(QStringLiteral("collapsibleClip"));
+    if (body_) {
+        body_->setParent(clip_);
+    }
+    clip_->setBody(body_);
+}
+
+void CollapsibleMessageBody::ensureClip() {
+    // Most bodies are short and never clamped; they are spared the box. One judged long
+    // only while hidden (a layout pass at a width nobody sees) is spared it too: the box
+    // is made when a clamped body shows. A body that has had it keeps it, so opening and
+    // closing moves nothing between parents.
+    if (clip_ || !long_ || expanded_ || !isVisible()) {
+        return;
+    }
+    const bool bodyShown = body_ && !body_->isHidden();
+    makeClip();
+    if (bodyShown) {
+        body_->show();
+    }
+    clip_->show();
 }
 
 void CollapsibleMessageBody::layoutChildren() {
+    ensureClip();
     if (!testAttribute(Qt::WA_Resized)) {
         // Not laid out yet: its first size places the children. A body measured at the
         // size a new control starts with would be laid out at a width nobody paints at.
@@ -309,7 +347,9 @@ void CollapsibleMessageBody::layoutChildren() {
     }
     const int w = width() > 0 ? width() : unboundedWidthPx;
     const int visible = visibleBodyHeight(w);
-    clip_->setGeometry(0, 0, w, visible);
+    if (clip_) {
+        clip_->setGeometry(0, 0, w, visible);
+    }
     if (body_) {
         body_->setGeometry(0, 0, w, bodyHeight(w));
     }

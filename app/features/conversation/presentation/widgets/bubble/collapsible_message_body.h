@@ -62,7 +62,8 @@ public:
     // "See More" / "See Less"; none while the body has never been long.
     QLabel* toggle() const { return toggle_; }
     QWidget* body() const { return body_; }
-    // The clipped box the body is shown in.
+    // The clipped box the body is shown in once it has been clamped; none while it never
+    // was (a short body is a direct child).
     QWidget* clip() const;
 
     bool hasHeightForWidth() const override { return true; }
@@ -73,9 +74,13 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void apply();
+    // Moves the body into a clip when it is clamped on screen and has none yet.
+    void ensureClip();
+    void makeClip();
     void toggleExpanded();
     bool longAt(int width) const;
     int bodyHeight(int width) const;
@@ -90,7 +95,7 @@ private:
     ProviderContainer& container_;
     QString messageId_;
     QString text_;
-    CollapsibleFadeClip* clip_;
+    CollapsibleFadeClip* clip_ = nullptr;
     QPointer<QWidget> body_;
     mutable QLabel* toggle_ = nullptr;
     bool long_ = false;

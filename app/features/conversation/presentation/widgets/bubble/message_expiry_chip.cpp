@@ -1,5 +1,4 @@
 #include "features/conversation/presentation/widgets/bubble/message_expiry_chip.h"
-#include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 
 #include "common_widget/common_svg.h"
 #include "features/conversation/presentation/providers/message_expiry_notifier.h"
@@ -9,9 +8,20 @@
 #include "shared/theme/app_semantic_colors.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
+
+namespace {
+
+// The row the chip draws: 6 px at the sides, 2 above and below, 4 between icon and text.
+constexpr int kSidePad = 6;
+constexpr int kEndPad = 2;
+constexpr int kGap = 4;
+constexpr int kClockSide = 11;
+constexpr int kSeenSide = 30;
+// A one-line label's measure and placement of its text.
+constexpr int kTextFlags = Qt::AlignLeft | Qt::TextExpandTabs;
+
+} // namespace
 
 MessageExpiryChip::MessageExpiryChip(ProviderContainer& container, qint64 autoDeleteSeconds,
                                      std::optional<ExpiringMessage> clock, QWidget* parent)
@@ -21,28 +31,7 @@ MessageExpiryChip::MessageExpiryChip(ProviderContainer& container, qint64 autoDe
     const AppSemanticColors& colors = appColors(this);
     // Painted and set directly: a style sheet per chip costs a polish of its own.
     background_ = colors.brandTintBg;
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(6, 2, 6, 2);
-    row->setSpacing(4);
-    if (showsSeenBadge()) {
-        icon_ = new CommonSvg(QStringLiteral("assets/svgs/delete_after_seen_icon.svg"), 30, 30,
-                              colors.accent, this);
-        row->addWidget(icon_);
-    } else {
-        icon_ = new CommonSvg(QStringLiteral("assets/svgs/clock_outline.svg"), 11, 11,
-                              colors.accent, this);
-        label_ = new BubbleTextLabel(this);
-        label_->setObjectName(QStringLiteral("messageExpiryLabel"));
-        QFont font = label_->font();
-        font.setPixelSize(10);
-        font.setWeight(QFont::DemiBold);
-        label_->setFont(font);
-        QPalette palette = label_->palette();
-        palette.setColor(QPalette::WindowText, colors.accent);
-        label_->setPalette(palette);
-        row->addWidget(icon_);
-        row->addWidget(label_);
-    }
+    accent_ = colors.accent;
     refresh();
 }
 
@@ -64,8 +53,27 @@ void MessageExpiryChip::setClock(std::optional<ExpiringMessage> clock) {
     refresh();
 }
 
-QString MessageExpiryChip::text() const {
-    return label_ ? label_->text() : QString();
+QFont MessageExpiryChip::textFont() const {
+    QFont shown = font();
+    shown.setPixelSize(10);
+    shown.setWeight(QFont::DemiBold);
+    return shown;
+}
+
+QSize MessageExpiryChip::measureText() const {
+    return QFontMetrics(textFont()).boundingRect(0, 0, 2000, 2000, kTextFlags, text_).size();
+}
+
+QSize MessageExpiryChip::sizeHint() const {
+    if (showsSeenBadge()) {
+        return {kSidePad * 2 + kSeenSide, kEndPad * 2 + kSeenSide};
+    }
+    return {kSidePad * 2 + kClockSide + kGap + textSize_.width(),
+            kEndPad * 2 + std::max(kClockSide, textSize_.height())};
+}
+
+QSize MessageExpiryChip::minimumSizeHint() const {
+    return sizeHint();
 }
 
 void MessageExpiryChip::refresh() {
@@ -81,16 +89,51 @@ void MessageExpiryChip::refresh() {
         container_.listen(expiryTickProvider, this, [this](const QDateTime&) { refresh(); });
     }
     const QDateTime now = running ? container_.read(expiryTickProvider).state() : QDateTime();
-    label_->setText(expiryShortLabel(texts, shownSeconds(autoDeleteSeconds_, clock_, now)));
+    QString shown = expiryShortLabel(texts, shownSeconds(autoDeleteSeconds_, clock_, now));
+    if (shown == text_ && textSize_.isValid()) {
+        return;
+    }
+    text_ = std::move(shown);
+    setAccessibleName(text_);
+    const QSize measured = measureText();
+    if (measured != textSize_) {
+        textSize_ = measured;
+        updateGeometry();
+    }
+    update();
 }
 
 void MessageExpiryChip::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         refresh();
+    } else if (event->type() == QEvent::FontChange && !showsSeenBadge()) {
+        textSize_ = measureText();
+        updateGeometry();
     }
 }
 
 void MessageExpiryChip::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), background_);
+    QPainter painter(this);
+    painter.fillRect(rect(), background_);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Placed as a row layout places a fixed icon and a label: the icon centred in the
+    // height, the label taking the rest of the row.
+    const QRect row = rect().adjusted(kSidePad, kEndPad, -kSidePad, -kEndPad);
+    if (showsSeenBadge()) {
+        const QRect icon(row.x() + (row.width() - kSeenSide) / 2,
+                         row.y() + (row.height() - kSeenSide) / 2, kSeenSide, kSeenSide);
+        CommonSvg::paint(painter, icon, QStringLiteral("assets/svgs/delete_after_seen_icon.svg"),
+                         accent_);
+        return;
+    }
+    const QRect icon(row.x(), row.y() + (row.height() - kClockSide) / 2, kClockSide, kClockSide);
+    CommonSvg::paint(painter, icon, QStringLiteral("assets/svgs/clock_outline.svg"), accent_);
+    const QRect label = row.adjusted(kClockSide + kGap, 0, 0, 0);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setFont(textFont());
+    painter.setPen(accent_);
+    painter.drawText(label, kTextFlags | Qt::AlignVCenter, text_);
 }

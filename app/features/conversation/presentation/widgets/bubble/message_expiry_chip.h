@@ -6,13 +6,12 @@
 
 #include <optional>
 
-class CommonSvg;
 class ProviderContainer;
-class QLabel;
 
 // The self-delete mark of a bubble: the "delete after seen" icon for a window of 1,
 // otherwise a clock with the window, or with the time left once the message's clock
-// runs. Only a running clock follows the expiry tick.
+// runs. Only a running clock follows the expiry tick. The chip draws its icon and text
+// itself, so a tick repaints this one widget; screen readers read the text as its name.
 class MessageExpiryChip : public QFrame {
     Q_OBJECT
 public:
@@ -26,10 +25,13 @@ public:
     static qint64 shownSeconds(qint64 autoDeleteSeconds,
                                const std::optional<ExpiringMessage>& clock, const QDateTime& now);
 
-    // The label beside the clock ("2m", "59s"); empty for the "delete after seen" mark.
-    QString text() const;
+    // The text beside the clock ("2m", "59s"); empty for the "delete after seen" mark.
+    QString text() const { return text_; }
     bool showsSeenBadge() const { return autoDeleteSeconds_ == 1; }
     bool followsTick() const { return ticking_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -37,12 +39,16 @@ protected:
 
 private:
     void refresh();
+    QFont textFont() const;
+    // The text's box as a one-line label measures it.
+    QSize measureText() const;
 
     ProviderContainer& container_;
     qint64 autoDeleteSeconds_;
     std::optional<ExpiringMessage> clock_;
     bool ticking_ = false;
     QColor background_;
-    CommonSvg* icon_ = nullptr;
-    QLabel* label_ = nullptr;
+    QColor accent_;
+    QString text_;
+    QSize textSize_;
 };
