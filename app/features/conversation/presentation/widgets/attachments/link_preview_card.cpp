@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLayoutItem>
 #include <QMouseEvent>
 #include <QPainter>
@@ -64,14 +65,40 @@ protected:
     }
 };
 
+// What laying a card's text out at a width gave, shared by the cards showing the same text in
+// the same font: a window of bubbles is built anew each time it shows, and laying a text out
+// costs far more than looking up an earlier measure of it.
+struct CardTextMeasure {
+    qreal height = 0;
+    qreal naturalWidth = 0;
+};
+
+struct CardTextKey {
+    QString text;
+    QFont font;
+    int dpi = 0;
+    int width = 0;
+    bool wraps = false;
+    bool operator==(const CardTextKey&) const = default;
+};
+
+size_t qHash(const CardTextKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.text, key.font, key.dpi, key.width, key.wraps);
+}
+
+QHash<CardTextKey, CardTextMeasure>& sharedCardTextMeasures() {
+    static QHash<CardTextKey, CardTextMeasure> known;
+    return known;
+}
+
 } // namespace
 
 // One text of the card, standing in the card's layout where a plain-text QLabel stood and
 // measuring, placing and drawing its text as that label did (its size policy, maximum
 // height, wrapping, top or centred alignment, clipping to its box), so the card looks as it
-// did with three fewer widgets. Its measures are kept per width, and every width the text
-// fits on unbroken lines shares one layout: the bubble's nested layouts ask for the same few
-// widths again and again.
+// did with three fewer widgets. Its measures are kept per width (and shared with other cards
+// of the same text), and every width the text fits on unbroken lines shares one layout: the
+// bubble's nested layouts ask for the same few widths again and again.
 class LinkCardText final : public QLayoutItem {
 public:
     // `maxLines` 1: one line (never wrapped, centred in its box, always shown); more: wrapped,
@@ -86,8 +113,10 @@ public:
         text_ = text;
         forget();
     }
-    void setFont(const QFont& font) {
+    // `dpi`: the widget's, which the font's measures depend on.
+    void setFont(const QFont& font, int dpi) {
         font_ = font;
+        dpi_ = dpi;
         forget();
     }
     void setColor(const QColor& color) { color_ = color; }
@@ -239,8 +268,6 @@ private:
             measure.height = height;
         }
         laidOut_ = measure;
-        measures_[next_] = measure;
-        next_ = (next_ + 1) % measures_.size();
         return *laidOut_;
     }
 
@@ -251,7 +278,23 @@ private:
                 return each;
             }
         }
-        return layOut(key);
+        QHash<CardTextKey, CardTextMeasure>& known = sharedCardTextMeasures();
+        const CardTextKey shared{text_, font_, dpi_, key, wraps()};
+        Measure measure;
+        if (const auto it = known.constFind(shared); it != known.cend()) {
+            measure = Measure{key, it->height, it->naturalWidth};
+        } else {
+            measure = layOut(key);
+            // Bounded: a long session's texts are not kept forever.
+            if (known.size() > 2048) {
+                known.clear();
+            }
+            known.insert(shared, CardTextMeasure{measure.height, measure.naturalWidth});
+        }
+        Measure& slot = measures_[next_];
+        next_ = (next_ + 1) % measures_.size();
+        slot = measure;
+        return slot;
     }
 
     // The text's box at `width` as QFontMetrics::boundingRect gives it.
@@ -292,6 +335,7 @@ private:
     int maxLines_;
     double lineHeight_;
     QFont font_;
+    int dpi_ = 0;
     QColor color_;
     QRect rect_;
     mutable std::unique_ptr<QTextLayout> layout_;
@@ -373,9 +417,10 @@ void LinkPreviewCard::applyFonts() {
         font.setWeight(weight);
         return font;
     };
-    site_->setFont(sized(12, QFont::DemiBold));
-    title_->setFont(sized(14, QFont::DemiBold));
-    description_->setFont(sized(13, QFont::Normal));
+    const int dpi = logicalDpiY();
+    site_->setFont(sized(12, QFont::DemiBold), dpi);
+    title_->setFont(sized(14, QFont::DemiBold), dpi);
+    description_->setFont(sized(13, QFont::Normal), dpi);
     // One line with an ellipsis, whatever the width the card gets. Eliding shapes the text:
     // plain ASCII that fits even in the font's widest characters needs none.
     const QString site = siteLabel(preview_);
