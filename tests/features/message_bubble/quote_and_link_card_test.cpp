@@ -339,3 +339,27 @@ TEST_F(QuoteAndLinkCardTest, TheQuoteDrawsItsSenderAboveTheTextAndNamesItForScre
         EXPECT_TRUE(drawn);
     }
 }
+
+// Cards of the same text share their measures only in the same font: a card whose font
+// spreads the letters wraps into more lines, whether it is made so or changes later.
+TEST_F(QuoteAndLinkCardTest, CardsOfTheSameTextMeasureByTheirOwnFont) {
+    const LinkPreview preview{"https://example.com/w", "A title that takes most of a line",
+                              "A description that needs a second line at this width.", {},
+                              "Example"};
+    QWidget host;
+    host.resize(600, 800);
+    QFont spread = host.font();
+    spread.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+
+    auto* plain = new LinkPreviewCard(container, preview, {}, &host);
+    const int plainHeight = plain->heightForWidth(260);
+    auto* wide = new LinkPreviewCard(container, preview, {}, &host);
+    wide->setFont(spread);
+    EXPECT_GT(wide->heightForWidth(260), plainHeight);
+    // Made after the spread one, a plain card still measures as plain.
+    auto* later = new LinkPreviewCard(container, preview, {}, &host);
+    EXPECT_EQ(later->heightForWidth(260), plainHeight);
+    // A card changing its font measures anew, as one made with that font.
+    later->setFont(spread);
+    EXPECT_EQ(later->heightForWidth(260), wide->heightForWidth(260));
+}
