@@ -89,8 +89,8 @@ TEST_F(LinkPreviewOpenTest, NewLinkFetchesOnlyAfter300MsAndOpensThroughTheCard) 
     time.advance(1);
     EXPECT_TRUE(content->previewReady());
     ASSERT_TRUE(spinUntil([&] { return content->linkPreviewCard() != nullptr; }));
-    EXPECT_EQ(content->linkPreviewCard()->titleLabel()->text(), QStringLiteral("Fresh page"));
-    EXPECT_EQ(content->linkPreviewCard()->siteLabelWidget()->text(), QStringLiteral("Docs"));
+    EXPECT_EQ(content->linkPreviewCard()->titleText(), QStringLiteral("Fresh page"));
+    EXPECT_EQ(content->linkPreviewCard()->siteText(), QStringLiteral("Docs"));
     EXPECT_EQ(fetches(QStringLiteral("/new")), 1);
 
     click(content->linkPreviewCard());
@@ -113,7 +113,7 @@ TEST_F(LinkPreviewOpenTest, LinkFetchedByAnotherBubbleShowsAtOnce) {
     auto* content = show(paramsFor(textMessage(url)));
     EXPECT_FALSE(content->previewReady());
     ASSERT_NE(content->linkPreviewCard(), nullptr);
-    EXPECT_EQ(content->linkPreviewCard()->titleLabel()->text(), QStringLiteral("Known page"));
+    EXPECT_EQ(content->linkPreviewCard()->titleText(), QStringLiteral("Known page"));
     EXPECT_EQ(fetches(QStringLiteral("/known")), 1);
 }
 
@@ -138,7 +138,7 @@ TEST_F(LinkPreviewOpenTest, AChangedTextRestartsTheWaitForItsOwnLink) {
     time.advance(1);
     EXPECT_TRUE(content->previewReady());
     ASSERT_TRUE(spinUntil([&] { return content->linkPreviewCard() != nullptr; }));
-    EXPECT_EQ(content->linkPreviewCard()->titleLabel()->text(), QStringLiteral("Second page"));
+    EXPECT_EQ(content->linkPreviewCard()->titleText(), QStringLiteral("Second page"));
     EXPECT_FALSE(container->exists(linkPreviewProvider(first)));
     EXPECT_EQ(fetches(QStringLiteral("/first")), 0);
 

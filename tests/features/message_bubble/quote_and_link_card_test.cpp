@@ -11,7 +11,8 @@
 
 #include "framework/state/provider_container.h"
 
-#include <QLabel>
+#include <QAccessible>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -108,7 +109,7 @@ TEST_F(QuoteAndLinkCardTest, QuoteLabelsByAttachmentKind) {
         SCOPED_TRACE(c.what);
         ReplyMessageWidget quote(container, QStringLiteral("Kyaw"), c.text, c.attachments, {}, {});
         EXPECT_EQ(quote.previewText(), c.shown);
-        EXPECT_EQ(quote.body()->showsLabel(), c.label);
+        EXPECT_EQ(quote.showsLabel(), c.label);
         ASSERT_EQ(quote.media() != nullptr, !c.attachments.isEmpty());
         if (!quote.media()) {
             continue;
@@ -140,7 +141,7 @@ TEST_F(QuoteAndLinkCardTest, TappingAnywhereOnTheQuoteJumpsToIt) {
     host.show();
     QApplication::processEvents();
     // On the text itself: the click lands on whatever is there, as a pointer's would.
-    const QPoint onText = quote->body()->mapTo(quote, quote->body()->rect().center());
+    const QPoint onText = quote->preview()->mapTo(quote, quote->preview()->rect().center());
     QWidget* under = quote->childAt(onText);
     QWidget* target = under ? under : quote;
     QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(quote, onText));
@@ -177,24 +178,188 @@ TEST_F(QuoteAndLinkCardTest, SiteLabelsAndTheCardsParts) {
         LinkPreview{"https://example.com/p", {}, {}, " http://127.0.0.1:9/og.png ", std::nullopt},
         [&] { ++taps; }, &host);
     imageOnly->setGeometry(0, 0, 382, 300);
+    imageOnly->show();
     QApplication::processEvents();
-    EXPECT_EQ(imageOnly->siteLabelWidget()->text(), "example.com");
-    EXPECT_FALSE(imageOnly->titleLabel()->isVisible());
-    EXPECT_FALSE(imageOnly->descriptionLabel()->isVisible());
+    EXPECT_EQ(imageOnly->siteText(), "example.com");
+    EXPECT_FALSE(imageOnly->siteRect().isEmpty());
+    EXPECT_TRUE(imageOnly->titleRect().isEmpty());
+    EXPECT_TRUE(imageOnly->descriptionRect().isEmpty());
     ASSERT_TRUE(imageOnly->image());
     EXPECT_EQ(imageOnly->image()->fullUrl(), "http://127.0.0.1:9/og.png");
     EXPECT_EQ(imageOnly->image()->decodeWidthPx(), std::optional<int>(900));
     QWidget* box = imageOnly->image()->parentWidget();
     EXPECT_EQ(box->heightForWidth(382), 200);
+    // The picture spans the card below the site line.
+    EXPECT_EQ(box->width(), 382);
+    EXPECT_GT(box->y(), imageOnly->siteRect().bottom());
     QTest::mouseClick(imageOnly, Qt::LeftButton, {}, QPoint(20, 250));
     EXPECT_EQ(taps, 1);
+    // On the drawn site text, too.
+    QTest::mouseClick(imageOnly, Qt::LeftButton, {}, imageOnly->siteRect().center());
+    EXPECT_EQ(taps, 2);
 
     // Texts trimmed; no image address, no picture.
     auto* texts = new LinkPreviewCard(
         container,
         LinkPreview{"https://example.com/q", "  Title  ", " A description. ", "  ", "Example"}, {},
         &host);
-    EXPECT_EQ(texts->titleLabel()->text(), "Title");
-    EXPECT_EQ(texts->descriptionLabel()->text(), "A description.");
+    EXPECT_EQ(texts->siteText(), "Example");
+    EXPECT_EQ(texts->titleText(), "Title");
+    EXPECT_EQ(texts->descriptionText(), "A description.");
     EXPECT_EQ(texts->image(), nullptr);
+}
+
+// The card draws its texts itself: they take the room the layout gives them, no more lines
+// than allowed, and screen readers still get them.
+TEST_F(QuoteAndLinkCardTest, TheCardsTextsWrapWithinTheirLinesAndReachScreenReaders) {
+    const QString words = QStringLiteral("word ").repeated(80).trimmed();
+    const struct {
+        const char* what;
+        LinkPreview preview;
+        QString name;
+        QString description;
+    } cases[] = {
+        {"all three",
+         {"https://example.com/a", "A title", "What the page says.", {}, "Example"},
+         "A title",
+         "Example\nWhat the page says."},
+        {"no title: the site names it",
+         {"https://example.com/b", {}, "What the page says.", {}, "Example"},
+         "Example",
+         "What the page says."},
+        {"long texts", {"https://example.com/c", words, words, {}, "Example"}, words,
+         "Example\n" + words},
+    };
+    QWidget host;
+    host.resize(600, 800);
+    host.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* card = new LinkPreviewCard(container, c.preview, {}, &host);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(card);
+        ASSERT_TRUE(accessible);
+        EXPECT_EQ(accessible->text(QAccessible::Name), c.name);
+        EXPECT_EQ(accessible->text(QAccessible::Description), c.description);
+
+        // Asking for another width first must not change what a width measures.
+        const int wide = card->heightForWidth(300);
+        const int narrow = card->heightForWidth(180);
+        EXPECT_GE(narrow, wide);
+        EXPECT_EQ(card->heightForWidth(300), wide);
+        card->setGeometry(0, 0, 300, wide);
+        card->show();
+        QApplication::processEvents();
+
+        // Each text keeps to its lines: at most two of the title, three and a bit of the
+        // description (its line height is 1.3).
+        const QFont titleFont = [&] {
+            QFont font = card->font();
+            font.setPixelSize(14);
+            return font;
+        }();
+        const int titleLine = QFontMetrics(titleFont).height();
+        EXPECT_LE(card->titleRect().height(), 2 * titleLine + 1);
+        if (c.preview.title == words) {
+            EXPECT_GT(card->titleRect().height(), titleLine);
+        }
+        // Top to bottom, without overlapping, inside the card.
+        int below = 0;
+        for (const QRect& shown :
+             {card->siteRect(), card->titleRect(), card->descriptionRect()}) {
+            if (!shown.isEmpty()) {
+                EXPECT_GE(shown.top(), below);
+                below = shown.bottom() + 1;
+            }
+        }
+        EXPECT_LT(below, wide);
+
+        // Drawn within their boxes: below the description only the card's fill shows.
+        QImage shot(card->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::white);
+        card->render(&shot);
+        const QRect description = card->descriptionRect();
+        bool textDrawn = false;
+        for (int y = description.top(); y <= description.bottom() && !textDrawn; ++y) {
+            for (int x = description.left(); x <= description.right(); ++x) {
+                textDrawn = textDrawn || shot.pixel(x, y) != shot.pixel(description.left() - 1, y);
+            }
+        }
+        EXPECT_TRUE(textDrawn);
+        const QRgb fill = shot.pixel(description.left(), description.bottom() + 2);
+        for (int y = description.bottom() + 1; y < wide - 1; ++y) {
+            for (int x = description.left(); x <= description.right(); ++x) {
+                ASSERT_EQ(shot.pixel(x, y), fill) << x << "," << y;
+            }
+        }
+        delete card;
+    }
+}
+
+// The quote draws the sender's name itself, above the quoted text, elided to its room; screen
+// readers get the whole name as the quote's.
+TEST_F(QuoteAndLinkCardTest, TheQuoteDrawsItsSenderAboveTheTextAndNamesItForScreenReaders) {
+    const struct {
+        const char* what;
+        QString sender;
+        bool elided;
+    } cases[] = {
+        {"short name", QStringLiteral("Kyaw"), false},
+        {"long name", QStringLiteral("Aye Chan Moe ").repeated(8).trimmed(), true},
+    };
+    QWidget host;
+    host.resize(400, 200);
+    host.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReplyMessageWidget quote(container, c.sender, QStringLiteral("The quoted words"), {}, {},
+                                 {}, &host);
+        EXPECT_EQ(quote.senderText() != c.sender, c.elided);
+        EXPECT_EQ(quote.senderText().endsWith(QChar(0x2026)), c.elided);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&quote);
+        ASSERT_TRUE(accessible);
+        EXPECT_EQ(accessible->text(QAccessible::Name), c.sender);
+
+        quote.setGeometry(0, 0, 300, quote.heightForWidth(300));
+        quote.show();
+        QApplication::processEvents();
+        const QRect sender = quote.senderRect();
+        ASSERT_FALSE(sender.isEmpty());
+        EXPECT_LT(sender.bottom(), quote.preview()->geometry().top());
+        QImage shot(quote.size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::white);
+        quote.render(&shot);
+        // Something other than the quote's fill is drawn where the name is.
+        const QRgb fill = shot.pixel(sender.right(), sender.top());
+        bool drawn = false;
+        for (int y = sender.top(); y <= sender.bottom() && !drawn; ++y) {
+            for (int x = sender.left(); x <= sender.right() && !drawn; ++x) {
+                drawn = shot.pixel(x, y) != fill;
+            }
+        }
+        EXPECT_TRUE(drawn);
+    }
+}
+
+// Cards of the same text share their measures only in the same font: a card whose font
+// spreads the letters wraps into more lines, whether it is made so or changes later.
+TEST_F(QuoteAndLinkCardTest, CardsOfTheSameTextMeasureByTheirOwnFont) {
+    const LinkPreview preview{"https://example.com/w", "A title that takes most of a line",
+                              "A description that needs a second line at this width.", {},
+                              "Example"};
+    QWidget host;
+    host.resize(600, 800);
+    QFont spread = host.font();
+    spread.setLetterSpacing(QFont::AbsoluteSpacing, 6);
+
+    auto* plain = new LinkPreviewCard(container, preview, {}, &host);
+    const int plainHeight = plain->heightForWidth(260);
+    auto* wide = new LinkPreviewCard(container, preview, {}, &host);
+    wide->setFont(spread);
+    EXPECT_GT(wide->heightForWidth(260), plainHeight);
+    // Made after the spread one, a plain card still measures as plain.
+    auto* later = new LinkPreviewCard(container, preview, {}, &host);
+    EXPECT_EQ(later->heightForWidth(260), plainHeight);
+    // A card changing its font measures anew, as one made with that font.
+    later->setFont(spread);
+    EXPECT_EQ(later->heightForWidth(260), wide->heightForWidth(260));
 }

@@ -7,17 +7,23 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QHash>
+#include <QLayoutItem>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -26,66 +32,18 @@ constexpr int kLinkCardRadius = 8;
 constexpr int kLinkCardBorder = 3;
 constexpr int kLinkCardGapAbove = 6;
 
-QString trimmedOrEmpty(const std::optional<QString>& text) {
-    return text ? text->trimmed() : QString();
+// A layout and those nested in it forget their measures: a text item changed under them.
+void invalidateNested(QLayout* layout) {
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout* nested = layout->itemAt(i)->layout()) {
+            invalidateNested(nested);
+        }
+    }
+    layout->invalidate();
 }
 
-// A wrapping label (its text set once, before it is laid out) that remembers its height at the last
-// widths asked: the nested layouts of a bubble ask it again and again, and QLabel lays its text out
-// anew each time.
-class LinkCardLabel final : public QLabel {
-public:
-    using QLabel::QLabel;
-
-    int heightForWidth(int width) const override {
-        for (const auto& [known, height] : heights_) {
-            if (known == width) {
-                return height;
-            }
-        }
-        const int height = QLabel::heightForWidth(width);
-        heights_[next_] = {width, height};
-        next_ = (next_ + 1) % heights_.size();
-        return height;
-    }
-
-protected:
-    void changeEvent(QEvent* event) override {
-        // Font, style or contents margins change the heights; the text is set once.
-        heights_.fill({-1, 0});
-        QLabel::changeEvent(event);
-    }
-
-private:
-    mutable std::array<std::pair<int, int>, 4> heights_{{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
-    mutable size_t next_ = 0;
-};
-
-QLabel* makeLinkCardLabel(const QString& text, double pixelSize, int weight, const QColor& color,
-                          int maxLines, double lineHeight, QWidget* parent) {
-    QLabel* label = maxLines > 1 ? new LinkCardLabel(parent) : new QLabel(parent);
-    QFont font = label->font();
-    font.setPixelSize(int(std::lround(pixelSize)));
-    font.setWeight(QFont::Weight(weight));
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setWordWrap(maxLines > 1);
-    label->setTextFormat(Qt::PlainText);
-    const QFontMetricsF metrics(font);
-    if (maxLines == 1) {
-        label->setText(text);
-        label->setMinimumWidth(0);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    } else {
-        label->setText(text);
-        label->setMaximumHeight(int(std::ceil(metrics.height() * lineHeight * maxLines)));
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    }
-    label->setVisible(!text.isEmpty());
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
+QString trimmedOrEmpty(const std::optional<QString>& text) {
+    return text ? text->trimmed() : QString();
 }
 
 // Full width, 1.91 : 1: the height follows the width the layout gives.
@@ -117,7 +75,286 @@ protected:
     }
 };
 
+// What laying a card's text out at a width gave, shared by the cards showing the same text in
+// the same font: a window of bubbles is built anew each time it shows, and laying a text out
+// costs far more than looking up an earlier measure of it.
+struct CardTextMeasure {
+    qreal height = 0;
+    qreal naturalWidth = 0;
+};
+
+struct CardTextKey {
+    QString text;
+    QFont font;
+    int dpi = 0;
+    int width = 0;
+    bool wraps = false;
+    bool operator==(const CardTextKey&) const = default;
+};
+
+size_t qHash(const CardTextKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.text, key.font, key.dpi, key.width, key.wraps);
+}
+
+QHash<CardTextKey, CardTextMeasure>& sharedCardTextMeasures() {
+    static QHash<CardTextKey, CardTextMeasure> known;
+    return known;
+}
+
 } // namespace
+
+// One text of the card, standing in the card's layout where a plain-text QLabel stood and
+// measuring, placing and drawing its text as that label did (its size policy, maximum
+// height, wrapping, top or centred alignment, clipping to its box), so the card looks as it
+// did with three fewer widgets. Its measures are kept per width (and shared with other cards
+// of the same text), and every width the text fits on unbroken lines shares one layout: the
+// bubble's nested layouts ask for the same few widths again and again.
+class LinkCardText final : public QLayoutItem {
+public:
+    // `maxLines` 1: one line (never wrapped, centred in its box, always shown); more: wrapped,
+    // as high as `maxLines` lines of `lineHeight` allow, hidden when empty.
+    LinkCardText(QString text, int maxLines, double lineHeight)
+        : text_(std::move(text)), maxLines_(maxLines), lineHeight_(lineHeight) {}
+
+    const QString& text() const { return text_; }
+    bool wraps() const { return maxLines_ > 1; }
+
+    void setText(const QString& text) {
+        text_ = text;
+        forget();
+    }
+    // `dpi`: the widget's, which the font's measures depend on.
+    void setFont(const QFont& font, int dpi) {
+        font_ = font;
+        dpi_ = dpi;
+        forget();
+    }
+    void setColor(const QColor& color) { color_ = color; }
+    const QFont& font() const { return font_; }
+
+    // A hidden label's item is empty and has no size.
+    QSize sizeHint() const override {
+        if (isEmpty()) {
+            return {0, 0};
+        }
+        const Hints& hints = this->hints();
+        if (!wraps()) {
+            return {0, hints.size.height()};
+        }
+        return hints.size.expandedTo(hints.minimum).boundedTo(maximumSize());
+    }
+    QSize minimumSize() const override {
+        if (isEmpty()) {
+            return {0, 0};
+        }
+        const Hints& hints = this->hints();
+        return wraps() ? hints.minimum.boundedTo(maximumSize()) : QSize(0, hints.size.height());
+    }
+    QSize maximumSize() const override {
+        if (isEmpty()) {
+            return {0, 0};
+        }
+        return {QWIDGETSIZE_MAX, wraps() ? maxHeight() : hints().size.height()};
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    void setGeometry(const QRect& rect) override { rect_ = rect; }
+    QRect geometry() const override { return rect_; }
+    bool isEmpty() const override { return wraps() && text_.isEmpty(); }
+    bool hasHeightForWidth() const override { return wraps() && !isEmpty(); }
+    int heightForWidth(int width) const override {
+        return std::clamp(box(width).height(), 0, maxHeight());
+    }
+
+    void draw(QPainter& painter) const {
+        if (isEmpty() || text_.isEmpty() || !rect_.isValid()) {
+            return;
+        }
+        painter.save();
+        painter.setClipRect(rect_, Qt::IntersectClip);
+        painter.setPen(color_);
+        const Measure& shaped = layOut(rect_.width());
+        const bool rightToLeft = text_.isRightToLeft();
+        // Wrapped texts sit at the top of their box, a single line in its middle.
+        const qreal top = rect_.top() + (wraps() ? 0.0 : (rect_.height() - shaped.height) / 2);
+        for (int i = 0; i < layout_->lineCount(); ++i) {
+            const QTextLine line = layout_->lineAt(i);
+            if (line.y() >= rect_.height()) {
+                break;
+            }
+            // Right-to-left text against the right edge.
+            const qreal left =
+                rect_.left() + (rightToLeft ? rect_.width() - line.horizontalAdvance() : 0.0);
+            line.draw(&painter, QPointF(left, top));
+        }
+        painter.restore();
+    }
+
+private:
+    static constexpr int kUnbounded = QWIDGETSIZE_MAX;
+    static constexpr int kOverhangSpare = 4;
+
+    struct Measure {
+        int width = -1;
+        qreal height = 0;
+        qreal naturalWidth = 0;
+    };
+    struct Hints {
+        QSize size;
+        QSize minimum;
+    };
+
+    int maxHeight() const {
+        if (!wraps()) {
+            return QWIDGETSIZE_MAX;
+        }
+        return int(std::ceil(QFontMetricsF(font_).height() * lineHeight_ * maxLines_));
+    }
+
+    void forget() {
+        layout_.reset();
+        laidOut_.reset();
+        measures_.fill(Measure{});
+        hints_.reset();
+    }
+
+    // The width lines are broken at: a wrapped text as wide as its longest line or wider breaks
+    // as if unbounded, so those widths share one layout (a few pixels spare for the last
+    // glyph's overhang, which Qt counts when it breaks).
+    int keyFor(int width) const {
+        if (!wraps()) {
+            return 0;
+        }
+        if (width < kUnbounded && !text_.isEmpty()) {
+            const Measure& unbounded = measured(kUnbounded);
+            if (width >= int(std::ceil(unbounded.naturalWidth)) + kOverhangSpare) {
+                return kUnbounded;
+            }
+        }
+        return std::max(0, width);
+    }
+
+    // The text's lines broken at `width` (kept until another width is drawn or measured),
+    // each line on a whole pixel below the last plus the font's leading, as
+    // QPainter::drawText places them.
+    const Measure& layOut(int width) const {
+        const int key = keyFor(width);
+        if (laidOut_ && laidOut_->width == key) {
+            return *laidOut_;
+        }
+        if (!layout_) {
+            QString shown = text_;
+            for (QChar& c : shown) {
+                if (c == u'\r') {
+                    c = u' ';
+                } else if (c == u'\n') {
+                    c = QChar::LineSeparator;
+                }
+            }
+            layout_ = std::make_unique<QTextLayout>(shown, font_);
+            QTextOption option;
+            option.setTextDirection(text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+            option.setAlignment(Qt::AlignLeft);
+            layout_->setTextOption(option);
+            layout_->setCacheEnabled(true);
+        }
+        Measure measure;
+        measure.width = key;
+        if (text_.isEmpty()) {
+            measure.height = QFontMetricsF(font_).height();
+        } else {
+            const qreal lineWidth = wraps() ? qreal(key) : qreal(0x01000000);
+            const qreal leading = QFontMetricsF(font_).leading();
+            qreal height = -leading;
+            layout_->beginLayout();
+            for (QTextLine line = layout_->createLine(); line.isValid();
+                 line = layout_->createLine()) {
+                line.setLineWidth(lineWidth);
+                height = std::ceil(height + leading);
+                line.setPosition(QPointF(0, height));
+                height += line.ascent() + line.descent();
+                measure.naturalWidth = std::max(measure.naturalWidth, line.naturalTextWidth());
+            }
+            layout_->endLayout();
+            measure.height = height;
+        }
+        laidOut_ = measure;
+        return *laidOut_;
+    }
+
+    const Measure& measured(int width) const {
+        const int key = keyFor(width);
+        for (const Measure& each : measures_) {
+            if (each.width == key) {
+                return each;
+            }
+        }
+        QHash<CardTextKey, CardTextMeasure>& known = sharedCardTextMeasures();
+        const CardTextKey shared{text_, font_, dpi_, key, wraps()};
+        Measure measure;
+        if (const auto it = known.constFind(shared); it != known.cend()) {
+            measure = Measure{key, it->height, it->naturalWidth};
+        } else {
+            measure = layOut(key);
+            // Bounded: a long session's texts are not kept forever.
+            if (known.size() > 2048) {
+                known.clear();
+            }
+            known.insert(shared, CardTextMeasure{measure.height, measure.naturalWidth});
+        }
+        Measure& slot = measures_[next_];
+        next_ = (next_ + 1) % measures_.size();
+        slot = measure;
+        return slot;
+    }
+
+    // The text's box at `width` as QFontMetrics::boundingRect gives it.
+    QSize box(int width) const {
+        const Measure& measure = measured(width);
+        return {int(std::ceil(measure.naturalWidth)), int(std::ceil(measure.height))};
+    }
+
+    // QLabel's two size hints for plain text: a wrapped text tries 80 average characters,
+    // then half and a quarter of that while it stays short; the minimum is as narrow as the
+    // widest word and one line high.
+    const Hints& hints() const {
+        if (hints_) {
+            return *hints_;
+        }
+        Hints hints;
+        if (!wraps()) {
+            hints.size = box(0);
+            hints.minimum = hints.size;
+        } else {
+            const QFontMetrics metrics(font_);
+            const int tryWidth = std::min(metrics.averageCharWidth() * 80, QWIDGETSIZE_MAX);
+            QSize size = box(tryWidth);
+            if (size.height() < 4 * metrics.lineSpacing() && size.width() > tryWidth / 2) {
+                size = box(tryWidth / 2);
+            }
+            if (size.height() < 2 * metrics.lineSpacing() && size.width() > tryWidth / 4) {
+                size = box(tryWidth / 4);
+            }
+            hints.size = size;
+            hints.minimum = {box(0).width(), std::min(box(kUnbounded).height(), size.height())};
+        }
+        hints_ = hints;
+        return *hints_;
+    }
+
+    QString text_;
+    int maxLines_;
+    double lineHeight_;
+    QFont font_;
+    int dpi_ = 0;
+    QColor color_;
+    QRect rect_;
+    mutable std::unique_ptr<QTextLayout> layout_;
+    // The width layout_'s lines are broken at now.
+    mutable std::optional<Measure> laidOut_;
+    mutable std::array<Measure, 8> measures_;
+    mutable size_t next_ = 0;
+    mutable std::optional<Hints> hints_;
+};
 
 QString LinkPreviewCard::siteLabel(const LinkPreview& preview) {
     if (const QString site = trimmedOrEmpty(preview.siteName); !site.isEmpty()) {
@@ -141,28 +378,29 @@ LinkPreviewCard::LinkPreviewCard(ProviderContainer& container, LinkPreview previ
     texts->setContentsMargins(kLinkCardBorder + 10, 8, 10, 8);
     texts->setSpacing(3);
     column->addLayout(texts);
-    site_ = makeLinkCardLabel(siteLabel(preview_), 12, 600, colors.accent, 1, 1.0, this);
-    site_->setObjectName(QStringLiteral("linkPreviewSite"));
-    // One line with an ellipsis, whatever the width the card gets. Eliding shapes the text:
-    // plain ASCII that fits even in the font's widest characters needs none.
+    site_ = new LinkCardText(siteLabel(preview_), 1, 1.0);
+    site_->setColor(colors.accent);
+    title_ = new LinkCardText(trimmedOrEmpty(preview_.title), 2, 1.0);
+    title_->setColor(theme.colorScheme.onSurface);
+    description_ = new LinkCardText(trimmedOrEmpty(preview_.description), 3, 1.3);
+    description_->setColor(theme.colorScheme.onSurfaceVariant());
+    texts->addItem(site_);
+    texts->addItem(title_);
+    texts->addItem(description_);
+    applyFonts();
+
     const QString site = siteLabel(preview_);
-    const QFontMetrics siteMetrics = site_->fontMetrics();
-    const int siteWidth = maxWidthPx - kLinkCardBorder - 20;
-    const bool fits =
-        std::all_of(site.begin(), site.end(), [](QChar c) { return c.unicode() < 0x80; }) &&
-        site.size() * siteMetrics.maxWidth() <= siteWidth;
-    site_->setText(fits ? site : siteMetrics.elidedText(site, Qt::ElideRight, siteWidth));
-    site_->setToolTip(siteLabel(preview_));
-    site_->setVisible(true);
-    title_ = makeLinkCardLabel(trimmedOrEmpty(preview_.title), 13.5, 600,
-                               theme.colorScheme.onSurface, 2, 1.0, this);
-    title_->setObjectName(QStringLiteral("linkPreviewTitle"));
-    description_ = makeLinkCardLabel(trimmedOrEmpty(preview_.description), 12.5, 400,
-                                     theme.colorScheme.onSurfaceVariant(), 3, 1.3, this);
-    description_->setObjectName(QStringLiteral("linkPreviewDescription"));
-    texts->addWidget(site_);
-    texts->addWidget(title_);
-    texts->addWidget(description_);
+    const QString title = title_->text();
+    setAccessibleName(title.isEmpty() ? site : title);
+    QStringList details;
+    if (!title.isEmpty() && !site.isEmpty()) {
+        details << site;
+    }
+    if (!description_->text().isEmpty()) {
+        details << description_->text();
+    }
+    setAccessibleDescription(details.join(u'\n'));
+
     if (const QString address = trimmedOrEmpty(preview_.imageUrl); !address.isEmpty()) {
         auto* box = new LinkPreviewImageBox(this);
         box->setObjectName(QStringLiteral("linkPreviewImage"));
@@ -180,14 +418,73 @@ LinkPreviewCard::LinkPreviewCard(ProviderContainer& container, LinkPreview previ
     }
 }
 
+LinkPreviewCard::~LinkPreviewCard() = default;
+
+void LinkPreviewCard::applyFonts() {
+    const auto sized = [this](int pixelSize, QFont::Weight weight) {
+        QFont font = this->font();
+        font.setPixelSize(pixelSize);
+        font.setWeight(weight);
+        return font;
+    };
+    const int dpi = logicalDpiY();
+    site_->setFont(sized(12, QFont::DemiBold), dpi);
+    title_->setFont(sized(14, QFont::DemiBold), dpi);
+    description_->setFont(sized(13, QFont::Normal), dpi);
+    // One line with an ellipsis, whatever the width the card gets. Eliding shapes the text:
+    // plain ASCII that fits even in the font's widest characters needs none.
+    const QString site = siteLabel(preview_);
+    const QFontMetrics siteMetrics(site_->font());
+    const int siteWidth = maxWidthPx - kLinkCardBorder - 20;
+    const bool fits =
+        std::all_of(site.begin(), site.end(), [](QChar c) { return c.unicode() < 0x80; }) &&
+        site.size() * siteMetrics.maxWidth() <= siteWidth;
+    site_->setText(fits ? site : siteMetrics.elidedText(site, Qt::ElideRight, siteWidth));
+}
+
+QString LinkPreviewCard::siteText() const {
+    return site_->text();
+}
+
+QString LinkPreviewCard::titleText() const {
+    return title_->text();
+}
+
+QString LinkPreviewCard::descriptionText() const {
+    return description_->text();
+}
+
+QRect LinkPreviewCard::siteRect() const {
+    return site_->geometry();
+}
+
+QRect LinkPreviewCard::titleRect() const {
+    return title_->isEmpty() ? QRect() : title_->geometry();
+}
+
+QRect LinkPreviewCard::descriptionRect() const {
+    return description_->isEmpty() ? QRect() : description_->geometry();
+}
+
 QSize LinkPreviewCard::sizeHint() const {
     return {maxWidthPx, QFrame::sizeHint().height()};
 }
 
+void LinkPreviewCard::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        applyFonts();
+        invalidateNested(layout());
+        updateGeometry();
+        update();
+    }
+    QFrame::changeEvent(event);
+}
+
 void LinkPreviewCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const AppThemeData& theme = ThemeController::themeOf(this);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(0, kLinkCardGapAbove, 0, 0);
     QPainterPath path;
     path.addRoundedRect(card, kLinkCardRadius, kLinkCardRadius);
@@ -201,6 +498,10 @@ void LinkPreviewCard::paintEvent(QPaintEvent*) {
     painter.setClipPath(path);
     painter.fillRect(QRectF(card.left(), card.top(), kLinkCardBorder, card.height()),
                      appColors(this).accent);
+    painter.restore();
+    site_->draw(painter);
+    title_->draw(painter);
+    description_->draw(painter);
 }
 
 void LinkPreviewCard::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,5 +1,4 @@
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
-#include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 
 #include "common_widget/common_svg.h"
 #include "common_widget/delta_content/delta_content.h"
@@ -14,20 +13,47 @@
 #include "utils/common/file_extension_icon_util.h"
 #include "utils/text/mention_parser.h"
 
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayoutItem>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 namespace {
+
+// A layout and those nested in it forget their measures: a text item changed under them.
+void invalidateNested(QLayout* layout) {
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout* nested = layout->itemAt(i)->layout()) {
+            invalidateNested(nested);
+        }
+    }
+    layout->invalidate();
+}
 
 constexpr QRgb kReplyBrandBlue = 0xFF1D2AA6;
 constexpr QRgb kReplyLightBlue = 0xFF8E9BFF;
 constexpr QRgb kReplyLavender = 0xFFE6E4FA;
 
 // The 40 x 40 rounded box behind a glyph.
+void paintGlyphBox(QWidget* widget) {
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(widget->rect()), 6, 6);
+    painter.fillPath(path, ThemeController::themeOf(widget).colorScheme.surfaceContainer());
+}
+
+// The box and glyph a picture shows when it fails to load.
 class ReplyGlyphBox : public QWidget {
 public:
     explicit ReplyGlyphBox(QWidget* parent) : QWidget(parent) {
@@ -35,16 +61,92 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 6, 6);
-        painter.fillPath(path, ThemeController::themeOf(this).colorScheme.surfaceContainer());
-    }
+    void paintEvent(QPaintEvent*) override { paintGlyphBox(this); }
 };
 
 } // namespace
+
+// The sender's name where a one-line label stood in the quote's layout: sized, placed and
+// drawn as that label (its text's box; left and centred in the room it is given; clipped to
+// it), shaped once.
+class ReplySenderText final : public QLayoutItem {
+public:
+    void setText(const QString& text, const QFont& font) {
+        text_ = text;
+        QString shown = text;
+        for (QChar& c : shown) {
+            if (c == u'\r') {
+                c = u' ';
+            } else if (c == u'\n') {
+                c = QChar::LineSeparator;
+            }
+        }
+        layout_ = std::make_unique<QTextLayout>(shown, font);
+        QTextOption option;
+        option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        layout_->setTextOption(option);
+        layout_->setCacheEnabled(true);
+        const QFontMetricsF metrics(font);
+        qreal width = 0;
+        qreal height = 0;
+        if (shown.isEmpty()) {
+            height = metrics.height();
+        } else {
+            // Lines on whole pixels, the font's leading apart, as QPainter::drawText sets them.
+            height = -metrics.leading();
+            layout_->beginLayout();
+            for (QTextLine line = layout_->createLine(); line.isValid();
+                 line = layout_->createLine()) {
+                line.setLineWidth(0x01000000);
+                height = std::ceil(height + metrics.leading());
+                line.setPosition(QPointF(0, height));
+                height += line.ascent() + line.descent();
+                width = std::max(width, line.naturalTextWidth());
+            }
+            layout_->endLayout();
+        }
+        height_ = height;
+        size_ = QSize(int(std::ceil(width)), int(std::ceil(height)));
+    }
+    void setColor(const QColor& color) { color_ = color; }
+    const QString& text() const { return text_; }
+
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSize() const override { return size_; }
+    QSize maximumSize() const override { return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    void setGeometry(const QRect& rect) override { rect_ = rect; }
+    QRect geometry() const override { return rect_; }
+    bool isEmpty() const override { return false; }
+
+    void draw(QPainter& painter) const {
+        if (!layout_ || text_.isEmpty() || !rect_.isValid()) {
+            return;
+        }
+        painter.save();
+        painter.setClipRect(rect_, Qt::IntersectClip);
+        painter.setPen(color_);
+        const qreal top = rect_.top() + (rect_.height() - height_) / 2;
+        const bool rightToLeft = text_.isRightToLeft();
+        for (int i = 0; i < layout_->lineCount(); ++i) {
+            const QTextLine line = layout_->lineAt(i);
+            const qreal left =
+                rect_.left() + (rightToLeft ? rect_.width() - line.horizontalAdvance() : 0.0);
+            line.draw(&painter, QPointF(left, top));
+        }
+        painter.restore();
+    }
+
+private:
+    QString text_;
+    QColor color_;
+    std::unique_ptr<QTextLayout> layout_;
+    qreal height_ = 0;
+    QSize size_;
+    QRect rect_;
+};
+
 
 std::optional<Attachment> replyQuoteAttachment(const QList<Attachment>& attachments) {
     if (attachments.isEmpty()) {
@@ -87,21 +189,30 @@ std::optional<QString> ReplyQuoteBody::mediaLabel(const AppLocalizations& texts,
     return name.isEmpty() ? texts.reply_quote_file() : name;
 }
 
-ReplyQuoteBody::ReplyQuoteBody(ProviderContainer& container, const QString& text,
-                               const std::optional<Attachment>& attachment, int pixelSize,
-                               const QColor& color, int maxLines,
-                               QHash<QString, QString> mentionProfiles, QWidget* parent)
-    : QWidget(parent) {
-    setObjectName(QStringLiteral("replyQuoteBody"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+namespace {
+
+struct QuotePreview {
+    QWidget* widget = nullptr;
+    QString shown;
+    bool label = false;
+};
+
+// The quoted text as a preview (mention chips), or the label of the quoted attachment when
+// there is no text to show; a child of `parent`, passing taps through to it.
+QuotePreview makeQuotePreview(ProviderContainer& container, const QString& text,
+                              const std::optional<Attachment>& attachment, int pixelSize,
+                              const QColor& color, int maxLines,
+                              const QHash<QString, QString>& mentionProfiles, QWidget* parent,
+                              const QWidget* localeSource) {
+    QuotePreview preview;
     const std::optional<QString> label =
-        showsText(text) ? std::nullopt
-                        : mediaLabel(AppLocalizations::orEnglish(parent), attachment);
+        ReplyQuoteBody::showsText(text)
+            ? std::nullopt
+            : ReplyQuoteBody::mediaLabel(AppLocalizations::orEnglish(localeSource), attachment);
     if (label) {
-        label_ = true;
-        shown_ = *label;
-        auto* plain = new QLabel(this);
+        preview.label = true;
+        preview.shown = *label;
+        auto* plain = new QLabel(parent);
         plain->setObjectName(QStringLiteral("replyPreview"));
         QFont font = plain->font();
         font.setPixelSize(pixelSize);
@@ -111,13 +222,14 @@ ReplyQuoteBody::ReplyQuoteBody(ProviderContainer& container, const QString& text
         plain->setPalette(palette);
         plain->setWordWrap(maxLines > 1);
         plain->setMaximumHeight(plain->fontMetrics().lineSpacing() * maxLines);
-        plain->setText(plain->fontMetrics().elidedText(shown_, Qt::ElideRight, 240 * maxLines));
+        plain->setText(
+            plain->fontMetrics().elidedText(preview.shown, Qt::ElideRight, 240 * maxLines));
         plain->setAttribute(Qt::WA_TransparentForMouseEvents);
-        layout->addWidget(plain);
-        return;
+        preview.widget = plain;
+        return preview;
     }
     // Mention tokens read as their names.
-    shown_ = stripMentionTokens(messageTextFactsFor(text)->plainText()).simplified();
+    preview.shown = stripMentionTokens(messageTextFactsFor(text)->plainText()).simplified();
     DeltaContentOptions options;
     options.content = text;
     options.maxLines = maxLines;
@@ -133,12 +245,30 @@ ReplyQuoteBody::ReplyQuoteBody(ProviderContainer& container, const QString& text
     options.chipsInPreview = true;
     options.chipVerticalPadding = 0.0;
     options.reuseRendering = true;
-    auto* content = new DeltaContent(&container, options, this);
+    auto* content = new DeltaContent(&container, options, parent);
     content->setObjectName(QStringLiteral("replyPreview"));
-    content->setAccessibleName(shown_);
+    content->setAccessibleName(preview.shown);
     // A tap anywhere on the quote jumps to it.
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layout->addWidget(content);
+    preview.widget = content;
+    return preview;
+}
+
+} // namespace
+
+ReplyQuoteBody::ReplyQuoteBody(ProviderContainer& container, const QString& text,
+                               const std::optional<Attachment>& attachment, int pixelSize,
+                               const QColor& color, int maxLines,
+                               QHash<QString, QString> mentionProfiles, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("replyQuoteBody"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const QuotePreview preview = makeQuotePreview(container, text, attachment, pixelSize, color,
+                                                  maxLines, mentionProfiles, this, parent);
+    shown_ = preview.shown;
+    label_ = preview.label;
+    layout->addWidget(preview.widget);
 }
 
 ReplyQuoteMedia::ReplyQuoteMedia(ProviderContainer& container, const Attachment& attachment,
@@ -170,25 +300,30 @@ ReplyQuoteMedia::ReplyQuoteMedia(ProviderContainer& container, const Attachment&
         layout->addWidget(image);
         return;
     }
-    auto* box = new ReplyGlyphBox(this);
-    auto* boxLayout = new QHBoxLayout(box);
-    boxLayout->setContentsMargins(0, 0, 0, 0);
+    // The glyph sits on the box paintEvent draws.
     if (attachment.type == AttachmentType::audio) {
         glyph_ = QStringLiteral("assets/svgs/microphone_icon.svg");
-        boxLayout->addWidget(new CommonSvg(glyph_, 20, 20, muted), 0, Qt::AlignCenter);
+        layout->addWidget(new CommonSvg(glyph_, 20, 20, muted), 0, Qt::AlignCenter);
     } else {
         glyph_ = FileExtensionIconUtil::iconFor(attachment.fileName.value_or(attachment.fileUrl));
-        boxLayout->addWidget(new CommonSvg(glyph_, 22, 22), 0, Qt::AlignCenter);
+        layout->addWidget(new CommonSvg(glyph_, 22, 22), 0, Qt::AlignCenter);
     }
-    layout->addWidget(box);
+}
+
+void ReplyQuoteMedia::paintEvent(QPaintEvent*) {
+    if (image_) {
+        return;
+    }
+    paintGlyphBox(this);
 }
 
 ReplyMessageWidget::ReplyMessageWidget(ProviderContainer& container, const QString& senderName,
                                        const QString& text, const QList<Attachment>& attachments,
                                        std::function<void()> onTap,
                                        QHash<QString, QString> mentionProfiles, QWidget* parent)
-    : QWidget(parent), onTap_(std::move(onTap)) {
+    : QWidget(parent), onTap_(std::move(onTap)), senderName_(senderName) {
     setObjectName(QStringLiteral("replyMessageWidget"));
+    setAccessibleName(senderName);
     if (onTap_) {
         setCursor(Qt::PointingHandCursor);
     }
@@ -207,25 +342,34 @@ ReplyMessageWidget::ReplyMessageWidget(ProviderContainer& container, const QStri
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     row->addLayout(column, 1);
-    auto* name = new BubbleTextLabel(this);
-    name->setObjectName(QStringLiteral("replySender"));
-    QFont nameFont = name->font();
-    nameFont.setPixelSize(12);
-    nameFont.setWeight(QFont::DemiBold);
-    name->setFont(nameFont);
-    QPalette namePalette = name->palette();
-    namePalette.setColor(QPalette::WindowText,
-                         QColor::fromRgba(theme.isDark() ? kReplyLightBlue : kReplyBrandBlue));
-    name->setPalette(namePalette);
-    name->setText(name->fontMetrics().elidedText(senderName, Qt::ElideRight, 260));
-    column->addWidget(name);
-    body_ = new ReplyQuoteBody(container, text, quoted, 12, theme.colorScheme.onSurfaceVariant(), 2,
-                               std::move(mentionProfiles), this);
-    column->addWidget(body_);
+    sender_ = new ReplySenderText;
+    sender_->setColor(QColor::fromRgba(theme.isDark() ? kReplyLightBlue : kReplyBrandBlue));
+    applyFont();
+    column->addItem(sender_);
+    const QuotePreview preview =
+        makeQuotePreview(container, text, quoted, 12, theme.colorScheme.onSurfaceVariant(), 2,
+                         mentionProfiles, this, this);
+    preview_ = preview.widget;
+    shown_ = preview.shown;
+    label_ = preview.label;
+    column->addWidget(preview_);
 }
 
-QString ReplyMessageWidget::previewText() const {
-    return body_->shownText();
+ReplyMessageWidget::~ReplyMessageWidget() = default;
+
+void ReplyMessageWidget::applyFont() {
+    QFont font = this->font();
+    font.setPixelSize(12);
+    font.setWeight(QFont::DemiBold);
+    sender_->setText(QFontMetrics(font).elidedText(senderName_, Qt::ElideRight, 260), font);
+}
+
+QString ReplyMessageWidget::senderText() const {
+    return sender_->text();
+}
+
+QRect ReplyMessageWidget::senderRect() const {
+    return sender_->geometry();
 }
 
 QWidget* ReplyMessageWidget::thumbnail() const {
@@ -235,8 +379,19 @@ QWidget* ReplyMessageWidget::thumbnail() const {
     return media_->image() ? media_->image() : media_;
 }
 
+void ReplyMessageWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        applyFont();
+        invalidateNested(layout());
+        updateGeometry();
+        update();
+    }
+    QWidget::changeEvent(event);
+}
+
 void ReplyMessageWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const AppThemeData& theme = ThemeController::themeOf(this);
     const QRectF box = QRectF(rect()).adjusted(0, 0, 0, -6);
@@ -253,6 +408,8 @@ void ReplyMessageWidget::paintEvent(QPaintEvent*) {
     painter.setClipPath(path);
     painter.fillRect(QRectF(box.left(), box.top(), 3, box.height()),
                      QColor::fromRgba(kReplyBrandBlue));
+    painter.restore();
+    sender_->draw(painter);
 }
 
 void ReplyMessageWidget::mouseReleaseEvent(QMouseEvent* event) {

@@ -13,6 +13,7 @@
 
 class AppLocalizations;
 class ProviderContainer;
+class ReplySenderText;
 
 // The attachment a quote shows: the first one, if any.
 std::optional<Attachment> replyQuoteAttachment(const QList<Attachment>& attachments);
@@ -59,14 +60,18 @@ public:
     // The cached picture, or null for a glyph box.
     QWidget* image() const { return image_; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QString glyph_;
     QWidget* image_ = nullptr;
 };
 
-// The quoted reply at the top of a bubble: the quoted sender's name over the quoted body
-// and, when the quote carries an attachment, its thumbnail; a tap calls back (the page
-// scrolls to the quote).
+// The quoted reply at the top of a bubble: the quoted sender's name (drawn by the quote,
+// which screen readers get as its name) over the quoted text or attachment label and, when
+// the quote carries an attachment, its thumbnail; a tap calls back (the page scrolls to the
+// quote).
 class ReplyMessageWidget : public QWidget {
     Q_OBJECT
 public:
@@ -75,23 +80,38 @@ public:
     ReplyMessageWidget(ProviderContainer& container, const QString& senderName, const QString& text,
                        const QList<Attachment>& attachments, std::function<void()> onTap,
                        QHash<QString, QString> mentionProfiles, QWidget* parent = nullptr);
+    ~ReplyMessageWidget() override;
 
     static std::optional<Attachment> quotedAttachment(const QList<Attachment>& attachments) {
         return replyQuoteAttachment(attachments);
     }
 
-    QString previewText() const;
+    // What a reader sees below the name, as ReplyQuoteBody tells it.
+    QString previewText() const { return shown_; }
+    bool showsLabel() const { return label_; }
+    // The shown sender name (elided) and where it is drawn.
+    QString senderText() const;
+    QRect senderRect() const;
+    // The quoted text (a preview with mention chips) or the attachment label.
+    QWidget* preview() const { return preview_; }
     // The thumbnail control (a cached image or a glyph box); null without an attachment.
     QWidget* thumbnail() const;
     ReplyQuoteMedia* media() const { return media_; }
-    ReplyQuoteBody* body() const { return body_; }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void applyFont();
+
     std::function<void()> onTap_;
+    QString senderName_;
+    // Owned by the quote's layout.
+    ReplySenderText* sender_ = nullptr;
+    QWidget* preview_ = nullptr;
+    QString shown_;
+    bool label_ = false;
     ReplyQuoteMedia* media_ = nullptr;
-    ReplyQuoteBody* body_ = nullptr;
 };
