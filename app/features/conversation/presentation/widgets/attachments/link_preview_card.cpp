@@ -2,6 +2,7 @@
 
 #include "common_widget/common_svg.h"
 #include "common_widget/images/common_cached_image.h"
+#include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -242,20 +243,7 @@ private:
             return *laidOut_;
         }
         if (!layout_) {
-            QString shown = text_;
-            for (QChar& c : shown) {
-                if (c == u'\r') {
-                    c = u' ';
-                } else if (c == u'\n') {
-                    c = QChar::LineSeparator;
-                }
-            }
-            layout_ = std::make_unique<QTextLayout>(shown, font_);
-            QTextOption option;
-            option.setTextDirection(text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-            option.setAlignment(Qt::AlignLeft);
-            layout_->setTextOption(option);
-            layout_->setCacheEnabled(true);
+            layout_ = labelTextLayout(text_, font_);
         }
         Measure measure;
         measure.width = key;

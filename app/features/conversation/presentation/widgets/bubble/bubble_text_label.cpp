@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <vector>
 
@@ -38,6 +39,24 @@ QRect bubbleTextBox(const QFont& font, int dpi, const QString& text, int width, 
         same.push_back(Known{font, dpi, width, flags, box});
     }
     return box;
+}
+
+std::unique_ptr<QTextLayout> labelTextLayout(const QString& text, const QFont& font) {
+    QString shown = text;
+    for (QChar& c : shown) {
+        if (c == u'\r') {
+            c = u' ';
+        } else if (c == u'\n') {
+            c = QChar::LineSeparator;
+        }
+    }
+    auto layout = std::make_unique<QTextLayout>(shown, font);
+    QTextOption option;
+    option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    return layout;
 }
 
 QRect BubbleTextLabel::textBox(const QString& shown, int width, int flags) const {

@@ -6,12 +6,20 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class QTextLayout;
 
 // The box QFontMetrics(font).boundingRect(0, 0, width, 2000, flags, text) gives, shared by
 // every label and painted text showing the same text in the same font at the same `dpi`
 // (that of the control whose font it is).
 QRect bubbleTextBox(const QFont& font, int dpi, const QString& text, int width, int flags);
+
+// `text` in `font` ready to be broken into lines as QPainter::drawText breaks a label's plain
+// text: line breaks as line separators, carriage returns as spaces, left-aligned in the
+// text's own direction, its shaping kept.
+std::unique_ptr<QTextLayout> labelTextLayout(const QString& text, const QFont& font);
 
 // A label of one line of plain text (times, names, marks) that measures its text once per
 // text and look. QLabel measures for its two size hints at three widths, a full text

@@ -4,6 +4,7 @@
 #include "common_widget/delta_content/delta_content.h"
 #include "common_widget/images/common_cached_image.h"
 #include "features/conversation/presentation/utils/message_text_facts.h"
+#include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
@@ -73,20 +74,8 @@ class ReplySenderText final : public QLayoutItem {
 public:
     void setText(const QString& text, const QFont& font) {
         text_ = text;
-        QString shown = text;
-        for (QChar& c : shown) {
-            if (c == u'\r') {
-                c = u' ';
-            } else if (c == u'\n') {
-                c = QChar::LineSeparator;
-            }
-        }
-        layout_ = std::make_unique<QTextLayout>(shown, font);
-        QTextOption option;
-        option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-        option.setAlignment(Qt::AlignLeft);
-        layout_->setTextOption(option);
-        layout_->setCacheEnabled(true);
+        layout_ = labelTextLayout(text, font);
+        const QString& shown = layout_->text();
         const QFontMetricsF metrics(font);
         qreal width = 0;
         qreal height = 0;
