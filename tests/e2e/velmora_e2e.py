@@ -43,13 +43,60 @@ class SipRegistrar:
             probe.bind(("127.0.0.1", 0))
             return probe.getsockname()[1]
 
+    @staticmethod
+    def _holds_listener(pid, port):
+        """Whether process pid or a child of it holds the socket listening on the port: two
+        runs probing at once can pick the same port, and the registrar that failed to bind it
+        must not pass for the other's."""
+        local = "0100007F:%04X" % port
+        inode = None
+        with open("/proc/net/tcp") as table:
+            next(table)
+            for line in table:
+                fields = line.split()
+                if len(fields) > 9 and fields[1] == local and fields[3] == "0A":
+                    inode = fields[9]
+                    break
+        if inode is None:
+            return False
+        family = [pid]
+        for entry in os.listdir("/proc"):
+            if entry.isdigit() and int(entry) != pid:
+                try:
+                    with open(f"/proc/{entry}/stat") as stat:
+                        rest = stat.read().rsplit(")", 1)[1].split()
+                    if len(rest) > 1 and int(rest[1]) == pid:
+                        family.append(int(entry))
+                except (OSError, IndexError, ValueError):
+                    pass
+        wanted = f"socket:[{inode}]"
+        for member in family:
+            try:
+                for fd in os.listdir(f"/proc/{member}/fd"):
+                    try:
+                        if os.readlink(f"/proc/{member}/fd/{fd}") == wanted:
+                            return True
+                    except OSError:
+                        pass
+            except OSError:
+                pass
+        return False
+
     def start(self):
         kamailio = shutil.which("kamailio", path=os.environ.get("PATH", "") + ":/usr/sbin")
         if not kamailio:
             raise ScenarioFailure("kamailio is not installed (scripts/install-deps.sh)")
         os.makedirs(self.dir, exist_ok=True)
+        for _ in range(5):
+            if self._start_on(kamailio, self._free_port()):
+                log(f"SIP registrar on ws://127.0.0.1:{self.port}")
+                return
+        raise ScenarioFailure("the SIP registrar did not start on a port of its own; "
+                              "see registrar/registrar.log")
+
+    def _start_on(self, kamailio, port):
         config = os.path.join(self.dir, "registrar.cfg")
-        self.port = self._free_port()
+        self.port = port
         subprocess.run([self.backend_binary, "--write-registrar-config", config,
                         "--registrar-port", str(self.port)], check=True, timeout=30)
         # -DD stays in the foreground with its WebSocket workers (a single -D starts none).
@@ -61,7 +108,9 @@ class SipRegistrar:
         import socket
         while True:
             if self.proc.poll() is not None:
-                raise ScenarioFailure("the SIP registrar exited; see registrar/registrar.log")
+                # Its port taken meanwhile, or a fault its log tells.
+                self.proc = None
+                return False
             try:
                 socket.create_connection(("127.0.0.1", self.port), timeout=0.5).close()
                 break
@@ -69,7 +118,10 @@ class SipRegistrar:
                 if time.monotonic() > deadline:
                     raise ScenarioFailure("the SIP registrar never took connections")
                 time.sleep(0.1)
-        log(f"SIP registrar on ws://127.0.0.1:{self.port}")
+        if self._holds_listener(self.proc.pid, self.port):
+            return True
+        self.stop()
+        return False
 
     def ws_url(self):
         return f"ws://127.0.0.1:{self.port}"

@@ -1,11 +1,14 @@
 #include "kamailio_registrar.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -14,6 +17,63 @@ quint16 freeLoopbackPort() {
     if (!probe.listen(QHostAddress::LocalHost, 0))
         return 0;
     return probe.serverPort();
+}
+
+// The inode of the socket listening on 127.0.0.1:`port`, from the kernel's table.
+QByteArray listeningInode(quint16 port) {
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray local = "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    table.readLine(); // the header
+    while (!table.atEnd()) {
+        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+        // sl local_address rem_address st ... inode (the tenth field)
+        if (fields.size() > 9 && fields.at(1) == local && fields.at(3) == "0A")
+            return fields.at(9);
+    }
+    return {};
+}
+
+// Process `pid` and its children: the registrar's main process hands its listening socket
+// to a worker of its own.
+QList<qint64> processFamily(qint64 pid) {
+    QList<qint64> family{pid};
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 other = entry.toLongLong(&number);
+        if (!number || other == pid)
+            continue;
+        QFile stat(proc.filePath(entry + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces, so read after its ')'.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> rest = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 1 && rest.at(1).toLongLong() == pid)
+            family.append(other);
+    }
+    return family;
+}
+
+// Whether process `pid` or one of its children holds the socket with `inode`.
+bool holdsSocket(qint64 pid, const QByteArray& inode) {
+    if (inode.isEmpty())
+        return false;
+    const QByteArray wanted = "socket:[" + inode + "]";
+    for (const qint64 member : processFamily(pid)) {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(member));
+        for (const QString& fd :
+             fds.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)) {
+            const QByteArray path = QFile::encodeName(fds.filePath(fd));
+            char target[64] = {};
+            const ssize_t length = ::readlink(path.constData(), target, sizeof(target) - 1);
+            if (length > 0 && QByteArray(target, int(length)) == wanted)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -97,6 +157,13 @@ bool KamailioRegistrar::startOn(quint16 port, const QList<DevSipAccount>& accoun
         probe.connectToHost(QHostAddress::LocalHost, port);
         if (probe.waitForConnected(200)) {
             probe.abort();
+            // Another test's registrar may have bound the probed port first, and this one
+            // then fails to bind it: the answer must come from this process.
+            if (!holdsSocket(process_.processId(), listeningInode(port))) {
+                error_ = QStringLiteral("port %1 belongs to another process").arg(port);
+                stop();
+                return false;
+            }
             port_ = port;
             return true;
         }

@@ -23,6 +23,10 @@ public:
     // Starts it with these lines and waits until its port takes connections. `defines` are
     // the template's optional parts (kamailio -A).
     bool start(const QList<DevSipAccount>& accounts, const QStringList& defines = {});
+    // The same on `port`; fails when the port's listener is not this registrar (a port
+    // another process bound first, as two tests probing at once can both pick).
+    bool startOn(quint16 port, const QList<DevSipAccount>& accounts,
+                 const QStringList& defines = {});
     void stop();
 
     quint16 port() const { return port_; }
@@ -33,7 +37,6 @@ public:
     QString output() const;
 
 private:
-    bool startOn(quint16 port, const QList<DevSipAccount>& accounts, const QStringList& defines);
 
     QTemporaryDir dir_;
     QProcess process_;

@@ -5,6 +5,7 @@
 #include "dev_sip_peer.h"
 #include "video_frame_sink.h"
 
+#include <QTcpServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,23 @@ TEST(SipRegistrarTest, LinesRegisterWithTheirPasswordAndAWrongOneFails) {
         EXPECT_EQ(phone.statuses.last(), c.expected);
         EXPECT_FALSE(phone.logged(QString::fromLatin1(c.password)));
     }
+}
+
+TEST(SipRegistrarTest, APortAnotherProcessListensOnIsNotTakenForTheRegistrars) {
+    if (KamailioRegistrar::executable().isEmpty())
+        GTEST_SKIP() << "kamailio is not installed";
+    // Two tests probing at once can both pick this port; the one whose registrar did not
+    // bind it must not talk to the other's.
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, 0));
+    KamailioRegistrar registrar;
+    const QList<DevSipAccount> accounts{{QStringLiteral("1001"), devSipPassword(QStringLiteral("1001"))}};
+    EXPECT_FALSE(registrar.startOn(other.serverPort(), accounts));
+    EXPECT_EQ(registrar.port(), 0);
+
+    // On a port of its own it starts.
+    ASSERT_TRUE(registrar.start(accounts)) << qPrintable(registrar.errorString());
+    EXPECT_NE(registrar.port(), other.serverPort());
 }
 
 // Signalling alone, then with the real media engine sending its test sources both ways.
