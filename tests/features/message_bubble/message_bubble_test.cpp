@@ -572,6 +572,31 @@ TEST_F(MessageBubbleTest, TheTimeAndMarksTheBoxDrawsReadAsStaticTextInTheBox) {
     EXPECT_EQ(last->text(QAccessible::Name), "9:05 AM");
 }
 
+TEST_F(MessageBubbleTest, TheSendersNameIsDrawnUnderTheBubbleWithinItsRoomAndReadAsText) {
+    ChatReportMessageBubble::Params params;
+    params.message = bubbleMessage("m1", false);
+    params.message.senderName = QStringLiteral("Aye Chan ") + QString(QStringLiteral("Mya ")).repeated(80);
+    params.showAvatar = true;
+    show(params);
+    MessageBubbleShell* shell = bubble->shell();
+    const QList<const BubbleBoxText*> drawn = shell->footerTexts();
+    ASSERT_EQ(drawn.size(), 1);
+    // Elided into the widest bubble's room (the avatar and its gap come on top), never wider.
+    EXPECT_TRUE(drawn.first()->text().startsWith("Aye Chan Mya"));
+    EXPECT_TRUE(drawn.first()->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(drawn.first()->geometry().width(), shell->maximumBubbleWidth());
+    EXPECT_GT(drawn.first()->geometry().width(), shell->maximumBubbleWidth() / 2);
+    EXPECT_GT(drawn.first()->geometry().top(), shell->bubble()->geometry().bottom());
+
+    QAccessibleInterface* shellAccessible = QAccessible::queryAccessibleInterface(shell);
+    ASSERT_TRUE(shellAccessible);
+    QAccessibleInterface* name = shellAccessible->child(shellAccessible->childCount() - 1);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->role(), QAccessible::StaticText);
+    EXPECT_EQ(name->text(QAccessible::Name), drawn.first()->text());
+    EXPECT_EQ(name->rect().topLeft(), shell->mapToGlobal(drawn.first()->geometry().topLeft()));
+}
+
 TEST_F(MessageBubbleTest, NewCallbacksAloneKeepTheTreeAndAreTheOnesCalled) {
     QStringList calls;
     ChatReportMessageBubble::Params params;

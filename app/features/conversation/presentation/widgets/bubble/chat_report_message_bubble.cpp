@@ -32,6 +32,7 @@
 #include "framework/navigation/page_route.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -681,18 +682,20 @@ void ChatReportMessageBubble::buildSenderFooter(QHBoxLayout* row, QWidget* foote
     row->setSpacing(8);
     row->addWidget(buildAvatar());
     if (!message.isMe) {
-        auto* name = new BubbleTextLabel(footer);
-        name->setObjectName(QStringLiteral("senderName"));
-        styleBubbleLabel(name, senderAvatarColor(message.senderName), std::nullopt, 11, true);
+        // Drawn by the shell, as the box draws the time.
+        QFont font = footer->font();
+        font.setPointSize(11);
+        font.setWeight(QFont::DemiBold);
+        QString shown = message.senderName;
+        int room = QWIDGETSIZE_MAX;
         if (elide && width > 40) {
             // The avatar and the gap take the other 40 px.
-            name->setMaximumWidth(width - 40);
-            name->setText(
-                name->fontMetrics().elidedText(message.senderName, Qt::ElideRight, width - 40));
-        } else {
-            name->setText(message.senderName);
+            room = width - 40;
+            shown = QFontMetrics(font).elidedText(message.senderName, Qt::ElideRight, room);
         }
-        row->addWidget(name);
+        row->addItem(new BubbleBoxText(QStringLiteral("senderName"), shown, font,
+                                       footer->logicalDpiY(),
+                                       senderAvatarColor(message.senderName), room));
     }
     row->addStretch(1);
 }

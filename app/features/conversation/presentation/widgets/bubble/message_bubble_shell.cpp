@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -32,12 +33,13 @@ void collectBoxTexts(const QLayout* layout, QList<const BubbleBoxText*>& texts) 
 
 } // namespace
 
-BubbleBoxText::BubbleBoxText(QString name, QString text, QFont font, int dpi, QColor color)
+BubbleBoxText::BubbleBoxText(QString name, QString text, QFont font, int dpi, QColor color,
+                             int maxWidth)
     : name_(std::move(name)), text_(std::move(text)), font_(std::move(font)),
       color_(std::move(color)) {
     // As QLabel sizes one line: the text's box in a wide area.
     const QRect box = bubbleTextBox(font_, dpi, text_, 2000, Qt::AlignLeft);
-    size_ = box.size();
+    size_ = QSize(std::min(box.width(), maxWidth), box.height());
 }
 
 QSize BubbleBoxText::maximumSize() const {
@@ -92,12 +94,22 @@ private:
 
 namespace {
 
-// A text the box draws, as static text under the box; looked up by its place each time, since
-// the footer's texts are made anew when reactions change.
-class BubbleBoxTextAccessible final : public PaintedItemAccessible {
+using DrawnTexts = QList<const BubbleBoxText*> (*)(const QWidget* host);
+
+QList<const BubbleBoxText*> boxDrawnTexts(const QWidget* host) {
+    return static_cast<const MessageBubbleShellBox*>(host)->texts();
+}
+
+QList<const BubbleBoxText*> shellDrawnTexts(const QWidget* host) {
+    return static_cast<const MessageBubbleShell*>(host)->footerTexts();
+}
+
+// A text a control draws, as static text under that control; looked up by its place each
+// time, since a footer's texts are made anew when reactions change.
+class DrawnTextAccessible final : public PaintedItemAccessible {
 public:
-    BubbleBoxTextAccessible(MessageBubbleShellBox* box, int slot)
-        : PaintedItemAccessible(box), box_(box), slot_(slot) {}
+    DrawnTextAccessible(QWidget* host, DrawnTexts texts, int slot)
+        : PaintedItemAccessible(host), host_(host), texts_(texts), slot_(slot) {}
 
     bool isValid() const override { return item() != nullptr; }
     QString text(QAccessible::Text kind) const override {
@@ -112,28 +124,30 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state;
         state.invalid = !isValid();
-        state.invisible = !box_ || !box_->isVisible();
+        state.invisible = !host_ || !host_->isVisible();
         return state;
     }
 
 private:
     const BubbleBoxText* item() const {
-        if (!box_) {
+        if (!host_) {
             return nullptr;
         }
-        const QList<const BubbleBoxText*> texts = box_->texts();
+        const QList<const BubbleBoxText*> texts = texts_(host_);
         return slot_ < texts.size() ? texts.at(slot_) : nullptr;
     }
 
-    QPointer<MessageBubbleShellBox> box_;
+    QPointer<QWidget> host_;
+    DrawnTexts texts_;
     int slot_;
 };
 
-// The box with its controls first, then the texts it draws.
-class MessageBubbleShellBoxAccessible final : public QAccessibleWidget {
+// A control with its child controls first, then the texts it draws.
+class DrawnTextsHostAccessible final : public QAccessibleWidget {
 public:
-    explicit MessageBubbleShellBoxAccessible(MessageBubbleShellBox* box) : QAccessibleWidget(box) {}
-    ~MessageBubbleShellBoxAccessible() override {
+    DrawnTextsHostAccessible(QWidget* host, DrawnTexts texts)
+        : QAccessibleWidget(host), texts_(texts) {}
+    ~DrawnTextsHostAccessible() override {
         for (QAccessible::Id id : ids_) {
             if (id != 0) {
                 QAccessible::deleteAccessibleInterface(id);
@@ -142,7 +156,7 @@ public:
     }
 
     int childCount() const override {
-        return QAccessibleWidget::childCount() + int(box()->texts().size());
+        return QAccessibleWidget::childCount() + int(texts_(widget()).size());
     }
     QAccessibleInterface* child(int index) const override {
         const int controls = QAccessibleWidget::childCount();
@@ -150,7 +164,7 @@ public:
             return QAccessibleWidget::child(index);
         }
         const int slot = index - controls;
-        if (slot < 0 || slot >= box()->texts().size()) {
+        if (slot < 0 || slot >= texts_(widget()).size()) {
             return nullptr;
         }
         if (ids_.size() <= std::size_t(slot)) {
@@ -158,7 +172,8 @@ public:
         }
         QAccessible::Id& id = ids_[std::size_t(slot)];
         if (id == 0) {
-            id = QAccessible::registerAccessibleInterface(new BubbleBoxTextAccessible(box(), slot));
+            id = QAccessible::registerAccessibleInterface(
+                new DrawnTextAccessible(widget(), texts_, slot));
         }
         return QAccessible::accessibleInterface(id);
     }
@@ -169,22 +184,27 @@ public:
         }
         for (std::size_t i = 0; i < ids_.size(); ++i) {
             if (ids_[i] != 0 && QAccessible::accessibleInterface(ids_[i]) == child) {
-                return int(i) < box()->texts().size() ? QAccessibleWidget::childCount() + int(i)
-                                                      : -1;
+                return int(i) < texts_(widget()).size() ? QAccessibleWidget::childCount() + int(i)
+                                                        : -1;
             }
         }
         return -1;
     }
 
 private:
-    MessageBubbleShellBox* box() const { return static_cast<MessageBubbleShellBox*>(widget()); }
-
+    DrawnTexts texts_;
     mutable std::vector<QAccessible::Id> ids_;
 };
 
 QAccessibleInterface* bubbleBoxFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("MessageBubbleShellBox") && object && object->isWidgetType()) {
-        return new MessageBubbleShellBoxAccessible(static_cast<MessageBubbleShellBox*>(object));
+    if (!object || !object->isWidgetType()) {
+        return nullptr;
+    }
+    if (className == QLatin1String("MessageBubbleShellBox")) {
+        return new DrawnTextsHostAccessible(static_cast<QWidget*>(object), boxDrawnTexts);
+    }
+    if (className == QLatin1String("MessageBubbleShell")) {
+        return new DrawnTextsHostAccessible(static_cast<QWidget*>(object), shellDrawnTexts);
     }
     return nullptr;
 }
@@ -267,6 +287,25 @@ QVBoxLayout* MessageBubbleShell::contentColumn() {
         inner_->addLayout(contentColumn_);
     }
     return contentColumn_;
+}
+
+QList<const BubbleBoxText*> MessageBubbleShell::footerTexts() const {
+    QList<const BubbleBoxText*> found;
+    collectBoxTexts(column_, found);
+    return found;
+}
+
+void MessageBubbleShell::paintEvent(QPaintEvent* event) {
+    const QList<const BubbleBoxText*> shown = footerTexts();
+    if (shown.isEmpty()) {
+        return;
+    }
+    QPainter painter(this);
+    for (const BubbleBoxText* text : shown) {
+        if (event->rect().intersects(text->geometry())) {
+            text->paint(painter);
+        }
+    }
 }
 
 QList<const BubbleBoxText*> MessageBubbleShell::boxTexts() const {

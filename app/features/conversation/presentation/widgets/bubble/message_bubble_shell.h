@@ -18,15 +18,17 @@ class QHBoxLayout;
 class QPainter;
 class QVBoxLayout;
 
-// A line of plain text that a layout inside the bubble box places as it would a label
-// (its width, the row's height, the text left-aligned and centred vertically) and that the
-// box draws itself: every bubble shows a time, and a control for it costs more to make,
-// polish, lay out and paint than the text. Screen readers see it as static text, a child
-// of the box.
+// A line of plain text that a layout places as it would a label (its width, the row's
+// height, the text left-aligned and centred vertically) and that the control owning the
+// layout draws itself (the box its time and marks, the shell the sender's name): every
+// bubble shows them, and a control for each costs more to make, polish, lay out and paint
+// than the text. Screen readers see it as static text, a child of that control.
 class BubbleBoxText final : public QLayoutItem {
 public:
-    // `font` and `dpi` are those of the box.
-    BubbleBoxText(QString name, QString text, QFont font, int dpi, QColor color);
+    // `font` and `dpi` are those of the control drawing it; `maxWidth` bounds the room it
+    // takes as a label's maximum width does (the text is clipped to it).
+    BubbleBoxText(QString name, QString text, QFont font, int dpi, QColor color,
+                  int maxWidth = QWIDGETSIZE_MAX);
 
     const QString& name() const { return name_; }
     const QString& text() const { return text_; }
@@ -106,6 +108,8 @@ public:
     // The row under the bubble on the sender's side, made on first use; its controls are
     // parented to the shell.
     QHBoxLayout* footerRow();
+    // The texts the shell draws under the bubble (the sender's name), in layout order.
+    QList<const BubbleBoxText*> footerTexts() const;
     // The texts the box draws, in layout order; `boxText` finds one by name.
     QList<const BubbleBoxText*> boxTexts() const;
     const BubbleBoxText* boxText(const QString& name) const;
@@ -120,6 +124,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
