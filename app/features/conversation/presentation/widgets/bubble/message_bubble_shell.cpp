@@ -31,6 +31,19 @@ void collectBoxTexts(const QLayout* layout, QList<const BubbleBoxText*>& texts) 
     }
 }
 
+// Draws on `host` those of `texts` that meet the area to repaint.
+void paintDrawnTexts(QWidget* host, const QList<const BubbleBoxText*>& texts, const QRect& dirty) {
+    if (texts.isEmpty()) {
+        return;
+    }
+    QPainter painter(host);
+    for (const BubbleBoxText* text : texts) {
+        if (dirty.intersects(text->geometry())) {
+            text->paint(painter);
+        }
+    }
+}
+
 } // namespace
 
 BubbleBoxText::BubbleBoxText(QString name, QString text, QFont font, int dpi, QColor color,
@@ -75,16 +88,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         shell_->paintBubble(this);
-        const QList<const BubbleBoxText*> shown = texts();
-        if (shown.isEmpty()) {
-            return;
-        }
-        QPainter painter(this);
-        for (const BubbleBoxText* text : shown) {
-            if (event->rect().intersects(text->geometry())) {
-                text->paint(painter);
-            }
-        }
+        paintDrawnTexts(this, texts(), event->rect());
     }
     void resizeEvent(QResizeEvent*) override { shell_->placeBadge(); }
 
@@ -296,16 +300,7 @@ QList<const BubbleBoxText*> MessageBubbleShell::footerTexts() const {
 }
 
 void MessageBubbleShell::paintEvent(QPaintEvent* event) {
-    const QList<const BubbleBoxText*> shown = footerTexts();
-    if (shown.isEmpty()) {
-        return;
-    }
-    QPainter painter(this);
-    for (const BubbleBoxText* text : shown) {
-        if (event->rect().intersects(text->geometry())) {
-            text->paint(painter);
-        }
-    }
+    paintDrawnTexts(this, footerTexts(), event->rect());
 }
 
 QList<const BubbleBoxText*> MessageBubbleShell::boxTexts() const {
