@@ -1,6 +1,6 @@
 #include "utils/format/util_date_time_parser.h"
 
-#include "utils/format/ascii_digits.h"
+#include "utils/format/iso_date_time_fields.h"
 #include "utils/format/date_pattern.h"
 #include "utils/format/date_time_context.h"
 
@@ -8,6 +8,7 @@
 #include <QTimeZone>
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -132,55 +133,16 @@ namespace {
 // without the general pattern (replies carry thousands of these). Anything else gives
 // an invalid time and the caller falls back to the pattern.
 QDateTime parseCommonIso8601(QStringView text) {
-    const qsizetype n = text.size();
-    if (n < 20 || text[4] != u'-' || text[7] != u'-' || (text[10] != u'T' && text[10] != u' ') ||
-        text[13] != u':' || text[16] != u':') {
+    const std::optional<IsoDateTimeFields> fields =
+        readIsoDateTimeFields(text, std::numeric_limits<int>::max());
+    if (!fields || !fields->date.isValid() || !fields->time.isValid()) {
         return {};
     }
-    const int year = asciiDigitsAt(text, 0, 4);
-    const int month = asciiDigitsAt(text, 5, 2);
-    const int day = asciiDigitsAt(text, 8, 2);
-    const int hour = asciiDigitsAt(text, 11, 2);
-    const int minute = asciiDigitsAt(text, 14, 2);
-    const int second = asciiDigitsAt(text, 17, 2);
-    if (year < 0 || month < 0 || day < 0 || hour < 0 || hour > 23 || minute < 0 || second < 0) {
-        return {};
+    if (fields->zone == IsoDateTimeFields::Zone::utc) {
+        return QDateTime(fields->date, fields->time, QTimeZone::utc());
     }
-    qsizetype i = 19;
-    int ms = 0;
-    if (i < n && (text[i] == u'.' || text[i] == u',')) {
-        ++i;
-        int digits = 0;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-            if (digits < 3) {
-                ms = ms * 10 + (text[i].unicode() - u'0');
-            }
-            ++digits;
-            ++i;
-        }
-        if (digits == 0) {
-            return {};
-        }
-        for (int d = digits; d < 3; ++d) {
-            ms *= 10;
-        }
-    }
-    const QDate date(year, month, day);
-    const QTime clock(hour, minute, second, ms);
-    if (!date.isValid() || !clock.isValid() || i >= n) {
-        return {};
-    }
-    if (i + 1 == n && (text[i] == u'Z' || text[i] == u'z')) {
-        return QDateTime(date, clock, QTimeZone::utc());
-    }
-    if (i + 6 == n && (text[i] == u'+' || text[i] == u'-') && text[i + 3] == u':') {
-        const int offsetHours = asciiDigitsAt(text, i + 1, 2);
-        const int offsetMinutes = asciiDigitsAt(text, i + 4, 2);
-        if (offsetHours < 0 || offsetMinutes < 0) {
-            return {};
-        }
-        const int offset = (offsetHours * 3600 + offsetMinutes * 60) * (text[i] == u'-' ? -1 : 1);
-        return QDateTime(date, clock, QTimeZone(offset));
+    if (fields->zone == IsoDateTimeFields::Zone::offset && fields->offsetWithColon) {
+        return QDateTime(fields->date, fields->time, QTimeZone(fields->offsetSeconds));
     }
     return {};
 }

@@ -1,6 +1,6 @@
 #include "features/company/domain/json_fields.h"
 #include "utils/common/json_text.h"
-#include "utils/format/ascii_digits.h"
+#include "utils/format/iso_date_time_fields.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -107,74 +107,23 @@ namespace {
 // the "Z", or none) read without the pattern: a cache read parses one per row. Anything else
 // (no seconds, spaces, other digits) is left to the pattern; nullopt then.
 std::optional<std::optional<QDateTime>> parseIsoDateTimeQuickly(QStringView text) {
-    if (text.size() < 19 || text[4] != u'-' || text[7] != u'-' ||
-        (text[10] != u'T' && text[10] != u' ') || text[13] != u':' || text[16] != u':') {
+    const std::optional<IsoDateTimeFields> fields = readIsoDateTimeFields(text, 9);
+    if (!fields) {
         return std::nullopt;
     }
-    const int year = asciiDigitsAt(text, 0, 4);
-    const int month = asciiDigitsAt(text, 5, 2);
-    const int day = asciiDigitsAt(text, 8, 2);
-    const int hour = asciiDigitsAt(text, 11, 2);
-    const int minute = asciiDigitsAt(text, 14, 2);
-    const int second = asciiDigitsAt(text, 17, 2);
-    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0) {
-        return std::nullopt;
-    }
-    qsizetype at = 19;
-    int msec = 0;
-    if (at < text.size() && (text[at] == u'.' || text[at] == u',')) {
-        const qsizetype digitsFrom = ++at;
-        while (at < text.size() && at - digitsFrom < 9 && asciiDigitsAt(text, at, 1) >= 0) {
-            ++at;
-        }
-        const qsizetype digits = at - digitsFrom;
-        if (digits == 0 || (at < text.size() && asciiDigitsAt(text, at, 1) >= 0)) {
-            return std::nullopt;
-        }
-        // Milliseconds: the first three digits, the missing ones as zeros.
-        for (qsizetype i = 0; i < 3; ++i) {
-            msec = msec * 10 + (i < digits ? asciiDigitsAt(text, digitsFrom + i, 1) : 0);
-        }
-    }
-    const QDate date(year, month, day);
-    const QTime time(hour, minute, second, msec);
-    const QStringView zone = text.mid(at);
-    if (zone.isEmpty()) {
-        if (!date.isValid() || !time.isValid()) {
-            return std::optional<QDateTime>();
-        }
-        return std::optional<QDateTime>(QDateTime(date, time));
-    }
-    if (zone.size() == 1 && (zone[0] == u'Z' || zone[0] == u'z')) {
-        if (!date.isValid() || !time.isValid()) {
-            return std::optional<QDateTime>();
-        }
-        return std::optional<QDateTime>(QDateTime(date, time, Qt::UTC));
-    }
-    if (zone[0] != u'+' && zone[0] != u'-') {
-        return std::nullopt;
-    }
-    const int hours = asciiDigitsAt(zone, 1, 2);
-    int minutes = 0;
-    if (hours < 0) {
-        return std::nullopt;
-    }
-    if (zone.size() == 6 && zone[3] == u':') {
-        minutes = asciiDigitsAt(zone, 4, 2);
-    } else if (zone.size() == 5) {
-        minutes = asciiDigitsAt(zone, 3, 2);
-    } else if (zone.size() != 3) {
-        return std::nullopt;
-    }
-    if (minutes < 0) {
-        return std::nullopt;
-    }
-    if (!date.isValid() || !time.isValid()) {
+    if (!fields->date.isValid() || !fields->time.isValid()) {
         return std::optional<QDateTime>();
     }
-    const int sign = zone[0] == u'-' ? -1 : 1;
+    switch (fields->zone) {
+    case IsoDateTimeFields::Zone::none:
+        return std::optional<QDateTime>(QDateTime(fields->date, fields->time));
+    case IsoDateTimeFields::Zone::utc:
+        return std::optional<QDateTime>(QDateTime(fields->date, fields->time, Qt::UTC));
+    case IsoDateTimeFields::Zone::offset:
+        break;
+    }
     return std::optional<QDateTime>(
-        QDateTime(date, time, Qt::OffsetFromUTC, sign * (hours * 3600 + minutes * 60)));
+        QDateTime(fields->date, fields->time, Qt::OffsetFromUTC, fields->offsetSeconds));
 }
 
 } // namespace

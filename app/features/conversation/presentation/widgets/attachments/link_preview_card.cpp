@@ -33,16 +33,6 @@ constexpr int kLinkCardRadius = 8;
 constexpr int kLinkCardBorder = 3;
 constexpr int kLinkCardGapAbove = 6;
 
-// A layout and those nested in it forget their measures: a text item changed under them.
-void invalidateNested(QLayout* layout) {
-    for (int i = 0; i < layout->count(); ++i) {
-        if (QLayout* nested = layout->itemAt(i)->layout()) {
-            invalidateNested(nested);
-        }
-    }
-    layout->invalidate();
-}
-
 QString trimmedOrEmpty(const std::optional<QString>& text) {
     return text ? text->trimmed() : QString();
 }
@@ -461,7 +451,7 @@ QSize LinkPreviewCard::sizeHint() const {
 void LinkPreviewCard::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         applyFonts();
-        invalidateNested(layout());
+        invalidateNestedLayouts(layout());
         updateGeometry();
         update();
     }

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHash>
+#include <QLayout>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -57,6 +58,15 @@ std::unique_ptr<QTextLayout> labelTextLayout(const QString& text, const QFont& f
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     return layout;
+}
+
+void invalidateNestedLayouts(QLayout* layout) {
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QLayout* nested = layout->itemAt(i)->layout()) {
+            invalidateNestedLayouts(nested);
+        }
+    }
+    layout->invalidate();
 }
 
 QRect BubbleTextLabel::textBox(const QString& shown, int width, int flags) const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class QLayout;
 class QTextLayout;
 
 // The box QFontMetrics(font).boundingRect(0, 0, width, 2000, flags, text) gives, shared by
@@ -20,6 +21,10 @@ QRect bubbleTextBox(const QFont& font, int dpi, const QString& text, int width, 
 // text: line breaks as line separators, carriage returns as spaces, left-aligned in the
 // text's own direction, its shaping kept.
 std::unique_ptr<QTextLayout> labelTextLayout(const QString& text, const QFont& font);
+
+// `layout` and those nested in it forget their measures: a drawn text item in them changed
+// (a layout item is no control, so no font change reaches it).
+void invalidateNestedLayouts(QLayout* layout);
 
 // A label of one line of plain text (times, names, marks) that measures its text once per
 // text and look. QLabel measures for its two size hints at three widths, a full text

@@ -31,16 +31,6 @@
 
 namespace {
 
-// A layout and those nested in it forget their measures: a text item changed under them.
-void invalidateNested(QLayout* layout) {
-    for (int i = 0; i < layout->count(); ++i) {
-        if (QLayout* nested = layout->itemAt(i)->layout()) {
-            invalidateNested(nested);
-        }
-    }
-    layout->invalidate();
-}
-
 constexpr QRgb kReplyBrandBlue = 0xFF1D2AA6;
 constexpr QRgb kReplyLightBlue = 0xFF8E9BFF;
 constexpr QRgb kReplyLavender = 0xFFE6E4FA;
@@ -371,7 +361,7 @@ QWidget* ReplyMessageWidget::thumbnail() const {
 void ReplyMessageWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         applyFont();
-        invalidateNested(layout());
+        invalidateNestedLayouts(layout());
         updateGeometry();
         update();
     }
