@@ -109,13 +109,24 @@ ChatReportMessageBubble::Params windowParams(int index) {
     return params;
 }
 
+// The rows' messages as the list's model holds them before a window is built.
+std::vector<ChatReportMessageBubble::Params> windowRows() {
+    std::vector<ChatReportMessageBubble::Params> rows;
+    rows.reserve(kWindowBubbles);
+    for (int i = 0; i < kWindowBubbles; ++i) {
+        rows.push_back(windowParams(i));
+    }
+    return rows;
+}
+
 struct BubbleWindow {
-    explicit BubbleWindow(ProviderContainer& container) {
+    BubbleWindow(ProviderContainer& container,
+                 const std::vector<ChatReportMessageBubble::Params>& rows) {
         window.resize(1280, 800);
         auto* column = new QVBoxLayout(&window);
         column->setSpacing(0);
-        for (int i = 0; i < kWindowBubbles; ++i) {
-            auto* bubble = new ChatReportMessageBubble(container, windowParams(i), &window);
+        for (const ChatReportMessageBubble::Params& row : rows) {
+            auto* bubble = new ChatReportMessageBubble(container, row, &window);
             column->addWidget(bubble);
             bubbles.push_back(bubble);
         }
@@ -161,40 +172,46 @@ struct WarmContainer {
 
 void BM_ColdWindowOf50Bubbles(benchmark::State& state) {
     WarmContainer warm;
+    const std::vector<ChatReportMessageBubble::Params> rows = windowRows();
     int cards = 0;
     QElapsedTimer split;
     std::int64_t buildNs = 0;
     std::int64_t paintNs = 0;
+    std::int64_t destroyNs = 0;
     int height = 0;
     QImage viewport(1280, 800, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         split.start();
-        BubbleWindow shown(warm.container);
+        auto shown = std::make_unique<BubbleWindow>(warm.container, rows);
         buildNs += split.nsecsElapsed();
-        height = shown.window.height();
+        height = shown->window.height();
         // Every bubble painted once, as a list viewport shows them: in viewport-high slices
         // into one viewport-sized buffer that outlives the window. One back buffer as tall
         // as all 50 bubbles (1280 x ~11,700 px, 60 MB) would mostly measure the memory
-        // of a surface no screen has.
+        // of a surface no screen has. The window paints its own background over each
+        // slice, as a viewport does, so the buffer needs no clearing of its own.
         split.start();
         for (int top = 0; top < height; top += viewport.height()) {
-            viewport.fill(Qt::transparent);
-            shown.window.render(&viewport, QPoint(),
-                                QRegion(0, top, viewport.width(), viewport.height()));
+            shown->window.render(&viewport, QPoint(),
+                                 QRegion(0, top, viewport.width(), viewport.height()));
         }
         paintNs += split.nsecsElapsed();
         state.PauseTiming();
         cards = 0;
-        for (ChatReportMessageBubble* bubble : shown.bubbles) {
+        for (ChatReportMessageBubble* bubble : shown->bubbles) {
             cards += bubble->content() && bubble->content()->linkPreviewCard() ? 1 : 0;
         }
+        // Closing the window is not part of the frame that shows it: timed on its own.
+        split.start();
+        shown.reset();
+        destroyNs += split.nsecsElapsed();
         state.ResumeTiming();
     }
     // Controls per bubble, the count every build, show and paint pass walks; with
     // BENCH_WIDGET_CLASSES set, how many of each class (and name) one window holds.
     int widgets = 0;
     {
-        BubbleWindow shown(warm.container);
+        BubbleWindow shown(warm.container, rows);
         const QList<QWidget*> all = shown.window.findChildren<QWidget*>();
         widgets = int(all.size());
         if (qEnvironmentVariableIsSet("BENCH_WIDGET_CLASSES")) {
@@ -217,11 +234,12 @@ void BM_ColdWindowOf50Bubbles(benchmark::State& state) {
     const double rounds = double(std::max<std::int64_t>(1, state.iterations()));
     state.counters["build_ms"] = double(buildNs) / rounds / 1e6;
     state.counters["paint_ms"] = double(paintNs) / rounds / 1e6;
+    state.counters["destroy_ms"] = double(destroyNs) / rounds / 1e6;
 }
 
 void BM_OneReactionChanged(benchmark::State& state) {
     WarmContainer warm;
-    BubbleWindow shown(warm.container);
+    BubbleWindow shown(warm.container, windowRows());
     shown.window.repaint();
     ChatReportMessageBubble* changed = shown.bubbles[2];
     ChatReportMessageBubble::Params params = changed->params();

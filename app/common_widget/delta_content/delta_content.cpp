@@ -177,8 +177,11 @@ bool DeltaContent::actionMenuOpen() const {
 }
 
 bool DeltaContent::insideSelectionArea() const {
+    // The mark is a dynamic property: reading it by name would first search every declared
+    // property of each ancestor's class, for ancestors that mostly carry no dynamic ones.
     for (const QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
-        if (ancestor->property(kSelectionAreaProperty).toBool()) {
+        if (!ancestor->dynamicPropertyNames().isEmpty() &&
+            ancestor->property(kSelectionAreaProperty).toBool()) {
             return true;
         }
     }
@@ -265,9 +268,12 @@ void DeltaContent::rebuild() {
     key_ = std::move(key);
 
     // What assistive technology reads: the text as a person would copy it.
-    QTextCursor whole(rendering_->document());
-    whole.select(QTextCursor::Document);
-    setAccessibleName(readableText(whole));
+    if (!rendering_->readableText()) {
+        QTextCursor whole(rendering_->document());
+        whole.select(QTextCursor::Document);
+        rendering_->setReadableText(readableText(whole));
+    }
+    setAccessibleName(*rendering_->readableText());
     setMouseTracking(!rendering_->linkHandlers().empty());
     setFocusPolicy(selectable_ ? Qt::ClickFocus : Qt::NoFocus);
     naturalWidth_ = -1;
@@ -286,7 +292,7 @@ int DeltaContent::heightForWidth(int width) const {
             return known.height;
         }
     }
-    const int height = static_cast<int>(std::ceil(rendering_->heightForWidth(width)));
+    const int height = static_cast<int>(std::ceil(rendering_->knownHeightForWidth(width)));
     measured_[nextMeasured_] = {width, height};
     nextMeasured_ = (nextMeasured_ + 1) % measured_.size();
     return height;

@@ -18,8 +18,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QGlyphRun>
-#include <QRawFont>
 #include <QJsonObject>
+#include <QRawFont>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -342,8 +342,7 @@ std::unique_ptr<DeltaRendering> DeltaRendering::render(const DeltaContentOptions
     rendering->renderContent(options, look);
     // The shaped glyphs stay with each laid-out line: painting and hit tests then use them
     // instead of shaping the text again at every paint.
-    for (QTextBlock block = rendering->document_->begin(); block.isValid();
-         block = block.next()) {
+    for (QTextBlock block = rendering->document_->begin(); block.isValid(); block = block.next()) {
         block.layout()->setCacheEnabled(true);
     }
     return rendering;
@@ -362,6 +361,8 @@ void DeltaRendering::renderContent(const DeltaContentOptions& options,
         // wide enough. A width given now would cost a layout at a width nobody paints at
         // (a control not yet laid out), as the writing lays out documents with chips.
         rendering->width_ = -1;
+        rendering->knownHeights_.fill(KnownHeight{});
+        rendering->readableText_.reset();
         QTextDocument& document = *rendering->document_;
         document.setUndoRedoEnabled(false);
         document.setDocumentMargin(0);
@@ -597,8 +598,8 @@ qreal DeltaRendering::naturalWidth() {
             const QString text = block.text();
             for (int index = 0; index < layout->lineCount(); ++index) {
                 const QTextLine line = layout->lineAt(index);
-                overhang = std::max(overhang, lineReach(line, text) - line.x() -
-                                                  line.naturalTextWidth());
+                overhang =
+                    std::max(overhang, lineReach(line, text) - line.x() - line.naturalTextWidth());
             }
         }
         // One layout unit (1/64 px) more, so rounding never decides.
@@ -643,6 +644,18 @@ qreal DeltaRendering::heightForWidth(qreal width) {
         }
     }
     return full;
+}
+
+qreal DeltaRendering::knownHeightForWidth(qreal width) {
+    for (const KnownHeight& known : knownHeights_) {
+        if (known.width >= 0 && known.width == width) {
+            return known.height;
+        }
+    }
+    const qreal height = heightForWidth(width);
+    knownHeights_[nextKnownHeight_] = {width, height};
+    nextKnownHeight_ = (nextKnownHeight_ + 1) % knownHeights_.size();
+    return height;
 }
 
 QTextDocument* DeltaRendering::documentToDraw(qreal width) {

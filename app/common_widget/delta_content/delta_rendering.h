@@ -11,9 +11,11 @@
 #include <QString>
 #include <QTextCharFormat>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct AppThemeData;
@@ -80,6 +82,16 @@ public:
     // Lays the content out at `width`; the height it takes (a preview counts
     // its first maxLines lines only).
     qreal heightForWidth(qreal width);
+    // The height heightForWidth gives at `width`, kept for the widths asked before: the
+    // same rendering serves each bubble built again for its message, whose layout asks the
+    // same few widths, and each new width is a full text layout. Lays nothing out when
+    // known, so callers that need the layout at `width` call heightForWidth.
+    qreal knownHeightForWidth(qreal width);
+    // The whole text as a person would copy it, once worked out by the control showing it:
+    // the document never changes after rendering, and every control that takes this
+    // rendering over names itself by it.
+    const std::optional<QString>& readableText() const { return readableText_; }
+    void setReadableText(QString text) { readableText_ = std::move(text); }
     // The width the content takes without wrapping.
     qreal naturalWidth();
     // The document to draw at `width`: the preview cut with an ellipsis when it
@@ -121,6 +133,13 @@ private:
     std::function<void()> repaint_;
     std::unique_ptr<QTextDocument> elided_;
     qreal elidedWidth_ = -1;
+    struct KnownHeight {
+        qreal width = -1;
+        qreal height = 0;
+    };
+    std::array<KnownHeight, 4> knownHeights_{};
+    std::optional<QString> readableText_;
+    std::size_t nextKnownHeight_ = 0;
 
     friend class DeltaSpanWriter;
 };

@@ -1,4 +1,5 @@
 #include "common_widget/mention/mention_chip.h"
+#include "common_widget/painted_text_line.h"
 
 #include "common_widget/images/common_cached_avatar.h"
 #include "shared/theme/app_colors.h"
@@ -90,11 +91,17 @@ void MentionChip::paintEvent(QPaintEvent*) {
     painter.setBrush(backgroundColor());
     painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
 
-    painter.setFont(nameFont());
     painter.setPen(textColor());
     const QRectF text =
         pill.adjusted(kMentionPadX + avatar_->width() + kMentionAvatarGap, 0, -kMentionPadX, 0);
-    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, name_);
+    if (!PaintedTextLine::isPlainLine(name_)) {
+        painter.setFont(nameFont());
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, name_);
+        return;
+    }
+    // Shaped once per name: a body paints its chips at every paint of the body.
+    PaintedTextLine::shared(name_, nameFont(), painter.layoutDirection(), painter.device())
+        .draw(painter, text);
 }
 
 void MentionChip::changeEvent(QEvent* event) {

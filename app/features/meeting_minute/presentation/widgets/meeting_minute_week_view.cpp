@@ -1,9 +1,9 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_week_view.h"
 
 #include "common_widget/elided_label.h"
+#include "common_widget/painted_text_line.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/meeting_minute/presentation/widgets/calendar_chrome.h"
-#include "features/meeting_minute/presentation/widgets/calendar_text_line.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_open.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_panel.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_timezone_label.h"
@@ -18,8 +18,8 @@
 #include "utils/format/util_date_time_parser.h"
 
 #include <QEvent>
-#include <QHelpEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,7 +51,7 @@ struct WeekCardLine {
     QString text;
     qreal height = 0;
     // Shaped when first painted.
-    mutable CalendarTextLine shaped;
+    mutable PaintedTextLine shaped;
 };
 
 // The text broken into lines of `width`; past `maxLines` the last line ends in "…". Heights
@@ -163,7 +163,7 @@ struct WeekColumns::Card {
     QString time;
     int column = 0;
     // The time shaped when first painted.
-    mutable CalendarTextLine shapedTime;
+    mutable PaintedTextLine shapedTime;
 };
 
 struct WeekColumns::Layout {
@@ -293,11 +293,11 @@ const WeekColumns::Layout& WeekColumns::layoutFor(int width) const {
         const int cardWidth = layout->columnX[column + 1] - layout->columnX[column] - 12;
         int y = 6;
         for (int card = columnStarts_[column]; card < columnStarts_[column + 1]; ++card) {
-            QList<WeekCardLine> lines = weekCardLines(cards_[std::size_t(card)].title, titleFont,
-                                                      cardWidth - 2 * kWeekCardPadding,
-                                                      kWeekCardTitleLines);
-            const int cardHeight = kWeekCardPadding * 2 + qCeil(weekCardLinesHeight(lines)) + 4 +
-                                   kWeekCardTimeRow;
+            QList<WeekCardLine> lines =
+                weekCardLines(cards_[std::size_t(card)].title, titleFont,
+                              cardWidth - 2 * kWeekCardPadding, kWeekCardTitleLines);
+            const int cardHeight =
+                kWeekCardPadding * 2 + qCeil(weekCardLinesHeight(lines)) + 4 + kWeekCardTimeRow;
             layout->rects.append(QRect(left, y, qMax(0, cardWidth), cardHeight));
             layout->lines.append(std::move(lines));
             y += cardHeight + 8;
@@ -327,10 +327,9 @@ bool WeekColumns::fitsHeight(int width, int height) const {
         int bottom = isEmptyDay(column) ? 6 + dashHeight + 6 : 6 - 8 + 6;
         for (int card = columnStarts_[column]; card < columnStarts_[column + 1]; ++card) {
             bottom += 8 + kWeekCardPadding * 2 +
-                      qCeil(weekCardLinesHeight(weekCardLines(cards_[std::size_t(card)].title,
-                                                              titleFont,
-                                                              cardWidth - 2 * kWeekCardPadding,
-                                                              kWeekCardTitleLines))) +
+                      qCeil(weekCardLinesHeight(
+                          weekCardLines(cards_[std::size_t(card)].title, titleFont,
+                                        cardWidth - 2 * kWeekCardPadding, kWeekCardTitleLines))) +
                       4 + kWeekCardTimeRow;
             if (bottom > height) {
                 return false;
@@ -519,7 +518,7 @@ void WeekColumns::paintEvent(QPaintEvent* event) {
         const int textWidth = rect.width() - 2 * kWeekCardPadding;
         for (const WeekCardLine& line : layout.lines[card]) {
             if (line.shaped.isNull() && !line.text.isEmpty()) {
-                line.shaped = CalendarTextLine(line.text, titleFont);
+                line.shaped = PaintedTextLine(line.text, titleFont);
             }
             line.shaped.draw(painter, QRectF(left, top, textWidth, line.height));
             top += line.height;
@@ -530,7 +529,7 @@ void WeekColumns::paintEvent(QPaintEvent* event) {
         painter.setPen(muted);
         const Card& shown = cards_[std::size_t(card)];
         if (shown.shapedTime.isNull() && !shown.time.isEmpty()) {
-            shown.shapedTime = CalendarTextLine(shown.time, timeFont);
+            shown.shapedTime = PaintedTextLine(shown.time, timeFont);
         }
         shown.shapedTime.draw(painter, QRectF(left + 16, y, textWidth - 16, kWeekCardTimeRow));
     }
@@ -677,9 +676,9 @@ MeetingMinuteWeekView::MeetingMinuteWeekView(ProviderContainer& container, QWidg
     auto* panel = new MeetingMinuteCalendarPanel(false, 0);
     outer->addWidget(panel);
 
-    panel->contentLayout()->addWidget(
-        meetingMinuteViewHeader(this, title_, subtitle_, 16, new MeetingMinuteTimezoneLabel(12, true),
-                                QStringLiteral("meetingMinuteWeek")));
+    panel->contentLayout()->addWidget(meetingMinuteViewHeader(
+        this, title_, subtitle_, 16, new MeetingMinuteTimezoneLabel(12, true),
+        QStringLiteral("meetingMinuteWeek")));
 
     body_->setObjectName(QStringLiteral("meetingMinuteWeekBody"));
     panel->contentLayout()->addWidget(body_, 1);

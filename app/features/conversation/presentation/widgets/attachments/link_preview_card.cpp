@@ -92,6 +92,18 @@ QHash<CardTextKey, CardTextMeasure>& sharedCardTextMeasures() {
     return known;
 }
 
+// A card text's lines as drawn at a width, with their measures.
+struct DrawnCardText {
+    std::shared_ptr<QTextLayout> layout;
+    qreal height = 0;
+    qreal naturalWidth = 0;
+};
+
+QHash<CardTextKey, DrawnCardText>& sharedDrawnCardTexts() {
+    static QHash<CardTextKey, DrawnCardText> known;
+    return known;
+}
+
 } // namespace
 
 // One text of the card, standing in the card's layout where a plain-text QLabel stood and
@@ -163,7 +175,7 @@ public:
         painter.save();
         painter.setClipRect(rect_, Qt::IntersectClip);
         painter.setPen(color_);
-        const Measure& shaped = layOut(rect_.width());
+        const Measure& shaped = drawnLayout(rect_.width());
         const bool rightToLeft = text_.isRightToLeft();
         // Wrapped texts sit at the top of their box, a single line in its middle.
         const qreal top = rect_.top() + (wraps() ? 0.0 : (rect_.height() - shaped.height) / 2);
@@ -232,8 +244,10 @@ private:
         if (laidOut_ && laidOut_->width == key) {
             return *laidOut_;
         }
-        if (!layout_) {
+        if (!layout_ || layoutShared_) {
+            // A layout other cards draw keeps the lines it was shared with.
             layout_ = labelTextLayout(text_, font_);
+            layoutShared_ = false;
         }
         Measure measure;
         measure.width = key;
@@ -257,6 +271,42 @@ private:
         }
         laidOut_ = measure;
         return *laidOut_;
+    }
+
+    // As layOut, but drawing takes the lines another card of the same text, font and width
+    // drew: a window built again draws the same cards, and breaking their texts into lines
+    // anew is most of their paint.
+    const Measure& drawnLayout(int width) const {
+        const int key = keyFor(width);
+        if (laidOut_ && laidOut_->width == key) {
+            shareDrawnLayout(key);
+            return *laidOut_;
+        }
+        QHash<CardTextKey, DrawnCardText>& drawn = sharedDrawnCardTexts();
+        if (const auto it = drawn.constFind(CardTextKey{text_, font_, dpi_, key, wraps()});
+            it != drawn.cend()) {
+            layout_ = it->layout;
+            layoutShared_ = true;
+            laidOut_ = Measure{key, it->height, it->naturalWidth};
+            return *laidOut_;
+        }
+        const Measure& measure = layOut(width);
+        shareDrawnLayout(key);
+        return measure;
+    }
+
+    void shareDrawnLayout(int key) const {
+        if (layoutShared_ || !layout_) {
+            return;
+        }
+        QHash<CardTextKey, DrawnCardText>& drawn = sharedDrawnCardTexts();
+        // Bounded: a long session's cards are not kept forever.
+        if (drawn.size() > 256) {
+            drawn.clear();
+        }
+        drawn.insert(CardTextKey{text_, font_, dpi_, key, wraps()},
+                     DrawnCardText{layout_, laidOut_->height, laidOut_->naturalWidth});
+        layoutShared_ = true;
     }
 
     const Measure& measured(int width) const {
@@ -326,7 +376,9 @@ private:
     int dpi_ = 0;
     QColor color_;
     QRect rect_;
-    mutable std::unique_ptr<QTextLayout> layout_;
+    mutable std::shared_ptr<QTextLayout> layout_;
+    // layout_ is drawn by other cards too, so it is never broken at another width.
+    mutable bool layoutShared_ = false;
     // The width layout_'s lines are broken at now.
     mutable std::optional<Measure> laidOut_;
     mutable std::array<Measure, 8> measures_;

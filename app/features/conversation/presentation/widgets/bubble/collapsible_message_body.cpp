@@ -83,7 +83,7 @@ protected:
             return;
         }
         const qreal ratio = devicePixelRatioF();
-        QImage layer(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        QImage layer = fadeLayer(area.size() * ratio);
         layer.setDevicePixelRatio(ratio);
         layer.fill(Qt::transparent);
         QPainter drawing(&layer);
@@ -123,6 +123,27 @@ protected:
     }
 
 private:
+    // An image of `pixels` over memory every clip's paint shares: a window paints many
+    // clamped bodies, and a fresh layer of a few hundred KB each time costs its allocation
+    // and the page faults of touching it.
+    // A clip painted while another's layer is in use (a body nested in a body) gets its own.
+    static QImage fadeLayer(const QSize& pixels) {
+        static QImage shared;
+        static bool inUse = false;
+        if (inUse) {
+            return QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        }
+        if (shared.width() < pixels.width() || shared.height() < pixels.height()) {
+            shared = QImage(pixels.expandedTo(shared.size()), QImage::Format_ARGB32_Premultiplied);
+        }
+        if (shared.isNull()) {
+            return QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        }
+        inUse = true;
+        return QImage(shared.bits(), pixels.width(), pixels.height(), shared.bytesPerLine(),
+                      QImage::Format_ARGB32_Premultiplied, [](void*) { inUse = false; });
+    }
+
     QPointer<QWidget> body_;
     bool faded_ = false;
     bool drawingBody_ = false;

@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 
 #include "common_widget/accessibility/painted_item_accessible.h"
+#include "common_widget/painted_text_line.h"
 #include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -62,9 +63,20 @@ QSize BubbleBoxText::maximumSize() const {
 void BubbleBoxText::paint(QPainter& painter) const {
     painter.save();
     painter.setRenderHints(QPainter::TextAntialiasing);
-    painter.setFont(font_);
     painter.setPen(color_);
-    painter.drawText(rect_, kBoxTextFlags, text_);
+    const QPaintDevice* device = painter.device();
+    if (!PaintedTextLine::isPlainLine(text_) || !device) {
+        painter.setFont(font_);
+        painter.drawText(rect_, kBoxTextFlags, text_);
+    } else {
+        // Shaped once per text, font and screen: every bubble of a window shows a time.
+        const int dpi = device->logicalDpiY();
+        if (line_.isNull() || lineDpi_ != dpi) {
+            line_ = PaintedTextLine::shared(text_, font_, Qt::LeftToRight, device);
+            lineDpi_ = dpi;
+        }
+        line_.draw(painter, rect_);
+    }
     painter.restore();
 }
 

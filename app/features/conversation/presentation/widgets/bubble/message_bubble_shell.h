@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common_widget/painted_text_line.h"
 #include "features/conversation/presentation/widgets/bubble/reaction_lobe_bubble_border.h"
 
 #include <QColor>
@@ -52,6 +53,8 @@ private:
     QColor color_;
     QSize size_;
     QRect rect_;
+    mutable PaintedTextLine line_;
+    mutable int lineDpi_ = 0;
 };
 
 // A plain outline of the rounded bubble (failed sends, highlights).
