@@ -575,7 +575,8 @@ TEST_F(MessageBubbleTest, TheTimeAndMarksTheBoxDrawsReadAsStaticTextInTheBox) {
 TEST_F(MessageBubbleTest, TheSendersNameIsDrawnUnderTheBubbleWithinItsRoomAndReadAsText) {
     ChatReportMessageBubble::Params params;
     params.message = bubbleMessage("m1", false);
-    params.message.senderName = QStringLiteral("Aye Chan ") + QString(QStringLiteral("Mya ")).repeated(80);
+    params.message.senderName =
+        QStringLiteral("Aye Chan ") + QString(QStringLiteral("Mya ")).repeated(80);
     params.showAvatar = true;
     show(params);
     MessageBubbleShell* shell = bubble->shell();
@@ -615,9 +616,10 @@ TEST_F(MessageBubbleTest, NewCallbacksAloneKeepTheTreeAndAreTheOnesCalled) {
     EXPECT_EQ(bubble->shell(), shell);
     EXPECT_EQ(bubble->tickBadge(), badge);
     QTest::mouseClick(badge, Qt::LeftButton, {}, badge->rect().center());
-    auto* chip = bubble->findChild<MessageReactionChips*>()->findChild<QAbstractButton*>();
-    ASSERT_TRUE(chip);
-    chip->click();
+    auto* chips = bubble->findChild<MessageReactionChips*>();
+    ASSERT_TRUE(chips);
+    ASSERT_EQ(chips->chipCount(), 1);
+    QTest::mouseClick(chips, Qt::LeftButton, {}, chips->chipRect(0).center());
     EXPECT_EQ(calls, QStringList({"new tick", "new 👍"}));
 
     // A callback that comes or goes changes what shows: the tree is built anew.

@@ -2,28 +2,62 @@
 
 #include <QHash>
 #include <QList>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <utility>
+#include <vector>
 
-// The reactions under a bubble: one chip per emoji (with its count above 1), wrapped, at
-// the end for own messages; hovering a chip shows who reacted.
+class ReactionChipLook;
+
+// The reactions under a bubble: one chip per emoji (with its count above 1), in a row, at
+// the end for own messages; hovering a chip shows who reacted, clicking it reacts. The row
+// paints its chips itself, each as a push button named "reactionChip" under the row's style
+// sheet draws: a bubble with reactions costs one control instead of one per emoji. Screen
+// readers see each chip as a button to press.
 class MessageReactionChips : public QWidget {
     Q_OBJECT
 public:
     MessageReactionChips(QList<std::pair<QString, int>> reactions,
                          std::function<void(QString emoji)> onTap, bool isMe,
                          QHash<QString, QStringList> reactionUsers, QWidget* parent = nullptr);
+    ~MessageReactionChips() override;
 
     // The text each chip shows, in order.
     QStringList chipTexts() const;
     // The tooltip of the emoji's chip: its reactors joined by ", ".
     QString namesFor(const QString& emoji) const;
+    int chipCount() const { return int(reactions_.size()); }
+    // Where chip `index` is drawn, in the row's coordinates.
+    QRect chipRect(int index) const;
+    // What a click on chip `index` does.
+    void pressChip(int index);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    int chipAt(const QPoint& point) const;
+    const std::vector<QSize>& chipSizes() const;
+
     QList<std::pair<QString, int>> reactions_;
+    std::function<void(QString emoji)> onTap_;
+    bool isMe_;
     QHash<QString, QStringList> users_;
+    QStringList texts_;
+    // The button whose look the chips take: hidden, never laid out.
+    ReactionChipLook* look_ = nullptr;
+    mutable std::vector<QSize> sizes_;
+    int pressed_ = -1;
 };
