@@ -427,6 +427,29 @@ def bubble_see_more(world):
     find(world, None, "See Less", timeout=10)
 
 
+def reaction_chip_reacts(world):
+    """Another member reacts to the user's message; the user presses that reaction's chip
+    under the message and joins it: the chip counts two."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open a conversation and send a message")
+    click(find(world, None, "Site Updates"))
+    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+    type_into(find(world, None, "Say something..."), "Dock two is free")
+    press(find(world, "push button", "Send"))
+    find(world, None, "Dock two is free", timeout=20)
+
+    world.step("another member reacts: a chip shows under the message")
+    debug_chat(world, {"slug": "shwe-pyi-site-updates", "action": "react", "type": "🚚"})
+    chip = find(world, "push button", "🚚", timeout=20)
+
+    world.step("pressing the chip adds the user's own reaction")
+    press(chip)
+    find(world, "push button", "🚚 2", timeout=20)
+
+
 def profile_card_on_hover(world):
     """Point at another member's avatar in a conversation: the profile card shows their
     position, conversation role and presence from the backend's card."""
@@ -1230,6 +1253,7 @@ SCENARIOS = {
     "rendering_rows": (rendering_rows, {}),
     "bubble_see_more": (bubble_see_more, {}),
     "profile_card_on_hover": (profile_card_on_hover, {}),
+    "reaction_chip_reacts": (reaction_chip_reacts, {}),
     "composer_mention_and_edit": (composer_mention_and_edit, {}),
     "role_created_from_settings": (role_created_from_settings, {}),
     "ai_key_connected_and_masked": (ai_key_connected_and_masked, {}),
