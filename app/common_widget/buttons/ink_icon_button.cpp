@@ -74,6 +74,10 @@ QSize InkIconButton::sizeHint() const {
                  static_cast<int>(std::ceil(boxSize_.height())));
 }
 
+QRectF InkIconButton::iconRectIn(const QRectF& box, qreal side) {
+    return {box.center().x() - side / 2, box.center().y() - side / 2, side, side};
+}
+
 QRectF InkIconButton::boxRect() const {
     return QRectF((width() - boxSize_.width()) / 2, (height() - boxSize_.height()) / 2,
                   boxSize_.width(), boxSize_.height());
@@ -109,8 +113,7 @@ void InkIconButton::paintEvent(QPaintEvent*) {
             p.fillPath(shape, wash);
         }
     }
-    const QRectF iconRect(box.center().x() - iconSide_ / 2, box.center().y() - iconSide_ / 2,
-                          iconSide_, iconSide_);
+    const QRectF iconRect = iconRectIn(box, iconSide_);
     QColor tint = iconTint();
     if (!isEnabled() && tint.isValid()) {
         tint = ThemeController::themeOf(this).disabledColor;

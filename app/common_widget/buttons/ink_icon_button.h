@@ -35,6 +35,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // The icon of `side` centred in `box`, as the button draws it.
+    static QRectF iconRectIn(const QRectF& box, qreal side);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;

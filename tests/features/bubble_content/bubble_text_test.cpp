@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEnterEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -116,6 +118,25 @@ TEST_F(BubbleTextTest, CopyAndTextFollowEditingKindAndPermission) {
         EXPECT_EQ(content->editField() != nullptr, c.editor);
         delete content;
     }
+}
+
+// Until the pointer comes, the caption's copy button is drawn by the content in the
+// button's own resting pixels; the control itself comes with the pointer, in its place.
+TEST_F(BubbleTextTest, TheCopyButtonIsDrawnAtRestAndMadeWhenThePointerComes) {
+    auto* content = show(paramsFor(textMessage(QStringLiteral("caption"))));
+    ASSERT_FALSE(content->findChild<CopyActionButton*>());
+    const QImage drawn = content->grab().toImage();
+
+    QEnterEvent enter(QPointF(5, 5), content->mapToGlobal(QPointF(5, 5)),
+                      content->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(content, &enter);
+    auto* copy = content->findChild<CopyActionButton*>();
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->isVisible());
+    EXPECT_EQ(content->copyButton(), copy);
+    EXPECT_EQ(copy->geometry().right(), content->contentsRect().right());
+    EXPECT_EQ(content->grab().toImage(), drawn);
+    delete content;
 }
 
 TEST_F(BubbleTextTest, EnterInTheInlineEditorBreaksTheLineInsteadOfSubmitting) {

@@ -25,11 +25,16 @@
 
 #include "framework/state/provider_container.h"
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QEnterEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -269,7 +274,75 @@ QPlainTextEdit* ChatReportMessageBubbleContent::editField() const {
 }
 
 CopyActionButton* ChatReportMessageBubbleContent::copyButton() const {
+    const_cast<ChatReportMessageBubbleContent*>(this)->makeCopyButton();
     return copyButton_;
+}
+
+// Where the copy button stands in the text section: measured and placed as the button's own
+// item placed it (its fixed size at the row's end, in the middle of the row's height). Every
+// caption of a window has one, and most are never pointed at: the content draws the button
+// at rest in its place, and the control is made when it is needed.
+class ChatReportMessageBubbleContent::CopyButtonSlot final : public QLayoutItem {
+public:
+    explicit CopyButtonSlot(const QWidget* host)
+        : QLayoutItem(Qt::AlignRight), host_(host), size_(CopyActionButton::restingSize()) {}
+
+    QSize sizeHint() const override { return size_; }
+    QSize minimumSize() const override { return size_; }
+    QSize maximumSize() const override { return {QLAYOUTSIZE_MAX, size_.height()}; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool isEmpty() const override { return false; }
+    QRect geometry() const override { return rect_; }
+    void setGeometry(const QRect& rect) override {
+        rect_ = rect;
+        const QSize shown = rect.size().boundedTo(size_);
+        const Qt::Alignment side = QStyle::visualAlignment(host_->layoutDirection(), alignment());
+        const int x = side & Qt::AlignRight ? rect.x() + rect.width() - shown.width() : rect.x();
+        placed_ = QRect(QPoint(x, rect.y() + (rect.height() - shown.height()) / 2), shown);
+        if (button_) {
+            button_->setGeometry(placed_);
+        }
+    }
+
+    // The button's place, in the host's coordinates; empty before the first layout.
+    const QRect& placed() const { return placed_; }
+    void setButton(QWidget* button) {
+        button_ = button;
+        if (button_ && placed_.isValid()) {
+            button_->setGeometry(placed_);
+        }
+    }
+
+private:
+    const QWidget* host_;
+    QSize size_;
+    QRect rect_;
+    QRect placed_;
+    QPointer<QWidget> button_;
+};
+
+void ChatReportMessageBubbleContent::makeCopyButton() {
+    if (!copySlot_ || copyButton_) {
+        return;
+    }
+    copyButton_ = new CopyActionButton([this] { copyMessage(translation_); },
+                                       AppLocalizations::orEnglish(this).copy(), this);
+    copySlot_->setButton(copyButton_);
+    copyButton_->show();
+}
+
+void ChatReportMessageBubbleContent::enterEvent(QEnterEvent* event) {
+    // The pointer may go on to the button: its hover and press washes need the control.
+    makeCopyButton();
+    QWidget::enterEvent(event);
+}
+
+void ChatReportMessageBubbleContent::paintEvent(QPaintEvent* event) {
+    if (copySlot_ && !copyButton_ && copySlot_->placed().isValid() &&
+        event->rect().intersects(copySlot_->placed())) {
+        QPainter painter(this);
+        CopyActionButton::paintResting(painter, copySlot_->placed(), this);
+    }
 }
 
 DeltaContent* ChatReportMessageBubbleContent::textContent() const {
@@ -317,7 +390,9 @@ void ChatReportMessageBubbleContent::rebuildText() {
 }
 
 void ChatReportMessageBubbleContent::rebuildTextSection() {
-    copyButton_ = nullptr;
+    // The section's items went with the section; the button stood beside them.
+    copySlot_ = nullptr;
+    delete copyButton_.data();
     QVBoxLayout* column = textSection_;
     if (editingText()) {
         if (!editor_) {
@@ -340,9 +415,12 @@ void ChatReportMessageBubbleContent::rebuildTextSection() {
         return;
     }
     if (params_.allowCopy) {
-        copyButton_ = new CopyActionButton([this] { copyMessage(translation_); },
-                                           AppLocalizations::orEnglish(this).copy(), this);
-        column->addWidget(copyButton_, 0, Qt::AlignRight);
+        copySlot_ = new CopyButtonSlot(this);
+        column->addItem(copySlot_);
+        // Screen readers list the button among the bubble's controls from the start.
+        if (QAccessible::isActive()) {
+            makeCopyButton();
+        }
     }
     buildTextPart(column);
 }
@@ -409,8 +487,7 @@ QWidget* ChatReportMessageBubbleContent::withCollapsibleBody(QWidget* body, cons
         collapsible_ = nullptr;
         return body;
     }
-    collapsible_ =
-        new CollapsibleMessageBody(container_, params_.message.id, text, body, this);
+    collapsible_ = new CollapsibleMessageBody(container_, params_.message.id, text, body, this);
     return collapsible_;
 }
 
@@ -514,10 +591,10 @@ void ChatReportMessageBubbleContent::rebuildPreview() {
 
 void ChatReportMessageBubbleContent::rebuildAttachments() {
     const ChatMessage& message = params_.message;
-    const bool placeholder = message.status != MessageStatus::failed &&
-                             (message.messageType == MessageType::image ||
-                              message.messageType == MessageType::file ||
-                              message.messageType == MessageType::audio);
+    const bool placeholder =
+        message.status != MessageStatus::failed &&
+        (message.messageType == MessageType::image || message.messageType == MessageType::file ||
+         message.messageType == MessageType::audio);
     if (message.attachments.isEmpty() && !placeholder) {
         if (attachmentSection_) {
             clearSection(attachmentSection_->layout());

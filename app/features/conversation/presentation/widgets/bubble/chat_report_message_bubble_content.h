@@ -94,6 +94,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void recomputePreview();
@@ -115,6 +117,9 @@ private:
     void buildSendingPreview(QVBoxLayout* column);
     void submitEdit();
     bool editingText() const;
+    // Makes the copy button where its slot stands (the pointer came, a screen reader
+    // listens, or a caller asks for it); until then the content draws it at rest.
+    void makeCopyButton();
 
     ProviderContainer& container_;
     ChatReportMessageBubble::Params params_;
@@ -143,6 +148,9 @@ private:
     QWidget* attachmentSection_ = nullptr;
     QPointer<InlineMessageEditor> editor_;
     QPointer<CopyActionButton> copyButton_;
+    class CopyButtonSlot;
+    // The copy button's place in the text section; owned by the section's layout.
+    CopyButtonSlot* copySlot_ = nullptr;
     QPointer<DeltaContent> textContent_;
     QPointer<QLabel> translatedText_;
     QPointer<QLabel> seeMoreLabel_;
