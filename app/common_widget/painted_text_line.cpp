@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include <tuple>
-
 PaintedTextLine::PaintedTextLine(const QString& text, const QFont& font,
                                  Qt::LayoutDirection direction, const QPaintDevice* device)
     : layout_(std::make_shared<QTextLayout>(text, font, device)) {
@@ -76,10 +74,6 @@ bool PaintedTextLine::isPlainLine(const QString& text) {
         }
     }
     return true;
-}
-
-qreal PaintedTextLine::width() const {
-    return layout_ && layout_->lineCount() > 0 ? layout_->lineAt(0).naturalTextWidth() : 0;
 }
 
 void PaintedTextLine::draw(QPainter& painter, const QRectF& box) const {

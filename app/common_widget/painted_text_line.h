@@ -34,7 +34,6 @@ public:
     static bool isPlainLine(const QString& text);
 
     bool isNull() const { return !layout_; }
-    qreal width() const;
     // Centred on the line's exact height in `box`, clipped to it when the line overflows.
     void draw(QPainter& painter, const QRectF& box) const;
 

@@ -46,6 +46,12 @@ def user_channel_subscribed(world, user_id):
                for name, count in channels.items())
 
 
+def send_message(world, text):
+    """Types `text` into the composer and sends it."""
+    type_into(find(world, None, "Say something..."), text)
+    press(find(world, "push button", "Send"))
+
+
 def open_conversation(world, name, timeout=20):
     """Clicks a conversation's row in the chat list, scrolling the list down until it shows."""
     deadline = time.monotonic() + timeout
@@ -294,8 +300,7 @@ def chat_page_main_road(world):
     find(world, None, "Truck is at the gate, unloading now.", timeout=20)
 
     world.step("send a message: it shows in the conversation")
-    type_into(find(world, None, "Say something..."), "Hello from the desktop")
-    press(find(world, "push button", "Send"))
+    send_message(world, "Hello from the desktop")
     find(world, None, "Hello from the desktop", timeout=20)
 
     world.step("another member posts: the message appears live")
@@ -305,8 +310,7 @@ def chat_page_main_road(world):
 
     world.step("a refused send is marked failed")
     debug_chat(world, {"slug": "shwe-pyi-site-updates", "action": "fail_sends", "count": 10})
-    type_into(find(world, None, "Say something..."), "This one is refused")
-    press(find(world, "push button", "Send"))
+    send_message(world, "This one is refused")
     find(world, None, "Message Failed", timeout=45)
 
 
@@ -437,8 +441,7 @@ def reaction_chip_reacts(world):
     world.step("open a conversation and send a message")
     click(find(world, None, "Site Updates"))
     find(world, None, "Truck is at the gate, unloading now.", timeout=20)
-    type_into(find(world, None, "Say something..."), "Dock two is free")
-    press(find(world, "push button", "Send"))
+    send_message(world, "Dock two is free")
     find(world, None, "Dock two is free", timeout=20)
 
     world.step("another member reacts: a chip shows under the message")

@@ -43,10 +43,7 @@ void CopyActionButton::paintResting(QPainter& painter, const QRect& rect, const 
     // As the button paints itself at rest: no fill, no wash, the tinted icon in the middle.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(rect.x() + (rect.width() - kCopyBox.width()) / 2,
-                     rect.y() + (rect.height() - kCopyBox.height()) / 2, kCopyBox.width(),
-                     kCopyBox.height());
-    CommonSvg::paint(painter, iconRectIn(box, kCopyIconSide), QString::fromLatin1(kCopyIcon),
-                     appColors(host).brandText);
+    CommonSvg::paint(painter, iconRectIn(boxRectIn(rect, kCopyBox), kCopyIconSide),
+                     QString::fromLatin1(kCopyIcon), appColors(host).brandText);
     painter.restore();
 }

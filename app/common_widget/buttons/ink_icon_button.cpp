@@ -78,9 +78,13 @@ QRectF InkIconButton::iconRectIn(const QRectF& box, qreal side) {
     return {box.center().x() - side / 2, box.center().y() - side / 2, side, side};
 }
 
+QRectF InkIconButton::boxRectIn(const QRect& area, const QSizeF& size) {
+    return {area.x() + (area.width() - size.width()) / 2,
+            area.y() + (area.height() - size.height()) / 2, size.width(), size.height()};
+}
+
 QRectF InkIconButton::boxRect() const {
-    return QRectF((width() - boxSize_.width()) / 2, (height() - boxSize_.height()) / 2,
-                  boxSize_.width(), boxSize_.height());
+    return boxRectIn(rect(), boxSize_);
 }
 
 void InkIconButton::paintEvent(QPaintEvent*) {

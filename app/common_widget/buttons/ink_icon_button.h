@@ -35,7 +35,9 @@ public:
 
     QSize sizeHint() const override;
 
-    // The icon of `side` centred in `box`, as the button draws it.
+    // The box of `size` centred in `area`, and the icon of `side` centred in the box, as the
+    // button draws them.
+    static QRectF boxRectIn(const QRect& area, const QSizeF& size);
     static QRectF iconRectIn(const QRectF& box, qreal side);
 
 protected:

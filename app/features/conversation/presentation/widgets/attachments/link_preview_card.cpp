@@ -95,8 +95,7 @@ QHash<CardTextKey, CardTextMeasure>& sharedCardTextMeasures() {
 // A card text's lines as drawn at a width, with their measures.
 struct DrawnCardText {
     std::shared_ptr<QTextLayout> layout;
-    qreal height = 0;
-    qreal naturalWidth = 0;
+    CardTextMeasure measure;
 };
 
 QHash<CardTextKey, DrawnCardText>& sharedDrawnCardTexts() {
@@ -287,7 +286,7 @@ private:
             it != drawn.cend()) {
             layout_ = it->layout;
             layoutShared_ = true;
-            laidOut_ = Measure{key, it->height, it->naturalWidth};
+            laidOut_ = Measure{key, it->measure.height, it->measure.naturalWidth};
             return *laidOut_;
         }
         const Measure& measure = layOut(width);
@@ -305,7 +304,7 @@ private:
             drawn.clear();
         }
         drawn.insert(CardTextKey{text_, font_, dpi_, key, wraps()},
-                     DrawnCardText{layout_, laidOut_->height, laidOut_->naturalWidth});
+                     DrawnCardText{layout_, {laidOut_->height, laidOut_->naturalWidth}});
         layoutShared_ = true;
     }
 

@@ -273,8 +273,8 @@ QPlainTextEdit* ChatReportMessageBubbleContent::editField() const {
     return editor_ ? editor_->field() : nullptr;
 }
 
-CopyActionButton* ChatReportMessageBubbleContent::copyButton() const {
-    const_cast<ChatReportMessageBubbleContent*>(this)->makeCopyButton();
+CopyActionButton* ChatReportMessageBubbleContent::copyButton() {
+    makeCopyButton();
     return copyButton_;
 }
 

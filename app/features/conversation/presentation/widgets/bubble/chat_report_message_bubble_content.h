@@ -83,7 +83,8 @@ public:
     // The inline editor's Update and Cancel buttons (null while not editing).
     QWidget* updateButton() const;
     QWidget* cancelButton() const;
-    CopyActionButton* copyButton() const;
+    // The caption's copy button, made in its slot when first asked for (null without one).
+    CopyActionButton* copyButton();
     DeltaContent* textContent() const;
     QLabel* translatedText() const;
     QLabel* seeMoreLabel() const;

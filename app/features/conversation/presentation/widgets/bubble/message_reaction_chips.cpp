@@ -78,7 +78,7 @@ public:
             return row_->chipTexts().at(index_);
         }
         if (kind == QAccessible::Description) {
-            return row_->namesFor(emoji());
+            return row_->namesFor(row_->emojiAt(index_));
         }
         return {};
     }
@@ -95,11 +95,6 @@ public:
     }
 
 private:
-    QString emoji() const {
-        const QString shown = row_->chipTexts().at(index_);
-        const qsizetype space = shown.indexOf(u' ');
-        return space < 0 ? shown : shown.left(space);
-    }
     void press() override { row_->pressChip(index_); }
 
     QPointer<MessageReactionChips> row_;

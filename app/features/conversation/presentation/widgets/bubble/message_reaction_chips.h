@@ -32,6 +32,8 @@ public:
     // The tooltip of the emoji's chip: its reactors joined by ", ".
     QString namesFor(const QString& emoji) const;
     int chipCount() const { return int(reactions_.size()); }
+    // The emoji of chip `index`.
+    const QString& emojiAt(int index) const { return reactions_[index].first; }
     // Where chip `index` is drawn, in the row's coordinates.
     QRect chipRect(int index) const;
     // What a click on chip `index` does.
