@@ -177,6 +177,18 @@ void CommonCachedAvatar::paintEvent(QPaintEvent*) {
     if (fallback_) {
         fallback_->setVisible(!picture);
     }
+    if (!picture && !fallback_) {
+        const AppThemeData& theme = ThemeController::themeOf(this);
+        if (fontTheme_ != &theme) {
+            fontTheme_ = &theme;
+            initialFont_ = AppTheme::font(theme, AppTextStyle{14, 700, 1.0});
+            initialFont_.setPixelSize(std::max(1, qRound(0.7 * radius_)));
+            initialFontKey_.clear();
+        }
+        if (paintKeptDisc(painter, disc)) {
+            return;
+        }
+    }
     painter.setPen(Qt::NoPen);
     painter.setBrush(picture ? background_.value_or(QColor::fromRgba(kGrey300)) : discColor());
     painter.drawEllipse(disc);
@@ -188,30 +200,23 @@ void CommonCachedAvatar::paintEvent(QPaintEvent*) {
     if (fallback_) {
         return;
     }
-    const AppThemeData& theme = ThemeController::themeOf(this);
-    if (fontTheme_ != &theme) {
-        fontTheme_ = &theme;
-        initialFont_ = AppTheme::font(theme, AppTextStyle{14, 700, 1.0});
-        initialFont_.setPixelSize(std::max(1, qRound(0.7 * radius_)));
-        initialFontKey_.clear();
-    }
-    if (paintKeptInitial(painter, disc)) {
-        return;
-    }
     painter.setFont(initialFont_);
     painter.setPen(textColor_.value_or(QColor(Qt::white)));
     painter.drawText(disc, Qt::AlignCenter, initial_);
 }
 
-bool CommonCachedAvatar::paintKeptInitial(QPainter& painter, const QRectF& disc) const {
-    // Shaping the letter costs more than the disc, and a window shows the same few people many
-    // times. Only a square of the letter inside the disc is kept, opaque, so the disc's edge is
-    // still blended with what lies under it and every pixel is as drawn directly.
+bool CommonCachedAvatar::paintKeptDisc(QPainter& painter, const QRectF& disc) const {
+    // Rasterizing the disc's edge and shaping the letter cost more than the rest of the paint,
+    // and a window shows the same few people many times. The disc is kept drawn over nothing:
+    // blending a pixel of it over the background gives what filling it there gives, so every
+    // pixel is as drawn directly.
     const QColor fill = discColor();
     // Kept pixels line up only on whole device pixels at a whole scale.
     const qreal ratio = painter.device()->devicePixelRatioF();
     const QTransform device = painter.deviceTransform();
-    if (fill.alpha() != 255 || ratio != std::floor(ratio) || device.type() > QTransform::TxScale ||
+    if (fill.alpha() != 255 || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        ratio != std::floor(ratio) || device.type() > QTransform::TxScale ||
         device.m11() != ratio || device.m22() != ratio || device.dx() != std::floor(device.dx()) ||
         device.dy() != std::floor(device.dy())) {
         return false;
@@ -219,68 +224,74 @@ bool CommonCachedAvatar::paintKeptInitial(QPainter& painter, const QRectF& disc)
     if (initialFontKey_.isEmpty()) {
         initialFontKey_ = initialFont_.key();
     }
-    const KeptInitialKey key{initial_,
-                             initialFontKey_,
-                             fill.rgba(),
-                             textColor_.value_or(QColor(Qt::white)).rgba(),
-                             width(),
-                             height(),
-                             qRound(radius_ * 64),
-                             int(ratio)};
-    static QHash<KeptInitialKey, KeptInitial> kept;
+    const KeptDiscKey key{initial_,
+                          initialFontKey_,
+                          fill.rgba(),
+                          textColor_.value_or(QColor(Qt::white)).rgba(),
+                          width(),
+                          height(),
+                          qRound(radius_ * 64),
+                          int(ratio)};
+    static QHash<KeptDiscKey, KeptDisc> kept;
     auto found = kept.constFind(key);
     if (found == kept.cend()) {
         // Few people and sizes ever show; a bound keeps a long session's set small anyway.
         if (kept.size() >= 512) {
             kept.clear();
         }
-        found = kept.insert(key, drawKeptInitial(disc, fill, ratio));
+        found = kept.insert(key, drawKeptDisc(disc, fill, ratio));
     }
-    if (found->square.isNull()) {
+    if (found->disc.isNull()) {
         return false;
     }
-    painter.drawPixmap(found->corner, found->square);
+    painter.drawPixmap(found->corner, found->disc);
     return true;
 }
 
-CommonCachedAvatar::KeptInitial
-CommonCachedAvatar::drawKeptInitial(const QRectF& disc, const QColor& fill, qreal ratio) const {
-    // The letter drawn on the disc's colour over the disc's whole box of device pixels.
+CommonCachedAvatar::KeptDisc
+CommonCachedAvatar::drawKeptDisc(const QRectF& disc, const QColor& fill, qreal ratio) const {
+    // The disc's whole box of device pixels, at the disc's place inside its pixels.
     const QRect box(
         QPoint(int(std::floor(disc.left() * ratio)), int(std::floor(disc.top() * ratio))),
         QPoint(int(std::ceil(disc.right() * ratio)) - 1,
                int(std::ceil(disc.bottom() * ratio)) - 1));
-    QImage drawing(box.size(), QImage::Format_ARGB32_Premultiplied);
-    drawing.setDevicePixelRatio(ratio);
-    drawing.fill(fill);
+    if (box.isEmpty()) {
+        return {};
+    }
+    QImage plain(box.size(), QImage::Format_ARGB32_Premultiplied);
+    plain.setDevicePixelRatio(ratio);
+    plain.fill(Qt::transparent);
     {
-        QPainter text(&drawing);
+        QPainter drawing(&plain);
+        drawing.setRenderHint(QPainter::Antialiasing);
+        drawing.translate(-QPointF(box.topLeft()) / ratio);
+        drawing.setPen(Qt::NoPen);
+        drawing.setBrush(fill);
+        drawing.drawEllipse(disc);
+    }
+    QImage lettered = plain.copy();
+    {
+        QPainter text(&lettered);
         text.setRenderHint(QPainter::Antialiasing);
         text.translate(-QPointF(box.topLeft()) / ratio);
         text.setFont(initialFont_);
         text.setPen(textColor_.value_or(QColor(Qt::white)));
         text.drawText(disc, Qt::AlignCenter, initial_);
     }
-    // A square of whole device pixels where the disc covers every pixel.
-    const int side = int(std::floor(disc.width() * ratio / std::sqrt(2.0))) - 2;
-    if (side < 1) {
-        return {};
-    }
-    const QPointF centre = disc.center() * ratio;
-    const QRect square(QPoint(qRound(centre.x() - side / 2.0), qRound(centre.y() - side / 2.0)),
-                       QSize(side, side));
-    // Ink past the square (a wide glyph on a small disc) is drawn directly instead.
-    const QRgb plain = drawing.pixel(0, 0);
-    for (int y = 0; y < drawing.height(); ++y) {
-        for (int x = 0; x < drawing.width(); ++x) {
-            if (!square.contains(box.topLeft() + QPoint(x, y)) && drawing.pixel(x, y) != plain) {
+    // Ink on the disc's edge or past it (a wide glyph on a small disc) would be blended with
+    // the background twice over once kept: such a disc is drawn directly instead.
+    for (int y = 0; y < plain.height(); ++y) {
+        const auto* under = reinterpret_cast<const QRgb*>(plain.constScanLine(y));
+        const auto* over = reinterpret_cast<const QRgb*>(lettered.constScanLine(y));
+        for (int x = 0; x < plain.width(); ++x) {
+            if (over[x] != under[x] && qAlpha(under[x]) != 255) {
                 return {};
             }
         }
     }
-    KeptInitial result;
-    result.square = QPixmap::fromImage(drawing.copy(square.translated(-box.topLeft())));
-    result.square.setDevicePixelRatio(ratio);
-    result.corner = QPointF(square.topLeft()) / ratio;
+    KeptDisc result;
+    result.disc = QPixmap::fromImage(std::move(lettered));
+    result.disc.setDevicePixelRatio(ratio);
+    result.corner = QPointF(box.topLeft()) / ratio;
     return result;
 }

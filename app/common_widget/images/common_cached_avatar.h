@@ -59,8 +59,8 @@ protected:
 private:
     std::shared_ptr<ImageCache> pictureCache();
     void decode();
-    // A drawn initial, shared by every avatar drawing the same letter the same way.
-    struct KeptInitialKey {
+    // A drawn disc with its initial, shared by every avatar drawing it the same way.
+    struct KeptDiscKey {
         QString initial;
         QString font;
         QRgb fill;
@@ -69,19 +69,20 @@ private:
         int height;
         int radius64;
         int ratio;
-        bool operator==(const KeptInitialKey&) const = default;
-        friend size_t qHash(const KeptInitialKey& key, size_t seed = 0) {
+        bool operator==(const KeptDiscKey&) const = default;
+        friend size_t qHash(const KeptDiscKey& key, size_t seed = 0) {
             return qHashMulti(seed, key.initial, key.font, key.fill, key.ink, key.width, key.height,
                               key.radius64, key.ratio);
         }
     };
-    struct KeptInitial {
-        QPixmap square; // null: drawn directly
+    struct KeptDisc {
+        QPixmap disc; // null: drawn directly
         QPointF corner;
     };
-    // Draws the initial from the kept ones; false where it must be drawn directly.
-    bool paintKeptInitial(QPainter& painter, const QRectF& disc) const;
-    KeptInitial drawKeptInitial(const QRectF& disc, const QColor& fill, qreal ratio) const;
+    // Draws the disc and its initial from the kept ones; false where they must be drawn
+    // directly.
+    bool paintKeptDisc(QPainter& painter, const QRectF& disc) const;
+    KeptDisc drawKeptDisc(const QRectF& disc, const QColor& fill, qreal ratio) const;
 
     ProviderContainer* container_ = nullptr;
     std::shared_ptr<ImageCache> cache_;

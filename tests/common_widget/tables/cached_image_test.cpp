@@ -159,11 +159,13 @@ TEST_F(CachedImageTest, AvatarFallsBackToTheInitialWithoutAPicture) {
     EXPECT_TRUE(recording->asked.isEmpty());
 }
 
-TEST_F(CachedImageTest, AnAvatarsInitialLooksAsDrawnDirectlyWhoeverDrewItBefore) {
+TEST_F(CachedImageTest, AnAvatarsDiscAndInitialLookAsDrawnDirectlyWhoeverDrewItBefore) {
+    // What lies under the avatar: its disc's edge is blended with it.
+    QColor under(Qt::white);
     // The letter on the disc, as the avatar would draw it without keeping anything.
-    const auto reference = [](const CommonCachedAvatar& avatar, const QColor& ink) {
+    const auto reference = [&under](const CommonCachedAvatar& avatar, const QColor& ink) {
         QImage image(avatar.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
+        image.fill(under);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         const qreal d = 2 * avatar.radius();
@@ -178,9 +180,9 @@ TEST_F(CachedImageTest, AnAvatarsInitialLooksAsDrawnDirectlyWhoeverDrewItBefore)
         painter.drawText(disc, Qt::AlignCenter, avatar.initial());
         return image;
     };
-    const auto rendered = [](CommonCachedAvatar& avatar) {
+    const auto rendered = [&under](CommonCachedAvatar& avatar) {
         QImage image(avatar.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
+        image.fill(under);
         avatar.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
         return image;
     };
@@ -219,8 +221,10 @@ TEST_F(CachedImageTest, AnAvatarsInitialLooksAsDrawnDirectlyWhoeverDrewItBefore)
     auto none = std::make_shared<RecordingCache>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // Twice: the first may keep the drawing, the second draws from what was kept.
+        // Twice: the first may keep the drawing, the second draws from what was kept; the
+        // second over a see-through tint, where a disc kept with its background would show.
         for (int round = 0; round < 2; ++round) {
+            under = round == 0 ? QColor(Qt::white) : QColor(20, 120, 60, 140);
             CommonCachedAvatar avatar(none, QString(), c.radius, c.name);
             avatar.setBackgroundColor(c.background);
             avatar.setTextColor(c.ink);
