@@ -2,12 +2,15 @@
 #include "features/conversation/presentation/widgets/bubble/reaction_lobe_bubble_border.h"
 
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QRegion>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -192,6 +195,125 @@ struct PanelCase {
     QSize child;
     QPoint expected;
 };
+
+TEST(BubbleCornerRadii, KeptCornersFillAsThePathWouldPixelForPixel) {
+    struct Case {
+        const char* what;
+        BubbleCornerRadii radii;
+        QRectF rect;
+        qreal ratio;
+        QPoint translation;
+        QRegion clip; // empty: none
+    };
+    const BubbleCornerRadii own = BubbleCornerRadii::circular(15, 15, 4, 15);
+    const BubbleCornerRadii others = BubbleCornerRadii::circular(15, 15, 15, 4);
+    // Each look is kept after its first fill; the later cases draw from what was kept.
+    const Case cases[] = {
+        {"own bubble", own, QRectF(3, 5, 180, 64), 1, {}, {}},
+        {"same look elsewhere", own, QRectF(40, 90, 61, 31), 1, {7, 11}, {}},
+        {"others' bubble", others, QRectF(3, 5, 180, 64), 1, {}, {}},
+        {"cut by the area repainted",
+         others,
+         QRectF(3, 5, 180, 64),
+         1,
+         {},
+         QRegion(0, 20, 400, 30)},
+        {"fractional radii",
+         BubbleCornerRadii::circular(7.5, 3.25, 0, 11.6),
+         QRectF(2, 2, 60, 40),
+         1,
+         {},
+         {}},
+        {"elliptic corners",
+         BubbleCornerRadii{{12, 6}, {5, 9}, {14, 3}, {0, 0}},
+         QRectF(10, 4, 90, 50),
+         1,
+         {},
+         {}},
+        {"twice the pixels", own, QRectF(3, 5, 180, 64), 2, {}, {}},
+        {"twice the pixels, half-pixel place", others, QRectF(3.5, 5.5, 81, 40.5), 2, {3, 1}, {}},
+        {"corners that touch", others, QRectF(0, 0, 30, 30), 1, {}, {}},
+    };
+    const QColor fill(0xD6, 0xE4, 0xFF);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto canvas = [&c] {
+            QImage image(QSize(420, 200) * c.ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(c.ratio);
+            // A see-through gradient: a kept corner blended wrongly shows against it.
+            QPainter painter(&image);
+            image.fill(Qt::transparent);
+            QLinearGradient under(0, 0, 420, 200);
+            under.setColorAt(0, QColor(200, 30, 30, 120));
+            under.setColorAt(1, QColor(30, 30, 200, 255));
+            painter.fillRect(QRect(0, 0, 420, 200), under);
+            return image;
+        };
+        const auto prepared = [&c](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(c.translation);
+            if (!c.clip.isEmpty()) {
+                painter.setClipRegion(c.clip);
+            }
+        };
+        QImage expected = canvas();
+        {
+            QPainter painter(&expected);
+            prepared(painter);
+            painter.fillPath(c.radii.roundedRect(c.rect), fill);
+        }
+        for (int round = 0; round < 2; ++round) {
+            QImage kept = canvas();
+            QPainter painter(&kept);
+            prepared(painter);
+            ASSERT_TRUE(c.radii.fillKept(painter, c.rect, fill)) << "round " << round;
+            // The painter is left as it was found.
+            EXPECT_EQ(painter.worldTransform(),
+                      QTransform::fromTranslate(c.translation.x(), c.translation.y()));
+            painter.end();
+            EXPECT_TRUE(kept == expected) << "round " << round;
+        }
+    }
+}
+
+TEST(BubbleCornerRadii, KeptCornersRefuseWhatTheyCannotMatchAndDrawNothing) {
+    const BubbleCornerRadii radii = BubbleCornerRadii::circular(15, 15, 4, 15);
+    struct Case {
+        const char* what;
+        QRectF rect;
+        QColor color;
+        std::function<void(QPainter&)> setUp;
+    };
+    const Case cases[] = {
+        {"a rectangle off whole pixels", QRectF(3.5, 5, 100, 60), Qt::blue, {}},
+        {"a see-through fill", QRectF(3, 5, 100, 60), QColor(0, 0, 255, 128), {}},
+        {"a painter at half opacity", QRectF(3, 5, 100, 60), Qt::blue,
+         [](QPainter& p) { p.setOpacity(0.5); }},
+        {"another blend", QRectF(3, 5, 100, 60), Qt::blue,
+         [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_Multiply); }},
+        {"a scaled painter", QRectF(3, 5, 100, 60), Qt::blue,
+         [](QPainter& p) { p.scale(1.5, 1.5); }},
+        {"a painter moved by half a pixel", QRectF(3, 5, 100, 60), Qt::blue,
+         [](QPainter& p) { p.translate(0.5, 0); }},
+        {"corners that meet", QRectF(3, 5, 100, 25), Qt::blue, {}},
+        {"no antialiasing", QRectF(3, 5, 100, 60), Qt::blue,
+         [](QPainter& p) { p.setRenderHint(QPainter::Antialiasing, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        const QImage untouched = image;
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (c.setUp) {
+            c.setUp(painter);
+        }
+        EXPECT_FALSE(radii.fillKept(painter, c.rect, c.color));
+        painter.end();
+        EXPECT_TRUE(image == untouched);
+    }
+}
 
 TEST(AnchoredPanelLayout, StaysEightPixelsInsideTheView) {
     const QSize view(800, 600);

@@ -386,10 +386,15 @@ void MessageBubbleShell::paintBubble(QWidget* target) {
         shape_->paint(painter, rect);
         return;
     }
-    const QPainterPath path = cornersFor(isMe_).roundedRect(
-        border_ ? rect.adjusted(border_->width / 2, border_->width / 2, -border_->width / 2,
-                                -border_->width / 2)
-                : rect);
+    const BubbleCornerRadii corners = cornersFor(isMe_);
+    // A window paints dozens of bubbles of a few looks: their corners are kept.
+    if (!border_ && corners.fillKept(painter, rect, fill())) {
+        return;
+    }
+    const QPainterPath path =
+        corners.roundedRect(border_ ? rect.adjusted(border_->width / 2, border_->width / 2,
+                                                    -border_->width / 2, -border_->width / 2)
+                                    : rect);
     painter.fillPath(path, fill());
     if (border_) {
         painter.strokePath(path, QPen(border_->color, border_->width));

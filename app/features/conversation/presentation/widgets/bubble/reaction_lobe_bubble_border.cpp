@@ -1,9 +1,13 @@
 #include "features/conversation/presentation/widgets/bubble/reaction_lobe_bubble_border.h"
 
+#include <QHash>
 #include <QHashFunctions>
 #include <QPainter>
+#include <QPixmap>
+#include <QRegion>
 #include <QTransform>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -88,6 +92,136 @@ QPainterPath BubbleCornerRadii::roundedRect(const QRectF& r) const {
               {l + topLeft.width(), t}, true);
     path.closeSubpath();
     return path;
+}
+
+namespace {
+
+// The four corners of one rounded rectangle's look, rasterized once.
+struct KeptCornersKey {
+    std::array<qint64, 8> radii64;
+    QRgb color;
+    int ratio;
+    bool operator==(const KeptCornersKey&) const = default;
+    friend size_t qHash(const KeptCornersKey& key, size_t seed = 0) {
+        return qHashMulti(seed, qHashRange(key.radii64.begin(), key.radii64.end()), key.color,
+                          key.ratio);
+    }
+};
+
+struct KeptCorners {
+    // Top-left, top-right, bottom-right, bottom-left; each a box of whole device pixels.
+    std::array<QPixmap, 4> corners;
+};
+
+// Device pixels a corner of radii `size` takes at `ratio`.
+QSize cornerBox(const QSizeF& size, int ratio) {
+    return {int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))};
+}
+
+bool wholePixels(qreal value) {
+    return value == std::floor(value);
+}
+
+} // namespace
+
+bool BubbleCornerRadii::fillKept(QPainter& painter, const QRectF& rect, const QColor& color) const {
+    const QPaintDevice* device = painter.device();
+    const qreal ratioF = device ? device->devicePixelRatioF() : 1.0;
+    const QTransform transform = painter.deviceTransform();
+    if (!device || !wholePixels(ratioF) || ratioF < 1 || transform.type() > QTransform::TxScale ||
+        transform.m11() != ratioF || transform.m22() != ratioF || !wholePixels(transform.dx()) ||
+        !wholePixels(transform.dy()) || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        !painter.testRenderHint(QPainter::Antialiasing) || color.alpha() != 255) {
+        return false;
+    }
+    const int ratio = int(ratioF);
+    const QRectF pixels(rect.topLeft() * ratio, rect.size() * ratio);
+    if (!wholePixels(pixels.left()) || !wholePixels(pixels.top()) || !wholePixels(pixels.width()) ||
+        !wholePixels(pixels.height())) {
+        return false;
+    }
+    const std::array<QSizeF, 4> radii{topLeft, topRight, bottomRight, bottomLeft};
+    std::array<QSize, 4> boxes;
+    for (int i = 0; i < 4; ++i) {
+        if (radii[i].width() < 0 || radii[i].height() < 0) {
+            return false;
+        }
+        boxes[i] = cornerBox(radii[i], ratio);
+    }
+    // Corners that meet or overlap share pixels: those are filled as one path.
+    const int width = int(pixels.width());
+    const int height = int(pixels.height());
+    if (boxes[0].width() + boxes[1].width() > width ||
+        boxes[3].width() + boxes[2].width() > width ||
+        boxes[0].height() + boxes[3].height() > height ||
+        boxes[1].height() + boxes[2].height() > height) {
+        return false;
+    }
+    KeptCornersKey key{{}, color.rgba(), ratio};
+    for (int i = 0; i < 4; ++i) {
+        key.radii64[2 * i] = qRound64(radii[i].width() * 64);
+        key.radii64[2 * i + 1] = qRound64(radii[i].height() * 64);
+    }
+    static QHash<KeptCornersKey, KeptCorners> kept;
+    auto found = kept.constFind(key);
+    if (found == kept.cend()) {
+        // A few looks (own, others', selected, per theme) ever show; bounded all the same.
+        if (kept.size() >= 64) {
+            kept.clear();
+        }
+        // The smallest rectangle whose corners do not meet: each corner pixel is covered as
+        // in any larger one, the straight sides lying on whole pixels.
+        const int keptWidth =
+            std::max(boxes[0].width() + boxes[1].width(), boxes[3].width() + boxes[2].width()) + 1;
+        const int keptHeight =
+            std::max(boxes[0].height() + boxes[3].height(), boxes[1].height() + boxes[2].height()) +
+            1;
+        QImage whole(keptWidth, keptHeight, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter drawing(&whole);
+            drawing.setRenderHint(QPainter::Antialiasing);
+            drawing.scale(ratio, ratio);
+            drawing.fillPath(
+                roundedRect(QRectF(0, 0, qreal(keptWidth) / ratio, qreal(keptHeight) / ratio)),
+                color);
+        }
+        const std::array<QPoint, 4> origins{
+            QPoint(0, 0), QPoint(keptWidth - boxes[1].width(), 0),
+            QPoint(keptWidth - boxes[2].width(), keptHeight - boxes[2].height()),
+            QPoint(0, keptHeight - boxes[3].height())};
+        KeptCorners corners;
+        for (int i = 0; i < 4; ++i) {
+            if (!boxes[i].isEmpty()) {
+                corners.corners[i] = QPixmap::fromImage(whole.copy(QRect(origins[i], boxes[i])));
+            }
+        }
+        found = kept.insert(key, std::move(corners));
+    }
+    // Drawn in device pixels, where the kept corners were made: the painter's transform
+    // becomes its own translation alone.
+    const int left = int(pixels.left() + transform.dx());
+    const int top = int(pixels.top() + transform.dy());
+    const std::array<QPoint, 4> places{
+        QPoint(left, top), QPoint(left + width - boxes[1].width(), top),
+        QPoint(left + width - boxes[2].width(), top + height - boxes[2].height()),
+        QPoint(left, top + height - boxes[3].height())};
+    painter.save();
+    painter.setWorldTransform(transform.inverted() * painter.worldTransform());
+    QRegion plain(QRect(left, top, width, height));
+    for (int i = 0; i < 4; ++i) {
+        const QRect box(places[i], boxes[i]);
+        if (!box.isEmpty()) {
+            painter.drawPixmap(places[i], found->corners[i]);
+            plain -= box;
+        }
+    }
+    for (const QRect& part : plain) {
+        painter.fillRect(part, color);
+    }
+    painter.restore();
+    return true;
 }
 
 BubbleBorderSide BubbleBorderSide::lerp(const BubbleBorderSide& a, const BubbleBorderSide& b,

@@ -26,6 +26,11 @@ struct BubbleCornerRadii {
     static BubbleCornerRadii lerp(const BubbleCornerRadii& a, const BubbleCornerRadii& b, qreal t);
     // The rounded rectangle of these radii on `rect`.
     QPainterPath roundedRect(const QRectF& rect) const;
+    // Fills roundedRect(rect) with `color` as fillPath does, pixel for pixel, from corners
+    // rasterized once and kept, and plain rectangles between them. False, drawing nothing,
+    // where that cannot match: a rectangle or painter off whole device pixels, see-through or
+    // blended painting, or corners that meet.
+    bool fillKept(QPainter& painter, const QRectF& rect, const QColor& color) const;
 
     friend bool operator==(const BubbleCornerRadii&, const BubbleCornerRadii&) = default;
 };
