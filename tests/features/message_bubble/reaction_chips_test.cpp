@@ -60,7 +60,7 @@ QImage shot(QWidget* row, QSize size) {
 TEST(MessageReactionChips, LookAndSizeAsTheirPushButtonsDid) {
     for (const bool isMe : {false, true}) {
         auto* painted = new MessageReactionChips(kReactions, {}, isMe, {});
-        const QString sheet = painted->styleSheet();
+        const QString sheet = MessageReactionChips::chipStyleSheet(painted);
         auto* buttons = buttonRow(sheet, isMe, painted->chipTexts());
         buttons->ensurePolished();
         painted->ensurePolished();
@@ -72,6 +72,55 @@ TEST(MessageReactionChips, LookAndSizeAsTheirPushButtonsDid) {
                 << "own " << isMe << " at " << size.width() << " x " << size.height();
         }
         delete painted;
+        delete buttons;
+    }
+}
+
+// Rows share the look of their chips only where it is the same: a row under a sheet of its
+// own takes that sheet's look, a row elsewhere in the same window does not.
+TEST(MessageReactionChips, RowsUnderAnotherStyleSheetTakeThatLook) {
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    auto* plain = new QWidget(&window);
+    auto* styled = new QWidget(&window);
+    styled->setStyleSheet(QStringLiteral("QPushButton{color:#c00000;font-size:19px;}"));
+    plain->setGeometry(0, 0, 300, 60);
+    styled->setGeometry(0, 60, 300, 60);
+    window.resize(300, 120);
+    const auto placed = [](QWidget* row, QWidget* parent) {
+        row->setParent(parent);
+        row->setGeometry(QRect(QPoint(0, 0), row->sizeHint()));
+        row->show();
+        return row;
+    };
+    // Painted first in the plain place, then under the sheet, then plain again.
+    auto* first = new MessageReactionChips(kReactions, {}, false, {});
+    const QString sheet = MessageReactionChips::chipStyleSheet(first);
+    placed(first, plain);
+    window.show();
+    QApplication::processEvents();
+    const auto image = [](QWidget* row) {
+        QImage shot(row->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(QColor(0xEB, 0xED, 0xFF));
+        row->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        return shot;
+    };
+    for (QWidget* parent : {plain, styled, plain}) {
+        auto* row = new MessageReactionChips(kReactions, {}, false, {}, parent);
+        auto* buttons = buttonRow(sheet, false, row->chipTexts());
+        buttons->setParent(parent);
+        row->setGeometry(QRect(QPoint(0, 0), row->sizeHint()));
+        buttons->setGeometry(QRect(QPoint(0, 0), buttons->sizeHint()));
+        row->show();
+        buttons->show();
+        QApplication::processEvents();
+        SCOPED_TRACE(parent == styled ? "under the sheet" : "plain");
+        EXPECT_EQ(row->sizeHint(), buttons->sizeHint());
+        EXPECT_EQ(image(row), image(buttons));
+        if (parent == styled) {
+            EXPECT_GT(row->sizeHint().height(), first->sizeHint().height());
+        }
+        delete row;
         delete buttons;
     }
 }

@@ -5,10 +5,12 @@
 #include "shared/theme/app_semantic_colors.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -23,12 +25,13 @@ constexpr int kChipRowTop = 4;
 
 } // namespace
 
-// A push button as a chip is styled, measured and drawn: the row's style sheet applies to
-// it as it did to each chip's own button.
+// A push button as a chip is styled, measured and drawn: made in a row, it takes the style
+// sheets above that row as each chip's own button did.
 class ReactionChipLook final : public QPushButton {
 public:
-    explicit ReactionChipLook(QWidget* parent) : QPushButton(parent) {
+    ReactionChipLook(const QString& styleSheet, QWidget* parent) : QPushButton(parent) {
         setObjectName(QStringLiteral("reactionChip"));
+        setStyleSheet(styleSheet);
         setFlat(true);
         setAttribute(Qt::WA_DontShowOnScreen);
         hide();
@@ -62,6 +65,56 @@ public:
 };
 
 namespace {
+
+// What decides how a row's chips look: their own style, the style sheets above the row, the
+// font, palette and direction it passes down, and its window (whose being active picks the
+// palette's colours).
+struct ChipLookKey {
+    QString chipStyle;
+    QStringList sheets;
+    QString font;
+    QPalette palette;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    bool enabled = true;
+    const QWidget* window = nullptr;
+
+    static ChipLookKey of(const MessageReactionChips* row, const QString& chipStyle) {
+        ChipLookKey key;
+        key.chipStyle = chipStyle;
+        for (const QWidget* above = row; above; above = above->parentWidget()) {
+            const QString sheet = above->styleSheet();
+            if (!sheet.isEmpty()) {
+                key.sheets << sheet;
+            }
+        }
+        key.sheets << qApp->styleSheet();
+        key.font = row->font().key();
+        key.palette = row->palette();
+        key.direction = row->layoutDirection();
+        key.enabled = row->isEnabled();
+        key.window = row->window();
+        return key;
+    }
+    bool operator==(const ChipLookKey& other) const {
+        return window == other.window && enabled == other.enabled && direction == other.direction &&
+               font == other.font && chipStyle == other.chipStyle && palette == other.palette &&
+               sheets == other.sheets;
+    }
+};
+
+// A window's reaction rows share a few looks: polishing one button under its style sheets
+// costs more than painting every chip of a window.
+struct SharedChipLook {
+    ChipLookKey key;
+    // Made in the first row that needed it; gone with that row, and made again on demand.
+    QPointer<ReactionChipLook> look;
+    QHash<QString, QSize> sizes;
+};
+
+std::vector<SharedChipLook>& sharedChipLooks() {
+    static std::vector<SharedChipLook> looks;
+    return looks;
+}
 
 // One chip, as the push button it is drawn as.
 class ReactionChipAccessible final : public ActionablePaintedItemAccessible {
@@ -137,21 +190,50 @@ MessageReactionChips::MessageReactionChips(QList<std::pair<QString, int>> reacti
     Q_UNUSED(accessible);
     setObjectName(QStringLiteral("reactionChips"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    // One style for the row rather than one per chip: each style sheet costs a style of
-    // its own when the bubble builds.
-    setStyleSheet(QStringLiteral("QPushButton#reactionChip{border:1px solid %1;border-radius:10px;"
-                                 "padding:1px 6px;background:%2;}")
-                      .arg(appColors(this).fieldBorder.name(), appColors(this).panelBg.name()));
+    // No style sheet of the row's own: a sheet costs a style to polish for each row.
+    chipStyle_ = chipStyleSheet(this);
     for (const auto& [emoji, count] : reactions_) {
         texts_ << (count > 1 ? QStringLiteral("%1 %2").arg(emoji).arg(count) : emoji);
     }
     if (!reactions_.isEmpty()) {
         setCursor(Qt::PointingHandCursor);
     }
-    look_ = new ReactionChipLook(this);
 }
 
 MessageReactionChips::~MessageReactionChips() = default;
+
+QString MessageReactionChips::chipStyleSheet(const QWidget* context) {
+    const AppSemanticColors& colors = appColors(context);
+    return QStringLiteral("QPushButton#reactionChip{border:1px solid %1;border-radius:10px;"
+                          "padding:1px 6px;background:%2;}")
+        .arg(colors.fieldBorder.name(), colors.panelBg.name());
+}
+
+ReactionChipLook* MessageReactionChips::look() const {
+    std::vector<SharedChipLook>& looks = sharedChipLooks();
+    if (lookSlot_ < 0 || lookSlot_ >= int(looks.size()) ||
+        !(looks[size_t(lookSlot_)].key == ChipLookKey::of(this, chipStyle_))) {
+        ChipLookKey key = ChipLookKey::of(this, chipStyle_);
+        const auto found =
+            std::find_if(looks.begin(), looks.end(),
+                         [&key](const SharedChipLook& look) { return look.key == key; });
+        if (found != looks.end()) {
+            lookSlot_ = int(found - looks.begin());
+        } else {
+            // Themes, windows and places with sheets of their own are few; bounded anyway.
+            if (looks.size() >= 16) {
+                looks.erase(looks.begin());
+            }
+            looks.push_back(SharedChipLook{std::move(key), {}, {}});
+            lookSlot_ = int(looks.size()) - 1;
+        }
+    }
+    SharedChipLook& shared = looks[size_t(lookSlot_)];
+    if (!shared.look) {
+        shared.look = new ReactionChipLook(chipStyle_, const_cast<MessageReactionChips*>(this));
+    }
+    return shared.look;
+}
 
 QStringList MessageReactionChips::chipTexts() const {
     return texts_;
@@ -164,8 +246,18 @@ QString MessageReactionChips::namesFor(const QString& emoji) const {
 const std::vector<QSize>& MessageReactionChips::chipSizes() const {
     if (sizes_.size() != size_t(texts_.size())) {
         sizes_.clear();
+        ReactionChipLook* measure = nullptr;
         for (const QString& text : texts_) {
-            sizes_.push_back(look_->sizeFor(text));
+            if (!measure) {
+                look();
+            }
+            QHash<QString, QSize>& known = sharedChipLooks()[size_t(lookSlot_)].sizes;
+            auto found = known.constFind(text);
+            if (found == known.cend()) {
+                measure = look();
+                found = known.insert(text, measure->sizeFor(text));
+            }
+            sizes_.push_back(*found);
         }
     }
     return sizes_;
@@ -221,10 +313,14 @@ void MessageReactionChips::pressChip(int index) {
 
 void MessageReactionChips::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    ReactionChipLook* drawn = nullptr;
     for (int i = 0; i < chipCount(); ++i) {
         const QRect box = chipRect(i);
         if (box.intersects(event->rect())) {
-            look_->draw(painter, box, texts_[i], i == pressed_);
+            if (!drawn) {
+                drawn = look();
+            }
+            drawn->draw(painter, box, texts_[i], i == pressed_);
         }
     }
 }
@@ -277,7 +373,11 @@ void MessageReactionChips::changeEvent(QEvent* event) {
     case QEvent::FontChange:
     case QEvent::StyleChange:
     case QEvent::PaletteChange:
+    case QEvent::ParentChange:
+    case QEvent::EnabledChange:
+    case QEvent::LayoutDirectionChange:
         sizes_.clear();
+        lookSlot_ = -1;
         updateGeometry();
         update();
         break;

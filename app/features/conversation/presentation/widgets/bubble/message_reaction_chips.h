@@ -16,9 +16,9 @@ class ReactionChipLook;
 
 // The reactions under a bubble: one chip per emoji (with its count above 1), in a row, at
 // the end for own messages; hovering a chip shows who reacted, clicking it reacts. The row
-// paints its chips itself, each as a push button named "reactionChip" under the row's style
-// sheet draws: a bubble with reactions costs one control instead of one per emoji. Screen
-// readers see each chip as a button to press.
+// paints its chips itself, each as a push button named "reactionChip" with chipStyleSheet()
+// draws where the row stands: a bubble with reactions costs one control instead of one per
+// emoji. Screen readers see each chip as a button to press.
 class MessageReactionChips : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +42,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // The chips' own style, in the colours of `context`'s theme.
+    static QString chipStyleSheet(const QWidget* context);
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -52,14 +55,17 @@ protected:
 private:
     int chipAt(const QPoint& point) const;
     const std::vector<QSize>& chipSizes() const;
+    // The look of chips where this row stands, shared with every row whose chips look alike.
+    ReactionChipLook* look() const;
 
     QList<std::pair<QString, int>> reactions_;
     std::function<void(QString emoji)> onTap_;
     bool isMe_;
     QHash<QString, QStringList> users_;
     QStringList texts_;
-    // The button whose look the chips take: hidden, never laid out.
-    ReactionChipLook* look_ = nullptr;
+    QString chipStyle_;
+    // The shared look in use; looked up again when the row's style, font or place change.
+    mutable int lookSlot_ = -1;
     mutable std::vector<QSize> sizes_;
     int pressed_ = -1;
 };
