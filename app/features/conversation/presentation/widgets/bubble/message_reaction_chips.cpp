@@ -17,6 +17,8 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -109,7 +111,34 @@ struct SharedChipLook {
     // Made in the first row that needed it; gone with that row, and made again on demand.
     QPointer<ReactionChipLook> look;
     QHash<QString, QSize> sizes;
+    // Chips drawn over nothing, by text, size, pressed state and device pixel ratio.
+    struct Drawn {
+        QString text;
+        QSize size;
+        bool sunken;
+        int ratio;
+        bool operator==(const Drawn&) const = default;
+        friend size_t qHash(const Drawn& key, size_t seed = 0) {
+            return qHashMulti(seed, key.text, key.size.width(), key.size.height(), key.sunken,
+                              key.ratio);
+        }
+    };
+    QHash<Drawn, QPixmap> drawn;
 };
+
+// Where a kept chip lands on whole device pixels as painted: no scaling past a whole device
+// ratio, no fractional offset, plain blending.
+std::optional<int> keptChipRatio(const QPainter& painter) {
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QTransform device = painter.deviceTransform();
+    if (ratio != std::floor(ratio) || ratio < 1 || device.type() > QTransform::TxScale ||
+        device.m11() != ratio || device.m22() != ratio || device.dx() != std::floor(device.dx()) ||
+        device.dy() != std::floor(device.dy()) || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return std::nullopt;
+    }
+    return int(ratio);
+}
 
 std::vector<SharedChipLook>& sharedChipLooks() {
     static std::vector<SharedChipLook> looks;
@@ -313,15 +342,36 @@ void MessageReactionChips::pressChip(int index) {
 
 void MessageReactionChips::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    ReactionChipLook* drawn = nullptr;
+    const std::optional<int> ratio = keptChipRatio(painter);
     for (int i = 0; i < chipCount(); ++i) {
         const QRect box = chipRect(i);
-        if (box.intersects(event->rect())) {
-            if (!drawn) {
-                drawn = look();
-            }
-            drawn->draw(painter, box, texts_[i], i == pressed_);
+        if (!box.intersects(event->rect())) {
+            continue;
         }
+        if (!ratio) {
+            look()->draw(painter, box, texts_[i], i == pressed_);
+            continue;
+        }
+        // A window shows the same few chips many times: each is drawn once, over nothing,
+        // and blended where it stands.
+        ReactionChipLook* shared = look();
+        QHash<SharedChipLook::Drawn, QPixmap>& drawn = sharedChipLooks()[size_t(lookSlot_)].drawn;
+        const SharedChipLook::Drawn key{texts_[i], box.size(), i == pressed_, *ratio};
+        auto found = drawn.constFind(key);
+        if (found == drawn.cend()) {
+            if (drawn.size() >= 256) {
+                drawn.clear();
+            }
+            QImage chip(box.size() * *ratio, QImage::Format_ARGB32_Premultiplied);
+            chip.setDevicePixelRatio(*ratio);
+            chip.fill(Qt::transparent);
+            {
+                QPainter onChip(&chip);
+                shared->draw(onChip, QRect(QPoint(0, 0), box.size()), texts_[i], i == pressed_);
+            }
+            found = drawn.insert(key, QPixmap::fromImage(std::move(chip)));
+        }
+        painter.drawPixmap(box.topLeft(), *found);
     }
 }
 
