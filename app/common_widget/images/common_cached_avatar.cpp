@@ -170,6 +170,10 @@ QSize CommonCachedAvatar::sizeHint() const {
 
 void CommonCachedAvatar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    paint(painter);
+}
+
+void CommonCachedAvatar::paint(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal d = 2 * radius_;
     const QRectF disc((width() - d) / 2, (height() - d) / 2, d, d);

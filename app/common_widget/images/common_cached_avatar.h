@@ -53,6 +53,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // Draws the avatar at the painter's origin as its own paint does, for a host that draws
+    // it without a paint event of its own.
+    void paint(QPainter& painter);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRegion>
 
 #include <cmath>
 
@@ -83,8 +84,37 @@ QSize MentionChip::sizeHint() const {
     return *sizeHint_;
 }
 
+void MentionChip::paintInline(QPainter& painter) {
+    // As a painter begun on the chip starts, clipped to the chip as render() clips it.
+    painter.save();
+    painter.setClipRegion(QRegion(rect()), Qt::IntersectClip);
+    painter.setFont(font());
+    painter.setPen(QPen(palette().brush(QPalette::WindowText), 1));
+    painter.setBackground(palette().brush(QPalette::Window));
+    painter.setBrush(Qt::NoBrush);
+    painter.setLayoutDirection(layoutDirection());
+    paintPill(painter);
+    painter.restore();
+    if (!avatar_->isHidden()) {
+        painter.save();
+        painter.translate(avatar_->pos());
+        painter.setClipRegion(QRegion(avatar_->rect()), Qt::IntersectClip);
+        painter.setFont(avatar_->font());
+        painter.setPen(QPen(avatar_->palette().brush(QPalette::WindowText), 1));
+        painter.setBackground(avatar_->palette().brush(QPalette::Window));
+        painter.setBrush(Qt::NoBrush);
+        painter.setLayoutDirection(avatar_->layoutDirection());
+        avatar_->paint(painter);
+        painter.restore();
+    }
+}
+
 void MentionChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    paintPill(painter);
+}
+
+void MentionChip::paintPill(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF pill = QRectF(rect()).adjusted(kMentionMarginX, 0, -kMentionMarginX, 0);
     painter.setPen(Qt::NoPen);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common_widget/rich_text/rich_text_embeds.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -11,7 +13,7 @@ class ImageCache;
 
 // A member mention inside rich text: a pill with the member's small avatar and
 // name (no "@"). A mention of the signed-in user is brand blue.
-class MentionChip : public QWidget {
+class MentionChip : public QWidget, public InlinePaintedEmbed {
     Q_OBJECT
 public:
     // `profile`: the member's picture path; without one the avatar shows the initial.
@@ -28,6 +30,9 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // The pill, the name and the avatar, as the chip and its avatar paint them.
+    void paintInline(QPainter& painter) override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -35,6 +40,7 @@ protected:
 private:
     void applyTheme();
     QFont nameFont() const;
+    void paintPill(QPainter& painter) const;
 
     QString name_;
     bool isMe_;

@@ -195,7 +195,11 @@ void RichTextEmbedHandler::drawObject(QPainter* painter, const QRectF& rect, QTe
     const qreal scale = span.scalesWithText ? textScale_ : 1.0;
     painter->translate(rect.topLeft());
     painter->scale(scale, scale);
-    span.widget->render(painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (auto* painted = dynamic_cast<InlinePaintedEmbed*>(span.widget.get())) {
+        painted->paintInline(*painter);
+    } else {
+        span.widget->render(painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
     painter->restore();
 }
 

@@ -17,6 +17,14 @@ class QWidget;
 // How one embed sits on its line of text. The widget is never shown: the text
 // layout paints it in place (QWidget::render), so it takes exactly one position
 // of the document and the caret steps over it.
+// A span's widget that draws itself, children included, straight onto the document's
+// painter, as render() would draw it: render() costs more than the drawing of a small chip.
+class InlinePaintedEmbed {
+public:
+    virtual ~InlinePaintedEmbed() = default;
+    virtual void paintInline(QPainter& painter) = 0;
+};
+
 struct InlineEmbedSpan {
     enum class Placement {
         // On the baseline like an inline image; follows the text scale.

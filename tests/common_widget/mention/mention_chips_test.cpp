@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,47 @@ TEST_F(MentionChipsTest, ColoursFollowTheThemeAndTheOwnMention) {
     EXPECT_EQ(fillAt(keyword), QColor(0x30, 0x3A, 0x70));
     EXPECT_EQ(keyword.textColor(), QColor(Qt::white));
     EXPECT_EQ(other.avatar()->discColor(), QColor(0x05, 0x10, 0x70));
+}
+
+// A body draws its chips straight onto its own painter; that must be what render() drew,
+// wherever on the line (a fractional place, a scaled text) the chip lands.
+TEST_F(MentionChipsTest, ChipsDrawnInlineLookAsRenderedThere) {
+    struct Place {
+        QPointF at;
+        qreal scale;
+    };
+    const Place places[] = {{{4, 3}, 1.0}, {{10.5, 6.25}, 1.0}, {{2, 2}, 1.3}};
+    for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+        ThemeController::instance().setThemeMode(mode);
+        for (const bool isMe : {false, true}) {
+            for (const QString& name : {QStringLiteral("Ann Lee"), QStringLiteral("ဒေါ်အေး & Co")}) {
+                MentionChip chip(cache, name, std::nullopt, isMe);
+                chip.resize(chip.sizeHint());
+                for (const Place& place : places) {
+                    SCOPED_TRACE(testing::Message() << "dark " << (mode == AppThemeMode::dark)
+                                                    << " own " << isMe << " at " << place.at.x()
+                                                    << "," << place.at.y() << " x" << place.scale);
+                    const auto drawn = [&](bool inlined) {
+                        QImage image(200, 60, QImage::Format_ARGB32_Premultiplied);
+                        image.fill(QColor(0xF4, 0xF5, 0xFA));
+                        QPainter painter(&image);
+                        painter.setPen(Qt::red);
+                        painter.translate(place.at);
+                        painter.scale(place.scale, place.scale);
+                        if (inlined) {
+                            chip.paintInline(painter);
+                        } else {
+                            chip.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+                        }
+                        // The painter is handed back as it was.
+                        EXPECT_EQ(painter.pen().color(), QColor(Qt::red));
+                        return image;
+                    };
+                    EXPECT_TRUE(drawn(true) == drawn(false));
+                }
+            }
+        }
+    }
 }
 
 TEST_F(MentionChipsTest, ResolvedProfileLoadsTheMembersPicture) {

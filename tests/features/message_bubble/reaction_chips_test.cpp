@@ -152,6 +152,42 @@ TEST(MessageReactionChips, RowsUnderAnotherStyleSheetTakeThatLook) {
     }
 }
 
+// The look goes with the row it was made in: a later row, whose chips' sizes are known
+// already, draws a chip it has not drawn before (a pressed one) in the sheet's look.
+TEST(MessageReactionChips, ALaterRowDrawsAPressedChipAsItsButtonLooks) {
+    QWidget window;
+    window.setAttribute(Qt::WA_DontShowOnScreen);
+    window.resize(300, 80);
+    window.show();
+    const auto image = [](QWidget* row) {
+        QImage shot(row->size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(QColor(0xEB, 0xED, 0xFF));
+        row->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        return shot;
+    };
+    const QString sheet = MessageReactionChips::chipStyleSheet(&window);
+    for (const bool pressed : {false, true}) {
+        auto* row = new MessageReactionChips(kReactions, {}, false, {}, &window);
+        auto* buttons = buttonRow(sheet, false, row->chipTexts());
+        buttons->setParent(&window);
+        row->setGeometry(QRect(QPoint(0, 0), row->sizeHint()));
+        buttons->setGeometry(QRect(QPoint(0, 0), buttons->sizeHint()));
+        row->show();
+        buttons->show();
+        QApplication::processEvents();
+        if (pressed) {
+            QTest::mousePress(row, Qt::LeftButton, {}, row->chipRect(0).center());
+            buttons->findChildren<QPushButton*>().at(0)->setDown(true);
+        }
+        EXPECT_TRUE(sameWithinOneLevel(image(row), image(buttons))) << "pressed " << pressed;
+        if (pressed) {
+            QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(-5, -5));
+        }
+        delete row;
+        delete buttons;
+    }
+}
+
 TEST(MessageReactionChips, AClickOnAChipReactsWithItsEmoji) {
     QStringList tapped;
     QHash<QString, QStringList> users{{QStringLiteral("❤️"), {"Ann", "Bo"}}};

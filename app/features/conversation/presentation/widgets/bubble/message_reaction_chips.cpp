@@ -46,6 +46,9 @@ public:
 
     // Draws the chip of `text` at `box` as the button's own paint would at that place.
     void draw(QPainter& painter, const QRect& box, const QString& text, bool sunken) {
+        // A look made again after the chips' sizes were known has never been measured, which
+        // is what polished it.
+        ensurePolished();
         QStyleOptionButton option;
         initStyleOption(&option);
         option.rect = QRect(QPoint(0, 0), box.size());
