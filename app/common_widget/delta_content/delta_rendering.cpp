@@ -19,7 +19,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QGlyphRun>
 #include <QJsonObject>
+#include <QPainter>
 #include <QRawFont>
+#include <QRegion>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -78,13 +80,31 @@ std::shared_ptr<ImageCache> imagesOr(const std::shared_ptr<ImageCache>& images) 
 }
 
 // Room above and below a chip; placed by hand, a layout costs more than the chip.
-class ChipPadding final : public QWidget {
+class ChipPadding final : public QWidget, public InlinePaintedEmbed {
 public:
     ChipPadding(QWidget* chip, int room) : chip_(chip), room_(room) {
         chip->setParent(this);
         chip->move(0, room);
     }
     QSize sizeHint() const override { return chip_->sizeHint() + QSize(0, 2 * room_); }
+
+    // Draws nothing of its own: the chip, where it stands, as render() would draw the two.
+    void paintInline(QPainter& painter) override {
+        // What the resize event render() delivers first would do.
+        const QSize chipSize = chip_->sizeHint();
+        if (chip_->size() != chipSize) {
+            chip_->resize(chipSize);
+        }
+        painter.save();
+        painter.setClipRegion(QRegion(rect()), Qt::IntersectClip);
+        painter.translate(chip_->pos());
+        if (auto* painted = dynamic_cast<InlinePaintedEmbed*>(chip_)) {
+            painted->paintInline(painter);
+        } else {
+            chip_->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+        painter.restore();
+    }
 
 protected:
     void resizeEvent(QResizeEvent*) override { chip_->resize(chip_->sizeHint()); }

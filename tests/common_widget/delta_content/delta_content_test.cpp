@@ -32,6 +32,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -254,6 +256,26 @@ TEST_F(DeltaContentTest, MentionsAreChipsInFullRenderingsAndColouredNamesInPrevi
     const auto keyword = chipAt(8).widget->findChild<KeywordChip*>();
     ASSERT_NE(keyword, nullptr);
     EXPECT_EQ(keyword->name(), "Leave");
+    // The body draws its chips, padding and all, as render() drew them, before anything
+    // else has drawn or sized them.
+    for (const int position : {3, 8}) {
+        const std::shared_ptr<QWidget> span = chipAt(position).widget;
+        auto* painted = dynamic_cast<InlinePaintedEmbed*>(span.get());
+        ASSERT_NE(painted, nullptr) << position;
+        const auto drawnAt = [&span](const std::function<void(QPainter&)>& draw) {
+            QImage image(span->sizeHint() + QSize(6, 6), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.translate(2.5, 3);
+            draw(painter);
+            return image;
+        };
+        const QImage inlined = drawnAt([painted](QPainter& p) { painted->paintInline(p); });
+        span->resize(span->sizeHint());
+        const QImage rendered = drawnAt(
+            [&span](QPainter& p) { span->render(&p, QPoint(), QRegion(), QWidget::DrawChildren); });
+        EXPECT_TRUE(inlined == rendered) << position;
+    }
 
     options.maxLines = 1;
     const DeltaContent* preview = show(options);
