@@ -21,7 +21,6 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QRawFont>
-#include <QRegion>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -96,7 +95,7 @@ public:
             chip_->resize(chipSize);
         }
         painter.save();
-        painter.setClipRegion(QRegion(rect()), Qt::IntersectClip);
+        beginAs(painter, *this);
         painter.translate(chip_->pos());
         if (auto* painted = dynamic_cast<InlinePaintedEmbed*>(chip_)) {
             painted->paintInline(painter);

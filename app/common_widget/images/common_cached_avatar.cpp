@@ -3,6 +3,7 @@
 #include "common_widget/images/image_cache.h"
 #include "common_widget/images/image_cache_provider.h"
 #include "common_widget/images/image_decode.h"
+#include "common_widget/kept_pixels.h"
 #include "framework/state/provider_container.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -215,14 +216,8 @@ bool CommonCachedAvatar::paintKeptDisc(QPainter& painter, const QRectF& disc) co
     // blending a pixel of it over the background gives what filling it there gives, so every
     // pixel is as drawn directly.
     const QColor fill = discColor();
-    // Kept pixels line up only on whole device pixels at a whole scale.
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    const QTransform device = painter.deviceTransform();
-    if (fill.alpha() != 255 || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        ratio != std::floor(ratio) || device.type() > QTransform::TxScale ||
-        device.m11() != ratio || device.m22() != ratio || device.dx() != std::floor(device.dx()) ||
-        device.dy() != std::floor(device.dy())) {
+    const std::optional<int> ratio = keptPixelRatio(painter);
+    if (fill.alpha() != 255 || !ratio) {
         return false;
     }
     if (initialFontKey_.isEmpty()) {
@@ -235,7 +230,7 @@ bool CommonCachedAvatar::paintKeptDisc(QPainter& painter, const QRectF& disc) co
                           width(),
                           height(),
                           qRound(radius_ * 64),
-                          int(ratio)};
+                          *ratio};
     static QHash<KeptDiscKey, KeptDisc> kept;
     auto found = kept.constFind(key);
     if (found == kept.cend()) {
@@ -243,7 +238,7 @@ bool CommonCachedAvatar::paintKeptDisc(QPainter& painter, const QRectF& disc) co
         if (kept.size() >= 512) {
             kept.clear();
         }
-        found = kept.insert(key, drawKeptDisc(disc, fill, ratio));
+        found = kept.insert(key, drawKeptDisc(disc, fill, *ratio));
     }
     if (found->disc.isNull()) {
         return false;

@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QRegion>
 
 #include <cmath>
 
@@ -85,25 +84,14 @@ QSize MentionChip::sizeHint() const {
 }
 
 void MentionChip::paintInline(QPainter& painter) {
-    // As a painter begun on the chip starts, clipped to the chip as render() clips it.
     painter.save();
-    painter.setClipRegion(QRegion(rect()), Qt::IntersectClip);
-    painter.setFont(font());
-    painter.setPen(QPen(palette().brush(QPalette::WindowText), 1));
-    painter.setBackground(palette().brush(QPalette::Window));
-    painter.setBrush(Qt::NoBrush);
-    painter.setLayoutDirection(layoutDirection());
+    beginAs(painter, *this);
     paintPill(painter);
     painter.restore();
     if (!avatar_->isHidden()) {
         painter.save();
         painter.translate(avatar_->pos());
-        painter.setClipRegion(QRegion(avatar_->rect()), Qt::IntersectClip);
-        painter.setFont(avatar_->font());
-        painter.setPen(QPen(avatar_->palette().brush(QPalette::WindowText), 1));
-        painter.setBackground(avatar_->palette().brush(QPalette::Window));
-        painter.setBrush(Qt::NoBrush);
-        painter.setLayoutDirection(avatar_->layoutDirection());
+        beginAs(painter, *avatar_);
         avatar_->paint(painter);
         painter.restore();
     }

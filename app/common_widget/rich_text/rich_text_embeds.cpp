@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QRegion>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -177,6 +178,15 @@ QSizeF RichTextEmbedHandler::intrinsicSize(QTextDocument*, int, const QTextForma
     }
     const qreal scale = span.scalesWithText ? textScale_ : 1.0;
     return QSizeF(span.widget->size()) * scale;
+}
+
+void InlinePaintedEmbed::beginAs(QPainter& painter, const QWidget& widget) {
+    painter.setClipRegion(QRegion(widget.rect()), Qt::IntersectClip);
+    painter.setFont(widget.font());
+    painter.setPen(QPen(widget.palette().brush(QPalette::WindowText), 1));
+    painter.setBackground(widget.palette().brush(QPalette::Window));
+    painter.setBrush(Qt::NoBrush);
+    painter.setLayoutDirection(widget.layoutDirection());
 }
 
 void RichTextEmbedHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,

@@ -14,17 +14,22 @@
 class QTextDocument;
 class QWidget;
 
-// How one embed sits on its line of text. The widget is never shown: the text
-// layout paints it in place (QWidget::render), so it takes exactly one position
-// of the document and the caret steps over it.
 // A span's widget that draws itself, children included, straight onto the document's
 // painter, as render() would draw it: render() costs more than the drawing of a small chip.
 class InlinePaintedEmbed {
 public:
     virtual ~InlinePaintedEmbed() = default;
     virtual void paintInline(QPainter& painter) = 0;
+
+protected:
+    // Sets `painter` as a painter begun on `widget` starts, clipped to the widget as render()
+    // clips it; the caller saves and restores the painter around it.
+    static void beginAs(QPainter& painter, const QWidget& widget);
 };
 
+// How one embed sits on its line of text. The widget is never shown: the text
+// layout paints it in place (paintInline where it draws itself, else QWidget::render),
+// so it takes exactly one position of the document and the caret steps over it.
 struct InlineEmbedSpan {
     enum class Placement {
         // On the baseline like an inline image; follows the text scale.

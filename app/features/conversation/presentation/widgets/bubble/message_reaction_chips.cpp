@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/widgets/bubble/message_reaction_chips.h"
 
 #include "common_widget/accessibility/painted_item_accessible.h"
+#include "common_widget/kept_pixels.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
@@ -17,7 +18,6 @@
 #include <QToolTip>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -68,8 +68,6 @@ public:
         painter.restore();
     }
 };
-
-namespace {
 
 // What decides how a row's chips look: their own style, the style sheets above the row, the
 // font, palette and direction it passes down, and its window (whose being active picks the
@@ -129,19 +127,7 @@ struct SharedChipLook {
     QHash<Drawn, QPixmap> drawn;
 };
 
-// Where a kept chip lands on whole device pixels as painted: no scaling past a whole device
-// ratio, no fractional offset, plain blending.
-std::optional<int> keptChipRatio(const QPainter& painter) {
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    const QTransform device = painter.deviceTransform();
-    if (ratio != std::floor(ratio) || ratio < 1 || device.type() > QTransform::TxScale ||
-        device.m11() != ratio || device.m22() != ratio || device.dx() != std::floor(device.dx()) ||
-        device.dy() != std::floor(device.dy()) || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
-        return std::nullopt;
-    }
-    return int(ratio);
-}
+namespace {
 
 std::vector<SharedChipLook>& sharedChipLooks() {
     static std::vector<SharedChipLook> looks;
@@ -241,26 +227,28 @@ QString MessageReactionChips::chipStyleSheet(const QWidget* context) {
         .arg(colors.fieldBorder.name(), colors.panelBg.name());
 }
 
-ReactionChipLook* MessageReactionChips::look() const {
+SharedChipLook& MessageReactionChips::sharedLook() const {
     std::vector<SharedChipLook>& looks = sharedChipLooks();
-    if (lookSlot_ < 0 || lookSlot_ >= int(looks.size()) ||
-        !(looks[size_t(lookSlot_)].key == ChipLookKey::of(this, chipStyle_))) {
-        ChipLookKey key = ChipLookKey::of(this, chipStyle_);
-        const auto found =
-            std::find_if(looks.begin(), looks.end(),
-                         [&key](const SharedChipLook& look) { return look.key == key; });
-        if (found != looks.end()) {
-            lookSlot_ = int(found - looks.begin());
-        } else {
-            // Themes, windows and places with sheets of their own are few; bounded anyway.
-            if (looks.size() >= 16) {
-                looks.erase(looks.begin());
-            }
-            looks.push_back(SharedChipLook{std::move(key), {}, {}});
-            lookSlot_ = int(looks.size()) - 1;
-        }
+    ChipLookKey key = ChipLookKey::of(this, chipStyle_);
+    if (lookSlot_ >= 0 && lookSlot_ < int(looks.size()) && looks[size_t(lookSlot_)].key == key) {
+        return looks[size_t(lookSlot_)];
     }
-    SharedChipLook& shared = looks[size_t(lookSlot_)];
+    const auto found = std::find_if(looks.begin(), looks.end(),
+                                    [&key](const SharedChipLook& look) { return look.key == key; });
+    if (found != looks.end()) {
+        lookSlot_ = int(found - looks.begin());
+    } else {
+        // Themes, windows and places with sheets of their own are few; bounded anyway.
+        if (looks.size() >= 16) {
+            looks.erase(looks.begin());
+        }
+        looks.push_back(SharedChipLook{std::move(key), {}, {}, {}});
+        lookSlot_ = int(looks.size()) - 1;
+    }
+    return looks[size_t(lookSlot_)];
+}
+
+ReactionChipLook* MessageReactionChips::lookOf(SharedChipLook& shared) const {
     if (!shared.look) {
         shared.look = new ReactionChipLook(chipStyle_, const_cast<MessageReactionChips*>(this));
     }
@@ -278,16 +266,11 @@ QString MessageReactionChips::namesFor(const QString& emoji) const {
 const std::vector<QSize>& MessageReactionChips::chipSizes() const {
     if (sizes_.size() != size_t(texts_.size())) {
         sizes_.clear();
-        ReactionChipLook* measure = nullptr;
+        SharedChipLook& shared = sharedLook();
         for (const QString& text : texts_) {
-            if (!measure) {
-                look();
-            }
-            QHash<QString, QSize>& known = sharedChipLooks()[size_t(lookSlot_)].sizes;
-            auto found = known.constFind(text);
-            if (found == known.cend()) {
-                measure = look();
-                found = known.insert(text, measure->sizeFor(text));
+            auto found = shared.sizes.constFind(text);
+            if (found == shared.sizes.cend()) {
+                found = shared.sizes.insert(text, lookOf(shared)->sizeFor(text));
             }
             sizes_.push_back(*found);
         }
@@ -345,34 +328,34 @@ void MessageReactionChips::pressChip(int index) {
 
 void MessageReactionChips::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const std::optional<int> ratio = keptChipRatio(painter);
+    const std::optional<int> ratio = keptPixelRatio(painter);
+    SharedChipLook& shared = sharedLook();
     for (int i = 0; i < chipCount(); ++i) {
         const QRect box = chipRect(i);
         if (!box.intersects(event->rect())) {
             continue;
         }
         if (!ratio) {
-            look()->draw(painter, box, texts_[i], i == pressed_);
+            lookOf(shared)->draw(painter, box, texts_[i], i == pressed_);
             continue;
         }
         // A window shows the same few chips many times: each is drawn once, over nothing,
         // and blended where it stands.
-        ReactionChipLook* shared = look();
-        QHash<SharedChipLook::Drawn, QPixmap>& drawn = sharedChipLooks()[size_t(lookSlot_)].drawn;
         const SharedChipLook::Drawn key{texts_[i], box.size(), i == pressed_, *ratio};
-        auto found = drawn.constFind(key);
-        if (found == drawn.cend()) {
-            if (drawn.size() >= 256) {
-                drawn.clear();
+        auto found = shared.drawn.constFind(key);
+        if (found == shared.drawn.cend()) {
+            if (shared.drawn.size() >= 256) {
+                shared.drawn.clear();
             }
             QImage chip(box.size() * *ratio, QImage::Format_ARGB32_Premultiplied);
             chip.setDevicePixelRatio(*ratio);
             chip.fill(Qt::transparent);
             {
                 QPainter onChip(&chip);
-                shared->draw(onChip, QRect(QPoint(0, 0), box.size()), texts_[i], i == pressed_);
+                lookOf(shared)->draw(onChip, QRect(QPoint(0, 0), box.size()), texts_[i],
+                                     i == pressed_);
             }
-            found = drawn.insert(key, QPixmap::fromImage(std::move(chip)));
+            found = shared.drawn.insert(key, QPixmap::fromImage(std::move(chip)));
         }
         painter.drawPixmap(box.topLeft(), *found);
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class ReactionChipLook;
+struct SharedChipLook;
 
 // The reactions under a bubble: one chip per emoji (with its count above 1), in a row, at
 // the end for own messages; hovering a chip shows who reacted, clicking it reacts. The row
@@ -55,8 +56,12 @@ protected:
 private:
     int chipAt(const QPoint& point) const;
     const std::vector<QSize>& chipSizes() const;
-    // The look of chips where this row stands, shared with every row whose chips look alike.
-    ReactionChipLook* look() const;
+    // The look of chips where this row stands, shared with every row whose chips look alike,
+    // with the sizes and drawings of chips it gave.
+    SharedChipLook& sharedLook() const;
+    // Its button, made in this row when it has none: only a chip not measured or drawn
+    // before needs one.
+    ReactionChipLook* lookOf(SharedChipLook& shared) const;
 
     QList<std::pair<QString, int>> reactions_;
     std::function<void(QString emoji)> onTap_;

@@ -1,5 +1,7 @@
 #include "features/conversation/presentation/widgets/bubble/reaction_lobe_bubble_border.h"
 
+#include "common_widget/kept_pixels.h"
+
 #include <QHash>
 #include <QHashFunctions>
 #include <QPainter>
@@ -125,17 +127,12 @@ bool wholePixels(qreal value) {
 } // namespace
 
 bool BubbleCornerRadii::fillKept(QPainter& painter, const QRectF& rect, const QColor& color) const {
-    const QPaintDevice* device = painter.device();
-    const qreal ratioF = device ? device->devicePixelRatioF() : 1.0;
-    const QTransform transform = painter.deviceTransform();
-    if (!device || !wholePixels(ratioF) || ratioF < 1 || transform.type() > QTransform::TxScale ||
-        transform.m11() != ratioF || transform.m22() != ratioF || !wholePixels(transform.dx()) ||
-        !wholePixels(transform.dy()) || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
-        !painter.testRenderHint(QPainter::Antialiasing) || color.alpha() != 255) {
+    const std::optional<int> wholeRatio = keptPixelRatio(painter);
+    if (!wholeRatio || !painter.testRenderHint(QPainter::Antialiasing) || color.alpha() != 255) {
         return false;
     }
-    const int ratio = int(ratioF);
+    const int ratio = *wholeRatio;
+    const QTransform transform = painter.deviceTransform();
     const QRectF pixels(rect.topLeft() * ratio, rect.size() * ratio);
     if (!wholePixels(pixels.left()) || !wholePixels(pixels.top()) || !wholePixels(pixels.width()) ||
         !wholePixels(pixels.height())) {
