@@ -118,6 +118,7 @@ void CommonCachedAvatar::setPicture(const QString& profile, const QString& userN
         connect(entry_.get(), &ImageCacheEntry::changed, this, [this] {
             decode();
             update();
+            emit pictureChanged();
         });
         decode();
     }

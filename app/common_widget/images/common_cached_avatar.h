@@ -57,6 +57,10 @@ public:
     // it without a paint event of its own.
     void paint(QPainter& painter);
 
+signals:
+    // The picture arrived or failed; a host drawing the avatar itself repaints it.
+    void pictureChanged();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

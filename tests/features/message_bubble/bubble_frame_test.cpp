@@ -5,6 +5,7 @@
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/delta_content/delta_content.h"
+#include "common_widget/images/common_cached_avatar.h"
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/secure_store/secure_store.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
@@ -16,6 +17,7 @@
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/message_expiry_chip.h"
 #include "features/conversation/presentation/widgets/bubble/message_reaction_chips.h"
+#include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
 #include "framework/async/virtual_time_source.h"
@@ -25,6 +27,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "test_dirs.h"
+#include "utils/common/sender_avatar_color.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -762,34 +765,69 @@ TEST_F(BubbleFrameTest, SeenByCardPartsLookAsTheirStyleSheetsDrawThem) {
     }
 }
 
-// The forwarded mark and the seen-by count set their fonts and colour directly; each
-// must draw as the same text under its former sheet.
-TEST_F(BubbleFrameTest, ForwardedMarkAndSeenCountLookAsTheirStyleSheetsDrawThem) {
+// The forwarded mark sets its font and colour directly; it must draw as the same text
+// under its former sheet.
+TEST_F(BubbleFrameTest, ForwardedMarkLooksAsItsStyleSheetDrewIt) {
     ChatMessage message = frameMessage("m1", true, QStringLiteral("passed on"));
     message.wasForwarded = true;
-    message.seenBy = {SeenBy{QStringLiteral("u2"), QStringLiteral("Aye Chan"), std::nullopt, {}}};
-    message.seenCount = 3;
     ChatReportMessageBubble* shown = bubble(message);
     QApplication::processEvents();
-    const struct {
-        const char* name;
-        QString sheet;
-    } cases[] = {
-        {"forwardedText", QStringLiteral("color:%1;font-style:italic;font-size:11px;")
-                              .arg(appColors(&window).mutedText.name())},
-        {"seenByMore", QStringLiteral("font-size:10px;")},
-    };
-    for (const auto& each : cases) {
-        SCOPED_TRACE(each.name);
-        auto* label = shown->findChild<QLabel*>(QLatin1String(each.name));
-        ASSERT_NE(label, nullptr);
-        auto* reference = new QLabel(label->text(), label->parentWidget());
-        reference->setStyleSheet(each.sheet);
-        reference->resize(label->size());
-        reference->show();
+    auto* label = shown->findChild<QLabel*>(QStringLiteral("forwardedText"));
+    ASSERT_NE(label, nullptr);
+    auto* reference = new QLabel(label->text(), label->parentWidget());
+    reference->setStyleSheet(QStringLiteral("color:%1;font-style:italic;font-size:11px;")
+                                 .arg(appColors(&window).mutedText.name()));
+    reference->resize(label->size());
+    reference->show();
+    QApplication::processEvents();
+    EXPECT_EQ(label->sizeHint(), reference->sizeHint());
+    EXPECT_EQ(label->grab().toImage(), reference->grab().toImage());
+    delete reference;
+}
+
+// The seen-by receipt draws the reader's avatar and "+ n" itself; it must measure and look
+// as the row of an avatar and a 10 px label did, in both themes.
+TEST_F(BubbleFrameTest, SeenByReceiptLooksAsItsRowOfControlsDid) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::WindowText, dark ? QColor(0xEE, 0xEE, 0xF2) : Qt::black);
+        window.setPalette(palette);
+        ChatMessage message = frameMessage("m1", true, QStringLiteral("seen"));
+        message.seenBy = {
+            SeenBy{QStringLiteral("u2"), QStringLiteral("Aye Chan"), std::nullopt, {}}};
+        message.seenCount = 3;
+        ChatReportMessageBubble* shown = bubble(message);
         QApplication::processEvents();
-        EXPECT_EQ(label->sizeHint(), reference->sizeHint());
-        EXPECT_EQ(label->grab().toImage(), reference->grab().toImage());
-        delete reference;
+        auto* receipt = shown->findChild<SeenByReceipt*>(QStringLiteral("seenByAvatars"));
+        ASSERT_NE(receipt, nullptr);
+        EXPECT_EQ(receipt->countText(), QStringLiteral("+ 2"));
+
+        auto* row = new QWidget(receipt->parentWidget());
+        row->setFixedHeight(18);
+        auto* layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(2);
+        auto* avatar = new CommonCachedAvatar(container, QString(), 9, QStringLiteral("Aye Chan"));
+        avatar->setBackgroundColor(senderAvatarColor(QStringLiteral("Aye Chan")));
+        layout->addWidget(avatar);
+        auto* more = new QLabel(QStringLiteral("+ 2"), row);
+        QFont font = more->font();
+        font.setPixelSize(10);
+        more->setFont(font);
+        layout->addWidget(more);
+        EXPECT_EQ(receipt->sizeHint(), row->sizeHint());
+        EXPECT_EQ(receipt->minimumSizeHint(), row->minimumSizeHint());
+        // Also wider than it asks, as a footer row may make it.
+        for (const int extra : {0, 7}) {
+            receipt->resize(receipt->sizeHint() + QSize(extra, 0));
+            row->resize(receipt->size());
+            row->show();
+            QApplication::processEvents();
+            ASSERT_EQ(row->size(), receipt->size()) << extra;
+            EXPECT_EQ(receipt->grab().toImage(), row->grab().toImage()) << extra;
+        }
+        delete row;
+        delete shown;
     }
 }

@@ -1,6 +1,7 @@
 // The content's header hands out pointers to these, so it needs them whole.
 #include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
+#include "common_widget/images/common_cached_avatar.h"
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/secure_store/secure_store.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
@@ -12,6 +13,7 @@
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "features/conversation/presentation/widgets/bubble/message_reaction_chips.h"
 #include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
+#include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
 #include "features/translate/domain/translate_text_use_case.h"
 #include "features/translate/presentation/text_translation_notifier.h"
@@ -271,10 +273,12 @@ TEST_F(MessageBubbleTest, ReceiptsOfOwnMessages) {
         const bool avatars = bubble->findChild<QWidget*>("seenByAvatars");
         EXPECT_EQ(mark, QLatin1String(c.shown) == "readMark") << where.toStdString();
         EXPECT_EQ(avatars, QLatin1String(c.shown) == "seenByAvatars") << where.toStdString();
-        auto* more = bubble->findChild<QLabel*>("seenByMore");
-        EXPECT_EQ(more ? more->text() : QString(), QLatin1String(c.more)) << where.toStdString();
+        auto* receipt = bubble->findChild<SeenByReceipt*>("seenByAvatars");
+        EXPECT_EQ(receipt ? receipt->countText() : QString(), QLatin1String(c.more))
+            << where.toStdString();
         if (avatars) {
-            EXPECT_TRUE(bubble->findChild<QWidget*>("seenByAvatar")) << where.toStdString();
+            ASSERT_NE(receipt->avatar(), nullptr) << where.toStdString();
+            EXPECT_EQ(receipt->avatar()->initial(), QStringLiteral("A")) << where.toStdString();
         }
     }
     // Others' messages never show a receipt.

@@ -1,6 +1,6 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
-#include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 #include "features/conversation/presentation/utils/message_merge.h"
+#include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/common_svg.h"
@@ -16,6 +16,7 @@
 #include "features/conversation/presentation/widgets/bubble/message_reaction_chips.h"
 #include "features/conversation/presentation/widgets/bubble/message_tick_badge.h"
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
+#include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "features/conversation/presentation/widgets/bubble/seen_by_tooltip.h"
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
 #include "features/translate/presentation/text_translation_notifier.h"
@@ -640,28 +641,9 @@ QWidget* ChatReportMessageBubble::buildReceipt() {
         mark->setObjectName(QStringLiteral("readMark"));
         return mark;
     }
-    auto* avatars = new QWidget;
-    avatars->setObjectName(QStringLiteral("seenByAvatars"));
-    avatars->setFixedHeight(18);
-    auto* row = new QHBoxLayout(avatars);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    if (!message.seenBy.isEmpty()) {
-        const SeenBy& first = message.seenBy.first();
-        auto* avatar =
-            new CommonCachedAvatar(container_, first.profile.value_or(QString()), 9, first.name);
-        avatar->setObjectName(QStringLiteral("seenByAvatar"));
-        avatar->setBackgroundColor(senderAvatarColor(first.name));
-        row->addWidget(avatar);
-        if (message.seenCount - 1 > 0) {
-            auto* more = bubbleLabel(QStringLiteral("+ %1").arg(message.seenCount - 1),
-                                     QStringLiteral("seenByMore"), avatars);
-            QFont font = more->font();
-            font.setPixelSize(10);
-            more->setFont(font);
-            row->addWidget(more);
-        }
-    }
+    auto* avatars =
+        new SeenByReceipt(container_, message.seenBy.isEmpty() ? nullptr : &message.seenBy.first(),
+                          message.seenCount - 1);
     SeenByTooltip::Facts facts{message.seenBy,    message.unseenBy,    message.reactions,
                                message.seenCount, message.unseenCount, message.reactsCount};
     return new SeenByTooltip(container_, std::move(facts), avatars, this);
@@ -676,7 +658,7 @@ QHash<QString, QStringList> ChatReportMessageBubble::buildReactionUsers() const 
 }
 
 void ChatReportMessageBubble::buildSenderFooter(QHBoxLayout* row, QWidget* footer, bool elide,
-                                                 int width) {
+                                                int width) {
     const ChatMessage& message = params_.message;
     row->setContentsMargins(0, 4, 0, 0);
     row->setSpacing(8);
@@ -694,8 +676,8 @@ void ChatReportMessageBubble::buildSenderFooter(QHBoxLayout* row, QWidget* foote
             shown = QFontMetrics(font).elidedText(message.senderName, Qt::ElideRight, room);
         }
         row->addItem(new BubbleBoxText(QStringLiteral("senderName"), shown, font,
-                                       footer->logicalDpiY(),
-                                       senderAvatarColor(message.senderName), room));
+                                       footer->logicalDpiY(), senderAvatarColor(message.senderName),
+                                       room));
     }
     row->addStretch(1);
 }

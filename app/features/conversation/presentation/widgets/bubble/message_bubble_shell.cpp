@@ -3,6 +3,7 @@
 #include "common_widget/accessibility/painted_item_accessible.h"
 #include "common_widget/painted_text_line.h"
 #include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
+#include "features/conversation/presentation/widgets/bubble/seen_by_receipt.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "utils/layout/screen_size_util.h"
@@ -120,6 +121,10 @@ QList<const BubbleBoxText*> shellDrawnTexts(const QWidget* host) {
     return static_cast<const MessageBubbleShell*>(host)->footerTexts();
 }
 
+QList<const BubbleBoxText*> receiptDrawnTexts(const QWidget* host) {
+    return static_cast<const SeenByReceipt*>(host)->texts();
+}
+
 // A text a control draws, as static text under that control; looked up by its place each
 // time, since a footer's texts are made anew when reactions change.
 class DrawnTextAccessible final : public PaintedItemAccessible {
@@ -221,6 +226,9 @@ QAccessibleInterface* bubbleBoxFactory(const QString& className, QObject* object
     }
     if (className == QLatin1String("MessageBubbleShell")) {
         return new DrawnTextsHostAccessible(static_cast<QWidget*>(object), shellDrawnTexts);
+    }
+    if (className == QLatin1String("SeenByReceipt")) {
+        return new DrawnTextsHostAccessible(static_cast<QWidget*>(object), receiptDrawnTexts);
     }
     return nullptr;
 }

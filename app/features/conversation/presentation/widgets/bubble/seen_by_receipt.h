@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class BubbleBoxText;
+class CommonCachedAvatar;
+class ProviderContainer;
+class QHBoxLayout;
+struct SeenBy;
+
+// The receipt of an own message that was seen: the first reader's avatar, then "+ n" for
+// the others, laid out as a row of the two would be (2 px apart, 18 px high) and drawn by
+// this one control. Every read message of a window shows one, and a control each for the
+// row, the avatar and the count cost more to make, show and paint than the drawing.
+class SeenByReceipt final : public QWidget {
+    Q_OBJECT
+public:
+    // `first`: the reader whose avatar shows (none: the row is empty); `others`: how many
+    // more saw it (below 1: no count).
+    SeenByReceipt(ProviderContainer& container, const SeenBy* first, int others,
+                  QWidget* parent = nullptr);
+    ~SeenByReceipt() override;
+
+    // The first reader's avatar, never shown itself; none without a reader.
+    const CommonCachedAvatar* avatar() const { return avatar_.get(); }
+    // "+ n", or empty.
+    QString countText() const;
+    QRect avatarRect() const;
+    // The texts this control draws, for screen readers.
+    QList<const BubbleBoxText*> texts() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The count in this control's font and colour, placed where the row puts it.
+    void makeCount();
+
+    std::unique_ptr<CommonCachedAvatar> avatar_;
+    QHBoxLayout* row_ = nullptr;
+    QString count_;
+    BubbleBoxText* countItem_ = nullptr;
+};
