@@ -6,6 +6,8 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/delta_content/delta_content.h"
 #include "common_widget/images/common_cached_avatar.h"
+#include "common_widget/images/image_cache.h"
+#include "common_widget/images/image_cache_provider.h"
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/secure_store/secure_store.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
@@ -30,6 +32,7 @@
 #include "utils/common/sender_avatar_color.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QEnterEvent>
 #include <QFrame>
@@ -783,6 +786,70 @@ TEST_F(BubbleFrameTest, ForwardedMarkLooksAsItsStyleSheetDrewIt) {
     EXPECT_EQ(label->sizeHint(), reference->sizeHint());
     EXPECT_EQ(label->grab().toImage(), reference->grab().toImage());
     delete reference;
+}
+
+// Pictures that arrive when the test says so.
+class HeldPictures final : public ImageCache {
+public:
+    std::shared_ptr<ImageCacheEntry> fetch(const QString& url) override {
+        std::shared_ptr<ImageCacheEntry>& entry = entries[url];
+        if (!entry) {
+            entry = std::make_shared<ImageCacheEntry>(url);
+        }
+        return entry;
+    }
+    QHash<QString, std::shared_ptr<ImageCacheEntry>> entries;
+};
+
+// The receipt's avatar is never shown itself: a picture that arrives later must still
+// reach the screen, drawn as a shown avatar draws it.
+TEST(SeenByReceiptPicture, APictureThatArrivesLaterIsDrawn) {
+    TestDirs dirs;
+    auto pictures = std::make_shared<HeldPictures>();
+    VirtualTimeSource time;
+    ProviderContainer container(
+        {secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+         imageCacheProvider.overrideWithValue(std::shared_ptr<ImageCache>(pictures))},
+        &time);
+    QWidget window;
+    window.resize(200, 100);
+    const QString url = QStringLiteral("https://x.example/aye.png");
+    const SeenBy reader{QStringLiteral("u2"), QStringLiteral("Aye Chan"), url, {}};
+    auto* receipt = new SeenByReceipt(container, &reader, 0, &window);
+    receipt->move(10, 10);
+    auto* shown = new CommonCachedAvatar(container, url, 9, QStringLiteral("Aye Chan"), &window);
+    shown->setBackgroundColor(senderAvatarColor(QStringLiteral("Aye Chan")));
+    shown->move(10, 50);
+    window.show();
+    QApplication::processEvents();
+    receipt->resize(receipt->sizeHint());
+    ASSERT_EQ(pictures->entries.size(), 1);
+    const QImage disc = receipt->grab(receipt->avatarRect()).toImage();
+
+    QImage face(32, 32, QImage::Format_ARGB32);
+    face.fill(QColor(20, 120, 220));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    face.save(&buffer, "PNG");
+    pictures->entries.value(url)->setState(AsyncValue<QByteArray>::data(png));
+    int paints = 0;
+    struct Counter final : QObject {
+        int* paints;
+        explicit Counter(int* count) : paints(count) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            *paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter(&paints);
+    receipt->installEventFilter(&counter);
+    for (int turn = 0; turn < 3; ++turn) {
+        QApplication::processEvents();
+    }
+    EXPECT_GT(paints, 0) << "the receipt is drawn again";
+    const QImage picture = receipt->grab(receipt->avatarRect()).toImage();
+    EXPECT_NE(picture, disc);
+    EXPECT_EQ(picture, shown->grab().toImage());
 }
 
 // The seen-by receipt draws the reader's avatar and "+ n" itself; it must measure and look
