@@ -481,6 +481,42 @@ def profile_card_on_hover(world):
     find(world, None, "Active Now")
 
 
+def seen_by_on_hover(world):
+    """Point at the receipt under one's own message that others read: a card lists who
+    saw it and who did not."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open a conversation and scroll up to one's own read message")
+    click(find(world, None, "Site Updates"))
+    latest = find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+    x, y = center_of(latest)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    for _ in range(20):
+        if find_all(world.app_root(), None, "Is this the pallet that was damaged?"):
+            break
+        subprocess.run(["xdotool", "click", "--repeat", "3", "4"], check=True)
+        time.sleep(0.5)
+    find(world, None, "Is this the pallet that was damaged?", timeout=10)
+
+    world.step("point at the receipt: the card shows the seen and unseen columns")
+    # Rows just outside the list are built too: scroll until the receipt is in view.
+    bottom = center_of(find(world, "text", "Say something..."))[1] - 30
+    for _ in range(30):
+        x, y = center_of(find(world, None, "+ 2", timeout=10))
+        if 120 <= y <= bottom:
+            break
+        subprocess.run(["xdotool", "click", "4" if y < 120 else "5"], check=True)
+        time.sleep(0.4)
+    else:
+        raise ScenarioFailure("the receipt never scrolled into view")
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x - 4), str(y)], check=True)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    find(world, None, re.compile(r"^3 Seen"), timeout=15)
+    find(world, None, re.compile(r"^0 Unseen"))
+
+
 def composer_mention_and_edit(world):
     """Write a message with a member chosen from the "@" picker and send it: the bubble
     shows the mention. Then edit that message from its menu and save it with Enter."""
@@ -1256,6 +1292,7 @@ SCENARIOS = {
     "rendering_rows": (rendering_rows, {}),
     "bubble_see_more": (bubble_see_more, {}),
     "profile_card_on_hover": (profile_card_on_hover, {}),
+    "seen_by_on_hover": (seen_by_on_hover, {}),
     "reaction_chip_reacts": (reaction_chip_reacts, {}),
     "composer_mention_and_edit": (composer_mention_and_edit, {}),
     "role_created_from_settings": (role_created_from_settings, {}),
