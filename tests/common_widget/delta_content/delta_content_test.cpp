@@ -10,6 +10,7 @@
 #include "core/secure_store/in_memory_secure_store.h"
 #include "features/auth/data/error_report_scope.h"
 #include "features/auth/presentation/session_providers.h"
+#include "held_image_cache.h"
 #include "l10n/app_localizations_scope.h"
 #include "recording_toasts.h"
 #include "shared/theme/app_colors_x.h"
@@ -651,28 +652,6 @@ TEST_F(DeltaContentTest, LinesWithFormatsShowTheFullDocumentWithChipsLinksAndACo
     EXPECT_TRUE(kept.expired());
     EXPECT_EQ(content->rendering()->kind(), DeltaRendering::Kind::plainText);
 }
-
-// Pictures that arrive when the test says so.
-class HeldImageCache final : public ImageCache {
-public:
-    std::shared_ptr<ImageCacheEntry> fetch(const QString& url) override {
-        std::shared_ptr<ImageCacheEntry>& entry = entries[url];
-        if (!entry) {
-            entry = std::make_shared<ImageCacheEntry>(url);
-        }
-        return entry;
-    }
-    QHash<QString, std::shared_ptr<ImageCacheEntry>> entries;
-};
-
-class PaintCounter final : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-    int paints = 0;
-};
 
 TEST_F(DeltaContentTest, AChipDrawsAgainWhenItsAvatarPictureArrives) {
     auto images = std::make_shared<HeldImageCache>();

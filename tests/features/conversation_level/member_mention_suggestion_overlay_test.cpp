@@ -5,6 +5,7 @@
 
 #include "framework/async/virtual_time_source.h"
 #include "framework/state/provider_container.h"
+#include "held_image_cache.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -50,36 +51,11 @@ protected:
     QStringList picked;
 };
 
-// Hands out entries that stay loading until the test gives them bytes.
-class HeldPictureCache final : public ImageCache {
-public:
-    std::shared_ptr<ImageCacheEntry> fetch(const QString& url) override {
-        std::shared_ptr<ImageCacheEntry>& entry = entries[url];
-        if (!entry) {
-            entry = std::make_shared<ImageCacheEntry>(url);
-        }
-        return entry;
-    }
-    QHash<QString, std::shared_ptr<ImageCacheEntry>> entries;
-};
-
-// Counts the paints a widget receives.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
-
 } // namespace
 
 TEST(MemberSuggestionOverlayPictures, APictureThatArrivesLaterRepaintsTheRows) {
     VirtualTimeSource time;
-    auto pictures = std::make_shared<HeldPictureCache>();
+    auto pictures = std::make_shared<HeldImageCache>();
     ProviderContainer container({imageCacheProvider.overrideWithValue(pictures)}, &time);
     QWidget window;
     window.resize(420, 400);

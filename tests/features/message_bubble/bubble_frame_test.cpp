@@ -24,6 +24,7 @@
 #include "features/conversation/presentation/widgets/bubble/translated_message_footer.h"
 #include "framework/async/virtual_time_source.h"
 #include "framework/state/provider_container.h"
+#include "held_image_cache.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_scope.h"
 #include "shared/theme/app_colors_x.h"
@@ -788,24 +789,11 @@ TEST_F(BubbleFrameTest, ForwardedMarkLooksAsItsStyleSheetDrewIt) {
     delete reference;
 }
 
-// Pictures that arrive when the test says so.
-class HeldPictures final : public ImageCache {
-public:
-    std::shared_ptr<ImageCacheEntry> fetch(const QString& url) override {
-        std::shared_ptr<ImageCacheEntry>& entry = entries[url];
-        if (!entry) {
-            entry = std::make_shared<ImageCacheEntry>(url);
-        }
-        return entry;
-    }
-    QHash<QString, std::shared_ptr<ImageCacheEntry>> entries;
-};
-
 // The receipt's avatar is never shown itself: a picture that arrives later must still
 // reach the screen, drawn as a shown avatar draws it.
 TEST(SeenByReceiptPicture, APictureThatArrivesLaterIsDrawn) {
     TestDirs dirs;
-    auto pictures = std::make_shared<HeldPictures>();
+    auto pictures = std::make_shared<HeldImageCache>();
     VirtualTimeSource time;
     ProviderContainer container(
         {secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
@@ -833,20 +821,12 @@ TEST(SeenByReceiptPicture, APictureThatArrivesLaterIsDrawn) {
     buffer.open(QIODevice::WriteOnly);
     face.save(&buffer, "PNG");
     pictures->entries.value(url)->setState(AsyncValue<QByteArray>::data(png));
-    int paints = 0;
-    struct Counter final : QObject {
-        int* paints;
-        explicit Counter(int* count) : paints(count) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            *paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter(&paints);
+    PaintCounter counter;
     receipt->installEventFilter(&counter);
     for (int turn = 0; turn < 3; ++turn) {
         QApplication::processEvents();
     }
-    EXPECT_GT(paints, 0) << "the receipt is drawn again";
+    EXPECT_GT(counter.paints, 0) << "the receipt is drawn again";
     const QImage picture = receipt->grab(receipt->avatarRect()).toImage();
     EXPECT_NE(picture, disc);
     EXPECT_EQ(picture, shown->grab().toImage());
