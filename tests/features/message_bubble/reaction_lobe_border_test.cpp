@@ -204,7 +204,10 @@ TEST(BubbleCornerRadii, KeptCornersFillAsThePathWouldPixelForPixel) {
         qreal ratio;
         QPoint translation;
         QRegion clip; // empty: none
+        QColor color = QColor(0xD6, 0xE4, 0xFF);
+        std::optional<BubbleLeftBar> bar = std::nullopt;
     };
+    const BubbleCornerRadii quote = BubbleCornerRadii::circular(8, 8, 8, 8);
     const BubbleCornerRadii own = BubbleCornerRadii::circular(15, 15, 4, 15);
     const BubbleCornerRadii others = BubbleCornerRadii::circular(15, 15, 15, 4);
     // Each look is kept after its first fill; the later cases draw from what was kept.
@@ -233,8 +236,32 @@ TEST(BubbleCornerRadii, KeptCornersFillAsThePathWouldPixelForPixel) {
         {"twice the pixels", own, QRectF(3, 5, 180, 64), 2, {}, {}},
         {"twice the pixels, half-pixel place", others, QRectF(3.5, 5.5, 81, 40.5), 2, {3, 1}, {}},
         {"corners that touch", others, QRectF(0, 0, 30, 30), 1, {}, {}},
+        {"a see-through fill", own, QRectF(3, 5, 180, 64), 1, {}, {}, QColor(60, 90, 200, 128)},
+        {"a quote: see-through, with its bar",
+         quote,
+         QRectF(0, 0, 240, 44),
+         1,
+         {5, 9},
+         {},
+         QColor(0xE8, 0xE3, 0xFF, 128),
+         BubbleLeftBar{QColor(0x3D, 0x5A, 0xFE), 3}},
+        {"a card: faint, with a see-through bar, cut by the area repainted",
+         quote,
+         QRectF(0, 6, 300, 120),
+         1,
+         {},
+         QRegion(0, 0, 400, 40),
+         QColor(30, 90, 230, 15),
+         BubbleLeftBar{QColor(30, 90, 230, 200), 3}},
+        {"a bar as wide as the corners, twice the pixels",
+         quote,
+         QRectF(2, 3, 120, 50),
+         2,
+         {},
+         {},
+         QColor(40, 40, 40),
+         BubbleLeftBar{QColor(250, 200, 0), 8}},
     };
-    const QColor fill(0xD6, 0xE4, 0xFF);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto canvas = [&c] {
@@ -260,13 +287,18 @@ TEST(BubbleCornerRadii, KeptCornersFillAsThePathWouldPixelForPixel) {
         {
             QPainter painter(&expected);
             prepared(painter);
-            painter.fillPath(c.radii.roundedRect(c.rect), fill);
+            painter.fillPath(c.radii.roundedRect(c.rect), c.color);
+            if (c.bar) {
+                painter.setClipPath(c.radii.roundedRect(c.rect), Qt::IntersectClip);
+                painter.fillRect(QRectF(c.rect.left(), c.rect.top(), c.bar->width, c.rect.height()),
+                                 c.bar->color);
+            }
         }
         for (int round = 0; round < 2; ++round) {
             QImage kept = canvas();
             QPainter painter(&kept);
             prepared(painter);
-            ASSERT_TRUE(c.radii.fillKept(painter, c.rect, fill)) << "round " << round;
+            ASSERT_TRUE(c.radii.fillKept(painter, c.rect, c.color, c.bar)) << "round " << round;
             // The painter is left as it was found.
             EXPECT_EQ(painter.worldTransform(),
                       QTransform::fromTranslate(c.translation.x(), c.translation.y()));
@@ -283,10 +315,20 @@ TEST(BubbleCornerRadii, KeptCornersRefuseWhatTheyCannotMatchAndDrawNothing) {
         QRectF rect;
         QColor color;
         std::function<void(QPainter&)> setUp;
+        std::optional<BubbleLeftBar> bar = std::nullopt;
     };
     const Case cases[] = {
         {"a rectangle off whole pixels", QRectF(3.5, 5, 100, 60), Qt::blue, {}},
-        {"a see-through fill", QRectF(3, 5, 100, 60), QColor(0, 0, 255, 128), {}},
+        {"a bar off whole pixels",
+         QRectF(3, 5, 100, 60),
+         Qt::blue,
+         {},
+         BubbleLeftBar{Qt::red, 2.5}},
+        {"a bar wider than the left corners",
+         QRectF(3, 5, 100, 60),
+         Qt::blue,
+         {},
+         BubbleLeftBar{Qt::red, 16}},
         {"a painter at half opacity", QRectF(3, 5, 100, 60), Qt::blue,
          [](QPainter& p) { p.setOpacity(0.5); }},
         {"another blend", QRectF(3, 5, 100, 60), Qt::blue,
@@ -309,7 +351,7 @@ TEST(BubbleCornerRadii, KeptCornersRefuseWhatTheyCannotMatchAndDrawNothing) {
         if (c.setUp) {
             c.setUp(painter);
         }
-        EXPECT_FALSE(radii.fillKept(painter, c.rect, c.color));
+        EXPECT_FALSE(radii.fillKept(painter, c.rect, c.color, c.bar));
         painter.end();
         EXPECT_TRUE(image == untouched);
     }

@@ -3,6 +3,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/images/common_cached_image.h"
 #include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
+#include "features/conversation/presentation/widgets/bubble/reaction_lobe_bubble_border.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -515,18 +516,23 @@ void LinkPreviewCard::paintEvent(QPaintEvent*) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(0, kLinkCardGapAbove, 0, 0);
-    QPainterPath path;
-    path.addRoundedRect(card, kLinkCardRadius, kLinkCardRadius);
     QColor fill = appColors(this).accent;
     if (theme.isDark()) {
         fill = theme.colorScheme.surfaceContainerHighest();
     } else {
         fill.setAlphaF(0.06);
     }
-    painter.fillPath(path, fill);
-    painter.setClipPath(path);
-    painter.fillRect(QRectF(card.left(), card.top(), kLinkCardBorder, card.height()),
-                     appColors(this).accent);
+    const BubbleLeftBar bar{appColors(this).accent, kLinkCardBorder};
+    const BubbleCornerRadii corners = BubbleCornerRadii::circular(kLinkCardRadius, kLinkCardRadius,
+                                                                  kLinkCardRadius, kLinkCardRadius);
+    // Kept corners spare rasterizing the outline at each paint, and the thread hand-offs Qt
+    // makes to blend a see-through outline's many spans.
+    if (!corners.fillKept(painter, card, fill, bar)) {
+        const QPainterPath path = corners.roundedRect(card);
+        painter.fillPath(path, fill);
+        painter.setClipPath(path);
+        painter.fillRect(QRectF(card.left(), card.top(), bar.width, card.height()), bar.color);
+    }
     painter.restore();
     site_->draw(painter);
     title_->draw(painter);

@@ -9,6 +9,7 @@
 #include <QRegion>
 #include <QTransform>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -103,16 +104,20 @@ struct KeptCornersKey {
     std::array<qint64, 8> radii64;
     QRgb color;
     int ratio;
+    QRgb barColor = 0;
+    int barPixels = 0;
     bool operator==(const KeptCornersKey&) const = default;
     friend size_t qHash(const KeptCornersKey& key, size_t seed = 0) {
         return qHashMulti(seed, qHashRange(key.radii64.begin(), key.radii64.end()), key.color,
-                          key.ratio);
+                          key.ratio, key.barColor, key.barPixels);
     }
 };
 
 struct KeptCorners {
     // Top-left, top-right, bottom-right, bottom-left; each a box of whole device pixels.
     std::array<QPixmap, 4> corners;
+    // The bar's part in the top-left and bottom-left corners, blended over the fill.
+    std::array<QPixmap, 2> barCorners;
 };
 
 // Device pixels a corner of radii `size` takes at `ratio`.
@@ -126,9 +131,10 @@ bool wholePixels(qreal value) {
 
 } // namespace
 
-bool BubbleCornerRadii::fillKept(QPainter& painter, const QRectF& rect, const QColor& color) const {
+bool BubbleCornerRadii::fillKept(QPainter& painter, const QRectF& rect, const QColor& color,
+                                 const std::optional<BubbleLeftBar>& bar) const {
     const std::optional<int> wholeRatio = keptPixelRatio(painter);
-    if (!wholeRatio || !painter.testRenderHint(QPainter::Antialiasing) || color.alpha() != 255) {
+    if (!wholeRatio || !painter.testRenderHint(QPainter::Antialiasing)) {
         return false;
     }
     const int ratio = *wholeRatio;
@@ -155,7 +161,14 @@ bool BubbleCornerRadii::fillKept(QPainter& painter, const QRectF& rect, const QC
         boxes[1].height() + boxes[2].height() > height) {
         return false;
     }
-    KeptCornersKey key{{}, color.rgba(), ratio};
+    // The bar lies within the left corners, so its straight part is a plain rectangle.
+    const qreal barPixelsF = bar ? bar->width * ratio : 0;
+    if (barPixelsF < 0 || !wholePixels(barPixelsF) ||
+        barPixelsF > std::min(boxes[0].width(), boxes[3].width())) {
+        return false;
+    }
+    const int barPixels = int(barPixelsF);
+    KeptCornersKey key{{}, color.rgba(), ratio, barPixels > 0 ? bar->color.rgba() : 0, barPixels};
     for (int i = 0; i < 4; ++i) {
         key.radii64[2 * i] = qRound64(radii[i].width() * 64);
         key.radii64[2 * i + 1] = qRound64(radii[i].height() * 64);
@@ -194,6 +207,24 @@ bool BubbleCornerRadii::fillKept(QPainter& painter, const QRectF& rect, const QC
                 corners.corners[i] = QPixmap::fromImage(whole.copy(QRect(origins[i], boxes[i])));
             }
         }
+        if (barPixels > 0) {
+            // A layer of its own: the bar blends over what the fill left, as it does when
+            // drawn over the fill in place.
+            QImage barWhole(keptWidth, keptHeight, QImage::Format_ARGB32_Premultiplied);
+            barWhole.fill(Qt::transparent);
+            {
+                QPainter drawing(&barWhole);
+                drawing.setRenderHint(QPainter::Antialiasing);
+                drawing.scale(ratio, ratio);
+                const QRectF outline(0, 0, qreal(keptWidth) / ratio, qreal(keptHeight) / ratio);
+                drawing.setClipPath(roundedRect(outline));
+                drawing.fillRect(QRectF(0, 0, bar->width, outline.height()), bar->color);
+            }
+            corners.barCorners[0] =
+                QPixmap::fromImage(barWhole.copy(QRect(0, 0, barPixels, boxes[0].height())));
+            corners.barCorners[1] = QPixmap::fromImage(barWhole.copy(
+                QRect(0, keptHeight - boxes[3].height(), barPixels, boxes[3].height())));
+        }
         found = kept.insert(key, std::move(corners));
     }
     // Drawn in device pixels, where the kept corners were made: the painter's transform
@@ -216,6 +247,18 @@ bool BubbleCornerRadii::fillKept(QPainter& painter, const QRectF& rect, const QC
     }
     for (const QRect& part : plain) {
         painter.fillRect(part, color);
+    }
+    if (barPixels > 0) {
+        if (!boxes[0].isEmpty()) {
+            painter.drawPixmap(places[0], found->barCorners[0]);
+        }
+        if (!boxes[3].isEmpty()) {
+            painter.drawPixmap(places[3], found->barCorners[1]);
+        }
+        const int straight = height - boxes[0].height() - boxes[3].height();
+        if (straight > 0) {
+            painter.fillRect(QRect(left, top + boxes[0].height(), barPixels, straight), bar->color);
+        }
     }
     painter.restore();
     return true;

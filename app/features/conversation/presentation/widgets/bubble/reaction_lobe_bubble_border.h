@@ -11,6 +11,13 @@
 
 class QPainter;
 
+// A band down a rounded box's left side, clipped to the box's outline: a quote's or a
+// card's accent.
+struct BubbleLeftBar {
+    QColor color;
+    qreal width = 0;
+};
+
 // Corner radii of a rectangle; each corner has an x and a y part.
 struct BubbleCornerRadii {
     QSizeF topLeft;
@@ -27,10 +34,13 @@ struct BubbleCornerRadii {
     // The rounded rectangle of these radii on `rect`.
     QPainterPath roundedRect(const QRectF& rect) const;
     // Fills roundedRect(rect) with `color` as fillPath does, pixel for pixel, from corners
-    // rasterized once and kept, and plain rectangles between them. False, drawing nothing,
-    // where that cannot match: a rectangle or painter off whole device pixels, see-through or
-    // blended painting, or corners that meet.
-    bool fillKept(QPainter& painter, const QRectF& rect, const QColor& color) const;
+    // rasterized once and kept, and plain rectangles between them; with `bar`, then draws it
+    // as a fillRect clipped to that outline would. False, drawing nothing, where that cannot
+    // match: a rectangle, bar or painter off whole device pixels, a painter that blends
+    // otherwise than plainly at full opacity, corners that meet, or a bar wider than the left
+    // corners.
+    bool fillKept(QPainter& painter, const QRectF& rect, const QColor& color,
+                  const std::optional<BubbleLeftBar>& bar = std::nullopt) const;
 
     friend bool operator==(const BubbleCornerRadii&, const BubbleCornerRadii&) = default;
 };

@@ -6,6 +6,7 @@
 #include "features/conversation/presentation/utils/message_text_facts.h"
 #include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/bubble/reaction_lobe_bubble_border.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -125,7 +126,6 @@ private:
     QSize size_;
     QRect rect_;
 };
-
 
 std::optional<Attachment> replyQuoteAttachment(const QList<Attachment>& attachments) {
     if (attachments.isEmpty()) {
@@ -374,19 +374,23 @@ void ReplyMessageWidget::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const AppThemeData& theme = ThemeController::themeOf(this);
     const QRectF box = QRectF(rect()).adjusted(0, 0, 0, -6);
-    QPainterPath path;
-    path.addRoundedRect(box, 8, 8);
     QColor fill = QColor::fromRgba(kReplyLavender);
     if (theme.isDark()) {
         fill = theme.colorScheme.surfaceContainerHigh();
     } else {
         fill.setAlphaF(0.5);
     }
-    painter.fillPath(path, fill);
     // The 3 px brand border on the left, clipped to the rounded box.
-    painter.setClipPath(path);
-    painter.fillRect(QRectF(box.left(), box.top(), 3, box.height()),
-                     QColor::fromRgba(kReplyBrandBlue));
+    const BubbleLeftBar bar{QColor::fromRgba(kReplyBrandBlue), 3};
+    const BubbleCornerRadii corners = BubbleCornerRadii::circular(8, 8, 8, 8);
+    // Kept corners spare rasterizing the outline at each paint, and the thread hand-offs Qt
+    // makes to blend a see-through outline's many spans.
+    if (!corners.fillKept(painter, box, fill, bar)) {
+        const QPainterPath path = corners.roundedRect(box);
+        painter.fillPath(path, fill);
+        painter.setClipPath(path);
+        painter.fillRect(QRectF(box.left(), box.top(), bar.width, box.height()), bar.color);
+    }
     painter.restore();
     sender_->draw(painter);
 }
