@@ -35,6 +35,8 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
+#include <QHash>
+#include <QHashFunctions>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -47,6 +49,32 @@
 namespace {
 
 constexpr char kBubbleTickEmoji[] = "✅";
+
+// A conversation shows a few senders many times over, and eliding lays the whole name out:
+// each name is elided once per look and room.
+struct ElidedNameKey {
+    QString name;
+    QString font;
+    int room;
+    bool operator==(const ElidedNameKey&) const = default;
+    friend size_t qHash(const ElidedNameKey& key, size_t seed = 0) {
+        return qHashMulti(seed, key.name, key.font, key.room);
+    }
+};
+
+QString elidedSenderName(const QString& name, const QFont& font, int room) {
+    static QHash<ElidedNameKey, QString> elided;
+    ElidedNameKey key{name, font.key(), room};
+    if (const auto found = elided.constFind(key); found != elided.cend()) {
+        return *found;
+    }
+    if (elided.size() >= 512) {
+        elided.clear();
+    }
+    QString shown = QFontMetrics(font).elidedText(name, Qt::ElideRight, room);
+    elided.insert(std::move(key), shown);
+    return shown;
+}
 
 QLabel* bubbleLabel(const QString& text, const QString& objectName, QWidget* parent) {
     auto* label = new BubbleTextLabel(text, parent);
@@ -673,7 +701,7 @@ void ChatReportMessageBubble::buildSenderFooter(QHBoxLayout* row, QWidget* foote
         if (elide && width > 40) {
             // The avatar and the gap take the other 40 px.
             room = width - 40;
-            shown = QFontMetrics(font).elidedText(message.senderName, Qt::ElideRight, room);
+            shown = elidedSenderName(message.senderName, font, room);
         }
         row->addItem(new BubbleBoxText(QStringLiteral("senderName"), shown, font,
                                        footer->logicalDpiY(), senderAvatarColor(message.senderName),
