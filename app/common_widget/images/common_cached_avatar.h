@@ -45,6 +45,8 @@ public:
 
     // True while the disc (not a picture) is shown.
     bool showsFallback() const { return picture_.isNull(); }
+    // Tells the pictures shown apart: another picture, another key; 0 while none is.
+    qint64 pictureKey() const { return picture_.cacheKey(); }
     // The letter on the disc: the name's first character in upper case, "?" for none.
     QString initial() const { return initial_; }
     // The fill of the disc in effect.

@@ -8,7 +8,12 @@
 
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QHashFunctions>
+#include <QImage>
+#include <QPaintDevice>
 #include <QPainter>
+#include <QTransform>
 
 #include <cmath>
 
@@ -83,7 +88,118 @@ QSize MentionChip::sizeHint() const {
     return *sizeHint_;
 }
 
+namespace {
+
+// One chip's look at one place within the device pixel.
+struct KeptChipKey {
+    QString name;
+    QString font;
+    QRgb fill;
+    QRgb ink;
+    bool dark;
+    qint64 picture;
+    QSize size;
+    int phaseX64;
+    int phaseY64;
+    int ratio;
+    int dpiX;
+    int dpiY;
+    Qt::LayoutDirection direction;
+    bool operator==(const KeptChipKey&) const = default;
+    friend size_t qHash(const KeptChipKey& key, size_t seed = 0) {
+        return qHashMulti(seed, key.name, key.font, key.fill, key.ink, key.dark, key.picture,
+                          key.size.width(), key.size.height(), key.phaseX64, key.phaseY64,
+                          key.ratio, key.dpiX, key.dpiY, int(key.direction));
+    }
+};
+
+} // namespace
+
 void MentionChip::paintInline(QPainter& painter) {
+    if (!paintKept(painter)) {
+        paintInlineDrawn(painter);
+    }
+}
+
+bool MentionChip::paintKept(QPainter& painter) {
+    // A body paints its chips at each of its paints, and the pill's edge, the disc and the
+    // name cost far more to draw than to copy. A chip sits where the text puts it, mostly
+    // between device pixels: it is kept drawn at that place within the pixel, over nothing.
+    // The pill is opaque and the rest lies on it, so blending the kept picture gives each
+    // pixel exactly as drawing there does.
+    const QPaintDevice* device = painter.device();
+    if (!device || backgroundColor().alpha() != 255 || painter.opacity() != 1.0 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+        return false;
+    }
+    const qreal ratioF = device->devicePixelRatioF();
+    const QTransform transform = painter.deviceTransform();
+    if (ratioF < 1 || ratioF != std::floor(ratioF) || transform.type() > QTransform::TxScale ||
+        transform.m11() != ratioF || transform.m22() != ratioF) {
+        return false;
+    }
+    const int ratio = int(ratioF);
+    const QPoint whole(int(std::floor(transform.dx())), int(std::floor(transform.dy())));
+    const QPointF phase(transform.dx() - whole.x(), transform.dy() - whole.y());
+    const qreal phaseX64 = phase.x() * 64;
+    const qreal phaseY64 = phase.y() * 64;
+    // Text places things on 1/64 px; anywhere else a kept picture may round apart.
+    if (phaseX64 != std::floor(phaseX64) || phaseY64 != std::floor(phaseY64)) {
+        return false;
+    }
+    KeptChipKey key{name_,
+                    nameFont().key(),
+                    backgroundColor().rgba(),
+                    textColor().rgba(),
+                    ThemeController::themeOf(this).isDark(),
+                    avatar_->isHidden() ? -1 : avatar_->pictureKey(),
+                    size(),
+                    int(phaseX64),
+                    int(phaseY64),
+                    ratio,
+                    device->logicalDpiX(),
+                    device->logicalDpiY(),
+                    painter.layoutDirection()};
+    static QHash<KeptChipKey, QImage> kept;
+    auto found = kept.constFind(key);
+    if (found == kept.cend()) {
+        const QSize pixels = size() * ratio + QSize(1, 1);
+        QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        picture.setDevicePixelRatio(ratio);
+        // The device's resolution, so the name is shaped as it is there.
+        picture.setDotsPerMeterX(qRound(device->logicalDpiX() / 0.0254));
+        picture.setDotsPerMeterY(qRound(device->logicalDpiY() / 0.0254));
+        if (picture.logicalDpiX() != device->logicalDpiX() ||
+            picture.logicalDpiY() != device->logicalDpiY()) {
+            return false;
+        }
+        {
+            QPainter drawing(&picture);
+            drawing.setLayoutDirection(painter.layoutDirection());
+            drawing.setWorldTransform(
+                QTransform::fromTranslate(phase.x() / ratio, phase.y() / ratio));
+            if (drawing.deviceTransform() != QTransform(ratio, 0, 0, ratio, phase.x(), phase.y())) {
+                return false;
+            }
+            paintInlineDrawn(drawing);
+        }
+        picture.setDevicePixelRatio(1);
+        // A window shows a few people's chips; bounded all the same.
+        if (kept.size() >= 256) {
+            kept.clear();
+        }
+        found = kept.insert(key, std::move(picture));
+    }
+    painter.save();
+    // In device pixels, where the picture was made.
+    painter.setWorldTransform(transform.inverted() * painter.worldTransform());
+    painter.drawImage(whole, *found);
+    painter.restore();
+    return true;
+}
+
+void MentionChip::paintInlineDrawn(QPainter& painter) {
     painter.save();
     beginAs(painter, *this);
     paintPill(painter);

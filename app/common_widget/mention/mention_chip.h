@@ -30,8 +30,12 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    // The pill, the name and the avatar, as the chip and its avatar paint them.
+    // The pill, the name and the avatar, as the chip and its avatar paint them; from a
+    // picture of the chip kept at the painter's place within the pixel, where that blends
+    // exactly as drawing would.
     void paintInline(QPainter& painter) override;
+    // The same, always drawn afresh.
+    void paintInlineDrawn(QPainter& painter);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +45,7 @@ private:
     void applyTheme();
     QFont nameFont() const;
     void paintPill(QPainter& painter) const;
+    bool paintKept(QPainter& painter);
 
     QString name_;
     bool isMe_;

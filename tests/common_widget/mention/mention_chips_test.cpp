@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -98,13 +99,16 @@ TEST_F(MentionChipsTest, ColoursFollowTheThemeAndTheOwnMention) {
 }
 
 // A body draws its chips straight onto its own painter; that must be what render() drew,
-// wherever on the line (a fractional place, a scaled text) the chip lands.
+// wherever on the line (a fractional place, a scaled text, twice the pixels) the chip lands,
+// whether it comes from a kept picture or is drawn afresh.
 TEST_F(MentionChipsTest, ChipsDrawnInlineLookAsRenderedThere) {
     struct Place {
         QPointF at;
         qreal scale;
+        int ratio = 1;
     };
-    const Place places[] = {{{4, 3}, 1.0}, {{10.5, 6.25}, 1.0}, {{2, 2}, 1.3}};
+    const Place places[] = {{{4, 3}, 1.0},         {{10.5, 6.25}, 1.0}, {{7.015625, 2.75}, 1.0},
+                            {{0.25, 0.5}, 1.0, 2}, {{3.3, 1.1}, 1.0},   {{2, 2}, 1.3}};
     for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
         ThemeController::instance().setThemeMode(mode);
         for (const bool isMe : {false, true}) {
@@ -112,13 +116,21 @@ TEST_F(MentionChipsTest, ChipsDrawnInlineLookAsRenderedThere) {
                 MentionChip chip(cache, name, std::nullopt, isMe);
                 chip.resize(chip.sizeHint());
                 for (const Place& place : places) {
-                    SCOPED_TRACE(testing::Message() << "dark " << (mode == AppThemeMode::dark)
-                                                    << " own " << isMe << " at " << place.at.x()
-                                                    << "," << place.at.y() << " x" << place.scale);
+                    SCOPED_TRACE(testing::Message()
+                                 << "dark " << (mode == AppThemeMode::dark) << " own " << isMe
+                                 << " at " << place.at.x() << "," << place.at.y() << " x"
+                                 << place.scale << " ratio " << place.ratio);
                     const auto drawn = [&](bool inlined) {
-                        QImage image(200, 60, QImage::Format_ARGB32_Premultiplied);
-                        image.fill(QColor(0xF4, 0xF5, 0xFA));
+                        QImage image(QSize(200, 60) * place.ratio,
+                                     QImage::Format_ARGB32_Premultiplied);
+                        image.setDevicePixelRatio(place.ratio);
+                        image.fill(Qt::transparent);
                         QPainter painter(&image);
+                        // See-through underneath: a picture blended wrongly shows against it.
+                        QLinearGradient under(0, 0, 200, 60);
+                        under.setColorAt(0, QColor(200, 30, 30, 90));
+                        under.setColorAt(1, QColor(30, 30, 200, 255));
+                        painter.fillRect(QRect(0, 0, 200, 60), under);
                         painter.setPen(Qt::red);
                         painter.translate(place.at);
                         painter.scale(place.scale, place.scale);
@@ -131,7 +143,10 @@ TEST_F(MentionChipsTest, ChipsDrawnInlineLookAsRenderedThere) {
                         EXPECT_EQ(painter.pen().color(), QColor(Qt::red));
                         return image;
                     };
-                    EXPECT_TRUE(drawn(true) == drawn(false));
+                    const QImage rendered = drawn(false);
+                    // The second time from what the first kept.
+                    EXPECT_TRUE(drawn(true) == rendered);
+                    EXPECT_TRUE(drawn(true) == rendered);
                 }
             }
         }
