@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
 
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
+#include "features/conversation/presentation/widgets/bubble/bubble_text_label.h"
 #include "l10n/app_localizations.h"
 #include "shared/delta/delta_text.h"
 #include "shared/theme/app_colors_x.h"
@@ -23,10 +24,11 @@ namespace {
 
 constexpr int kCollapsibleToggleGap = 4;
 
-// A label that reports a left click.
-class ClickableMoreLabel : public QLabel {
+// A label that reports a left click. One line, measured once per text and look: shown
+// unsized in a body without a layout, it first sizes itself to its hint.
+class ClickableMoreLabel : public BubbleTextLabel {
 public:
-    using QLabel::QLabel;
+    using BubbleTextLabel::BubbleTextLabel;
     std::function<void()> onClick;
 
 protected:
@@ -36,7 +38,7 @@ protected:
             onClick();
             return;
         }
-        QLabel::mouseReleaseEvent(event);
+        BubbleTextLabel::mouseReleaseEvent(event);
     }
 };
 
