@@ -34,8 +34,6 @@ public:
     // picture of the chip kept at the painter's place within the pixel, where that blends
     // exactly as drawing would.
     void paintInline(QPainter& painter) override;
-    // The same, always drawn afresh.
-    void paintInlineDrawn(QPainter& painter);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,6 +44,8 @@ private:
     QFont nameFont() const;
     void paintPill(QPainter& painter) const;
     bool paintKept(QPainter& painter);
+    // What paintInline shows, drawn afresh.
+    void paintInlineDrawn(QPainter& painter);
 
     QString name_;
     bool isMe_;
