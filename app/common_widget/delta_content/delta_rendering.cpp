@@ -97,11 +97,7 @@ public:
         painter.save();
         beginAs(painter, *this);
         painter.translate(chip_->pos());
-        if (auto* painted = dynamic_cast<InlinePaintedEmbed*>(chip_)) {
-            painted->paintInline(painter);
-        } else {
-            chip_->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-        }
+        paintWidget(painter, *chip_);
         painter.restore();
     }
 

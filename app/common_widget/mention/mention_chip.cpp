@@ -2,6 +2,7 @@
 #include "common_widget/painted_text_line.h"
 
 #include "common_widget/images/common_cached_avatar.h"
+#include "common_widget/kept_pixels.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -16,6 +17,7 @@
 #include <QTransform>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr int kMentionMarginX = 1;
@@ -128,25 +130,12 @@ bool MentionChip::paintKept(QPainter& painter) {
     // The pill is opaque and the rest lies on it, so blending the kept picture gives each
     // pixel exactly as drawing there does.
     const QPaintDevice* device = painter.device();
-    if (!device || backgroundColor().alpha() != 255 || painter.opacity() != 1.0 ||
-        painter.compositionMode() != QPainter::CompositionMode_SourceOver) {
+    const std::optional<KeptPixelPlace> place = keptPixelPlace(painter);
+    if (!place || backgroundColor().alpha() != 255) {
         return false;
     }
-    const qreal ratioF = device->devicePixelRatioF();
-    const QTransform transform = painter.deviceTransform();
-    if (ratioF < 1 || ratioF != std::floor(ratioF) || transform.type() > QTransform::TxScale ||
-        transform.m11() != ratioF || transform.m22() != ratioF) {
-        return false;
-    }
-    const int ratio = int(ratioF);
-    const QPoint whole(int(std::floor(transform.dx())), int(std::floor(transform.dy())));
-    const QPointF phase(transform.dx() - whole.x(), transform.dy() - whole.y());
-    const qreal phaseX64 = phase.x() * 64;
-    const qreal phaseY64 = phase.y() * 64;
-    // Text places things on 1/64 px; anywhere else a kept picture may round apart.
-    if (phaseX64 != std::floor(phaseX64) || phaseY64 != std::floor(phaseY64)) {
-        return false;
-    }
+    const int ratio = place->ratio;
+    const QPointF phase = place->phase;
     KeptChipKey key{name_,
                     nameFont().key(),
                     backgroundColor().rgba(),
@@ -154,8 +143,8 @@ bool MentionChip::paintKept(QPainter& painter) {
                     ThemeController::themeOf(this).isDark(),
                     avatar_->isHidden() ? -1 : avatar_->pictureKey(),
                     size(),
-                    int(phaseX64),
-                    int(phaseY64),
+                    qRound(phase.x() * 64),
+                    qRound(phase.y() * 64),
                     ratio,
                     device->logicalDpiX(),
                     device->logicalDpiY(),
@@ -193,8 +182,8 @@ bool MentionChip::paintKept(QPainter& painter) {
     }
     painter.save();
     // In device pixels, where the picture was made.
-    painter.setWorldTransform(transform.inverted() * painter.worldTransform());
-    painter.drawImage(whole, *found);
+    painter.setWorldTransform(painter.deviceTransform().inverted() * painter.worldTransform());
+    painter.drawImage(place->pixel, *found);
     painter.restore();
     return true;
 }

@@ -189,6 +189,14 @@ void InlinePaintedEmbed::beginAs(QPainter& painter, const QWidget& widget) {
     painter.setLayoutDirection(widget.layoutDirection());
 }
 
+void InlinePaintedEmbed::paintWidget(QPainter& painter, QWidget& widget) {
+    if (auto* painted = dynamic_cast<InlinePaintedEmbed*>(&widget)) {
+        painted->paintInline(painter);
+    } else {
+        widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+}
+
 void RichTextEmbedHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
                                       const QTextFormat& format) {
     const InlineEmbedSpan& span = spanOf(format);
@@ -205,11 +213,7 @@ void RichTextEmbedHandler::drawObject(QPainter* painter, const QRectF& rect, QTe
     const qreal scale = span.scalesWithText ? textScale_ : 1.0;
     painter->translate(rect.topLeft());
     painter->scale(scale, scale);
-    if (auto* painted = dynamic_cast<InlinePaintedEmbed*>(span.widget.get())) {
-        painted->paintInline(*painter);
-    } else {
-        span.widget->render(painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    }
+    InlinePaintedEmbed::paintWidget(*painter, *span.widget);
     painter->restore();
 }
 

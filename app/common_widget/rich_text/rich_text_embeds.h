@@ -21,6 +21,10 @@ public:
     virtual ~InlinePaintedEmbed() = default;
     virtual void paintInline(QPainter& painter) = 0;
 
+    // Draws `widget` at the painter's origin as render() of it and its children would: through
+    // paintInline where it draws itself.
+    static void paintWidget(QPainter& painter, QWidget& widget);
+
 protected:
     // Sets `painter` as a painter begun on `widget` starts, clipped to the widget as render()
     // clips it; the caller saves and restores the painter around it.
