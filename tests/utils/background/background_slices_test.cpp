@@ -54,6 +54,19 @@ private:
     std::shared_ptr<Gates> gates_ = std::make_shared<Gates>();
 };
 
+// Gives the global pool `threads` threads until the end of the scope, so slicing does not
+// depend on the machine's cores.
+class PoolSize {
+public:
+    explicit PoolSize(int threads) : before_(QThreadPool::globalInstance()->maxThreadCount()) {
+        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+    }
+    ~PoolSize() { QThreadPool::globalInstance()->setMaxThreadCount(before_); }
+
+private:
+    int before_;
+};
+
 } // namespace
 
 TEST(RunSlicesHere, JoinsEverySliceOnceInOrder) {
@@ -69,6 +82,8 @@ TEST(RunSlicesHere, JoinsEverySliceOnceInOrder) {
 }
 
 TEST(RunSlicesHere, RethrowsTheFirstFailureOnlyAfterEverySliceHasEnded) {
+    // Four threads cut the 40 rows into slices of 10, whatever the machine's core count.
+    PoolSize poolOfFour(4);
     std::atomic<int> running = 0;
     std::function<QList<int>(qsizetype, qsizetype)> work = [&running](qsizetype from,
                                                                        qsizetype to) {
