@@ -240,6 +240,29 @@ TEST(ChatReportRow, SaysWhatTheConversationHolds) {
                       c.latestMessage->sender.clear();
                   }),
                   QStringLiteral("u1"), "", true, "", ""},
+             // A deleted latest message comes without text: an empty line, no sender.
+             Case{"my own deleted message", with([](Conversation& c) {
+                      c.latestMessage->senderId = QStringLiteral("u1");
+                      c.latestMessage->message = QString();
+                  }),
+                  QStringLiteral("u1"), "", true, "", ""},
+             Case{"someone else's deleted message",
+                  with([](Conversation& c) { c.latestMessage->message = QString(); }),
+                  QStringLiteral("u1"), "", true, "", ""},
+             Case{"an unknown type without text from a named sender", with([](Conversation& c) {
+                      c.latestMessage->message.reset();
+                      c.latestMessage->messageType = QStringLiteral("poll");
+                  }),
+                  QStringLiteral("u1"), "", true, "", ""},
+             Case{"a text of blanks and line breaks",
+                  with([](Conversation& c) { c.latestMessage->message = QStringLiteral(" \n  "); }),
+                  QStringLiteral("u1"), "", true, "", ""},
+             Case{"my own photo", with([](Conversation& c) {
+                      c.latestMessage->senderId = QStringLiteral("u1");
+                      c.latestMessage->message = QString();
+                      c.latestMessage->messageType = QStringLiteral("image");
+                  }),
+                  QStringLiteral("u1"), "", true, "You : Photo", ""},
          }) {
         SCOPED_TRACE(c.name);
         const ConversationRowTexts texts =

@@ -86,15 +86,20 @@ ConversationRowTexts ConversationRowTexts::of(const Conversation& conversation, 
         texts.subtitle = at.isValid() ? UtilDateTimeParser::formatDateWithAmPm(at) : QString();
         return texts;
     }
+    const QString content = conversation.latestMessage ? conversation.latestMessage->previewText()
+                                                       : conversation.lastMessage;
+    // One line: mentions read as their names, line breaks as blanks.
+    texts.preview = stripMentionTokens(deltaToPlainText(content)).simplified();
+    // A latest message with nothing to show (a deleted one arrives without text) leaves an
+    // empty line, as the archive's rows do, rather than a sender with nothing after it.
+    if (texts.preview.isEmpty()) {
+        return texts;
+    }
     if (conversation.latestMessageIsMine(userId).value_or(false)) {
         texts.prefix = you;
     } else if (conversation.latestMessage && !conversation.latestMessage->sender.isEmpty()) {
         texts.prefix = conversation.latestMessage->sender;
     }
-    const QString content = conversation.latestMessage ? conversation.latestMessage->previewText()
-                                                       : conversation.lastMessage;
-    // One line: mentions read as their names, line breaks as blanks.
-    texts.preview = stripMentionTokens(deltaToPlainText(content)).simplified();
     return texts;
 }
 

@@ -18,7 +18,8 @@ struct ConversationRowTexts {
     QString time;
     // Report rows: the date line; invitations: "New invitation received"; else empty.
     QString subtitle;
-    // "You", the sender's name or nothing; the preview follows " : " when there is one.
+    // "You", the sender's name or nothing (always nothing without a preview); the preview
+    // follows " : " when there is one.
     QString prefix;
     QString preview;
     // Empty: no badge.
