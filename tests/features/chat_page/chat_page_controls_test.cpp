@@ -18,6 +18,9 @@
 #include "features/conversation/presentation/widgets/composer/mention_text_field.h"
 #include "features/conversation/presentation/widgets/composer/message_input_widget.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEnterEvent>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -111,4 +114,42 @@ TEST_F(ChatPageTest, TheComposerSendsOnEnterBreaksOnShiftEnterAndRefusesDroppedF
     composer.handleDroppedFiles({QUrl::fromLocalFile("/tmp/a.xyz")});
     drainEvents();
     EXPECT_EQ(toasts.texts(), QStringList{"Unsupported file type: a.xyz"});
+}
+
+// Reply from a bubble's hover row puts the caret in the composer, as Edit does: what is
+// typed next is the reply and Enter sends it. Before, the focus fell to a control of the
+// list when the hover row closed, so the typing went nowhere and Enter pressed that control.
+TEST_F(ChatPageTest, ReplyPutsTheCaretInTheComposer) {
+    openSettledPage("team", rowRange(1, 10));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* row = page->findChild<ChatPageMessageRow*>("m10");
+    ASSERT_NE(row, nullptr);
+    auto* bubble = row->findChild<ChatReportMessageBubble*>();
+    ASSERT_NE(bubble, nullptr);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), bubble->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(bubble, &enter);
+    drainEvents();
+    auto* reply = bubble->findChild<QAbstractButton*>("hoverReply");
+    ASSERT_NE(reply, nullptr);
+    ASSERT_TRUE(reply->isVisible());
+    QTest::mouseClick(reply, Qt::LeftButton);
+    drainEvents();
+    const std::optional<ChatMessage> target =
+        container->read(replyToMessageProvider("team")).state();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->id, "m10");
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_TRUE(page->composer()->isAncestorOf(focus)) << focus->metaObject()->className();
+
+    hold("POST", "/message/send");
+    QTest::keyClicks(focus, "on it");
+    QTest::keyClick(focus, Qt::Key_Return);
+    drainEvents();
+    const ChatMessage sent = state("team").messages.last();
+    EXPECT_EQ(sent.content, "on it");
+    ASSERT_NE(sent.replyTo, nullptr);
+    EXPECT_EQ(sent.replyTo->id, "m10");
+    EXPECT_FALSE(container->read(replyToMessageProvider("team")).state());
 }

@@ -759,6 +759,12 @@ void ChatDetailPage::State::onMessageState(const MessageState& next) {
     previousState_ = next;
 }
 
+void ChatDetailPage::State::focusComposer() {
+    if (composer_ && !composer_->isHidden()) {
+        composer_->refocusActiveEditor();
+    }
+}
+
 void ChatDetailPage::State::onEditingMessage(const std::optional<ChatMessage>& next) {
     const std::optional<ChatMessage> previous = editing_;
     editing_ = next;

@@ -84,6 +84,7 @@ public:
     QString hostSlug() const override { return args_.slug; }
     std::optional<Conversation> hostConversation() const override;
     void scrollToMessageById(const QString& messageId) override;
+    void focusComposer() override;
 
     // ConversationListBadgeSync
     QString badgeSyncSlug() const override { return args_.slug; }

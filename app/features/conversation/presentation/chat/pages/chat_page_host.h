@@ -18,6 +18,8 @@ public:
     virtual std::optional<Conversation> hostConversation() const = 0;
     // Scrolls to the message (loading it first when needed), centres and flashes it.
     virtual void scrollToMessageById(const QString& messageId) = 0;
+    // Puts the caret in the composer, where the user goes on typing.
+    virtual void focusComposer() = 0;
 
 protected:
     ~ChatPageHost() = default;

@@ -102,8 +102,11 @@ public:
         return alive && page;
     }
 
+    // The action's button is gone with its hover row, and the focus with it: the reply is
+    // written in the composer, as an edit is.
     void setReply(const ChatMessage& message) {
         container_.read(replyToMessageProvider(slug())).set(message);
+        host_.focusComposer();
     }
     void setEditing(const ChatMessage& message) {
         container_.read(editingMessageProvider).set(message);

@@ -361,7 +361,8 @@ bool MessageInputWidget::insertChosenMention(int trigger, int queryLength,
     return true;
 }
 
-// A click on a suggestion took the focus; the user goes on typing where the chip went.
+// A click elsewhere (a suggestion, a message's Reply) took the focus; the user goes on
+// typing in the editor that shows.
 void MessageInputWidget::refocusActiveEditor() {
     if (isExpanded_ && editor_) {
         if (QWidget* surface = editor_->editor()) {
