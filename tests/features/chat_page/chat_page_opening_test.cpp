@@ -2,6 +2,7 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
+#include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_field.h"
 #include "features/conversation/presentation/widgets/composer/message_input_widget.h"
 #include "utils/shared_pref_utils.h"
@@ -199,4 +200,64 @@ TEST_F(ChatPageTest, NewTailMessagesKeepTheReadingPositionOrFollowOwnSends) {
     }));
     advance(100);
     EXPECT_TRUE(atNewest());
+}
+
+// At the bottom, another member's message shows whole at once, is seen after the dwell and
+// leaves the latest button hidden: the list follows the tail instead of anchoring at the
+// unread position above the new row. Also right after the latest button brought it down.
+TEST_F(ChatPageTest, AtTheBottomAnotherMembersMessageShowsAndIsSeen) {
+    h.backend.onJson("POST", "/message/seen/{id}", 200, QJsonObject{{"status", "ok"}});
+    openSettledPage("team", rowRange(1, 40));
+    auto* button = page->findChild<ScrollToLatestButton*>();
+    ASSERT_NE(button, nullptr);
+    MessageNotifier& n = container->read(messageListProvider("team")).notifier();
+    const auto newestWhollyShown = [&] {
+        const QList<ItemPosition> positions = list()->itemPositions();
+        return std::any_of(positions.begin(), positions.end(), [](const ItemPosition& p) {
+            return p.index == 0 && p.itemLeadingEdge >= 0 && p.itemTrailingEdge <= 1;
+        });
+    };
+    const auto receiptsFor = [&](const QString& id) {
+        int count = 0;
+        for (const FakeHttpRequest& request : h.backend.requests()) {
+            count += request.path == QStringLiteral("/message/seen/") + id ? 1 : 0;
+        }
+        return count;
+    };
+    const auto arrives = [&](const QString& id, int minute) {
+        n.handleNewMessage(newMessageEvent(id, minute, "from the peer", false));
+        advance(100);
+        ASSERT_EQ(state("team").messages.last().id, id);
+        EXPECT_TRUE(newestWhollyShown());
+        EXPECT_FALSE(button->isVisible());
+        advance(400);
+        EXPECT_TRUE(state("team").messageById(id)->isSeen);
+        EXPECT_EQ(receiptsFor(id), 1);
+        EXPECT_EQ(state("team").unseenCountFor("u1"), 0);
+        EXPECT_FALSE(button->isVisible());
+    };
+    {
+        SCOPED_TRACE("resting at the bottom");
+        arrives("p41", 41);
+    }
+    {
+        SCOPED_TRACE("after the latest button");
+        list()->jumpTo(30, 0.9);
+        advance(100);
+        ASSERT_TRUE(button->isVisible());
+        button->click();
+        advance(600);
+        ASSERT_TRUE(newestWhollyShown());
+        arrives("p42", 42);
+    }
+    {
+        SCOPED_TRACE("scrolled up, the button counts it");
+        list()->jumpTo(30, 0.9);
+        advance(100);
+        n.handleNewMessage(newMessageEvent("p43", 43, "from the peer", false));
+        advance(500);
+        EXPECT_FALSE(state("team").messageById("p43")->isSeen);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->count(), 1);
+    }
 }

@@ -8,7 +8,7 @@ UnreadAnchorDecision decideUnreadAnchor(const UnreadAnchorInputs& in) {
     if (in.isFirst || in.previousWasEmpty) {
         return {false, in.settled || (!in.isEmpty && !in.isLoading), in.anchoredLastSeen};
     }
-    if (!in.lastSeen) {
+    if (!in.lastSeen || (in.arrivedAtTail && in.isAtBottom)) {
         return keep;
     }
     const bool isNew = in.lastSeen != in.previousLastSeen && in.lastSeen != in.anchoredLastSeen;

@@ -31,9 +31,13 @@ struct UnreadAnchorInputs {
     std::optional<LastSeen> anchoredLastSeen;
     // The page was opened to scroll to a given message.
     bool hasScrollTarget = false;
+    // The marker moved because messages arrived live after the previous newest one: it
+    // lies at or after that message, and everything unread is what just arrived.
+    bool arrivedAtTail = false;
 };
 
 // Scrolls once per new marker, and only while the page has not settled or the user is at
 // the bottom: a marker that moves while the user reads older messages does not pull them
-// away.
+// away. Messages arriving live at the bottom are followed rather than anchored above, so
+// they show and can be seen.
 UnreadAnchorDecision decideUnreadAnchor(const UnreadAnchorInputs& in);

@@ -474,6 +474,15 @@ void ChatDetailPage::State::handleAnchorMarkerArrival(const MessageState& next,
     in.previousWasEmpty = previous ? previous->messages.isEmpty() : true;
     in.anchoredLastSeen = anchorLastSeen_;
     in.hasScrollTarget = deepLinkConsumed_;
+    // A live arrival: both states at the tail and settled (a catch-up sync or load is not),
+    // a new newest message, and the marker on or after the one that was newest before.
+    if (previous && !previous->messages.isEmpty() && !next.messages.isEmpty() && in.lastSeen &&
+        previous->mode == ChatMode::tail && next.mode == ChatMode::tail &&
+        previous->isSettledForSeen() && next.isSettledForSeen()) {
+        const ChatMessage& newestBefore = previous->messages.last();
+        in.arrivedAtTail = next.messages.last().id != newestBefore.id &&
+                           in.lastSeen->messageTime >= newestBefore.createdAt;
+    }
     const UnreadAnchorDecision decision = decideUnreadAnchor(in);
     initialAnchorSettled_ = decision.settled;
     anchorLastSeen_ = decision.lastSeen;
