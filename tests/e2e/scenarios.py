@@ -314,6 +314,58 @@ def chat_page_main_road(world):
     find(world, None, "Message Failed", timeout=45)
 
 
+def extents_of(accessible):
+    import pyatspi
+    return accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+
+
+def live_message_followed_and_replied(world):
+    """At the bottom of a conversation, another member's message shows at once above the
+    composer and is seen, with no count waiting on the latest button. Reply on it puts the
+    caret in the composer: the typed answer goes out quoting it."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open a conversation, scroll up and come back with the latest button")
+    click(find(world, None, "Site Updates"))
+    latest = find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+    x, y = center_of(latest)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y),
+                    "click", "--repeat", "5", "--delay", "40", "4"], check=True)
+    press(find(world, "push button", "Scroll to latest messages", timeout=10))
+    wait_gone(world, "push button", "Scroll to latest messages", timeout=10)
+
+    world.step("another member posts: the message shows and is seen")
+    text = "Forklift two is charged"
+    posted = debug_chat(world, {"slug": "shwe-pyi-site-updates", "action": "post",
+                                "message": text})
+    message = find(world, None, text, timeout=20)
+    composer_top = extents_of(find(world, "text", "Say something...")).y
+
+    def shown_above_composer():
+        box = extents_of(message)
+        return box.height > 0 and box.y + box.height <= composer_top
+
+    eventually(shown_above_composer, "the new message above the composer", timeout=10)
+    world.backend.wait_line(
+        rf"has seen shwe-pyi-site-updates up to message {posted['message_id']}$", timeout=15)
+    if find_all(world.app_root(), "push button", "Scroll to latest messages"):
+        raise ScenarioFailure("the latest button shows while the list is at the newest message")
+
+    world.step("Reply on it: the typing goes into the composer and Enter sends the answer")
+    x, y = center_of(message)
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+    click(find(world, "push button", "Reply", timeout=10))
+    find(world, None, re.compile(r"^Replying to "), timeout=10)
+    subprocess.run(["xdotool", "type", "--delay", "15", "On my way"], check=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Return"], check=True)
+    find(world, None, "On my way", timeout=20)
+    eventually(lambda: len(find_all(world.app_root(), None, text)) >= 2,
+               "the answer quoting the message it replies to", timeout=20)
+    wait_gone(world, None, re.compile(r"^Replying to "), timeout=10)
+
+
 def message_search_jumps_to_a_hit(world):
     """Search a conversation for a word of an older message from the page's search button,
     pick the hit, and see the page jump to that message."""
@@ -1286,6 +1338,7 @@ SCENARIOS = {
     "second_start_hands_over": (second_start_hands_over, {}),
     "launcher_badge_follows_unread": (launcher_badge_follows_unread, {}),
     "chat_page_main_road": (chat_page_main_road, {}),
+    "live_message_followed_and_replied": (live_message_followed_and_replied, {}),
     "storage_screens": (storage_screens, {}),
     "message_search_jumps_to_a_hit": (message_search_jumps_to_a_hit, {}),
     "image_viewer_pages_gallery": (image_viewer_pages_gallery, {}),
