@@ -22,11 +22,13 @@ public:
     QString hostSlug() const override { return slug; }
     std::optional<Conversation> hostConversation() const override { return conversation; }
     void scrollToMessageById(const QString& messageId) override { scrolledTo.append(messageId); }
+    void focusComposer() override { ++composerFocused; }
 
     QPointer<QWidget> page;
     QString slug = QStringLiteral("team");
     std::optional<Conversation> conversation;
     QStringList scrolledTo;
+    int composerFocused = 0;
 };
 
 // ChatMessageActions over the conversation "team" of the chat-state fixture (real

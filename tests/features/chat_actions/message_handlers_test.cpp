@@ -185,6 +185,19 @@ TEST_F(ChatActionsTest, AQuoteTapRevealsTheQuotedMessage) {
     EXPECT_EQ(host.scrolledTo, QStringList{"m2"});
 }
 
+// Each reply, the same message again too, hands the caret to the composer.
+TEST_F(ChatActionsTest, ReplyingSetsTheTargetAndFocusesTheComposer) {
+    const ChatMessage target = msg("m2", false);
+    const ChatReportMessageBubble::Params params =
+        actions->bubbleParamsFor(target, true, rowContext());
+    params.onReply();
+    EXPECT_EQ(container->read(replyToMessageProvider("team")).state(),
+              std::optional<ChatMessage>(target));
+    EXPECT_EQ(host.composerFocused, 1);
+    params.onReply();
+    EXPECT_EQ(host.composerFocused, 2);
+}
+
 TEST_F(ChatActionsTest, SavingAnEditSendsTheEditAndClosesTheBanner) {
     openSettled("team", QJsonArray{chatRow("m1", 1, true), chatRow("m2", 2)});
     h.backend.onJson("POST", "/message/m1/edit", 200,
