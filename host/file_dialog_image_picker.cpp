@@ -1,5 +1,6 @@
 #include "file_dialog_image_picker.h"
 
+#include <QDir>
 #include <QFileDialog>
 
 FileDialogImagePicker::~FileDialogImagePicker() {
@@ -20,6 +21,8 @@ void FileDialogImagePicker::pickImageFiles(Done done) {
     auto* dialog = new QFileDialog;
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    // The user's home folder, not the folder the program was started from.
+    dialog->setDirectory(QDir::homePath());
     dialog->setNameFilter(nameFilter());
     dialog->setWindowTitle(QStringLiteral("Select Images"));
     dialog->setLabelText(QFileDialog::Accept, QStringLiteral("Select"));

@@ -9,6 +9,7 @@
 #include "tests/framework/channels/channel_test_support.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -40,6 +41,18 @@ private:
     }
     const char* name_;
     std::optional<QByteArray> old_;
+};
+
+// Runs one scope in another working folder.
+class ScopedWorkingFolder {
+public:
+    explicit ScopedWorkingFolder(const QString& folder) : old_(QDir::currentPath()) {
+        QDir::setCurrent(folder);
+    }
+    ~ScopedWorkingFolder() { QDir::setCurrent(old_); }
+
+private:
+    QString old_;
 };
 
 MethodCallOutcome call(BinaryMessenger* messenger, const QString& channel, const QString& method,
@@ -184,6 +197,13 @@ TEST(HostDesktopScreenCaptureAccess, AnswersTheConfigurationElseWhetherThePlatfo
 TEST(HostFileDialogImagePicker, ShowsAModelessImageDialogAndAnswersTheChoiceOnce) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
+    // Home and working folder apart: the dialog opens in the home folder.
+    QTemporaryDir home;
+    QTemporaryDir work;
+    ASSERT_TRUE(home.isValid() && work.isValid());
+    ScopedEnv homeEnv("HOME", home.path().toLocal8Bit());
+    ScopedWorkingFolder inWork(work.path());
+    ASSERT_EQ(QDir::currentPath().toStdString(), QDir(work.path()).absolutePath().toStdString());
     for (const char* name : {"a.png", "b.jpg"}) {
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -205,6 +225,8 @@ TEST(HostFileDialogImagePicker, ShowsAModelessImageDialogAndAnswersTheChoiceOnce
               QStringList{"Images (*.jpg *.jpeg *.png *.gif *.webp *.bmp *.tif *.tiff)"});
     EXPECT_EQ(dialog->parentWidget(), nullptr);
     EXPECT_EQ(dialog->windowModality(), Qt::NonModal);
+    EXPECT_EQ(dialog->directory().absolutePath().toStdString(),
+              QDir(home.path()).absolutePath().toStdString());
 
     // The user picks two files, b first.
     dialog->setDirectory(folder.path());

@@ -7,9 +7,18 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
-#include <QStandardPaths>
 
 namespace {
+
+// Every dialog opens in the user's home folder: the process's working folder (where it was
+// started from) means nothing to the user.
+QFileDialog* newDialog(QFileDialog::AcceptMode mode, QFileDialog::FileMode fileMode) {
+    auto* dialog = new QFileDialog;
+    dialog->setAcceptMode(mode);
+    dialog->setFileMode(fileMode);
+    dialog->setDirectory(QDir::homePath());
+    return dialog;
+}
 
 // Shows the dialog and waits for the user; the accepted paths or nothing.
 QCoro::Task<std::optional<QStringList>> runDialog(QFileDialog* dialog) {
@@ -43,9 +52,7 @@ QCoro::Task<QStringList> DialogFilePicker::pickImages() {
 }
 
 QCoro::Task<QList<PickedFile>> DialogFilePicker::pickFiles() {
-    auto* dialog = new QFileDialog;
-    dialog->setFileMode(QFileDialog::ExistingFiles);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    QFileDialog* dialog = newDialog(QFileDialog::AcceptOpen, QFileDialog::ExistingFiles);
     auto run = runDialog(dialog);
     const std::optional<QStringList> chosen = co_await run;
     QList<PickedFile> files;
@@ -61,9 +68,8 @@ QCoro::Task<QList<PickedFile>> DialogFilePicker::pickFiles() {
 }
 
 QCoro::Task<QStringList> DialogFilePicker::pickImageFiles(int fileMode) {
-    auto* dialog = new QFileDialog;
-    dialog->setFileMode(static_cast<QFileDialog::FileMode>(fileMode));
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    QFileDialog* dialog =
+        newDialog(QFileDialog::AcceptOpen, static_cast<QFileDialog::FileMode>(fileMode));
     dialog->setNameFilter(QStringLiteral(
         "Images (*.jpg *.jpeg *.png *.gif *.webp *.bmp *.heic *.heif *.tif *.tiff)"));
     auto run = runDialog(dialog);
@@ -74,11 +80,8 @@ QCoro::Task<QStringList> DialogFilePicker::pickImageFiles(int fileMode) {
 QCoro::Task<std::optional<QString>> DialogFilePicker::chooseSaveLocation(QString dialogTitle,
                                                                          QString suggestedName,
                                                                          QString extension) {
-    auto* dialog = new QFileDialog;
+    QFileDialog* dialog = newDialog(QFileDialog::AcceptSave, QFileDialog::AnyFile);
     dialog->setWindowTitle(dialogTitle);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     dialog->selectFile(suggestedName);
     if (!extension.isEmpty()) {
         dialog->setNameFilter(QStringLiteral("%1 (*.%2)").arg(extension.toUpper(), extension));
