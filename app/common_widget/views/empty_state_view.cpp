@@ -39,6 +39,12 @@ EmptyStateView::EmptyStateView(const QString& iconPath, const QString& title,
     applyColors();
 }
 
+void EmptyStateView::setTexts(const QString& title, const QString& subtitle) {
+    title_->setText(title);
+    subtitle_->setText(subtitle);
+    subtitle_->setVisible(!subtitle.isEmpty());
+}
+
 QString EmptyStateView::title() const {
     return title_->text();
 }

@@ -26,6 +26,9 @@ public:
                    const QString& subtitle = QString(),
                    const EmptyStateStyle& style = EmptyStateStyle(), QWidget* parent = nullptr);
 
+    // For a change of language; an empty subtitle hides it.
+    void setTexts(const QString& title, const QString& subtitle = QString());
+
     QString title() const;
     QString subtitle() const;
     bool hasSubtitle() const;

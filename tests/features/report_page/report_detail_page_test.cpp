@@ -1,6 +1,7 @@
 #include "report_page_fixture.h"
 
 #include "common_widget/positioned_list/positioned_list.h"
+#include "common_widget/views/empty_state_view.h"
 #include "core/socket/socket_channels.h"
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
@@ -8,6 +9,9 @@
 #include "features/conversation/presentation/report/pages/report_detail_page.h"
 #include "features/conversation/presentation/report/widgets/sub_report_side_sheet.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "l10n/app_locale.h"
+#include "l10n/app_localizations.h"
+#include "l10n/app_localizations_scope.h"
 
 #include "core/socket/families/socket_family_signals.h"
 #include "framework/async/coro.h"
@@ -16,11 +20,15 @@
 
 #include "core/lifecycle/app_resumed_provider.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -179,6 +187,62 @@ TEST_F(ReportPageWidgetTest, TheWriteBarAndTheDropTargetFollowTheParticipantFlag
     overlay = page->findChild<QWidget*>("report-drop-overlay");
     ASSERT_NE(overlay, nullptr);
     EXPECT_FALSE(overlay->parentWidget()->acceptDrops());
+}
+
+// A change of language while the page is open relabels the header, the write bar, the drop
+// overlay, the empty view and the scroll button.
+TEST_F(ReportPageWidgetTest, TheOpenPageFollowsAChangeOfLanguage) {
+    auto* scope = new AppLocalizationsScope(window.get(), AppLocalizationsScope::Kind::Local);
+    openSettledPage("weekly", QJsonArray{chatRow("m1", 1)}, true);
+    const auto labels = [&] {
+        const auto tip = [&](const char* name) {
+            QWidget* w = page->findChild<QWidget*>(QString::fromLatin1(name));
+            return w ? w->toolTip() + "|" + w->accessibleName() : QStringLiteral("(none)");
+        };
+        const auto text = [&](const char* name) {
+            auto* label = page->findChild<QLabel*>(QString::fromLatin1(name));
+            return label ? label->text() : QStringLiteral("(none)");
+        };
+        auto* dismiss = page->findChild<QPushButton*>("report-error-dismiss");
+        auto* empty = page->findChild<EmptyStateView*>("report-empty");
+        return QStringList{tip("report-search"),
+                           tip("report-pending-drafts"),
+                           tip("report-scroll-to-latest"),
+                           text("report-write-hint"),
+                           text("report-drop-label"),
+                           dismiss ? dismiss->text() : QStringLiteral("(none)"),
+                           empty ? empty->title() + "|" + empty->subtitle() : "(none)"};
+    };
+    const auto expected = [](const AppLocalizations& l) {
+        return QStringList{l.message_search_title() + "|" + l.message_search_title(),
+                           l.report_pending_drafts() + "|" + l.report_pending_drafts(),
+                           l.scroll_to_latest_messages() + "|" + l.scroll_to_latest_messages(),
+                           l.report_editor_hint(),
+                           l.drop_files_here_to_upload(),
+                           l.chat_error_dismiss(),
+                           l.no_messages_yet() + "|" + l.send_message_to_start_conversation()};
+    };
+    const auto readable = [](const QStringList& texts) {
+        std::vector<std::string> out;
+        for (const QString& text : texts) {
+            out.push_back(text.toStdString());
+        }
+        return out;
+    };
+    const AppLocalizationsEn en;
+    const AppLocalizationsMy my;
+    EXPECT_EQ(readable(labels()), readable(expected(en)));
+
+    scope->setLocale(AppLocale::myanmar());
+    drainEvents();
+    EXPECT_EQ(readable(labels()), readable(expected(my)));
+    for (qsizetype i = 0; i < expected(en).size(); ++i) {
+        EXPECT_NE(expected(my).at(i), expected(en).at(i)) << "label " << i << " has a Myanmar text";
+    }
+
+    scope->setLocale(AppLocale::english());
+    drainEvents();
+    EXPECT_EQ(readable(labels()), readable(expected(en)));
 }
 
 // A new message-state error is one toast, however often the page is refreshed afterwards.

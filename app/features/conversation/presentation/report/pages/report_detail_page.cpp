@@ -41,6 +41,7 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -114,8 +115,9 @@ QWidget* makeReportDropOverlay(QWidget* parent) {
     layout->addWidget(
         new CommonSvg(QStringLiteral("assets/icons/lucide/upload.svg"), 56, 56, accent, overlay), 0,
         Qt::AlignHCenter);
-    auto* label =
-        new QLabel(AppLocalizations::orEnglish(parent).drop_files_here_to_upload(), overlay);
+    // Its text is set by the page's retranslate().
+    auto* label = new QLabel(overlay);
+    label->setObjectName(QStringLiteral("report-drop-label"));
     QFont semi = label->font();
     semi.setPixelSize(16);
     semi.setWeight(QFont::DemiBold);
@@ -141,16 +143,25 @@ public:
             "#report-write-bar { border: 1px solid palette(mid); border-radius: 10px; }"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(14, 10, 10, 10);
-        auto* hint = new QLabel(AppLocalizations::orEnglish(this).report_editor_hint(), this);
-        QPalette palette = hint->palette();
+        hint_ = new QLabel(this);
+        hint_->setObjectName(QStringLiteral("report-write-hint"));
+        QPalette palette = hint_->palette();
         palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
-        hint->setPalette(palette);
-        row->addWidget(hint, 1);
+        hint_->setPalette(palette);
+        row->addWidget(hint_, 1);
         row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/message_send_icon.svg"), 22, 22,
                                      QColor(), this));
+        retranslate();
     }
 
 protected:
+    void changeEvent(QEvent* event) override {
+        QFrame::changeEvent(event);
+        // Built without a parent: the page's language is known once it is placed.
+        if (event->type() == QEvent::LanguageChange || event->type() == QEvent::ParentChange) {
+            retranslate();
+        }
+    }
     void mouseReleaseEvent(QMouseEvent* event) override {
         QFrame::mouseReleaseEvent(event);
         if (event->button() == Qt::LeftButton && rect().contains(event->pos()) && onTap_) {
@@ -159,8 +170,16 @@ protected:
     }
 
 private:
+    void retranslate() { hint_->setText(AppLocalizations::orEnglish(this).report_editor_hint()); }
+
     std::function<void()> onTap_;
+    QLabel* hint_ = nullptr;
 };
+
+void labelHeaderButton(QWidget* button, const QString& label) {
+    button->setAccessibleName(label);
+    button->setToolTip(label);
+}
 
 InkIconButton* reportHeaderButton(const QString& name, const QString& icon, const QString& label,
                                   std::function<void()> onTap, QWidget* parent) {
@@ -168,8 +187,7 @@ InkIconButton* reportHeaderButton(const QString& name, const QString& icon, cons
     button->setObjectName(name);
     button->setIconSize(20);
     button->setMinimumSize(30, 30);
-    button->setAccessibleName(label);
-    button->setToolTip(label);
+    labelHeaderButton(button, label);
     button->setOnTap(std::move(onTap));
     return button;
 }
@@ -219,6 +237,13 @@ void ReportDetailPage::showEvent(QShowEvent* event) {
             s->refreshHeader();
         }
     });
+}
+
+void ReportDetailPage::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        state_->retranslate();
+    }
 }
 
 void ReportDetailPage::setArgs(QString slug, bool isChatRoleParticipant,
@@ -616,18 +641,18 @@ void ReportDetailPage::State::buildUi() {
     headerRow->addWidget(backButton_);
     headerRow->addWidget(avatarHost_);
     headerRow->addLayout(titles, 1);
-    headerRow->addWidget(reportHeaderButton(
+    searchButton_ = reportHeaderButton(
         QStringLiteral("report-search"), QStringLiteral("assets/svgs/search.svg"),
         l10n.message_search_title(),
-        [this] { QCoro::Task<void> searching = showSearchSideSheet(); }, header_));
+        [this] { QCoro::Task<void> searching = showSearchSideSheet(); }, header_);
+    headerRow->addWidget(searchButton_);
     inviteButton_ = reportHeaderButton(
         QStringLiteral("report-invite"), QStringLiteral("assets/svgs/user_plus_icon.svg"),
         l10n.invite_members_title(),
         [this] {
             const std::optional<Conversation> shown = resolveConversation();
-            QCoro::Task<void> showing =
-                MembersSideSheet::show(&page_, container_, shown ? shown->slug : slug_,
-                                       shown && shown->isExternalEnabled);
+            QCoro::Task<void> showing = MembersSideSheet::show(
+                &page_, container_, shown ? shown->slug : slug_, shown && shown->isExternalEnabled);
         },
         header_);
     headerRow->addWidget(inviteButton_);
@@ -649,16 +674,16 @@ void ReportDetailPage::State::buildUi() {
     QPalette errorPalette = errorText_->palette();
     errorPalette.setColor(QPalette::WindowText, QColor(0xFFD32F2F));
     errorText_->setPalette(errorPalette);
-    auto* dismiss = new QPushButton(l10n.chat_error_dismiss(), errorStrip_);
-    dismiss->setObjectName(QStringLiteral("report-error-dismiss"));
-    dismiss->setFlat(true);
-    QObject::connect(dismiss, &QPushButton::clicked, &page_, [this] {
+    errorDismiss_ = new QPushButton(l10n.chat_error_dismiss(), errorStrip_);
+    errorDismiss_->setObjectName(QStringLiteral("report-error-dismiss"));
+    errorDismiss_->setFlat(true);
+    QObject::connect(errorDismiss_, &QPushButton::clicked, &page_, [this] {
         if (messageNotifier_) {
             messageNotifier_->clearError();
         }
     });
     errorRow->addWidget(errorText_, 1);
-    errorRow->addWidget(dismiss);
+    errorRow->addWidget(errorDismiss_);
     errorStrip_->hide();
     column->addWidget(errorStrip_);
 
@@ -705,6 +730,7 @@ void ReportDetailPage::State::buildUi() {
     };
     dragOverlay_ = makeReportDropOverlay(bodyArea_);
     dragOverlay_->hide();
+    dropLabel_ = dragOverlay_->findChild<QLabel*>(QStringLiteral("report-drop-label"));
     bodyArea_->placeLayers = [this](const QSize& size) {
         const QRect all(QPoint(0, 0), size);
         listLayerHost_->setGeometry(all);
@@ -725,6 +751,22 @@ void ReportDetailPage::State::buildUi() {
         },
         {}, writeBarHost_));
     column->addWidget(writeBarHost_);
+    retranslate();
+}
+
+void ReportDetailPage::State::retranslate() {
+    const AppLocalizations& l10n = AppLocalizations::orEnglish(&page_);
+    labelHeaderButton(backButton_, l10n.cancel());
+    labelHeaderButton(searchButton_, l10n.message_search_title());
+    labelHeaderButton(inviteButton_, l10n.invite_members_title());
+    if (auto* pending =
+            pendingHost_->findChild<QWidget*>(QStringLiteral("report-pending-drafts"))) {
+        labelHeaderButton(pending, l10n.report_pending_drafts());
+    }
+    errorDismiss_->setText(l10n.chat_error_dismiss());
+    emptyState_->setTexts(l10n.no_messages_yet(), l10n.send_message_to_start_conversation());
+    labelHeaderButton(scrollButton_, l10n.scroll_to_latest_messages());
+    dropLabel_->setText(l10n.drop_files_here_to_upload());
 }
 
 void ReportDetailPage::State::refreshPage() {
@@ -817,14 +859,14 @@ void ReportDetailPage::State::refreshHeader() {
     // permission to view drafts.
     QWidget* pending = nullptr;
     if (shown.isChatRoleParticipant) {
-        const AppLocalizations& l10n = AppLocalizations::orEnglish(&page_);
-        pending = new PermissionGate(container_, QStringLiteral("view_message_draft"),
-                                     [this, label = l10n.report_pending_drafts()] {
-                                         return reportHeaderButton(
-                                             QStringLiteral("report-pending-drafts"),
-                                             QStringLiteral("assets/svgs/clock_outline.svg"), label,
-                                             [this] { showPendingListSideSheet(); }, nullptr);
-                                     });
+        // Labelled when built: the gate builds it again when the permission comes back.
+        pending = new PermissionGate(container_, QStringLiteral("view_message_draft"), [this] {
+            return reportHeaderButton(
+                QStringLiteral("report-pending-drafts"),
+                QStringLiteral("assets/svgs/clock_outline.svg"),
+                AppLocalizations::orEnglish(&page_).report_pending_drafts(),
+                [this] { showPendingListSideSheet(); }, nullptr);
+        });
     }
     replaceIn(pendingHost_, pending);
 }

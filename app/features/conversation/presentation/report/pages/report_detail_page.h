@@ -47,6 +47,7 @@ public:
 protected:
     // A pushed page learns that it has a route to go back from once it is shown.
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     class State;

@@ -31,9 +31,11 @@
 
 class ChatOpacityFade;
 class ChatPageMessageRow;
+class EmptyStateView;
 class FloatingDatePill;
 class MessageNotifier;
 class QLabel;
+class QPushButton;
 class QStackedLayout;
 class ReportBodyArea;
 class ScrollToLatestButton;
@@ -92,6 +94,8 @@ public:
     void onMessageState(const MessageState& next);
     void refreshPage();
     void refreshHeader();
+    // Sets the page's own texts in the current language; the rows and the write bar set theirs.
+    void retranslate();
     void refreshBody();
     void showDragging(bool dragging);
     void dropFiles(const QList<QUrl>& files);
@@ -192,21 +196,24 @@ public:
     QWidget* avatarHost_ = nullptr;
     QLabel* title_ = nullptr;
     QWidget* positionHost_ = nullptr;
+    QWidget* searchButton_ = nullptr;
     QWidget* inviteButton_ = nullptr;
     QWidget* pendingHost_ = nullptr;
     QWidget* errorStrip_ = nullptr;
     QLabel* errorText_ = nullptr;
+    QPushButton* errorDismiss_ = nullptr;
     ReportBodyArea* bodyArea_ = nullptr;
     QWidget* listLayerHost_ = nullptr;
     ChatOpacityFade* fade_ = nullptr;
     QStackedLayout* listLayer_ = nullptr;
     QWidget* listLoading_ = nullptr;
-    QWidget* emptyState_ = nullptr;
+    EmptyStateView* emptyState_ = nullptr;
     ReportBodyArea* listHost_ = nullptr;
     PositionedList* list_ = nullptr;
     FloatingDatePill* datePill_ = nullptr;
     ScrollToLatestButton* scrollButton_ = nullptr;
     QWidget* dragOverlay_ = nullptr;
+    QLabel* dropLabel_ = nullptr;
     QWidget* writeBarHost_ = nullptr;
 
     ItemScrollController scrollController_;
