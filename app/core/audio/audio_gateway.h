@@ -32,4 +32,7 @@ signals:
     void playingChanged(bool playing);
     // Played to the end.
     void completed();
+    // The player stopped on an error after its source had loaded (a load that fails throws
+    // instead); `reason` reads as classifyAudioError expects.
+    void failed(QString reason);
 };

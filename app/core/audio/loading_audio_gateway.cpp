@@ -21,14 +21,15 @@ AudioGateway& LoadingAudioGateway::player() {
             // classifyAudioError reads this as an unsupported format; the loader has logged why.
             throw std::runtime_error("unsupported format: no media plug-in");
         }
+        loaded_ = backend;
         player_ = backend->createAudioGateway();
         connect(player_.get(), &AudioGateway::positionChanged, this,
                 &AudioGateway::positionChanged);
         connect(player_.get(), &AudioGateway::durationChanged, this,
                 &AudioGateway::durationChanged);
-        connect(player_.get(), &AudioGateway::playingChanged, this,
-                &AudioGateway::playingChanged);
+        connect(player_.get(), &AudioGateway::playingChanged, this, &AudioGateway::playingChanged);
         connect(player_.get(), &AudioGateway::completed, this, &AudioGateway::completed);
+        connect(player_.get(), &AudioGateway::failed, this, &AudioGateway::failed);
     }
     return *player_;
 }
@@ -44,7 +45,12 @@ QCoro::Task<void> LoadingAudioGateway::setFilePath(QString path) {
 }
 
 QCoro::Task<void> LoadingAudioGateway::resume() {
-    QCoro::Task<void> resuming = player().resume();
+    AudioGateway& playing = player();
+    if (!loaded_->hasAudioOutput()) {
+        // No "io" in the text: classifyAudioError would read it as a network error.
+        throw std::runtime_error("no sound output device");
+    }
+    QCoro::Task<void> resuming = playing.resume();
     co_await resuming;
 }
 

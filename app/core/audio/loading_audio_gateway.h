@@ -9,7 +9,8 @@ class MediaBackend;
 
 // The audio gateway App hands the shared player: the media plug-in's player, made on
 // the first operation that needs one, so nothing of the multimedia stack loads before a
-// clip plays. Without the plug-in, operations fail as an unsupported format.
+// clip plays. Without the plug-in, operations fail as an unsupported format; without a
+// device to play sound on, starting playback fails.
 class LoadingAudioGateway final : public AudioGateway {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ private:
     AudioGateway& player();
 
     std::function<MediaBackend*()> backend_;
+    MediaBackend* loaded_ = nullptr;
     std::unique_ptr<AudioGateway> player_;
     bool disposed_ = false;
 };

@@ -22,6 +22,9 @@ public:
     virtual std::unique_ptr<AudioRecorderGateway> createAudioRecorderGateway() = 0;
     // A player for a composer's own recorded clip.
     virtual std::unique_ptr<AudioPlayerGateway> createAudioPlayerGateway() = 0;
+    // Whether the system has a device to play sound on now. Without one the platform player
+    // may "play" in silence, which the user cannot tell from a hang.
+    virtual bool hasAudioOutput() = 0;
     // Plays one local sound file and forgets it; overlapping sounds each play on their
     // own. `onError` gets the reason when the sound cannot be played.
     virtual void playSound(const QString& file, std::function<void(QString)> onError) = 0;

@@ -151,8 +151,7 @@ void showToast(bool isError, bool isSuccess, const QString& message, const QStri
 
     // Test machines that read the screen slowly may keep toasts longer; never shorter.
     static const int minimumMs = qEnvironmentVariableIntValue("VELMORA_TOAST_MIN_MS");
-    const int durationMs =
-        std::max(isError ? AppToast::kErrorMs : AppToast::kDefaultMs, minimumMs);
+    const int durationMs = std::max(isError ? AppToast::kErrorMs : AppToast::kDefaultMs, minimumMs);
     // After the new toast's first frame: the old one goes, the new one's timer starts.
     QMetaObject::invokeMethod(
         &s.anchor,
@@ -231,6 +230,8 @@ void AppToast::setOverlayService(ToastOverlayService* service) {
 
 void AppToast::setTimeSource(TimeSource* time) {
     dropLiveToast();
+    // Times of another clock say nothing about this one's.
+    state().lastShownAt.clear();
     state().time = time;
 }
 

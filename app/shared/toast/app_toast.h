@@ -37,7 +37,7 @@ public:
 
     // The service and the clock in use; null restores the application's
     // (the navigator's overlay and the real clock). Changing either removes
-    // the live toast.
+    // the live toast; a new clock also forgets which texts showed recently.
     static void setOverlayService(ToastOverlayService* service);
     static void setTimeSource(TimeSource* time);
     static ToastOverlayService& overlayService();

@@ -206,6 +206,24 @@ TEST(MediaBackendLoader, WhatIsNotThePluginIsRefusedWithTheReason) {
     EXPECT_NE(loadMediaBackendFrom(QStringLiteral(VELMORA_MEDIA_PLUGIN_FILE)).backend, nullptr);
 }
 
+// The plug-in's player on this machine: starting playback fails exactly when the system has
+// no device to play sound on (a player would otherwise "play" in silence), with a text that
+// reads as no particular kind.
+TEST(LoadingAudioGateway, StartingFailsWhereThereIsNoSoundDevice) {
+    MediaBackend* backend = loadMediaBackendFrom(QStringLiteral(VELMORA_MEDIA_PLUGIN_FILE)).backend;
+    ASSERT_NE(backend, nullptr);
+    LoadingAudioGateway gateway([backend] { return backend; });
+    const QString error = audioErrorOf(gateway.resume());
+    if (backend->hasAudioOutput()) {
+        EXPECT_FALSE(error.contains(QLatin1String("no sound output device")))
+            << error.toStdString();
+    } else {
+        EXPECT_EQ(error, QStringLiteral("no sound output device"));
+        EXPECT_EQ(classifyAudioError(error), AudioPlaybackError::unknown);
+    }
+    gateway.dispose();
+}
+
 // Without the plug-in the app runs on: clips fail as an unsupported format, stopping is
 // harmless and nothing is loaded for it.
 TEST(LoadingAudioGateway, WithoutThePluginClipsFailAsUnsupportedAndStopIsHarmless) {

@@ -93,19 +93,20 @@ protected:
         AppToast::setOverlayService(&toasts);
         AppToast::setTimeSource(&time);
         container = std::make_unique<ProviderContainer>(
-            std::vector<ProviderOverride>{meetingMinuteAudioGatewayFactoryProvider.overrideWithValue(
-                MeetingMinuteAudioGatewayFactory([this] {
-                    auto gateway = std::make_shared<ScriptedSegmentGateway>();
-                    if (!nextFailure.isEmpty()) {
-                        gateway->failure = nextFailure;
-                    }
-                    if (!starts.empty()) {
-                        gateway->start = starts.front();
-                        starts.erase(starts.begin());
-                    }
-                    gateways.push_back(gateway);
-                    return gateway;
-                }))},
+            std::vector<ProviderOverride>{
+                meetingMinuteAudioGatewayFactoryProvider.overrideWithValue(
+                    MeetingMinuteAudioGatewayFactory([this] {
+                        auto gateway = std::make_shared<ScriptedSegmentGateway>();
+                        if (!nextFailure.isEmpty()) {
+                            gateway->failure = nextFailure;
+                        }
+                        if (!starts.empty()) {
+                            gateway->start = starts.front();
+                            starts.erase(starts.begin());
+                        }
+                        gateways.push_back(gateway);
+                        return gateway;
+                    }))},
             &time);
         keepAlive = container->listen(meetingMinuteAudioPlayerProvider(kPlayerMinute),
                                       [](const MeetingMinuteAudioPlayerState&) {});
@@ -255,7 +256,8 @@ TEST_F(AudioPlayerTest, AFailureOfARetiredPlayerIsOnlyLogged) {
     emit gateway(0).completed();
     ASSERT_EQ(gateways.size(), 2u);
     ASSERT_TRUE(spinAudioUntil([&] {
-        return log.lines.join('\n').contains(QStringLiteral("Ignored failure from a retired player"));
+        return log.lines.join('\n').contains(
+            QStringLiteral("Ignored failure from a retired player"));
     }));
     EXPECT_EQ(state().status, MeetingMinuteAudioStatus::loading);
     EXPECT_EQ(state().errorGen, 0);
@@ -264,7 +266,8 @@ TEST_F(AudioPlayerTest, AFailureOfARetiredPlayerIsOnlyLogged) {
 
 TEST_F(AudioPlayerTest, ALoggedFailureKeepsNoQueryOrFragmentOfAnAddress) {
     starts = {ScriptedSegmentGateway::Start::fail};
-    nextFailure = QStringLiteral("Error opening https://cdn.example/r/1.m4a?X-Amz-Signature=s3cr3t");
+    nextFailure =
+        QStringLiteral("Error opening https://cdn.example/r/1.m4a?X-Amz-Signature=s3cr3t");
     DevLogCapture log;
     player().toggle({QStringLiteral("https://cdn.example/r/1.m4a?X-Amz-Signature=s3cr3t")});
     const QString logged = log.lines.join('\n');
@@ -299,8 +302,10 @@ public:
     }
     std::unique_ptr<AudioRecorderGateway> createAudioRecorderGateway() override { return {}; }
     std::unique_ptr<AudioPlayerGateway> createAudioPlayerGateway() override { return {}; }
+    bool hasAudioOutput() override { return audioOutput; }
     void playSound(const QString&, std::function<void(QString)>) override {}
 
+    bool audioOutput = true;
     int players = 0;
     FakeAudioGateway* last = nullptr;
 
@@ -314,10 +319,14 @@ TEST(PluginMeetingMinuteAudioGatewayTest, PlaysOnlyHttpAndHttpsAddressesAsNetwor
         bool playable;
     };
     const Case cases[] = {
-        {"https://rec.example/a.m4a?sig=1", true}, {"HTTP://rec.example/a.m4a", true},
-        {"file:///etc/passwd", false},             {"ftp://rec.example/a.m4a", false},
-        {"/local/path.m4a", false},                {"https:///nohost", false},
-        {"", false},                               {"javascript:alert(1)", false},
+        {"https://rec.example/a.m4a?sig=1", true},
+        {"HTTP://rec.example/a.m4a", true},
+        {"file:///etc/passwd", false},
+        {"ftp://rec.example/a.m4a", false},
+        {"/local/path.m4a", false},
+        {"https:///nohost", false},
+        {"", false},
+        {"javascript:alert(1)", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PluginMeetingMinuteAudioGateway::isPlayableAddress(QString::fromLatin1(c.url)),
@@ -347,9 +356,8 @@ TEST(PluginMeetingMinuteAudioGatewayTest, PlaysOnlyHttpAndHttpsAddressesAsNetwor
     ASSERT_EQ(backend.players, 1);
     time.advance(backend.last->loadMs);
     runTask(std::move(starting), 1000);
-    EXPECT_EQ(backend.last->calls,
-              (QStringList{QStringLiteral("setUrl https://rec.example/a.m4a"),
-                           QStringLiteral("resume")}));
+    EXPECT_EQ(backend.last->calls, (QStringList{QStringLiteral("setUrl https://rec.example/a.m4a"),
+                                                QStringLiteral("resume")}));
     emit backend.last->playingChanged(true);
     EXPECT_EQ(playing, QList<bool>{true});
     runTask(gateway.dispose(), 1000);
@@ -367,6 +375,20 @@ TEST(PluginMeetingMinuteAudioGatewayTest, WithoutAMediaPlugInTheStartFails) {
     EXPECT_TRUE(failed);
 }
 
+TEST(PluginMeetingMinuteAudioGatewayTest, APlayerErrorAfterTheStartIsPassedOn) {
+    VirtualTimeSource time;
+    ScriptedMediaBackend backend(time);
+    PluginMeetingMinuteAudioGateway gateway([&] { return &backend; });
+    QStringList reasons;
+    QObject::connect(&gateway, &MeetingMinuteAudioGateway::failed,
+                     [&](const QString& reason) { reasons.append(reason); });
+    QCoro::Task<void> starting = gateway.playUrl(QStringLiteral("https://rec.example/a.m4a"));
+    time.advance(backend.last->loadMs);
+    runTask(std::move(starting), 1000);
+    emit backend.last->failed(QStringLiteral("network error"));
+    EXPECT_EQ(reasons, QStringList{QStringLiteral("network error")});
+}
+
 TEST(AudioPlayerCardFormatTest, PositionAndProgressFollowTheStoredLength) {
     struct Case {
         std::chrono::milliseconds position;
@@ -375,10 +397,8 @@ TEST(AudioPlayerCardFormatTest, PositionAndProgressFollowTheStoredLength) {
         double fraction;
     };
     const Case cases[] = {
-        {0ms, 3903s, "00:00", 0.0},
-        {3903000ms, 3903s, "05:03", 1.0},
-        {59999ms, 120s, "00:59", 0.4999916},
-        {125000ms, 0s, "02:05", 0.0},
+        {0ms, 3903s, "00:00", 0.0},          {3903000ms, 3903s, "05:03", 1.0},
+        {59999ms, 120s, "00:59", 0.4999916}, {125000ms, 0s, "02:05", 0.0},
         {200000ms, 100s, "03:20", 1.0},
     };
     for (const Case& c : cases) {
@@ -414,7 +434,8 @@ TEST_F(AudioPlayerCardTest, TheCardShowsLengthPositionLoadingAndOneToastPerFailu
     starts = {ScriptedSegmentGateway::Start::hang};
     emit gateway(0).completed();
     time.advance(MeetingMinuteAudioPlayerNotifier::loadTimeoutMs);
-    EXPECT_EQ(toasts.texts(ToastKind::error), QStringList{QStringLiteral("Failed to play recording")});
+    EXPECT_EQ(toasts.texts(ToastKind::error),
+              QStringList{QStringLiteral("Failed to play recording")});
     EXPECT_EQ(card.positionLabel()->text(), QStringLiteral("00:00"));
     EXPECT_FALSE(card.showsPause());
     spinAudioUntil([] { return false; }, 30);
@@ -433,6 +454,117 @@ TEST_F(AudioPlayerCardTest, NoSegmentsDisableThePlayButtonAndAZeroLengthKeepsThe
     EXPECT_EQ(card.positionLabel()->text(), QStringLiteral("00:42"));
     EXPECT_DOUBLE_EQ(card.scrubBar()->fraction(), 0.0);
     EXPECT_EQ(card.lengthLabel()->text(), QStringLiteral("00:00:00"));
+}
+
+} // namespace
+
+namespace {
+
+// Longer than a toast stays and than its repeat window.
+constexpr std::int64_t kToastsGoneMs = 60'000;
+
+// A player error while the recording loads, plays or is paused ends it like a failed start:
+// not playing, position zero, the player released and one toast; after the end it is ignored.
+TEST_F(AudioPlayerCardTest, APlayerErrorAtAnyTimeStopsTheCardWithTheError) {
+    enum class When { loading, playing, paused, ended };
+    struct Case {
+        const char* what;
+        When when;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"while loading", When::loading, true},
+        {"while playing", When::playing, true},
+        {"while paused", When::paused, true},
+        {"after the last segment", When::ended, false},
+    };
+    const QStringList oneSegment{threeSegments[0]};
+    int failures = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The previous toast gone and past its repeat window, so each failure shows its own.
+        QCoreApplication::processEvents();
+        time.advance(kToastsGoneMs);
+        MeetingMinuteAudioPlayer card(*container, kPlayerMinute, oneSegment, 60s);
+        card.resize(420, 140);
+        card.show();
+        card.playButton()->click();
+        ScriptedSegmentGateway& playing = *gateways.back();
+        if (c.when != When::loading) {
+            emit playing.playingChanged(true);
+            emit playing.positionChanged(12000);
+            ASSERT_TRUE(card.showsPause());
+        }
+        if (c.when == When::paused) {
+            card.playButton()->click();
+            ASSERT_EQ(state().status, MeetingMinuteAudioStatus::paused);
+        }
+        if (c.when == When::ended) {
+            emit playing.completed();
+            ASSERT_EQ(state().status, MeetingMinuteAudioStatus::idle);
+        }
+        const int disposalsBefore = playing.disposals;
+
+        emit playing.failed(QStringLiteral("network error"));
+
+        failures += c.fails ? 1 : 0;
+        const MeetingMinuteAudioStatus expected =
+            c.fails ? MeetingMinuteAudioStatus::error : MeetingMinuteAudioStatus::idle;
+        EXPECT_EQ(state().status, expected);
+        EXPECT_EQ(state().errorGen, failures);
+        EXPECT_FALSE(card.showsPause());
+        EXPECT_FALSE(card.playButton()->isLoading());
+        EXPECT_EQ(card.positionLabel()->text(), QStringLiteral("00:00"));
+        EXPECT_EQ(toasts.texts(ToastKind::error).size(), failures);
+        if (c.fails) {
+            EXPECT_EQ(toasts.texts(ToastKind::error).value(failures - 1).toStdString(),
+                      "Failed to play recording");
+            EXPECT_EQ(playing.disposals, disposalsBefore + 1) << "nothing plays on";
+            EXPECT_FALSE(player().hasGateway());
+        }
+        // Late events of the failed player change nothing.
+        emit playing.playingChanged(true);
+        EXPECT_EQ(state().status, expected);
+    }
+}
+
+// Without a device to play sound on, the start fails and the card says so at once, instead
+// of "playing" in silence.
+TEST(AudioPlayerNoOutputTest, WithoutASoundDeviceTheCardShowsTheFailureAtOnce) {
+    VirtualTimeSource time;
+    RecordingToasts toasts;
+    AppToast::setOverlayService(&toasts);
+    AppToast::setTimeSource(&time);
+    ScriptedMediaBackend backend(time);
+    backend.audioOutput = false;
+    {
+        ProviderContainer container(
+            std::vector<ProviderOverride>{
+                meetingMinuteAudioGatewayFactoryProvider.overrideWithValue(
+                    MeetingMinuteAudioGatewayFactory([&] {
+                        return std::make_shared<PluginMeetingMinuteAudioGateway>(
+                            [&] { return &backend; });
+                    }))},
+            &time);
+        MeetingMinuteAudioPlayer card(container, kPlayerMinute,
+                                      {QStringLiteral("https://rec.example/1.m4a")}, 60s);
+        card.show();
+        card.playButton()->click();
+        time.advance(backend.last->loadMs);
+        const auto& state = container.read(meetingMinuteAudioPlayerProvider(kPlayerMinute)).state();
+        ASSERT_TRUE(
+            spinAudioUntil([&] { return state.status != MeetingMinuteAudioStatus::loading; }));
+        EXPECT_EQ(state.status, MeetingMinuteAudioStatus::error);
+        EXPECT_EQ(state.errorGen, 1);
+        EXPECT_FALSE(card.showsPause());
+        EXPECT_FALSE(card.playButton()->isLoading());
+        EXPECT_EQ(toasts.texts(ToastKind::error).join('|').toStdString(),
+                  "Failed to play recording");
+        EXPECT_FALSE(backend.last->calls.contains(QStringLiteral("resume"))) << "never started";
+        container.dispose();
+    }
+    AppToast::setOverlayService(nullptr);
+    AppToast::setTimeSource(nullptr);
 }
 
 } // namespace

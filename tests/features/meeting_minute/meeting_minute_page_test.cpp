@@ -79,7 +79,7 @@ protected:
         pages[1] = pageOfMinutes(10, 1, 2);
         // The detail beside the list fetches the selected minute; an unanswered fetch would
         // read as a deleted minute and drop it from the list while a test counts rows.
-        for (const QString prefix : {QStringLiteral("m"), QStringLiteral("n")}) {
+        for (const QString& prefix : {QStringLiteral("m"), QStringLiteral("n")}) {
             for (int i = 0; i < 10; ++i) {
                 const QString id = prefix + QString::number(i);
                 h.backend.onJson("GET", QStringLiteral("/meeting-minutes/") + id, 200,
@@ -125,9 +125,7 @@ protected:
         settleWidgets();
         return page();
     }
-    MinutePage* page() const {
-        return navigator ? navigator->findChild<MinutePage*>() : nullptr;
-    }
+    MinutePage* page() const { return navigator ? navigator->findChild<MinutePage*>() : nullptr; }
     MeetingMinuteLoadedList* list() const {
         return navigator ? navigator->findChild<MeetingMinuteLoadedList*>() : nullptr;
     }
@@ -178,18 +176,32 @@ TEST(MeetingMinuteListBodyCaseTest, TheFirstMatchingCaseWins) {
     };
     const Case cases[] = {
         {"first load", true, {}, std::nullopt, MeetingMinuteListBodyCase::loading},
-        {"first load after a failure", true, {}, QStringLiteral("x"),
+        {"first load after a failure",
+         true,
+         {},
+         QStringLiteral("x"),
          MeetingMinuteListBodyCase::loading},
         {"a reload keeps the rows", true, {row}, std::nullopt, MeetingMinuteListBodyCase::list},
         {"loaded", false, {row}, std::nullopt, MeetingMinuteListBodyCase::list},
-        {"an error with rows keeps the rows", false, {row}, QStringLiteral("Server error"),
+        {"an error with rows keeps the rows",
+         false,
+         {row},
+         QStringLiteral("Server error"),
          MeetingMinuteListBodyCase::list},
-        {"an error with rows keeps them, also offline", false, {row},
+        {"an error with rows keeps them, also offline",
+         false,
+         {row},
          QStringLiteral("Please check your internet connection."),
          MeetingMinuteListBodyCase::list},
-        {"no connection", false, {}, QStringLiteral("Please check your internet connection."),
+        {"no connection",
+         false,
+         {},
+         QStringLiteral("Please check your internet connection."),
          MeetingMinuteListBodyCase::disconnected},
-        {"another failure", false, {}, QStringLiteral("Failed to load meeting minutes"),
+        {"another failure",
+         false,
+         {},
+         QStringLiteral("Failed to load meeting minutes"),
          MeetingMinuteListBodyCase::error},
     };
     for (const Case& c : cases) {
@@ -256,9 +268,9 @@ TEST(MeetingMinuteChipTest, LightChipsHaveTheirColoursAndDarkOnesShareTheSurface
 
     AppThemeData dark;
     dark.brightness = AppBrightness::dark;
-    for (MeetingMinuteChipType type : {MeetingMinuteChipType::transcript,
-                                       MeetingMinuteChipType::summary,
-                                       MeetingMinuteChipType::recording}) {
+    for (MeetingMinuteChipType type :
+         {MeetingMinuteChipType::transcript, MeetingMinuteChipType::summary,
+          MeetingMinuteChipType::recording}) {
         const auto look = MeetingMinuteChip::look(type, dark);
         EXPECT_EQ(look.background, dark.colorScheme.surfaceContainerHigh());
         EXPECT_EQ(look.foreground, dark.colorScheme.onSurface);

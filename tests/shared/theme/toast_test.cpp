@@ -107,6 +107,22 @@ TEST_F(ToastTest, TheSameTextWithinTwoSecondsIsShownOnce) {
     EXPECT_EQ(shownTitles(), QStringList{QStringLiteral("Saved")}) << "2 s after the first";
 }
 
+// Another clock (the next test's, starting at the same moment) does not inherit the record
+// of what showed under the previous one.
+TEST_F(ToastTest, ANewClockForgetsWhichTextsShowedRecently) {
+    AppToast::show(QStringLiteral("Saved"));
+    settle();
+    time_.advance(1600);
+    ASSERT_TRUE(shown().isEmpty());
+
+    VirtualTimeSource next(time_.now());
+    AppToast::setTimeSource(&next);
+    AppToast::show(QStringLiteral("Saved"));
+    settle();
+    EXPECT_EQ(shownTitles(), QStringList{QStringLiteral("Saved")});
+    AppToast::setTimeSource(&time_);
+}
+
 TEST_F(ToastTest, TheTextOnScreenIsNotShownAgainEvenAfterTwoSeconds) {
     AppToast::show(QStringLiteral("Copied"));
     // Its first frame has not come yet, so its timer has not started.

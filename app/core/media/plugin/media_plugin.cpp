@@ -2,7 +2,9 @@
 #include "core/media/plugin/plugin_audio_gateway.h"
 #include "core/media/plugin/plugin_audio_recorder_gateway.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QUrl>
 
@@ -21,6 +23,8 @@ public:
     std::unique_ptr<AudioPlayerGateway> createAudioPlayerGateway() override {
         return std::make_unique<PluginAudioPlayerGateway>();
     }
+
+    bool hasAudioOutput() override { return !QMediaDevices::audioOutputs().isEmpty(); }
 
     void playSound(const QString& file, std::function<void(QString)> onError) override {
         // Each sound owns its player, so overlapping sounds do not cut each other off.

@@ -97,6 +97,11 @@ PluginAudioGateway::PluginAudioGateway(QObject* parent) : AudioGateway(parent) {
                     emit completed();
                 }
             });
+    connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error) {
+        if (error != QMediaPlayer::NoError && !loading_ && player_) {
+            emit failed(QString::fromUtf8(loadError(*player_).what()));
+        }
+    });
 }
 
 PluginAudioGateway::~PluginAudioGateway() = default;
@@ -129,15 +134,24 @@ QCoro::Task<void> PluginAudioGateway::load(QUrl source) {
         throw std::runtime_error("not found");
     }
     QPointer<QMediaPlayer> player = &this->player();
+    loading_ = true;
+    const QPointer<PluginAudioGateway> self(this);
+    const auto loaded = [&] {
+        if (self) {
+            loading_ = false;
+        }
+    };
     player->setSource(source);
     while (player && !isLoaded(player->mediaStatus())) {
         if (player->mediaStatus() == QMediaPlayer::InvalidMedia ||
             player->error() != QMediaPlayer::NoError) {
+            loaded();
             throw loadError(*player);
         }
         PlayerChange change{player};
         co_await change;
     }
+    loaded();
     if (!player) {
         throw std::runtime_error("player disposed");
     }

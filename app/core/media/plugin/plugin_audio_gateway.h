@@ -31,6 +31,8 @@ private:
     QCoro::Task<void> load(QUrl source);
 
     bool available_ = false;
+    // While a source loads, its errors are the load's to throw.
+    bool loading_ = false;
     QPointer<QMediaPlayer> player_;
     QPointer<QAudioOutput> output_;
 };

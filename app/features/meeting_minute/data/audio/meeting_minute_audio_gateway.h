@@ -27,4 +27,6 @@ signals:
     void playingChanged(bool playing);
     // The segment played to its end.
     void completed();
+    // The player stopped on an error after playUrl had started it.
+    void failed(QString reason);
 };

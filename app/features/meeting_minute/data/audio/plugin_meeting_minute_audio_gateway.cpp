@@ -17,6 +17,7 @@ PluginMeetingMinuteAudioGateway::PluginMeetingMinuteAudioGateway(
     connect(player_.get(), &AudioGateway::playingChanged, this,
             &MeetingMinuteAudioGateway::playingChanged);
     connect(player_.get(), &AudioGateway::completed, this, &MeetingMinuteAudioGateway::completed);
+    connect(player_.get(), &AudioGateway::failed, this, &MeetingMinuteAudioGateway::failed);
 }
 
 PluginMeetingMinuteAudioGateway::~PluginMeetingMinuteAudioGateway() = default;

@@ -10,8 +10,8 @@ class MediaBackend;
 
 // A segment player over one player of the media plug-in, which is loaded on the first
 // play (never at start-up). Only http and https addresses are played: a recording's
-// address comes from the server. Without the plug-in, or where the system has no audio
-// decoder, the start fails and nothing is created.
+// address comes from the server. Without the plug-in, where the system has no audio
+// decoder or no device to play sound on, the start fails.
 class PluginMeetingMinuteAudioGateway final : public MeetingMinuteAudioGateway {
     Q_OBJECT
 public:

@@ -69,6 +69,7 @@ MeetingMinuteAudioPlayerNotifier::~MeetingMinuteAudioPlayerNotifier() {
     QObject::disconnect(durationSub_);
     QObject::disconnect(playingSub_);
     QObject::disconnect(completeSub_);
+    QObject::disconnect(failureSub_);
 }
 
 MeetingMinuteAudioPlayerState MeetingMinuteAudioPlayerNotifier::build(Ref& ref) {
@@ -136,8 +137,7 @@ void MeetingMinuteAudioPlayerNotifier::openAndPlaySegment(const QString& stage) 
         return;
     }
     const QString url = urls_.value(index_);
-    runOnGateway([url](MeetingMinuteAudioGateway& gateway) { return gateway.playUrl(url); },
-                 stage);
+    runOnGateway([url](MeetingMinuteAudioGateway& gateway) { return gateway.playUrl(url); }, stage);
 }
 
 void MeetingMinuteAudioPlayerNotifier::openGateway() {
@@ -150,19 +150,18 @@ void MeetingMinuteAudioPlayerNotifier::openGateway() {
     }
     gateway_ = gateway;
     MeetingMinuteAudioGateway* raw = gateway.get();
-    positionSub_ = QObject::connect(raw, &MeetingMinuteAudioGateway::positionChanged,
-                                    context_.get(), [this](qint64 ms) {
-                                        onPositionTick(std::chrono::milliseconds{ms});
-                                    });
-    durationSub_ = QObject::connect(raw, &MeetingMinuteAudioGateway::durationChanged,
-                                    context_.get(), [this](qint64 ms) {
-                                        segmentLength_ = std::chrono::milliseconds{ms};
-                                    });
-    playingSub_ = QObject::connect(raw, &MeetingMinuteAudioGateway::playingChanged,
-                                   context_.get(),
+    positionSub_ =
+        QObject::connect(raw, &MeetingMinuteAudioGateway::positionChanged, context_.get(),
+                         [this](qint64 ms) { onPositionTick(std::chrono::milliseconds{ms}); });
+    durationSub_ =
+        QObject::connect(raw, &MeetingMinuteAudioGateway::durationChanged, context_.get(),
+                         [this](qint64 ms) { segmentLength_ = std::chrono::milliseconds{ms}; });
+    playingSub_ = QObject::connect(raw, &MeetingMinuteAudioGateway::playingChanged, context_.get(),
                                    [this](bool playing) { onPlayingChanged(playing); });
     completeSub_ = QObject::connect(raw, &MeetingMinuteAudioGateway::completed, context_.get(),
                                     [this] { onSegmentComplete(); });
+    failureSub_ = QObject::connect(raw, &MeetingMinuteAudioGateway::failed, context_.get(),
+                                   [this](const QString& reason) { onPlayerFailed(reason); });
 }
 
 void MeetingMinuteAudioPlayerNotifier::closeGateway() {
@@ -170,13 +169,15 @@ void MeetingMinuteAudioPlayerNotifier::closeGateway() {
     QObject::disconnect(durationSub_);
     QObject::disconnect(playingSub_);
     QObject::disconnect(completeSub_);
-    positionSub_ = durationSub_ = playingSub_ = completeSub_ = {};
+    QObject::disconnect(failureSub_);
+    positionSub_ = durationSub_ = playingSub_ = completeSub_ = failureSub_ = {};
     const std::shared_ptr<MeetingMinuteAudioGateway> gateway = std::exchange(gateway_, nullptr);
     if (!gateway) {
         return;
     }
     // The release runs on its own; the gateway stays alive until it has finished.
-    [](std::shared_ptr<MeetingMinuteAudioGateway> releasing, QString minuteId) -> QCoro::Task<void> {
+    [](std::shared_ptr<MeetingMinuteAudioGateway> releasing,
+       QString minuteId) -> QCoro::Task<void> {
         std::exception_ptr failure;
         try {
             QCoro::Task<void> disposing = releasing->dispose();
@@ -193,7 +194,7 @@ void MeetingMinuteAudioPlayerNotifier::closeGateway() {
 }
 
 QCoro::Task<void> MeetingMinuteAudioPlayerNotifier::runOnGateway(GatewayOperation operation,
-                                                                  QString stage) {
+                                                                 QString stage) {
     const std::shared_ptr<MeetingMinuteAudioGateway> gateway = gateway_;
     if (!gateway) {
         co_return;
@@ -252,6 +253,15 @@ void MeetingMinuteAudioPlayerNotifier::onSegmentComplete() {
     update({.status = MeetingMinuteAudioStatus::idle, .position = std::chrono::milliseconds{0}});
 }
 
+void MeetingMinuteAudioPlayerNotifier::onPlayerFailed(const QString& reason) {
+    // A recording that ended or already failed shows nothing more.
+    const MeetingMinuteAudioStatus status = state().status;
+    if (status == MeetingMinuteAudioStatus::idle || status == MeetingMinuteAudioStatus::error) {
+        return;
+    }
+    failPlayback(reason, QStringLiteral("playback"));
+}
+
 void MeetingMinuteAudioPlayerNotifier::onLoadTimeout() {
     if (state().status != MeetingMinuteAudioStatus::loading) {
         return;
@@ -275,8 +285,7 @@ void MeetingMinuteAudioPlayerNotifier::pause() {
 void MeetingMinuteAudioPlayerNotifier::failPlayback(const QString& error, const QString& stage) {
     logAudioPlayer(QStringLiteral("Meeting-minute playback failed (minute: ") + minuteId_ +
                    QStringLiteral(", stage: ") + stage + QStringLiteral(", segment: ") +
-                   QString::number(index_) + QStringLiteral("): ") +
-                   withoutAddressSecrets(error));
+                   QString::number(index_) + QStringLiteral("): ") + withoutAddressSecrets(error));
     cancelLoadTimer();
     // Nothing plays on under the error, and a late completion cannot move the recording on.
     closeGateway();

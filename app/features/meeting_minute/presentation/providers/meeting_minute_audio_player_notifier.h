@@ -38,7 +38,8 @@ struct MeetingMinuteAudioPlayerState {
 };
 
 // Makes the player of one segment.
-using MeetingMinuteAudioGatewayFactory = std::function<std::shared_ptr<MeetingMinuteAudioGateway>()>;
+using MeetingMinuteAudioGatewayFactory =
+    std::function<std::shared_ptr<MeetingMinuteAudioGateway>()>;
 
 // By default a plug-in player per call; tests put their own gateway here.
 extern const Provider<MeetingMinuteAudioGatewayFactory> meetingMinuteAudioGatewayFactoryProvider;
@@ -49,8 +50,9 @@ QString withoutAddressSecrets(const QString& text);
 
 // Plays a minute's recording segments one after another as one recording. Each segment gets
 // a new gateway, the previous one released first; a segment that does not start playing
-// within 20 s fails. A failure also releases the current gateway, so nothing plays on under
-// the error and no late completion moves the recording on.
+// within 20 s fails, and so does one whose player reports an error while it loads, plays or
+// is paused. A failure also releases the current gateway, so nothing plays on under the
+// error and no late completion moves the recording on.
 class MeetingMinuteAudioPlayerNotifier : public Notifier<MeetingMinuteAudioPlayerState> {
 public:
     static constexpr char logName[] = "MeetingMinuteAudioPlayerNotifier";
@@ -82,6 +84,7 @@ private:
     void onPlayingChanged(bool playing);
     void onPositionTick(std::chrono::milliseconds position);
     void onSegmentComplete();
+    void onPlayerFailed(const QString& reason);
     void onLoadTimeout();
     void resume();
     void pause();
@@ -100,6 +103,7 @@ private:
     QMetaObject::Connection durationSub_;
     QMetaObject::Connection playingSub_;
     QMetaObject::Connection completeSub_;
+    QMetaObject::Connection failureSub_;
     std::optional<TimeSource::TimerId> loadTimer_;
     // Bounds the timer and the gateway subscriptions to this notifier.
     std::unique_ptr<QObject> context_;
