@@ -30,7 +30,8 @@ protected:
 
     void store(const std::optional<QString>& language) {
         if (language) {
-            ASSERT_TRUE(runTask(prefs_->saveString(QLatin1String(kAppLanguagePrefKey), *language)));
+            ASSERT_TRUE(runTask(prefs_->saveString(QLatin1String(kAppLanguagePrefKey), *language))
+                            .value_or(false));
         }
     }
 
@@ -53,7 +54,7 @@ TEST_F(AppLocaleTest, InitialLanguageFollowsTheStoredCodeAndScreensFallBackToEng
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.value_or(QStringLiteral("<absent>")).toStdString());
-        ASSERT_TRUE(runTask(prefs_->remove(QLatin1String(kAppLanguagePrefKey))).has_value());
+        ASSERT_TRUE(runTask(prefs_->remove(QLatin1String(kAppLanguagePrefKey))).value_or(false));
         store(c.stored);
 
         ProviderContainer container;

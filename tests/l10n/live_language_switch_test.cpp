@@ -105,7 +105,8 @@ TEST_F(LiveLanguageSwitchTest, OpenScreensAndDetachedWindowsSwitchBetweenEnglish
 
 TEST_F(LiveLanguageSwitchTest, StoredMyanmarBuildsTheFirstScreenInMyanmar) {
     ASSERT_TRUE(
-        runTask(prefs_->saveString(QLatin1String(kAppLanguagePrefKey), QStringLiteral("my"))));
+        runTask(prefs_->saveString(QLatin1String(kAppLanguagePrefKey), QStringLiteral("my")))
+            .value_or(false));
     auto scope = std::make_unique<AppSessionScope>();
     auto* app = new MyApp(scope.get());
     scope->setChild(app);

@@ -145,6 +145,7 @@ TEST(CompanyRemoteDataSourceWrites, CreateAndSwitchAndCancelGiveTheWholeReplyBod
     auto cancelled = runTask(f.source.cancelRegistration(QStringLiteral("c-3")));
 
     ASSERT_TRUE(created && switched && cancelled);
+    ASSERT_TRUE(created->isSuccess() && switched->isSuccess() && cancelled->isSuccess());
     EXPECT_EQ(created->data()->toObject()["company"].toObject()["id"], QStringLiteral("c-9"));
     EXPECT_EQ(*switched->data(), companyFixture("company_switch.json"));
     EXPECT_EQ(*cancelled->data(), companyFixture("cancel_registration.json"));
@@ -156,7 +157,9 @@ TEST(CompanyRemoteDataSourceWrites, ReplyLogLinesHideContactsAndTokens) {
                        companyFixture("company_switch.json"));
     DevLogCapture log;
 
-    ASSERT_TRUE(runTask(f.source.switchCompany(QStringLiteral("c-2"))));
+    const auto switched = runTask(f.source.switchCompany(QStringLiteral("c-2")));
+    ASSERT_TRUE(switched && switched->isSuccess());
+    EXPECT_EQ(*switched->data(), companyFixture("company_switch.json"));
 
     const QStringList lines = log.lines.filter(QStringLiteral("Switch company response: "));
     ASSERT_EQ(lines.size(), 1);

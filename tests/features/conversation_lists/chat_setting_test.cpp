@@ -108,7 +108,7 @@ TEST_F(ChatSettingTest, TheServerValueIsAdoptedButAnOpenDraftSurvives) {
     EXPECT_EQ(pref(), QStringLiteral("unreadThenRecency"));
 
     setting().selectDraft(Strategy::lastInFirstOut);
-    ASSERT_TRUE(runTask(prefs->remove(ChatSettingNotifier::prefKey), 5000));
+    ASSERT_TRUE(runTask(prefs->remove(ChatSettingNotifier::prefKey), 5000).value_or(false));
     int published = 0;
     const ProviderSubscription counting =
         container->listen(chatSettingProvider, [&] { ++published; });

@@ -259,14 +259,25 @@ TEST(MeetingMinuteRemote, ListQuerySendsRepeatedKeysAndLocalDates) {
     // Ahead of UTC: a local midnight is still the previous day in UTC.
     const ScopedMinuteTimeZone zone("Asia/Tokyo");
     RemoteFixture f;
-    f.h.backend.onJson("GET", kMinutes, 200, QJsonObject{{"data", QJsonArray{}}});
+    f.h.backend.onJson("GET", kMinutes, 200, minuteFixture("list_with_deleted.json"));
+    const auto ids = [](const MeetingMinutePage& page) {
+        QStringList out;
+        for (const MeetingMinute& minute : page.minutes) {
+            out << minute.id;
+        }
+        return out;
+    };
     const MeetingMinuteQuery query = MeetingMinuteQuery{
         .search = QStringLiteral("  plan  "),
         .keywordId = QStringLiteral("k"),
         .participantUserIds = {"1", "2"}}.withDateRange(QDate(2026, 3, 2), QDate(2026, 3, 3));
-    ASSERT_TRUE(runTask(f.repository.getMinutes(2, query)));
+    const auto filtered = runTask(f.repository.getMinutes(2, query));
+    ASSERT_TRUE(filtered && filtered->isSuccess());
+    EXPECT_EQ(ids(*filtered->data()), (QStringList{"m3", "m1", "m4"}));
     const MeetingMinuteQuery blank{.search = QStringLiteral("   ")};
-    ASSERT_TRUE(runTask(f.repository.getMinutes(1, blank)));
+    const auto unfiltered = runTask(f.repository.getMinutes(1, blank));
+    ASSERT_TRUE(unfiltered && unfiltered->isSuccess());
+    EXPECT_EQ(ids(*unfiltered->data()), (QStringList{"m3", "m1", "m4"}));
     const auto requests = f.h.backend.requestsTo(kMinutes, "GET");
     ASSERT_EQ(requests.size(), 2);
     using Items = QList<QPair<QString, QString>>;

@@ -50,7 +50,7 @@ protected:
     }
 
     void setPref(const QString& key, const QString& value) {
-        ASSERT_TRUE(runTask(prefs_->saveString(key, value)).has_value());
+        ASSERT_TRUE(runTask(prefs_->saveString(key, value)).value_or(false));
     }
 
     void show(const QJsonObject& payload, std::optional<QString> imageUrl = {}) {

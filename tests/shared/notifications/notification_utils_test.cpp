@@ -60,7 +60,8 @@ TEST_F(NotificationUtilsTest, PushForTheOpenConversationIsSuppressedByEachSlugRu
         if (c.activeSlug) {
             setPref(QStringLiteral("active_chat_slug"), QString::fromUtf8(c.activeSlug));
         } else {
-            ASSERT_TRUE(runTask(prefs_->remove(QStringLiteral("active_chat_slug"))).has_value());
+            ASSERT_TRUE(
+                runTask(prefs_->remove(QStringLiteral("active_chat_slug"))).value_or(false));
         }
         service_->shown.clear();
         player_->played.clear();
@@ -109,7 +110,7 @@ TEST_F(NotificationUtilsTest, SoundPreferencesChooseWhatPlays) {
             if (value) {
                 setPref(QString::fromUtf8(key), QString::fromUtf8(value));
             } else {
-                ASSERT_TRUE(runTask(prefs_->remove(QString::fromUtf8(key))).has_value());
+                ASSERT_TRUE(runTask(prefs_->remove(QString::fromUtf8(key))).value_or(false));
             }
         }
         player_->played.clear();
