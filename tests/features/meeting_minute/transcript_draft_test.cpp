@@ -39,8 +39,7 @@ TEST_F(DraftFixture, LatestRestorableTakesTheLaterUpdateAndNeverAnEmptyDraft) {
     EXPECT_EQ(row->updatedAt, kDraftNoon.addSecs(60));
 
     // An edit moves the older draft to the front; a missing id changes nothing.
-    EXPECT_EQ(*runTask(dao.updateTranscript("older", "edited", kDraftNoon.addSecs(600)), 10000),
-              1);
+    EXPECT_EQ(*runTask(dao.updateTranscript("older", "edited", kDraftNoon.addSecs(600)), 10000), 1);
     EXPECT_EQ(*runTask(dao.updateTranscript("nobody", "x", kDraftNoon.addSecs(900)), 10000), 0);
     const std::optional<TranscriptDraftRow> edited = *runTask(dao.latestRestorable(), 10000);
     ASSERT_TRUE(edited.has_value());
@@ -51,7 +50,8 @@ TEST_F(DraftFixture, LatestRestorableTakesTheLaterUpdateAndNeverAnEmptyDraft) {
 
     EXPECT_EQ(*runTask(dao.deleteById("newer"), 10000), 1);
     EXPECT_EQ(*runTask(dao.deleteAll(), 10000), 2);
-    EXPECT_TRUE(log.lines.contains("TranscriptDraftsDao: [TranscriptDraftsDao] deleteAll removed=2"));
+    EXPECT_TRUE(
+        log.lines.contains("TranscriptDraftsDao: [TranscriptDraftsDao] deleteAll removed=2"));
 }
 
 TEST_F(DraftFixture, RowsCompareAndPrintByTheirFieldsAndAnInsertNeedsEveryColumn) {
@@ -224,8 +224,9 @@ TEST_F(DraftFixture, HeaderRepairOverRealFiles) {
         EXPECT_EQ(wavField(after, 4), each.riff) << each.name;
         EXPECT_EQ(wavField(after, 40), each.data) << each.name;
         EXPECT_EQ(after.mid(44), each.bytes.mid(44)) << each.name << " samples untouched";
-        EXPECT_EQ(log.lines.filter("PcmWavWriter: patched orphaned recording header: " +
-                                   recordings + "/" + each.name)
+        EXPECT_EQ(log.lines
+                      .filter("PcmWavWriter: patched orphaned recording header: " + recordings +
+                              "/" + each.name)
                       .size(),
                   1);
     }
@@ -238,6 +239,41 @@ TEST_F(DraftFixture, HeaderRepairOverRealFiles) {
     ASSERT_TRUE(runTask(PcmWavWriter::patchOrphans(recordings), 10000));
     EXPECT_TRUE(log.lines.filter("patched orphaned").isEmpty());
     EXPECT_FALSE(*runTask(PcmWavWriter::patchHeaderFromLength(recordings + "/stale.wav"), 10000));
+}
+
+// The canonical header is 44 bytes: a file of that size or less has no samples to size the
+// header by and is left as it is, however wrong its size fields; from 45 bytes on they are
+// rewritten. Every file here carries size fields that match no length.
+TEST_F(DraftFixture, TheRepairStartsAfterTheFortyFourByteHeader) {
+    const QByteArray stale = draftWav(2, 999, 999);
+    struct Case {
+        qsizetype length;
+        bool patched;
+    };
+    const Case cases[] = {
+        {0, false}, {4, false}, {40, false}, {43, false}, {44, false}, {45, true}, {46, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const QByteArray bytes = stale.left(c.length);
+        ASSERT_EQ(bytes.size(), c.length);
+        const QString path = recordings + QStringLiteral("/len_%1.wav").arg(c.length);
+        ASSERT_TRUE(writeDraftFile(path, bytes));
+
+        const std::optional<bool> patched =
+            runTask(PcmWavWriter::patchHeaderFromLength(path), 10000);
+        ASSERT_TRUE(patched.has_value());
+        EXPECT_EQ(*patched, c.patched);
+        const QByteArray after = readDraftFile(path);
+        if (!c.patched) {
+            EXPECT_EQ(after, bytes) << "left unchanged";
+            continue;
+        }
+        ASSERT_EQ(after.size(), c.length);
+        EXPECT_EQ(wavField(after, 4), quint32(c.length - 8));
+        EXPECT_EQ(wavField(after, 40), quint32(c.length - 44));
+        EXPECT_EQ(after.mid(44), bytes.mid(44)) << "samples untouched";
+    }
 }
 
 TEST_F(DraftFixture, AnUnwritableFileIsLoggedAndTheScanGoesOn) {
