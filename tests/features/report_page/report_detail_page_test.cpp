@@ -363,6 +363,54 @@ TEST_F(ReportPageWidgetTest, ArrivalsKeepTheReadingPositionOrScrollToOnesOwn) {
     EXPECT_TRUE(newestShown);
 }
 
+// Several of one's own reports landing in one go (a catch-up after the socket's check, as
+// when they were sent from another device) leave the reading position alone: only a single
+// own report scrolls to the newest.
+TEST_F(ReportPageWidgetTest, ABatchOfOwnReportsDoesNotScroll) {
+    connectSocket();
+    openSettledPage("weekly", rowRange(1, 40));
+    ASSERT_TRUE(until([&] {
+        drainEvents();
+        return h.backend.pusher().isSubscribed(SocketChannels::presenceChat("weekly"));
+    }));
+    list()->jumpTo(20, 0.2);
+    advance(100);
+    const auto newestShown = [&] {
+        for (const ItemPosition& p : list()->itemPositions()) {
+            if (p.index == 0 && p.itemLeadingEdge < 1 && p.itemTrailingEdge > 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_FALSE(newestShown());
+
+    h.backend.onJson(
+        "GET", "/message/sync", 200,
+        chatSyncReply(QJsonArray{chatRow("m41", 41, true, true), chatRow("m42", 42, true, true),
+                                 chatRow("m43", 43, true, true)},
+                      false, chatTime(43), "m43"));
+    QList<qsizetype> counts;
+    const ProviderSubscription watching =
+        container->listen(messageListProvider("weekly"), [&](const MessageState& next) {
+            if (counts.isEmpty() || counts.last() != next.messages.size()) {
+                counts.append(next.messages.size());
+            }
+        });
+    // The page's opening check went out over the socket; its reply says there is news.
+    ASSERT_GE(whispers(), 1);
+    postSocketReply("weekly", true, 43);
+    ASSERT_TRUE(until([&] {
+        drainEvents();
+        return state("weekly").containsMessage("m43");
+    }));
+    ASSERT_FALSE(counts.isEmpty());
+    EXPECT_EQ(counts.last(), 43);
+    EXPECT_FALSE(counts.contains(41) || counts.contains(42)) << "the three arrived in one change";
+    advance(600);
+    EXPECT_FALSE(newestShown()) << "the list stayed where the user was reading";
+}
+
 // ---- the editor's callbacks ----
 
 // Server drafts are created, updated and sent with the multipart fields the server reads; the
