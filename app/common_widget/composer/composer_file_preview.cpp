@@ -7,6 +7,7 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/common/file_extension_icon_util.h"
+#include "utils/format/util_file_size_formatter.h"
 #include "utils/layout/screen_size_util.h"
 
 #include <QEvent>
@@ -109,12 +110,9 @@ ComposerFileCard::ComposerFileCard(const UploadedFile& file,
     retranslate();
 }
 
-QString ComposerFileCard::kilobytes(qint64 bytes) {
-    return QString::number(double(qMax<qint64>(0, bytes)) / 1024.0, 'f', 1) + QStringLiteral(" KB");
-}
-
+// Written as a sent message shows it; an unknown size counts as 0.
 QString ComposerFileCard::sizeText() const {
-    return kilobytes(file_.fileSize.value_or(0));
+    return UtilFileSizeFormatter::format(file_.fileSize.value_or(0));
 }
 
 QWidget* ComposerFileCard::removeButton() const {

@@ -11,7 +11,7 @@ class InkIconButton;
 class QLabel;
 class QProgressBar;
 
-// One attached file: its type icon, name, size in kilobytes, a cross that
+// One attached file: its type icon, name, size, a cross that
 // removes it, a progress bar while it uploads and "Retry" when it failed.
 class ComposerFileCard : public QWidget {
     Q_OBJECT
@@ -26,9 +26,6 @@ public:
     QWidget* retryButton() const { return retry_; }
     // Null unless the file is uploading.
     QProgressBar* progressBar() const { return progress_; }
-
-    // Bytes as kilobytes with one decimal and " KB"; an unknown size is 0.
-    static QString kilobytes(qint64 bytes);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -279,7 +279,7 @@ TEST_F(ComposerSideSheetTest, FileCardsShowSizeProgressAndRetryInAGridOfFourColu
                              UploadStatus::pending, 1)});
     const QList<ComposerFileCard*> cards = sheet->filePreview()->cards();
     ASSERT_EQ(cards.size(), 5);
-    EXPECT_EQ(cards[0]->sizeText(), QStringLiteral("0.0 KB"));
+    EXPECT_EQ(cards[0]->sizeText(), QStringLiteral("0 B"));
     EXPECT_EQ(cards[1]->sizeText(), QStringLiteral("1.5 KB"));
     EXPECT_EQ(cards[2]->sizeText(), QStringLiteral("10.0 KB"));
     ASSERT_NE(cards[1]->progressBar(), nullptr);

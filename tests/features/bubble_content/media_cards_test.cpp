@@ -1,8 +1,10 @@
 #include "bubble_content_fixture.h"
 
+#include "common_widget/composer/composer_file_preview.h"
 #include "features/conversation/presentation/widgets/attachments/audio_attachment_widget.h"
 #include "features/conversation/presentation/widgets/attachments/file_message_widget.h"
 #include "features/conversation/presentation/widgets/attachments/video_message_widget.h"
+#include "features/file_upload/presentation/widgets/attachment_upload_preview.h"
 #include "utils/files/command_runner.h"
 
 #include <QApplication>
@@ -240,6 +242,35 @@ TEST_F(MediaCardsTest, ASpotlightDocumentOfAConfidentialConversationCarriesTheBa
         EXPECT_EQ(documents->opened[0].options.spotlightOnly, spotlight);
         EXPECT_FALSE(documents->opened[0].options.allowSave);
         EXPECT_TRUE(documents->opened[0].options.watermarkText.has_value());
+    }
+}
+
+// A file about to be sent shows its size as the message will once it is sent: the
+// composer's strip, the composer's sheet and the bubble write it alike.
+TEST_F(MediaCardsTest, TheComposerWritesAFilesSizeAsTheBubbleDoes) {
+    const std::pair<qint64, const char*> cases[] = {
+        {29, "29 B"},           {1023, "1023 B"},
+        {1024, "1.0 KB"},       {1536, "1.5 KB"},
+        {1048575, "1024.0 KB"}, {1572864, "1.5 MB"},
+        {1073741824, "1.0 GB"}, {5LL * 1073741824 + 536870912, "5.5 GB"},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        SCOPED_TRACE(bytes);
+        Attachment sent = attachment(QStringLiteral("f"), AttachmentType::file, "notes.txt");
+        sent.size = bytes;
+        UploadedFile picked;
+        picked.id = QStringLiteral("f");
+        picked.fileName = QStringLiteral("notes.txt");
+        picked.fileSize = bytes;
+        picked.uploadStatus = UploadStatus::pending;
+
+        FileMessageWidget* bubble = fileCard(sent, true, QStringLiteral("c1"));
+        EXPECT_EQ(bubble->sizeText(), expected);
+        delete bubble;
+        AttachmentFileCard strip(picked, AttachmentUploadPreviewCallbacks{}, window.get());
+        EXPECT_EQ(strip.sizeText(), expected);
+        ComposerFileCard sheet(picked, {}, {}, window.get());
+        EXPECT_EQ(sheet.sizeText(), expected);
     }
 }
 

@@ -121,9 +121,9 @@ TEST_F(AttachmentUploadPreviewTest, FileCardsShowSizeProgressAndRetry) {
     const QList<AttachmentFileCard*> cards = preview->cards();
     ASSERT_EQ(cards.size(), 3);
     EXPECT_FALSE(preview->imageStrip()->isVisible()) << "no images, no strip";
-    EXPECT_EQ(cards[0]->sizeText(), "2048.0 KB") << "always in KB";
+    EXPECT_EQ(cards[0]->sizeText(), "2.0 MB");
     EXPECT_EQ(cards[1]->sizeText(), "1.5 KB");
-    EXPECT_EQ(cards[2]->sizeText(), "0.0 KB") << "an unknown size";
+    EXPECT_EQ(cards[2]->sizeText(), "0 B") << "an unknown size";
     EXPECT_EQ(cards[0]->progressBar(), nullptr) << "a pending card shows no bar";
     ASSERT_NE(cards[1]->progressBar(), nullptr);
     EXPECT_EQ(cards[1]->progressBar()->size(), QSize(80, 2));

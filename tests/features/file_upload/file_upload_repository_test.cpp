@@ -221,6 +221,8 @@ TEST_F(FileUploadRepositoryTest, ValidationChecksExistenceTypeSizeInThatOrder) {
         {"exactly 200 MiB", sparseFile("big.zip", 209715200), std::nullopt},
         {"one byte more", sparseFile("bigger.zip", 209715201),
          "File size (200.0 MB) exceeds maximum allowed size (200.0 MB)"},
+        {"gigabytes", sparseFile("huge.zip", 1610612736),
+         "File size (1.5 GB) exceeds maximum allowed size (200.0 MB)"},
         {"upper-case extension", writeFile("Report.PDF"), std::nullopt},
         {"no extension", writeFile("README"), "File type not allowed. Allowed types: " + allowed},
         {"last extension only", writeFile("archive.tar.gz"),
@@ -240,6 +242,25 @@ TEST_F(FileUploadRepositoryTest, ValidationChecksExistenceTypeSizeInThatOrder) {
     }
     EXPECT_TRUE(allowed.startsWith("pdf, xls, xlsx, doc, docx, psd, ai, jpg"));
     EXPECT_TRUE(allowed.endsWith("bat, ps1, cmd, vbs, wsf"));
+}
+
+// The size a picked file's metadata carries reads as every other size the app shows.
+TEST_F(FileUploadRepositoryTest, MetadataWritesTheSizeAsEverySizeIsWritten) {
+    const std::pair<qint64, const char*> cases[] = {
+        {0, "0 B"},       {29, "29 B"},        {1023, "1023 B"},
+        {1024, "1.0 KB"}, {1572864, "1.5 MB"}, {1073741824, "1.0 GB"},
+    };
+    for (const auto& [bytes, expected] : cases) {
+        const QString path = sparseFile(QStringLiteral("size-%1.txt").arg(bytes), bytes);
+        auto metadata = finish(repository->getFileMetadata(path));
+        ASSERT_TRUE(metadata.isDone()) << bytes;
+        const std::optional<QVariantMap> fields = metadata.get().data();
+        ASSERT_TRUE(fields.has_value()) << bytes;
+        EXPECT_EQ(fields->value(QStringLiteral("fileSize")).toLongLong(), bytes);
+        EXPECT_EQ(fields->value(QStringLiteral("formattedSize")).toString(),
+                  QString::fromLatin1(expected))
+            << bytes;
+    }
 }
 
 TEST_F(FileUploadRepositoryTest, TheUploadTypeAndTheResultFollowTheNameAndTheSession) {

@@ -9,6 +9,7 @@
 #include "tolvik_uploader.h"
 #include "tolvik_uploader_exception.h"
 #include "utils/background/background_task.h"
+#include "utils/format/util_file_size_formatter.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -123,19 +124,6 @@ std::int64_t FileUploadRepositoryImpl::retryWaitMs(int attempt, const RandomDraw
     return half + random(half);
 }
 
-QString FileUploadRepositoryImpl::formatFileSize(qint64 bytes) {
-    if (bytes < 1024) {
-        return QString::number(bytes) + QStringLiteral("B");
-    }
-    if (bytes < 1048576) {
-        return QString::number(double(bytes) / 1024.0, 'f', 1) + QStringLiteral("KB");
-    }
-    if (bytes >= 1073741824) {
-        return QString::number(double(bytes) / 1073741824.0, 'f', 1) + QStringLiteral("GB");
-    }
-    return QString::number(double(bytes) / 1048576.0, 'f', 1) + QStringLiteral("MB");
-}
-
 QCoro::Task<Result<bool>> FileUploadRepositoryImpl::validateFile(QString filePath) {
     try {
         const QFileInfo info(filePath);
@@ -149,9 +137,9 @@ QCoro::Task<Result<bool>> FileUploadRepositoryImpl::validateFile(QString filePat
         }
         const qint64 size = info.size();
         if (size > kMaxFileBytes) {
-            co_return Failure{
-                QStringLiteral("File size (%1 MB) exceeds maximum allowed size (200.0 MB)")
-                    .arg(QString::number(double(size) / 1048576.0, 'f', 1))};
+            co_return Failure{QStringLiteral("File size (%1) exceeds maximum allowed size (%2)")
+                                  .arg(UtilFileSizeFormatter::format(size),
+                                       UtilFileSizeFormatter::format(kMaxFileBytes))};
         }
         const qint64 chunk = kReadChunkBytes;
         auto read = runInBackground<ReadOutcome>(
@@ -183,7 +171,7 @@ QCoro::Task<Result<QVariantMap>> FileUploadRepositoryImpl::getFileMetadata(QStri
             {QStringLiteral("extension"), extension},
             {QStringLiteral("mimeType"), UploadedFile::getMimeTypeFromExtension(extension)},
             {QStringLiteral("fileType"), fileTypeName(type)},
-            {QStringLiteral("formattedSize"), formatFileSize(info.size())},
+            {QStringLiteral("formattedSize"), UtilFileSizeFormatter::format(info.size())},
             {QStringLiteral("lastModified"), info.lastModified().toString(Qt::ISODateWithMs)},
         };
         if (type == FileType::image) {

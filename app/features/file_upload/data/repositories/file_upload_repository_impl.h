@@ -39,8 +39,6 @@ public:
     // The wait before attempt `attempt` (1 to 4): half of min(500 ms × 2^(attempt-1), 8 s)
     // plus a draw from 0 to that half.
     static std::int64_t retryWaitMs(int attempt, const RandomDraw& random);
-    // "<n>B", "<n>KB", "<n>MB", "<n>GB" with one decimal above bytes.
-    static QString formatFileSize(qint64 bytes);
 
 private:
     std::shared_ptr<TolvikUploader> uploader_;

@@ -9,6 +9,7 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/common/file_extension_icon_util.h"
+#include "utils/format/util_file_size_formatter.h"
 
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -237,12 +238,9 @@ QString AttachmentFileCard::nameText() const {
     return file_.fileName.value_or(QString());
 }
 
+// Written as a sent message shows it; an unknown size counts as 0.
 QString AttachmentFileCard::sizeText() const {
-    return kilobytes(file_.fileSize);
-}
-
-QString AttachmentFileCard::kilobytes(std::optional<qint64> bytes) {
-    return QString::number(double(bytes.value_or(0)) / 1024.0, 'f', 1) + QStringLiteral(" KB");
+    return UtilFileSizeFormatter::format(file_.fileSize.value_or(0));
 }
 
 void AttachmentFileCard::paintEvent(QPaintEvent*) {

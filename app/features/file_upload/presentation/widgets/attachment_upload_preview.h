@@ -57,7 +57,7 @@ private:
     CommonInkWell* remove_ = nullptr;
 };
 
-// One non-image file: its icon, name, size in KB, a progress bar while uploading, a retry
+// One non-image file: its icon, name, size, a progress bar while uploading, a retry
 // mark after a failure, the composer's lock control and a remove cross.
 class AttachmentFileCard : public QWidget {
 public:
@@ -71,8 +71,6 @@ public:
     QProgressBar* progressBar() const { return progress_; }
     CommonInkWell* retryControl() const { return retry_; }
     CommonInkWell* removeControl() const { return remove_; }
-    // "<bytes ÷ 1024, one decimal> KB"; an unknown size reads 0.0 KB.
-    static QString kilobytes(std::optional<qint64> bytes);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
