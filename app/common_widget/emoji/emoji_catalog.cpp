@@ -2,6 +2,7 @@
 
 #include "core/logging/dev_log.h"
 #include "shared/assets/asset_resolver.h"
+#include "shared/theme/app_fonts.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,8 +11,6 @@
 #include <QRawFont>
 
 namespace {
-
-const QString kEmojiFamily = QStringLiteral("Noto Color Emoji");
 
 const QHash<QString, EmojiCategory>& categoryKeys() {
     static const QHash<QString, EmojiCategory> keys = {
@@ -94,7 +93,7 @@ const QList<EmojiCategory>& EmojiCatalog::categories() {
 }
 
 QFont EmojiCatalog::emojiFont(int pixelSize) {
-    QFont font(kEmojiFamily);
+    QFont font(AppFonts::emojiFamily());
     font.setPixelSize(qMax(1, pixelSize));
     font.setStyleStrategy(QFont::NoFontMerging);
     return font;

@@ -34,6 +34,10 @@ bool registerFiles() {
     // with Myanmar in it finds its glyphs there.
     QFont::insertSubstitution(AppFonts::myanmarFamily(), AppFonts::myanmarStandInFamily());
     QFont::insertSubstitution(AppFonts::primaryFamily(), AppFonts::myanmarStandInFamily());
+    // Emoji next, before the system's fallbacks: those draw some emoji in one colour,
+    // and a skin tone or a joined sequence split over two fonts is no longer one picture.
+    QFont::insertSubstitution(AppFonts::myanmarFamily(), AppFonts::emojiFamily());
+    QFont::insertSubstitution(AppFonts::primaryFamily(), AppFonts::emojiFamily());
     return allLoaded;
 }
 

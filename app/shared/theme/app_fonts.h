@@ -7,17 +7,21 @@
 class QWidget;
 
 // The bundled fonts: "Poppins" for text and "MyanUni", the Myanmar fallback,
-// which a bundled Myanmar font stands in for.
+// which a bundled Myanmar font stands in for; emoji come from the system's colour
+// emoji font.
 class AppFonts {
 public:
     static QString primaryFamily() { return QStringLiteral("Poppins"); }
     static QString myanmarFamily() { return QStringLiteral("MyanUni"); }
     // The family actually drawn for "MyanUni".
     static QString myanmarStandInFamily() { return QStringLiteral("Noto Sans Myanmar"); }
+    // The colour emoji font (fonts-noto-color-emoji).
+    static QString emojiFamily() { return QStringLiteral("Noto Color Emoji"); }
 
-    // Registers the bundled font files once per process and maps "MyanUni" to
-    // the stand-in. False when a file is missing or rejected (logged); text then
-    // falls back to the system's fonts.
+    // Registers the bundled font files once per process, maps "MyanUni" to the
+    // stand-in and gives both families the emoji font as their next fallback.
+    // False when a file is missing or rejected (logged); text then falls back to
+    // the system's fonts.
     static bool registerBundled();
 
     // The family list a QFont is given so Myanmar text falls back per glyph.

@@ -173,4 +173,41 @@ TEST(AppFontsTest, BundledFontsDrawLatinAndMyanmarText) {
     EXPECT_TRUE(mixed.contains(AppFonts::myanmarStandInFamily()));
 }
 
+// Each emoji, a toned, joined or flag sequence too, is one picture of the colour emoji font
+// in the theme's font, plain or bold: no system fallback draws it, or a part of it, in one
+// colour. Myanmar text keeps its own font around them.
+TEST(AppFontsTest, EmojiAreOnePictureOfTheColourFont) {
+    ASSERT_TRUE(AppFonts::registerBundled());
+    ASSERT_TRUE(QFontDatabase::families().contains(AppFonts::emojiFamily()));
+    const AppThemeData theme = AppTheme::lightTheme();
+    const AppTextStyle bold{14, 700};
+    const QString cases[] = {
+        QStringLiteral("👍"),
+        QStringLiteral("👍🏽"),
+        QStringLiteral("✌🏽"),
+        QStringLiteral("👨‍👩‍👧"),
+        QStringLiteral("🧑🏽‍💻"),
+        QStringLiteral("🇲🇲"),
+        QStringLiteral("❤"),
+    };
+    for (const AppTextStyle& style : {theme.textTheme.bodyMedium, bold}) {
+        for (const QString& text : cases) {
+            SCOPED_TRACE(text.toStdString() + " at weight " + std::to_string(style.weight));
+            QTextLayout layout(text, AppTheme::font(theme, style));
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            ASSERT_EQ(runs.size(), 1);
+            EXPECT_EQ(runs[0].rawFont().familyName(), AppFonts::emojiFamily());
+            EXPECT_EQ(runs[0].glyphIndexes().size(), 1);
+        }
+    }
+    const QStringList mixed =
+        drawingFamilies(QStringLiteral("မင်္ဂလာပါ 👍🏽 Hello"));
+    EXPECT_EQ(QSet<QString>(mixed.begin(), mixed.end()),
+              (QSet<QString>{QStringLiteral("Poppins"), AppFonts::myanmarStandInFamily(),
+                             AppFonts::emojiFamily()}));
+}
+
 } // namespace
