@@ -24,3 +24,13 @@ void setOnPressedTask(CommonButton& button, std::function<QCoro::Task<void>()> a
         runButtonTask(action, std::move(done));
     });
 }
+
+void bindSubmitButton(CommonButton& button, bool ready, bool running,
+                      std::function<QCoro::Task<void>()> action) {
+    button.setIsLoading(running);
+    if (ready && !running) {
+        setOnPressedTask(button, std::move(action));
+    } else {
+        button.clearOnPressed();
+    }
+}

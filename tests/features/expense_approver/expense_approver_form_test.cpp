@@ -96,8 +96,13 @@ TEST(ExpenseApproverForm, ANewCardNeedsEverythingAndNeverAsksTheImpact) {
     EXPECT_FALSE(f.state().canSubmit()) << "no amount";
     f.form().setAmount(250000);
     ASSERT_TRUE(f.state().canSubmit());
-    ASSERT_TRUE(runTask(f.form().submit()).has_value());
+    TaskResult<void> first(f.form().submit());
+    TaskResult<void> whileOut(f.form().submit());
+    ASSERT_TRUE(spinUntil([&] { return first.isDone() && whileOut.isDone(); }));
     EXPECT_TRUE(f.state().saved);
+    ASSERT_TRUE(runTask(f.form().submit()).has_value());
+    EXPECT_EQ(f.h.backend.requestsTo("/expense-approvers", "POST").size(), 1)
+        << "neither a save while one is out nor one after it succeeded is sent";
     EXPECT_TRUE(f.h.backend.requestsTo("/expense-approvers/pending-impact").isEmpty());
     EXPECT_EQ(f.lastSent("/expense-approvers"),
               (QList<QPair<QString, QString>>{{"subject_type", "position"},

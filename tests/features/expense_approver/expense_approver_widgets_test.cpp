@@ -33,6 +33,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
 #include <QTimeZone>
@@ -293,6 +294,63 @@ TEST(ExpenseApproverFormSheet, ASavedCardClosesTheSheetAndAFailureIsToastedEvery
     expenseTap(sheet->submitButton());
     ASSERT_TRUE(spinUntil([&] { return open.isDone(); }));
     EXPECT_TRUE(spinUntil([&] { return guard.isNull(); }));
+    EXPECT_EQ(screen.toasts.texts(ToastKind::success), QStringList{"Success"});
+}
+
+TEST(ExpenseApproverFormSheet, ADoubleClickOnCreateSendsOneCard) {
+    ExpenseScreen screen;
+    screen.h.backend.on("POST", "/expense-approvers", [&](const FakeHttpRequest&) {
+        const bool first = screen.h.backend.requestsTo("/expense-approvers", "POST").size() == 1;
+        return first ? FakeHttpReply::json(201, QJsonObject{{"data", expenseCardJson("c-9", 1000)}})
+                     : FakeHttpReply::json(
+                           422, QJsonObject{{"message", "expense_approver_subject_duplicated"}});
+    });
+    const auto form = expenseApproverFormProvider(std::nullopt);
+    // The second press of a double click can wait in the event queue behind the answer to
+    // the first: posted when the card is saved, it arrives before the sheet closes.
+    QPointer<CommonButton> create;
+    bool posted = false;
+    ProviderSubscription late =
+        screen.container->listen(form, [&](const ExpenseApproverFormState& state) {
+            if (!state.saved || posted || !create) {
+                return;
+            }
+            posted = true;
+            const QPointF centre = QRectF(create->rect()).center();
+            const QPointF global = create->mapToGlobal(centre);
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QCoreApplication::postEvent(
+                    create, new QMouseEvent(type, centre, global, Qt::LeftButton,
+                                            type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                             : Qt::NoButton,
+                                            Qt::NoModifier));
+            }
+        });
+    TaskResult<void> open(
+        showExpenseApproverFormSideSheet(*screen.container, screen.home, std::nullopt));
+    QPointer<ExpenseApproverFormSideSheet> sheet = screen.shown<ExpenseApproverFormSideSheet>();
+    ASSERT_NE(sheet, nullptr);
+    QTest::keyClicks(sheet->amountField()->lineEdit(), QStringLiteral("1000"));
+    ExpenseApproverFormNotifier& notifier = screen.container->read(form);
+    notifier.setRefIds({QStringLiteral("p-1")});
+    notifier.setDepartmentIds({QStringLiteral("d-1")});
+    create = sheet->submitButton();
+    ASSERT_TRUE(create->canPress());
+
+    // What the window system delivers for a double click: a click, then a press that is
+    // also a double click, and its release.
+    const QPoint centre = create->rect().center();
+    QTest::mouseClick(create, Qt::LeftButton, {}, centre);
+    QTest::mousePress(create, Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(create, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(create, Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(create->canPress()) << "refused while the card is sent";
+    ASSERT_TRUE(spinUntil([&] { return open.isDone() && sheet.isNull(); }));
+    EXPECT_TRUE(posted);
+    ASSERT_TRUE(spinUntil([&] { return !screen.container->read(form).state().isSubmitting; }));
+    late.close();
+    EXPECT_EQ(screen.h.backend.requestsTo("/expense-approvers", "POST").size(), 1);
+    EXPECT_TRUE(screen.toasts.texts(ToastKind::error).isEmpty());
     EXPECT_EQ(screen.toasts.texts(ToastKind::success), QStringList{"Success"});
 }
 

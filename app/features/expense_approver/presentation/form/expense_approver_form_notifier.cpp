@@ -49,7 +49,8 @@ void ExpenseApproverFormNotifier::clearError() {
 }
 
 QCoro::Task<void> ExpenseApproverFormNotifier::submit() {
-    if (state().isSubmitting || !state().canSubmit() || !state().hasChanges()) {
+    // Once saved the sheet is closing; a second save would store the card twice.
+    if (state().isSubmitting || state().saved || !state().canSubmit() || !state().hasChanges()) {
         co_return;
     }
     // Closing the sheet must not abandon a save that is out.

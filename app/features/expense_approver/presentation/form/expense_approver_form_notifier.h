@@ -23,8 +23,8 @@ public:
     void setDepartmentIds(const QStringList& ids);
     void setApplyToPending(ApplyToPending answer);
     void clearError();
-    // Creates, or asks the pending impact and updates; does nothing while a save runs, when
-    // the draft can not be sent or when nothing changed.
+    // Creates, or asks the pending impact and updates; does nothing while a save runs, once
+    // one has succeeded, when the draft can not be sent or when nothing changed.
     QCoro::Task<void> submit();
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "common_widget/buttons/common_radio.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/fields/text_input_formatter.h"
 #include "common_widget/views/async_value_widget.h"
@@ -295,15 +296,10 @@ void ExpenseApproverFormSideSheet::onState(const ExpenseApproverFormState& state
         const ApplyToPending answer = i == 0 ? ApplyToPending::recompute : ApplyToPending::keep;
         impact_[i]->setSelected(state.applyToPending == answer);
     }
-    submit_->setIsLoading(state.isSubmitting);
-    if (state.canSubmit() && state.hasChanges() && !state.isSubmitting) {
-        submit_->setOnPressed([this] {
-            QCoro::Task<void> saving = container_.read(expenseApproverFormProvider(row_)).submit();
-            Q_UNUSED(saving);
-        });
-    } else {
-        submit_->clearOnPressed();
-    }
+    // A saved card's sheet is closing: a press queued behind the answer must not save again.
+    bindSubmitButton(
+        *submit_, state.canSubmit() && state.hasChanges() && !state.saved, state.isSubmitting,
+        [this] { return container_.read(expenseApproverFormProvider(row_)).submit(); });
 
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (state.error && state.error != lastError_) {
