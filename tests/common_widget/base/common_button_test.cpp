@@ -93,6 +93,52 @@ TEST_F(CommonButtonTest, TaskActionEndsBusyOnSuccessAndOnFailure) {
     }
 }
 
+TEST_F(CommonButtonTest, ASubmitButtonFollowsItsFormAndStaysBusyUntilItsSaveEnds) {
+    struct Case {
+        const char* what;
+        bool ready;
+        bool running;
+        bool pressable;
+        bool spinner;
+    } const cases[] = {
+        {"ready", true, false, true, false},
+        {"not ready", false, false, false, false},
+        {"a save runs", true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        CommonButton button(QStringLiteral("Create"));
+        button.show();
+        int saves = 0;
+        bindSubmitButton(button, c.ready, c.running, [&saves]() -> QCoro::Task<void> {
+            ++saves;
+            co_return;
+        });
+        EXPECT_EQ(button.canPress(), c.pressable) << c.what;
+        EXPECT_EQ(spinnerShown(button), c.spinner) << c.what;
+        QTest::mouseClick(&button, Qt::LeftButton);
+        EXPECT_EQ(saves, c.pressable ? 1 : 0) << c.what;
+    }
+
+    // The form re-binds on every change of its state; the press's save still holds the button.
+    CommonButton button(QStringLiteral("Create"));
+    button.show();
+    Gate gate;
+    int saves = 0;
+    const auto save = [&]() -> QCoro::Task<void> {
+        ++saves;
+        return waitFor(&gate, false);
+    };
+    bindSubmitButton(button, true, false, save);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    bindSubmitButton(button, true, false, save);
+    EXPECT_FALSE(button.canPress());
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(saves, 1);
+    emit gate.opened();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(button.canPress());
+}
+
 TEST_F(CommonButtonTest, ThrowingActionEndsBusyAndReportsTheError) {
     CommonButton button(QStringLiteral("Go"));
     button.show();

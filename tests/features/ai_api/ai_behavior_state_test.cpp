@@ -33,8 +33,8 @@ protected:
     AiBehaviorsNotifier& list(AiBehaviorStatus status = AiBehaviorStatus::active) {
         if (!subscriptions_.contains(int(status))) {
             subscriptions_.insert(int(status),
-                                  std::make_shared<ProviderSubscription>(container_->listen(
-                                      aiBehaviorsProvider(status), [] {})));
+                                  std::make_shared<ProviderSubscription>(
+                                      container_->listen(aiBehaviorsProvider(status), [] {})));
         }
         return container_->read(aiBehaviorsProvider(status));
     }
@@ -84,12 +84,14 @@ TEST_F(AiBehaviorStateTest, HasMoreFollowsTheNextLinkWhenTheMetaHasNoLastPage) {
     const QJsonArray one{gem("x1", "Only")};
     const QList<Case> cases{
         {"next link at the last page",
-         QJsonObject{{"data", one}, {"meta", QJsonObject{{"current_page", 1}}},
+         QJsonObject{{"data", one},
+                     {"meta", QJsonObject{{"current_page", 1}}},
                      {"links", QJsonObject{{"next", "https://api/gems?page=2"}}}},
          true},
-        {"null next link", QJsonObject{{"data", one}, {"links", QJsonObject{{"next", QJsonValue::Null}}}},
-         false},
-        {"equal pages", QJsonObject{{"data", one}, {"meta", QJsonObject{{"current_page", 1}, {"last_page", 1}}}},
+        {"null next link",
+         QJsonObject{{"data", one}, {"links", QJsonObject{{"next", QJsonValue::Null}}}}, false},
+        {"equal pages",
+         QJsonObject{{"data", one}, {"meta", QJsonObject{{"current_page", 1}, {"last_page", 1}}}},
          false},
         {"below the last page",
          QJsonObject{{"data", one}, {"meta", QJsonObject{{"current_page", 1}, {"last_page", 2}}}},
@@ -148,7 +150,8 @@ TEST_F(AiBehaviorStateTest, QuotaOptionsFailureGivesAnEmptyList) {
     });
     startWith();
     auto sub = container_->listen(quotaOptionsProvider, [] {});
-    ASSERT_TRUE(waitFor([&] { return !container_->read(quotaOptionsProvider).state().isLoading(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return !container_->read(quotaOptionsProvider).state().isLoading(); }));
     EXPECT_TRUE(container_->read(quotaOptionsProvider).state().hasValue());
     EXPECT_TRUE(container_->read(quotaOptionsProvider).state().value().isEmpty());
 }
@@ -241,8 +244,9 @@ TEST_F(AiBehaviorStateTest, SeedingFromALoadedBehavior) {
          detail({{"claude", "claude-haiku", 1000000, false, true},
                  {"chatgpt", "gpt-4o", 100000, true, false}}),
          "chatgpt", "gpt-4o", "100k"},
-        {"no attachable entry: the first", detail({{"claude", "claude-haiku", 1000000, false, true}}),
-         "claude", "claude-haiku", "1m"},
+        {"no attachable entry: the first",
+         detail({{"claude", "claude-haiku", 1000000, false, true}}), "claude", "claude-haiku",
+         "1m"},
         {"no providers", detail({}, false), std::nullopt, std::nullopt, std::nullopt},
         {"quota matching no option", detail({{"chatgpt", "gpt-4o", 750000, true, true}}), "chatgpt",
          "gpt-4o", std::nullopt},
@@ -296,8 +300,8 @@ TEST_F(AiBehaviorStateTest, SubmitSendsTheTrimmedFormAndPatchesTheActiveList) {
     f.setUsageLimit("unlimited");
     auto formSub = container_->listen(aiBehaviorFormProvider, [] {});
     bool closed = false;
-    runTask(AiBehaviorFormSubmit::submitAiBehavior(*container_, std::nullopt,
-                                                   [&closed] { closed = true; }, f.state()));
+    runTask(AiBehaviorFormSubmit::submitAiBehavior(
+        *container_, std::nullopt, [&closed] { closed = true; }, f.state()));
     EXPECT_TRUE(closed);
     const QJsonObject body = lastBody("POST", "/gems");
     EXPECT_EQ(body["name"], "Planner");
@@ -310,8 +314,8 @@ TEST_F(AiBehaviorStateTest, SubmitSendsTheTrimmedFormAndPatchesTheActiveList) {
     // A failure keeps the list and holds the message.
     writeStatus_ = 422;
     closed = false;
-    runTask(AiBehaviorFormSubmit::submitAiBehavior(*container_, std::nullopt,
-                                                   [&closed] { closed = true; }, f.state()));
+    runTask(AiBehaviorFormSubmit::submitAiBehavior(
+        *container_, std::nullopt, [&closed] { closed = true; }, f.state()));
     EXPECT_FALSE(closed);
     EXPECT_EQ(container_->read(aiBehaviorFormProvider).state().error,
               QStringLiteral("The name has already been taken."));
@@ -346,6 +350,44 @@ TEST_F(AiBehaviorStateTest, AssignmentAndRemovalAnswerWhetherTheServerAccepted) 
     EXPECT_EQ(runTask(n.submit("g1", {"7"})), false);
     EXPECT_EQ(n.state().error, QStringLiteral("Assign failed"));
     EXPECT_FALSE(n.state().isLoading);
+}
+
+TEST_F(AiBehaviorStateTest, ASecondSaveWhileOneIsOutSendsNothing) {
+    startWith();
+    auto formSub = container_->listen(aiBehaviorFormProvider, [] {});
+    auto assignSub = container_->listen(aiBehaviorAssignUsersProvider, [] {});
+    AiBehaviorFormNotifier& behaviors = container_->read(aiBehaviorFormProvider);
+    AiBehaviorAssignUsersNotifier& members = container_->read(aiBehaviorAssignUsersProvider);
+    struct Case {
+        const char* what;
+        QByteArray method;
+        QString path;
+        std::function<QCoro::Task<void>()> save;
+    };
+    const Case cases[] = {
+        {"a new behaviour", "POST", "/gems",
+         [&]() -> QCoro::Task<void> {
+             QCoro::Task<std::optional<AiBehavior>> saving = behaviors.submit(
+                 std::nullopt, std::nullopt, "Planner", {}, std::nullopt, {}, std::nullopt);
+             co_await saving;
+         }},
+        {"an assignment", "POST", "/gems/g1/users",
+         [&]() -> QCoro::Task<void> {
+             QCoro::Task<bool> saving = members.submit("g1", {"7"});
+             co_await saving;
+         }},
+        {"a removal", "DELETE", "/gems/g1/users/7",
+         [&]() -> QCoro::Task<void> {
+             QCoro::Task<bool> saving = members.detach("g1", "7");
+             co_await saving;
+         }},
+    };
+    for (const Case& c : cases) {
+        TaskResult<void> first(c.save());
+        TaskResult<void> second(c.save());
+        ASSERT_TRUE(waitFor([&] { return first.isDone() && second.isDone(); })) << c.what;
+        EXPECT_EQ(h_.backend.requestsTo(c.path, c.method).size(), 1) << c.what;
+    }
 }
 
 TEST_F(AiBehaviorStateTest, AvatarChoiceHasChangesOnlyForANewIdOrType) {

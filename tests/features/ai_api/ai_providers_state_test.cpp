@@ -151,6 +151,24 @@ TEST_F(AiProvidersStateTest, OneBusyMarkMovesToTheLatestTestAndTheFirstToEndClea
     EXPECT_EQ(notifier.state()[2].id, QString("c2"));
 }
 
+TEST_F(AiProvidersStateTest, ASecondTestOfTheSameKeyWhileOneIsOutSendsNothing) {
+    serveConfigs({});
+    QList<QPointer<FakeHttpResponder>> pending;
+    h_.backend.onDeferred(
+        "POST", QStringLiteral("/llm/company-config/provider"),
+        [&pending](const FakeHttpRequest&, FakeHttpResponder* r) { pending << r; });
+    start();
+    AiProvidersNotifier& notifier = container_->read(aiProvidersProvider);
+    TaskResult<void> first(notifier.testAndSaveApiKey("claude", "sk-claude-1234567890"));
+    TaskResult<void> second(notifier.testAndSaveApiKey("claude", "sk-claude-1234567890"));
+    EXPECT_TRUE(second.isDone());
+    ASSERT_TRUE(waitFor([&] { return pending.size() == 1; }));
+    pending[0]->send(FakeHttpReply::json(
+        200, QJsonObject{{"data", QJsonObject{{"id", "c2"}, {"api_key", "k"}}}}));
+    ASSERT_TRUE(waitFor([&] { return first.isDone(); }));
+    EXPECT_EQ(requestsTo("/llm/company-config/provider").size(), 1);
+}
+
 TEST_F(AiProvidersStateTest, WithoutANavigatorNothingIsTestedAndTheMarkIsCleared) {
     serveConfigs({});
     serveKeyTests();

@@ -182,6 +182,21 @@ TEST_F(VoiceAiTest, KeyTestsPatchOnlyTheirEntryOrSayWhyNot) {
     }
 }
 
+TEST_F(VoiceAiTest, ASecondTestOfTheSameKeyWhileOneIsOutSendsNothing) {
+    voiceConfigs_ = {QJsonObject{{"provider", "gemini"}}};
+    start();
+    ASSERT_TRUE(loaded());
+    holdVoiceTests_ = true;
+    TaskResult<void> first(voices().testAndSaveApiKey("gemini", "AIzaSyD-0123456789ab"));
+    TaskResult<void> second(voices().testAndSaveApiKey("gemini", "AIzaSyD-0123456789ab"));
+    EXPECT_TRUE(second.isDone());
+    ASSERT_TRUE(waitFor([&] { return heldVoiceTests_.size() == 1; }));
+    holdVoiceTests_ = false;
+    releaseVoiceTests();
+    ASSERT_TRUE(waitFor([&] { return first.isDone(); }));
+    EXPECT_EQ(h_.backend.requestsTo("/voices/company-config/provider", "POST").size(), 1);
+}
+
 TEST_F(VoiceAiTest, ADisconnectReloadsBeforeAnsweringAndAFailureIsHeldUntilCleared) {
     voiceConfigs_ = {voiceConfig("gemini", "AIzaSyD-0123456789ab", true)};
     start();

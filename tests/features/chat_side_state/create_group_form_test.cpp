@@ -127,6 +127,23 @@ TEST_F(CreateGroupFormTest, ACallbackThatThrowsClearsLoadingAndKeepsTheSheetOpen
     EXPECT_FALSE(form().state().isLoading);
 }
 
+TEST_F(CreateGroupFormTest, ASecondSubmitWhileOneRunsCreatesNothing) {
+    const CreateConversationCallback slow = [this](QString name, QStringList, bool,
+                                                   bool) -> QCoro::Task<void> {
+        calls.append(CreateCall{name, {}, false, false});
+        QCoro::Task<void> waiting = delay(h.time, 1000);
+        co_await waiting;
+    };
+    TaskResult<bool> first(form().submit(kFormTexts, QStringLiteral("Team"), slow));
+    TaskResult<bool> second(form().submit(kFormTexts, QStringLiteral("Team"), slow));
+    ASSERT_TRUE(second.isDone());
+    EXPECT_FALSE(second.get());
+    h.time.advance(1000);
+    ASSERT_TRUE(first.isDone());
+    EXPECT_TRUE(first.get());
+    EXPECT_EQ(calls.size(), 1);
+}
+
 struct OwnerCase {
     const char* name;
     std::optional<QString> transparency; // none: the company has no such setting

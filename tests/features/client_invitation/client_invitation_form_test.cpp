@@ -250,4 +250,29 @@ TEST(InviteFlow, ClosingDuringASendLeavesNoFormAndAFailedSendKeepsIt) {
     EXPECT_FALSE(f.state().form.has_value());
 }
 
+TEST(InviteFlow, ASendWhileOneIsOutOrAfterOneSucceededSendsNothing) {
+    ClientInvitationFixture f;
+    openFormWithTerms(f);
+    f.notifier().setEmail(QStringLiteral("ann@acme.co"));
+    QCoro::Task<void> browsing = f.notifier().browseCompanies();
+    f.answer(kClientLookup, 200, lookupBody({company("c1")}));
+    ASSERT_TRUE(spinUntil([&] { return form(f).isEmailResolved(); }));
+    f.notifier().selectCompany(form(f).lookup->companies.first());
+    f.notifier().setAgreedToTerms(true);
+
+    TaskResult<bool> first(f.notifier().submitForm());
+    TaskResult<bool> whileOut(f.notifier().submitForm());
+    ASSERT_TRUE(whileOut.isDone());
+    EXPECT_FALSE(whileOut.get());
+    f.answer(kClientList, 201, QJsonObject{{"data", clientRow("new")}}, "POST");
+    ASSERT_TRUE(spinUntil([&] { return first.isDone(); }));
+    EXPECT_TRUE(first.get());
+    // The sheet is closing: a press queued behind the answer meets a done form.
+    TaskResult<bool> afterwards(f.notifier().submitForm());
+    ASSERT_TRUE(afterwards.isDone());
+    EXPECT_FALSE(afterwards.get());
+    f.settle();
+    EXPECT_EQ(f.requestCount(kClientList, "POST"), 1);
+}
+
 } // namespace

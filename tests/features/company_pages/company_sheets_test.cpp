@@ -161,3 +161,16 @@ TEST_F(CompanySheetsTest, AnEmptyOrRefusedNameShowsASnackBarAndKeepsTheSheetOpen
     EXPECT_EQ(container_->read(sessionProvider).state().currentCompany->name, "Acme Trading");
     EXPECT_TRUE(sheet->updateButton()->canPress());
 }
+
+TEST_F(CompanySheetsTest, ASecondRenameWhileOneIsOutSendsNothing) {
+    start({QStringLiteral("edit_company")});
+    h_.backend.onJson("POST", kUpdatePath, 200, pagesFixture("company_update_renamed.json"));
+    CompanyUpdateController& update = container_->read(companyUpdateProvider);
+    TaskResult<bool> first(update.updateCompany("c-1", "Acme Holdings"));
+    auto second = finish(update.updateCompany("c-1", "Acme Holdings"));
+    ASSERT_TRUE(second.isDone());
+    EXPECT_FALSE(second.get());
+    waitFor([&] { return first.isDone(); }, "the first rename");
+    EXPECT_TRUE(first.get());
+    EXPECT_EQ(h_.backend.requestsTo(kUpdatePath, "POST").size(), 1);
+}

@@ -3,6 +3,7 @@
 #include "common_widget/common_button.h"
 #include "common_widget/fields/common_text_field.h"
 #include "features/auth/presentation/session_providers.h"
+#include "features/company/presentation/company_controller.h"
 #include "features/company/presentation/company_page.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
@@ -113,4 +114,22 @@ TEST_F(CompanyPageTest, APushedPagePopsAfterCreatingAndHasABackButton) {
     EXPECT_EQ(toasts.texts(ToastKind::success),
               QStringList{"Company \"Gamma Labs\" created successfully!"});
     EXPECT_EQ(container->read(sessionProvider).state().currentCompany->id, "c-9");
+}
+
+TEST_F(CompanyPageTest, ASecondCreationWhileOneIsOutSendsNothing) {
+    CompanyPage* page = openPage(true);
+    QTest::mouseClick(button(page, "createCompanyButton"), Qt::LeftButton);
+    typeName(page, "Gamma");
+    api.backend.onJson("POST", registerPath, 200, stateFixture("company_register.json"));
+    CommonButton* confirm = button(page, "confirmCompanyButton");
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    EXPECT_FALSE(confirm->canPress());
+    // Enter in the field and a direct call meet the running creation.
+    QTest::keyClick(page->findChild<CommonTextField*>("companyNameField")->lineEdit(),
+                    Qt::Key_Return);
+    auto again = finish(container->read(companyControllerProvider).createCompany("Gamma"));
+    ASSERT_TRUE(again.isDone());
+    EXPECT_TRUE(again.get().isFailure());
+    ASSERT_TRUE(spinUntil([&] { return !toasts.texts(ToastKind::success).isEmpty(); }));
+    EXPECT_EQ(api.backend.requestsTo(registerPath, "POST").size(), 1);
 }

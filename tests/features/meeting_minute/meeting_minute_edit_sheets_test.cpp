@@ -35,20 +35,19 @@ protected:
         DraftFixture::SetUp();
         repository = std::make_shared<MeetingMinuteRepositoryImpl>(
             std::make_shared<MeetingMinuteRemoteDatasource>(*h.service),
-            std::make_shared<MeetingMinuteLocalDataSource>(db->cachedMeetingMinutesDao()),
-            nullptr, h.time);
+            std::make_shared<MeetingMinuteLocalDataSource>(db->cachedMeetingMinutesDao()), nullptr,
+            h.time);
         for (const char* path : {"/meeting-minutes/{id}", "/meeting-minutes/{id}/summary/edit"}) {
-            h.backend.onDeferred("POST", path,
-                                 [this](const FakeHttpRequest&, FakeHttpResponder* responder) {
-                                     responder->send(
-                                         refuse ? FakeHttpReply::json(
-                                                      422, QJsonObject{{"message", "summary_locked"}})
-                                                : FakeHttpReply::json(
-                                                      200, QJsonObject{{"message", "Saved."}}));
-                                 });
+            h.backend.onDeferred(
+                "POST", path, [this](const FakeHttpRequest&, FakeHttpResponder* responder) {
+                    responder->send(
+                        refuse
+                            ? FakeHttpReply::json(422, QJsonObject{{"message", "summary_locked"}})
+                            : FakeHttpReply::json(200, QJsonObject{{"message", "Saved."}}));
+                });
         }
         makeContainer(true, {meetingMinuteRepositoryProvider.overrideWithValue(
-                                 std::shared_ptr<MeetingMinuteRepository>(repository))});
+                                std::shared_ptr<MeetingMinuteRepository>(repository))});
         AppToast::setOverlayService(&toasts);
         AppToast::setTimeSource(&h.time);
         Navigator::setAnimationsEnabled(false);
@@ -128,7 +127,8 @@ TEST_F(EditSheetsTest, ThePromptsSaveStartsTheSaveAndTheSheetClosesWhenSaved) {
     EXPECT_EQ(prompt()->cancelButton()->text(), "Discard");
     QTest::mouseClick(prompt()->confirmButton(), Qt::LeftButton);
     ASSERT_TRUE(spinDraftUntil([&] { return shown.isDone(); }));
-    const QJsonObject body = h.backend.requestsTo("/meeting-minutes/m9", "POST").first().jsonObject();
+    const QJsonObject body =
+        h.backend.requestsTo("/meeting-minutes/m9", "POST").first().jsonObject();
     EXPECT_EQ(body.value("transcript").toString(), "Draft, corrected");
     EXPECT_EQ(body.value("recording_time").toInt(), 75);
     EXPECT_EQ(toasts.texts(ToastKind::success), (QStringList{"Transcript saved"}));
@@ -232,3 +232,19 @@ TEST_F(EditSheetsTest, TheTranscriptionHandsBackTrimmedTextOrNothing) {
 }
 
 } // namespace
+
+TEST_F(EditSheetsTest, ASaveWhileOneIsOutOrAfterOneSucceededSendsNothing) {
+    ProviderSubscription held = container->listen(meetingMinuteSummaryEditProvider("m9"), [] {});
+    MeetingMinuteSummaryEditNotifier& edit =
+        container->read(meetingMinuteSummaryEditProvider("m9"));
+    TaskResult<void> first(edit.save("## One"));
+    TaskResult<void> whileOut(edit.save("## One"));
+    EXPECT_TRUE(whileOut.isDone());
+    ASSERT_TRUE(spinDraftUntil([&] { return first.isDone(); }));
+    ASSERT_TRUE(edit.state().saved);
+    // The sheet is closing: a press queued behind the answer meets a saved text.
+    TaskResult<void> afterwards(edit.save("## One"));
+    EXPECT_TRUE(afterwards.isDone());
+    ASSERT_TRUE(spinDraftUntil([&] { return afterwards.isDone(); }));
+    EXPECT_EQ(saves(), 1);
+}

@@ -210,6 +210,35 @@ TEST_F(InviteStepperTest, ClosingWhileSendingShowsNothingButTheOutcomeIsKept) {
     EXPECT_EQ(body, (QJsonObject{{"emails", QJsonArray{"guest@outside.example"}}}));
 }
 
+TEST_F(InviteStepperTest, ASecondInvitationWhileOneIsOutSendsNothing) {
+    struct Case {
+        const char* what;
+        QString path;
+        std::function<QCoro::Task<bool>(InviteMemberNotifier&)> invite;
+    };
+    const Case cases[] = {
+        {"company", "/company/invite",
+         [](InviteMemberNotifier& n) { return n.inviteMembers(QStringLiteral("team"), true); }},
+        {"external", "/conversation/team/external-invite",
+         [](InviteMemberNotifier& n) { return n.inviteExternalMembers(QStringLiteral("team")); }},
+    };
+    h.backend.onJson("POST", "/conversation/team/external-invite", 200,
+                     QJsonObject{{"message", "Sent"}});
+    for (const Case& c : cases) {
+        InviteMemberNotifier& invites = container->read(inviteMemberProvider);
+        invites.resetForm();
+        invites.addEmail(QStringLiteral("guest@outside.example"));
+        TaskResult<bool> first(c.invite(invites));
+        EXPECT_TRUE(invites.state().isLoading) << c.what;
+        TaskResult<bool> second(c.invite(invites));
+        ASSERT_TRUE(second.isDone()) << c.what;
+        EXPECT_FALSE(second.get()) << c.what;
+        ASSERT_TRUE(until([&] { return first.isDone(); })) << c.what;
+        EXPECT_TRUE(first.get()) << c.what;
+        EXPECT_EQ(h.backend.requestsTo(c.path, "POST").size(), 1) << c.what;
+    }
+}
+
 // Below desktop size the picture makes room while an address is typed; on desktop it stays.
 TEST_F(InviteStepperTest, TheIllustrationStepsAsideWhileTypingOnlyBelowDesktopSize) {
     const struct {

@@ -246,3 +246,45 @@ TEST(RoleWriteFlowTest, AnUpdateInFlightIgnoresASecondCall) {
     EXPECT_EQ(update.state(),
               (RoleManagementState{false, QString("role_already_exists"), std::nullopt, false}));
 }
+
+TEST(RoleWriteFlowTest, ACreationInFlightIgnoresASecondCall) {
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<void>(EnhancedRoleCreationNotifier&)> create;
+    };
+    const auto storing = [](EnhancedRoleCreationNotifier& n) -> QCoro::Task<void> {
+        QCoro::Task<bool> store = n.storeRole("c1", "Lead", {"view_roles"}, std::nullopt);
+        co_await store;
+    };
+    const Case cases[] = {
+        {"from the form",
+         [](EnhancedRoleCreationNotifier& n) {
+             return n.createRoleFromForm({{"p1", true}}, "Lead", std::nullopt);
+         }},
+        {"stored directly", storing},
+    };
+    for (const Case& c : cases) {
+        RoleHarness h;
+        h.setCompany(QStringList{"create_roles"});
+        h.api.backend.onJson(
+            "GET", "/permission/list", 200,
+            jsonFixture(QStringLiteral(ROLE_FIXTURES_DIR), "permission_list.json"));
+        h.api.backend.onJson("GET", "/role/list", 200, QJsonObject{{"data", QJsonArray{}}});
+        h.api.backend.on("POST", "/role/store", [](const FakeHttpRequest&) {
+            FakeHttpReply reply = FakeHttpReply::json(201, QJsonObject{{"message", "Created"}});
+            reply.delay = std::chrono::milliseconds(100);
+            return reply;
+        });
+        auto keepCatalogue = h.container.listen(permissionGroupsProvider, [] {});
+        ASSERT_TRUE(spinUntil(
+            [&] { return h.container.read(permissionGroupsProvider).state().hasValue(); }));
+        auto& creation = h.container.read(enhancedRoleCreationProvider);
+        TaskResult<void> first(c.create(creation));
+        EXPECT_TRUE(creation.state().isLoading) << c.name;
+        auto second = finish(c.create(creation));
+        EXPECT_TRUE(second.isDone()) << c.name;
+        ASSERT_TRUE(spinUntil([&] { return first.isDone(); })) << c.name;
+        EXPECT_EQ(h.api.backend.requestsTo("/role/store", "POST").size(), 1) << c.name;
+        EXPECT_EQ(creation.state().successMessage, QStringLiteral("Created")) << c.name;
+    }
+}

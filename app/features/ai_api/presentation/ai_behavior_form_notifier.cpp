@@ -88,8 +88,8 @@ bool AiBehaviorFormUiState::hasChanges() const {
 }
 
 bool AiBehaviorFormUiState::operator==(const AiBehaviorFormUiState& other) const {
-    const bool sameBaseline = baseline == other.baseline ||
-                              (baseline && other.baseline && *baseline == *other.baseline);
+    const bool sameBaseline =
+        baseline == other.baseline || (baseline && other.baseline && *baseline == *other.baseline);
     return currentStep == other.currentStep && name == other.name &&
            description == other.description && tone == other.tone &&
            workingStyle == other.workingStyle && usageLimit == other.usageLimit &&
@@ -172,7 +172,8 @@ void AiBehaviorFormUiNotifier::seedFromDetail(const AiBehavior& detail,
         return;
     }
     seeded_ = true;
-    const QList<AiBehaviorProviderDetail> entries = detail.providers.value_or(QList<AiBehaviorProviderDetail>{});
+    const QList<AiBehaviorProviderDetail> entries =
+        detail.providers.value_or(QList<AiBehaviorProviderDetail>{});
     std::optional<AiBehaviorProviderDetail> preferred;
     for (const AiBehaviorProviderDetail& entry : entries) {
         if (entry.canAttach) {
@@ -223,10 +224,15 @@ void AiBehaviorFormUiNotifier::seedFromDetail(const AiBehavior& detail,
 const NotifierProviderFamily<AiBehaviorFormUiNotifier, quintptr>
     aiBehaviorFormUiProvider({.name = "aiBehaviorFormUi", .autoDispose = true});
 
-QCoro::Task<std::optional<AiBehavior>> AiBehaviorFormNotifier::submit(
-    std::optional<QString> id, std::optional<QString> instruction, QString name,
-    QList<AiBehaviorProviderPayload> providers, std::optional<qint64> quota, QStringList tone,
-    std::optional<QString> workingStyle) {
+QCoro::Task<std::optional<AiBehavior>>
+AiBehaviorFormNotifier::submit(std::optional<QString> id, std::optional<QString> instruction,
+                               QString name, QList<AiBehaviorProviderPayload> providers,
+                               std::optional<qint64> quota, QStringList tone,
+                               std::optional<QString> workingStyle) {
+    // One save at a time: a second would create the behaviour twice.
+    if (state().isLoading) {
+        co_return std::nullopt;
+    }
     // Held until the list is patched, even when the sheet goes meanwhile.
     KeepAliveLink hold = ref().keepAlive();
     setState({true, std::nullopt});
@@ -239,7 +245,8 @@ QCoro::Task<std::optional<AiBehavior>> AiBehaviorFormNotifier::submit(
     if (const auto* success = result.success()) {
         const AiBehavior saved = success->data;
         if (container.exists(aiBehaviorsProvider(AiBehaviorStatus::active))) {
-            AiBehaviorsNotifier& list = container.read(aiBehaviorsProvider(AiBehaviorStatus::active));
+            AiBehaviorsNotifier& list =
+                container.read(aiBehaviorsProvider(AiBehaviorStatus::active));
             if (id) {
                 list.replaceLocally(saved);
             } else {
@@ -257,8 +264,8 @@ void AiBehaviorFormNotifier::clearError() {
     setState({state().isLoading, std::nullopt});
 }
 
-const NotifierProvider<AiBehaviorFormNotifier>
-    aiBehaviorFormProvider({.name = "aiBehaviorForm", .autoDispose = true});
+const NotifierProvider<AiBehaviorFormNotifier> aiBehaviorFormProvider({.name = "aiBehaviorForm",
+                                                                       .autoDispose = true});
 
 namespace AiBehaviorFormSubmit {
 
@@ -276,7 +283,8 @@ QList<AiBehaviorProviderPayload> buildProvidersPayload(ProviderContainer& contai
     }
     QList<AiBehaviorProviderPayload> payload;
     for (const AiBehaviorProviderPayload& entry : remembered) {
-        payload.append({entry.provider, entry.model, quota, state.isProviderEnabled(entry.provider)});
+        payload.append(
+            {entry.provider, entry.model, quota, state.isProviderEnabled(entry.provider)});
     }
     return payload;
 }
@@ -284,15 +292,15 @@ QList<AiBehaviorProviderPayload> buildProvidersPayload(ProviderContainer& contai
 QCoro::Task<void> submitAiBehavior(ProviderContainer& container, std::optional<AiBehavior> editing,
                                    std::function<void()> close, AiBehaviorFormUiState state) {
     const std::optional<qint64> quota = resolveQuotaValue(container, state.usageLimit);
-    const std::optional<QString> id =
-        editing ? std::optional<QString>(editing->id) : std::nullopt;
+    const std::optional<QString> id = editing ? std::optional<QString>(editing->id) : std::nullopt;
     const QString description = state.description.trimmed();
     const std::optional<QString> instruction =
         description.isEmpty() ? std::nullopt : std::optional<QString>(description);
     const QStringList tone = state.tone ? QStringList{*state.tone} : QStringList{};
-    QCoro::Task<std::optional<AiBehavior>> submitting = container.read(aiBehaviorFormProvider)
-        .submit(id, instruction, state.name.trimmed(), buildProvidersPayload(container, state),
-                quota, tone, state.workingStyle);
+    QCoro::Task<std::optional<AiBehavior>> submitting =
+        container.read(aiBehaviorFormProvider)
+            .submit(id, instruction, state.name.trimmed(), buildProvidersPayload(container, state),
+                    quota, tone, state.workingStyle);
     const std::optional<AiBehavior> saved = co_await submitting;
     if (saved && close) {
         close();

@@ -97,11 +97,12 @@ struct AiBehaviorFormState {
 // Creates or updates a behaviour and puts the result into the active list.
 class AiBehaviorFormNotifier : public Notifier<AiBehaviorFormState> {
 public:
-    // `id` none creates. Gives the saved behaviour, or none on failure.
-    QCoro::Task<std::optional<AiBehavior>>
-    submit(std::optional<QString> id, std::optional<QString> instruction, QString name,
-           QList<AiBehaviorProviderPayload> providers, std::optional<qint64> quota,
-           QStringList tone, std::optional<QString> workingStyle);
+    // `id` none creates. Gives the saved behaviour, or none on failure and while a save runs.
+    QCoro::Task<std::optional<AiBehavior>> submit(std::optional<QString> id,
+                                                  std::optional<QString> instruction, QString name,
+                                                  QList<AiBehaviorProviderPayload> providers,
+                                                  std::optional<qint64> quota, QStringList tone,
+                                                  std::optional<QString> workingStyle);
     void clearError();
 
 protected:

@@ -54,8 +54,9 @@ QCoro::Task<void> AiBehaviorsNotifier::loadMore() {
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         error = ExceptionHandler::handleException(failure);
-        devLog(QStringLiteral("loadMore failed on page %1: %2").arg(page).arg(exceptionText(failure)),
-               QString::fromLatin1(logName));
+        devLog(
+            QStringLiteral("loadMore failed on page %1: %2").arg(page).arg(exceptionText(failure)),
+            QString::fromLatin1(logName));
     }
     if (!alive) {
         co_return;
@@ -136,8 +137,8 @@ QCoro::Task<QList<QuotaOption>> QuotaOptionsNotifier::build(Ref& ref) {
     co_return QList<QuotaOption>{};
 }
 
-const AsyncNotifierProvider<QuotaOptionsNotifier>
-    quotaOptionsProvider({.name = "quotaOptions", .autoDispose = true});
+const AsyncNotifierProvider<QuotaOptionsNotifier> quotaOptionsProvider({.name = "quotaOptions",
+                                                                        .autoDispose = true});
 
 QList<QuotaOption> loadedQuotaOptions(ProviderContainer& container) {
     if (!container.exists(quotaOptionsProvider)) {
@@ -198,11 +199,16 @@ QCoro::Task<bool> AiBehaviorAssignUsersNotifier::finish(QCoro::Task<Result<bool>
         co_return true;
     }
     const Failure* failure = result.failure();
-    setState({false, failure ? failure->message : QString::fromLatin1(ExceptionHandler::somethingWentWrong)});
+    setState({false, failure ? failure->message
+                             : QString::fromLatin1(ExceptionHandler::somethingWentWrong)});
     co_return false;
 }
 
 QCoro::Task<bool> AiBehaviorAssignUsersNotifier::submit(QString behaviorId, QStringList userIds) {
+    // One change at a time: a second would repeat the assignment.
+    if (state().isLoading) {
+        co_return false;
+    }
     setState({true, std::nullopt});
     const std::shared_ptr<AiApiService> service = ref().read(aiApiServiceProvider);
     QCoro::Task<bool> finishing = finish(service->assignAiBehaviorUsers(behaviorId, userIds));
@@ -210,6 +216,9 @@ QCoro::Task<bool> AiBehaviorAssignUsersNotifier::submit(QString behaviorId, QStr
 }
 
 QCoro::Task<bool> AiBehaviorAssignUsersNotifier::detach(QString behaviorId, QString userId) {
+    if (state().isLoading) {
+        co_return false;
+    }
     setState({true, std::nullopt});
     const std::shared_ptr<AiApiService> service = ref().read(aiApiServiceProvider);
     QCoro::Task<bool> finishing = finish(service->detachAiBehaviorUser(behaviorId, userId));
@@ -234,5 +243,5 @@ QCoro::Task<QList<AiAvatar>> AiAvatarsNotifier::build(Ref& ref) {
     throw ApiMessageException(result.failure()->message);
 }
 
-const AsyncNotifierProvider<AiAvatarsNotifier>
-    aiAvatarsProvider({.name = "aiAvatars", .autoDispose = true});
+const AsyncNotifierProvider<AiAvatarsNotifier> aiAvatarsProvider({.name = "aiAvatars",
+                                                                  .autoDispose = true});

@@ -59,8 +59,7 @@ private:
 };
 
 // Auto-disposed; the two statuses are independent lists.
-extern const AsyncNotifierProviderFamily<AiBehaviorsNotifier, AiBehaviorStatus>
-    aiBehaviorsProvider;
+extern const AsyncNotifierProviderFamily<AiBehaviorsNotifier, AiBehaviorStatus> aiBehaviorsProvider;
 
 // The manager's screen state, shared by the desktop view and the mobile page.
 extern const NotifierProvider<ValueNotifier<QString>> aiBehaviorSearchQueryProvider;
@@ -120,7 +119,7 @@ struct AiBehaviorAssignUsersState {
     bool operator==(const AiBehaviorAssignUsersState&) const = default;
 };
 
-// Assigns a behaviour to members or takes it from one.
+// Assigns a behaviour to members or takes it from one; false at once while a change runs.
 class AiBehaviorAssignUsersNotifier : public Notifier<AiBehaviorAssignUsersState> {
 public:
     QCoro::Task<bool> submit(QString behaviorId, QStringList userIds);

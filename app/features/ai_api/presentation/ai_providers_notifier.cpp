@@ -101,6 +101,10 @@ QCoro::Task<void> AiProvidersNotifier::testAndSave(QString provider, QString api
                                                    bool individual) {
     const LifetimeToken alive = guard();
     ValueNotifier<std::optional<QString>>& busy = ref().read(aiApiLoadingProviderIdProvider);
+    // A second press while this provider's key is tested would save it twice.
+    if (busy.state() == provider) {
+        co_return;
+    }
     busy.set(provider);
     QWidget* context = navigatorKey.currentState();
     if (!context) {

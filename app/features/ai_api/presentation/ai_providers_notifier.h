@@ -16,7 +16,8 @@ public:
     // Loads the server's configurations; a failure keeps the list and publishes its message.
     QCoro::Task<void> loadConfigs();
     // Tests and stores a company key (the member's own with the individual variant) and
-    // patches that provider's entry; feedback goes to the app's navigator.
+    // patches that provider's entry; feedback goes to the app's navigator. Nothing while that
+    // provider's key is being tested.
     QCoro::Task<void> testAndSaveApiKey(QString provider, QString apiKey);
     QCoro::Task<void> testAndSaveIndividualApiKey(QString provider, QString apiKey);
 

@@ -313,7 +313,8 @@ void ClientInvitationNotifier::previousStep() {
 
 QCoro::Task<bool> ClientInvitationNotifier::submitForm() {
     const std::optional<InviteFormState> form = state().form;
-    if (!form || !form->canSubmit() || state().isSubmitting) {
+    // A sent invitation's sheet is closing; a second send would invite the client twice.
+    if (!form || !form->canSubmit() || state().isSubmitting || state().justCreated) {
         co_return false;
     }
     setState(state().copyWith({.isSubmitting = true, .actionError = std::optional<QString>()}));

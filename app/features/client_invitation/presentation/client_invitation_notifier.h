@@ -54,7 +54,8 @@ public:
     void setAgreedToTerms(bool agreed);
     void nextStep();
     void previousStep();
-    // True when the invitation was created.
+    // True when the invitation was created. Refused while one is sent and after one was,
+    // until the form opens again.
     QCoro::Task<bool> submitForm();
 
 protected:

@@ -17,6 +17,7 @@
 namespace {
 
 const QString kCreateFailed = QStringLiteral("Failed to create company");
+const QString kCreationRunning = QStringLiteral("A company is already being created");
 
 void logCompanyController(const QString& message) {
     devLog(message, QStringLiteral("CompanyController"));
@@ -76,6 +77,10 @@ CompanyState CompanyController::build(Ref& ref) {
 }
 
 QCoro::Task<Result<QJsonValue>> CompanyController::createCompany(QString name) {
+    // One creation at a time: a second would make a second company.
+    if (state().isLoading) {
+        co_return Failure{kCreationRunning};
+    }
     setState(state().copyWith(true));
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {

@@ -36,7 +36,8 @@ public:
     ~CompanyController() override;
 
     // Success carries the server's reply. A reply without the new company's id is a
-    // failure: a company the session cannot address would be unusable.
+    // failure: a company the session cannot address would be unusable. A call while one runs
+    // fails without asking the server.
     QCoro::Task<Result<QJsonValue>> createCompany(QString name);
 
 protected:

@@ -1,6 +1,7 @@
 #include "features/company/presentation/company_page.h"
 
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/dialogs/common_outlined_button.h"
@@ -264,22 +265,18 @@ void CompanyPage::showForm(bool shown) {
 void CompanyPage::refresh() {
     const bool loading = container_.read(companyControllerProvider).state().isLoading;
     confirm_->setVisible(formShown_ && !name_->text().trimmed().isEmpty());
-    confirm_->setIsLoading(loading);
-    if (loading) {
-        confirm_->clearOnPressed();
-    } else if (!confirm_->hasAction()) {
-        confirm_->setOnPressed([this] { createCompany(); });
-    }
+    bindSubmitButton(*confirm_, true, loading, [this] { return createCompany(); });
 }
 
-void CompanyPage::createCompany() {
+QCoro::Task<void> CompanyPage::createCompany() {
     const QString name = name_->text().trimmed();
     if (name.isEmpty()) {
         AppToast::show(AppLocalizations::orEnglish(this).please_enter_company_name(),
                        {.isError = true});
-        return;
+        co_return;
     }
-    runCreate(this, name);
+    QCoro::Task<void> creating = runCreate(this, name);
+    co_await creating;
 }
 
 void CompanyPage::logout() {

@@ -30,7 +30,7 @@ private:
     void retranslate();
     void refresh();
     void showForm(bool shown);
-    void createCompany();
+    QCoro::Task<void> createCompany();
     void logout();
     static QCoro::Task<void> runCreate(QPointer<CompanyPage> page, QString name);
 

@@ -33,6 +33,10 @@ RoleManagementState EnhancedRoleCreationNotifier::build(Ref& ref) {
 QCoro::Task<void>
 EnhancedRoleCreationNotifier::createRoleFromForm(QHash<QString, bool> selections, QString name,
                                                  std::optional<QString> systemType) {
+    // One creation at a time: a second would store the role twice.
+    if (state().isLoading) {
+        co_return;
+    }
     setState(RoleManagementState{true, std::nullopt, std::nullopt, false});
     const AsyncValue<std::optional<Company>> company = ref().read(auth::currentCompanyProvider);
     const std::optional<Company> current =
@@ -52,14 +56,24 @@ EnhancedRoleCreationNotifier::createRoleFromForm(QHash<QString, bool> selections
         setState(state().copyWith(false, QString::fromLatin1(nothingSelected)));
         co_return;
     }
-    QCoro::Task<bool> store =
-        storeRole(*current->id, std::move(name), slugs, std::move(systemType));
+    QCoro::Task<bool> store = sendRole(*current->id, std::move(name), slugs, std::move(systemType));
     co_await store;
 }
 
 QCoro::Task<bool> EnhancedRoleCreationNotifier::storeRole(QString companyId, QString name,
                                                           QStringList permissions,
                                                           std::optional<QString> systemType) {
+    if (state().isLoading) {
+        co_return false;
+    }
+    QCoro::Task<bool> store = sendRole(std::move(companyId), std::move(name),
+                                       std::move(permissions), std::move(systemType));
+    co_return co_await store;
+}
+
+QCoro::Task<bool> EnhancedRoleCreationNotifier::sendRole(QString companyId, QString name,
+                                                         QStringList permissions,
+                                                         std::optional<QString> systemType) {
     setState(state().copyWith(true));
     const LifetimeToken alive = guard();
     const std::shared_ptr<RolePermissionRepository> repository = repository_;

@@ -36,7 +36,8 @@ public:
     static constexpr char catalogueNotLoaded[] = "Permission groups not loaded";
     static constexpr char nothingSelected[] = "Please select at least one permission";
 
-    // The outcome is only in the state. Its texts are English in every language.
+    // The outcome is only in the state. Its texts are English in every language. Both do
+    // nothing while a creation runs.
     QCoro::Task<void> createRoleFromForm(QHash<QString, bool> selections, QString name,
                                          std::optional<QString> systemType);
     QCoro::Task<bool> storeRole(QString companyId, QString name, QStringList permissions,
@@ -47,6 +48,8 @@ protected:
     RoleManagementState build(Ref& ref) override;
 
 private:
+    QCoro::Task<bool> sendRole(QString companyId, QString name, QStringList permissions,
+                               std::optional<QString> systemType);
     std::shared_ptr<RolePermissionRepository> repository_;
 };
 

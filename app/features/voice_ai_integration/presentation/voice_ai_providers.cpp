@@ -87,6 +87,10 @@ QCoro::Task<void> VoiceProvidersNotifier::loadConfigs() {
 
 QCoro::Task<void> VoiceProvidersNotifier::testAndSaveApiKey(QString provider, QString apiKey) {
     const LifetimeToken alive = guard();
+    // A second press while this provider's key is tested would save it twice.
+    if (ref().read(voiceLoadingProviderIdProvider).state() == provider) {
+        co_return;
+    }
     ref().read(voiceLoadingProviderIdProvider).set(provider);
     if (!navigatorKey.currentState()) {
         ref().read(voiceLoadingProviderIdProvider).set(std::nullopt);

@@ -22,7 +22,8 @@ public:
 
     // Never fails to its caller; a failure keeps the list and publishes its message.
     QCoro::Task<void> loadConfigs();
-    // Tests and stores a key; feedback goes to the app's navigator.
+    // Tests and stores a key; feedback goes to the app's navigator. Nothing while that
+    // provider's key is being tested.
     QCoro::Task<void> testAndSaveApiKey(QString provider, QString apiKey);
     void toggleVelmoraTts();
 

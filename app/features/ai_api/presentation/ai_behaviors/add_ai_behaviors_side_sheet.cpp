@@ -2,6 +2,7 @@
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/fields/text_controller.h"
 #include "common_widget/images/common_cached_avatar.h"
 #include "features/ai/presentation/widgets/ai_behavior_type_ahead.h"
@@ -165,15 +166,7 @@ void AddAiBehaviorsSideSheet::onAiBehaviorCleared() {
 }
 
 void AddAiBehaviorsSideSheet::refreshSave() {
-    save_->setIsLoading(loading_);
-    if (canSave()) {
-        save_->setOnPressed([this] {
-            QCoro::Task<void> saving = onSave();
-            Q_UNUSED(saving);
-        });
-    } else if (!loading_) {
-        save_->clearOnPressed();
-    }
+    bindSubmitButton(*save_, canSave(), loading_, [this] { return onSave(); });
 }
 
 QCoro::Task<void> AddAiBehaviorsSideSheet::onSave() {

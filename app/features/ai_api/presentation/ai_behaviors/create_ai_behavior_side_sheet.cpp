@@ -5,6 +5,7 @@
 #include "common_widget/buttons/common_switch.h"
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/decor/common_divider.h"
 #include "common_widget/dialogs/common_outlined_button.h"
@@ -619,11 +620,7 @@ QWidget* CreateAiBehaviorSideSheet::buildCreateFooter() {
     confirm_ = new CommonButton(texts.confirm(), footer);
     confirm_->setObjectName(QStringLiteral("aiBehaviorConfirm"));
     confirm_->setButtonHeight(44);
-    confirm_->setIsLoading(loading);
-    confirm_->setOnPressed([this] {
-        QCoro::Task<void> submitting = submit();
-        Q_UNUSED(submitting);
-    });
+    bindSubmitButton(*confirm_, true, loading, [this] { return submit(); });
     if (desktop_) {
         back_->setButtonWidth(160);
         confirm_->setButtonWidth(160);
@@ -672,13 +669,9 @@ QWidget* CreateAiBehaviorSideSheet::buildEditFooter() {
     update_ = new CommonButton(texts.update(), footer);
     update_->setObjectName(QStringLiteral("aiBehaviorUpdate"));
     update_->setButtonHeight(44);
-    update_->setIsLoading(container_.read(aiBehaviorFormProvider).state().isLoading);
-    if (formState().canSubmit() && formState().hasChanges()) {
-        update_->setOnPressed([this] {
-            QCoro::Task<void> submitting = submit();
-            Q_UNUSED(submitting);
-        });
-    }
+    bindSubmitButton(*update_, formState().canSubmit() && formState().hasChanges(),
+                     container_.read(aiBehaviorFormProvider).state().isLoading,
+                     [this] { return submit(); });
     if (desktop_) {
         update_->setButtonWidth(160);
         row->addWidget(update_);

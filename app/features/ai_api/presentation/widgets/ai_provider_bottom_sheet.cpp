@@ -2,6 +2,7 @@
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/fields/common_text_field.h"
@@ -143,7 +144,7 @@ private:
         button_->setIsLoading(busy_);
         // Blanks count: a key of blanks is the user's to send.
         if (!field_->text().isEmpty() && !busy_) {
-            button_->setOnPressed([this] { sheet_.submit(key_); });
+            setOnPressedTask(*button_, [this] { return sheet_.submit(key_); });
         } else {
             button_->clearOnPressed();
         }
@@ -281,13 +282,12 @@ void AiProviderBottomSheet::toggle(const QString& provider) {
         .set(expanded_ == provider ? std::nullopt : std::optional<QString>(provider));
 }
 
-void AiProviderBottomSheet::submit(const QString& provider) {
+QCoro::Task<void> AiProviderBottomSheet::submit(const QString& provider) {
     AiProvidersNotifier& notifier = container_.read(aiProvidersProvider);
     const QString key = typed_.value(provider);
-    QCoro::Task<void> saving = keyMode_ == QLatin1String("individual")
-                                   ? notifier.testAndSaveIndividualApiKey(provider, key)
-                                   : notifier.testAndSaveApiKey(provider, key);
-    Q_UNUSED(saving);
+    return keyMode_ == QLatin1String("individual")
+               ? notifier.testAndSaveIndividualApiKey(provider, key)
+               : notifier.testAndSaveApiKey(provider, key);
 }
 
 AiProviderKeyTile* AiProviderBottomSheet::tile(const QString& provider) const {

@@ -49,7 +49,7 @@ private:
     void rebuildTiles();
     void refreshTiles();
     void toggle(const QString& provider);
-    void submit(const QString& provider);
+    QCoro::Task<void> submit(const QString& provider);
     AiProviderKeyTile* tile(const QString& provider) const;
 
     ProviderContainer& container_;

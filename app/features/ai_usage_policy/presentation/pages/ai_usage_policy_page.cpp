@@ -3,6 +3,7 @@
 #include "common_widget/admin/policy_option_card.h"
 #include "common_widget/brand_accent.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/scaffold/common_app_bar.h"
@@ -64,10 +65,8 @@ AiUsagePolicyPage::AiUsagePolicyPage(ProviderContainer& container, bool embedded
     update_->setObjectName(QStringLiteral("aiUsageUpdate"));
     update_->setButtonWidth(140);
     update_->setButtonHeight(44);
-    update_->setOnPressed([this] {
-        QCoro::Task<void> asking = handleUpdate();
-        Q_UNUSED(asking);
-    });
+    // Busy from the press through the confirmation and the save.
+    setOnPressedTask(*update_, [this] { return handleUpdate(); });
     column->addWidget(update_, 0, Qt::AlignRight);
     column->addStretch();
     row->addLayout(column, 4);

@@ -3,6 +3,7 @@
 #include "common_widget/admin/policy_option_card.h"
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/scaffold/common_app_bar.h"
 #include "common_widget/scaffold/common_scaffold.h"
@@ -166,15 +167,8 @@ void ChattingPolicyPage::present(const Shown& shown) {
     toggle_->setValues(shown.isTransparencyOn, shown.isSaving);
     illustration_->setIconPath(chattingIllustrationPath(
         shown.mode == QLatin1String(kChattingRestrict), ThemeController::themeOf(this).isDark()));
-    save_->setIsLoading(shown.isSaving);
-    if (shown.hasChanges) {
-        save_->setOnPressed([this] {
-            QCoro::Task<void> saving = container_.read(chattingPolicyProvider).confirmUpdate();
-            Q_UNUSED(saving);
-        });
-    } else {
-        save_->clearOnPressed();
-    }
+    bindSubmitButton(*save_, shown.hasChanges, shown.isSaving,
+                     [this] { return container_.read(chattingPolicyProvider).confirmUpdate(); });
 }
 
 void ChattingPolicyPage::rebuildCards() {

@@ -2,6 +2,7 @@
 
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/views/list_error_view.h"
 #include "common_widget/views/no_data_widget.h"
 #include "features/client_invitation/presentation/client_invitation_providers.h"
@@ -161,28 +162,21 @@ void ClientConfirmRow::refresh(const ClientTemplateAccessState& state) {
     selected_->setText(count > 0 ? clientCountText(count, texts.client_access_selected_one(),
                                                    texts.client_access_selected_other())
                                  : QString());
-    if (state.canConfirm()) {
-        if (!confirm_->hasAction()) {
-            confirm_->setOnPressed([this] { press(); });
-        }
-    } else {
-        confirm_->clearOnPressed();
-    }
-    confirm_->setIsLoading(state.isSaving);
+    bindSubmitButton(*confirm_, state.canConfirm(), state.isSaving, [this] { return press(); });
 }
 
 QString ClientConfirmRow::selectedText() const {
     return selected_->text();
 }
 
-void ClientConfirmRow::press() {
-    [](QCoro::Task<bool> saving, QPointer<ClientConfirmRow> self) -> QCoro::Task<void> {
-        const bool saved = co_await saving;
-        if (saved) {
-            AppToast::show(AppLocalizations::orEnglish(self.data()).client_access_saved(),
-                           {.isSuccess = true});
-        }
-    }(notifier_.save(), QPointer<ClientConfirmRow>(this));
+QCoro::Task<void> ClientConfirmRow::press() {
+    QPointer<ClientConfirmRow> self(this);
+    QCoro::Task<bool> saving = notifier_.save();
+    const bool saved = co_await saving;
+    if (saved) {
+        AppToast::show(AppLocalizations::orEnglish(self.data()).client_access_saved(),
+                       {.isSuccess = true});
+    }
 }
 
 ClientTemplateAccessPage::ClientTemplateAccessPage(ProviderContainer& container,
@@ -228,8 +222,7 @@ void ClientTemplateAccessPage::rebuild() {
 }
 
 QWidget* ClientTemplateAccessPage::startBody(const QString& title, int headerHeight, int titleSize,
-                                             std::function<void()> onBack,
-                                             QVBoxLayout*& column) {
+                                             std::function<void()> onBack, QVBoxLayout*& column) {
     auto* body = new QWidget(this);
     column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -243,8 +236,8 @@ QWidget* ClientTemplateAccessPage::buildDesktop() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     ClientInvitationNotifier& list = container_.read(clientInvitationNotifierProvider);
     QVBoxLayout* column = nullptr;
-    QWidget* body = startBody(texts.client_access_title(), 64, 20,
-                              [&list] { list.closeTemplateAccess(); }, column);
+    QWidget* body = startBody(
+        texts.client_access_title(), 64, 20, [&list] { list.closeTemplateAccess(); }, column);
 
     auto* panes = new QHBoxLayout;
     panes->setContentsMargins(12, 12, 12, 12);
@@ -254,7 +247,7 @@ QWidget* ClientTemplateAccessPage::buildDesktop() {
         panes->addWidget(pane, weight);
     };
     addPane(new ClientAccessPane(clientScrollArea(new ClientAccessClientPane(client_, body), body),
-                                body),
+                                 body),
             320);
 
     auto* templates = new QWidget(body);
@@ -295,8 +288,8 @@ QWidget* ClientTemplateAccessPage::buildMobileList() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     ClientInvitationNotifier& list = container_.read(clientInvitationNotifierProvider);
     QVBoxLayout* column = nullptr;
-    QWidget* body = startBody(texts.client_access_title(), 56, 18,
-                              [&list] { list.closeTemplateAccess(); }, column);
+    QWidget* body = startBody(
+        texts.client_access_title(), 56, 18, [&list] { list.closeTemplateAccess(); }, column);
 
     auto* content = new QWidget(body);
     auto* inner = new QVBoxLayout(content);
@@ -328,8 +321,9 @@ QWidget* ClientTemplateAccessPage::buildMobilePreview(const QString& templateId)
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     ClientTemplateAccessNotifier& access = notifier();
     QVBoxLayout* column = nullptr;
-    QWidget* body = startBody(texts.ticket_template_template_preview(), 56, 18,
-                              [&access] { access.closePreview(); }, column);
+    QWidget* body = startBody(
+        texts.ticket_template_template_preview(), 56, 18, [&access] { access.closePreview(); },
+        column);
     heading_ = nullptr;
     cards_ = nullptr;
     confirmRow_ = nullptr;

@@ -3,6 +3,7 @@
 #include "features/client_invitation/domain/entities/client_invitation.h"
 #include "features/client_invitation/presentation/client_template_access_state.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -62,7 +63,7 @@ public:
     QString selectedText() const;
 
 private:
-    void press();
+    QCoro::Task<void> press();
 
     ClientTemplateAccessNotifier& notifier_;
     QLabel* selected_;

@@ -5,6 +5,7 @@
 #include "common_widget/buttons/common_radio.h"
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/dialogs/dialog_frame.h"
@@ -347,12 +348,8 @@ void InviteClientForm::refresh(const ClientInvitationState& state) {
     } else {
         next_->clearOnPressed();
     }
-    send_->setIsLoading(state.isSubmitting);
-    if (form.canSubmit() && !state.isSubmitting) {
-        send_->setOnPressed([this] { send(); });
-    } else {
-        send_->clearOnPressed();
-    }
+    bindSubmitButton(*send_, form.canSubmit() && !state.justCreated, state.isSubmitting,
+                     [this] { return send(); });
 }
 
 void InviteClientForm::rebuildCompanies(const InviteFormState& form) {
@@ -433,18 +430,13 @@ void InviteClientForm::closeSheet() {
     }
 }
 
-void InviteClientForm::send() {
+QCoro::Task<void> InviteClientForm::send() {
     QPointer<InviteClientForm> self(this);
-    auto sending = [](QPointer<InviteClientForm> form,
-                      ClientInvitationNotifier& notifier) -> QCoro::Task<void> {
-        QCoro::Task<bool> submitting = notifier.submitForm();
-        const bool created = co_await submitting;
-        if (created && form) {
-            form->closeSheet();
-        }
-    };
-    QCoro::Task<void> running = sending(self, container_.read(clientInvitationNotifierProvider));
-    Q_UNUSED(running);
+    QCoro::Task<bool> submitting = container_.read(clientInvitationNotifierProvider).submitForm();
+    const bool created = co_await submitting;
+    if (created && self) {
+        self->closeSheet();
+    }
 }
 
 void openInviteClientForm(ProviderContainer& container, QWidget* context) {

@@ -2,6 +2,7 @@
 
 #include "features/client_invitation/presentation/client_invitation_state.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -49,7 +50,7 @@ private:
     void rebuildCompanies(const InviteFormState& form);
     void rebuildTerms(const ClientInvitationState& state, const InviteFormState& form);
     void closeSheet();
-    void send();
+    QCoro::Task<void> send();
 
     ProviderContainer& container_;
     InviteWizardStepper* stepper_;

@@ -2,6 +2,7 @@
 
 #include "common_widget/brand_accent.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/fields/common_text_field.h"
 #include "features/company/presentation/company_list/company_list_page_providers.h"
 #include "features/company/presentation/company_list/company_role_badge.h"
@@ -90,12 +91,7 @@ CompanyEditSideSheet::~CompanyEditSideSheet() = default;
 
 void CompanyEditSideSheet::applyState() {
     const bool updating = container_.read(companyUpdateProvider).state().isUpdating;
-    update_->setIsLoading(updating);
-    if (updating) {
-        update_->clearOnPressed();
-    } else if (!update_->hasAction()) {
-        update_->setOnPressed([this] { handleUpdate(); });
-    }
+    bindSubmitButton(*update_, true, updating, [this] { return handleUpdate(); });
 }
 
 QCoro::Task<void> CompanyEditSideSheet::handleUpdate() {

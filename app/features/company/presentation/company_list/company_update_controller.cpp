@@ -24,6 +24,10 @@ CompanyUpdateState CompanyUpdateController::build(Ref&) {
 }
 
 QCoro::Task<bool> CompanyUpdateController::updateCompany(QString companyId, QString name) {
+    // One update at a time; the running one tells its own outcome.
+    if (state().isUpdating) {
+        co_return false;
+    }
     const LifetimeToken alive = guard();
     try {
         auto task = run(std::move(companyId), std::move(name));

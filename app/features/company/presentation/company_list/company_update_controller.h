@@ -30,6 +30,7 @@ public:
     CompanyUpdateController();
     ~CompanyUpdateController() override;
 
+    // False at once while an update runs.
     QCoro::Task<bool> updateCompany(QString companyId, QString name);
 
     static constexpr char kEmptyNameMessage[] = "Company name cannot be empty";

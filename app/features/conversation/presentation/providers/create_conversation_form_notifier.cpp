@@ -39,6 +39,10 @@ bool CreateConversationFormNotifier::resolveIncludeCompanyOwner() const {
 QCoro::Task<bool> CreateConversationFormNotifier::submit(CreateConversationFormMessages messages,
                                                          QString name,
                                                          CreateConversationCallback create) {
+    // One creation at a time: a second would make a second conversation.
+    if (state().isLoading) {
+        co_return false;
+    }
     CreateConversationFormState checked = state();
     checked.nameError.reset();
     // Lengths count UTF-16 code units, as the server does.

@@ -46,7 +46,8 @@ public:
 
     void toggleAddOwner();
     void toggleExternal();
-    // `name` is trimmed by the sheet. True when the sheet may close.
+    // `name` is trimmed by the sheet. True when the sheet may close; false at once while a
+    // creation runs.
     QCoro::Task<bool> submit(CreateConversationFormMessages messages, QString name,
                              CreateConversationCallback create);
 

@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/widgets/create_conversation_side_sheet.h"
 
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/common_svg.h"
 #include "core/tour/app_showcase.h"
 #include "core/tour/tour_host.h"
@@ -194,15 +195,9 @@ void CreateConversationSideSheet::refresh() {
                              ? QStringLiteral("QLineEdit, QLineEdit:focus { border: 1px solid "
                                               "#EF4444; border-radius: 5px; padding: 0 8px; }")
                              : QString());
-    create_->setIsLoading(form.isLoading);
     // Without an action the button takes the disabled look and ignores taps.
-    if (!form.isLoading && !name_->text().trimmed().isEmpty()) {
-        if (!create_->hasAction()) {
-            create_->setOnPressed([this] { QCoro::Task<void> creating = handleCreate(); });
-        }
-    } else if (!form.isLoading) {
-        create_->clearOnPressed();
-    }
+    bindSubmitButton(*create_, !name_->text().trimmed().isEmpty(), form.isLoading,
+                     [this] { return handleCreate(); });
 }
 
 QCoro::Task<void> CreateConversationSideSheet::handleCreate() {

@@ -3,6 +3,7 @@
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/decor/common_divider.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/elided_label.h"
@@ -297,15 +298,7 @@ void MeetingKeyNoteSideSheet::refreshFooter() {
     const bool showRecord = hasText_ && aiGenerated_;
     record_->setVisible(showRecord);
     generate_->setVisible(!showRecord);
-    record_->setIsLoading(state.isSubmitting);
-    if (canSaveDraft) {
-        record_->setOnPressed([this] {
-            QCoro::Task<void> recording = recordNow();
-            Q_UNUSED(recording);
-        });
-    } else {
-        record_->clearOnPressed();
-    }
+    bindSubmitButton(*record_, canSaveDraft, state.isSubmitting, [this] { return recordNow(); });
     generate_->setLoading(refactoring);
     generate_->setEnabled(canGenerate || refactoring);
 }

@@ -30,7 +30,8 @@ void MeetingMinuteTextEditNotifier::clearError() {
 }
 
 QCoro::Task<void> MeetingMinuteTextEditNotifier::runSave(Request request) {
-    if (state().isSaving) {
+    // A saved text's sheet is closing; nothing more is sent from it.
+    if (state().isSaving || state().saved) {
         co_return;
     }
     setState(state().copyWith({.isSaving = true, .clearError = true}));
@@ -51,7 +52,7 @@ QCoro::Task<void> MeetingMinuteTextEditNotifier::runSave(Request request) {
 }
 
 QCoro::Task<void> MeetingMinuteTranscriptEditNotifier::save(qint64 recordingSeconds,
-                                                           QString transcript) {
+                                                            QString transcript) {
     const QString id = minuteId();
     QCoro::Task<void> saving =
         runSave([id, recordingSeconds, transcript](std::shared_ptr<MeetingMinuteRepository> repo) {

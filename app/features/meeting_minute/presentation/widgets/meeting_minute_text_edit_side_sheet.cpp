@@ -2,6 +2,7 @@
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/elided_label.h"
 #include "common_widget/fields/grapheme_safe_input_formatter.h"
 #include "common_widget/fields/myanmar_syllable_formatter.h"
@@ -245,13 +246,9 @@ void MeetingMinuteTextEditSideSheet::refreshPreview() {
 }
 
 void MeetingMinuteTextEditSideSheet::refreshSave() {
-    const bool saving = editNotifier().state().isSaving;
-    save_->setIsLoading(saving);
-    if (hasText() && hasUnsavedChanges() && !saving) {
-        save_->setOnPressed([this] { onSave(); });
-    } else {
-        save_->clearOnPressed();
-    }
+    const MeetingMinuteTextEditState& state = editNotifier().state();
+    bindSubmitButton(*save_, hasText() && hasUnsavedChanges() && !state.saved, state.isSaving,
+                     [this] { return onSave(); });
 }
 
 void MeetingMinuteTextEditSideSheet::react(const MeetingMinuteTextEditState& state) {

@@ -94,6 +94,10 @@ QCoro::Task<bool> InviteMemberNotifier::checkInvite(QString email, std::optional
 
 QCoro::Task<bool> InviteMemberNotifier::inviteMembers(std::optional<QString> slug,
                                                       bool useCompanyEndpoint) {
+    // One invitation at a time: a second would send the same invitations again.
+    if (state().isLoading) {
+        co_return false;
+    }
     if (state().emails.isEmpty() && state().userIds.isEmpty()) {
         setState(state().copyWith(std::nullopt, QString::fromLatin1(noEmailKey)));
         co_return false;
@@ -142,6 +146,9 @@ QCoro::Task<bool> InviteMemberNotifier::inviteMember(QString chatRole, QString s
 }
 
 QCoro::Task<bool> InviteMemberNotifier::inviteExternalMembers(QString slug) {
+    if (state().isLoading) {
+        co_return false;
+    }
     if (state().emails.isEmpty()) {
         setState(state().copyWith(std::nullopt, QString::fromLatin1(noEmailKey)));
         co_return false;

@@ -63,7 +63,7 @@ public:
     // with `error` set. Without a slug the current company's id stands in.
     QCoro::Task<bool> checkInvite(QString email, std::optional<QString> slug);
     // The state's e-mails and user ids, to "/company/invite" with `useCompanyEndpoint`, else
-    // "/conversation/invite".
+    // "/conversation/invite". Refused while an invitation runs, as is the external one.
     QCoro::Task<bool> inviteMembers(std::optional<QString> slug, bool useCompanyEndpoint = false);
     // One company member into a conversation; refused while an invitation runs.
     QCoro::Task<bool> inviteMember(QString chatRole, QString slug, QString email,

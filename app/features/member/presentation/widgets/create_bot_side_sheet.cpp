@@ -2,6 +2,7 @@
 
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/fields/common_text_field.h"
 #include "features/member/presentation/providers/bot_form_notifier.h"
@@ -218,15 +219,9 @@ void CreateBotSideSheet::applyState(const BotFormState& state) {
         secret_->setHintText(shownHasSecret_ ? texts.bot_secret_keep_hint()
                                              : texts.bot_secret_hint());
     }
-    if (state.canSubmit()) {
-        footer_->setAction([this] {
-            QCoro::Task<void> submitting = submit();
-            Q_UNUSED(submitting);
-        });
-    } else {
-        footer_->setAction(nullptr);
-    }
-    footer_->setLoading(state.isSubmitting);
+    // Busy from the press until the sheet has closed, through the key dialog of a new bot.
+    bindSubmitButton(*footer_->button(), state.canSubmit(), state.isSubmitting,
+                     [this] { return submit(); });
     if (state.error && state.error != shownError_) {
         shownError_ = state.error;
         AppToast::show(

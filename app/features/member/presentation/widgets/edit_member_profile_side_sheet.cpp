@@ -2,6 +2,7 @@
 
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/buttons/ink_icon_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/dialog_close_cross.h"
 #include "common_widget/fields/common_text_field.h"
@@ -260,15 +261,8 @@ void EditMemberProfileSideSheet::applyState(const EditMemberProfileState& state)
         }
         dim->setOpacity(state.isUploadingPhoto ? 0.4 : 1.0);
     }
-    if (state.canSubmit()) {
-        footer_->setAction([this] {
-            QCoro::Task<void> saving = submit();
-            Q_UNUSED(saving);
-        });
-    } else {
-        footer_->setAction(nullptr);
-    }
-    footer_->setLoading(state.isLoading);
+    bindSubmitButton(*footer_->button(), state.canSubmit(), state.isLoading,
+                     [this] { return submit(); });
     if (state.error && state.error != previousError_) {
         previousError_ = state.error;
         AppToast::show(

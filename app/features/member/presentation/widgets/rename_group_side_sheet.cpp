@@ -1,6 +1,7 @@
 #include "features/member/presentation/widgets/rename_group_side_sheet.h"
 
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/scaffold/side_sheet_back_header.h"
 #include "features/member/presentation/providers/group_info_notifier.h"
@@ -75,21 +76,16 @@ bool RenameGroupSideSheet::acceptsName(const QString& text) const {
 
 void RenameGroupSideSheet::refreshButton() {
     const bool busy = container_.read(groupInfoProvider(slug_)).state().isUpdatingName;
-    update_->setIsLoading(busy);
-    if (acceptsName(field_->text())) {
-        update_->setOnPressed([this] { submit(); });
-    } else {
-        update_->setOnPressed({});
-    }
+    bindSubmitButton(*update_, acceptsName(field_->text()), busy, [this] { return submit(); });
 }
 
-void RenameGroupSideSheet::submit() {
+QCoro::Task<void> RenameGroupSideSheet::submit() {
     const QString trimmed = field_->text().trimmed();
     if (trimmed.isEmpty() || trimmed == currentName_) {
-        return;
+        co_return;
     }
     QCoro::Task<void> renaming = container_.read(groupInfoProvider(slug_)).updateName(trimmed);
-    Q_UNUSED(renaming);
+    co_await renaming;
 }
 
 void RenameGroupSideSheet::applyState(const GroupInfoState& state) {

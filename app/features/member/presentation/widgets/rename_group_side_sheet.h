@@ -31,7 +31,7 @@ public:
     // Whether "Update" would start a rename for this text.
     bool acceptsName(const QString& text) const;
     // What "Update" does.
-    void submit();
+    QCoro::Task<void> submit();
 
 private:
     void refreshButton();

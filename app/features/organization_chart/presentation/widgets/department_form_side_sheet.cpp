@@ -4,6 +4,7 @@
 #include "common_widget/buttons/common_switch.h"
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/elided_label.h"
 #include "common_widget/fields/common_text_field.h"
 #include "features/member/presentation/widgets/company_member_type_ahead.h"
@@ -422,14 +423,8 @@ void DepartmentFormSideSheet::applyState(const DepartmentFormState& state) {
                                                    QColor::fromRgba(kDepartmentFormDefaultSwatch))
                         : QColor());
     reset_->setVisible(state.colorCode.has_value());
-    submit_->setIsLoading(state.isLoading);
-    if (state.canSave() && !state.isSeeding) {
-        if (!submit_->hasAction()) {
-            submit_->setOnPressed([this] { submit(); });
-        }
-    } else {
-        submit_->clearOnPressed();
-    }
+    bindSubmitButton(*submit_, state.canSave() && !state.isSeeding, state.isLoading,
+                     [this] { return submit(); });
     if (state.error != shownError_) {
         shownError_ = state.error;
         if (state.error) {

@@ -3,6 +3,7 @@
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/fields/common_text_field.h"
@@ -249,7 +250,8 @@ void RoleFormPage::buildForm(const QList<PermissionGroup>& catalogue) {
     scroll->setWidget(fields);
 
     submit_ = new CommonButton(roleId_ ? texts.update() : texts.create());
-    submit_->setOnPressed([this] { handleSubmit(); });
+    // Busy from the press until the save has ended.
+    setOnPressedTask(*submit_, [this] { return handleSubmit(); });
     submit_->setFixedHeight(48);
     if (showSkip_) {
         skip_ = new CommonOutlinedButton(texts.role_skip());
@@ -333,13 +335,13 @@ void RoleFormPage::refreshTicks() {
     lastRefreshed_ = changed;
 }
 
-void RoleFormPage::handleSubmit() {
+QCoro::Task<void> RoleFormPage::handleSubmit() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const QString name = nameField_->text().trimmed();
     if (name.isEmpty()) {
         nameField_->setErrorText(texts.role_name_required());
         nameField_->setShowError(true);
-        return;
+        co_return;
     }
     nameField_->setShowError(false);
     const RoleFormState& state = form().state();
@@ -347,20 +349,24 @@ void RoleFormPage::handleSubmit() {
         state.selectedSystemType ? std::optional(state.selectedSystemType->key) : std::nullopt;
     if (!roleId_) {
         auto& creation = container_.read(enhancedRoleCreationProvider);
-        creation.createRoleFromForm(state.selectedPermissions, name, type);
-        return;
+        QCoro::Task<void> creating =
+            creation.createRoleFromForm(state.selectedPermissions, name, type);
+        co_await creating;
+        co_return;
     }
     if (!container_.read(permissionGroupsProvider).state().hasValue()) {
         AppToast::show(texts.role_permission_groups_not_loaded(), {.isError = true});
-        return;
+        co_return;
     }
     const QStringList slugs = form().getAllSelectedPermissionSlugs(catalogue_);
     if (slugs.isEmpty()) {
         AppToast::show(texts.role_select_one_permission(), {.isError = true});
-        return;
+        co_return;
     }
-    container_.read(roleUpdateProvider)
-        .updateRole(companyId_.value_or(QString()), name, slugs, *roleId_, type);
+    QCoro::Task<void> updating =
+        container_.read(roleUpdateProvider)
+            .updateRole(companyId_.value_or(QString()), name, slugs, *roleId_, type);
+    co_await updating;
 }
 
 void RoleFormPage::onCreation(const RoleManagementState& state) {

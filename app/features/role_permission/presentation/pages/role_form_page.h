@@ -60,7 +60,7 @@ private:
     void buildForm(const QList<PermissionGroup>& catalogue);
     PermissionTreeView* buildGroupsSection();
     void refreshTicks();
-    void handleSubmit();
+    QCoro::Task<void> handleSubmit();
     void onCreation(const RoleManagementState& state);
     void onUpdate(const RoleManagementState& state);
     void replaceWithCompanyPage();

@@ -2,6 +2,7 @@
 
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/views/async_value_widget.h"
 #include "features/member/presentation/widgets/company_member_type_ahead.h"
 #include "features/ticket_template/presentation/assign_control/ticket_assign_control_providers.h"
@@ -233,14 +234,8 @@ TemplateForConfirmButton::TemplateForConfirmButton(ProviderContainer& container,
     container_.listen(
         ticketAssignControlFormProvider(*templateId_), this,
         [this](const TicketAssignControlFormState& state) {
-            if (state.canSave() && state.hasChanges()) {
-                if (!button_->hasAction()) {
-                    button_->setOnPressed([this] { press(); });
-                }
-            } else {
-                button_->clearOnPressed();
-            }
-            button_->setIsLoading(state.isSaving);
+            bindSubmitButton(*button_, state.canSave() && state.hasChanges(), state.isSaving,
+                             [this] { return press(); });
             if (state.error && state.error != lastError_) {
                 const AppLocalizations& texts = AppLocalizations::orEnglish(this);
                 AppToast::show(AppLocalizationsExt::resolve_api_error(texts, *state.error));
@@ -262,16 +257,14 @@ TemplateForConfirmButton::TemplateForConfirmButton(ProviderContainer& container,
         true);
 }
 
-void TemplateForConfirmButton::press() {
+QCoro::Task<void> TemplateForConfirmButton::press() {
     TicketAssignControlFormNotifier& form =
         container_.read(ticketAssignControlFormProvider(*templateId_));
     QPointer<TemplateForConfirmButton> self(this);
-    [](QCoro::Task<bool> saving, QPointer<TemplateForConfirmButton> self) -> QCoro::Task<void> {
-        const bool saved = co_await saving;
-        if (saved) {
-            AppToast::show(
-                AppLocalizations::orEnglish(self.data()).ticket_template_template_saved(),
-                {.isSuccess = true});
-        }
-    }(form.save(), self);
+    QCoro::Task<bool> saving = form.save();
+    const bool saved = co_await saving;
+    if (saved) {
+        AppToast::show(AppLocalizations::orEnglish(self.data()).ticket_template_template_saved(),
+                       {.isSuccess = true});
+    }
 }

@@ -3,6 +3,7 @@
 #include "features/ticket_template/domain/entities/ticket_template_enums.h"
 #include "features/ticket_template/presentation/assign_control/ticket_assign_control_state.h"
 
+#include <QCoroTask>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -60,7 +61,7 @@ public:
     CommonButton* button() const { return button_; }
 
 private:
-    void press();
+    QCoro::Task<void> press();
 
     ProviderContainer& container_;
     std::optional<QString> templateId_;

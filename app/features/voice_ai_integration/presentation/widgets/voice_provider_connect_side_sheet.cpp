@@ -2,6 +2,7 @@
 
 #include "common_widget/brand_accent.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_button_task.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/fields/common_text_field.h"
@@ -254,15 +255,15 @@ void VoiceProviderConnectSideSheet::updateActionButton(const QString& provider) 
         card.button->clearOnPressed();
         return;
     }
-    card.button->setOnPressed([this, provider] {
+    setOnPressedTask(*card.button, [this, provider]() -> QCoro::Task<void> {
         const Card current = cards_.value(provider);
         if (!current.field) {
-            return;
+            co_return;
         }
         QCoro::Task<void> testing =
             container_.read(voiceProvidersProvider)
                 .testAndSaveApiKey(provider, current.field->text().trimmed());
-        Q_UNUSED(testing);
+        co_await testing;
     });
 }
 
