@@ -80,3 +80,25 @@ LengthLimitingTextInputFormatter::formatEditUpdate(const TextEditingValue& oldVa
     result.selectionExtent = std::min(newValue.selectionExtent, cut);
     return result;
 }
+
+NumberLimitingTextInputFormatter::NumberLimitingTextInputFormatter(qint64 max)
+    : max_(std::max<qint64>(0, max)) {
+}
+
+TextEditingValue
+NumberLimitingTextInputFormatter::formatEditUpdate(const TextEditingValue& oldValue,
+                                                   const TextEditingValue& newValue) const {
+    qint64 value = 0;
+    for (const QChar c : newValue.text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            continue;
+        }
+        const int digit = c.unicode() - '0';
+        // value * 10 + digit > max, without overflowing.
+        if (digit > max_ || value > (max_ - digit) / 10) {
+            return oldValue;
+        }
+        value = value * 10 + digit;
+    }
+    return newValue;
+}

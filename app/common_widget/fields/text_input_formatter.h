@@ -40,3 +40,17 @@ public:
 private:
     qsizetype maxLength_;
 };
+
+// Refuses an edit whose digits 0-9, read together with every other character skipped (so
+// "1,234" reads 1234), make a number above `max`: the text before the edit stays, so typing
+// or pasting past the limit changes nothing.
+class NumberLimitingTextInputFormatter final : public TextInputFormatter {
+public:
+    explicit NumberLimitingTextInputFormatter(qint64 max);
+    qint64 max() const { return max_; }
+    TextEditingValue formatEditUpdate(const TextEditingValue& oldValue,
+                                      const TextEditingValue& newValue) const override;
+
+private:
+    qint64 max_;
+};

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 const QString kKa = QString(QChar(0x1000));
@@ -103,6 +105,34 @@ TEST(StockFormattersTest, DigitsOnlyAndLengthLimit) {
     EXPECT_EQ(limit.formatEditUpdate(value("", 0), value("1234567", 7)).text, "123456");
     // Already full: the edit is refused.
     EXPECT_EQ(limit.formatEditUpdate(value("123456", 6), value("1234567", 7)).text, "123456");
+}
+
+TEST(StockFormattersTest, ANumberPastItsLimitIsRefusedAndTheOldTextStays) {
+    struct Case {
+        qint64 max;
+        const char* before;
+        const char* after;
+        const char* kept;
+    } const cases[] = {
+        {999, "99", "999", "999"},
+        {999, "999", "9990", "999"},
+        {999, "1,00", "1,000", "1,00"},
+        {5, "", "7", ""},
+        {5, "", "05", "05"},
+        {std::numeric_limits<qint64>::max(), "922337203685477580", "9223372036854775807",
+         "9223372036854775807"},
+        {std::numeric_limits<qint64>::max(), "922337203685477580", "9223372036854775808",
+         "922337203685477580"},
+        {std::numeric_limits<qint64>::max(), "1", "100000000000000000000000", "1"},
+    };
+    for (const Case& c : cases) {
+        const NumberLimitingTextInputFormatter limit(c.max);
+        const QString before = QString::fromLatin1(c.before);
+        const QString after = QString::fromLatin1(c.after);
+        const TextEditingValue kept =
+            limit.formatEditUpdate(value(before, before.size()), value(after, after.size()));
+        EXPECT_EQ(kept.text, QString::fromLatin1(c.kept)) << c.after;
+    }
 }
 
 class LineEditFilterTest : public ::testing::Test {

@@ -40,6 +40,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // A click where a person would make it: on the innermost widget under the centre, from
@@ -182,17 +184,34 @@ TEST(ExpenseApproverControls, TheConfirmSheetAnswersRecomputeKeepOrNothing) {
     }
 }
 
-TEST(ExpenseApproverFormSheet, TheAmountFieldGroupsDigitsAndDropsWhatDoesNotFit) {
+TEST(ExpenseApproverFormSheet, TheAmountFieldGroupsDigitsAndRefusesWhatDoesNotFit) {
     struct Case {
         const char* what;
+        QString before;
         QString typed;
         QString shown;
         std::optional<qint64> amount;
     } const cases[] = {
-        {"typed", QStringLiteral("1234567"), QStringLiteral("1,234,567"), 1234567},
-        {"pasted with commas", QStringLiteral("12,34,5"), QStringLiteral("12,345"), 12345},
-        {"letters are filtered", QStringLiteral("9a8b"), QStringLiteral("98"), 98},
-        {"twenty digits", QStringLiteral("12345678901234567890"), QString(), std::nullopt},
+        {"typed", {}, QStringLiteral("1234567"), QStringLiteral("1,234,567"), 1234567},
+        {"pasted with commas", {}, QStringLiteral("12,34,5"), QStringLiteral("12,345"), 12345},
+        {"letters are filtered", {}, QStringLiteral("9a8b"), QStringLiteral("98"), 98},
+        {"a twentieth digit is refused",
+         {},
+         QStringLiteral("12345678901234567890"),
+         QStringLiteral("1,234,567,890,123,456,789"),
+         1234567890123456789},
+        {"nines stop before the limit",
+         {},
+         QString(20, QLatin1Char('9')),
+         QStringLiteral("999,999,999,999,999,999"),
+         999999999999999999},
+        {"the largest amount is kept",
+         {},
+         QStringLiteral("92233720368547758079"),
+         QStringLiteral("9,223,372,036,854,775,807"),
+         std::numeric_limits<qint64>::max()},
+        {"a paste too large leaves what was typed", QStringLiteral("12"),
+         QStringLiteral("1,234,567,890,123,456,789,012"), QStringLiteral("12"), 12},
     };
     for (const Case& c : cases) {
         ExpenseScreen screen;
@@ -201,6 +220,7 @@ TEST(ExpenseApproverFormSheet, TheAmountFieldGroupsDigitsAndDropsWhatDoesNotFit)
         auto* sheet = screen.shown<ExpenseApproverFormSideSheet>();
         ASSERT_NE(sheet, nullptr);
         QLineEdit* edit = sheet->amountField()->lineEdit();
+        QTest::keyClicks(edit, c.before);
         if (c.typed.contains(',')) {
             QApplication::clipboard()->setText(c.typed);
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);

@@ -29,6 +29,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace {
 
 QList<AudienceOption> expenseAudienceOptions(const QList<ExpenseApproverOption>& options) {
@@ -150,8 +152,12 @@ ExpenseApproverFormSideSheet::ExpenseApproverFormSideSheet(ProviderContainer& co
                                                  QFont::Medium, fields));
     amount_ = new CommonTextField(fields);
     amount_->setHintText(texts.expense_approver_amount_hint());
-    amount_->setInputFormatters({std::make_shared<FilteringTextInputFormatter>(
-        QRegularExpression(QStringLiteral("[0-9,]")))});
+    // The amount is a 64-bit number: a digit past its largest value is refused, and the
+    // amount typed so far stays.
+    amount_->setInputFormatters(
+        {std::make_shared<FilteringTextInputFormatter>(
+             QRegularExpression(QStringLiteral("[0-9,]"))),
+         std::make_shared<NumberLimitingTextInputFormatter>(std::numeric_limits<qint64>::max())});
     auto* unit = new QLabel(texts.expense_approver_kyat_unit(), fields);
     unit->setContentsMargins(0, 0, 12, 0);
     amount_->setSuffix(unit);
