@@ -98,3 +98,41 @@ QString AppLocalizationsExt::resolve_error(const AppLocalizations& texts,
     }
     return fallback ? *fallback : textOf(texts, ApiErrorKey::unexpected_error);
 }
+
+QString AppLocalizationsExt::email_problem(const AppLocalizations& texts, EmailProblem problem) {
+    switch (problem) {
+    case EmailProblem::empty:
+        return texts.please_enter_valid_email();
+    case EmailProblem::space:
+        return texts.email_problem_space();
+    case EmailProblem::noAt:
+        return texts.email_problem_no_at();
+    case EmailProblem::severalAt:
+        return texts.email_problem_several_at();
+    case EmailProblem::noName:
+        return texts.email_problem_no_name();
+    case EmailProblem::noDomain:
+        return texts.email_problem_no_domain();
+    case EmailProblem::tooLong:
+        return texts.email_problem_too_long();
+    case EmailProblem::badCharacter:
+        return texts.email_problem_character();
+    case EmailProblem::misplacedDot:
+        return texts.email_problem_dot();
+    case EmailProblem::misplacedHyphen:
+        return texts.email_problem_hyphen();
+    case EmailProblem::noEnding:
+        return texts.email_problem_ending();
+    }
+    return texts.please_enter_valid_email();
+}
+
+std::optional<QString> AppLocalizationsExt::email_refusal(const AppLocalizations& texts,
+                                                          const QString& lead,
+                                                          const QString& address) {
+    const std::optional<EmailProblem> problem = emailProblem(address);
+    if (!problem) {
+        return std::nullopt;
+    }
+    return lead + QLatin1Char('\n') + email_problem(texts, *problem);
+}

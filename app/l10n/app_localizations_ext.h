@@ -1,5 +1,7 @@
 #pragma once
 
+#include "utils/common/string_utils.h"
+
 #include <QString>
 
 #include <exception>
@@ -21,4 +23,11 @@ struct AppLocalizationsExt {
                                  const std::optional<QString>& fallback = std::nullopt);
     static QString resolve_error(const AppLocalizations& texts, const std::exception& error,
                                  const std::optional<QString>& fallback = std::nullopt);
+
+    // Why an e-mail address is refused, one sentence; an empty text asks for a valid email.
+    static QString email_problem(const AppLocalizations& texts, EmailProblem problem);
+    // `lead` (the form's own text) with, on the next line, why `address` is refused; none
+    // when it is an address.
+    static std::optional<QString> email_refusal(const AppLocalizations& texts, const QString& lead,
+                                                const QString& address);
 };

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 const QRegularExpression& whiteSpaceRuns() {
@@ -34,6 +36,17 @@ QString colored(const char* code, const QString& text) {
            QStringLiteral("\x1B[0m");
 }
 
+bool isAsciiLetterOrDigit(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+bool hasMisplacedDot(QStringView part) {
+    return part.startsWith(QLatin1Char('.')) || part.endsWith(QLatin1Char('.')) ||
+           part.contains(QLatin1String(".."));
+}
+
 } // namespace
 
 int StringUtils::wordCount(const QString& text) {
@@ -63,11 +76,64 @@ QString nameInitials(const QString& name) {
     return firstCharacter(trimmed).toUpper();
 }
 
+std::optional<EmailProblem> emailProblem(const QString& text) {
+    if (text.isEmpty()) {
+        return EmailProblem::empty;
+    }
+    if (std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
+        return EmailProblem::space;
+    }
+    const qsizetype at = text.indexOf(QLatin1Char('@'));
+    if (at < 0) {
+        return EmailProblem::noAt;
+    }
+    if (text.indexOf(QLatin1Char('@'), at + 1) >= 0) {
+        return EmailProblem::severalAt;
+    }
+    const QStringView name = QStringView(text).left(at);
+    const QStringView domain = QStringView(text).mid(at + 1);
+    if (name.isEmpty()) {
+        return EmailProblem::noName;
+    }
+    if (domain.isEmpty()) {
+        return EmailProblem::noDomain;
+    }
+    const QList<QStringView> labels = domain.split(QLatin1Char('.'));
+    if (name.size() > 64 || text.size() > 254 ||
+        std::any_of(labels.cbegin(), labels.cend(),
+                    [](QStringView label) { return label.size() > 63; })) {
+        return EmailProblem::tooLong;
+    }
+    const auto nameCharacter = [](QChar c) {
+        return isAsciiLetterOrDigit(c) || QStringView(u"._%+-").contains(c);
+    };
+    const auto domainCharacter = [](QChar c) {
+        return isAsciiLetterOrDigit(c) || c == QLatin1Char('.') || c == QLatin1Char('-');
+    };
+    if (!std::all_of(name.cbegin(), name.cend(), nameCharacter) ||
+        !std::all_of(domain.cbegin(), domain.cend(), domainCharacter)) {
+        return EmailProblem::badCharacter;
+    }
+    if (hasMisplacedDot(name) || hasMisplacedDot(domain)) {
+        return EmailProblem::misplacedDot;
+    }
+    if (std::any_of(labels.cbegin(), labels.cend(), [](QStringView label) {
+            return label.startsWith(QLatin1Char('-')) || label.endsWith(QLatin1Char('-'));
+        })) {
+        return EmailProblem::misplacedHyphen;
+    }
+    const QStringView ending = labels.last();
+    const bool allDigits = std::all_of(ending.cbegin(), ending.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (labels.size() < 2 || ending.size() < 2 || allDigits) {
+        return EmailProblem::noEnding;
+    }
+    return std::nullopt;
+}
+
 bool isValidEmail(const QString& text) {
-    // "-" placed last in the class: after a class escape it would be a range to PCRE2.
-    // "\z", not "$": a final line break is not part of an address.
-    static const QRegularExpression regex(QStringLiteral(R"(^[\w.\-]+@([\w\-]+\.)+[\w\-]{2,4}\z)"));
-    return regex.match(text).hasMatch();
+    return !emailProblem(text).has_value();
 }
 
 QString red(const QString& text) {

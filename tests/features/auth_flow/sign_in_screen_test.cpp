@@ -141,6 +141,34 @@ TEST_F(SignInScreenTest, ThePhoneMethodTakesSevenToTenDigitsAndEnterRequestsOnce
               QStringLiteral("9123456789"));
 }
 
+TEST_F(SignInScreenTest, ARefusedAddressSaysWhyUnderTheFieldAndALongEndingIsAccepted) {
+    auto screen = open<LoginScreen>();
+    CommonButton* login = screen->primaryButton();
+    QLineEdit* email = screen->identifierField()->emailField()->lineEdit();
+    EXPECT_FALSE(screen->errorLabel()->isVisible()) << "an empty field is not scolded";
+    const struct {
+        const char* typed;
+        const char* shown;
+    } refused[] = {
+        {"alice", "Please enter a valid email!\nAn email address needs an @, as in "
+                  "name@example.com."},
+        {"alice@example", "Please enter a valid email!\nThe domain must end with a dot and an "
+                          "ending of at least two letters, as in .com or .online."},
+        {"alice@@example.com", "Please enter a valid email!\nAn email address has only one @."},
+    };
+    for (const auto& c : refused) {
+        email->clear();
+        QTest::keyClicks(email, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(screen->errorLabel()->isVisible()) << c.typed;
+        EXPECT_EQ(screen->errorLabel()->text(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_FALSE(login->isEnabled()) << c.typed;
+    }
+    email->clear();
+    QTest::keyClicks(email, QStringLiteral("x@shop.online"));
+    EXPECT_FALSE(screen->errorLabel()->isVisible());
+    EXPECT_TRUE(login->isEnabled());
+}
+
 TEST_F(SignInScreenTest, RegisterNowStartsARegistrationFormWithTheEmailField) {
     auto screen = open<LoginScreen>();
     QTest::mouseClick(screen->methodToggle()->switchButton(), Qt::LeftButton);

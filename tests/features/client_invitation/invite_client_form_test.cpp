@@ -32,6 +32,12 @@ TEST(InviteEmailHint, FirstMatchingRowDecides) {
         std::optional<InviteEmailHint> hint;
     } const cases[] = {
         {"no lookup", {.email = "a@b.co"}, std::nullopt},
+        {"nothing typed", {.email = "  "}, std::nullopt},
+        {"not an address, over a lookup",
+         {.email = "ann@acme", .lookup = open},
+         InviteEmailHint{"Please enter a valid email\nThe domain must end with a dot and an "
+                         "ending of at least two letters, as in .com or .online.",
+                         true}},
         {"failed lookup over a result",
          {.email = "a@b.co", .lookup = open, .lookupError = "Bad address"},
          InviteEmailHint{"Bad address", true}},
@@ -100,6 +106,45 @@ TEST(InviteClientForm, ShowsTheLookupOutcomeUnderTheField) {
     EXPECT_EQ(form.hintLabel()->text(),
               QStringLiteral("That address belongs to one of your own members"));
     EXPECT_FALSE(form.nextButton()->canPress());
+}
+
+TEST(InviteClientForm, ARefusedAddressSaysWhyAndALongEndingIsAccepted) {
+    ClientInvitationFixture f;
+    f.answer(kClientList, 200, clientPage({"p1"}));
+    f.notifier().openForm();
+    InviteClientForm form(f.container);
+    form.resize(560, 700);
+    form.show();
+    QLineEdit* field = form.emailField()->lineEdit();
+    const struct {
+        const char* typed;
+        const char* reason;
+    } refused[] = {
+        {"ann", "An email address needs an @, as in name@example.com."},
+        {"ann lee@acme.co", "An email address cannot contain spaces."},
+        {"ann@acme..co", "A dot cannot start or end a part of the address or follow another dot."},
+        {"ann@acme.123", "The domain must end with a dot and an ending of at least two letters, "
+                         "as in .com or .online."},
+    };
+    for (const auto& c : refused) {
+        field->clear();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_FALSE(form.hintLabel()->isHidden()) << c.typed;
+        EXPECT_EQ(form.hintLabel()->text(),
+                  QStringLiteral("Please enter a valid email\n") + QString::fromLatin1(c.reason))
+            << c.typed;
+        EXPECT_FALSE(form.nextButton()->canPress()) << c.typed;
+    }
+    EXPECT_EQ(f.requestCount(kClientLookup), 0) << "nothing is looked up for a refused text";
+
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("x@shop.online"));
+    EXPECT_TRUE(form.hintLabel()->isHidden());
+    QTest::keyClick(field, Qt::Key_Return);
+    f.answer(kClientLookup, 200, formLookup({formCompany("c1")}));
+    ASSERT_TRUE(spinUntil([&] { return f.state().form->isEmailResolved(); }));
+    EXPECT_TRUE(form.nextButton()->canPress());
 }
 
 } // namespace

@@ -75,7 +75,12 @@ TEST_F(InviteStepperTest, AddressesAreCheckedForFormatDuplicatesAndTheServersKno
         bool fieldCleared;
         int checks;
     } cases[] = {
-        {"a@b.c", {}, "Please enter a valid email format", false, 0},
+        {"a@b.c",
+         {},
+         "Please enter a valid email format\nThe domain must end with a dot and an ending of at "
+         "least two letters, as in .com or .online.",
+         false,
+         0},
         {"Ann.Lwin@Example.COM", {"Ann.Lwin@Example.COM"}, "", true, 1},
         {"known@example.com",
          {"Ann.Lwin@Example.COM"},
@@ -88,6 +93,7 @@ TEST_F(InviteStepperTest, AddressesAreCheckedForFormatDuplicatesAndTheServersKno
          true,
          1},
         {"bo@example.org", {"Ann.Lwin@Example.COM", "bo@example.org"}, "", true, 1},
+        {"x@shop.online", {"Ann.Lwin@Example.COM", "bo@example.org", "x@shop.online"}, "", true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -101,6 +107,7 @@ TEST_F(InviteStepperTest, AddressesAreCheckedForFormatDuplicatesAndTheServersKno
         EXPECT_EQ(h.backend.requestsTo("/company/check-invite").size(), c.checks);
     }
 
+    sheet->removeChip("x@shop.online");
     sheet->removeChip("bo@example.org");
     EXPECT_TRUE(sheet->inviteButton()->canPress());
     sheet->removeChip("Ann.Lwin@Example.COM");

@@ -44,14 +44,53 @@ TEST(StringUtils, NameInitials) {
 
 TEST(StringUtils, EmailSyntax) {
     for (const char* valid :
-         {"ann@example.com", "ann.lee-x_1@mail.example.org", "a@b.co", "a@b.info"}) {
+         {"ann@example.com", "ann.lee-x_1@mail.example.org", "a@b.co", "a@b.info", "x@shop.online",
+          "ann@example.museum", "ann+tag@example.com", "Ann.Lwin@Example.COM",
+          "a@sub-domain.example.technology", "a@example.xn--p1ai", "a@10.example.co"}) {
         EXPECT_TRUE(isValidEmail(QString::fromLatin1(valid))) << valid;
+        EXPECT_EQ(emailProblem(QString::fromLatin1(valid)), std::nullopt) << valid;
     }
-    for (const char* invalid :
-         {"", "ann.example.com", "ann@example.museum", "ann@example", "ann@@example.com",
-          "ann lee@example.com", "ann@example.com\n", "ann@example.c", "ann+tag@example.com"}) {
-        EXPECT_FALSE(isValidEmail(QString::fromLatin1(invalid))) << invalid;
+    const QString longName = QString(65, QLatin1Char('a')) + QStringLiteral("@example.com");
+    const QString longLabel = QStringLiteral("a@") + QString(64, QLatin1Char('b')) + ".com";
+    const QString longAddress = QStringLiteral("a@") +
+                                (QString(62, QLatin1Char('b')) + QLatin1Char('.')).repeated(4) +
+                                QStringLiteral("com");
+    const struct {
+        QString text;
+        EmailProblem problem;
+    } refused[] = {
+        {"", EmailProblem::empty},
+        {"ann lee@example.com", EmailProblem::space},
+        {"ann@example.com\n", EmailProblem::space},
+        {"ann.example.com", EmailProblem::noAt},
+        {"ann@@example.com", EmailProblem::severalAt},
+        {"a@b@example.com", EmailProblem::severalAt},
+        {"@example.com", EmailProblem::noName},
+        {"ann@", EmailProblem::noDomain},
+        {longName, EmailProblem::tooLong},
+        {longLabel, EmailProblem::tooLong},
+        {longAddress, EmailProblem::tooLong},
+        {"ann!@example.com", EmailProblem::badCharacter},
+        {"ann@exa_mple.com", EmailProblem::badCharacter},
+        {QStringLiteral("ann@ex\u00E4mple.com"), EmailProblem::badCharacter},
+        {".ann@example.com", EmailProblem::misplacedDot},
+        {"ann.@example.com", EmailProblem::misplacedDot},
+        {"a..nn@example.com", EmailProblem::misplacedDot},
+        {"ann@.example.com", EmailProblem::misplacedDot},
+        {"ann@example.com.", EmailProblem::misplacedDot},
+        {"ann@example..com", EmailProblem::misplacedDot},
+        {"ann@-example.com", EmailProblem::misplacedHyphen},
+        {"ann@example-.com", EmailProblem::misplacedHyphen},
+        {"ann@example.com-", EmailProblem::misplacedHyphen},
+        {"ann@example", EmailProblem::noEnding},
+        {"ann@example.c", EmailProblem::noEnding},
+        {"ann@example.123", EmailProblem::noEnding},
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(isValidEmail(c.text)) << c.text.toStdString();
+        EXPECT_EQ(emailProblem(c.text), c.problem) << c.text.toStdString();
     }
+    ASSERT_GT(longAddress.size(), 254);
 }
 
 TEST(StringUtils, TerminalColours) {

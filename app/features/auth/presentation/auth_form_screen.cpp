@@ -8,6 +8,7 @@
 #include "core/logging/dev_log.h"
 #include "core/session/app_keys.h"
 #include "core/session/app_session_scope.h"
+#include "features/auth/domain/auth_validators.h"
 #include "features/auth/presentation/auth_card.h"
 #include "features/auth/presentation/auth_controller.h"
 #include "features/auth/presentation/auth_form_notifier.h"
@@ -207,9 +208,9 @@ void AuthFormScreen::build() {
 
     TimeSource* time = &container_->timeSource();
     const SignInShell& shell = SignInShell::installed();
-    frame_ = new AuthScreenFrame(card_, registering ? 60 : 0, time, nullptr,
-                                 shell.versionControl ? shell.versionControl(*container_)
-                                                      : nullptr);
+    frame_ =
+        new AuthScreenFrame(card_, registering ? 60 : 0, time, nullptr,
+                            shell.versionControl ? shell.versionControl(*container_) : nullptr);
     scaffold_ = new CommonScaffold(frame_);
     layout()->addWidget(scaffold_);
     otp_ = nullptr;
@@ -250,10 +251,15 @@ void AuthFormScreen::refresh() {
         otp_->setErrorMessage(form.errorMessage);
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const bool hasError = !form.showOtp && form.errorMessage && !form.errorMessage->isEmpty();
-    error_->setVisible(hasError);
-    error_->setText(hasError ? AppLocalizationsExt::resolve_api_error(texts, *form.errorMessage)
-                             : QString());
+    std::optional<QString> errorLine;
+    if (!form.showOtp && form.errorMessage && !form.errorMessage->isEmpty()) {
+        errorLine = AppLocalizationsExt::resolve_api_error(texts, *form.errorMessage);
+    } else if (!form.showOtp) {
+        // Login stays off for a typed address that is not one; the line says why.
+        errorLine = emailRefusal(form, texts);
+    }
+    error_->setVisible(errorLine.has_value());
+    error_->setText(errorLine.value_or(QString()));
 
     if (!form.showOtp) {
         buttonSlot_->show();
@@ -271,6 +277,22 @@ void AuthFormScreen::refresh() {
     } else {
         buttonSlot_->hide();
     }
+}
+
+std::optional<QString> AuthFormScreen::emailRefusal(const AuthFormState& form,
+                                                    const AppLocalizations& texts) {
+    const QString address = form.email.trimmed();
+    if (form.identifierMethod != AuthIdentifierMethod::email || address.isEmpty()) {
+        return std::nullopt;
+    }
+    const std::optional<QString> message = AuthValidators::validateEmail(address);
+    if (!message) {
+        return std::nullopt;
+    }
+    const QString lead = AppLocalizationsExt::resolve_api_error(texts, *message);
+    const std::optional<EmailProblem> problem = emailProblem(address);
+    return problem ? lead + QLatin1Char('\n') + AppLocalizationsExt::email_problem(texts, *problem)
+                   : lead;
 }
 
 void AuthFormScreen::armButton(bool enabled) {

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class AppSessionScope;
 class AuthCard;
 class AuthIdentifierField;
@@ -17,6 +19,7 @@ class CommonTextField;
 class OtpSection;
 class ProviderContainer;
 class QLabel;
+class AppLocalizations;
 struct AuthFormState;
 
 // The login and registration screens: the sign-in form of a session container in the
@@ -56,6 +59,10 @@ private:
     void refresh();
     void retranslate();
     void armButton(bool enabled);
+    // The refusal of a typed e-mail address with its reason; none for an address, an empty
+    // field or the phone method.
+    static std::optional<QString> emailRefusal(const AuthFormState& form,
+                                               const AppLocalizations& texts);
     void submitCode();
     void switchMode();
     bool isBusy() const;

@@ -155,6 +155,13 @@ QWidget* inviteScrolling(QWidget* content, QWidget* parent) {
 
 std::optional<InviteEmailHint> inviteEmailHint(const InviteFormState& form,
                                                const AppLocalizations& texts) {
+    const QString address = form.email.trimmed();
+    if (!address.isEmpty()) {
+        if (const std::optional<QString> refusal = AppLocalizationsExt::email_refusal(
+                texts, texts.please_enter_valid_email(), address)) {
+            return InviteEmailHint{*refusal, true};
+        }
+    }
     if (form.lookupError) {
         return InviteEmailHint{AppLocalizationsExt::resolve_api_error(texts, *form.lookupError),
                                true};

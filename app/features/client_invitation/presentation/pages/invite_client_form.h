@@ -26,8 +26,9 @@ struct InviteEmailHint {
 
     bool operator==(const InviteEmailHint&) const = default;
 };
-// The first row that applies: a failed lookup, a host member, every company linked, none
-// found; nothing before a lookup or when companies can be chosen.
+// The first row that applies: a typed text that is not an address (with the reason), a
+// failed lookup, a host member, every company linked, none found; nothing before a lookup
+// or when companies can be chosen.
 std::optional<InviteEmailHint> inviteEmailHint(const InviteFormState& form,
                                                const AppLocalizations& texts);
 

@@ -160,12 +160,6 @@ void InviteStepIndicator::paintEvent(QPaintEvent*) {
     }
 }
 
-const QRegularExpression& InviteMemberStepperSideSheet::emailPattern() {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[a-zA-Z0-9._%+-]+@[a-zA-Z0-9.-]+\\.[a-zA-Z]{2,}$"));
-    return pattern;
-}
-
 InviteMemberStepperSideSheet::InviteMemberStepperSideSheet(ProviderContainer& container,
                                                            std::optional<QString> conversationSlug,
                                                            bool isExternal, QWidget* parent)
@@ -220,8 +214,8 @@ void InviteMemberStepperSideSheet::resizeEvent(QResizeEvent* event) {
 
 void InviteMemberStepperSideSheet::refreshIllustration() {
     const QWidget* focused = QApplication::focusWidget();
-    const bool typing = focused && isAncestorOf(focused) &&
-                        focused->testAttribute(Qt::WA_InputMethodEnabled);
+    const bool typing =
+        focused && isAncestorOf(focused) && focused->testAttribute(Qt::WA_InputMethodEnabled);
     illustration_->setVisible(ScreenSizeUtil::isDesktopSize(this) || !typing);
 }
 
@@ -302,10 +296,12 @@ void InviteMemberStepperSideSheet::rebuildBody() {
     emailField_->setHintText(texts.add_email_address_hint());
     emailField_->setValidator([this](const QString& text) {
         const QString trimmed = text.trimmed();
-        if (trimmed.isEmpty() || emailPattern().match(trimmed).hasMatch()) {
+        if (trimmed.isEmpty()) {
             return QString();
         }
-        return AppLocalizations::orEnglish(this).please_enter_valid_email();
+        const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+        return AppLocalizationsExt::email_refusal(texts, texts.please_enter_valid_email(), trimmed)
+            .value_or(QString());
     });
     connect(emailField_, &CommonTextField::changed, this, [this] { refreshAddButton(); });
     connect(emailField_, &CommonTextField::submitted, this, [this] {
@@ -453,8 +449,9 @@ QCoro::Task<void> InviteMemberStepperSideSheet::addEmailFromField() {
         co_return;
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    if (!emailPattern().match(email).hasMatch()) {
-        invites.setError(texts.please_enter_valid_email_format());
+    if (const std::optional<QString> refusal = AppLocalizationsExt::email_refusal(
+            texts, texts.please_enter_valid_email_format(), email)) {
+        invites.setError(*refusal);
         co_return;
     }
     QCoro::Task<bool> checking = invites.checkInvite(email, slug_);

@@ -2,7 +2,6 @@
 
 #include <QCoroTask>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QWidget>
 
 #include <optional>
@@ -48,9 +47,6 @@ public:
     // and completes when it closes.
     static QCoro::Task<void> show(QWidget* context, ProviderContainer& container,
                                   std::optional<QString> conversationSlug, bool isExternal = false);
-
-    // The e-mail format the field accepts (case-sensitive).
-    static const QRegularExpression& emailPattern();
 
     int step() const { return step_; }
     InviteStepIndicator* indicator() const { return indicator_; }
