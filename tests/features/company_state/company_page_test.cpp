@@ -119,7 +119,7 @@ TEST_F(CompanyPageTest, APushedPagePopsAfterCreatingAndHasABackButton) {
 TEST_F(CompanyPageTest, ASecondCreationWhileOneIsOutSendsNothing) {
     CompanyPage* page = openPage(true);
     QTest::mouseClick(button(page, "createCompanyButton"), Qt::LeftButton);
-    typeName(page, "Gamma");
+    typeName(page, "Gamma Works");
     api.backend.onJson("POST", registerPath, 200, stateFixture("company_register.json"));
     CommonButton* confirm = button(page, "confirmCompanyButton");
     QTest::mouseClick(confirm, Qt::LeftButton);
@@ -127,9 +127,9 @@ TEST_F(CompanyPageTest, ASecondCreationWhileOneIsOutSendsNothing) {
     // Enter in the field and a direct call meet the running creation.
     QTest::keyClick(page->findChild<CommonTextField*>("companyNameField")->lineEdit(),
                     Qt::Key_Return);
-    auto again = finish(container->read(companyControllerProvider).createCompany("Gamma"));
+    auto again = finish(container->read(companyControllerProvider).createCompany("Gamma Works"));
     ASSERT_TRUE(again.isDone());
     EXPECT_TRUE(again.get().isFailure());
-    ASSERT_TRUE(spinUntil([&] { return !toasts.texts(ToastKind::success).isEmpty(); }));
+    ASSERT_TRUE(spinUntil([&] { return container->read(sessionProvider).state().hasCompany; }));
     EXPECT_EQ(api.backend.requestsTo(registerPath, "POST").size(), 1);
 }
