@@ -620,7 +620,9 @@ QWidget* CreateAiBehaviorSideSheet::buildCreateFooter() {
     confirm_ = new CommonButton(texts.confirm(), footer);
     confirm_->setObjectName(QStringLiteral("aiBehaviorConfirm"));
     confirm_->setButtonHeight(44);
-    bindSubmitButton(*confirm_, true, loading, [this] { return submit(); });
+    // The save's own listener follows its loading mark; the press holds the button busy.
+    confirm_->setIsLoading(loading);
+    setOnPressedTask(*confirm_, [this] { return submit(); });
     if (desktop_) {
         back_->setButtonWidth(160);
         confirm_->setButtonWidth(160);
@@ -669,9 +671,10 @@ QWidget* CreateAiBehaviorSideSheet::buildEditFooter() {
     update_ = new CommonButton(texts.update(), footer);
     update_->setObjectName(QStringLiteral("aiBehaviorUpdate"));
     update_->setButtonHeight(44);
-    bindSubmitButton(*update_, formState().canSubmit() && formState().hasChanges(),
-                     container_.read(aiBehaviorFormProvider).state().isLoading,
-                     [this] { return submit(); });
+    update_->setIsLoading(container_.read(aiBehaviorFormProvider).state().isLoading);
+    if (formState().canSubmit() && formState().hasChanges()) {
+        setOnPressedTask(*update_, [this] { return submit(); });
+    }
     if (desktop_) {
         update_->setButtonWidth(160);
         row->addWidget(update_);
