@@ -86,20 +86,32 @@ def open_company_settings(world, entry=None):
         press(find(world, "push button", entry, timeout=20))
 
 
+SIP_REGISTERED = r"SIP: Registration: registered"
+
+
+def switch_company(world, current, chosen):
+    """Picks `chosen` in the company menu. The session starts anew: a registered line
+    unregisters on its open socket as the old session goes."""
+    world.step(f"switch company to {chosen} through the company menu")
+    press(find(world, None, re.compile(re.escape(current))))
+    press(find(world, None, re.compile(re.escape(chosen))))
+    shell_shows_company(world, chosen)
+
+
 def main_road(world):
-    """Memory-only (no Secret Service): sign in, switch company, lose and regain the
-    backend, log out."""
+    """Memory-only (no Secret Service), the SIP registrar running as scripts/run.sh starts
+    it: sign in, the line registers, switch company (the registered line is stopped with the
+    old session), lose and regain the backend, log out."""
+    world.start_registrar()
     world.backend.start()
     world.start_app()
     sign_in(world, FIRST_USER)
 
-    world.step("the user channel is subscribed")
+    world.step("the user channel is subscribed and the line registered")
     eventually(lambda: user_channel_subscribed(world, "1"), "subscribing the user channel")
+    world.wait_app_line(SIP_REGISTERED, timeout=20)
 
-    world.step("switch company through the company menu")
-    press(find(world, None, re.compile(re.escape(FIRST_COMPANY))))
-    press(find(world, None, re.compile(re.escape(SECOND_COMPANY))))
-    shell_shows_company(world, SECOND_COMPANY)
+    switch_company(world, FIRST_COMPANY, SECOND_COMPANY)
 
     world.step("the backend stops: a section shows the offline state")
     world.backend.stop()
@@ -1121,7 +1133,8 @@ def call_a_colleague_and_take_her_call(world):
     section's call history, call Aye Chan back: the dev backend's peer (her line) rings the own
     leg, the program answers it, the call connects and its clock runs; hang up, and her side
     sees the call end without a failure. Then Aye Chan calls (the backend's debug route): the
-    ring card names her; answer, connected, hang up."""
+    ring card names her; answer, connected, hang up. Switch to the other company and back
+    with the line registered: the line registers again."""
     world.start_registrar()
     world.backend.start()
     world.backend.wait_line(r"^CALL Aye Chan: line 10300 registered", timeout=20)
@@ -1165,6 +1178,15 @@ def call_a_colleague_and_take_her_call(world):
     press(find(world, "push button", "Hang up", timeout=10))
     world.backend.wait_line(r"^CALL Aye Chan: ended with 1001 \(dev-call-\d+\) by remote$",
                             since=since, timeout=20)
+
+    # Golden Land has no phone system; back in Shwe Pyi the line registers anew.
+    switch_company(world, FIRST_COMPANY, SECOND_COMPANY)
+    since = len(world.app_lines())
+    switch_company(world, SECOND_COMPANY, FIRST_COMPANY)
+    world.step("the line registers again; the phone section is there")
+    world.wait_app_line(SIP_REGISTERED, since=since, timeout=20)
+    press(find(world, "page tab", "Phone Call", timeout=20))
+    find(world, "label", "Dial Pad", timeout=20)
 
 
 def click_history_call(row):

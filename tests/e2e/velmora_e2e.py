@@ -407,6 +407,33 @@ class World:
             self.app_log.close()
             self.app_log = None
 
+    def app_lines(self):
+        """What the program printed so far (its developer log among it), line by line."""
+        if self.app_log:
+            self.app_log.flush()
+        try:
+            with open(os.path.join(self.artifacts, "app.log"), encoding="utf-8",
+                      errors="replace") as out:
+                return out.read().splitlines()
+        except OSError:
+            return []
+
+    def wait_app_line(self, pattern, timeout=DEFAULT_TIMEOUT, since=0):
+        """Waits for a line of the program's output after the first `since` lines."""
+        regex = re.compile(pattern)
+        deadline = time.monotonic() + timeout
+        while True:
+            for line in self.app_lines()[since:]:
+                match = regex.search(line)
+                if match:
+                    return match
+            if self.app and self.app.poll() is not None:
+                raise ScenarioFailure(f"the program ended (exit code {self.app.returncode}) "
+                                      f"before it printed /{pattern}/")
+            if time.monotonic() > deadline:
+                raise ScenarioFailure(f"the program never printed /{pattern}/")
+            time.sleep(0.1)
+
     def _is_app_process(self, pid):
         if pid == self.app.pid:
             return True

@@ -3,23 +3,29 @@
 #include <QWebSocket>
 #include <QWebSocketHandshakeOptions>
 
+#include <utility>
+
 SipTransport::SipTransport(QObject* parent) : QObject(parent) {
 }
 
 SipTransport::~SipTransport() {
-    if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
-        delete socket_;
-    }
+    release();
+}
+
+void SipTransport::release() {
+    if (!socket_)
+        return;
+    // The owner may go from a slot of this socket's own frame: QWebSocket reads on after the
+    // emission, so it is deleted on the next turn of the event loop, not here.
+    QWebSocket* socket = std::exchange(socket_, nullptr);
+    socket->disconnect(this);
+    socket->setParent(nullptr);
+    socket->abort();
+    socket->deleteLater();
 }
 
 void SipTransport::open(const QUrl& url) {
-    if (socket_) {
-        socket_->disconnect(this);
-        socket_->abort();
-        socket_->deleteLater();
-    }
+    release();
     url_ = url;
     closing_ = false;
     socket_ = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);

@@ -36,6 +36,8 @@ signals:
     void messageReceived(const SipMessage& message);
 
 private:
+    // Lets go of the socket: closed at once, deleted later.
+    void release();
     void onFrame(const QString& text);
     void logLine(const QString& line) const;
 

@@ -9,6 +9,7 @@
 #include "features/call/presentation/sip_phone_service_provider.h"
 #include "sip_message.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -110,6 +111,49 @@ TEST(CallRoad, DialRingsTheOwnLineAnswersItselfTalksAndHangsUp) {
     EXPECT_EQ(phone.state().registration, SipRegistrationStatus::registered);
     EXPECT_TRUE(api.backend.requestsTo("/calls/wz-1/hangup").isEmpty());
     container.dispose();
+}
+
+// A company switch drops the session's container while the line is registered: the phone
+// unregisters on its open socket and goes once the registrar has answered.
+TEST(CallRoad, ADroppedSessionUnregistersTheLineAndLetsThePhoneGo) {
+    ApiHarness api;
+    FakeSipServer registrar;
+    ASSERT_TRUE(registrar.listen());
+    auto container = std::make_unique<ProviderContainer>(
+        std::vector<ProviderOverride>{
+            voiceCallRepositoryProvider.overrideWith(
+                [&api](Ref&) -> std::shared_ptr<VoiceCallRepository> {
+                    return std::make_shared<VoiceCallRepositoryImpl>(
+                        std::make_shared<VoiceCallRemoteDatasource>(*api.service));
+                }),
+            callMediaEngineProvider.overrideWithValue(
+                std::shared_ptr<CallMediaEngine>(std::make_shared<ScriptedMediaEngine>())),
+            secureStoreProvider.overrideWithValue(std::make_shared<InMemorySecureStore>()),
+            errorReportScopeProvider.overrideWithValue(std::make_shared<SilentReportScope>())},
+        &api.time);
+    api.backend.onJson(
+        "POST", "/calls/session", 200,
+        QJsonObject{
+            {"data", QJsonObject{{"sip", QJsonObject{{"username", "1001"},
+                                                     {"password", "line-pw"},
+                                                     {"domain", "fake.test"},
+                                                     {"ws_url", registrar.url().toString()}}}}}});
+    SipPhoneNotifier& phone = container->read(sipPhoneProvider);
+    const QPointer<SipPhone> line(container->read(sipPhoneServiceProvider).get());
+    SessionNotifier& session = container->read(sessionProvider);
+    User user;
+    user.id = QStringLiteral("u-me");
+    session.updateUser(user);
+    session.updateCurrentCompany(CallHarness::company("c1", true));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return phone.state().registration == SipRegistrationStatus::registered; }, 5000));
+
+    container.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line.isNull(); }, 5000));
+    EXPECT_TRUE(registrar.waitForNoClients());
+    const QList<SipMessage> registers = registrar.requests("REGISTER");
+    ASSERT_EQ(registers.size(), 2);
+    EXPECT_EQ(registers.last().header("Expires"), "0");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "framework/async/virtual_time_source.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -212,6 +213,38 @@ TEST(SipRegistrationTest, BadAndUnknownRequestsAreAnsweredOrDropped) {
     EXPECT_EQ(h.server.responses(400).size(), 1);
     EXPECT_TRUE(
         h.logLines.join('\n').contains(QLatin1String("Dropped a SIP message: bad start line")));
+}
+
+// The owner that waited for the unregistration (a phone whose container went) may drop the
+// user agent from the slot of that answer, while the socket is still inside the frame.
+TEST(SipRegistrationTest, AnAgentDeletedByTheAnswerItWaitedForLeavesItsSocketWhole) {
+    VirtualTimeSource time;
+    FakeSipServer server;
+    ASSERT_TRUE(server.listen());
+    auto* agent = new SipUserAgent(time);
+    const QPointer<SipUserAgent> alive(agent);
+    QStringList states;
+    QObject::connect(agent, &SipUserAgent::registrationStateChanged, agent,
+                     [&](const QString& state, const QString&) {
+                         states.append(state);
+                         if (state == QLatin1String(kSipUnregistered))
+                             delete agent;
+                     });
+    SipUserAgentSettings settings;
+    settings.wsUrl = server.url();
+    settings.user = "1001";
+    settings.domain = "fake.test";
+    agent->start(settings);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !states.isEmpty(); }, 5000));
+    ASSERT_EQ(states.last(), QLatin1String(kSipRegistered));
+
+    agent->unregister();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000));
+    // The socket finishes its frame, then goes with its connection.
+    EXPECT_TRUE(server.waitForNoClients());
+    EXPECT_EQ(states,
+              (QStringList{QLatin1String(kSipRegistered), QLatin1String(kSipUnregistered)}));
+    EXPECT_EQ(server.requests("REGISTER").last().header("Expires"), "0");
 }
 
 } // namespace
