@@ -1131,9 +1131,9 @@ def phone_section_and_call_buttons(world):
 def call_a_colleague_and_take_her_call(world):
     """With the development registrar running, the user's line registers. From the phone
     section's call history, call Aye Chan back: the dev backend's peer (her line) rings the own
-    leg, the program answers it, the call connects and its clock runs; hang up, and her side
-    sees the call end without a failure. Then Aye Chan calls (the backend's debug route): the
-    ring card names her; answer, connected, hang up. Switch to the other company and back
+    leg, the program answers it, the call connects and its clock runs; hold and take the call
+    back (her side answers both re-INVITEs); hang up, and her side sees the call end without a
+    failure. Then Aye Chan calls (the backend's debug route): the ring card names her; answer, connected, hang up. Switch to the other company and back
     with the line registered: the line registers again."""
     world.start_registrar()
     world.backend.start()
@@ -1156,6 +1156,18 @@ def call_a_colleague_and_take_her_call(world):
     world.backend.wait_line(r"^CALL Aye Chan: connected with 1001", since=since, timeout=30)
     find(world, None, re.compile(r"^00:0[1-9]$"), timeout=20)
     find(world, "label", "Aye Chan", timeout=10)
+
+    world.step("hold and take the call back: her side answers both")
+    held_since = len(world.backend.lines)
+    press(find(world, "push button", "Hold", timeout=10))
+    world.backend.wait_line(r"^CALL Aye Chan: re-INVITE from 1001: streams audio:sendonly",
+                            since=held_since, timeout=20)
+    world.wait_app_line(r"SIP: Call \S+ hold re-INVITE answered", timeout=20)
+    press(find(world, "push button", "Hold", timeout=10))
+    world.backend.wait_line(r"^CALL Aye Chan: re-INVITE from 1001: streams audio:sendrecv",
+                            since=held_since, timeout=20)
+    if any("not answered" in line for line in world.backend.lines[held_since:]):
+        raise ScenarioFailure("her side did not answer the hold")
 
     world.step("hang up")
     press(find(world, "push button", "Hang up", timeout=10))

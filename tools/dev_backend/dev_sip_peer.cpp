@@ -203,6 +203,17 @@ void DevSipPeer::watch(SipCall* call, std::unique_ptr<CallMediaSession> media,
         auto it = calls_.find(id);
         if (it == calls_.end())
             return;
+        // A ring of ours made the offer: until the answer is applied the connection still
+        // waits for it and takes no offer of the line (no hold, no video).
+        if (it->second.sip && it->second.sip->direction() == SipCall::Direction::Outgoing &&
+            it->second.media) {
+            it->second.media->applyAnswer(
+                it->second.sip->remoteSdp(),
+                [this, id, peer = it->second.peer](bool ok, const QString& error) {
+                    if (!ok && calls_.contains(id))
+                        say(QStringLiteral("answer of %1 unusable: %2").arg(peer, error));
+                });
+        }
         say(QStringLiteral("connected with %1 (%2)").arg(it->second.peer, it->second.serverCallId));
         emit lineChanged();
         emit callConnected(id, it->second.serverCallId);

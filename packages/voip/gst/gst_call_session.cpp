@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 
 // What GStreamer's threads may reach of a session. Cleared on close, so a promise, a signal or
 // a frame that arrives afterwards goes nowhere.
@@ -87,6 +88,8 @@ constexpr int kScreenHeight = 720;
 struct RelayRef {
     std::shared_ptr<GstCallRelay> relay;
     quint64 op = 0;
+    // A re-offer: handed up as text, not made the local description yet.
+    bool keepOffer = false;
 };
 
 void freeRelayRef(gpointer data) {
@@ -97,8 +100,9 @@ void freeRelayRefClosure(gpointer data, GClosure*) {
     delete static_cast<RelayRef*>(data);
 }
 
-RelayRef* relayRef(const std::shared_ptr<GstCallRelay>& relay, quint64 op = 0) {
-    return new RelayRef{relay, op};
+RelayRef* relayRef(const std::shared_ptr<GstCallRelay>& relay, quint64 op = 0,
+                   bool keepOffer = false) {
+    return new RelayRef{relay, op, keepOffer};
 }
 
 GstElement* make(const char* factory, const char* name = nullptr) {
@@ -156,6 +160,14 @@ void onDescriptionCreated(GstPromise* promise, gpointer data) {
         ref->relay->post([op, error](GstCallSession* s) { s->onLocalDescriptionSet(op, error); });
         return;
     }
+    if (ref->keepOffer && description->type == GST_WEBRTC_SDP_TYPE_OFFER) {
+        gchar* text = gst_sdp_message_as_text(description->sdp);
+        QByteArray sdp(text);
+        g_free(text);
+        gst_webrtc_session_description_free(description);
+        ref->relay->post([op, sdp](GstCallSession* s) { s->onReofferMade(op, sdp); });
+        return;
+    }
     if (GstElement* webrtc = ref->relay->element(&GstCallRelay::webrtc)) {
         GstPromise* set = gst_promise_new_with_change_func(onLocalSet, relayRef(ref->relay, op),
                                                            freeRelayRef);
@@ -171,6 +183,14 @@ void onRemoteSet(GstPromise* promise, gpointer data) {
     gst_promise_unref(promise);
     const quint64 op = ref->op;
     ref->relay->post([op, error](GstCallSession* s) { s->onRemoteDescriptionSet(op, error); });
+}
+
+void onReofferSetLocally(GstPromise* promise, gpointer data) {
+    auto* ref = static_cast<RelayRef*>(data);
+    const QString error = replyError(promise);
+    gst_promise_unref(promise);
+    const quint64 op = ref->op;
+    ref->relay->post([op, error](GstCallSession* s) { s->onReofferSet(op, error); });
 }
 
 void onGatheringState(GstElement* webrtc, GParamSpec*, gpointer data) {
@@ -906,13 +926,43 @@ void GstCallSession::runNext() {
     Op& op = ops_.front();
     switch (op.kind) {
     case Op::Kind::Offer: {
+        // Once negotiated, an offer stays ours alone until the peer answers it: webrtcbin
+        // remains stable, so a refused offer needs no undo (its rollback is refused) and the
+        // peer's own offer is taken meanwhile.
+        GstWebRTCSessionDescription* current = nullptr;
+        g_object_get(webrtc_, "current-local-description", &current, nullptr);
+        const bool keep = current != nullptr;
+        if (current)
+            gst_webrtc_session_description_free(current);
         GstPromise* promise = gst_promise_new_with_change_func(
-            onDescriptionCreated, relayRef(relay_, op.id), freeRelayRef);
+            onDescriptionCreated, relayRef(relay_, op.id, keep), freeRelayRef);
         g_signal_emit_by_name(webrtc_, "create-offer", nullptr, promise);
         break;
     }
-    case Op::Kind::Answer:
-    case Op::Kind::ApplyAnswer: {
+    case Op::Kind::ApplyAnswer:
+        if (!pendingReoffer_.isEmpty()) {
+            GstSDPMessage* message = nullptr;
+            const QByteArray reoffer = std::exchange(pendingReoffer_, {});
+            if (gst_sdp_message_new_from_text(reoffer.constData(), &message) != GST_SDP_OK ||
+                !message) {
+                if (message)
+                    gst_sdp_message_free(message);
+                finishOp(std::nullopt, false, QStringLiteral("the offer is not readable"));
+                break;
+            }
+            GstWebRTCSessionDescription* description =
+                gst_webrtc_session_description_new(GST_WEBRTC_SDP_TYPE_OFFER, message);
+            GstPromise* promise = gst_promise_new_with_change_func(
+                onReofferSetLocally, relayRef(relay_, op.id), freeRelayRef);
+            g_signal_emit_by_name(webrtc_, "set-local-description", description, promise);
+            gst_webrtc_session_description_free(description);
+            break;
+        }
+        [[fallthrough]];
+    case Op::Kind::Answer: {
+        // The peer's offer overtakes one of ours it never answered.
+        if (op.kind == Op::Kind::Answer)
+            pendingReoffer_.clear();
         // A video line the peer opens goes to a sender of ours from the start, idle until a
         // camera feeds it: webrtcbin cannot turn a receive-only line into a sending one later.
         if (op.kind == Op::Kind::Answer && !selector_ && offersVideoLine(op.sdp) && !buildVideoSender())
@@ -991,6 +1041,23 @@ void GstCallSession::onRemoteDescriptionSet(quint64 op, const QString& error) {
     g_signal_emit_by_name(webrtc_, "create-answer", nullptr, promise);
 }
 
+void GstCallSession::onReofferMade(quint64 op, const QByteArray& sdp) {
+    if (closed_ || ops_.empty() || ops_.front().id != op)
+        return;
+    pendingReoffer_ = sdp;
+    handOverDescription(sdp);
+}
+
+void GstCallSession::onReofferSet(quint64 op, const QString& error) {
+    if (closed_ || ops_.empty() || ops_.front().id != op)
+        return;
+    QString unreadable;
+    if (!error.isEmpty())
+        finishOp(std::nullopt, false, error);
+    else if (!setRemoteDescription(ops_.front(), &unreadable))
+        finishOp(std::nullopt, false, unreadable);
+}
+
 void GstCallSession::onLocalDescriptionSet(quint64 op, const QString& error) {
     if (closed_ || ops_.empty() || ops_.front().id != op)
         return;
@@ -1026,9 +1093,13 @@ void GstCallSession::handOverLocalDescription() {
         return;
     }
     gchar* text = gst_sdp_message_as_text(description->sdp);
-    QByteArray sdp(text);
+    const QByteArray sdp(text);
     g_free(text);
     gst_webrtc_session_description_free(description);
+    handOverDescription(sdp);
+}
+
+void GstCallSession::handOverDescription(QByteArray sdp) {
     QList<QPair<unsigned, QByteArray>> candidates;
     {
         std::lock_guard lock(relay_->mutex);

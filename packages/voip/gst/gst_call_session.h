@@ -51,6 +51,8 @@ public:
     // Called by the relay on the UI thread.
     void onLocalDescriptionSet(quint64 op, const QString& error);
     void onRemoteDescriptionSet(quint64 op, const QString& error);
+    void onReofferMade(quint64 op, const QByteArray& sdp);
+    void onReofferSet(quint64 op, const QString& error);
     void onGatheringComplete();
     void onRemoteTrack(const QString& kind, const std::shared_ptr<VideoFrameMailbox>& frames);
     void onStats(quint64 op, std::optional<QList<QVariantMap>> reports, const QString& error);
@@ -80,6 +82,8 @@ private:
     void runNext();
     void finishOp(std::optional<QByteArray> sdp, bool ok, const QString& error);
     void handOverLocalDescription();
+    // Hands the description over with the gathered candidates, hold and directions applied.
+    void handOverDescription(QByteArray sdp);
     bool setRemoteDescription(Op& op, QString* error);
     void updateSending();
 
@@ -115,6 +119,9 @@ private:
     std::shared_ptr<std::atomic<bool>> paused_ = std::make_shared<std::atomic<bool>>(false);
     QList<std::shared_ptr<MediaTrack>> remoteTracks_;
     int remoteStreams_ = 0;
+    // The re-offer handed over and not answered yet; set as the local description only
+    // together with the peer's answer.
+    QByteArray pendingReoffer_;
     std::deque<Op> ops_;
     bool opRunning_ = false;
     bool awaitingGather_ = false;

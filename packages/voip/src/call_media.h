@@ -55,6 +55,9 @@ public:
 
     ~CallMediaSession() override = default;
 
+    // Once the call is negotiated, a new offer binds the connection only with its answer
+    // (applyAnswer): an offer the peer refuses or never answers needs no undo, and the peer's
+    // own offer can be answered meanwhile (it overtakes ours).
     virtual void createOffer(SdpDone done) = 0;
     virtual void createAnswer(const QByteArray& remoteOffer, SdpDone done) = 0;
     virtual void applyAnswer(const QByteArray& remoteAnswer, Done done) = 0;

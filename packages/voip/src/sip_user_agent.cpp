@@ -362,8 +362,11 @@ void SipUserAgent::onResponse(const SipMessage& response) {
     }
     const int code = response.statusCode();
     if (code < 200) {
-        // A ringing INVITE may wait for its answer as long as the peer likes.
-        if (it->request.method() == "INVITE")
+        // A ringing INVITE may wait for its answer as long as the peer likes; a re-INVITE
+        // (inside the dialog: To has a tag) is answered without ringing, so it keeps its
+        // deadline and a peer that never answers it does not hold the call up.
+        if (it->request.method() == "INVITE" &&
+            sipHeaderParam(it->request.header("To"), "tag").isEmpty())
             time_.cancel(it->timer);
         if (it->onProvisional)
             it->onProvisional(response);

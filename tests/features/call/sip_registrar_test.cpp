@@ -183,4 +183,49 @@ TEST(SipRegistrarTest, ThePeerRingsALineWithItsServerCallIdAndAnswersCalls) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return endedOnPeer == direct; }, kWaitMs));
 }
 
+// The peer's call rings the line (the peer made the offer): the line holds it and takes it
+// back, and the peer answers both re-INVITEs.
+TEST(SipRegistrarTest, ACallThePeerPlacedIsHeldAndResumed) {
+    RegistrarScope registrar(RegistrarMedia::Real);
+    if (registrar.skipped())
+        GTEST_SKIP() << registrar.skipReason();
+    ASSERT_TRUE(registrar.started()) << registrar.error();
+
+    RegistrarPhone phone(registrar.engine());
+    phone.start(registrar.wsUrl(), "1001", "dev-sip-1001");
+    DevSipPeer peer(RealTimeSource::instance(), registrar.engine());
+    QStringList peerLines;
+    QObject::connect(&peer, &DevSipPeer::event, &peer,
+                     [&](const QString& line) { peerLines.append(line); });
+    peer.start({registrar.wsUrl(), QStringLiteral("10300"), QStringLiteral("dev-sip-10300"),
+                QStringLiteral("127.0.0.1"), QStringLiteral("Aye Chan")});
+    ASSERT_TRUE(phone.waitForRegistered(kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.isRegistered(); }, kWaitMs));
+
+    ASSERT_TRUE(peer.ring(QStringLiteral("1001"), QStringLiteral("dev-call-8"), false));
+    ASSERT_TRUE(phone.waitFor<SipIncomingCall>(1, kWaitMs));
+    const QString id = phone.eventsOf<SipIncomingCall>().first().id;
+    phone.phone->answer(id, false);
+    ASSERT_TRUE(phone.waitFor<SipCallConnected>(1, kWaitMs));
+
+    const auto changes = [&] {
+        QList<std::pair<bool, bool>> seen; // held, refused
+        for (const SipCallHoldChanged& change : phone.eventsOf<SipCallHoldChanged>())
+            seen.append({change.held, change.refused});
+        return seen;
+    };
+    const QString answered =
+        QStringLiteral("Call ") + id + QStringLiteral(" hold re-INVITE answered");
+    ASSERT_TRUE(phone.phone->setHeld(id, true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phone.logs.count(answered) == 1; }, kWaitMs))
+        << peerLines.join('\n').toStdString();
+    ASSERT_TRUE(phone.phone->setHeld(id, false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return phone.logs.count(answered) == 2; }, kWaitMs))
+        << peerLines.join('\n').toStdString();
+    EXPECT_EQ(changes(), (QList<std::pair<bool, bool>>{{true, false}, {false, false}}));
+    EXPECT_EQ(peerLines.filter(QStringLiteral("re-INVITE from 1001")).size(), 2);
+    // Taken back, both sides hear each other.
+    EXPECT_TRUE(phone.waitForReceivedPackets(QStringLiteral("audio"), kWaitMs));
+}
+
 } // namespace

@@ -362,6 +362,90 @@ TEST(SipUaPhoneTest, OwnHoldAndMuteAreReportedButThePeersHoldIsNot) {
     EXPECT_FALSE(runTask(h.phone->setSpeakerOn(true)).value_or(true));
 }
 
+// A hold the peer refuses or never answers goes back: the phone reports the former state as
+// refused and the call stays usable (an unanswered re-INVITE ends it, as SIP asks).
+TEST(SipUaPhoneTest, AHoldThePeerDoesNotTakeIsReportedAsRefused) {
+    struct Case {
+        const char* name;
+        // The peer's reply to the hold re-INVITE.
+        std::function<QList<SipMessage>(const SipMessage&)> reply;
+        std::int64_t wait;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"refused",
+         [](const SipMessage& r) {
+             return QList{FakeSipServer::reply(r, 488, "Not Acceptable Here")};
+         },
+         0, false},
+        {"trying, then nothing",
+         [](const SipMessage& r) { return QList{FakeSipServer::reply(r, 100, "Trying")}; },
+         SipUserAgent::kTransactionTimeoutMs, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SipPhoneHarness h;
+        QList<SipMessage> reinvites;
+        h.peer = [&](const SipMessage& r) -> QList<SipMessage> {
+            if (r.method() != "INVITE")
+                return {};
+            if (sipHeaderParam(r.header("To"), "tag").isEmpty())
+                return {phoneAnswered(r)};
+            reinvites.append(r);
+            return reinvites.size() == 1 ? c.reply(r) : QList{phoneAnswered(r)};
+        };
+        ASSERT_TRUE(h.startRegistered());
+        runTask(h.phone->call(QStringLiteral("sip:2000@fake.test")));
+        ASSERT_TRUE(h.waitFor<SipCallConnected>());
+        const QString id = h.eventsOf<SipCallConnected>().first().id;
+        ScriptedMediaSession* media = h.engine->sessions.first();
+
+        ASSERT_TRUE(h.phone->setHeld(id, true));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reinvites.size() == 1; }, 5000));
+        // The line answers an OPTIONS after it read everything sent before it.
+        SipMessage options = SipMessage::request("OPTIONS", "sip:1001@fake.test");
+        options.addHeader("Via", "SIP/2.0/WS peer.invalid;branch=z9hG4bKopt");
+        options.addHeader("From", "<sip:2000@fake.test>;tag=o");
+        options.addHeader("To", "<sip:1001@fake.test>");
+        options.addHeader("Call-ID", "options-1");
+        options.addHeader("CSeq", "1 OPTIONS");
+        h.server.send(options);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const SipMessage& r : h.server.responses(200)) {
+                    if (r.header("Call-ID") == "options-1")
+                        return true;
+                }
+                return false;
+            },
+            5000));
+        // No second offer while the first is out.
+        if (c.wait) {
+            EXPECT_FALSE(h.phone->setHeld(id, false));
+            EXPECT_EQ(h.eventsOf<SipCallHoldChanged>().size(), 1);
+        }
+        h.time.advance(c.wait);
+        ASSERT_TRUE(h.waitFor<SipCallHoldChanged>(2));
+        const QList<SipCallHoldChanged> changes = h.eventsOf<SipCallHoldChanged>();
+        EXPECT_TRUE(changes.at(0).held);
+        EXPECT_FALSE(changes.at(0).refused);
+        EXPECT_FALSE(changes.at(1).held);
+        EXPECT_TRUE(changes.at(1).refused);
+        EXPECT_TRUE(media->description().contains("a=sendrecv"));
+        if (c.ends) {
+            ASSERT_TRUE(h.waitFor<SipCallEnded>());
+            continue;
+        }
+        // The call takes the next hold.
+        EXPECT_TRUE(h.eventsOf<SipCallEnded>().isEmpty());
+        ASSERT_TRUE(h.phone->setHeld(id, true));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reinvites.size() == 2; }, 5000));
+        ASSERT_TRUE(h.server.waitForRequests("ACK", 2));
+        EXPECT_EQ(h.eventsOf<SipCallHoldChanged>().size(), 3);
+        EXPECT_TRUE(h.eventsOf<SipCallHoldChanged>().last().held);
+    }
+}
+
 TEST(SipUaPhoneTest, VideoUpgradeWaitsForABusyNegotiationThenGivesUp) {
     SipPhoneHarness h;
     bool answerReinvites = false;

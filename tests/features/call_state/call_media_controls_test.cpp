@@ -140,6 +140,30 @@ TEST(SipPhoneMediaControls, HoldMuteAndSpeakerFollowThePhone) {
     EXPECT_TRUE(h.container.read(canShareScreenProvider));
 }
 
+// The phone shows the hold at once; when the peer refuses it or never answers, the call
+// goes back to its former state and the user is told.
+TEST(SipPhoneMediaControls, AHoldThePeerDidNotTakeReturnsAndIsReported) {
+    struct Case {
+        const char* name;
+        bool from;
+    };
+    for (const Case c : {Case{"hold refused", false}, Case{"resume refused", true}}) {
+        SCOPED_TRACE(c.name);
+        CallStateHarness h;
+        connectCall(h, false);
+        h.phone->emitEvent(SipCallHoldChanged{"s1", c.from});
+        h.notifier().setHeld(!c.from);
+        h.phone->emitEvent(SipCallHoldChanged{"s1", !c.from});
+        EXPECT_EQ(h.state().call->isHeld, !c.from);
+        EXPECT_FALSE(h.state().error.has_value());
+
+        h.phone->emitEvent(SipCallHoldChanged{"s1", c.from, true});
+        ASSERT_TRUE(h.state().call.has_value());
+        EXPECT_EQ(h.state().call->isHeld, c.from);
+        EXPECT_EQ(h.state().error, "call_hold_failed");
+    }
+}
+
 TEST(SipPhoneMediaControls, HoldIsRefusedBeforeTheCallIsConnected) {
     CallStateHarness h;
     h.registered();

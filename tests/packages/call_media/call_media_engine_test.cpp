@@ -240,6 +240,29 @@ TEST(CallMediaEngine, HoldOffersSendOnlyAndResumeSendRecv) {
     EXPECT_TRUE(receives(*b.session, QStringLiteral("audio")));
 }
 
+// A hold offer the peer refused binds nothing: the session answers the peer's own offer next,
+// both sides hear each other, and the next offer of ours is taken as usual.
+TEST(CallMediaEngine, ARefusedReofferLeavesTheSessionOpenToThePeersOffer) {
+    Side a;
+    Side b;
+    negotiate(a, b);
+    a.session->setHeld(true);
+    EXPECT_EQ(directionOf(offerOf(*a.session), "audio"), "sendonly"); // refused by the peer
+    a.session->setHeld(false);
+
+    const QByteArray offer = offerOf(*b.session);
+    const QByteArray answer = answerOf(*a.session, offer);
+    EXPECT_EQ(directionOf(answer, "audio"), "sendrecv") << answer.toStdString();
+    applyAnswer(*b.session, answer);
+    EXPECT_TRUE(receives(*a.session, QStringLiteral("audio")));
+    EXPECT_TRUE(receives(*b.session, QStringLiteral("audio")));
+
+    a.session->setHeld(true);
+    const auto [held, heard] = negotiate(a, b);
+    EXPECT_EQ(directionOf(held, "audio"), "sendonly") << held.toStdString();
+    EXPECT_EQ(directionOf(heard, "audio"), "recvonly") << heard.toStdString();
+}
+
 // A camera added to an audio call reaches the peer after one renegotiation, as frames.
 TEST(CallMediaEngine, AddedCameraGivesThePeerAVideoTrackWithFrames) {
     Side a;

@@ -335,6 +335,9 @@ void SipPhoneNotifier::onCallEvent(const SipCallEvent& event) {
                    [this](const SipCallHoldChanged& hold) {
                        if (state().call && state().call->id == hold.id) {
                            setCall(state().call->copyWith({.isHeld = hold.held}));
+                           if (hold.refused) {
+                               publishError(QStringLiteral("call_hold_failed"));
+                           }
                        }
                    },
                    [this](const SipCallMuteChanged& mute) {

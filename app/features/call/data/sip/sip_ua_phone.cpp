@@ -306,31 +306,62 @@ bool SipUaPhone::setHeld(const QString& callId, bool held) {
     auto it = activeCalls_.find(callId);
     if (it == activeCalls_.end())
         return false;
-    SipCall* call = it->second.call;
-    CallMediaSession* media = it->second.media.get();
-    const bool sent = call && media && call->isEstablished() && !call->isRenegotiating();
+    ActiveCall& active = it->second;
+    SipCall* call = active.call;
+    CallMediaSession* media = active.media.get();
+    const bool sent =
+        call && media && call->isEstablished() && !call->isRenegotiating() && !active.offering;
     log(QStringLiteral("Call ") + callId + QStringLiteral(" held: ") + sipFlag(held) +
         QStringLiteral(" (sent: ") + sipFlag(sent) + QLatin1Char(')'));
     if (!sent)
         return false;
+    active.offering = true;
+    active.held = held;
     media->setHeld(held);
+    emitEvent(SipCallHoldChanged{callId, held});
     const QPointer<SipCall> guard(call);
-    media->createOffer(
-        [this, callId, guard, media, held](std::optional<QByteArray> sdp, const QString& error) {
-            if (!guard || !activeCalls_.contains(callId))
-                return;
-            if (!sdp ||
-                !guard->renegotiate(*sdp, [this, callId, media](bool ok, const QByteArray& answer) {
-                    if (ok && activeCalls_.contains(callId))
-                        media->applyAnswer(answer, [](bool, const QString&) {});
-                })) {
-                log(QStringLiteral("Call ") + callId + QStringLiteral(" hold re-INVITE not sent ") +
-                    error);
-                return;
-            }
-            emitEvent(SipCallHoldChanged{callId, held});
-        });
+    media->createOffer([this, callId, guard, media, held](std::optional<QByteArray> sdp,
+                                                          const QString& error) {
+        if (!guard || !activeCalls_.contains(callId))
+            return;
+        if (!sdp) {
+            onHoldNotTaken(callId, held, QStringLiteral("no offer: ") + error);
+            return;
+        }
+        const bool reinvited = guard->renegotiate(
+            *sdp, [this, callId, media, held](bool ok, const QByteArray& answer) {
+                auto answered = activeCalls_.find(callId);
+                if (answered == activeCalls_.end())
+                    return;
+                if (!ok) {
+                    onHoldNotTaken(callId, held, QStringLiteral("refused or unanswered"));
+                    return;
+                }
+                answered->second.offering = false;
+                log(QStringLiteral("Call ") + callId + QStringLiteral(" hold re-INVITE answered"));
+                media->applyAnswer(answer, [this, callId](bool applied, const QString& why) {
+                    if (!applied && activeCalls_.contains(callId))
+                        log(QStringLiteral("Call ") + callId +
+                            QStringLiteral(" hold answer unusable: ") + why);
+                });
+            });
+        if (!reinvited)
+            onHoldNotTaken(callId, held, QStringLiteral("the call is busy"));
+    });
     return true;
+}
+
+void SipUaPhone::onHoldNotTaken(const QString& id, bool held, const QString& why) {
+    auto it = activeCalls_.find(id);
+    if (it == activeCalls_.end())
+        return;
+    log(QStringLiteral("Call ") + id + QStringLiteral(" hold re-INVITE not taken (") + why +
+        QStringLiteral("), held: ") + sipFlag(!held));
+    it->second.offering = false;
+    it->second.held = !held;
+    if (it->second.media)
+        it->second.media->setHeld(!held);
+    emitEvent(SipCallHoldChanged{id, !held, true});
 }
 
 QCoro::Task<bool> SipUaPhone::setSpeakerOn(bool) {
@@ -370,24 +401,38 @@ QCoro::Task<bool> SipUaPhone::addVideo(QString callId) {
         if (active == activeCalls_.end() || !active->second.call)
             break;
         const QPointer<SipCall> call = active->second.call;
-        const std::function<void(CallMediaSession::SdpDone)> requestOffer =
-            [media](CallMediaSession::SdpDone done) { media->createOffer(std::move(done)); };
-        auto offerTask = sipSdpOf(requestOffer);
-        const SipSdpOutcome offer = co_await offerTask;
-        if (!self || !call || !activeCalls_.contains(callId))
-            break;
-        const bool accepted =
-            offer.first && call->renegotiate(*offer.first, [this, self, callId, media](
-                                                               bool ok, const QByteArray& answer) {
-                if (!self || !ok || !activeCalls_.contains(callId))
-                    return;
-                const QString sdp = QString::fromUtf8(answer);
-                log(QStringLiteral("Call ") + callId +
-                    QStringLiteral(" video re-INVITE answered — streams ") + sdpStreamSummary(sdp) +
-                    QStringLiteral(", video codecs ") + sdpCodecSummary(sdp));
-                media->applyAnswer(answer, [](bool, const QString&) {});
-                logVideoStats(callId);
-            });
+        // A hold of ours still out counts as a busy negotiation.
+        bool accepted = false;
+        if (!active->second.offering) {
+            active->second.offering = true;
+            const std::function<void(CallMediaSession::SdpDone)> requestOffer =
+                [media](CallMediaSession::SdpDone done) { media->createOffer(std::move(done)); };
+            auto offerTask = sipSdpOf(requestOffer);
+            const SipSdpOutcome offer = co_await offerTask;
+            if (!self || !call || !activeCalls_.contains(callId))
+                break;
+            accepted = offer.first &&
+                       call->renegotiate(*offer.first, [this, self, callId,
+                                                        media](bool ok, const QByteArray& answer) {
+                           if (!self)
+                               return;
+                           auto answered = activeCalls_.find(callId);
+                           if (answered == activeCalls_.end())
+                               return;
+                           answered->second.offering = false;
+                           if (!ok)
+                               return;
+                           const QString sdp = QString::fromUtf8(answer);
+                           log(QStringLiteral("Call ") + callId +
+                               QStringLiteral(" video re-INVITE answered — streams ") +
+                               sdpStreamSummary(sdp) + QStringLiteral(", video codecs ") +
+                               sdpCodecSummary(sdp));
+                           media->applyAnswer(answer, [](bool, const QString&) {});
+                           logVideoStats(callId);
+                       });
+            if (!accepted)
+                activeCalls_.find(callId)->second.offering = false;
+        }
         if (accepted) {
             log(prefix + QStringLiteral(" video re-INVITE sent (try ") + QString::number(attempt) +
                 QLatin1Char(')'));
@@ -574,7 +619,8 @@ void SipUaPhone::onPeerReinvite(const QString& id, const QByteArray& offer) {
         sdpStreamSummary(sdp));
     const QPointer<SipCall> call = it->second.call;
     CallMediaSession* media = it->second.media.get();
-    if (!media) {
+    if (!media || it->second.offering) {
+        // Our own offer is on its way: the peer tries again once it is answered.
         call->rejectReinvite(491, "Request Pending");
         log(QStringLiteral("Re-INVITE answer failed"));
         return;

@@ -58,6 +58,10 @@ private:
         QPointer<SipCall> call;
         std::unique_ptr<CallMediaSession> media;
         bool offersVideo = false;
+        bool held = false;
+        // An offer of ours is being made or waits for the peer's answer: one at a time, and the
+        // peer's re-INVITE meanwhile is asked to come again.
+        bool offering = false;
     };
 
     void startAgent();
@@ -67,6 +71,8 @@ private:
     void onConfirmed(const QString& id);
     void onEnded(const QString& id, const SipCallEnd& end);
     void onPeerReinvite(const QString& id, const QByteArray& offer);
+    // The hold or resume was refused, not answered or not sent: back to the former state.
+    void onHoldNotTaken(const QString& id, bool held, const QString& why);
     void onRemoteStream(const QString& id, const MediaStreamPtr& stream);
     void emitStream(const QString& id, const MediaStreamPtr& stream, bool isLocal);
     void logRemoteMedia(const QString& id);

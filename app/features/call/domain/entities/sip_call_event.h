@@ -29,6 +29,8 @@ struct SipCallStream {
 struct SipCallHoldChanged {
     QString id;
     bool held = false;
+    // The peer refused the change or never answered it: `held` is the state the call is back in.
+    bool refused = false;
 };
 struct SipCallMuteChanged {
     QString id;

@@ -94,6 +94,7 @@ void CallActionTile::apply(const QString& label, bool enabled, bool active,
     if (toolTip() != label) {
         setToolTip(label);
         setAccessibleName(label);
+        setButtonName(label);
     }
     const bool tap = enabled && static_cast<bool>(onTap);
     if (tap != hasTap_ || enabled != enabled_ || active != active_) {

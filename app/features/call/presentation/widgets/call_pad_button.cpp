@@ -26,6 +26,10 @@ void CallPadButton::setOnTap(std::function<void()> onTap) {
     well_->setOnTap(std::move(onTap));
 }
 
+void CallPadButton::setButtonName(const QString& name) {
+    well_->setAccessibleName(name);
+}
+
 bool CallPadButton::reacts() const {
     return well_->focusPolicy() != Qt::NoFocus;
 }

@@ -24,6 +24,8 @@ public:
                   std::function<void()> onTap = {}, QWidget* parent = nullptr);
 
     void setOnTap(std::function<void()> onTap);
+    // What screen readers call the button, for a child that paints its text.
+    void setButtonName(const QString& name);
     bool reacts() const;
     bool hasShadow() const { return graphicsEffect() != nullptr; }
     QWidget* child() const;
