@@ -7,6 +7,8 @@
 #include "features/call/presentation/widgets/call_action_disc.h"
 #include "features/call/presentation/widgets/call_detail_sheet.h"
 
+#include "utils/format/util_date_time_parser.h"
+
 #include <QJsonArray>
 #include <QTest>
 
@@ -155,6 +157,29 @@ TEST(CallDetailSheet, AnOutsideNumberListsItselfAndACallWithoutIdLoadsNothing) {
                                                 : 0,
               0);
     EXPECT_EQ(h.sheet->callPage()->cardTitle(), "Unknown caller");
+}
+
+TEST(CallDetailSheet, ACallWithoutAStartTimeReadsADash) {
+    struct Case {
+        const char* name;
+        QDateTime startedAt;
+        QString when;
+    };
+    const QDateTime start =
+        QDateTime::fromString("2026-12-01T09:30:00Z", Qt::ISODate).toLocalTime();
+    const Case cases[] = {
+        {"with a start", start,
+         UtilDateTimeParser::formatDateShort(start) + QStringLiteral("  \u2022  ") +
+             UtilDateTimeParser::formatClockTimePaddedAmPm(start)},
+        {"the epoch the reader puts for none",
+         QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).toLocalTime(), QStringLiteral("—")},
+        {"no time at all", QDateTime(), QStringLiteral("—")},
+    };
+    for (const Case& c : cases) {
+        CallLogEntry entry = entryOf("7", "u-5", "Aung Aung", "0977123456");
+        entry.startedAt = c.startedAt;
+        EXPECT_EQ(callEntryWhen(entry), c.when) << c.name;
+    }
 }
 
 TEST(CallDetailSheet, TheTimeLabelAndBarFollowThePlayersViewOfTheClip) {

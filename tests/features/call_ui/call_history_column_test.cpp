@@ -9,6 +9,8 @@
 #include "features/call/presentation/widgets/call_log_list_model.h"
 #include "features/call/presentation/widgets/call_log_tile.h"
 #include "features/member/domain/entities/member_identity.h"
+#include "recording_paint_device.h"
+#include "utils/format/util_date_time_parser.h"
 
 #include <QJsonArray>
 #include <QListView>
@@ -167,6 +169,54 @@ TEST(CallHistoryColumn, TheRosterNameWinsAndOnlyTheStartingRowSpins) {
     EXPECT_EQ(h.toasts.texts(), QStringList{"chat start failed"});
     EXPECT_FALSE(h.container.read(callPeerChatProvider).state().error) << "cleared after the toast";
     EXPECT_FALSE(tile->context().startingChatCallId.has_value());
+}
+
+// A call without a usable start reads "—" where the time goes, never the epoch.
+TEST(CallHistoryColumn, ARowWithoutAStartTimeShowsADash) {
+    struct Case {
+        const char* name;
+        std::optional<QString> start;
+        bool timed;
+    };
+    const Case cases[] = {
+        {"with a start", QStringLiteral("2026-12-01T09:30:00Z"), true},
+        {"no start", std::nullopt, false},
+        {"a start that does not parse", QStringLiteral("soon"), false},
+    };
+    QJsonArray rows;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        QJsonObject row = historyRow(i + 1, "u-5", "Aung Aung", "105");
+        row.remove("start");
+        if (cases[i].start) {
+            row.insert("start", *cases[i].start);
+        }
+        rows.append(row);
+    }
+    ColumnHarness h;
+    h.api.backend.onJson(
+        "GET", "/calls/history", 200,
+        QJsonObject{{"data", rows}, {"meta", QJsonObject{{"offset", 0}, {"total", rows.size()}}}});
+    h.open();
+    QWidget* viewport = h.list()->view()->viewport();
+    RecordingPaintDevice device(viewport->size());
+    viewport->render(&device);
+    const QString day = UtilDateTimeParser::formatDateShort(
+        QDateTime::fromString("2026-12-01T09:30:00Z", Qt::ISODate).toLocalTime());
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        const QRect row = h.list()->rowRect(i);
+        QStringList drawn;
+        for (const RecordedPaintOp& op : device.opsOf(RecordedPaintOp::Kind::text)) {
+            if (row.contains(op.bounds.center().toPoint())) {
+                drawn.append(op.text);
+            }
+        }
+        const QString text = drawn.join(QLatin1Char('|'));
+        EXPECT_EQ(drawn.contains(day), c.timed) << c.name << ": " << text.toStdString();
+        EXPECT_EQ(drawn.contains(QStringLiteral("—")), !c.timed)
+            << c.name << ": " << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("1970"))) << c.name << ": " << text.toStdString();
+    }
 }
 
 TEST(CallHistoryColumn, EmptyTextsFollowTheTrimmedQueryAndOldRowsStayWhileSearching) {

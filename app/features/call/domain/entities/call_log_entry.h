@@ -21,6 +21,8 @@ struct CallLogEntry {
     // no usable start.
     QDateTime startedAt;
 
+    // False when the server gave no usable start (the epoch stands in for it).
+    bool hasStart() const { return startedAt.isValid() && startedAt.toMSecsSinceEpoch() != 0; }
     bool hasNumber() const { return !peerNumber.isEmpty(); }
     QString displayName() const { return name.isEmpty() ? peerNumber : name; }
     bool operator==(const CallLogEntry&) const = default;

@@ -153,6 +153,9 @@ QString callEntryTitle(const CallLogEntry& entry, const QString& unknownCaller) 
 }
 
 QString callEntryWhen(const CallLogEntry& entry) {
+    if (!entry.hasStart()) {
+        return QStringLiteral("—");
+    }
     return UtilDateTimeParser::formatDateShort(entry.startedAt) + QStringLiteral("  \u2022  ") +
            UtilDateTimeParser::formatClockTimePaddedAmPm(entry.startedAt);
 }

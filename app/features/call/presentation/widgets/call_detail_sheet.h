@@ -31,7 +31,7 @@ void showCallDetailSheet(QWidget* context, ProviderContainer& container, CallLog
 
 // The title of an entry: its name, else its number, else "Unknown caller".
 QString callEntryTitle(const CallLogEntry& entry, const QString& unknownCaller);
-// "dd MMM yyyy  •  hh:mm a" in local time.
+// "dd MMM yyyy  •  hh:mm a" in local time; "—" when the call's start is not known.
 QString callEntryWhen(const CallLogEntry& entry);
 
 // A list of calls as cards; paged when given a load-more action.

@@ -281,12 +281,15 @@ void CallLogTile::paint(QPainter* painter, const QStyleOptionViewItem& option,
         painter->drawEllipse(ring.adjusted(1, 1, -1, -1));
     }
 
-    // The time above the discs.
+    // The time above the discs; a dash alone when the start is not known.
     const QFont timeFont = tileFont(widget, 11, QFont::Normal);
     const QFontMetrics timeMetrics(timeFont);
-    const QString day = UtilDateTimeParser::formatDateShort(entry.startedAt);
-    const QString separator = QStringLiteral("  \u2022  ");
-    const QString clock = UtilDateTimeParser::formatClockTimePaddedAmPm(entry.startedAt);
+    const bool timed = entry.hasStart();
+    const QString day =
+        timed ? UtilDateTimeParser::formatDateShort(entry.startedAt) : QStringLiteral("—");
+    const QString separator = timed ? QStringLiteral("  \u2022  ") : QString();
+    const QString clock =
+        timed ? UtilDateTimeParser::formatClockTimePaddedAmPm(entry.startedAt) : QString();
     const int timeWidth = timeMetrics.horizontalAdvance(day + separator + clock);
     const int right = row.right() + 1 - kTilePadding;
     const int timeTop = row.top() + 10;
