@@ -927,8 +927,8 @@ void GstCallSession::runNext() {
     switch (op.kind) {
     case Op::Kind::Offer: {
         // Once negotiated, an offer stays ours alone until the peer answers it: webrtcbin
-        // remains stable, so a refused offer needs no undo (its rollback is refused) and the
-        // peer's own offer is taken meanwhile.
+        // remains stable, so a refused offer needs no undo (webrtcbin refuses to roll one
+        // back) and the peer's own offer is taken meanwhile.
         GstWebRTCSessionDescription* current = nullptr;
         g_object_get(webrtc_, "current-local-description", &current, nullptr);
         const bool keep = current != nullptr;
