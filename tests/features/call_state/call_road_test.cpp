@@ -110,7 +110,11 @@ TEST(CallRoad, DialRingsTheOwnLineAnswersItselfTalksAndHangsUp) {
     EXPECT_FALSE(phone.state().error.has_value());
     EXPECT_EQ(phone.state().registration, SipRegistrationStatus::registered);
     EXPECT_TRUE(api.backend.requestsTo("/calls/wz-1/hangup").isEmpty());
+    // The phone outlives the container until its unregistration is answered; the registrar
+    // and the time it runs on must stay until then.
+    const QPointer<SipPhone> line(container.read(sipPhoneServiceProvider).get());
     container.dispose();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return line.isNull(); }, 5000));
 }
 
 // A company switch drops the session's container while the line is registered: the phone
