@@ -11,6 +11,8 @@
 #include <QCoroFuture>
 #include <QPromise>
 
+#include <utility>
+
 namespace {
 
 using SipSdpOutcome = std::pair<std::optional<QByteArray>, QString>;
@@ -315,26 +317,26 @@ bool SipUaPhone::setHeld(const QString& callId, bool held) {
         QStringLiteral(" (sent: ") + sipFlag(sent) + QLatin1Char(')'));
     if (!sent)
         return false;
+    const bool wasHeld = std::exchange(active.held, held);
     active.offering = true;
-    active.held = held;
     media->setHeld(held);
     emitEvent(SipCallHoldChanged{callId, held});
     const QPointer<SipCall> guard(call);
-    media->createOffer([this, callId, guard, media, held](std::optional<QByteArray> sdp,
-                                                          const QString& error) {
+    media->createOffer([this, callId, guard, media, wasHeld](std::optional<QByteArray> sdp,
+                                                             const QString& error) {
         if (!guard || !activeCalls_.contains(callId))
             return;
         if (!sdp) {
-            onHoldNotTaken(callId, held, QStringLiteral("no offer: ") + error);
+            onHoldNotTaken(callId, wasHeld, QStringLiteral("no offer: ") + error);
             return;
         }
         const bool reinvited = guard->renegotiate(
-            *sdp, [this, callId, media, held](bool ok, const QByteArray& answer) {
+            *sdp, [this, callId, media, wasHeld](bool ok, const QByteArray& answer) {
                 auto answered = activeCalls_.find(callId);
                 if (answered == activeCalls_.end())
                     return;
                 if (!ok) {
-                    onHoldNotTaken(callId, held, QStringLiteral("refused or unanswered"));
+                    onHoldNotTaken(callId, wasHeld, QStringLiteral("refused or unanswered"));
                     return;
                 }
                 answered->second.offering = false;
@@ -346,22 +348,22 @@ bool SipUaPhone::setHeld(const QString& callId, bool held) {
                 });
             });
         if (!reinvited)
-            onHoldNotTaken(callId, held, QStringLiteral("the call is busy"));
+            onHoldNotTaken(callId, wasHeld, QStringLiteral("the call is busy"));
     });
     return true;
 }
 
-void SipUaPhone::onHoldNotTaken(const QString& id, bool held, const QString& why) {
+void SipUaPhone::onHoldNotTaken(const QString& id, bool formerHeld, const QString& why) {
     auto it = activeCalls_.find(id);
     if (it == activeCalls_.end())
         return;
     log(QStringLiteral("Call ") + id + QStringLiteral(" hold re-INVITE not taken (") + why +
-        QStringLiteral("), held: ") + sipFlag(!held));
+        QStringLiteral("), held: ") + sipFlag(formerHeld));
     it->second.offering = false;
-    it->second.held = !held;
+    it->second.held = formerHeld;
     if (it->second.media)
-        it->second.media->setHeld(!held);
-    emitEvent(SipCallHoldChanged{id, !held, true});
+        it->second.media->setHeld(formerHeld);
+    emitEvent(SipCallHoldChanged{id, formerHeld, true});
 }
 
 QCoro::Task<bool> SipUaPhone::setSpeakerOn(bool) {

@@ -72,7 +72,7 @@ private:
     void onEnded(const QString& id, const SipCallEnd& end);
     void onPeerReinvite(const QString& id, const QByteArray& offer);
     // The hold or resume was refused, not answered or not sent: back to the former state.
-    void onHoldNotTaken(const QString& id, bool held, const QString& why);
+    void onHoldNotTaken(const QString& id, bool formerHeld, const QString& why);
     void onRemoteStream(const QString& id, const MediaStreamPtr& stream);
     void emitStream(const QString& id, const MediaStreamPtr& stream, bool isLocal);
     void logRemoteMedia(const QString& id);
