@@ -602,6 +602,52 @@ TEST_F(MessageBubbleTest, TheSendersNameIsDrawnUnderTheBubbleWithinItsRoomAndRea
     EXPECT_EQ(name->rect().topLeft(), shell->mapToGlobal(drawn.first()->geometry().topLeft()));
 }
 
+// The sender's avatar sits under the bubble on the sender's side: the user's own messages
+// on the right, bubble and tombstone alike, also after the row is laid out again.
+TEST_F(MessageBubbleTest, TheSendersAvatarSitsOnTheSendersSide) {
+    const struct {
+        const char* what;
+        bool isMe;
+        bool deleted;
+    } cases[] = {
+        {"own bubble", true, false},
+        {"own tombstone", true, true},
+        {"other's bubble", false, false},
+        {"other's tombstone", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChatReportMessageBubble::Params params;
+        params.message = bubbleMessage("m1", c.isMe);
+        params.message.isDeleted = c.deleted;
+        params.showAvatar = true;
+        show(params);
+        for (int pass = 0; pass < 2; ++pass) {
+            MessageBubbleShell* shell = bubble->shell();
+            auto* avatar = shell->findChild<QWidget*>("senderAvatar");
+            ASSERT_TRUE(avatar);
+            const QRect box(shell->bubble()->mapTo(shell, QPoint()), shell->bubble()->size());
+            const QRect placed(avatar->mapTo(shell, QPoint()), avatar->size());
+            ASSERT_TRUE(shell->rect().contains(placed));
+            if (c.isMe) {
+                // Under the bubble's right end, never left of the bubble.
+                EXPECT_GT(placed.center().x(), box.center().x());
+                EXPECT_GE(placed.right(), box.right());
+            } else {
+                EXPECT_LT(placed.center().x(), box.center().x());
+                EXPECT_LE(placed.left(), box.left());
+            }
+            // Narrower then back: the bubble is built and laid out again.
+            for (const int width : {1100, 1280}) {
+                window.resize(width, 800);
+                for (int i = 0; i < 3; ++i) {
+                    QApplication::processEvents();
+                }
+            }
+        }
+    }
+}
+
 TEST_F(MessageBubbleTest, NewCallbacksAloneKeepTheTreeAndAreTheOnesCalled) {
     QStringList calls;
     ChatReportMessageBubble::Params params;

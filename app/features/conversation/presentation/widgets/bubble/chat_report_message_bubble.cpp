@@ -35,9 +35,9 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QHashFunctions>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -690,23 +690,27 @@ void ChatReportMessageBubble::buildSenderFooter(QHBoxLayout* row, QWidget* foote
     const ChatMessage& message = params_.message;
     row->setContentsMargins(0, 4, 0, 0);
     row->setSpacing(8);
-    row->addWidget(buildAvatar());
-    if (!message.isMe) {
-        // Drawn by the shell, as the box draws the time.
-        QFont font = footer->font();
-        font.setPointSize(11);
-        font.setWeight(QFont::DemiBold);
-        QString shown = message.senderName;
-        int room = QWIDGETSIZE_MAX;
-        if (elide && width > 40) {
-            // The avatar and the gap take the other 40 px.
-            room = width - 40;
-            shown = elidedSenderName(message.senderName, font, room);
-        }
-        row->addItem(new BubbleBoxText(QStringLiteral("senderName"), shown, font,
-                                       footer->logicalDpiY(), senderAvatarColor(message.senderName),
-                                       room));
+    if (message.isMe) {
+        // The stretch makes the row take the whole width, whatever its alignment: it goes
+        // before the avatar, which stays under the bubble's right end.
+        row->addStretch(1);
+        row->addWidget(buildAvatar());
+        return;
     }
+    row->addWidget(buildAvatar());
+    // Drawn by the shell, as the box draws the time.
+    QFont font = footer->font();
+    font.setPointSize(11);
+    font.setWeight(QFont::DemiBold);
+    QString shown = message.senderName;
+    int room = QWIDGETSIZE_MAX;
+    if (elide && width > 40) {
+        // The avatar and the gap take the other 40 px.
+        room = width - 40;
+        shown = elidedSenderName(message.senderName, font, room);
+    }
+    row->addItem(new BubbleBoxText(QStringLiteral("senderName"), shown, font, footer->logicalDpiY(),
+                                   senderAvatarColor(message.senderName), room));
     row->addStretch(1);
 }
 
