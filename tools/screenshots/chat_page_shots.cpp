@@ -298,6 +298,26 @@ ChatDetailPage* openConversation(QWidget& window, ChatReportPage& section, const
 
 } // namespace
 
+QString sampleTeamSlug() {
+    return kTeamSlug;
+}
+
+QString sampleBoardSlug() {
+    return kBoardSlug;
+}
+
+ChatDetailPage* openSampleConversation(QWidget& window, ProviderContainer& container,
+                                       const QString& slug) {
+    container.read(selectedTabProvider).select(AppTab::chat);
+    ChatReportPage* section = nullptr;
+    settleUntil([&] { return (section = window.findChild<ChatReportPage*>()) != nullptr; }, 3000);
+    if (!section) {
+        std::fprintf(stderr, "the chat section did not open\n");
+        return nullptr;
+    }
+    return openConversation(window, *section, slug);
+}
+
 void serveChatData(StillBackend& backend, const QString& url) {
     gUrl = url;
     backend.serveFile("/files/loading_bay.png", loadingBayPng(), "image/png");
@@ -361,17 +381,11 @@ bool seedChatCache(ProviderContainer& container) {
 
 bool saveChatPageShots(QWidget& window, MyApp& app, ProviderContainer& container,
                        const std::function<bool(QWidget&, const QString&)>& save) {
-    container.read(selectedTabProvider).select(AppTab::chat);
-    ChatReportPage* section = nullptr;
-    settleUntil([&] { return (section = window.findChild<ChatReportPage*>()) != nullptr; }, 3000);
-    if (!section) {
-        std::fprintf(stderr, "the chat section did not open\n");
-        return false;
-    }
-    ChatDetailPage* page = openConversation(window, *section, kTeamSlug);
+    ChatDetailPage* page = openSampleConversation(window, container, kTeamSlug);
     if (!page) {
         return false;
     }
+    ChatReportPage* section = window.findChild<ChatReportPage*>();
     const auto shoot = [&](const QString& name) {
         relayout(window);
         return save(window, name);
@@ -438,6 +452,20 @@ bool saveChatPageShots(QWidget& window, MyApp& app, ProviderContainer& container
             settleFor(200);
         } else {
             std::fprintf(stderr, "no reactors for the last sent message\n");
+            ok = false;
+        }
+        // The delete confirmation over the conversation, whose rows stay drawn behind it.
+        if (auto* bubble = bubbleOf(window, QStringLiteral("m8"));
+            bubble && bubble->params().onDelete) {
+            bubble->params().onDelete();
+            settleFor(300);
+            ok = save(window, lookName("chat_page_delete_confirm", mode, myanmar)) && ok;
+            if (Navigator* navigator = Navigator::of(bubble)) {
+                navigator->pop();
+            }
+            settleFor(200);
+        } else {
+            std::fprintf(stderr, "no delete for the last sent message\n");
             ok = false;
         }
     }

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class ChatDetailPage;
 class MyApp;
 class ProviderContainer;
 class QWidget;
@@ -22,7 +23,17 @@ QJsonArray sampleTeamMessages();
 // signed-in user's database, as an earlier session would have left them.
 bool seedChatCache(ProviderContainer& container);
 
+// The sample conversations' slugs: the team chat and the confidential board chat.
+QString sampleTeamSlug();
+QString sampleBoardSlug();
+
+// Opens the chat section on the sample conversation `slug` and waits for its rows, so the
+// sheets and dialogs shot over it show a conversation behind them; none when it does not
+// open.
+ChatDetailPage* openSampleConversation(QWidget& window, ProviderContainer& container,
+                                       const QString& slug);
+
 // The real chat section with its conversation open, light and dark, English and Myanmar,
-// and its states (hover menu, reactors, selection, confidential).
+// and its states (hover menu, reactors, delete confirmation, selection, confidential).
 bool saveChatPageShots(QWidget& window, MyApp& app, ProviderContainer& container,
                        const std::function<bool(QWidget&, const QString&)>& save);

@@ -1,5 +1,6 @@
 #include "member_sheets_shots.h"
 
+#include "chat_page_shots.h"
 #include "shot_settle.h"
 #include "still_backend.h"
 
@@ -50,14 +51,13 @@ void serveMemberSheetData(StillBackend& backend) {
     };
     const QJsonArray banned = {sheetShotRow("120", "Kyaw Zin", "participant", "staff", "banned"),
                                sheetShotRow("121", "Su Myat", "observer", "staff", "banned")};
-    const QJsonArray pending = {sheetShotRow("130", "Nandar Hlaing", "participant", "staff",
-                                             "pending"),
-                                sheetShotRow("131", "Min Thu", "participant", "staff", "pending")};
-    const QJsonArray invitations = {
-        QJsonObject{{"id", "x1"},
-                    {"email", "thura@partner.example"},
-                    {"user", QJsonObject{{"name", "Thura"}}},
-                    {"invited_by", QJsonObject{{"id", "7"}}}}};
+    const QJsonArray pending = {
+        sheetShotRow("130", "Nandar Hlaing", "participant", "staff", "pending"),
+        sheetShotRow("131", "Min Thu", "participant", "staff", "pending")};
+    const QJsonArray invitations = {QJsonObject{{"id", "x1"},
+                                                {"email", "thura@partner.example"},
+                                                {"user", QJsonObject{{"name", "Thura"}}},
+                                                {"invited_by", QJsonObject{{"id", "7"}}}}};
     for (const char* slug : {kSheetShotsSlug, kSecretShotsSlug}) {
         const QByteArray base = QByteArray("/conversation/") + slug;
         backend.serveJson(base + "/members?status=active", QJsonObject{{"data", active}});
@@ -79,7 +79,8 @@ bool saveMemberSheetShots(QWidget& window, MyApp& app, ProviderContainer& contai
     }
     serveMemberSheetData(backend);
     container.invalidate(memberServiceProvider);
-    container.read(conversationConfidentialityProvider).activate(QString::fromLatin1(kSecretShotsSlug));
+    container.read(conversationConfidentialityProvider)
+        .activate(QString::fromLatin1(kSecretShotsSlug));
     enum class Screen { members, pending, removed, groupInfo, secretInfo, rename, intro };
     struct SheetShot {
         Screen screen;
@@ -101,7 +102,17 @@ bool saveMemberSheetShots(QWidget& window, MyApp& app, ProviderContainer& contai
     const QString slug = QString::fromLatin1(kSheetShotsSlug);
     const QString secret = QString::fromLatin1(kSecretShotsSlug);
     bool ok = true;
+    // The sheets open over a conversation, as they do in the app: the confidential group's
+    // over the board chat, the others over the team chat.
+    QString behind;
     for (const SheetShot& shot : screens) {
+        const QString wanted =
+            shot.screen == Screen::secretInfo ? sampleBoardSlug() : sampleTeamSlug();
+        if (wanted != behind) {
+            behind = wanted;
+            kShotLooks[0].apply(app);
+            ok = openSampleConversation(window, container, behind) != nullptr && ok;
+        }
         for (const ShotLook& look : kShotLooks) {
             look.apply(app);
             container.read(checkHasInternetProvider).set(true);
@@ -136,9 +147,10 @@ bool saveMemberSheetShots(QWidget& window, MyApp& app, ProviderContainer& contai
             case Screen::secretInfo: {
                 const bool isSecret = shot.screen == Screen::secretInfo;
                 GroupInfoSideSheet::Args args;
-                args.avatarLetter = isSecret ? QStringLiteral("B") : QStringLiteral("S");
+                args.avatarLetter = isSecret ? QStringLiteral("B") : QStringLiteral("L");
                 args.conversationId = QStringLiteral("42");
-                args.name = isSecret ? QStringLiteral("Board Room") : QStringLiteral("Sales Team");
+                args.name =
+                    isSecret ? QStringLiteral("Board Room") : QStringLiteral("Logistics Team");
                 args.slug = isSecret ? secret : slug;
                 QCoro::Task<void> shown = GroupInfoSideSheet::show(navigator, container, args);
                 Q_UNUSED(shown);
@@ -151,7 +163,7 @@ bool saveMemberSheetShots(QWidget& window, MyApp& app, ProviderContainer& contai
             }
             case Screen::rename: {
                 QCoro::Task<void> shown = RenameGroupSideSheet::show(
-                    navigator, container, slug, QStringLiteral("Sales Team"));
+                    navigator, container, slug, QStringLiteral("Logistics Team"));
                 Q_UNUSED(shown);
                 ready = [&] { return visible((RenameGroupSideSheet*)nullptr) != nullptr; };
                 break;
@@ -161,7 +173,9 @@ bool saveMemberSheetShots(QWidget& window, MyApp& app, ProviderContainer& contai
                     ConfidentialityActivationSideSheet::show(navigator, container, slug);
                 Q_UNUSED(shown);
                 settleUntil(
-                    [&] { return visible((ConfidentialityActivationSideSheet*)nullptr) != nullptr; },
+                    [&] {
+                        return visible((ConfidentialityActivationSideSheet*)nullptr) != nullptr;
+                    },
                     2000);
                 container.read(confidentialityIntroStepProvider(slug)).set(shot.page);
                 ready = [&] {

@@ -1,5 +1,6 @@
 #include "report_editor_shots.h"
 
+#include "report_page_shots.h"
 #include "shot_settle.h"
 
 #include "common_widget/rich_text/rich_text_controller.h"
@@ -76,6 +77,8 @@ bool saveReportEditorShots(QWidget& window, MyApp& app, ProviderContainer& conta
         for (const auto& [mode, myanmar] : looks) {
             ThemeController::instance().setThemeMode(mode);
             app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
+            // Over the report page, as the page opens the editor.
+            ok = openReportShotPage(container, *navigator) != nullptr && ok;
             SubReportSideSheetParams params;
             params.slug = QStringLiteral("shots-report");
             params.conversationId = QStringLiteral("901");

@@ -144,20 +144,24 @@ void serveReportPageData(StillBackend& backend) {
                              {"created_at", reportShotAt(1, 11)}}}}});
 }
 
-bool saveReportPageShots(QWidget& window, MyApp& app, ProviderContainer& container,
-                         const std::function<bool(QWidget&, const QString&)>& save) {
-    Navigator* navigator = navigatorKey.currentState();
-    if (!navigator) {
-        return false;
-    }
+namespace {
+
+QList<ChatMessageModel> reportShotModels() {
     QList<ChatMessageModel> models;
     for (const QJsonValue& value : reportShotRows()) {
         models.append(ChatMessageModel::fromJson(value.toObject()));
     }
-    if (!runTask(container.read(messageRepositoryProvider)->cacheMessages(models, kReportShotSlug),
+    return models;
+}
+
+} // namespace
+
+ReportDetailPage* openReportShotPage(ProviderContainer& container, Navigator& navigator) {
+    if (!runTask(container.read(messageRepositoryProvider)
+                     ->cacheMessages(reportShotModels(), kReportShotSlug),
                  5000)) {
         std::fprintf(stderr, "the report shots could not cache their reports\n");
-        return false;
+        return nullptr;
     }
     Conversation conversation;
     conversation.id = QStringLiteral("c-field");
@@ -165,6 +169,25 @@ bool saveReportPageShots(QWidget& window, MyApp& app, ProviderContainer& contain
     conversation.name = QStringLiteral("Daily Field Reports");
     conversation.type = QStringLiteral("report");
     conversation.isChatRoleParticipant = true;
+    auto* page = new ReportDetailPage(container, kReportShotSlug, true, conversation);
+    navigator.push(new PageRoute(page));
+    if (!settleUntil(
+            [page] { return page->reportList() && !page->reportList()->itemPositions().isEmpty(); },
+            3000)) {
+        std::fprintf(stderr, "the report page shows no reports\n");
+        return nullptr;
+    }
+    settleFor(500);
+    return page;
+}
+
+bool saveReportPageShots(QWidget& window, MyApp& app, ProviderContainer& container,
+                         const std::function<bool(QWidget&, const QString&)>& save) {
+    Navigator* navigator = navigatorKey.currentState();
+    if (!navigator) {
+        return false;
+    }
+    const QList<ChatMessageModel> models = reportShotModels();
     ChatMessage commented = models.at(2);
     ChatMessage edited = models.at(5);
 
@@ -183,15 +206,9 @@ bool saveReportPageShots(QWidget& window, MyApp& app, ProviderContainer& contain
         for (const auto& [mode, myanmar] : looks) {
             ThemeController::instance().setThemeMode(mode);
             app.localizations()->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
-            auto* page = new ReportDetailPage(container, kReportShotSlug, true, conversation);
-            navigator->push(new PageRoute(page));
-            const bool opened = settleUntil(
-                [page] {
-                    return page->reportList() && !page->reportList()->itemPositions().isEmpty();
-                },
-                3000);
-            settleFor(500);
-            switch (shot) {
+            ReportDetailPage* page = openReportShotPage(container, *navigator);
+            const bool opened = page != nullptr;
+            switch (opened ? shot : ReportPageShot::page) {
             case ReportPageShot::page:
                 break;
             case ReportPageShot::comments: {

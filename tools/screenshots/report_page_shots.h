@@ -5,6 +5,8 @@
 #include <functional>
 
 class MyApp;
+class Navigator;
+class ReportDetailPage;
 class ProviderContainer;
 class QWidget;
 class StillBackend;
@@ -12,6 +14,10 @@ class StillBackend;
 // The still backend's answers for the report page (pending drafts, a comment thread, an edit
 // log) and its cached reports over several days.
 void serveReportPageData(StillBackend& backend);
+
+// Pushes the report page over its cached reports and waits for its rows (the report editor
+// is shot over it); none when it shows none.
+ReportDetailPage* openReportShotPage(ProviderContainer& container, Navigator& navigator);
 
 // The report page with reports over several days, its comment sheet, its pending drafts and
 // a report's edit history; light and dark, English and Myanmar. Leaves the page closed.
