@@ -470,8 +470,8 @@ public:
         for (const auto& [index, p] : placed) {
             const QWidget* widget = built[index].widget;
             const int y = reversed ? extent - p.lead - p.height : p.lead;
-            if (widget->isHidden() || widget->height() != p.height ||
-                widget->width() != width || widget->x() != padding.left()) {
+            if (widget->isHidden() || widget->height() != p.height || widget->width() != width ||
+                widget->x() != padding.left()) {
                 continue;
             }
             if (!shift) {
@@ -995,7 +995,16 @@ void PositionedList::setReversed(bool reversed) {
 }
 
 void PositionedList::setPadding(const QMargins& padding) {
+    if (padding == d_->padding) {
+        return;
+    }
+    // A list resting at its leading end stays there: the newest item keeps the new inset.
+    const int oldLead = d_->padLead();
+    const bool resting = d_->anchorIndex == 0 && d_->anchorLead >= oldLead;
     d_->padding = padding;
+    if (resting) {
+        d_->anchorLead += d_->padLead() - oldLead;
+    }
     d_->layout();
 }
 

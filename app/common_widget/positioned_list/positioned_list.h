@@ -114,6 +114,8 @@ public:
     // The colour behind the rows (the host's own background). Given, rows that only move (a
     // scroll, a neighbour that grew) are copied on screen instead of painted again.
     void setBackgroundColor(const QColor& color);
+    // A list resting at its leading end stays there with the new inset (room made for a
+    // row laid over the list's edge); elsewhere the reading position stays.
     void setPadding(const QMargins& padding);
     // The first layout on screen shows this index at this alignment (later calls do nothing).
     void setInitialPosition(int index, double alignment = 0);

@@ -428,6 +428,28 @@ TEST(PositionedListTest, ReloadKeepsTheRowTheUserReadsInPlace) {
     EXPECT_EQ(bottom.screenTop("new"), kListHeight - kInset - 90);
 }
 
+// A wider leading inset (room for a row laid over the list's bottom edge) lifts a list that
+// rests at its newest item, and gives it back when it narrows; a list scrolled away keeps
+// the row the user reads where it is.
+TEST(PositionedListTest, AWiderLeadingInsetLiftsAListRestingAtItsEnd) {
+    constexpr int kWide = 46;
+    ListFixture bottom(rows(80, {30, 70}));
+    ASSERT_EQ(bottom.screenTop("m0"), kListHeight - kInset - 30);
+    bottom.list->setPadding(QMargins(kInset, kInset, kInset, kWide));
+    EXPECT_EQ(bottom.screenTop("m0"), kListHeight - kWide - 30);
+    ASSERT_TRUE(bottom.position(0));
+    EXPECT_DOUBLE_EQ(bottom.position(0)->itemLeadingEdge, double(kWide) / kListHeight);
+    bottom.list->setPadding(QMargins(kInset, kInset, kInset, kInset));
+    EXPECT_EQ(bottom.screenTop("m0"), kListHeight - kInset - 30);
+
+    ListFixture away(rows(80, {30, 70, 120, 45}), 10, 0);
+    const QString top = away.topVisibleKey();
+    const int topBefore = away.screenTop(top);
+    away.list->setPadding(QMargins(kInset, kInset, kInset, kWide));
+    EXPECT_EQ(away.topVisibleKey(), top);
+    EXPECT_EQ(away.screenTop(top), topBefore);
+}
+
 TEST(PositionedListTest, BuildsOnlyAroundTheScreenAndRecyclesWithinAKind) {
     ListFixture f(rows(2000, {30, 70, 120, 45, 200}, 3));
     const int firstBuilds = f.builds;

@@ -191,6 +191,46 @@ TEST_F(ChatPageTest, TheBannedNoticeReplacesTheComposerAndTheTypingRow) {
     }
 }
 
+// The typing row lies over the list's bottom edge: while it shows, the newest message and its
+// sender's avatar sit above it; when typing stops they go back down to the list's inset.
+TEST_F(ChatPageTest, TheTypingRowLeavesTheNewestAvatarAboveIt) {
+    openSettledPage("team", rowRange(1, 20));
+    auto* typing = page->findChild<ChatTypingIndicator*>("chat-typing-indicator-layer");
+    ASSERT_NE(typing, nullptr);
+    const auto avatarRect = [&] {
+        const QWidget* newest = page->findChild<QWidget*>("m20");
+        const QWidget* avatar = newest ? newest->findChild<QWidget*>("senderAvatar") : nullptr;
+        return avatar && avatar->isVisible() ? QRect(avatar->mapTo(page, QPoint()), avatar->size())
+                                             : QRect();
+    };
+    const QRect listRect(list()->mapTo(page, QPoint()), list()->size());
+    const QRect resting = avatarRect();
+    ASSERT_TRUE(resting.isValid());
+    EXPECT_TRUE(listRect.contains(resting));
+
+    MessageNotifier& n = container->read(messageListProvider("team")).notifier();
+    const auto typingFrom = [&](bool on) {
+        n.handleUserTyping(QJsonObject{{"user_id", "stranger"}, {"is_typing", on}}, std::nullopt);
+        return until([&] {
+            drainEvents();
+            return state("team").typingUsers.isEmpty() != on;
+        });
+    };
+    ASSERT_TRUE(typingFrom(true));
+    drainEvents();
+    ASSERT_TRUE(typing->isVisible());
+    const QRect row(typing->mapTo(page, QPoint()), typing->size());
+    const QRect lifted = avatarRect();
+    ASSERT_TRUE(lifted.isValid());
+    EXPECT_LE(lifted.bottom(), row.top());
+    EXPECT_TRUE(listRect.contains(lifted));
+
+    ASSERT_TRUE(typingFrom(false));
+    drainEvents();
+    EXPECT_FALSE(typing->isVisible());
+    EXPECT_EQ(avatarRect(), resting);
+}
+
 // A ban or an archive of this conversation pops a narrow window's page when it is the
 // current route; a wide window, another conversation, a readmission or a covered page stay.
 TEST_F(ChatPageTest, ABanOrArchivePopsTheCurrentPageOnNarrowWindows) {

@@ -717,6 +717,11 @@ void ChatDetailPage::State::listenToSources() {
     delete typing_;
     typing_ = new ChatTypingIndicator(container_, slug, messageArea_);
     typing_->setObjectName(QStringLiteral("chat-typing-indicator-layer"));
+    QObject::connect(typing_, &ChatTypingIndicator::shownChanged, &page_, [this] {
+        if (list_) {
+            list_->setPadding(listPadding());
+        }
+    });
     static_cast<ChatMessageArea*>(listHost_)->relayout();
     messageArea_->relayout();
 }

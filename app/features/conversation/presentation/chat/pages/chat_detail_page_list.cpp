@@ -22,6 +22,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
+#include "features/conversation/presentation/widgets/chat_page/chat_typing_indicator.h"
 #include "features/conversation/presentation/widgets/chat_page/date_separator.h"
 #include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
 #include "features/conversation/presentation/widgets/chat_page/group_joined_card_widget.h"
@@ -68,7 +69,7 @@ void ChatDetailPage::State::rebuildList(const MessageState& state, bool) {
         list_ = new PositionedList(listHost_, &time_);
         list_->setObjectName(QStringLiteral("chat-list-") + args_.slug);
         list_->setReversed(true);
-        list_->setPadding(QMargins(10, 10, 10, 10));
+        list_->setPadding(listPadding());
         list_->setScrollController(&scrollController_);
         list_->setPositionsListener(&positionsListener_);
         PositionedList::Delegate delegate;
@@ -113,6 +114,13 @@ void ChatDetailPage::State::rebuildList(const MessageState& state, bool) {
         scrollButton_->raise();
     }
     list_->reload();
+}
+
+QMargins ChatDetailPage::State::listPadding() const {
+    const int below = typing_ && typing_->isShown()
+                          ? std::max(listInset, typing_->sizeHint().height())
+                          : listInset;
+    return QMargins(listInset, listInset, listInset, below);
 }
 
 ChatBubbleRowContext ChatDetailPage::State::rowContext() const {

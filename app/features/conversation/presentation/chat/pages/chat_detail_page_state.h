@@ -75,6 +75,8 @@ public:
     // The landing waits this long at most for the jump's scroll animation.
     static constexpr std::int64_t jumpScrollWaitMs = 1200;
     static constexpr double draggingOpacity = 0.2;
+    // The list's inset on every side; below, the typing row's height while it shows.
+    static constexpr int listInset = 10;
 
     State(ChatDetailPage& page, ProviderContainer& container, Args args);
     ~State() override;
@@ -155,6 +157,9 @@ public:
     bool isListAttached() const { return scrollController_.isAttached(); }
     void afterFrame(std::function<void()> step);
     void refreshScrollButton();
+    // The list's insets: the typing row, laid over the list's bottom edge, gets room below
+    // the newest message while it shows.
+    QMargins listPadding() const;
 
     ChatDetailPage& page_;
     ProviderContainer& container_;

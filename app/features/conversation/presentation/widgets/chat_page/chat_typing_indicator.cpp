@@ -71,12 +71,21 @@ void ChatTypingIndicator::apply(const QList<TypingUser>& users) {
         users_ = users;
         rebuild();
     }
-    setVisible(!users_.isEmpty() && !suppressed_);
+    updateShown();
 }
 
 void ChatTypingIndicator::setSuppressed(bool suppressed) {
     suppressed_ = suppressed;
-    setVisible(!users_.isEmpty() && !suppressed_);
+    updateShown();
+}
+
+void ChatTypingIndicator::updateShown() {
+    const bool shown = !users_.isEmpty() && !suppressed_;
+    setVisible(shown);
+    if (shown != shown_) {
+        shown_ = shown;
+        emit shownChanged(shown);
+    }
 }
 
 QSize ChatTypingIndicator::sizeHint() const {

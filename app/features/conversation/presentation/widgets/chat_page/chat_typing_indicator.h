@@ -35,6 +35,12 @@ public:
     // One height whoever types, so the page that places the row by its hint need not
     // place it again when typing starts.
     QSize sizeHint() const override;
+    // Whether the row shows now (someone types and it is not suppressed).
+    bool isShown() const { return shown_; }
+
+signals:
+    // The row appeared or went: the page makes room for it under the newest message.
+    void shownChanged(bool shown);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -42,6 +48,7 @@ protected:
 
 private:
     void apply(const QList<TypingUser>& users);
+    void updateShown();
     void rebuild();
     QWidget* avatar(const TypingUser& user, QWidget* parent);
     QWidget* avatarStack(const QList<TypingUser>& users);
@@ -49,6 +56,7 @@ private:
     ProviderContainer& container_;
     QList<TypingUser> users_;
     bool suppressed_ = false;
+    bool shown_ = false;
     QWidget* content_ = nullptr;
     QLabel* label_ = nullptr;
     TypingDotsSequence* dots_ = nullptr;
