@@ -10,6 +10,7 @@
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/conversation_confidentiality_notifier.h"
 #include "features/conversation/presentation/widgets/chat_page/chat_typing_indicator.h"
+#include "features/conversation/presentation/widgets/chat_page/date_separator.h"
 #include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_field.h"
@@ -393,6 +394,49 @@ TEST_F(ChatPageTest, TheFloatingPillFadesInAndOut) {
     advance(100);
     EXPECT_DOUBLE_EQ(pill.opacity(), 0.0);
     EXPECT_FALSE(pill.isVisible());
+}
+
+// A day separator that scrolls under the floating pill shows the day itself: the pill makes
+// way while the separator lies under it and shows again once it has moved on.
+TEST_F(ChatPageTest, TheFloatingPillMakesWayForADaySeparatorUnderIt) {
+    QJsonArray rows = rowRange(1, 20);
+    for (int i = 21; i <= 40; ++i) {
+        rows.append(chatRow(QStringLiteral("m%1").arg(i), 3000 + i));
+    }
+    openSettledPage("team", rows);
+    auto* pill = page->findChild<FloatingDatePill*>();
+    ASSERT_NE(pill, nullptr);
+    auto& scroll = container->read(chatScrollProvider(QStringLiteral("team")));
+    // Rows oldest first: a day, m1..m20, the next day, m21..m40; display index 0 is m40.
+    constexpr int kSecondDay = 20;
+    const auto separatorRect = [&]() -> QRect {
+        for (auto* separator : page->findChildren<DateSeparator*>()) {
+            if (separator->isVisible()) {
+                return QRect(separator->mapTo(pill->parentWidget(), QPoint()), separator->size());
+            }
+        }
+        return {};
+    };
+    const struct {
+        const char* what;
+        int bottomFromTop; // where the separator's lower edge lands, from the list's top
+        bool pillShows;
+    } cases[] = {
+        {"separator under the pill", 40, false},
+        {"separator below the pill", 300, true},
+        {"separator just under the pill's lower edge", pill->geometry().bottom() + 60, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int extent = list()->height();
+        list()->jumpTo(kSecondDay, double(extent - c.bottomFromTop) / extent);
+        scroll.revealFloatingDay();
+        advance(300);
+        const QRect separator = separatorRect();
+        ASSERT_TRUE(separator.isValid());
+        EXPECT_EQ(separator.intersects(pill->geometry()), !c.pillShows);
+        EXPECT_DOUBLE_EQ(pill->opacity(), c.pillShows ? 1.0 : 0.0);
+    }
 }
 
 // The page places the pill once; a longer day name later grows it about the same centre

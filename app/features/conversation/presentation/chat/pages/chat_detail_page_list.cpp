@@ -252,6 +252,10 @@ void ChatDetailPage::State::onItemPositionsChanged() {
     scroll.setAtBottom(std::any_of(positions.begin(), positions.end(),
                                    [](const ItemPosition& p) { return p.index == 0; }));
     syncTopVisibleDay(positions);
+    if (datePill_ && list_) {
+        datePill_->followDayRows(*list_, positions,
+                                 [this](int index) { return isDayRowAt(displayItems_, index); });
+    }
     if (!seenDwell_) {
         seenDwell_ = std::make_unique<SeenDwellTracker>(
             time_, [this](const QString& id) { onSeenDwellEnded(id); });

@@ -104,6 +104,11 @@ QDate chatDisplayItemDay(const ChatDisplayItem& item) {
     return group.messages.isEmpty() ? QDate() : localDayOf(group.messages.first()->createdAt);
 }
 
+bool isDayRowAt(const QList<ChatDisplayItem>& items, int index) {
+    const qsizetype n = items.size();
+    return index >= 0 && index < n && std::holds_alternative<ChatDateItem>(items.at(n - 1 - index));
+}
+
 bool shouldShowAvatarFor(const QList<ChatDisplayItem>& items, qsizetype k) {
     if (k < 0 || k >= items.size() - 1) {
         return true;

@@ -37,6 +37,8 @@ QString chatDisplayItemKey(const ChatDisplayItem& item);
 QStringList chatDisplayItemMessageIds(const ChatDisplayItem& item);
 // The local day a row belongs to.
 QDate chatDisplayItemDay(const ChatDisplayItem& item);
+// Whether the row at display index `index` (0 = newest) is a day separator.
+bool isDayRowAt(const QList<ChatDisplayItem>& items, int index);
 
 // Whether the message at `k` (an index into the chronological rows) draws its sender's
 // avatar: only the newest message of a run of one sender within an hour does.

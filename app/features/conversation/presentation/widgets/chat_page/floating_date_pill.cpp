@@ -50,13 +50,51 @@ void FloatingDatePill::apply(const std::optional<QDate>& day, bool visible) {
                                      time_.now().toLocalTime().date());
         setAccessibleName(text_);
     }
-    const bool show = day.has_value() && visible;
+    visible_ = day.has_value() && visible;
+    updateShown();
+    fitToText();
+    update();
+}
+
+void FloatingDatePill::setCovered(bool covered) {
+    if (covered != covered_) {
+        covered_ = covered;
+        updateShown();
+    }
+}
+
+void FloatingDatePill::updateShown() {
+    const bool show = visible_ && !covered_;
     if (show != shown_) {
         shown_ = show;
         fade_->fadeTo(show ? 1 : 0);
     }
-    fitToText();
-    update();
+}
+
+void FloatingDatePill::followDayRows(const PositionedList& list,
+                                     const QList<ItemPosition>& positions,
+                                     const std::function<bool(int)>& isDayRow) {
+    const QRect pill(list.mapFrom(parentWidget(), pos()), size());
+    setCovered(coversDayRow(pill, positions, list.height(), isDayRow));
+}
+
+bool FloatingDatePill::coversDayRow(const QRect& pill, const QList<ItemPosition>& positions,
+                                    int extent, const std::function<bool(int)>& isDayRow) {
+    if (extent <= 0 || pill.isEmpty()) {
+        return false;
+    }
+    for (const ItemPosition& position : positions) {
+        if (!isDayRow(position.index)) {
+            continue;
+        }
+        // Edges are fractions from the bottom of the reversed list.
+        const double top = extent * (1 - position.itemTrailingEdge);
+        const double bottom = extent * (1 - position.itemLeadingEdge);
+        if (top < pill.y() + pill.height() && bottom > pill.y()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void FloatingDatePill::fitToText() {
@@ -66,8 +104,8 @@ void FloatingDatePill::fitToText() {
     const QSize wanted = sizeHint();
     const QRect placed = geometry();
     if (placed.width() > 0 && wanted != placed.size()) {
-        setGeometry(placed.x() + (placed.width() - wanted.width()) / 2, placed.y(),
-                    wanted.width(), wanted.height());
+        setGeometry(placed.x() + (placed.width() - wanted.width()) / 2, placed.y(), wanted.width(),
+                    wanted.height());
     }
 }
 

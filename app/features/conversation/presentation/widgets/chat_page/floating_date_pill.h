@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class ChatOpacityFade;
@@ -25,6 +26,19 @@ public:
     // A scroll of the list itself made by the user (not a jump the page asked for).
     static bool isUserDriven(const ListScrollNotification& notification);
 
+    // Whether one of the rows `isDayRow` picks, at its position in a reversed list `extent`
+    // pixels high, reaches into `pill` (both in the list's coordinates): a day separator
+    // that the pill would hide.
+    static bool coversDayRow(const QRect& pill, const QList<ItemPosition>& positions, int extent,
+                             const std::function<bool(int index)>& isDayRow);
+    // A day separator lies under the pill: it fades out however the user scrolls, as the
+    // separator shows the day itself.
+    void setCovered(bool covered);
+    // setCovered from the rows `list` shows at `positions`.
+    void followDayRows(const PositionedList& list, const QList<ItemPosition>& positions,
+                       const std::function<bool(int index)>& isDayRow);
+    bool isCovered() const { return covered_; }
+
     QSize sizeHint() const override;
     // The pill's opacity now (0 hidden, 1 fully shown), for tests.
     double opacity() const;
@@ -35,11 +49,15 @@ protected:
 
 private:
     void apply(const std::optional<QDate>& day, bool visible);
+    void updateShown();
     void fitToText();
 
     TimeSource& time_;
     std::optional<QDate> day_;
     QString text_;
     ChatOpacityFade* fade_;
+    // A day is known and the user scrolls.
+    bool visible_ = false;
+    bool covered_ = false;
     bool shown_ = false;
 };
