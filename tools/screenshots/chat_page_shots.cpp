@@ -7,6 +7,7 @@
 #include "features/conversation/data/models/chat_message_model.h"
 #include "features/conversation/domain/repositories/message_repository.h"
 #include "features/conversation/presentation/chat/pages/chat_detail_page.h"
+#include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
 #include "features/conversation/presentation/chat/providers/message_selection_notifier.h"
 // The section header names Route only; its QPointer needs the class.
 #include "framework/navigation/route.h"
@@ -467,6 +468,18 @@ bool saveChatPageShots(QWidget& window, MyApp& app, ProviderContainer& container
         } else {
             std::fprintf(stderr, "no delete for the last sent message\n");
             ok = false;
+        }
+        // Scrolled to the oldest rows while the user scrolls: the day separator at the top
+        // shows the day, and the floating pill makes way for it.
+        if (PositionedList* list = page->messageList()) {
+            // Past the oldest row, which the list keeps to.
+            list->jumpTo(1000, 0.5);
+            settleFor(100);
+            container.read(chatScrollProvider(kTeamSlug)).revealFloatingDay();
+            settleFor(300);
+            ok = save(window, lookName("chat_page_oldest_rows", mode, myanmar)) && ok;
+            list->jumpTo(0, 0);
+            settleFor(200);
         }
     }
     // Several messages chosen for a bulk action; last, as the page keeps the bar after the
