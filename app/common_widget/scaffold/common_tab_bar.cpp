@@ -7,11 +7,14 @@
 #include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -74,12 +77,17 @@ void CommonTabBar::layoutTabs() {
     if (count == 0) {
         return;
     }
-    // Measured in the selected weight so a tab keeps its width when selected.
-    const QFontMetricsF metrics(labelFont(true));
+    // Measured in both weights, so a tab keeps its width when selected and neither weight is
+    // cut (a script's fallback font can draw the regular weight wider than the bold one).
+    const QFontMetricsF selectedMetrics(labelFont(true));
+    const QFontMetricsF plainMetrics(labelFont(false));
     QList<qreal> widths;
     qreal total = 0;
     for (int i = 0; i < count; ++i) {
-        qreal w = std::ceil(metrics.horizontalAdvance(labels_.at(i))) + 2 * labelPadding(i);
+        const QString& label = labels_.at(i);
+        qreal w = std::ceil(qMax(selectedMetrics.horizontalAdvance(label),
+                                 plainMetrics.horizontalAdvance(label))) +
+                  2 * labelPadding(i);
         if (i < options_.tabWidths.size()) {
             w = qMax(w, options_.tabWidths.at(i));
         }
@@ -87,11 +95,19 @@ void CommonTabBar::layoutTabs() {
         total += w;
     }
     const qreal available = width();
-    if (!options_.isScrollable) {
-        // Fixed tabs share the width equally.
+    overflow_ = total > available + 0.5;
+    if (!options_.isScrollable && !overflow_) {
+        // Fixed tabs share the width: equally when every label fits its share, else each
+        // takes its label's width and an equal part of the room left.
         const qreal each = available / count;
+        const bool even =
+            std::all_of(widths.begin(), widths.end(), [each](qreal w) { return w <= each + 0.5; });
+        const qreal spare = (available - total) / count;
+        qreal x = 0;
         for (int i = 0; i < count; ++i) {
-            tabs_.append(QRectF(i * each, 0, each, kTabHeight));
+            const qreal w = even ? each : widths.at(i) + spare;
+            tabs_.append(QRectF(x, 0, w, kTabHeight));
+            x += w;
         }
         scroll_ = 0;
         return;
@@ -167,21 +183,72 @@ void CommonTabBar::onIndexChanged(int index) {
     update();
 }
 
-void CommonTabBar::setScroll(qreal offset) {
+qreal CommonTabBar::maxScroll() const {
     qreal total = 0;
     for (const QRectF& tab : tabs_) {
         total = qMax(total, tab.right());
     }
-    const qreal maxScroll = qMax<qreal>(0, total - width());
-    const qreal next = options_.isScrollable ? qBound<qreal>(0, offset, maxScroll) : 0;
+    return qMax<qreal>(0, total - width());
+}
+
+bool CommonTabBar::scrolls() const {
+    return options_.isScrollable || overflow_;
+}
+
+void CommonTabBar::setScroll(qreal offset) {
+    const qreal next = scrolls() ? qBound<qreal>(0, offset, maxScroll()) : 0;
     if (!qFuzzyCompare(next + 1, scroll_ + 1)) {
         scroll_ = next;
         update();
     }
 }
 
+QRectF CommonTabBar::leadingChevronRect() const {
+    if (!overflow_ || scroll_ <= 0.5) {
+        return {};
+    }
+    return QRectF(0, 0, kChevronWidth, kTabHeight);
+}
+
+QRectF CommonTabBar::trailingChevronRect() const {
+    if (!overflow_ || scroll_ >= maxScroll() - 0.5) {
+        return {};
+    }
+    return QRectF(width() - kChevronWidth, 0, kChevronWidth, kTabHeight);
+}
+
+int CommonTabBar::chevronAt(const QPointF& pos) const {
+    if (leadingChevronRect().contains(pos)) {
+        return -1;
+    }
+    return trailingChevronRect().contains(pos) ? 1 : 0;
+}
+
+void CommonTabBar::scrollToward(bool trailing) {
+    const int count = int(tabs_.size());
+    if (trailing) {
+        // The first tab that ends under the chevron ends just before it.
+        const qreal edge = scroll_ + width() - kChevronWidth;
+        for (int i = 0; i < count; ++i) {
+            if (tabs_.at(i).right() > edge + 0.5) {
+                setScroll(i == count - 1 ? maxScroll()
+                                         : tabs_.at(i).right() - (width() - kChevronWidth));
+                return;
+            }
+        }
+        return;
+    }
+    const qreal edge = scroll_ + kChevronWidth;
+    for (int i = count - 1; i >= 0; --i) {
+        if (tabs_.at(i).left() < edge - 0.5) {
+            setScroll(i == 0 ? 0 : tabs_.at(i).left() - kChevronWidth);
+            return;
+        }
+    }
+}
+
 void CommonTabBar::ensureVisible(int index) {
-    if (index < 0 || index >= tabs_.size() || !options_.isScrollable) {
+    if (index < 0 || index >= tabs_.size() || !scrolls()) {
         return;
     }
     // Centre the selected tab where the strip allows it.
@@ -190,12 +257,25 @@ void CommonTabBar::ensureVisible(int index) {
 }
 
 int CommonTabBar::tabAt(const QPointF& pos) const {
+    if (chevronAt(pos) != 0) {
+        return -1;
+    }
     for (int i = 0; i < tabs_.size(); ++i) {
         if (tabRect(i).contains(pos)) {
             return i;
         }
     }
     return -1;
+}
+
+QString CommonTabBar::shownLabel(int index) const {
+    if (index < 0 || index >= tabs_.size()) {
+        return {};
+    }
+    const bool selected = controller_ && controller_->index() == index;
+    const qreal room = tabs_.at(index).width() - 2 * labelPadding(index);
+    return QFontMetrics(labelFont(selected))
+        .elidedText(labels_.at(index), Qt::ElideRight, qCeil(room) + 1);
 }
 
 void CommonTabBar::paintEvent(QPaintEvent*) {
@@ -219,14 +299,47 @@ void CommonTabBar::paintEvent(QPaintEvent*) {
         painter.setPen(isSelected ? selectedInk : unselectedColor());
         const qreal pad = labelPadding(i);
         const QRectF textRect = tab.adjusted(pad, 0, -pad, -options_.indicatorWeight);
-        const QString text = painter.fontMetrics().elidedText(labels_.at(i), Qt::ElideRight,
-                                                              qCeil(textRect.width()) + 1);
-        painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text);
+        painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, shownLabel(i));
     }
     if (selected >= 0 && selected < tabs_.size()) {
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.fillRect(indicatorRect(), selectedInk);
+        painter.setRenderHint(QPainter::Antialiasing);
     }
+    if (const QRectF leading = leadingChevronRect(); !leading.isEmpty()) {
+        paintChevron(painter, leading, false);
+    }
+    if (const QRectF trailing = trailingChevronRect(); !trailing.isEmpty()) {
+        paintChevron(painter, trailing, true);
+    }
+}
+
+void CommonTabBar::paintChevron(QPainter& painter, const QRectF& area, bool trailing) const {
+    // The tabs fade into the bar under the chevron, so a tab running under it reads as one
+    // that goes on rather than one cut off.
+    const QColor surface = ThemeController::themeOf(this).colorScheme.surface;
+    QColor clear = surface;
+    clear.setAlphaF(0);
+    // The fade starts a little before the chevron's own area, over the tab going under it.
+    constexpr qreal kFadeLead = 24;
+    const QRectF faded =
+        trailing ? area.adjusted(-kFadeLead, 0, 0, 0) : area.adjusted(0, 0, kFadeLead, 0);
+    const qreal solid = (kFadeLead + 8) / faded.width();
+    QLinearGradient fade(faded.left(), 0, faded.right(), 0);
+    fade.setColorAt(trailing ? 0.0 : 1.0, clear);
+    fade.setColorAt(trailing ? solid : 1.0 - solid, surface);
+    fade.setColorAt(trailing ? 1.0 : 0.0, surface);
+    painter.fillRect(faded, fade);
+    const QPointF tip(trailing ? area.right() - 11 : area.left() + 11, area.center().y());
+    const qreal dx = trailing ? -4.5 : 4.5;
+    QPainterPath chevron;
+    chevron.moveTo(tip.x() + dx, tip.y() - 6);
+    chevron.lineTo(tip);
+    chevron.lineTo(tip.x() + dx, tip.y() + 6);
+    QPen pen(selectedColor(), 2);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.strokePath(chevron, pen);
 }
 
 void CommonTabBar::resizeEvent(QResizeEvent* event) {
@@ -240,6 +353,7 @@ void CommonTabBar::resizeEvent(QResizeEvent* event) {
 void CommonTabBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         pressed_ = tabAt(event->position());
+        pressedChevron_ = chevronAt(event->position());
         update();
     }
     event->accept();
@@ -248,6 +362,10 @@ void CommonTabBar::mousePressEvent(QMouseEvent* event) {
 void CommonTabBar::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         return;
+    }
+    const int chevron = std::exchange(pressedChevron_, 0);
+    if (chevron != 0 && chevron == chevronAt(event->position())) {
+        scrollToward(chevron > 0);
     }
     const int released = tabAt(event->position());
     const int pressed = std::exchange(pressed_, -1);
@@ -259,9 +377,10 @@ void CommonTabBar::mouseReleaseEvent(QMouseEvent* event) {
 
 void CommonTabBar::mouseMoveEvent(QMouseEvent* event) {
     const int hovered = tabAt(event->position());
+    setCursor(hovered >= 0 || chevronAt(event->position()) != 0 ? Qt::PointingHandCursor
+                                                                : Qt::ArrowCursor);
     if (hovered != hovered_) {
         hovered_ = hovered;
-        setCursor(hovered >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
         update();
     }
 }
@@ -273,7 +392,7 @@ void CommonTabBar::leaveEvent(QEvent* event) {
 }
 
 void CommonTabBar::wheelEvent(QWheelEvent* event) {
-    if (!options_.isScrollable) {
+    if (!scrolls()) {
         event->ignore();
         return;
     }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QPainter;
 class QVariantAnimation;
 class TabController;
 
@@ -18,7 +19,8 @@ struct CommonTabBarOptions {
     qreal indicatorWeight = 2.5;
     qreal fontSize = 14;
     // Tabs keep their natural width and the strip scrolls when they overflow;
-    // otherwise they share the width equally.
+    // otherwise they share the width (a strip whose labels cannot all fit scrolls all the
+    // same, rather than cut them).
     bool isScrollable = true;
     TabAlignment tabAlignment = TabAlignment::start;
 };
@@ -39,6 +41,8 @@ public:
 
     // Where tab `index` is drawn, in widget coordinates (after scrolling).
     QRectF tabRect(int index) const;
+    // The label as tab `index` draws it now: the whole label, unless its tab is too narrow.
+    QString shownLabel(int index) const;
     // Label padding on each side of tab `index`.
     qreal labelPadding(int index) const;
     QRectF indicatorRect() const;
@@ -47,6 +51,12 @@ public:
     qreal indicatorPhase() const { return phase_; }
     void setIndicatorPhase(qreal phase);
     qreal scrollOffset() const { return scroll_; }
+    // The labels need more than the bar's width: the strip scrolls, and a chevron at each
+    // edge that hides tabs scrolls to the next of them.
+    bool overflows() const { return overflow_; }
+    // Where each chevron is drawn and pressed; empty when no tab is hidden on that side.
+    QRectF leadingChevronRect() const;
+    QRectF trailingChevronRect() const;
 
     QColor selectedColor() const;
     QColor unselectedColor() const;
@@ -57,6 +67,7 @@ public:
     static constexpr int kTabHeight = 46;
     static constexpr qreal kLabelPadding = 16;
     static constexpr int kIndicatorMs = 200;
+    static constexpr qreal kChevronWidth = 32;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -74,6 +85,13 @@ private:
     void layoutTabs();
     int tabAt(const QPointF& pos) const;
     void setScroll(qreal offset);
+    qreal maxScroll() const;
+    bool scrolls() const;
+    // Brings the next tab hidden behind that edge's chevron fully into view.
+    void scrollToward(bool trailing);
+    // -1 on the leading chevron, 1 on the trailing one, else 0.
+    int chevronAt(const QPointF& pos) const;
+    void paintChevron(QPainter& painter, const QRectF& area, bool trailing) const;
     void ensureVisible(int index);
     QFont labelFont(bool selected) const;
 
@@ -88,4 +106,6 @@ private:
     qreal scroll_ = 0;
     int hovered_ = -1;
     int pressed_ = -1;
+    int pressedChevron_ = 0;
+    bool overflow_ = false;
 };

@@ -1,6 +1,7 @@
 #include "common_widget/scaffold/common_tab_bar.h"
 #include "common_widget/scaffold/tab_controller.h"
 #include "shared/theme/app_colors_x.h"
+#include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
 
 #include <QFontMetricsF>
@@ -116,5 +117,102 @@ TEST(CommonTabBarTest, ScrollableTabsScrollToShowTheSelectedTabAndFixedTabsShare
     fixed.show();
     for (int i = 0; i < 3; ++i) {
         EXPECT_DOUBLE_EQ(fixed.tabRect(i).width(), 100);
+    }
+}
+
+// Group info's five tabs in a 420 px sheet, in English and Myanmar: no label is cut, selected
+// or not; the strip scrolls, and the chevron at an edge that hides tabs brings the next one
+// fully into view, up to the last and back to the first.
+TEST(CommonTabBarTest, OverflowingTabsAreNeverCutAndTheChevronsReachEveryTab) {
+    // The app's own faces: Myanmar text draws in a fallback whose two weights differ.
+    ASSERT_TRUE(AppFonts::registerBundled());
+    const QStringList english = {QStringLiteral("Members"), QStringLiteral("Add Members"),
+                                 QStringLiteral("Add Bot"), QStringLiteral("Remove Members"),
+                                 QStringLiteral("Pending Members")};
+    const QStringList myanmar = {QString::fromUtf8("အဖွဲ့ဝင်များ"), QString::fromUtf8("အဖွဲ့ဝင် ထည့်ရန်"),
+                                 QString::fromUtf8("ဘော့ ထည့်ရန်"),
+                                 QString::fromUtf8("ဖယ်ရှားထားသော အဖွဲ့ဝင်များ"),
+                                 QString::fromUtf8("စောင့်ဆိုင်းဆဲ အဖွဲ့ဝင်များ")};
+    for (const QStringList& labels : {english, myanmar}) {
+        SCOPED_TRACE(labels.first().toStdString());
+        TabController controller(int(labels.size()));
+        CommonTabBar bar(&controller, labels);
+        bar.resize(420, CommonTabBar::kTabHeight);
+        bar.show();
+        ASSERT_TRUE(bar.overflows());
+        for (int selected = 0; selected < labels.size(); ++selected) {
+            controller.setIndex(selected);
+            for (int i = 0; i < labels.size(); ++i) {
+                EXPECT_EQ(bar.shownLabel(i).toStdString(), labels.at(i).toStdString())
+                    << "tab " << i << ", " << selected;
+            }
+        }
+        controller.setIndex(0);
+        ASSERT_EQ(bar.scrollOffset(), 0);
+        EXPECT_TRUE(bar.leadingChevronRect().isEmpty());
+        ASSERT_FALSE(bar.trailingChevronRect().isEmpty());
+
+        // Each press shows one more tab whole, left of the chevron while one is left.
+        int shown = 0;
+        for (int press = 0; press < labels.size() && !bar.trailingChevronRect().isEmpty();
+             ++press) {
+            const qreal before = bar.scrollOffset();
+            QTest::mouseClick(&bar, Qt::LeftButton, {}, centerOf(bar.trailingChevronRect()));
+            EXPECT_GT(bar.scrollOffset(), before);
+            EXPECT_EQ(controller.index(), 0) << "a chevron selects no tab";
+            const qreal edge = bar.trailingChevronRect().isEmpty()
+                                   ? bar.width()
+                                   : bar.trailingChevronRect().left();
+            for (int i = 0; i < labels.size(); ++i) {
+                if (bar.tabRect(i).left() >= 0 && bar.tabRect(i).right() <= edge + 0.5) {
+                    shown = std::max(shown, i);
+                }
+            }
+        }
+        EXPECT_TRUE(bar.trailingChevronRect().isEmpty());
+        EXPECT_EQ(shown, labels.size() - 1) << "the last tab is reached whole";
+        EXPECT_LE(bar.tabRect(int(labels.size()) - 1).right(), bar.width() + 0.5);
+        ASSERT_FALSE(bar.leadingChevronRect().isEmpty());
+        for (int press = 0; press < labels.size() && !bar.leadingChevronRect().isEmpty(); ++press) {
+            QTest::mouseClick(&bar, Qt::LeftButton, {}, centerOf(bar.leadingChevronRect()));
+        }
+        EXPECT_EQ(bar.scrollOffset(), 0);
+        EXPECT_TRUE(bar.leadingChevronRect().isEmpty());
+    }
+}
+
+// Fixed tabs share the bar: equally when each label fits its share, by their labels' widths
+// when only all of them together fit, and they scroll rather than cut when even that fails.
+TEST(CommonTabBarTest, FixedTabsThatCannotShareEquallyKeepTheirLabelsWhole) {
+    CommonTabBarOptions fixedOptions;
+    fixedOptions.isScrollable = false;
+    fixedOptions.tabAlignment = TabAlignment::fill;
+    const QStringList labels = {QStringLiteral("A"), QStringLiteral("Pending Members"),
+                                QStringLiteral("B")};
+    TabController controller(3);
+    CommonTabBar bar(&controller, labels, fixedOptions);
+    // Too narrow for anything, the bar asks for its labels' widths.
+    bar.show();
+    bar.resize(1, CommonTabBar::kTabHeight);
+    const qreal natural = bar.sizeHint().width();
+    ASSERT_GT(natural, 3 * 2 * CommonTabBar::kLabelPadding);
+    const struct {
+        int width;
+        bool overflows;
+    } cases[] = {{int(natural) + 60, false}, {int(natural) - 20, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        bar.resize(c.width, CommonTabBar::kTabHeight);
+        EXPECT_EQ(bar.overflows(), c.overflows);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(bar.shownLabel(i).toStdString(), labels.at(i).toStdString()) << i;
+        }
+        if (!c.overflows) {
+            EXPECT_DOUBLE_EQ(bar.tabRect(0).left(), 0);
+            EXPECT_NEAR(bar.tabRect(2).right(), c.width, 0.5) << "the tabs fill the bar";
+            EXPECT_GT(bar.tabRect(1).width(), bar.tabRect(0).width());
+        } else {
+            EXPECT_FALSE(bar.trailingChevronRect().isEmpty());
+        }
     }
 }
