@@ -1000,7 +1000,7 @@ void PositionedList::setPadding(const QMargins& padding) {
     }
     // A list resting at its leading end stays there: the newest item keeps the new inset.
     const int oldLead = d_->padLead();
-    const bool resting = d_->anchorIndex == 0 && d_->anchorLead >= oldLead;
+    const bool resting = !d_->placed.empty() && d_->anchorIndex == 0 && d_->anchorLead >= oldLead;
     d_->padding = padding;
     if (resting) {
         d_->anchorLead += d_->padLead() - oldLead;
