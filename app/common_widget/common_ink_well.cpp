@@ -55,8 +55,24 @@ void CommonInkWell::setHoverColor(const QColor& color) {
     update();
 }
 
+void CommonInkWell::setBackgroundColor(const QColor& color) {
+    background_ = color;
+    update();
+}
+
 void CommonInkWell::paintEvent(QPaintEvent*) {
-    if (!onTap_ || !(hovered_ || pressed_ || hasFocus())) {
+    const bool washed = onTap_ && (hovered_ || pressed_ || hasFocus());
+    if (!washed && !background_.isValid()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), radius_, radius_);
+    if (background_.isValid()) {
+        painter.fillPath(path, background_);
+    }
+    if (!washed) {
         return;
     }
     QColor wash = QColor::fromRgba(kBrandColor);
@@ -70,10 +86,6 @@ void CommonInkWell::paintEvent(QPaintEvent*) {
     } else {
         wash.setAlphaF(0.05);
     }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), radius_, radius_);
     painter.fillPath(path, wash);
 }
 

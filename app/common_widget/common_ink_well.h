@@ -21,6 +21,9 @@ public:
     void setPadding(const QMargins& padding);
     // Washes over the brand colour: hover 0.15, press 0.1, focus 0.05 unless set.
     void setHoverColor(const QColor& color);
+    // A fill under the washes (a selected row's tint), so that they still show on it.
+    void setBackgroundColor(const QColor& color);
+    QColor backgroundColor() const { return background_; }
 
     bool isHovered() const { return hovered_; }
 
@@ -42,6 +45,7 @@ private:
     std::function<void()> onTap_;
     qreal radius_ = 0;
     QColor hoverColor_;
+    QColor background_;
     bool hovered_ = false;
     bool pressed_ = false;
 };

@@ -1,7 +1,6 @@
 // Renders the app's screens into PNG files for people to look at.
 #include "app/main.h"
 #include "active_call_shots.h"
-#include "phone_page_shots.h"
 #include "ai_api_shots.h"
 #include "ai_behavior_shots.h"
 #include "app_host_view.h"
@@ -30,6 +29,7 @@
 #include "member_sheets_shots.h"
 #include "message_search_shots.h"
 #include "organization_shots.h"
+#include "phone_page_shots.h"
 #include "policy_shots.h"
 #include "rendering_action_shots.h"
 #include "rendering_shots.h"
@@ -79,10 +79,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <functional>
@@ -336,12 +338,55 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     container->read(selectedTabProvider).select(AppTab::chat);
     settle();
     if (auto* dropdown = window.findChild<CompanyDropdown*>(); wantedModule("shell") && dropdown) {
-        dropdown->openMenu();
-        settle();
-        ok = save(window, out, QStringLiteral("shell_company_menu_light_en")) && ok;
-        if (Navigator* navigator = navigatorKey.currentState()) {
-            navigator->popUntilFirst();
+        // The menu as it opens, then with the pointer on a row (the current company's
+        // and the last one, whose wash meets the card's rounded corners).
+        struct MenuShot {
+            AppThemeMode mode;
+            bool myanmar;
+            const char* hovered;
+            const char* name;
+        };
+        const MenuShot menuShots[] = {
+            {AppThemeMode::light, false, nullptr, "shell_company_menu_light_en"},
+            {AppThemeMode::dark, false, nullptr, "shell_company_menu_dark_en"},
+            {AppThemeMode::light, true, "companyRow", "shell_company_menu_hover_light_my"},
+            {AppThemeMode::light, false, "profileSettingRow", "shell_company_menu_hover_light_en"},
+            {AppThemeMode::dark, true, "profileSettingRow", "shell_company_menu_hover_dark_my"},
+        };
+        for (const MenuShot& shot : menuShots) {
+            ThemeController::instance().setThemeMode(shot.mode);
+            app.localizations()->setLocale(shot.myanmar ? AppLocale::myanmar()
+                                                        : AppLocale::english());
+            settle();
+            dropdown->openMenu();
+            settle();
+            if (shot.hovered) {
+                if (auto* card = window.findChild<QWidget*>(QStringLiteral("menuPopupCard"))) {
+                    if (auto* row = card->findChild<QWidget*>(QLatin1String(shot.hovered))) {
+                        const QPointF inside(row->width() / 2.0, row->height() / 2.0);
+                        const QPointF at = row->mapTo(&window, inside);
+                        QMouseEvent move(QEvent::MouseMove, at, at, row->mapToGlobal(inside),
+                                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                        QCoreApplication::sendEvent(window.windowHandle(), &move);
+                    }
+                }
+            }
+            ok = save(window, out, QString::fromLatin1(shot.name)) && ok;
+            if (shot.hovered) {
+                // The pointer leaves for an empty corner, so no later shot shows a hover.
+                const QPointF corner(window.width() - 1, window.height() - 1);
+                QMouseEvent away(QEvent::MouseMove, corner, corner, window.mapToGlobal(corner),
+                                 Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(window.windowHandle(), &away);
+            }
+            if (Navigator* navigator = navigatorKey.currentState()) {
+                navigator->popUntilFirst();
+            }
+            settle();
         }
+        ThemeController::instance().setThemeMode(AppThemeMode::light);
+        app.localizations()->setLocale(AppLocale::english());
+        settle();
     } else if (wantedModule("shell")) {
         ok = false;
     }

@@ -46,10 +46,8 @@ CompanyRow::CompanyRow(ProviderContainer& container, const Company& company, boo
     name->setPalette(palette);
     row->addWidget(name, 1);
     if (isCurrent) {
-        content->setAutoFillBackground(true);
-        QPalette background = content->palette();
-        background.setColor(QPalette::Window, companyRowTint(theme.isDark()));
-        content->setPalette(background);
+        // The row's own fill: the hover and focus washes are drawn over it.
+        setBackgroundColor(companyRowTint(theme.isDark()));
     }
     setChild(content);
 }

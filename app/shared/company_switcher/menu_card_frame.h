@@ -16,10 +16,17 @@ public:
 
     static constexpr int kShadow = 8;
     static constexpr qreal kRadius = 12;
+    static constexpr int kBorder = 1;
+
+    // The rows' area: inside the border, clipped to its rounded corners, so that a row's
+    // hover wash never covers the border or runs past a corner.
+    QWidget* content() const { return content_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* content_;
     QVBoxLayout* column_;
 };

@@ -40,10 +40,7 @@ MenuUserRow::MenuUserRow(ProviderContainer& container, std::function<void()> onT
     row_->addWidget(new CommonSvg(QStringLiteral("assets/svgs/chevron_right_icon.svg"), 18, 18,
                                   theme.colorScheme.onSurfaceVariant()));
     if (tinted) {
-        content->setAutoFillBackground(true);
-        QPalette background = content->palette();
-        background.setColor(QPalette::Window, appColors(this).brandTintBg);
-        content->setPalette(background);
+        setBackgroundColor(appColors(this).brandTintBg);
     }
     setChild(content);
     container_.listen(sessionProvider, this, [this] { rebuild(); });

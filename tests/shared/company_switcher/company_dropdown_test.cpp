@@ -1,5 +1,6 @@
 #include "switcher_test_support.h"
 
+#include "common_widget/common_ink_well.h"
 #include "features/company/presentation/company_page.h"
 #include "features/company/presentation/current_company_providers.h"
 #include "shared/company_switcher/company_dropdown.h"
@@ -12,11 +13,14 @@
 #include "shared/company_switcher/menu_user_row.h"
 #include "shared/company_switcher/profile_setting_row.h"
 #include "shared/main_layout/main_layout_providers.h"
+#include "shared/theme/theme_controller.h"
 
 #include "framework/state/provider_container.h"
 
+#include <QGraphicsEffect>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPainterPath>
 #include <QPointer>
 
 namespace {
@@ -341,4 +345,47 @@ TEST_F(CompanyDropdownTest, ThePillFollowsTheSidebarUnlessGivenAFlag) {
     EXPECT_TRUE(fixed->pill()->isExpanded());
     EXPECT_FALSE(following->pill()->findChild<QWidget*>("pillExpanded")->isVisible());
     EXPECT_TRUE(following->pill()->findChild<QWidget*>("pillCollapsed")->isVisible());
+}
+
+TEST_F(CompanyDropdownTest, ARowsHoverWashStaysInsideTheCardsBorderAndCorners) {
+    // A member without the settings permission: the profile row is the card's last, so its
+    // wash meets the rounded bottom corners.
+    const Company member = companyWithRole("c-1", "Acme", "member");
+    for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+        ThemeController::instance().setThemeMode(mode);
+        CompanyDropdown* dropdown = showDropdown({member, beta}, member);
+        MenuPopupCard* card = openMenu(dropdown);
+        ASSERT_TRUE(card);
+        ASSERT_TRUE(spinUntil(
+            [card] { return !card->graphicsEffect() || !card->graphicsEffect()->isEnabled(); }));
+        // Everything from the border outwards: the border, the corners outside it, the shadow.
+        constexpr int inset = MenuCardFrame::kShadow + 1;
+        QPainterPath inside;
+        inside.addRoundedRect(QRectF(card->rect()).adjusted(inset, inset, -inset, -inset),
+                              MenuCardFrame::kRadius - 1, MenuCardFrame::kRadius - 1);
+        const QImage still = card->grab().toImage();
+        QList<CommonInkWell*> rows = card->findChildren<CommonInkWell*>();
+        ASSERT_GE(rows.size(), 4);
+        for (CommonInkWell* row : rows) {
+            QTest::mouseMove(row, row->rect().center());
+            ASSERT_TRUE(row->isHovered()) << row->objectName().toStdString();
+            const QImage hovered = card->grab().toImage();
+            int changedInside = 0;
+            int changedOutside = 0;
+            for (int y = 0; y < still.height(); ++y) {
+                for (int x = 0; x < still.width(); ++x) {
+                    if (still.pixel(x, y) == hovered.pixel(x, y)) {
+                        continue;
+                    }
+                    ++(inside.contains(QPointF(x + 0.5, y + 0.5)) ? changedInside : changedOutside);
+                }
+            }
+            EXPECT_GT(changedInside, 0) << row->objectName().toStdString() << ": no wash";
+            EXPECT_EQ(changedOutside, 0) << row->objectName().toStdString();
+            QTest::mouseMove(window->navigator.get(), QPoint(1, 1));
+        }
+        window->navigator->popUntilFirst();
+        delete dropdown;
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
 }

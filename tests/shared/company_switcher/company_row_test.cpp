@@ -2,7 +2,9 @@
 
 #include "shared/company_switcher/company_row.h"
 #include "shared/company_switcher/company_switch_glyph.h"
+#include "shared/theme/theme_controller.h"
 
+#include <QEnterEvent>
 #include <QLabel>
 
 namespace {
@@ -53,4 +55,33 @@ TEST_F(CompanyRowTest, GlyphShowsTheLogoTheInitialOrTheSwitchIcon) {
         QTest::mouseClick(&row, Qt::LeftButton);
         EXPECT_EQ(taps, 1) << k.name;
     }
+}
+
+TEST_F(CompanyRowTest, TheCurrentRowShowsTheHoverWashOverItsTint) {
+    storeSession({}, std::nullopt);
+    start();
+    for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+        ThemeController::instance().setThemeMode(mode);
+        for (const bool isCurrent : {true, false}) {
+            CompanyRow row(*container, company("c-1", "Acme"), isCurrent, [] {});
+            row.resize(300, 48);
+            row.show();
+            // The pointer leaves, then comes back (delivered directly: where the test's
+            // pointer rests does not matter).
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(&row, &leave);
+            ASSERT_FALSE(row.isHovered());
+            // Right of the name, where only the row's own paint shows.
+            const QPoint probe(row.width() - 4, row.height() / 2);
+            const QRgb still = row.grab().toImage().pixel(probe);
+            const QPointF center = QRectF(row.rect()).center();
+            QEnterEvent enter(center, center, row.mapToGlobal(center));
+            QCoreApplication::sendEvent(&row, &enter);
+            ASSERT_TRUE(row.isHovered());
+            const QRgb hovered = row.grab().toImage().pixel(probe);
+            EXPECT_NE(hovered, still)
+                << "dark " << (mode == AppThemeMode::dark) << " current " << isCurrent;
+        }
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
 }
