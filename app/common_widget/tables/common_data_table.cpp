@@ -1,5 +1,6 @@
 #include "common_widget/tables/common_data_table.h"
 
+#include "common_widget/tables/column_shares.h"
 #include "common_widget/tables/painted_table_view.h"
 #include "common_widget/tables/table_header_view.h"
 #include "common_widget/tables/table_rows_model.h"
@@ -81,12 +82,13 @@ QMargins CommonDataTable::marginsOf(int column, bool header) const {
 
 void CommonDataTable::setRowCount(int rowCount) {
     view_->rows()->setRowCount(rowCount);
-    updateWidths();
-    view_->rows()->rebuildRows();
+    refreshRows();
 }
 
 void CommonDataTable::refreshRows() {
     view_->rows()->rebuildRows();
+    // New values may need other widths.
+    updateWidths();
 }
 
 void CommonDataTable::setTrailing(qreal width, TrailingBuilder builder, const QString& title) {
@@ -148,8 +150,7 @@ void CommonDataTable::rebuild() {
     }
     header_->setTitles(titles, alignments);
     updateLook();
-    updateWidths();
-    view_->rows()->rebuildRows();
+    refreshRows();
 }
 
 void CommonDataTable::updateLook() {
@@ -177,18 +178,23 @@ void CommonDataTable::updateWidths() {
     const QMargins pad = padding();
     // The row's end paddings belong to the first and last columns.
     const int free = std::max(0, total - trailing - pad.left() - pad.right());
-    int flexTotal = 0;
-    for (const CommonTableColumn& column : std::as_const(columns_)) {
-        flexTotal += std::max(0, column.flex);
-    }
-    int given = 0;
-    int usedEnd = 0;
     const int last = columnCount() - 1;
+    QList<int> flexes;
+    QList<int> needs;
     for (int i = 0; i < columns_.size(); ++i) {
-        given += std::max(0, columns_.at(i).flex);
-        const int end = flexTotal > 0 ? int(qint64(free) * given / flexTotal) : 0;
-        int width = end - usedEnd;
-        usedEnd = end;
+        flexes.append(std::max(0, columns_.at(i).flex));
+        const int cells = view_->naturalColumnWidth(i);
+        if (cells < 0) {
+            needs.append(-1);
+            continue;
+        }
+        // The row's end paddings are added after the shares.
+        const int ends = (i == 0 ? pad.left() : 0) + (i == last ? pad.right() : 0);
+        needs.append(std::max(cells, header_->naturalWidth(i)) - ends);
+    }
+    const QList<int> shared = shareColumnWidths(free, flexes, needs);
+    for (int i = 0; i < columns_.size(); ++i) {
+        int width = shared.at(i);
         if (i == 0) {
             width += pad.left();
         }

@@ -14,6 +14,9 @@
 #include <QToolTip>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr int kActionGap = 8;
 
@@ -78,6 +81,45 @@ void PaintedTableView::setCellFont(const QFont& font) {
 
 QMargins PaintedTableView::cellMargins(int column) const {
     return margins_ ? margins_(column) : QMargins(8, 0, 8, 0);
+}
+
+int PaintedTableView::naturalWidth(int row, int column) const {
+    const TableCell* cell = rows_->cell(row, column);
+    const QMargins margins = cellMargins(column);
+    if (!cell) {
+        return margins.left() + margins.right();
+    }
+    qreal width = 0;
+    if (cell->paint) {
+        if (!cell->measure) {
+            return -1;
+        }
+        width = cell->measure(viewport()->font());
+    }
+    qreal line = 0;
+    if (!cell->text.isEmpty()) {
+        line = QFontMetricsF(font_).horizontalAdvance(cell->text);
+    }
+    if (!cell->actions.isEmpty()) {
+        const qsizetype count = cell->actions.size();
+        line += (cell->text.isEmpty() ? 0 : kActionGap) + count * HoverableTableIcon::kSize +
+                (count - 1) * kActionGap;
+    }
+    // A pixel over: elision compares the text with whole pixels.
+    return int(std::ceil(std::max(width, line))) + 1 + margins.left() + margins.right();
+}
+
+int PaintedTableView::naturalColumnWidth(int column, int maxRows) const {
+    int widest = 0;
+    const int rows = std::min(rows_->rowCount(), maxRows);
+    for (int row = 0; row < rows; ++row) {
+        const int width = naturalWidth(row, column);
+        if (width < 0) {
+            return -1;
+        }
+        widest = std::max(widest, width);
+    }
+    return widest;
 }
 
 QRect PaintedTableView::actionRect(const QRect& cellRect, const QModelIndex& index,

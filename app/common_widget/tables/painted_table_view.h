@@ -29,6 +29,14 @@ public:
     void setCellFont(const QFont& font);
     QMargins cellMargins(int column) const;
 
+    // The width a cell needs to show whole, its margins included; -1 when a painted cell
+    // does not say.
+    int naturalWidth(int row, int column) const;
+    // The widest cell of a column among the first `maxRows` rows; -1 when one is unknown.
+    int naturalColumnWidth(int column, int maxRows = kMeasuredRows) const;
+    // Rows looked at to size the columns: a page of a paged list and then some.
+    static constexpr int kMeasuredRows = 100;
+
     // Where the `action`-th button of a cell is, in viewport coordinates.
     QRect actionRect(const QModelIndex& index, int action) const;
     QModelIndex hoveredActionIndex() const { return hoveredIndex_; }

@@ -1,5 +1,6 @@
 #include "common_widget/tables/reusable_table.h"
 
+#include "common_widget/tables/column_shares.h"
 #include "common_widget/tables/painted_table_view.h"
 #include "common_widget/tables/table_header_view.h"
 #include "common_widget/tables/table_rows_model.h"
@@ -79,12 +80,13 @@ void ReusableTable::setHeaders(QList<HorizontalHeaderModel> headers) {
 
 void ReusableTable::setRowCount(int rowCount) {
     view_->rows()->setRowCount(rowCount);
-    updateWidths();
-    view_->rows()->rebuildRows();
+    refreshRows();
 }
 
 void ReusableTable::refreshRows() {
     view_->rows()->rebuildRows();
+    // New values may need other widths.
+    updateWidths();
 }
 
 void ReusableTable::setRowHeight(qreal height) {
@@ -159,8 +161,8 @@ void ReusableTable::rebuild() {
     }
     header_->setTitles(titles, alignments);
     updateLook();
-    updateWidths();
     rows->rebuildRows();
+    updateWidths();
 }
 
 void ReusableTable::updateLook() {
@@ -185,28 +187,26 @@ void ReusableTable::updateWidths() {
         return;
     }
     qreal fixed = showRowNumber_ ? kRowNumberWidth : 0;
-    int flexTotal = 0;
-    for (const HorizontalHeaderModel& column : std::as_const(headers_)) {
-        if (column.isExpanded) {
-            flexTotal += std::max(0, column.flex);
-        } else {
-            fixed += column.width;
-        }
-    }
-    const qreal free = std::max<qreal>(0, view_->viewport()->width() - fixed);
-    qreal used = 0;
-    int given = 0;
+    QList<int> flexes;
+    QList<int> needs;
     for (int i = 0; i < headers_.size(); ++i) {
         const HorizontalHeaderModel& column = headers_.at(i);
-        int width = qRound(column.width);
-        if (column.isExpanded) {
-            given += std::max(0, column.flex);
-            // Rounded on running totals so the shares add up to the free width.
-            const qreal end = flexTotal > 0 ? free * given / flexTotal : 0;
-            width = qRound(end) - qRound(used);
-            used = end;
+        if (!column.isExpanded) {
+            fixed += column.width;
+            continue;
         }
-        view_->setColumnWidth(i + offset, width);
+        flexes.append(std::max(0, column.flex));
+        // What the title and the cells need, so that room moves to where values are cut.
+        const int cells = view_->naturalColumnWidth(i + offset);
+        needs.append(cells < 0 ? -1 : std::max(cells, header_->naturalWidth(i + offset)));
+    }
+    const int free = std::max(0, view_->viewport()->width() - qRound(fixed));
+    const QList<int> shared = shareColumnWidths(free, flexes, needs);
+    int next = 0;
+    for (int i = 0; i < headers_.size(); ++i) {
+        const HorizontalHeaderModel& column = headers_.at(i);
+        view_->setColumnWidth(i + offset,
+                              column.isExpanded ? shared.at(next++) : qRound(column.width));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QFont;
 class QPainter;
 class QRectF;
 
@@ -33,6 +34,9 @@ struct TableCell {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     QList<TableIconAction> actions;
     std::function<void(QPainter& painter, const QRectF& rect)> paint;
+    // With `paint`: the width the painting needs to show whole, inside the cell's margins,
+    // given the font the painter starts with. Absent: unknown, so the column keeps its share.
+    std::function<qreal(const QFont& font)> measure;
 
     static TableCell ofText(const QString& text) { return TableCell{text}; }
     static TableCell ofActions(QList<TableIconAction> actions) {

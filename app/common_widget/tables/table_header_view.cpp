@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 TableHeaderView::TableHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setSectionResizeMode(QHeaderView::Fixed);
     setHighlightSections(false);
@@ -28,6 +30,17 @@ void TableHeaderView::setSectionMargins(std::function<QMargins(int)> margins) {
 QString TableHeaderView::shownTitle(int section) const {
     const QString title = titles_.value(section);
     return look_.uppercase ? title.toUpper() : title;
+}
+
+QMargins TableHeaderView::sectionMargins(int section) const {
+    return margins_ ? margins_(section) : QMargins(8, 0, 8, 0);
+}
+
+int TableHeaderView::naturalWidth(int section) const {
+    const QMargins margins = sectionMargins(section);
+    const qreal title = QFontMetricsF(look_.font).horizontalAdvance(shownTitle(section));
+    // A pixel over: elision compares the text with whole pixels.
+    return int(std::ceil(title)) + 1 + margins.left() + margins.right();
 }
 
 void TableHeaderView::paintEvent(QPaintEvent* event) {
@@ -56,8 +69,7 @@ void TableHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
     QFont font = look_.font;
     painter->setFont(font);
     painter->setPen(look_.textColor);
-    const QRect content =
-        rect.marginsRemoved(margins_ ? margins_(logicalIndex) : QMargins(8, 0, 8, 0));
+    const QRect content = rect.marginsRemoved(sectionMargins(logicalIndex));
     const QString title = painter->fontMetrics().elidedText(shownTitle(logicalIndex),
                                                             Qt::ElideRight, content.width());
     painter->drawText(

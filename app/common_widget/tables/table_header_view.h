@@ -29,12 +29,16 @@ public:
     void setSectionMargins(std::function<QMargins(int section)> margins);
     // The text painted for a column (upper-cased when asked).
     QString shownTitle(int section) const;
+    // The width a column's title needs to show whole, its margins included.
+    int naturalWidth(int section) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
 private:
+    QMargins sectionMargins(int section) const;
+
     Look look_;
     QStringList titles_;
     QList<Qt::Alignment> alignments_;

@@ -1,3 +1,4 @@
+#include "common_widget/tables/column_shares.h"
 #include "common_widget/tables/common_data_table.h"
 #include "common_widget/tables/hoverable_table_icon.h"
 #include "common_widget/tables/painted_table_view.h"
@@ -129,4 +130,100 @@ TEST(CommonDataTableTest, TrailingColumnOnlyWithAWidth) {
     EXPECT_EQ(table.view()->model()->index(2, 2).data().toString(), QStringLiteral("t2"));
     const QList<int> widths = table.columnWidths();
     EXPECT_EQ(widths.at(0) + widths.at(1) + widths.at(2), table.view()->viewport()->width());
+}
+
+TEST(ColumnSharesTest, RoomMovesToContentThatDoesNotFitAsFarAsItGoes) {
+    struct Case {
+        const char* name;
+        int free;
+        QList<int> flexes;
+        QList<int> needs;
+        QList<int> widths;
+    };
+    const Case cases[] = {
+        {"everything fits: the flex decides", 400, {1, 3}, {50, 60}, {100, 300}},
+        {"a wide column takes what the others leave",
+         400,
+         {1, 1, 1, 1},
+         {160, 40, 60, 100},
+         {160, 64, 76, 100}},
+        {"not enough room: spare room all goes", 300, {1, 1, 1}, {250, 40, 60}, {200, 40, 60}},
+        {"two wide columns share the spare room by what they miss",
+         300,
+         {1, 1, 1},
+         {150, 120, 0},
+         {150, 120, 30}},
+        {"an unknown need keeps its share", 300, {1, 1, 1}, {200, -1, 0}, {200, 100, 0}},
+        {"nothing measured", 300, {1, 2}, {}, {100, 200}},
+    };
+    for (const Case& k : cases) {
+        const QList<int> widths = shareColumnWidths(k.free, k.flexes, k.needs);
+        EXPECT_EQ(widths, k.widths) << k.name;
+        int sum = 0;
+        for (const int width : widths) {
+            sum += width;
+        }
+        EXPECT_EQ(sum, k.free) << k.name;
+    }
+}
+
+namespace {
+const QString kLongEmail = QStringLiteral("khinthidawin.operations@shwepyi-trading.example.com");
+const QString kDate = QStringLiteral("20 Nov 2026 12:15 AM");
+} // namespace
+
+TEST(ReusableTableTest, ColumnsShareTheRoomSoThatValuesShowWholeWhenTheyCan) {
+    QList<HorizontalHeaderModel> columns;
+    for (const char* title : {"Date", "Email", "Role", "Status", "Action"}) {
+        columns.append(
+            {QString::fromLatin1(title), 200, Qt::AlignLeft | Qt::AlignVCenter, true, 1});
+    }
+    TableIconAction edit;
+    edit.iconPath = QStringLiteral("assets/svgs/chevron_right_icon.svg");
+    ReusableTable table(
+        columns,
+        [edit](int) {
+            return QList<TableCell>{TableCell::ofText(kDate), TableCell::ofText(kLongEmail),
+                                    TableCell::ofText(QStringLiteral("Driver")),
+                                    TableCell::ofText(QStringLiteral("Active")),
+                                    TableCell::ofActions({edit, edit})};
+        },
+        3);
+    table.setShowRowNumber(true);
+    PaintedTableView* view = table.view();
+    const QFontMetrics metrics(table.view()->font());
+    for (const int width : {1240, 900}) {
+        table.resize(width, 400);
+        table.show();
+        QCoreApplication::processEvents();
+        for (int column = 1; column < 6; ++column) {
+            // Each value fits in its column: nothing is cut while the table has room.
+            EXPECT_LE(view->naturalWidth(0, column), view->columnWidth(column))
+                << width << " column " << column;
+        }
+    }
+    // Too narrow for all: the date and the status still show, the e-mail takes the rest.
+    table.resize(700, 400);
+    QCoreApplication::processEvents();
+    EXPECT_LE(view->naturalWidth(0, 1), view->columnWidth(1));
+    EXPECT_LE(view->naturalWidth(0, 4), view->columnWidth(4));
+    EXPECT_GT(view->naturalWidth(0, 2), view->columnWidth(2));
+}
+
+TEST(CommonDataTableTest, ColumnsShareTheRoomSoThatValuesShowWholeWhenTheyCan) {
+    CommonDataTable table(
+        {{QStringLiteral("Date"), 1}, {QStringLiteral("Email"), 1}, {QStringLiteral("Rank"), 1}}, 2,
+        [](int) {
+            return QList<TableCell>{TableCell::ofText(kDate), TableCell::ofText(kLongEmail),
+                                    TableCell::ofText(QStringLiteral("1"))};
+        });
+    table.resize(760, 300);
+    table.show();
+    QCoreApplication::processEvents();
+    PaintedTableView* view = table.view();
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_LE(view->naturalWidth(0, column), view->columnWidth(column)) << column;
+    }
+    const QList<int> widths = table.columnWidths();
+    EXPECT_EQ(widths.at(0) + widths.at(1) + widths.at(2), view->viewport()->width());
 }

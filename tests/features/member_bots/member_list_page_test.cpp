@@ -1,12 +1,13 @@
 #include "bot_fixture.h"
 
+#include "common_widget/common_button.h"
+#include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/fields/text_controller.h"
 #include "common_widget/scaffold/tab_controller.h"
-#include "common_widget/common_button.h"
-#include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/tables/common_pagination_bar.h"
 #include "common_widget/tables/hoverable_table_icon.h"
+#include "common_widget/tables/painted_table_view.h"
 #include "common_widget/tables/reusable_table.h"
 #include "features/member/presentation/pages/member_list_desktop_page.h"
 #include "features/member/presentation/providers/company_members_providers.h"
@@ -44,8 +45,14 @@ protected:
             const int total = status == "pending" ? 2 : 61;
             QJsonArray rows;
             for (int i = (page - 1) * 30; i < std::min(total, page * 30); ++i) {
-                rows.append(memberRow(QString("%1-%2").arg(status).arg(i + 1),
-                                      QString("Member %1").arg(i + 1), status == "active", status));
+                QJsonObject row =
+                    memberRow(QString("%1-%2").arg(status).arg(i + 1),
+                              QString("Member %1").arg(i + 1), status == "active", status);
+                if (!emailDomain.isEmpty()) {
+                    row.insert("email",
+                               QString("member%1.operations@%2").arg(i + 1).arg(emailDomain));
+                }
+                rows.append(row);
             }
             const int last = (total + 29) / 30;
             return FakeHttpReply::json(200, QJsonObject{{"data", rows},
@@ -70,6 +77,8 @@ protected:
     int memberListRequests() const { return requestCount("/company/member-list"); }
 
     int failingPage = 0;
+    // Set: every member's e-mail is long, under this domain.
+    QString emailDomain;
     MemberListDesktopPage* page = nullptr;
 };
 
@@ -95,6 +104,27 @@ TEST_F(MemberListPageTest, ItOpensOnActiveMembersAndNumbersRowsAcrossPages) {
     page->goToPage(1);
     ASSERT_TRUE(until([&] { return page->table() && page->table()->rowNumber(0) == 1; }));
     EXPECT_EQ(requestCount("/company/member-list"), 2);
+}
+
+TEST_F(MemberListPageTest, LongEmailsShowWholeWhileTheOtherColumnsHaveRoom) {
+    emailDomain = QStringLiteral("shwepyi-trading-and-logistics.example.com");
+    for (const int width : {1280, 1100}) {
+        navigator->resize(width, 800);
+        open();
+        ASSERT_TRUE(until([&] { return page->table() && page->table()->view(); }));
+        QCoreApplication::processEvents();
+        PaintedTableView* view = page->table()->view();
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            for (int column = 0; column < view->model()->columnCount(); ++column) {
+                const int need = view->naturalWidth(row, column);
+                ASSERT_GE(need, 0) << "row " << row << " column " << column << " is unmeasured";
+                EXPECT_LE(need, view->columnWidth(column))
+                    << width << ": row " << row << " column " << column;
+            }
+        }
+        navigator->pop();
+        QCoreApplication::processEvents();
+    }
 }
 
 // Counts the times a widget is hidden.

@@ -45,6 +45,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMemberPageControlSize = 46;
@@ -98,6 +100,7 @@ TableCell memberTwoLineCell(const QString& top, const QString& bottom, const QCo
     cell.paint = [top, bottom, color](QPainter& painter, const QRectF& rect) {
         painter.save();
         painter.setPen(color);
+        // measure() below counts the same 10-px sides.
         const QRectF inner = rect.adjusted(10, 6, -10, -6);
         const QFontMetrics metrics(painter.font());
         const QRectF upper(inner.left(), inner.top(), inner.width(), inner.height() / 2);
@@ -110,6 +113,10 @@ TableCell memberTwoLineCell(const QString& top, const QString& bottom, const QCo
         painter.drawText(lower, Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(bottom, Qt::ElideRight, int(inner.width())));
         painter.restore();
+    };
+    cell.measure = [top, bottom](const QFont& font) {
+        const QFontMetricsF metrics(font);
+        return std::max(metrics.horizontalAdvance(top), metrics.horizontalAdvance(bottom)) + 20;
     };
     return cell;
 }
@@ -541,6 +548,9 @@ QList<TableCell> MemberListDesktopPage::rowCells(int row) {
     status.paint = [member, text](QPainter& painter, const QRectF& rect) {
         MemberStatusPill::paint(painter, rect, member, text);
     };
+    status.measure = [member](const QFont& font) {
+        return MemberStatusPill::paintedWidth(font, member);
+    };
     return {memberTwoLineCell(member.name, memberOrDash(member.email), text),
             memberTwoLineCell(device, ip, text),
             TableCell::ofText(member.role && !member.role->name.isEmpty() ? member.role->name
@@ -589,8 +599,7 @@ void MemberListDesktopPage::showCards(const CompanyMembersListState& state) {
     list->setDelegate({
         [this] { return int(cardItems_.size()) + (cardFooter_ == CardFooter::none ? 0 : 1); },
         [this](int index) {
-            return index < cardItems_.size() ? cardItems_.at(index).id
-                                             : QStringLiteral("footer");
+            return index < cardItems_.size() ? cardItems_.at(index).id : QStringLiteral("footer");
         },
         [this](int index) {
             return index < cardItems_.size() ? (cardItems_.at(index).isBot ? 1 : 0) : 2;
@@ -610,10 +619,10 @@ QWidget* MemberListDesktopPage::buildCardItem(int index, QWidget* recycled) {
         const QList<MemberRowAction> actions = actionsFor(member);
         // A member card that left the screen (or shows this member already) is refilled, its
         // buttons acting on this member from then on; bot cards are built afresh.
-        auto* reused = recycled && !member.isBot
-                           ? recycled->findChild<MemberListCard*>(QString(),
-                                                                  Qt::FindDirectChildrenOnly)
-                           : nullptr;
+        auto* reused =
+            recycled && !member.isBot
+                ? recycled->findChild<MemberListCard*>(QString(), Qt::FindDirectChildrenOnly)
+                : nullptr;
         if (reused) {
             reused->setMember(member);
             if (auto* row = qobject_cast<MemberActionRow*>(reused->actions())) {
@@ -628,9 +637,9 @@ QWidget* MemberListDesktopPage::buildCardItem(int index, QWidget* recycled) {
         column->setContentsMargins(0, 0, 0, 10);
         column->setSpacing(0);
         QWidget* row = runner_->actionRow(actions, member, bot);
-        QWidget* card =
-            member.isBot ? static_cast<QWidget*>(new BotListCard(container_, bot, member, row))
-                         : new MemberListCard(container_, member, row);
+        QWidget* card = member.isBot
+                            ? static_cast<QWidget*>(new BotListCard(container_, bot, member, row))
+                            : new MemberListCard(container_, member, row);
         card->setProperty("memberCard", true);
         column->addWidget(card);
         holder->setProperty("memberCardHolder", true);

@@ -16,6 +16,9 @@ QList<TableCell> buildBotTableCells(const std::optional<QList<TableIconAction>>&
     status.paint = [member, text](QPainter& painter, const QRectF& rect) {
         MemberStatusPill::paint(painter, rect, member, text);
     };
+    status.measure = [member](const QFont& font) {
+        return MemberStatusPill::paintedWidth(font, member);
+    };
     return {TableCell::ofText(member.name), TableCell::ofText(QStringLiteral("-")),
             TableCell::ofText(texts.bot_label()), status,
             actions ? TableCell::ofActions(*actions) : TableCell{}};

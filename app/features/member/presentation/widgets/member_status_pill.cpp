@@ -58,14 +58,26 @@ QString MemberStatusPill::textOf(const CompanyMember& member) {
     return status.isEmpty() ? QStringLiteral("-") : status.left(1).toUpper() + status.mid(1);
 }
 
+namespace {
+
+QFont pillFont(QFont font) {
+    font.setPixelSize(12);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+} // namespace
+
+qreal MemberStatusPill::paintedWidth(const QFont& font, const CompanyMember& member) {
+    return QFontMetricsF(pillFont(font)).horizontalAdvance(textOf(member)) + 20;
+}
+
 void MemberStatusPill::paint(QPainter& painter, const QRectF& cell, const CompanyMember& member,
                              const QColor& text) {
     const QString label = textOf(member);
-    QFont font = painter.font();
-    font.setPixelSize(12);
-    font.setWeight(QFont::Medium);
+    const QFont font = pillFont(painter.font());
     const QFontMetricsF metrics(font);
-    const QSizeF size(metrics.horizontalAdvance(label) + 20, metrics.height() + 4);
+    const QSizeF size(paintedWidth(painter.font(), member), metrics.height() + 4);
     const QRectF pill(cell.center().x() - size.width() / 2, cell.center().y() - size.height() / 2,
                       size.width(), size.height());
     painter.save();

@@ -26,6 +26,8 @@ public:
     // colour of an active member's text.
     static void paint(QPainter& painter, const QRectF& cell, const CompanyMember& member,
                       const QColor& text);
+    // The width of the painted pill, drawn with `font` as the painter's font.
+    static qreal paintedWidth(const QFont& font, const CompanyMember& member);
     static QString textOf(const CompanyMember& member);
     QColor foreground() const;
 

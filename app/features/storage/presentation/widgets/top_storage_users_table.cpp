@@ -141,6 +141,10 @@ QWidget* TopStorageUsersTable::buildTable() {
                                  painter.fontMetrics().elidedText(member.name, Qt::ElideRight,
                                                                   int(label.width())));
             };
+            name.measure = [member](QFont font) {
+                font.setPixelSize(12);
+                return 40 + QFontMetricsF(font).horizontalAdvance(member.name);
+            };
             TableCell usage;
             usage.paint = [member, track, text](QPainter& painter, const QRectF& rect) {
                 QFont font = painter.font();
