@@ -3,6 +3,7 @@
 #include "shot_settle.h"
 #include "still_backend.h"
 
+#include "common_widget/fields/common_text_field.h"
 #include "core/network/connectivity_providers.h"
 #include "core/session/app_keys.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
@@ -14,7 +15,6 @@
 #include "features/ai_api/presentation/ai_behaviors/change_avatar_side_sheet.h"
 #include "features/ai_api/presentation/ai_behaviors/create_ai_behavior_side_sheet.h"
 #include "features/ai_api/presentation/ai_behaviors/deactivate_ai_behavior_side_sheet.h"
-#include "common_widget/fields/common_text_field.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
@@ -27,22 +27,24 @@
 namespace {
 
 const char* const kShotBehaviorNames[] = {
-    "Sales Assistant",   "Customer Support", "Import Paperwork Helper", "Invoice Checker",
-    "Stock Counter",     "Delivery Planner", "Quote Writer",            "Meeting Summariser",
-    "HR Policy Guide",   "Safety Coach",     "Price Negotiator",        "Warehouse Guide",
-    "Report Drafter",    "Tender Reviewer",  "Email Polisher"};
+    "Sales Assistant", "Customer Support",   "Import Paperwork Helper",
+    "Invoice Checker", "Stock Counter",      "Delivery Planner",
+    "Quote Writer",    "Meeting Summariser", "HR Policy Guide",
+    "Safety Coach",    "Price Negotiator",   "Warehouse Guide",
+    "Report Drafter",  "Tender Reviewer",    "Email Polisher"};
 
 QJsonObject shotBehavior(const QString& id, const QString& name) {
-    return {{"id", id},
-            {"name", name},
-            {"instruction", "Answer customer questions about prices and stock, politely and briefly."},
-            {"tone", QJsonArray{"friendly"}},
-            {"working_style", "concise"},
-            {"providers", QJsonArray{QJsonObject{{"provider", "chatgpt"},
-                                                 {"model", "gpt-4o"},
-                                                 {"quota", 1000000},
-                                                 {"can_attach", true},
-                                                 {"enabled", true}}}}};
+    return {
+        {"id", id},
+        {"name", name},
+        {"instruction", "Answer customer questions about prices and stock, politely and briefly."},
+        {"tone", QJsonArray{"friendly"}},
+        {"working_style", "concise"},
+        {"providers", QJsonArray{QJsonObject{{"provider", "chatgpt"},
+                                             {"model", "gpt-4o"},
+                                             {"quota", 1000000},
+                                             {"can_attach", true},
+                                             {"enabled", true}}}}};
 }
 
 void serveAiBehaviorData(StillBackend& backend) {
@@ -64,9 +66,10 @@ void serveAiBehaviorData(StillBackend& backend) {
                                                                 {"total", 36}}}});
     backend.serveJson(
         "/llm/quota-options",
-        QJsonObject{{"data", QJsonArray{QJsonObject{{"key", "unlimited"}, {"value", QJsonValue::Null}},
-                                        QJsonObject{{"key", "100k"}, {"value", 100000}},
-                                        QJsonObject{{"key", "1m"}, {"value", 1000000}}}}});
+        QJsonObject{
+            {"data", QJsonArray{QJsonObject{{"key", "unlimited"}, {"value", QJsonValue::Null}},
+                                QJsonObject{{"key", "100k"}, {"value", 100000}},
+                                QJsonObject{{"key", "1m"}, {"value", 1000000}}}}});
     backend.serveJson(
         "/llm/bot-behavior-options",
         QJsonObject{
@@ -89,9 +92,11 @@ void serveAiBehaviorData(StillBackend& backend) {
                       QJsonObject{{"data", QJsonArray{"gpt-4o", "gpt-4o-mini", "o3-mini"}}});
     backend.serveJson(
         "/avatars",
-        QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "av-1"}, {"url", "assets/svgs/ai_avatar/default.svg"}},
-                                        QJsonObject{{"id", "av-2"}, {"url", "assets/svgs/brain_icon.svg"}},
-                                        QJsonObject{{"id", "av-3"}, {"url", "assets/svgs/ai_api.svg"}}}}});
+        QJsonObject{
+            {"data",
+             QJsonArray{QJsonObject{{"id", "av-1"}, {"url", "assets/svgs/ai_avatar/default.svg"}},
+                        QJsonObject{{"id", "av-2"}, {"url", "assets/svgs/brain_icon.svg"}},
+                        QJsonObject{{"id", "av-3"}, {"url", "assets/svgs/ai_api.svg"}}}}});
 }
 
 AiBehavior shotEdited() {
@@ -201,14 +206,29 @@ bool saveAiBehaviorShots(QWidget& window, MyApp& app, ProviderContainer& contain
     navigator->popUntilFirst();
     settleFor(200);
 
-    // The mobile page, on a phone-sized navigator of its own.
-    Navigator phone;
-    phone.resize(400, 820);
-    auto* page = new AiBehaviorManagerMobilePage(container);
-    phone.setHome(page);
-    phone.show();
-    settleUntil([page] { return page->view()->model()->loadedCount() > 0; }, 3000);
-    settleFor(200);
-    ok = save(phone, QStringLiteral("ai_behavior_mobile_light_en")) && ok;
+    // The mobile page, on a phone-sized navigator of its own; then in a small window, where
+    // the create button sits in its own band under the list.
+    struct MobileShot {
+        QSize size;
+        ShotLook look;
+        const char* name;
+    };
+    const MobileShot mobileShots[] = {
+        {QSize(400, 820), kShotLooks[0], "ai_behavior_mobile"},
+        {QSize(800, 600), kShotLooks[0], "ai_behavior_mobile_800"},
+        {QSize(800, 600), kShotLooks[3], "ai_behavior_mobile_800"},
+    };
+    for (const MobileShot& shot : mobileShots) {
+        shot.look.apply(app);
+        Navigator phone;
+        phone.resize(shot.size);
+        auto* page = new AiBehaviorManagerMobilePage(container);
+        phone.setHome(page);
+        phone.show();
+        settleUntil([page] { return page->view()->model()->loadedCount() > 0; }, 3000);
+        settleFor(200);
+        ok = save(phone, QString::fromLatin1(shot.name) + shot.look.suffix()) && ok;
+    }
+    kShotLooks[0].apply(app);
     return ok;
 }

@@ -34,6 +34,9 @@ void CommonScaffold::setFloatingActionButton(QWidget* button) {
     }
     delete fab_;
     fab_ = button;
+    if (!fab_) {
+        layout_->setContentsMargins(0, 0, 0, 0);
+    }
     if (fab_) {
         fab_->setParent(this);
         // Follows the button's own size changes (label or busy state).
@@ -84,4 +87,10 @@ void CommonScaffold::placeFab() {
     fab_->setGeometry(width() - kFabMargin - size.width(), height() - kFabMargin - size.height(),
                       size.width(), size.height());
     fab_->raise();
+    // The body ends above the button's band, so that the button never covers a row's
+    // controls, whatever the window's size or the body's scroll position.
+    const int band = size.height() + 2 * kFabMargin;
+    if (layout_->contentsMargins().bottom() != band) {
+        layout_->setContentsMargins(0, 0, 0, band);
+    }
 }

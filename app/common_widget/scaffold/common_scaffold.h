@@ -7,8 +7,9 @@
 
 class QVBoxLayout;
 
-// The frame of a full page: an optional top bar, the body filling all the
-// height below it, and an optional floating button in the bottom-right corner.
+// The frame of a full page: an optional top bar, the body filling the height below it,
+// and an optional floating button in the bottom-right corner. With the button, the body
+// stops above the button's band (the button and its margins), so it covers nothing.
 class CommonScaffold : public QWidget {
     Q_OBJECT
 public:

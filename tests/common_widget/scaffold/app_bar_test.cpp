@@ -117,7 +117,7 @@ TEST_F(AppBarTest, LongTitlesAreElidedBeforeTheActions) {
     EXPECT_EQ(label->toolTip(), long_);
 }
 
-TEST_F(AppBarTest, TheScaffoldFillsBelowTheBarAndPinsTheFloatingButton) {
+TEST_F(AppBarTest, TheScaffoldFillsBelowTheBarAndAboveThePinnedFloatingButton) {
     auto* body = new QLabel(QStringLiteral("body"));
     auto* scaffold = new CommonScaffold(body);
     auto* bar = new CommonAppBar(QStringLiteral("Notes"));
@@ -129,13 +129,20 @@ TEST_F(AppBarTest, TheScaffoldFillsBelowTheBarAndPinsTheFloatingButton) {
     QCoreApplication::processEvents();
 
     EXPECT_EQ(body->y(), bar->height());
-    EXPECT_EQ(body->geometry().bottom(), scaffold->height() - 1);
     EXPECT_EQ(fab->geometry().bottomRight(),
               QPoint(scaffold->width() - 1 - 16, scaffold->height() - 1 - 16));
+    // The body stops 16 above the button: the button lies over none of it.
+    EXPECT_EQ(body->geometry().bottom(), fab->y() - 16 - 1);
 
     navigator_->resize(500, 400);
     QCoreApplication::processEvents();
     EXPECT_EQ(fab->geometry().bottomRight(), QPoint(500 - 1 - 16, 400 - 1 - 16));
+    EXPECT_EQ(body->geometry().bottom(), fab->y() - 16 - 1);
+
+    // Without the button the body fills the page again.
+    scaffold->setFloatingActionButton(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(body->geometry().bottom(), scaffold->height() - 1);
 }
 
 TEST(AppFloatingCloseButtonTest, ATapCallsOnPressed) {

@@ -90,8 +90,9 @@ protected:
         view_ = std::make_unique<AiBehaviorManagerView>(*container_, true);
         view_->resize(1280, 760);
         view_->show();
-        EXPECT_TRUE(waitFor([&] { return view_->model()->loadedCount() > 0 ||
-                                         !view_->shownEmptyMessage().isEmpty(); }));
+        EXPECT_TRUE(waitFor([&] {
+            return view_->model()->loadedCount() > 0 || !view_->shownEmptyMessage().isEmpty();
+        }));
         return view_.get();
     }
     template <class Sheet> Sheet* sheet() const { return navigator_->findChild<Sheet*>(); }
@@ -195,14 +196,50 @@ TEST_F(AiBehaviorWidgetsTest, ClosingTheMobileSearchClearsTheText) {
     EXPECT_EQ(page->view()->model()->rowCount(), 3);
 }
 
+TEST_F(AiBehaviorWidgetsTest, TheCreateButtonCoversNoRowsEditIconAtAnyScroll) {
+    seedActive(15);
+    startWith();
+    for (const QSize size : {QSize(800, 600), QSize(400, 820)}) {
+        auto page = std::make_unique<AiBehaviorManagerMobilePage>(*container_);
+        page->resize(size);
+        page->show();
+        ASSERT_TRUE(waitFor([&] { return page->view()->model()->loadedCount() == 15; }));
+        settle();
+        QWidget* fab = page->createFab();
+        ASSERT_TRUE(fab);
+        QListView* list = page->view()->listView();
+        const QRect button(fab->mapTo(page.get(), QPoint(0, 0)), fab->size());
+        const QRect viewport(list->viewport()->mapTo(page.get(), QPoint(0, 0)),
+                             list->viewport()->size());
+        // The whole list scrolled through: no edit icon on screen lies under the button.
+        for (int value = 0;; value = std::min(value + 17, list->verticalScrollBar()->maximum())) {
+            list->verticalScrollBar()->setValue(value);
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                const QRect icon = AiBehaviorItemDelegate::editIconRect(
+                                       list->visualRect(list->model()->index(row, 0)))
+                                       .translated(viewport.topLeft())
+                                       .intersected(viewport);
+                EXPECT_FALSE(icon.intersects(button))
+                    << size.width() << "x" << size.height() << " row " << row << " at " << value;
+            }
+            if (value == list->verticalScrollBar()->maximum()) {
+                break;
+            }
+        }
+    }
+}
+
 TEST_F(AiBehaviorWidgetsTest, BehaviorChipStylesAndTaps) {
     int taps = 0;
-    BehaviorChip form(QStringLiteral("Friendly"), QStringLiteral("x"), false, [&taps] { ++taps; },
-                      BehaviorChipStyle::form());
-    BehaviorChip selector(QStringLiteral("Friendly"), QStringLiteral("x"), false,
-                          [&taps] { ++taps; }, BehaviorChipStyle::selector());
-    BehaviorChip readOnly(QStringLiteral("Friendly"), QStringLiteral("x"), true,
-                          [&taps] { ++taps; }, BehaviorChipStyle::selector(), true);
+    BehaviorChip form(
+        QStringLiteral("Friendly"), QStringLiteral("x"), false, [&taps] { ++taps; },
+        BehaviorChipStyle::form());
+    BehaviorChip selector(
+        QStringLiteral("Friendly"), QStringLiteral("x"), false, [&taps] { ++taps; },
+        BehaviorChipStyle::selector());
+    BehaviorChip readOnly(
+        QStringLiteral("Friendly"), QStringLiteral("x"), true, [&taps] { ++taps; },
+        BehaviorChipStyle::selector(), true);
     EXPECT_EQ(form.sizeHint().width(), 160);
     EXPECT_EQ(form.emojiOpacity(), 1.0);
     EXPECT_EQ(selector.emojiOpacity(), 0.55);
@@ -264,15 +301,15 @@ TEST_F(AiBehaviorWidgetsTest, TheChosenLimitSurvivesTheSecondStep) {
 }
 
 TEST_F(AiBehaviorWidgetsTest, UnconnectedProvidersCannotBePicked) {
-    serveConfigs(QJsonArray{QJsonObject{{"provider", "chatgpt"}, {"id", "cfg-1"},
+    serveConfigs(QJsonArray{QJsonObject{{"provider", "chatgpt"},
+                                        {"id", "cfg-1"},
                                         {"api_key", "sk-abcdefghijklmnopqrst"}},
                             QJsonObject{{"provider", "claude"}, {"api_key", "  "}}});
     startWith();
     CreateAiBehaviorSideSheet* s = openCreate();
     // The served keys, not the catalogue's defaults, decide which chips are connected.
-    ASSERT_TRUE(waitFor([&] {
-        return configLoads_ > 0 && !container_->read(aiConfigsLoadingProvider).state();
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return configLoads_ > 0 && !container_->read(aiConfigsLoadingProvider).state(); }));
     container_->read(aiBehaviorFormUiProvider(s->formKey())).goToAiBrain();
     ASSERT_TRUE(waitFor([&] {
         QWidget* chip = s->findChild<QWidget*>("providerChip_claude");
@@ -301,8 +338,10 @@ TEST_F(AiBehaviorWidgetsTest, StepperReadsStepOnMobileAndStepWithTitleOnDesktop)
 
 TEST_F(AiBehaviorWidgetsTest, EditSeedsFromTheDetailAndOffersDeactivateOnlyWithItsPermission) {
     detail_ = gem("g1", "Seeded",
-                  QJsonArray{QJsonObject{{"provider", "chatgpt"}, {"model", "gpt-4o"},
-                                         {"quota", 750000}, {"can_attach", true}}});
+                  QJsonArray{QJsonObject{{"provider", "chatgpt"},
+                                         {"model", "gpt-4o"},
+                                         {"quota", 750000},
+                                         {"can_attach", true}}});
     for (const bool canDelete : {true, false}) {
         SCOPED_TRACE(canDelete);
         QSet<QString> permissions = allPermissions();
@@ -310,8 +349,8 @@ TEST_F(AiBehaviorWidgetsTest, EditSeedsFromTheDetailAndOffersDeactivateOnlyWithI
             permissions.remove("delete_gem");
         }
         startWith(permissions);
-        QCoro::Task<void> opening = CreateAiBehaviorSideSheet::show(
-            navigator_.get(), *container_, behavior("g1", "Seeded"));
+        QCoro::Task<void> opening = CreateAiBehaviorSideSheet::show(navigator_.get(), *container_,
+                                                                    behavior("g1", "Seeded"));
         Q_UNUSED(opening);
         ASSERT_TRUE(waitFor([&] {
             auto* s = sheet<CreateAiBehaviorSideSheet>();
@@ -439,18 +478,25 @@ TEST_F(AiBehaviorWidgetsTest, AssignmentSheetOverItsCases) {
         {"no behaviour yet", std::nullopt, {}, "Add AI Behaviors", false, {}},
         {"no behaviour, one chosen", std::nullopt, choose("Sales Assistant"), "Add AI Behaviors",
          true, "AI Behaviors added successfully"},
-        {"same behaviour again", behavior("g1", "Sales Assistant"), choose("Sales Assistant"),
-         "Update AI Behaviors", false, {}},
+        {"same behaviour again",
+         behavior("g1", "Sales Assistant"),
+         choose("Sales Assistant"),
+         "Update AI Behaviors",
+         false,
+         {}},
         {"another behaviour", behavior("g1", "Sales Assistant"), choose("Customer Support"),
          "Update AI Behaviors", true, "AI Behaviors updated successfully"},
         {"cross", behavior("g1", "Sales Assistant"), cross, "Update AI Behaviors", true,
          "AI Behaviors removed successfully"},
-        {"cross without a behaviour", std::nullopt,
+        {"cross without a behaviour",
+         std::nullopt,
          [cross, choose](AddAiBehaviorsSideSheet* s) {
              choose("Sales Assistant")(s);
              cross(s);
          },
-         "Add AI Behaviors", false, {}},
+         "Add AI Behaviors",
+         false,
+         {}},
         {"cross then another", behavior("g1", "Sales Assistant"),
          [cross, choose](AddAiBehaviorsSideSheet* s) {
              cross(s);
@@ -465,8 +511,9 @@ TEST_F(AiBehaviorWidgetsTest, AssignmentSheetOverItsCases) {
         h_.time.advance(2500);
         toasts_.shown.clear();
         int done = 0;
-        QCoro::Task<void> opening = AddAiBehaviorsSideSheet::show(
-            navigator_.get(), *container_, c.current, member("7", "Khin Thida"), [&done] { ++done; });
+        QCoro::Task<void> opening =
+            AddAiBehaviorsSideSheet::show(navigator_.get(), *container_, c.current,
+                                          member("7", "Khin Thida"), [&done] { ++done; });
         Q_UNUSED(opening);
         ASSERT_TRUE(waitFor([&] { return sheet<AddAiBehaviorsSideSheet>() != nullptr; }));
         AddAiBehaviorsSideSheet* s = sheet<AddAiBehaviorsSideSheet>();
@@ -540,7 +587,8 @@ TEST_F(AiBehaviorWidgetsTest, AvatarSheetMarksTheChoiceAndNeverOpensAServerPath)
         EXPECT_EQ(marked, c.markedAvatar);
         click(s->findChild<QWidget*>("avatarTile_av-2"));
         settle();
-        ASSERT_TRUE(waitFor([&] { return sheet<ChangeAvatarSideSheet>()->updateButton()->canPress(); }));
+        ASSERT_TRUE(
+            waitFor([&] { return sheet<ChangeAvatarSideSheet>()->updateButton()->canPress(); }));
         click(sheet<ChangeAvatarSideSheet>()->updateButton());
         ASSERT_TRUE(waitFor([&] { return result.isDone(); }));
         ASSERT_TRUE(result.get());
