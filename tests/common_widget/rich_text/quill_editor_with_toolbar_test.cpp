@@ -8,6 +8,7 @@
 #include "common_widget/rich_text/rich_text_editor.h"
 #include "framework/async/virtual_time_source.h"
 #include "shared/delta/quill_delta_parser.h"
+#include "shared/theme/theme_controller.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -434,4 +435,57 @@ TEST_F(QuillEditorWithToolbarTest, ZoomableAreaScalesBetweenItsLimitsAndStillTak
     EXPECT_EQ(controller.selectionBase(), 5);
     QTest::keyClicks(view->viewport(), ",");
     EXPECT_EQ(controller.plainText(), QStringLiteral("hello, world\n"));
+}
+
+TEST_F(QuillEditorWithToolbarTest, ToolbarIconsShowTheirColourAtThirteenPixels) {
+    for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+        ThemeController::instance().setThemeMode(mode);
+        const AppThemeData& theme = ThemeController::instance().theme();
+        const QColor inactive =
+            theme.isDark() ? theme.colorScheme.onSurfaceVariant() : QColor::fromRgba(0xFF979DD6);
+        const QColor surface = theme.colorScheme.surface;
+        QuillEditorWithToolbar::Params params;
+        params.showFontSize = true;
+        params.showHeaderStyle = true;
+        params.showColors = true;
+        QuillEditorWithToolbar& made = make(params);
+        const auto near = [](QColor a, QColor b, int tolerance) {
+            return std::abs(a.red() - b.red()) <= tolerance &&
+                   std::abs(a.green() - b.green()) <= tolerance &&
+                   std::abs(a.blue() - b.blue()) <= tolerance;
+        };
+        // No button under the pointer (wherever the test's pointer rests).
+        for (QWidget* b : made.toolbarButtons()) {
+            QEvent leave(QEvent::Leave);
+            QCoreApplication::sendEvent(b, &leave);
+        }
+        const QImage strip = made.toolbar()->grab().toImage();
+        for (QWidget* b : made.toolbarButtons()) {
+            if (b->objectName() == "hostButton" || QuillEditorWithToolbar::isActive(b)) {
+                continue;
+            }
+            const std::string name = b->objectName().toStdString();
+            EXPECT_EQ(b->size(), QSize(13, 13)) << name;
+            // Seen on the toolbar's own surface.
+            const QImage shown =
+                strip.copy(QRect(b->mapTo(made.toolbar(), QPoint(0, 0)), b->size()));
+            int inked = 0;
+            int full = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor pixel = shown.pixelColor(x, y);
+                    if (near(pixel, surface, 8)) {
+                        continue;
+                    }
+                    ++inked;
+                    full += near(pixel, inactive, 12) ? 1 : 0;
+                }
+            }
+            // Strokes of whole pixels on the 13-px grid: at least two fifths of the drawn
+            // pixels carry the colour itself, not a pale blend of it with the background.
+            EXPECT_GE(5 * full, 2 * inked)
+                << (theme.isDark() ? "dark " : "light ") << name << ": " << full << " of " << inked;
+        }
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
 }
