@@ -19,6 +19,8 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_week_view.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
+#include "l10n/app_locale.h"
+#include "l10n/app_localizations_scope.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -406,8 +408,7 @@ TEST_F(MeetingMinuteCalendarViewsTest, WeekCardsOpenTheirMinuteOnATapAndNotBesid
     QTest::mouseRelease(columns, Qt::LeftButton, {}, second.center());
     EXPECT_EQ(window->depth(), 1);
     EXPECT_EQ(columns->cardAt(second.center()), 1);
-    EXPECT_EQ(columns->cardAt(QPoint(columns->columnRect(0).center().x(), second.center().y())),
-              -1)
+    EXPECT_EQ(columns->cardAt(QPoint(columns->columnRect(0).center().x(), second.center().y())), -1)
         << "the same height in another day's column";
 
     QTest::mouseClick(columns, Qt::LeftButton, {}, second.center());
@@ -470,8 +471,8 @@ TEST_F(MeetingMinuteCalendarViewsTest, PaintedMinutesAreButtonsThatOpenTheirMinu
             ASSERT_NE(item, nullptr);
             EXPECT_EQ(item->role(), QAccessible::Button);
             EXPECT_FALSE(item->state().invisible);
-            EXPECT_TRUE(QRect(painted->mapToGlobal(QPoint(0, 0)), painted->size())
-                            .contains(item->rect()))
+            EXPECT_TRUE(
+                QRect(painted->mapToGlobal(QPoint(0, 0)), painted->size()).contains(item->rect()))
                 << "on screen where it is painted";
             EXPECT_EQ(list->childAt(item->rect().center().x(), item->rect().center().y()), item);
             names << item->text(QAccessible::Name);
@@ -860,6 +861,43 @@ TEST(MeetingMinuteCalendarChrome, DrawsWhatDrawPixmapDraws) {
             return frame;
         };
         EXPECT_EQ(drawn(true), drawn(false));
+    }
+}
+
+TEST_F(MeetingMinuteCalendarViewsTest, TheTimeZoneLabelsAreReadableAndWholeInBothLanguages) {
+    struct Case {
+        const char* name;
+        MeetingMinuteCalendarView view;
+        int pixelSize;
+    };
+    const Case cases[] = {
+        {"week", MeetingMinuteCalendarView::week, 12},
+        // The month header's label is set as the view's own captions (weekday, time).
+        {"month", MeetingMinuteCalendarView::month, 11},
+    };
+    for (const Case& c : cases) {
+        for (const bool myanmar : {false, true}) {
+            calendarState().setView(c.view);
+            QWidget* view = c.view == MeetingMinuteCalendarView::week
+                                ? static_cast<QWidget*>(new MeetingMinuteWeekView(calendar()))
+                                : new MeetingMinuteMonthView(calendar());
+            show(view);
+            auto* scope = new AppLocalizationsScope(window.get());
+            scope->setLocale(myanmar ? AppLocale::myanmar() : AppLocale::english());
+            for (int i = 0; i < 3; ++i) {
+                QCoreApplication::processEvents();
+            }
+            auto* zone = view->findChild<MeetingMinuteTimezoneLabel*>();
+            ASSERT_NE(zone, nullptr) << c.name;
+            auto* text = zone->findChild<QLabel*>();
+            ASSERT_NE(text, nullptr) << c.name;
+            const std::string where = std::string(c.name) + (myanmar ? " my" : " en");
+            EXPECT_EQ(text->font().pixelSize(), c.pixelSize) << where;
+            EXPECT_GE(text->width(), text->fontMetrics().horizontalAdvance(text->text())) << where;
+            const QRect shown(text->mapTo(view, QPoint(0, 0)), text->size());
+            EXPECT_TRUE(view->rect().contains(shown)) << where;
+            window.reset();
+        }
     }
 }
 

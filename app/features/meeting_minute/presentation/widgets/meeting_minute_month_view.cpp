@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int kAgendaPadding = 12;
+// The agenda's small texts: the weekday under a date, a minute's time.
+constexpr int kAgendaCaptionSize = 11;
 constexpr int kAgendaDateBlockWidth = 49;
 constexpr int kAgendaItemHeight = 26;
 constexpr int kAgendaTimeColumn = 30;
@@ -194,7 +196,7 @@ void Agenda::paintRow(QPainter& painter, int row, const QRect& box) const {
     const QStringList texts = dateBlockTexts(row);
     const int blockTop = box.top() + (box.height() - int(texts.size()) * kAgendaDateLine) / 2;
     const QFont dateFont = AppTheme::font(theme, AppTextStyle{13, 700, 1.0});
-    const QFont weekdayFont = AppTheme::font(theme, AppTextStyle{11, 400, 1.0});
+    const QFont weekdayFont = AppTheme::font(theme, AppTextStyle{kAgendaCaptionSize, 400, 1.0});
     QColor weekday = theme.colorScheme.onSurfaceVariant();
     if (today) {
         weekday = colors.brandText;
@@ -213,7 +215,7 @@ void Agenda::paintRow(QPainter& painter, int row, const QRect& box) const {
                      today ? colors.fieldBorder : colors.brandTintStrongBg);
 
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFont timeFont = AppTheme::font(theme, AppTextStyle{11, 500, 1.0});
+    const QFont timeFont = AppTheme::font(theme, AppTextStyle{kAgendaCaptionSize, 500, 1.0});
     const QFont titleFont = AppTheme::font(theme, AppTextStyle{13, 700, 1.0});
     const QFontMetrics titleMetrics(titleFont);
     const QList<MeetingMinute>& minutes = days_[row].minutes;
@@ -283,9 +285,11 @@ MeetingMinuteMonthView::MeetingMinuteMonthView(ProviderContainer& container, QWi
     outer->addWidget(panel);
 
     subtitle_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    panel->contentLayout()->addWidget(
-        meetingMinuteViewHeader(this, title_, subtitle_, 20, new MeetingMinuteTimezoneLabel(7, false),
-                                QStringLiteral("meetingMinuteMonth")));
+    // The zone label at the size of the agenda's own captions (weekday, time): smaller than
+    // the week header's, still readable in both languages.
+    panel->contentLayout()->addWidget(meetingMinuteViewHeader(
+        this, title_, subtitle_, 20, new MeetingMinuteTimezoneLabel(kAgendaCaptionSize, false),
+        QStringLiteral("meetingMinuteMonth")));
 
     body_->setObjectName(QStringLiteral("meetingMinuteMonthBody"));
     panel->contentLayout()->addWidget(body_, 1);
