@@ -22,6 +22,7 @@
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -214,6 +215,15 @@ bool saveMeetingKeyNoteShots(QWidget& window, MyApp& app,
          ok;
     ok = saveKeyNoteLooks(window, app, QStringLiteral("meeting_key_note_sheet"), save) && ok;
     navigator->popUntilFirst();
-    settleFor(300);
+    // The cards read `notes`: they must be gone before it is, or the next module's change of
+    // language reaches a card over a dead container.
+    ok = settleUntil(
+             [&] {
+                 // Outside an event loop's exec, deleteLater waits for an explicit hand-off.
+                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                 return window.findChildren<MemberKeyNoteCard*>().isEmpty();
+             },
+             5000) &&
+         ok;
     return ok;
 }
