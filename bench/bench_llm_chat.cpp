@@ -158,13 +158,11 @@ void BM_RevealTick(benchmark::State& state) {
         std::make_shared<AiApiService>(service), bench.local, time);
     ask::LlmMessageNotifier chat(repository, "cfg", time);
     QCoro::Task<void> loading = chat.loadSession("s-42");
-    for (int i = 0; i < 2000 && (chat.state().isLoading || !chat.state().hasLoadedOnce); ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    // Real waits: processEvents returns at once when nothing is pending.
+    asyncdetail::spinEventLoopUntil(
+        [&chat] { return !chat.state().isLoading && chat.state().hasLoadedOnce; }, 30000);
     chat.sendMessage("Type out a long answer");
-    for (int i = 0; i < 2000 && !responder; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    asyncdetail::spinEventLoopUntil([&responder] { return !responder.isNull(); }, 30000);
     if (!responder) {
         state.SkipWithError("the question did not arrive");
         return;
@@ -172,9 +170,8 @@ void BM_RevealTick(benchmark::State& state) {
     responder->writeEvent(QJsonDocument(QJsonObject{{"text", QString(20000, QLatin1Char('x'))}})
                               .toJson(QJsonDocument::Compact),
                           "delta");
-    for (int i = 0; i < 2000 && !chat.state().streamingMessageId; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    asyncdetail::spinEventLoopUntil([&chat] { return chat.state().streamingMessageId.has_value(); },
+                                    30000);
     if (chat.state().messages.size() < kLlmBenchPerSession) {
         state.SkipWithError("the session was not shown");
         return;

@@ -1,13 +1,16 @@
 #include "sqlite_worker.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QThread>
 
 #include <SQLiteCpp/Database.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 const char* SqliteWorkerClosedError::what() const noexcept {
     return "the SQLite worker is closed";
@@ -111,6 +114,18 @@ struct WorkerState : std::enable_shared_from_this<WorkerState> {
     }
 };
 
+// The workers not closed yet. Never destroyed: a worker may outlive static destruction.
+struct OpenWorkers {
+    std::mutex mutex;
+    std::vector<SqliteWorker*> workers;
+    bool teardownHooked = false;
+
+    static OpenWorkers& instance() {
+        static auto* const open = new OpenWorkers;
+        return *open;
+    }
+};
+
 } // namespace sqlitedetail
 
 SqliteWorker::SqliteWorker(Opener opener, const QString& threadName)
@@ -120,10 +135,37 @@ SqliteWorker::SqliteWorker(Opener opener, const QString& threadName)
     thread_.reset(QThread::create([state = state_] { state->loop(); }));
     thread_->setObjectName(threadName);
     thread_->start();
+    auto& open = sqlitedetail::OpenWorkers::instance();
+    bool hook = false;
+    {
+        std::lock_guard lock(open.mutex);
+        open.workers.push_back(this);
+        hook = !std::exchange(open.teardownHooked, true);
+    }
+    if (hook) {
+        // Post routines run first in the application's destructor, before its thread pool
+        // is taken down.
+        qAddPostRoutine(&SqliteWorker::stopOpenWorkers);
+    }
 }
 
 SqliteWorker::~SqliteWorker() {
     close();
+}
+
+void SqliteWorker::stopOpenWorkers() {
+    auto& open = sqlitedetail::OpenWorkers::instance();
+    std::vector<SqliteWorker*> workers;
+    {
+        std::lock_guard lock(open.mutex);
+        workers.swap(open.workers);
+        // A later application hooks its own teardown.
+        open.teardownHooked = false;
+    }
+    // Nobody is resumed: the waiters' event loop has ended.
+    for (SqliteWorker* worker : workers) {
+        worker->stop();
+    }
 }
 
 SqliteWorker::Opener SqliteWorker::fileOpener(const QString& path) {
@@ -134,16 +176,27 @@ SqliteWorker::Opener SqliteWorker::fileOpener(const QString& path) {
     };
 }
 
-void SqliteWorker::close() {
+bool SqliteWorker::stop() {
     {
         std::lock_guard lock(state_->mutex);
         if (state_->closed) {
-            return;
+            return false;
         }
         state_->closed = true;
     }
     state_->wake.notify_all();
     thread_->wait();
+    auto& open = sqlitedetail::OpenWorkers::instance();
+    std::lock_guard lock(open.mutex);
+    open.workers.erase(std::remove(open.workers.begin(), open.workers.end(), this),
+                       open.workers.end());
+    return true;
+}
+
+void SqliteWorker::close() {
+    if (!stop()) {
+        return;
+    }
     // A resumed coroutine may destroy this worker; the local copy keeps the state.
     const auto state = state_;
     state->drain();

@@ -85,6 +85,12 @@ struct WorkerState;
 //
 // A job is any callable taking SQLite::Database& (move-only captures are fine). It
 // must not keep references to the database past its return.
+//
+// A worker still open when the application object is destroyed is closed there, before
+// the application takes down its global thread pool (jobs may still hand work to it):
+// the queued jobs run to their end, later ones are refused with SqliteWorkerClosedError,
+// and the coroutines still waiting stay suspended, since the event loop they would resume
+// on has ended and their owners went with it.
 class SQLITE_WORKER_EXPORT SqliteWorker {
 public:
     using Opener = std::function<std::unique_ptr<SQLite::Database>()>;
@@ -124,6 +130,12 @@ public:
     bool isClosed() const;
 
 private:
+    // Stops taking jobs and joins the thread once the queue is done; true when this call
+    // closed the worker.
+    bool stop();
+    // Run by the application object's destructor: stops every worker still open.
+    static void stopOpenWorkers();
+
     // Queues the job at once (so jobs run in call order even before anyone awaits)
     // and returns a coroutine that only waits for it.
     template <class T, class F> QCoro::Task<T> start(F job) {

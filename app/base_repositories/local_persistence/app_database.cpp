@@ -21,7 +21,10 @@ AppDatabase::AppDatabase(std::unique_ptr<SqliteWorker> connection)
     : connection_(std::move(connection)) {
 }
 
-AppDatabase::~AppDatabase() = default;
+AppDatabase::~AppDatabase() {
+    // Coroutines the closing resumes may still reach the access objects: they go after it.
+    connection_->close();
+}
 
 QCoro::Task<void> AppDatabase::customStatement(QString sql) {
     auto statement = run([sql = sql.toStdString()](SQLite::Database& db) { db.exec(sql); });
