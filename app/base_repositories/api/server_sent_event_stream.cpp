@@ -7,9 +7,9 @@
 #include "core/network/exception_handler.h"
 
 struct ServerSentEventStream::State {
-    State(BaseAPIService& service, QString requestPath, QJsonObject requestBody)
+    State(BaseAPIService& service, QString requestPath, QJsonObject requestBody, QStringList ends)
         : repo(service), path(std::move(requestPath)), body(std::move(requestBody)),
-          token(std::make_shared<CancelToken>()) {}
+          endEvents(std::move(ends)), token(std::make_shared<CancelToken>()) {}
 
     void end() {
         ended = true;
@@ -25,6 +25,7 @@ struct ServerSentEventStream::State {
     BaseAPIRepo repo;
     QString path;
     QJsonObject body;
+    QStringList endEvents;
     std::shared_ptr<CancelToken> token;
     std::shared_ptr<HttpByteStream> stream;
     ServerSentEventFramer framer;
@@ -33,6 +34,7 @@ struct ServerSentEventStream::State {
     qint64 bytesRead = 0;
     bool started = false;
     bool bodyEnded = false;
+    bool endEventCame = false;
     bool ended = false;
     bool cancelled = false;
 };
@@ -95,6 +97,9 @@ QCoro::Task<SseItem> pullServerSentEvent(std::shared_ptr<ServerSentEventStream::
                 SseItem item;
                 item.kind = SseItem::Kind::event;
                 item.event = s.events[s.nextEvent++];
+                if (item.event.name && s.endEvents.contains(*item.event.name)) {
+                    s.endEventCame = true;
+                }
                 co_return item;
             }
             s.events.resize(0);
@@ -107,6 +112,9 @@ QCoro::Task<SseItem> pullServerSentEvent(std::shared_ptr<ServerSentEventStream::
                 if (s.bytesRead == 0) {
                     co_return sseFailureItem(
                         QString::fromLatin1(ServerSentEventStream::emptyResponseStream));
+                }
+                if (!s.endEvents.isEmpty() && !s.endEventCame) {
+                    co_return sseFailureItem(QString::fromLatin1(ExceptionHandler::checkInternet));
                 }
                 co_return sseEndItem();
             }
@@ -147,8 +155,9 @@ QCoro::Task<SseItem> pullServerSentEvent(std::shared_ptr<ServerSentEventStream::
 } // namespace
 
 ServerSentEventStream::ServerSentEventStream(BaseAPIService& service, QString path,
-                                             QJsonObject body)
-    : state_(std::make_shared<State>(service, std::move(path), std::move(body))) {
+                                             QJsonObject body, QStringList endEvents)
+    : state_(std::make_shared<State>(service, std::move(path), std::move(body),
+                                     std::move(endEvents))) {
 }
 
 ServerSentEventStream::~ServerSentEventStream() {

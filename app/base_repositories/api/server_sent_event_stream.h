@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -15,6 +16,10 @@ class BaseAPIService;
 // text the user sees) and `end` ever after. cancel() (or dropping the handle) aborts the
 // request; next() then gives `end` without a failure. finish() ends it after the caller has
 // read what it wanted. Runs on the UI thread.
+//
+// `endEvents` names the events after which the body may end (an answer's end, its failure).
+// With them, a body that ends before one came was cut off and gives one `failure` with the
+// connection fault's text: a chunked body closed between two pieces can read as complete.
 class ServerSentEventStream {
 public:
     static constexpr char emptyResponseStream[] = "Empty response stream";
@@ -26,7 +31,8 @@ public:
         QString failureText;
     };
 
-    ServerSentEventStream(BaseAPIService& service, QString path, QJsonObject body);
+    ServerSentEventStream(BaseAPIService& service, QString path, QJsonObject body,
+                          QStringList endEvents = {});
     ~ServerSentEventStream();
     ServerSentEventStream(const ServerSentEventStream&) = delete;
     ServerSentEventStream& operator=(const ServerSentEventStream&) = delete;

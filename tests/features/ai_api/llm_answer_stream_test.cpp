@@ -95,12 +95,13 @@ TEST(LlmAnswerStreamTest, NothingIsSentUntilReadAndTheBodyLeavesOutEmptyValues) 
         s.onRequest = [](FakeHttpResponder* r) {
             r->beginEventStream();
             r->writeEvent(R"({"session":{"id":"s1"}})", "meta");
+            r->writeEvent(R"({"message":{"id":"a1"}})", "done");
             r->end();
         };
         StreamReader reader(s.service.askLlmStream("c1", c.model, " Hi ", c.session, c.uploads));
         spinUntil([] { return false; }, 20);
         EXPECT_TRUE(s.h.backend.requests().isEmpty()) << c.body;
-        EXPECT_EQ(reader.rest(), (QStringList{"meta s1"})) << c.body;
+        EXPECT_EQ(reader.rest(), (QStringList{"meta s1", "done a1"})) << c.body;
         ASSERT_EQ(s.h.backend.requests().size(), 1);
         const FakeHttpRequest sent = s.h.backend.requests().first();
         EXPECT_EQ(sent.header("Accept"), "text/event-stream");
@@ -133,6 +134,29 @@ TEST(LlmAnswerStreamTest, FailuresBecomeOneFinalErrorChunk) {
              r->breakOff();
          },
          {"delta Hel", "delta lo", "error " + offline}},
+        {"a chunked body closed between two pieces",
+         [](FakeHttpResponder* r) {
+             // Qt reads this as a complete body: only the missing end event tells.
+             r->beginEventStream();
+             r->writeEvent(R"({"text":"Hel"})", "delta");
+             r->writeEvent(R"({"text":"lo"})", "delta");
+             r->breakOff();
+         },
+         {"delta Hel", "delta lo", "error " + offline}},
+        {"a body that ends without the end event",
+         [](FakeHttpResponder* r) {
+             r->beginEventStream();
+             r->writeEvent(R"({"session":{"id":"s1"}})", "meta");
+             r->end();
+         },
+         {"meta s1", "error " + offline}},
+        {"the server's error event is an end",
+         [](FakeHttpResponder* r) {
+             r->beginEventStream();
+             r->writeEvent(R"({"message":"busy"})", "error");
+             r->end();
+         },
+         {"error busy"}},
         {"malformed utf-8",
          [](FakeHttpResponder* r) {
              r->beginEventStream();

@@ -116,6 +116,8 @@ TEST_F(AskAskingTest, HowAnAnswerEnds) {
         QString answerText;
         MessageStatus questionStatus;
         std::optional<QString> streamError;
+        // An answer cut short is kept and marked failed.
+        bool cutShort = false;
     };
     const Case cases[] = {
         {"done shorter than the pieces keeps the pieces",
@@ -150,7 +152,7 @@ TEST_F(AskAskingTest, HowAnAnswerEnds) {
              t.event("error", QJsonObject{{"message", "quota_exceeded"}});
              t.responder->end();
          },
-         "ai_stream_", "half an ", MessageStatus::sent, QStringLiteral("quota_exceeded")},
+         "ai_stream_", "half an ", MessageStatus::sent, QStringLiteral("quota_exceeded"), true},
         {"an error before any piece fails the question",
          [](AskAskingTest& t) {
              t.event("error", QJsonObject{{"message", "quota_exceeded"}});
@@ -170,7 +172,7 @@ TEST_F(AskAskingTest, HowAnAnswerEnds) {
          {},
          {},
          MessageStatus::failed,
-         std::nullopt},
+         QString::fromLatin1("Please check your internet connection.")},
         {"a piece of the wrong type fails the stream",
          [](AskAskingTest& t) {
              t.event("delta", QJsonObject{{"text", 5}});
@@ -187,7 +189,24 @@ TEST_F(AskAskingTest, HowAnAnswerEnds) {
              t.responder->abort();
          },
          "ai_stream_", "cut ", MessageStatus::sent,
-         QString::fromLatin1("Please check your internet connection.")},
+         QString::fromLatin1("Please check your internet connection."), true},
+        {"the connection closes between two pieces",
+         [](AskAskingTest& t) {
+             t.delta("cut ");
+             t.delta("short");
+             ASSERT_TRUE(t.untilQuestionSent());
+             t.responder->breakOff();
+         },
+         "ai_stream_", "cut short", MessageStatus::sent,
+         QString::fromLatin1("Please check your internet connection."), true},
+        {"the body ends after pieces without done",
+         [](AskAskingTest& t) {
+             t.delta("no end");
+             ASSERT_TRUE(t.untilQuestionSent());
+             t.responder->end();
+         },
+         "ai_stream_", "no end", MessageStatus::sent,
+         QString::fromLatin1("Please check your internet connection."), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,6 +233,7 @@ TEST_F(AskAskingTest, HowAnAnswerEnds) {
             EXPECT_TRUE(messages.last().id.startsWith(c.answerId))
                 << messages.last().id.toStdString();
             EXPECT_EQ(messages.last().content, c.answerText);
+            EXPECT_EQ(messages.last().status == MessageStatus::failed, c.cutShort);
             if (messages.last().isModel()) {
                 EXPECT_EQ(messages.last().sourceJson->value("message").toString(), c.answerText);
             }

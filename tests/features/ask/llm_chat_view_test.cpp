@@ -107,15 +107,14 @@ TEST_F(LlmChatViewTest, RetryAfterAFailedLoadReopensTheSessionAndAsksNothing) {
         const bool first = ++loads == 1;
         return FakeHttpReply::json(
             first ? 500 : 200,
-            first
-                ? QJsonValue(QJsonObject{{"message", "Load failed"}})
-                : QJsonValue(QJsonObject{
-                      {"messages",
-                       QJsonArray{QJsonObject{{"id", "m1"},
-                                              {"session_id", "s1"},
-                                              {"role", "assistant"},
-                                              {"content", "Loaded"},
-                                              {"created_at", "2024-03-01T09:01:00.000Z"}}}}}));
+            first ? QJsonValue(QJsonObject{{"message", "Load failed"}})
+                  : QJsonValue(QJsonObject{
+                        {"messages",
+                         QJsonArray{QJsonObject{{"id", "m1"},
+                                                {"session_id", "s1"},
+                                                {"role", "assistant"},
+                                                {"content", "Loaded"},
+                                                {"created_at", "2024-03-01T09:01:00.000Z"}}}}}));
     });
     QCoro::Task<void> loading = chat().loadSession("s1", "Title");
     ASSERT_TRUE(until([&] { return v.errorBanner() != nullptr; }));
@@ -204,8 +203,35 @@ TEST_F(LlmChatViewTest, ATypedOutAnswerGrowsInItsOwnBubbleAndIsBuiltOnceMoreWhen
     EXPECT_EQ(v.messageList()->bubblesBuilt(), built);
     EXPECT_EQ(finished->contentKind(), ask::AskMessageBubble::ContentKind::markdown);
     EXPECT_NE(finished->copyButton(), nullptr);
-    EXPECT_EQ(text->view()->plainText(),
-              "Once upon a time there was a long answer to type out.");
+    EXPECT_EQ(text->view()->plainText(), "Once upon a time there was a long answer to type out.");
+}
+
+// An answer whose connection closed before its end keeps what was shown, but never reads as
+// completed: its footer has only the time, and the connection's text is shown.
+TEST_F(LlmChatViewTest, AnAnswerCutShortDoesNotReadAsCompleted) {
+    LlmChatView& v = open();
+    chat().sendMessage("Tell me a story");
+    ASSERT_TRUE(until([&] { return responder && responder->hasStarted(); }));
+    responder->writeEvent(R"({"text":"Once upon"})", "delta");
+    ASSERT_TRUE(until([&] {
+        h.time.advance(ask::LlmMessageNotifier::revealIntervalMs);
+        return chat().state().streamingMessageId &&
+               chat().state().messages.last().content == "Once upon";
+    }));
+    drainEvents();
+    const QString id = *chat().state().streamingMessageId;
+    responder->breakOff();
+    ASSERT_TRUE(until([&] { return !chat().state().isSending; }));
+    drainEvents();
+    auto* cut = v.findChild<ask::AskMessageBubble*>(QStringLiteral("askBubble:") + id);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(cut->footer(), nullptr);
+    EXPECT_FALSE(cut->footer()->text().contains("Completed"))
+        << cut->footer()->text().toStdString();
+    EXPECT_EQ(cut->contentKind(), ask::AskMessageBubble::ContentKind::markdown);
+    EXPECT_EQ(cut->inputs().message.content, "Once upon");
+    EXPECT_TRUE(toasts.texts().contains("Please check your internet connection."))
+        << toasts.texts().join(" | ").toStdString();
 }
 
 // Opening a session from the greeting, then another session: the composer the greeting showed
@@ -219,7 +245,7 @@ TEST_F(LlmChatViewTest, OpeningSessionsKeepsTheComposerHiddenWhileLoading) {
     EXPECT_FALSE(v.attachmentPolicy().allowFiles);
 
     QPointer<FakeHttpResponder> held;
-    for (const QString session : {QStringLiteral("s1"), QStringLiteral("s2")}) {
+    for (const QString& session : {QStringLiteral("s1"), QStringLiteral("s2")}) {
         h.backend.onDeferred("GET", "/llm/chat-histories/" + session,
                              [&held](const FakeHttpRequest&, FakeHttpResponder* r) { held = r; });
         QCoro::Task<void> loading = chat().loadSession(session, "Title");
@@ -231,12 +257,12 @@ TEST_F(LlmChatViewTest, OpeningSessionsKeepsTheComposerHiddenWhileLoading) {
         EXPECT_FALSE(composer->isVisible());
 
         held->send(FakeHttpReply::json(
-            200, QJsonObject{{"messages",
-                              QJsonArray{QJsonObject{{"id", "m-" + session},
-                                                     {"session_id", session},
-                                                     {"role", "assistant"},
-                                                     {"content", "Loaded " + session},
-                                                     {"created_at", "2024-03-01T09:01:00.000Z"}}}}}));
+            200, QJsonObject{{"messages", QJsonArray{QJsonObject{
+                                              {"id", "m-" + session},
+                                              {"session_id", session},
+                                              {"role", "assistant"},
+                                              {"content", "Loaded " + session},
+                                              {"created_at", "2024-03-01T09:01:00.000Z"}}}}}));
         held = nullptr;
         ASSERT_TRUE(until([&] { return !chat().state().isLoading; })) << session.toStdString();
         drainEvents();

@@ -415,7 +415,8 @@ TEST_F(LlmStateTest, AStallKeepsTheShownPartAndDropsTheRest) {
     h.time.advance(LlmMessageNotifier::watchdogMs);
     EXPECT_FALSE(n.state().isSending);
     EXPECT_FALSE(n.state().streamingMessageId.has_value());
-    EXPECT_EQ(lastMessage().status, MessageStatus::read);
+    // Kept, and marked as cut short.
+    EXPECT_EQ(lastMessage().status, MessageStatus::failed);
     EXPECT_LT(lastMessage().content.size(), 8000);
     EXPECT_EQ(n.state().messages[0].status, MessageStatus::sent);
     // The abandoned stream's reveal does not go on.
@@ -423,6 +424,45 @@ TEST_F(LlmStateTest, AStallKeepsTheShownPartAndDropsTheRest) {
     drainEvents();
     ticks(2);
     EXPECT_EQ(n.state(), before);
+}
+
+// An answer ends with its "done": whatever else ends the reply cuts it short. What was shown
+// stays, marked failed, and the connection's text is the stream error.
+TEST_F(LlmStateTest, AnAnswerWithoutItsEndIsCutShort) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeHttpResponder*)> cut;
+    };
+    const Case cases[] = {
+        {"the connection closes between two pieces", [](FakeHttpResponder* r) { r->breakOff(); }},
+        {"the connection is reset", [](FakeHttpResponder* r) { r->abort(); }},
+        {"the body ends without its end", [](FakeHttpResponder* r) { r->end(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LlmMessageNotifier& n = newChat();
+        std::optional<QString> streamError;
+        n.setStateListener([&streamError](const ask::LlmMessageState& s) {
+            if (s.streamError) {
+                streamError = s.streamError;
+            }
+        });
+        ask(n);
+        delta("Half ");
+        delta("an answer");
+        ASSERT_TRUE(until([&] {
+            ticks(1);
+            return n.state().streamingMessageId && lastMessage().content == "Half an answer";
+        }));
+        c.cut(responder);
+        ASSERT_TRUE(until([&] { return !n.state().isSending; }));
+        EXPECT_FALSE(n.state().streamingMessageId.has_value());
+        ASSERT_EQ(n.state().messages.size(), 2);
+        EXPECT_EQ(lastMessage().content, "Half an answer");
+        EXPECT_EQ(lastMessage().status, MessageStatus::failed);
+        EXPECT_EQ(n.state().messages[0].status, MessageStatus::sent);
+        EXPECT_EQ(streamError, QString::fromLatin1("Please check your internet connection."));
+    }
 }
 
 TEST_F(LlmStateTest, AMetaWhoseQuestionIdIsListedLeavesTheQuestion) {

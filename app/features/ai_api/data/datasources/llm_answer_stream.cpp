@@ -9,8 +9,10 @@
 #include <QJsonParseError>
 
 struct LlmAnswerStream::State {
+    // An answer ends with its "done" (or its failure): a body that stops before was cut.
     State(BaseAPIService& service, QString path, QJsonObject body)
-        : events(service, std::move(path), std::move(body)) {}
+        : events(service, std::move(path), std::move(body),
+                 {QStringLiteral("done"), QStringLiteral("error")}) {}
 
     ServerSentEventStream events;
 };

@@ -65,8 +65,10 @@ pullAskAnswerChunk(std::shared_ptr<AskAnswerStream::State> state) {
 AskAnswerStream::AskAnswerStream(BaseAPIService& service, const QString& slug, QJsonObject body)
     : body_(std::move(body)), state_(std::make_shared<State>()) {
     if (!slug.isEmpty()) {
-        state_->events =
-            std::make_unique<ServerSentEventStream>(service, QString::fromLatin1(askPath), body_);
+        // An answer ends with its "done" (or its failure): a body that stops before was cut.
+        state_->events = std::make_unique<ServerSentEventStream>(
+            service, QString::fromLatin1(askPath), body_,
+            QStringList{QStringLiteral("done"), QStringLiteral("error")});
     }
 }
 

@@ -314,7 +314,8 @@ void LlmMessageNotifier::finalizeStream() {
         if (answer && !answer->content.isEmpty()) {
             const qsizetype at = state_.messages.indexOf(answer->id);
             MessageList messages = state_.messages;
-            messages.replace(at, answer->copyWith({.status = MessageStatus::read}));
+            // No completion came: the answer was cut short.
+            messages.replace(at, answer->copyWith({.status = MessageStatus::failed}));
             update({.messages = std::move(messages),
                     .typingIndicators = QList<TypingIndicator>{},
                     .isSending = false,
@@ -335,8 +336,9 @@ void LlmMessageNotifier::failStream(std::optional<QString> message) {
     MessageList messages = state_.messages;
     const bool keepAnswer = answer && !answer->content.isEmpty();
     if (keepAnswer) {
+        // Kept as far as it came, and marked as cut short.
         messages.replace(messages.indexOf(answer->id),
-                         answer->copyWith({.status = MessageStatus::read}));
+                         answer->copyWith({.status = MessageStatus::failed}));
     } else {
         if (answer) {
             const QString empty = answer->id;

@@ -131,7 +131,9 @@ private:
     void updateThinkingProgress(const AskStreamChunk& chunk);
     void markUserMessageSent();
     void completeStreaming(const AskStreamChunk& chunk);
-    void settleBufferedAnswer();
+    // The collected pieces as a local answer: `read` when it ended as it should or was
+    // stopped, `failed` when it was cut short.
+    void settleBufferedAnswer(MessageStatus status);
     void failStreaming(std::optional<QString> message);
     void finalizeStreaming();
 

@@ -58,7 +58,7 @@ void MessageNotifier::stopAsking() {
     }
     log(QStringLiteral("Stopping Velmora answer stream"));
     abortActiveStream();
-    settleBufferedAnswer();
+    settleBufferedAnswer(MessageStatus::read);
     persistMessages();
 }
 
@@ -183,7 +183,7 @@ void MessageNotifier::completeStreaming(const AskStreamChunk& chunk) {
     cancelWatchdog();
     markUserMessageSent();
     if (!chunk.message) {
-        settleBufferedAnswer();
+        settleBufferedAnswer(MessageStatus::read);
         persistMessages();
         return;
     }
@@ -194,7 +194,7 @@ void MessageNotifier::completeStreaming(const AskStreamChunk& chunk) {
         // A stored answer that does not read is still the answer the user waited for.
         log(QStringLiteral("Ask stream done without a readable message: ") +
             QString::fromUtf8(error.what()));
-        settleBufferedAnswer();
+        settleBufferedAnswer(MessageStatus::read);
         persistMessages();
         return;
     }
@@ -226,7 +226,7 @@ void MessageNotifier::completeStreaming(const AskStreamChunk& chunk) {
     startTask(hydrateIncompleteBodies());
 }
 
-void MessageNotifier::settleBufferedAnswer() {
+void MessageNotifier::settleBufferedAnswer(MessageStatus status) {
     MessageList messages = state_.messages;
     if (!answerBuffer_.isEmpty()) {
         const QDateTime now = time().now();
@@ -238,7 +238,7 @@ void MessageNotifier::settleBufferedAnswer() {
         answer.content = answerBuffer_;
         answer.type = MessageType::text;
         answer.timestamp = now;
-        answer.status = MessageStatus::read;
+        answer.status = status;
         messages = addNewMessageSorted(messages, answer);
     }
     answerBuffer_.clear();
@@ -252,7 +252,8 @@ void MessageNotifier::failStreaming(std::optional<QString> message) {
     log(QStringLiteral("Ask stream failed: ") + message.value_or(QStringLiteral("no response")));
     if (!answerBuffer_.isEmpty()) {
         markUserMessageSent();
-        settleBufferedAnswer();
+        // Kept as far as it came, and marked as cut short.
+        settleBufferedAnswer(MessageStatus::failed);
         persistMessages();
         update({.streamError = message});
         return;
@@ -277,7 +278,8 @@ void MessageNotifier::finalizeStreaming() {
     }
     if (!answerBuffer_.isEmpty()) {
         markUserMessageSent();
-        settleBufferedAnswer();
+        // No "done" came: the answer was cut short.
+        settleBufferedAnswer(MessageStatus::failed);
         persistMessages();
         return;
     }

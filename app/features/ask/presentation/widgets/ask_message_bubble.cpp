@@ -198,7 +198,9 @@ void AskMessageBubble::build() {
     frame_->setObjectName(QStringLiteral("askBubble"));
     const AppThemeData& theme = ThemeController::themeOf(this);
     const AppColorScheme& scheme = theme.colorScheme;
-    const QColor border = isFailedQuestion() ? scheme.error : appColors(this).divider;
+    // A failed question, or an answer cut short.
+    const QColor border =
+        message.status == MessageStatus::failed ? scheme.error : appColors(this).divider;
     const bool voice = message.type == MessageType::audio;
     frame_->setStyleSheet(
         QStringLiteral("#askBubble { background:%1; border:%2; border-radius:12px; %3 }")
@@ -234,7 +236,9 @@ void AskMessageBubble::build() {
         inside->addWidget(content_);
     }
     if (!own) {
-        const bool completed = textMessage && !message.content.isEmpty() && !inputs_.streaming;
+        // An answer cut short never reads as completed.
+        const bool completed = textMessage && !message.content.isEmpty() && !inputs_.streaming &&
+                               message.status != MessageStatus::failed;
         footer_ = new AiMessageFooter(
             completed, UtilDateTimeParser::formatClockTimeAmPm(message.timestamp), frame_);
         inside->addWidget(footer_);
@@ -373,9 +377,11 @@ bool AskMessageBubble::takeStreamedText(const ChatMessage& message) {
 
 bool AskMessageBubble::settleStreamed(const ChatMessage& message) {
     const ChatMessage& was = inputs_.message;
+    // An answer cut short is built anew, with its failed look.
     if (!inputs_.streaming || contentKind_ != ContentKind::streaming || !content_ ||
-        message.type != MessageType::text || was.type != MessageType::text || message.isMe ||
-        was.isMe || message.senderName != was.senderName || message.content.isEmpty() ||
+        message.status == MessageStatus::failed || message.type != MessageType::text ||
+        was.type != MessageType::text || message.isMe || was.isMe ||
+        message.senderName != was.senderName || message.content.isEmpty() ||
         !message.attachments.isEmpty() || !was.attachments.isEmpty()) {
         return false;
     }
