@@ -24,6 +24,7 @@
 #include "features/ask/presentation/widgets/ask_scan_type_picker.h"
 #include "features/ask/presentation/widgets/llm_chat_view.h"
 #include "features/ask/presentation/widgets/llm_model_picker.h"
+#include "features/conversation/presentation/widgets/composer/mention_text_field.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
 #include "recording_toasts.h"
@@ -283,6 +284,43 @@ TEST_F(AskPageTest, AProviderSelectedShowsItsChatAndTheReturnResubscribesTheAssi
     }));
 }
 
+// The company assistant's composer and a personal chat's, as the page builds them in a desktop
+// window: Shift+Enter breaks the line, Enter sends what was written.
+TEST_F(AskPageTest, BothComposersSendOnEnterAndBreakTheLineOnShiftEnter) {
+    configs = {config("chatgpt", true)};
+    for (const char* path : {"/message/ask", "/llm/ask"}) {
+        h.backend.onDeferred("POST", path, [](const FakeHttpRequest&, FakeHttpResponder* r) {
+            r->beginEventStream();
+        });
+    }
+    AskPage& p = show();
+    ASSERT_TRUE(waitFor([&] { return chatView() && chatView()->composer(); }));
+    const auto typeAndSend = [&](QWidget* composer) {
+        auto* field = composer ? composer->findChild<MentionTextField*>() : nullptr;
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        QTest::keyClicks(field, "Line one");
+        QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(field, "two");
+        EXPECT_EQ(field->toPlainText(), "Line one\ntwo");
+        QTest::keyClick(field, Qt::Key_Return);
+    };
+    typeAndSend(chatView()->composer());
+    ASSERT_TRUE(waitFor([&] { return requests("/message/ask") == 1; }));
+    EXPECT_EQ(h.backend.requestsTo("/message/ask").first().jsonObject().value("message"),
+              "Line one\ntwo");
+
+    p.commitProviderSelection(QStringLiteral("chatgpt"));
+    ASSERT_TRUE(waitFor([&] {
+        auto* chat = qobject_cast<ask::LlmChatView*>(p.content());
+        return chat && chat->composer();
+    }));
+    typeAndSend(qobject_cast<ask::LlmChatView*>(p.content())->composer());
+    ASSERT_TRUE(waitFor([&] { return requests("/llm/ask") == 1; }));
+    EXPECT_EQ(h.backend.requestsTo("/llm/ask").first().jsonObject().value("prompt"),
+              "Line one\ntwo");
+}
+
 TEST_F(AskPageTest, CompanyModeWithoutKeysListsOnlyTheAssistant) {
     configs = {config("claude", false)};
     behavior = QJsonObject{{"bot_behavior", QJsonObject{{"id", "b1"}, {"name", ""}}}};
@@ -309,8 +347,7 @@ protected:
             QJsonObject{{"bot_behavior",
                          QJsonObject{{"id", "b1"},
                                      {"name", "Mya"},
-                                     {"profile", QJsonObject{{"id", "a1"},
-                                                             {"url", avatarUrl}}}}}};
+                                     {"profile", QJsonObject{{"id", "a1"}, {"url", avatarUrl}}}}}};
         AskPageTest::SetUp();
     }
 

@@ -14,6 +14,9 @@
 #include "features/ask/presentation/widgets/llm_chat_view.h"
 #include "features/ask/presentation/widgets/streaming_text.h"
 #include "features/conversation/presentation/widgets/composer/input_attachment_policy.h"
+#include "features/conversation/presentation/widgets/composer/mention_text_field.h"
+#include "features/conversation/presentation/widgets/composer/message_input_widget.h"
+#include "features/conversation/presentation/widgets/composer/message_input_widget_mobile.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations_scope.h"
 #include "recording_toasts.h"
@@ -21,6 +24,7 @@
 #include "shared/toast/app_toast.h"
 
 #include <QTest>
+#include <QVBoxLayout>
 
 using ask::LlmChatView;
 
@@ -56,7 +60,8 @@ protected:
         AppToast::setOverlayService(nullptr);
         AppToast::setTimeSource(nullptr);
     }
-    LlmChatView& open() {
+    // `placedLater`: the view is made without a parent and then laid out in the page.
+    LlmChatView& open(bool placedLater = false) {
         navigator = std::make_unique<Navigator>();
         navigator->resize(1280, 800);
         auto* page = new QWidget;
@@ -68,9 +73,14 @@ protected:
             return ask::LlmSessionActions::resolveLlmConfigId(*container, "chatgpt") ==
                    QStringLiteral("cfg");
         }));
-        view =
-            new LlmChatView(*container, *resources, "chatgpt", new RichTextController(page), page);
-        view->resize(1000, 760);
+        if (placedLater) {
+            view = new LlmChatView(*container, *resources, "chatgpt", new RichTextController(page));
+            (new QVBoxLayout(page))->addWidget(view);
+        } else {
+            view = new LlmChatView(*container, *resources, "chatgpt", new RichTextController(page),
+                                   page);
+            view->resize(1000, 760);
+        }
         navigator->show();
         drainEvents();
         return *view;
@@ -276,4 +286,25 @@ TEST_F(LlmChatViewTest, OpeningSessionsKeepsTheComposerHiddenWhileLoading) {
         EXPECT_GE(composer->y(), v.messageList()->geometry().bottom());
         EXPECT_EQ(composer->width(), v.width());
     }
+}
+
+// A view made before it is placed in its window (as the page makes it) takes the form of
+// the window it lands in, and follows the window across the desktop width: Enter sends from
+// the desktop composer.
+TEST_F(LlmChatViewTest, TheComposerFollowsTheWindowItIsShownIn) {
+    open(true);
+    auto* desktop = qobject_cast<MessageInputWidget*>(view->composer());
+    ASSERT_NE(desktop, nullptr);
+    desktop->field()->setFocus();
+    QTest::keyClicks(desktop->field(), "Hello there");
+    QTest::keyClick(desktop->field(), Qt::Key_Return);
+    ASSERT_TRUE(until([&] { return requests("/llm/ask") == 1; }));
+    EXPECT_EQ(h.backend.requestsTo("/llm/ask").first().jsonObject().value("prompt"), "Hello there");
+
+    navigator->resize(900, 760);
+    drainEvents();
+    EXPECT_NE(qobject_cast<MessageInputWidgetMobile*>(view->composer()), nullptr);
+    navigator->resize(1280, 800);
+    drainEvents();
+    EXPECT_NE(qobject_cast<MessageInputWidget*>(view->composer()), nullptr);
 }

@@ -1,6 +1,8 @@
 #include "features/ask/presentation/pages/ask_page.h"
 
 #include "common_widget/app_loading_indicator.h"
+#include "common_widget/buttons/common_popup_menu.h"
+#include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/rich_text/rich_text_controller.h"
@@ -11,8 +13,6 @@
 #include "core/socket/families/llm_chat_history_socket_provider.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ai_api/presentation/widgets/ai_provider_bottom_sheet.h"
-#include "common_widget/buttons/common_popup_menu.h"
-#include "common_widget/buttons/ink_icon_button.h"
 #include "features/ask/presentation/pages/ask_cleanup_flow.h"
 #include "features/ask/presentation/pages/ask_model_menu.h"
 #include "features/ask/presentation/pages/ask_page_resources.h"
@@ -59,11 +59,11 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 6, 10, 6);
         row->setSpacing(6);
-        auto* head = new CommonSvg(QStringLiteral("assets/svgs/ai_head.svg"), 20, 20, QColor(),
-                                   this);
+        auto* head =
+            new CommonSvg(QStringLiteral("assets/svgs/ai_head.svg"), 20, 20, QColor(), this);
         head->setUseThemeColor(true);
-        auto* chevron = new CommonSvg(QStringLiteral("assets/svgs/chevron_down_icon.svg"), 14,
-                                      14, QColor(), this);
+        auto* chevron = new CommonSvg(QStringLiteral("assets/svgs/chevron_down_icon.svg"), 14, 14,
+                                      QColor(), this);
         chevron->setUseThemeColor(true);
         row->addWidget(head);
         row->addWidget(chevron);
@@ -107,8 +107,8 @@ QWidget* startupTitle(ProviderContainer& container) {
     auto* row = new QHBoxLayout(title);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(new AskModelIcon(container, QString::fromLatin1(kDefaultAssistantIcon), 30,
-                                    title));
+    row->addWidget(
+        new AskModelIcon(container, QString::fromLatin1(kDefaultAssistantIcon), 30, title));
     auto* label = new QLabel(QStringLiteral("Velmora AI"), title);
     label->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
     row->addWidget(label);
@@ -209,7 +209,8 @@ public:
     }
 
     QWidget* buildPersonalChat(const QString& providerKey) {
-        return new LlmChatView(container_, page_.resources(), providerKey, page_.richText());
+        // Made inside the page, so it knows its window's width (desktop or mobile) at once.
+        return new LlmChatView(container_, page_.resources(), providerKey, page_.richText(), body_);
     }
 
     void refreshContent() {
@@ -236,7 +237,8 @@ public:
             made = buildPersonalChat(*provider);
         } else if (key.startsWith(QLatin1String("assistant:"))) {
             made = new AskChatView(container_, page_.resources(),
-                                   key.mid(QStringLiteral("assistant:").size()), page_.richText());
+                                   key.mid(QStringLiteral("assistant:").size()), page_.richText(),
+                                   body_);
         } else {
             made = new AskGreeting(container_);
             made->setObjectName(QStringLiteral("askEmptyChat"));
@@ -275,9 +277,8 @@ AskPage::AskPage(ProviderContainer& container, QWidget* parent)
     setObjectName(QStringLiteral("askPage"));
     resources_ = new AskPageResources(container_, this);
     cleanup_ = new AskCleanupFlow(container_, this);
-    cleanup_->setOnOpenBehavior([this] {
-        QCoro::Task<void> shown = BotBehaviorSelectorSideSheet::show(this, container_);
-    });
+    cleanup_->setOnOpenBehavior(
+        [this] { QCoro::Task<void> shown = BotBehaviorSelectorSideSheet::show(this, container_); });
     richText_ = new RichTextController(this);
     stack_ = new QStackedLayout(this);
     // English in both languages.
@@ -347,8 +348,7 @@ void AskPage::onStartChanged(const AsyncValue<std::optional<QString>>& next) {
         retrying_ = lastSettledWasError_;
     } else {
         if (isFailedRetry(retrying_, next)) {
-            AppToast::show(AppLocalizations::orEnglish(this).ask_start_failed(),
-                           {.isError = true});
+            AppToast::show(AppLocalizations::orEnglish(this).ask_start_failed(), {.isError = true});
         }
         retrying_ = false;
         lastSettledWasError_ = next.hasError();

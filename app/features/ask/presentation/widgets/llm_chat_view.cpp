@@ -416,6 +416,26 @@ void LlmChatView::jumpToNewest() {
     }
 }
 
+void LlmChatView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The form follows the window: a view made before it was placed in its window guessed
+    // from its own size.
+    const bool mobile = ScreenSizeUtil::isMobile(this);
+    if (mobile == mobile_) {
+        return;
+    }
+    mobile_ = mobile;
+    if (!shown_) {
+        return;
+    }
+    // Everything is built again in the other form, the composer too.
+    const Shown again = *shown_;
+    shown_.reset();
+    body_ = Body::emptyChat;
+    delete footComposer_;
+    apply(again);
+}
+
 void LlmChatView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), ThemeController::themeOf(this).colorScheme.surfaceContainerLow());
