@@ -61,6 +61,11 @@ public:
         }
         throw std::runtime_error("no optimistic question");
     }
+    // The thinking indicator's step; none while no indicator shows (an answer that ended).
+    static std::optional<int> indicatorStep(const MessageNotifier& n) {
+        const QList<ask::TypingIndicator>& shown = n.state().typingIndicators;
+        return shown.isEmpty() ? std::nullopt : shown.first().step;
+    }
     static bool settled(const MessageNotifier& n) {
         return !n.state().isSending && n.state().typingIndicators.isEmpty();
     }
@@ -251,9 +256,10 @@ TEST_F(AskAskingTest, PiecesDoNotChangeTheStateOneByOne) {
         delta(QStringLiteral("piece %1 ").arg(i));
     }
     event("progress", QJsonObject{{"message", "generating_response"}, {"step", 2}, {"total", 3}});
-    ASSERT_TRUE(until([&] { return n.state().typingIndicators.first().step == 2; }));
+    ASSERT_TRUE(until([&] { return indicatorStep(n) == 2; }));
     // The first piece marks the question sent; the progress is the second change.
     EXPECT_EQ(changes, 2);
+    ASSERT_EQ(n.state().typingIndicators.size(), 1);
     EXPECT_EQ(n.state().typingIndicators.first().message, "generating_response");
     EXPECT_EQ(question(n).status, MessageStatus::sent);
     event("done", QJsonObject());
@@ -268,7 +274,7 @@ TEST_F(AskAskingTest, TheWatchdogWaitsThirtySecondsAfterEveryChunk) {
     // reply's start yet, and its own request clock would be what is tested.
     for (int i = 1; i <= 3; ++i) {
         event("progress", QJsonObject{{"step", i}, {"message", "searching_memory"}});
-        ASSERT_TRUE(until([&] { return n.state().typingIndicators.first().step == i; }));
+        ASSERT_TRUE(until([&] { return indicatorStep(n) == i; })) << i;
         h.time.advance(20000);
         drainEvents();
         EXPECT_TRUE(n.state().isSending) << i;
