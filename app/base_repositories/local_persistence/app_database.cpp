@@ -110,7 +110,8 @@ std::unique_ptr<SqliteWorker> openAppDatabaseConnectionAt(const QString& filePat
 }
 
 std::shared_ptr<AppDatabase> appDatabaseSingleton() {
-    // Never destroyed: the database outlives every container and is not closed at exit.
+    // Never destroyed: the database outlives every container; its connection closes with
+    // the application object.
     static auto* const instance = new std::shared_ptr<AppDatabase>(
         std::make_shared<AppDatabase>(openAppDatabaseConnection()));
     return *instance;

@@ -106,9 +106,10 @@ std::unique_ptr<SqliteWorker> openAppDatabaseConnectionAt(const QString& filePat
 SqliteWorker::Opener appDatabaseOpener(std::function<QString()> resolveFilePath);
 
 // The process-wide instance, created over openAppDatabaseConnection() on the first
-// call and never destroyed.
+// call and never destroyed; its connection closes with the application object (queued
+// statements finish first, see SqliteWorker).
 std::shared_ptr<AppDatabase> appDatabaseSingleton();
 
 // The process-wide database, created on first read; every container (also after a
-// session reset) gets the same instance. Never closed.
+// session reset) gets the same instance. Closed only with the application object.
 extern const Provider<std::shared_ptr<AppDatabase>> appDatabaseProvider;
