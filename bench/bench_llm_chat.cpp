@@ -36,6 +36,11 @@ namespace {
 
 constexpr int kLlmBenchSessions = 200;
 constexpr int kLlmBenchPerSession = 500;
+// Every measured tick types out: the answer's stream stays silent, so its watchdog would
+// give it up after 30 s of ticks and the later ticks would have nothing to show.
+constexpr int kLlmBenchRevealTicks = 800;
+static_assert(kLlmBenchRevealTicks * ask::LlmMessageNotifier::revealIntervalMs <
+              ask::LlmMessageNotifier::watchdogMs);
 
 template <class T> auto llmBenchFinish(QCoro::Task<T> task) {
     auto result = runTask(std::move(task), 300000);
@@ -179,10 +184,18 @@ void BM_RevealTick(benchmark::State& state) {
     for (auto _ : state) {
         time.advance(ask::LlmMessageNotifier::revealIntervalMs);
     }
-    state.counters["shown"] = double(chat.state().messages.last().content.size());
+    // The answer, wherever the session's catch-up sorted it.
+    const ask::MessageList& shown = chat.state().messages;
+    const qsizetype answer =
+        chat.state().streamingMessageId ? shown.indexOf(*chat.state().streamingMessageId) : -1;
+    if (answer < 0) {
+        state.SkipWithError("the answer stopped typing out");
+        return;
+    }
+    state.counters["shown"] = double(shown[answer].content.size());
     chat.stopStreaming();
 }
-BENCHMARK(BM_RevealTick)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_RevealTick)->Unit(benchmark::kMicrosecond)->Iterations(kLlmBenchRevealTicks);
 
 void dropLlmBenchLogOutput(QtMsgType, const QMessageLogContext&, const QString&) {
 }
