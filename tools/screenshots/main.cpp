@@ -278,6 +278,16 @@ bool wantedModule(const char* name) {
     return only.isEmpty() || only.contains(QLatin1String(name));
 }
 
+// The shots' clock: toasts stay until it moves.
+VirtualTimeSource* shotClock = nullptr;
+
+// A toast a module left would stay in every later picture (the still clock never ends it; on
+// a machine without sound output the meeting minutes' player says it cannot play): setting
+// the clock again takes it down before the next module.
+void dropLeftoverToast() {
+    AppToast::setTimeSource(shotClock);
+}
+
 // The signed-in shell, collapsed and expanded, light and dark, English and Myanmar, and
 // with the company menu open; then the modules that start from it.
 bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const QDir& out) {
@@ -409,88 +419,116 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
         ok = saveMeetingMinutePageShots(window, app, saveInto) && ok;
     }
     if (wantedModule("meeting_minute_record")) {
+        dropLeftoverToast();
         ok = saveMeetingMinuteRecordShots(window, app, saveInto) && ok;
     }
     if (wantedModule("meeting_minute_calendar")) {
+        dropLeftoverToast();
         ok = saveMeetingMinuteCalendarShots(app, saveInto) && ok;
     }
     if (wantedModule("meeting_key_note")) {
+        dropLeftoverToast();
         ok = saveMeetingKeyNoteShots(window, app, saveInto) && ok;
     }
     if (wantedModule("ai_api")) {
+        dropLeftoverToast();
         ok = saveAiApiShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("ai_policy")) {
+        dropLeftoverToast();
         ok = saveAiPolicyShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("template")) {
+        dropLeftoverToast();
         ok = saveTemplateShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("member_invite")) {
+        dropLeftoverToast();
         ok = saveMemberInviteShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("member_admin")) {
+        dropLeftoverToast();
         ok = saveMemberAdminShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("organization")) {
+        dropLeftoverToast();
         ok = saveOrganizationShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("expense_approver")) {
+        dropLeftoverToast();
         ok = saveExpenseApproverShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("client_invitation")) {
+        dropLeftoverToast();
         ok = saveClientInvitationShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("chat_page")) {
+        dropLeftoverToast();
         ok = saveChatPageShots(window, app, *container, saveInto) && ok;
     }
     // On the team chat the chat shots leave open, whose members the still backend serves.
     if (wantedModule("composer")) {
+        dropLeftoverToast();
         ok = saveComposerShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("message_search")) {
+        dropLeftoverToast();
         ok = saveMessageSearchShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("image_viewer")) {
+        dropLeftoverToast();
         ok = saveImageViewerShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("rendering")) {
+        dropLeftoverToast();
         ok = saveRenderingShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("bubble_frame")) {
+        dropLeftoverToast();
         ok = saveBubbleFrameShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("rendering_action")) {
+        dropLeftoverToast();
         ok = saveRenderingActionShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("report_editor")) {
+        dropLeftoverToast();
         ok = saveReportEditorShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("archive")) {
+        dropLeftoverToast();
         ok = saveArchiveShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("chat_report")) {
+        dropLeftoverToast();
         ok = saveChatReportShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("report_page")) {
+        dropLeftoverToast();
         ok = saveReportPageShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("ask_bubble")) {
+        dropLeftoverToast();
         ok = saveAskBubbleShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("ask_personal")) {
+        dropLeftoverToast();
         ok = saveAskPersonalShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("ask_pickers")) {
+        dropLeftoverToast();
         ok = saveAskPickersShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("ai_behavior")) {
+        dropLeftoverToast();
         ok = saveAiBehaviorShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("ask_page")) {
+        dropLeftoverToast();
         ok = saveAskPageShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("ask_behavior")) {
+        dropLeftoverToast();
         ok = saveAskBehaviorShots(window, app, *container, backend, saveInto) && ok;
     }
     return ok;
@@ -575,6 +613,7 @@ int main(int argc, char** argv) {
     // Still pictures: no transitions, and toasts stay until the clock moves.
     Navigator::setAnimationsEnabled(false);
     VirtualTimeSource clock;
+    shotClock = &clock;
     AppToast::setTimeSource(&clock);
     const auto saveInto = [&out](QWidget& widget, const QString& name) {
         return save(widget, out, name);
@@ -673,5 +712,6 @@ int main(int argc, char** argv) {
         ok = saveCallHistoryShots(window, *app, backend, saveInto) && ok;
     }
     AppToast::setTimeSource(nullptr);
+    shotClock = nullptr;
     return ok ? 0 : 1;
 }
