@@ -401,21 +401,27 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
         ok = false;
     }
     if (wantedModule("member_sheets")) {
+        dropLeftoverToast();
         ok = saveMemberSheetShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("storage")) {
+        dropLeftoverToast();
         ok = saveStorageShots(window, app, *container, out) && ok;
     }
     if (wantedModule("role")) {
+        dropLeftoverToast();
         ok = saveRoleShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("meeting_minute")) {
+        dropLeftoverToast();
         ok = saveMeetingMinuteShots(window, app, *container, saveInto) && ok;
     }
     if (wantedModule("meeting_minute_detail")) {
+        dropLeftoverToast();
         ok = saveMeetingMinuteDetailShots(window, app, saveInto) && ok;
     }
     if (wantedModule("meeting_minute_page")) {
+        dropLeftoverToast();
         ok = saveMeetingMinutePageShots(window, app, saveInto) && ok;
     }
     if (wantedModule("meeting_minute_record")) {
