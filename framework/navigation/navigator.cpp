@@ -7,8 +7,12 @@
 #include "framework/navigation/route_observer.h"
 
 #include <QCoroTask>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QStyleHints>
+#include <QTimer>
 
 namespace {
 
@@ -17,6 +21,27 @@ bool gAnimationsEnabled = true;
 bool contains(const QWidget* outer, const QWidget* widget) {
     return outer && widget && (outer == widget || outer->isAncestorOf(widget));
 }
+
+// Stands over a route that slides away for one double-click interval. A sheet closed by the
+// first click of a double click (or by the answer that click asked for) would otherwise hand
+// the second click to whatever lay under it, such as a card's Archive button.
+class LeavingShield : public QWidget {
+public:
+    explicit LeavingShield(QWidget* view) : QWidget(view->parentWidget()) {
+        setAttribute(Qt::WA_NoSystemBackground);
+        setGeometry(view->geometry());
+        raise();
+        show();
+        QTimer::singleShot(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this,
+                           &QObject::deleteLater);
+        connect(view, &QObject::destroyed, this, &QObject::deleteLater);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+};
 
 } // namespace
 
@@ -213,6 +238,10 @@ void Navigator::popRoute(Route* route, const QVariant& result, bool animate) {
     leaving_.append(route);
     if (route->view_) {
         route->view_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (animate && animationsEnabled() && route->view_->isVisible() &&
+            route->view_->parentWidget()) {
+            new LeavingShield(route->view_);
+        }
     }
     Route* current = currentRoute();
     updateVisibility();

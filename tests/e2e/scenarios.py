@@ -870,6 +870,72 @@ def expense_approvers_listed(world):
     find(world, None, "Procurement Officer", timeout=20)
 
 
+def pick_first_option(world, search_name):
+    """Ticks the first option of the open multi-select whose search field is `search_name`
+    (the options are painted: one row below the field), then closes the list."""
+    x, y = center_of(find(world, "text", search_name, timeout=10))
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y + 56), "click", "1"],
+                   check=True)
+    time.sleep(0.3)
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
+    time.sleep(0.3)
+
+
+def expense_approver_created_by_a_double_click(world):
+    """In "Expenses Approver", "Create" opens the form: a limit, a position and a department
+    make it ready. A double click on its "Create" sends one card, the sheet closes with
+    "Success", and the second click does not reach the card that lay under the button."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open the form and fill it")
+    press(find(world, "page tab", "To Do List", timeout=20))
+    click(find(world, "list item", "Expenses Approver", timeout=20))
+    find(world, None, "Managing Director", timeout=20)
+    press(find(world, "push button", "Create"))
+    type_into(find(world, "text", "eg. 100,000", timeout=10), "250000")
+    click(find(world, "label", "Select Position"))
+    pick_first_option(world, "Search Position")
+    click(find(world, "label", "Select Departments"))
+    pick_first_option(world, "Search Department")
+
+    world.step("double-click Create: one card, and nothing under the button is pressed")
+    since = len(world.backend.lines)
+    x, y = center_of(find_all(world.app_root(), "push button", "Create")[-1])
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y),
+                    "click", "--repeat", "2", "--delay", "60", "1"], check=True)
+    find(world, None, "Success", timeout=20)
+    # Room for a second POST or a press on the card below to show.
+    time.sleep(1.5)
+    world.backend.pump()
+    posts = [line for line in world.backend.lines[since:]
+             if line.startswith("POST /expense-approvers")]
+    if posts != ["POST /expense-approvers 201"]:
+        raise ScenarioFailure(f"the double click sent {posts}")
+    if find_all(world.app_root(), None, re.compile(r"^Archive this expense approver")):
+        raise ScenarioFailure("the second click archived the card below the button")
+
+
+def refused_address_says_why(world):
+    """On the sign-in screen an address the program cannot send a code to keeps "Login"
+    off and says why under the field; a long domain ending such as ".online" is taken."""
+    world.backend.start()
+    world.start_app()
+
+    world.step("an address without a domain ending says why")
+    type_into(find(world, "text", "Email address"), "x@shop")
+    find(world, None, re.compile(r"The domain must end with a dot"), timeout=10)
+    if is_enabled(find(world, "push button", "Login")):
+        raise ScenarioFailure("Login is offered for an address without a domain ending")
+
+    world.step("a .online address is taken: the reason goes and Login is offered")
+    type_into(find(world, "text", "Email address"), "x@shop.online")
+    wait_gone(world, None, re.compile(r"The domain must end with a dot"), timeout=10)
+    eventually(lambda: is_enabled(find(world, "push button", "Login")), "Login offered",
+               timeout=10)
+
+
 def member_list_opened(world):
     """Open "Member List" from the company settings: the member counts and the paged table
     of the company's active members are shown."""
@@ -1364,6 +1430,32 @@ def personal_chat_types_an_answer(world):
     find(world, None, re.compile(r"Ask again whenever the plan changes"), timeout=40)
 
 
+def cut_answer_is_not_completed(world):
+    """A personal chat's answer whose stream the connection cuts ("/drop" in the question)
+    keeps what arrived, but is not marked completed: it reads as interrupted."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("open a ChatGPT chat and ask a question the backend cuts")
+    press(find(world, "page tab", "AI Assistant", timeout=20))
+    find(world, None, re.compile(r"What changed this week\?"), timeout=30)
+    press(find(world, "push button", "Choose what to talk to", timeout=20))
+    press(find(world, "menu item", "ChatGPT", timeout=10))
+    click(find(world, "list item", "chatgpt chat 1", timeout=20))
+    find(world, None, "Question 1 of chatgpt chat 1", timeout=20)
+    completed_before = len(find_all(world.app_root(), "label", "Completed"))
+    type_into(find(world, "text", "Ask me anything...", timeout=20), "Plan my week /drop")
+    press(find(world, "push button", "Send"))
+
+    world.step("the part that arrived stays, without the completed mark")
+    find(world, None, re.compile(r'Here is a short plan for "Plan my week /drop"'), timeout=30)
+    world.wait_app_line(r"LLM stream failed", timeout=30)
+    time.sleep(1)
+    if len(find_all(world.app_root(), "label", "Completed")) > completed_before:
+        raise ScenarioFailure("the cut answer is marked completed")
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "meeting_minute_calendar_opens_a_minute": (meeting_minute_calendar_opens_a_minute, {}),
@@ -1404,6 +1496,10 @@ SCENARIOS = {
     "assistant_behavior_saved": (assistant_behavior_saved, {}),
     "company_assistant_scan_areas": (company_assistant_scan_areas, {}),
     "personal_chat_types_an_answer": (personal_chat_types_an_answer, {}),
+    "expense_approver_created_by_a_double_click": (expense_approver_created_by_a_double_click,
+                                                   {}),
+    "refused_address_says_why": (refused_address_says_why, {}),
+    "cut_answer_is_not_completed": (cut_answer_is_not_completed, {}),
 }
 
 if __name__ == "__main__":

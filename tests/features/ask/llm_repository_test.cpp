@@ -197,3 +197,20 @@ TEST_F(LlmRepositoryTest, GetChatMessageAndDeletionsReachTheCache) {
     EXPECT_TRUE(await(repo->deleteSession("s1")).isSuccess());
     EXPECT_TRUE(await(repo->getCachedMessages("s1")).isEmpty());
 }
+
+TEST_F(LlmRepositoryTest, ACacheWriteLeftRunningOutlivesTheRepository) {
+    // A new session drops the repository while the notifier's unawaited writes still run.
+    const std::weak_ptr<LlmLocalDataSource> cache = local;
+    local.reset();
+    QCoro::Task<void> messages =
+        repo->cacheMessages({LlmMessageMapper::toChatMessage(llmWire("m1"))}, "s1");
+    QCoro::Task<void> sessions = repo->cacheSessions("chatgpt", {});
+    repo.reset();
+    EXPECT_FALSE(cache.expired()) << "the cache went while its writes were running";
+
+    awaitVoid(std::move(messages));
+    awaitVoid(std::move(sessions));
+    EXPECT_TRUE(cache.expired());
+    const auto stored = await(db->cachedLlmMessagesDao().messagesForSession("s1"));
+    ASSERT_EQ(stored.size(), 1);
+}

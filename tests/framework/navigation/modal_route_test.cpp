@@ -5,7 +5,9 @@
 #include "framework/navigation/page_route.h"
 #include "framework/navigation/side_sheet_route.h"
 
+#include <QGuiApplication>
 #include <QLayout>
+#include <QStyleHints>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -153,4 +155,31 @@ TEST_F(ModalRouteTest, BarrierColourFadesWithTheTransition) {
     route->setBarrierColor(QColor(255, 0, 0, 255));
     const QImage shot = route->view()->grab().toImage();
     EXPECT_EQ(shot.pixelColor(2, 2), QColor(255, 0, 0));
+}
+
+TEST_F(ModalRouteTest, TheSecondClickOfADoubleClickThatClosedASheetStaysOnIt) {
+    Navigator::setAnimationsEnabled(true);
+    auto* below = new QPushButton(QStringLiteral("below"), home_);
+    below->setGeometry(0, 0, 800, 600);
+    below->show();
+    QSignalSpy belowClicked(below, &QPushButton::clicked);
+
+    auto* content = new QPushButton(QStringLiteral("Create"));
+    content->setFixedSize(300, 200);
+    auto* route = new DialogRoute(content, "dialog");
+    route->setTransitionDuration(200);
+    navigator_->push(route);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return route->transitionProgress() == 1.0; }));
+    QObject::connect(content, &QPushButton::clicked, [this] { navigator_->pop(); });
+
+    const QPoint spot = content->mapTo(window_.get(), content->rect().center());
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, spot);
+    ASSERT_EQ(navigator_->depth(), 1);
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, spot);
+    EXPECT_EQ(belowClicked.count(), 0);
+
+    // Once the interval is over, the page below takes clicks again.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, spot);
+    EXPECT_EQ(belowClicked.count(), 1);
 }

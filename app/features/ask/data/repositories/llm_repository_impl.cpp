@@ -22,6 +22,22 @@ Failure llmReadFailure() {
     return Failure{ExceptionHandler::handleException(error), error};
 }
 
+// Callers leave cache writes running; each write keeps the cache it writes to, which a new
+// session may have dropped with this repository.
+QCoro::Task<void> upsertKeeping(std::shared_ptr<LlmLocalDataSource> local, QDateTime now,
+                                QList<ChatMessage> messages, QString sessionId) {
+    QCoro::Task<void> writing =
+        local->upsertMessages(std::move(now), std::move(messages), std::move(sessionId));
+    co_await writing;
+}
+
+QCoro::Task<void> upsertSessionsKeeping(std::shared_ptr<LlmLocalDataSource> local, QDateTime now,
+                                        QString provider, QList<ChatHistorySessionModel> sessions) {
+    QCoro::Task<void> writing =
+        local->upsertSessions(std::move(now), std::move(provider), std::move(sessions));
+    co_await writing;
+}
+
 } // namespace
 
 LlmRepositoryImpl::LlmRepositoryImpl(std::shared_ptr<AiApiService> service,
@@ -149,12 +165,12 @@ LlmRepositoryImpl::checkSessions(QString provider, std::optional<QDateTime> sinc
 }
 
 QCoro::Task<void> LlmRepositoryImpl::cacheMessages(QList<ChatMessage> messages, QString sessionId) {
-    return local_->upsertMessages(time_.now(), std::move(messages), std::move(sessionId));
+    return upsertKeeping(local_, time_.now(), std::move(messages), std::move(sessionId));
 }
 
 QCoro::Task<void> LlmRepositoryImpl::cacheSessions(QString provider,
                                                    QList<ChatHistorySessionModel> sessions) {
-    return local_->upsertSessions(time_.now(), std::move(provider), std::move(sessions));
+    return upsertSessionsKeeping(local_, time_.now(), std::move(provider), std::move(sessions));
 }
 
 QCoro::Task<void>
