@@ -1403,15 +1403,9 @@ def meeting_minute_calendar_opens_a_minute(world):
     find(world, None, "Key Note", timeout=20)
 
 
-def personal_chat_types_an_answer(world):
-    """On the "AI Assistant" page the model menu (named "Choose what to talk to") lists the
-    connected providers. Choosing ChatGPT shows its personal chats in the history sidebar;
-    opening one shows its messages, and a question sent there is answered, typed out and
-    then marked completed."""
-    world.backend.start()
-    world.start_app()
-    sign_in(world, FIRST_USER)
-
+def open_chatgpt_chat(world):
+    """The assistant page, ChatGPT chosen in its model menu, its first chat opened from the
+    history sidebar."""
     world.step("open the assistant and choose ChatGPT from the model menu")
     press(find(world, "page tab", "AI Assistant", timeout=20))
     find(world, None, re.compile(r"What changed this week\?"), timeout=30)
@@ -1421,6 +1415,18 @@ def personal_chat_types_an_answer(world):
     world.step("open a chat from the history sidebar")
     click(find(world, "list item", "chatgpt chat 1", timeout=20))
     find(world, None, "Question 1 of chatgpt chat 1", timeout=20)
+
+
+def personal_chat_types_an_answer(world):
+    """On the "AI Assistant" page the model menu (named "Choose what to talk to") lists the
+    connected providers. Choosing ChatGPT shows its personal chats in the history sidebar;
+    opening one shows its messages, and a question sent there is answered, typed out and
+    then marked completed."""
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    open_chatgpt_chat(world)
 
     world.step("ask a question: the answer types out and completes")
     type_into(find(world, "text", "Ask me anything...", timeout=20), "What should I do next week?")
@@ -1437,13 +1443,8 @@ def cut_answer_is_not_completed(world):
     world.start_app()
     sign_in(world, FIRST_USER)
 
-    world.step("open a ChatGPT chat and ask a question the backend cuts")
-    press(find(world, "page tab", "AI Assistant", timeout=20))
-    find(world, None, re.compile(r"What changed this week\?"), timeout=30)
-    press(find(world, "push button", "Choose what to talk to", timeout=20))
-    press(find(world, "menu item", "ChatGPT", timeout=10))
-    click(find(world, "list item", "chatgpt chat 1", timeout=20))
-    find(world, None, "Question 1 of chatgpt chat 1", timeout=20)
+    open_chatgpt_chat(world)
+    world.step("ask a question the backend cuts")
     completed_before = len(find_all(world.app_root(), "label", "Completed"))
     type_into(find(world, "text", "Ask me anything...", timeout=20), "Plan my week /drop")
     press(find(world, "push button", "Send"))
