@@ -25,6 +25,8 @@ AudioPlayerNotifier::AudioPlayerNotifier(std::shared_ptr<AudioGateway> gateway)
                                              [this](qint64 ms) { onDuration(ms); });
     completedSubscription_ =
         QObject::connect(source, &AudioGateway::completed, [this] { onCompleted(); });
+    failedSubscription_ = QObject::connect(source, &AudioGateway::failed,
+                                           [this](const QString& reason) { onFailed(reason); });
 }
 
 AudioPlayerNotifier::~AudioPlayerNotifier() {
@@ -33,6 +35,7 @@ AudioPlayerNotifier::~AudioPlayerNotifier() {
     QObject::disconnect(positionSubscription_);
     QObject::disconnect(durationSubscription_);
     QObject::disconnect(completedSubscription_);
+    QObject::disconnect(failedSubscription_);
     try {
         gateway_->dispose();
     } catch (...) {
@@ -247,6 +250,17 @@ void AudioPlayerNotifier::onCompleted() {
         return;
     }
     setState(state().copyWith({.status = AudioPlaybackStatus::idle, .position = milliseconds{0}}));
+}
+
+void AudioPlayerNotifier::onFailed(const QString& reason) {
+    if (!guard() || !state().activeClipId) {
+        return;
+    }
+    devLog(QStringLiteral("playback stopped for clip ") + *state().activeClipId +
+               QStringLiteral(": ") + reason,
+           kLogName);
+    setState(
+        state().copyWith({.status = AudioPlaybackStatus::idle, .failure = classifyAudioError(reason)}));
 }
 
 const NotifierProvider<AudioPlayerNotifier> audioPlayerProvider(

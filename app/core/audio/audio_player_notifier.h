@@ -39,6 +39,8 @@ private:
     void onPosition(qint64 positionMs);
     void onDuration(qint64 durationMs);
     void onCompleted();
+    // The player stopped on an error while the clip played.
+    void onFailed(const QString& reason);
 
     std::shared_ptr<AudioGateway> gateway_;
     // The latest start or stop: renewed by each, so an operation in flight gives up once a
@@ -49,6 +51,7 @@ private:
     QMetaObject::Connection positionSubscription_;
     QMetaObject::Connection durationSubscription_;
     QMetaObject::Connection completedSubscription_;
+    QMetaObject::Connection failedSubscription_;
 };
 
 // The session's shared player over the platform audio player.

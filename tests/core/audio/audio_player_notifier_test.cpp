@@ -169,3 +169,22 @@ TEST_F(AudioPlayerTest, ASessionResetDuringALoadDisposesThePlayerAndEndsTheStart
     gateway->playedToTheEnd();
     EXPECT_FALSE(gateway->calls.contains("resume"));
 }
+
+TEST_F(AudioPlayerTest, AnErrorWhilePlayingStopsTheClipWithItsFailure) {
+    tap(kVoice);
+    advance();
+    ASSERT_TRUE(view(kVoice).isPlaying);
+
+    gateway->stoppedOnError(QStringLiteral("HTTP 404"));
+    const AudioClipView shown = view(kVoice);
+    EXPECT_FALSE(shown.isPlaying);
+    ASSERT_TRUE(shown.failure.has_value());
+    EXPECT_EQ(AudioPlaybackFailureMessage::localizedMessage(*shown.failure, AppLocalizationsEn()),
+              "Audio file not found.");
+
+    // A tap after it plays the clip again.
+    tap(kVoice);
+    advance();
+    EXPECT_TRUE(view(kVoice).isPlaying);
+    EXPECT_FALSE(view(kVoice).failure.has_value());
+}

@@ -51,6 +51,7 @@ public:
     void playedTo(qint64 ms) { emit positionChanged(ms); }
     void learnedLength(qint64 ms) { emit durationChanged(ms); }
     void playedToTheEnd() { emit completed(); }
+    void stoppedOnError(const QString& reason) { emit failed(reason); }
 
     std::int64_t loadMs = 100;
     QString loadFailure;

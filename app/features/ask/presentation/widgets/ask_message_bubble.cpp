@@ -642,6 +642,11 @@ QCoro::Task<void> AskMessageBubble::toggleVoice() {
         if (!player_) {
             player_ = playerFactory_ ? playerFactory_() : std::make_unique<LoadingAudioGateway>();
             connect(player_.get(), &AudioGateway::completed, this, [this] { setPlaying(false); });
+            connect(player_.get(), &AudioGateway::failed, this,
+                    [this, failurePrefix](const QString& reason) {
+                        setPlaying(false);
+                        AppToast::show(failurePrefix + reason, {.isError = true});
+                    });
         }
         AudioGateway* player = player_.get();
         if (playing_) {
