@@ -57,7 +57,9 @@ struct CallStateHarness {
               &api.time) {
         api.backend.on("POST", "/calls/session", [](const FakeHttpRequest&) {
             return FakeHttpReply::json(
-                200, QJsonObject{{"data", QJsonObject{{"sip", QJsonObject{{"username", "me"}}}}}});
+                200,
+                QJsonObject{{"data", QJsonObject{{"sip", QJsonObject{{"username", "me"},
+                                                                     {"domain", "pbx.test"}}}}}});
         });
         for (const char* path : {"/calls/srv-1/hangup", "/calls/srv-2/hangup"}) {
             api.backend.onJson("POST", path, 200, QJsonObject{{"data", QJsonValue()}});
@@ -82,6 +84,23 @@ struct CallStateHarness {
         phone->emitRegistration(SipRegistrationStatus::registered);
         phone->take();
         return n;
+    }
+
+    // Signs "u-me" in to a company with a PBX whose call session puts the line on `domain`,
+    // and registers the line once the phone was started with that session.
+    SipPhoneNotifier& lineOn(const QString& domain) {
+        api.backend.onJson(
+            "POST", "/calls/session", 200,
+            QJsonObject{{"data", QJsonObject{{"sip", QJsonObject{{"username", "me"},
+                                                                 {"domain", domain}}}}}});
+        SipPhoneNotifier& n = notifier();
+        SessionNotifier& session = container.read(sessionProvider);
+        User user;
+        user.id = QStringLiteral("u-me");
+        session.updateUser(user);
+        session.updateCurrentCompany(CallHarness::company("c1", true));
+        EXPECT_TRUE(spinUntil([&] { return phone->operations.contains("start me"); }));
+        return registered();
     }
 
     // The originate reply for the next dial.

@@ -99,27 +99,83 @@ TEST(CallPeerAvatar, UsesTheMembersPictureOnlyForAKnownMember) {
     delete initialOnly;
 }
 
-TEST(DialPad, KeysReachThePanelAndTheCallButtonNeverReacts) {
+TEST(DialPad, KeysReachThePanelAndTheTransferButtonNeverReacts) {
     for (const bool forTransfer : {false, true}) {
         CallUiHarness h;
+        h.lineOn(QStringLiteral("pbx.test"));
         auto* pad = h.place(new DialPad(h.container, {forTransfer, false}));
         EXPECT_EQ(pad->scrolls(), !forTransfer);
         for (const char* key : {"1", "*", "0", "#"}) {
             click(pad->key(QString::fromLatin1(key)));
         }
-        if (!forTransfer) {
-            EXPECT_EQ(h.view().padNumber(), QStringLiteral("1*0#"));
-        }
+        EXPECT_EQ(h.view().padNumber(), QStringLiteral("1*0#"));
         RoundCallButton* call = pad->callButton();
+        EXPECT_EQ(call->toolTip(),
+                  forTransfer ? QStringLiteral("Transfer") : QStringLiteral("Call"));
+        EXPECT_EQ(call->accessibleName(), call->toolTip());
+        if (!forTransfer) {
+            continue;
+        }
+        // A typed number on a line that could dial: still no action.
         EXPECT_FALSE(call->isEnabled());
         EXPECT_FALSE(call->hasShadow());
         EXPECT_LT(call->paintedFill().alphaF(), 0.51);
-        EXPECT_EQ(call->toolTip(),
-                  forTransfer ? QStringLiteral("Transfer") : QStringLiteral("Call"));
         const PhonePanelState before = h.view();
         click(call);
         EXPECT_EQ(h.view(), before);
         EXPECT_TRUE(h.phone->take().isEmpty());
+    }
+}
+
+TEST(DialPad, TheCallButtonDialsTheTypedNumberOnlyWhenTheLineCan) {
+    CallUiHarness h;
+    h.lineOn(QStringLiteral("127.0.0.1"));
+    auto* pad = h.place(new DialPad(h.container, {false, true}));
+    RoundCallButton* call = pad->callButton();
+    const auto expectInert = [&](const char* why) {
+        SCOPED_TRACE(why);
+        EXPECT_FALSE(call->isEnabled());
+        EXPECT_FALSE(call->hasShadow());
+        EXPECT_LT(call->paintedFill().alphaF(), 0.51);
+        click(call);
+        EXPECT_TRUE(h.phone->take().isEmpty());
+    };
+    expectInert("no number");
+    for (const QChar key : QStringLiteral("10300")) {
+        click(pad->key(QString(key)));
+    }
+    EXPECT_TRUE(call->isEnabled());
+    EXPECT_TRUE(call->hasShadow());
+    EXPECT_EQ(call->paintedFill().alphaF(), 1.0);
+    EXPECT_NE(call->focusPolicy() & Qt::TabFocus, 0);
+
+    h.phone->emitRegistration(SipRegistrationStatus::registering);
+    expectInert("the line reconnecting");
+    h.phone->emitRegistration(SipRegistrationStatus::registered);
+    ASSERT_TRUE(call->isEnabled());
+
+    click(call);
+    EXPECT_EQ(h.phone->take(), QStringList{"call sip:10300@127.0.0.1 video=0"});
+    ASSERT_TRUE(h.view().call.has_value());
+    expectInert("a call being placed");
+    h.phone->emitEvent(SipOutgoingCall{"s1"});
+    h.phone->emitEvent(SipCallConnected{"s1"});
+    expectInert("a call in progress");
+    h.phone->emitEvent(SipCallEnded{"s1", std::nullopt});
+    EXPECT_EQ(h.view().number, "");
+    expectInert("the pad emptied by the call's end");
+}
+
+TEST(DialPad, ReturnOrEnterOnTheCallButtonDials) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        CallUiHarness h;
+        h.lineOn(QStringLiteral("pbx.test"));
+        auto* pad = h.place(new DialPad(h.container, {false, true}));
+        QTest::keyClick(pad->callButton(), key);
+        EXPECT_TRUE(h.phone->take().isEmpty()) << "nothing typed yet";
+        h.panel().appendKey(QStringLiteral("7"));
+        QTest::keyClick(pad->callButton(), key);
+        EXPECT_EQ(h.phone->take(), QStringList{"call sip:7@pbx.test video=0"});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "features/call/domain/entities/call_record_action.h"
 #include "features/call/presentation/call_shell_providers.h"
 #include "features/call/presentation/widgets/active_call_view.h"
+#include "features/call/presentation/widgets/call_pad_button.h"
 #include "features/call/presentation/widgets/call_transfer_view.h"
 #include "features/call/presentation/widgets/call_window.h"
 #include "features/call/presentation/widgets/call_window_host.h"
@@ -12,6 +13,7 @@
 #include "features/call/presentation/widgets/finished_transfer_view.h"
 #include "features/call/presentation/widgets/phone_call_page.h"
 #include "features/call/presentation/widgets/phone_panel.h"
+#include "features/call/presentation/widgets/round_call_button.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 
@@ -30,6 +32,18 @@ const TransferTarget kKyaw{QStringLiteral("u-1"), QStringLiteral("Kyaw Kyaw"),
 
 QString resolved(const QString& key) {
     return AppLocalizationsExt::resolve_api_error(kEn, key);
+}
+
+// Clicks the centre of a widget where a user's click lands: on the deepest child there.
+void clickCentre(QWidget* widget) {
+    ASSERT_NE(widget, nullptr);
+    QPoint point = widget->rect().center();
+    QWidget* target = widget;
+    while (QWidget* child = target->childAt(point)) {
+        point = child->mapFrom(target, point);
+        target = child;
+    }
+    QTest::mouseClick(target, Qt::LeftButton, {}, point);
 }
 
 } // namespace
@@ -205,6 +219,45 @@ TEST(PhonePanelHeader, FollowsTheCallAndItsTransfer) {
              {"minimized", false, Disc::none, t.call_dial_pad(), false, QString(), false,
               Body::dialPad});
     }
+}
+
+// The number typed on the panel's pad is called, and the call screen names the peer by it: no
+// name, so the title is the number in groups of three and no second line.
+TEST(PhonePanel, ATypedNumberIsCalledAndTheCallScreenShowsIt) {
+    PhoneUiHarness h;
+    ASSERT_TRUE(spinUntil([&] { return h.phone->operations.contains("start me"); }));
+    h.registered();
+    auto* panel = h.place(new PhonePanel(h.container, true));
+    auto* pad = qobject_cast<DialPad*>(panel->bodyWidget());
+    ASSERT_NE(pad, nullptr);
+    for (const QChar key : QStringLiteral("10300")) {
+        clickCentre(pad->key(QString(key)));
+    }
+    EXPECT_EQ(pad->numberField()->numberLabel()->text(), "10300") << "the pad shows it as typed";
+    clickCentre(pad->callButton());
+    h.settle();
+    EXPECT_EQ(h.phone->take(), QStringList{"call sip:10300@pbx.test video=0"});
+    ASSERT_EQ(panel->body(), PhonePanel::Body::activeCall);
+    auto* view = qobject_cast<ActiveCallView*>(panel->bodyWidget());
+    ASSERT_NE(view, nullptr);
+    CallCallerLayout* caller = view->callerLayout();
+    ASSERT_NE(caller, nullptr);
+    EXPECT_EQ(caller->title()->text(), "103 00");
+    EXPECT_FALSE(caller->number()->isVisible());
+    EXPECT_EQ(caller->status()->text(), kEn.call_status_calling_to());
+    EXPECT_EQ(panel->header()->title()->text(), kEn.call_outgoing_call());
+
+    h.phone->emitEvent(SipOutgoingCall{"s1"});
+    h.phone->emitEvent(SipCallConnected{"s1"});
+    h.settle();
+    EXPECT_EQ(caller->title()->text(), "103 00");
+    EXPECT_EQ(caller->status()->text(), "00:00");
+    h.endFromPeer();
+    ASSERT_EQ(panel->body(), PhonePanel::Body::dialPad);
+    auto* idle = qobject_cast<DialPad*>(panel->bodyWidget());
+    ASSERT_NE(idle, nullptr);
+    EXPECT_TRUE(idle->numberField()->hintLabel()->isVisible());
+    EXPECT_FALSE(idle->callButton()->isEnabled());
 }
 
 TEST(PhoneCallPage, DesktopShowsHistoryBesideThePanelNarrowShowsTheDialPadAction) {

@@ -6,6 +6,7 @@
 #include "features/call/presentation/voice_call_providers.h"
 #include "framework/state/ref.h"
 
+#include <functional>
 #include <memory>
 
 PhonePanelState PhonePanelNotifier::build(Ref& ref) {
@@ -312,15 +313,38 @@ void PhonePanelNotifier::selectNumber(const QString& number) {
 }
 
 QCoro::Task<void> PhonePanelNotifier::callMember(QString name, QString number, QString userId) {
-    if (state().call) {
+    QCoro::Task<void> placing = placeCall(
+        number, [userId, name](SipPhoneNotifier& phone) { return phone.dial(userId, name); });
+    co_await placing;
+}
+
+QCoro::Task<void> PhonePanelNotifier::callNumber() {
+    const QString number = state().number.trimmed();
+    if (number.isEmpty()) {
         co_return;
     }
+    QCoro::Task<void> placing =
+        placeCall(number, [number](SipPhoneNotifier& phone) { return phone.dialNumber(number); });
+    co_await placing;
+}
+
+QCoro::Task<void>
+PhonePanelNotifier::placeCall(QString number,
+                              std::function<QCoro::Task<void>(SipPhoneNotifier&)> dial) {
+    if (state().call || placing_) {
+        co_return;
+    }
+    // Set before the dial starts: the call it shows reads the number at once.
     dialledNumber_ = number;
+    placing_ = true;
     const LifetimeToken alive = guard();
-    SipPhoneNotifier& phone = ref().read(sipPhoneProvider);
-    QCoro::Task<void> dialing = phone.dial(userId, name);
+    QCoro::Task<void> dialing = dial(ref().read(sipPhoneProvider));
     co_await dialing;
-    if (alive && !sipCall()) {
+    if (!alive) {
+        co_return;
+    }
+    placing_ = false;
+    if (!sipCall()) {
         // The dial failed or ended at once.
         dialledNumber_.clear();
     }

@@ -11,7 +11,10 @@
 #include <QCoroTask>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
+
+class SipPhoneNotifier;
 
 // The call as the user sees it, plus what the phone does not know: the dial pad's number,
 // the number of the member called, the clock, recording, the keypad flag and the transfer.
@@ -32,6 +35,8 @@ public:
     void deleteLastKey();
     void selectNumber(const QString& number);
     QCoro::Task<void> callMember(QString name, QString number, QString userId);
+    // Dials the number typed on the idle dial pad.
+    QCoro::Task<void> callNumber();
     QCoro::Task<void> callBack(CallLogEntry entry);
     PhonePanelState clearError();
 
@@ -56,6 +61,9 @@ private:
     void refreshCall(std::optional<QString> error = std::nullopt);
     bool isRecordStepAllowed(const ActiveCall& call, CallRecordAction action) const;
     std::optional<SipCallView> sipCall() const;
+    // Remembers the number for the call `dial` places, until the dial fails; one at a time.
+    QCoro::Task<void> placeCall(QString number,
+                                std::function<QCoro::Task<void>(SipPhoneNotifier&)> dial);
 
     QCoro::Task<void> requestTransfer();
     void finishBlind(const CallTransfer& transfer, const std::optional<QString>& sipCallId);
@@ -69,6 +77,9 @@ private:
     CallRecording recording_ = CallRecording::off;
     bool isRecordBusy_ = false;
     QString dialledNumber_;
+    // A dial of callMember or callNumber waits for its access check or reply; a second one
+    // meanwhile would take over the dialled number of the first.
+    bool placing_ = false;
     std::optional<QString> ignoredCallId_;
 };
 

@@ -11,6 +11,8 @@
 #include "features/call/presentation/voice_call_providers.h"
 #include "framework/state/ref.h"
 
+#include <QUrl>
+
 #include <exception>
 
 namespace {
@@ -71,10 +73,11 @@ SipPhoneState SipPhoneNotifier::build(Ref& ref) {
                [this](const std::optional<IncomingCallSignal>& signal) { onSignal(signal); });
     ref.listen(
         callSessionProvider,
-        [phone = phone_](const AsyncValue<std::optional<CallSession>>& session) {
+        [this](const AsyncValue<std::optional<CallSession>>& session) {
             // Without a session the phone keeps its last registration.
             if (session.hasValue() && session.value()) {
-                startSipPhoneWith(phone, *session.value());
+                lineDomain_ = session.value()->domain;
+                startSipPhoneWith(phone_, *session.value());
             }
         },
         true);
@@ -155,9 +158,10 @@ void SipPhoneNotifier::onRegistration(SipRegistrationStatus status) {
     setState(SipPhoneState{status, state().call, std::nullopt, std::nullopt});
 }
 
-QCoro::Task<void> SipPhoneNotifier::dial(QString peerUserId, QString peerName, bool video) {
+QCoro::Task<std::optional<int>> SipPhoneNotifier::startDial(QString peerUserId, QString peerName,
+                                                            bool video) {
     if (state().registration != SipRegistrationStatus::registered || state().call) {
-        co_return;
+        co_return std::nullopt;
     }
     const LifetimeToken alive = guard();
     QList<CallDevice> devices{CallDevice::microphone};
@@ -167,14 +171,14 @@ QCoro::Task<void> SipPhoneNotifier::dial(QString peerUserId, QString peerName, b
     QCoro::Task<std::optional<AccessCheck>> checking = checkAccess(devices);
     const std::optional<AccessCheck> access = co_await checking;
     if (!alive || !access) {
-        co_return;
+        co_return std::nullopt;
     }
     if (state().registration != SipRegistrationStatus::registered || state().call) {
-        co_return;
+        co_return std::nullopt;
     }
     if (access->refusal) {
         setState(SipPhoneState{state().registration, std::nullopt, std::nullopt, access->refusal});
-        co_return;
+        co_return std::nullopt;
     }
     const int seq = ++dialSeq_;
     endedLocally_ = false;
@@ -189,7 +193,16 @@ QCoro::Task<void> SipPhoneNotifier::dial(QString peerUserId, QString peerName, b
     call.cameraOn = true;
     call.isOutgoing = true;
     setCall(call);
+    co_return seq;
+}
 
+QCoro::Task<void> SipPhoneNotifier::dial(QString peerUserId, QString peerName, bool video) {
+    const LifetimeToken alive = guard();
+    QCoro::Task<std::optional<int>> starting = startDial(peerUserId, peerName, video);
+    const std::optional<int> seq = co_await starting;
+    if (!alive || !seq) {
+        co_return;
+    }
     const std::shared_ptr<VoiceCallRepository> repository = ref().read(voiceCallRepositoryProvider);
     QCoro::Task<Result<OriginatedCall>> originating = repository->originate(peerUserId, video);
     const Result<OriginatedCall> result = co_await originating;
@@ -197,12 +210,51 @@ QCoro::Task<void> SipPhoneNotifier::dial(QString peerUserId, QString peerName, b
         co_return;
     }
     if (const std::optional<QString> error = result.error()) {
-        if (isDialPending(seq)) {
+        if (isDialPending(*seq)) {
             failDial(*error);
         }
         co_return;
     }
-    onOriginated(seq, *result.data(), video);
+    onOriginated(*seq, *result.data(), video);
+}
+
+QCoro::Task<void> SipPhoneNotifier::dialNumber(QString number, bool video) {
+    const QString typed = number.trimmed();
+    if (typed.isEmpty()) {
+        co_return;
+    }
+    const LifetimeToken alive = guard();
+    // No name: the screens show the number the panel dialled.
+    QCoro::Task<std::optional<int>> starting = startDial(QString(), QString(), video);
+    const std::optional<int> seq = co_await starting;
+    if (!alive || !seq) {
+        co_return;
+    }
+    const std::optional<QString> uri = numberUri(typed);
+    if (!uri) {
+        logSipPhoneNotifier(QStringLiteral("No SIP domain to dial ") + typed +
+                            QStringLiteral(" on"));
+        failDial(dialFailureKey());
+        co_return;
+    }
+    QCoro::Task<void> dialing = dialDirect(*seq, *uri, video);
+    co_await dialing;
+}
+
+std::optional<QString> SipPhoneNotifier::numberUri(const QString& number) const {
+    if (lineDomain_.trimmed().isEmpty()) {
+        return std::nullopt;
+    }
+    // What a SIP user part takes as it stands; "#" and anything else is escaped.
+    const QByteArray user = QUrl::toPercentEncoding(number, "-_.!~*'()&=+$,;?/");
+    return QStringLiteral("sip:") + QString::fromLatin1(user) + QLatin1Char('@') +
+           lineDomain_.trimmed();
+}
+
+QString SipPhoneNotifier::dialFailureKey() const {
+    return state().registration == SipRegistrationStatus::registered
+               ? QStringLiteral("unexpected_error")
+               : QStringLiteral("sip_line_not_connected");
 }
 
 void SipPhoneNotifier::onOriginated(int seq, const OriginatedCall& originated, bool video) {
@@ -240,9 +292,7 @@ void SipPhoneNotifier::startDialTimer(int seq, QString serverCallId) {
             return;
         }
         hangUpServerCall(serverCallId);
-        failDial(state().registration == SipRegistrationStatus::registered
-                     ? QStringLiteral("unexpected_error")
-                     : QStringLiteral("sip_line_not_connected"));
+        failDial(dialFailureKey());
     });
 }
 
@@ -255,9 +305,7 @@ QCoro::Task<void> SipPhoneNotifier::dialDirect(int seq, QString dialUri, bool vi
     if (!alive || placed || !isDialPending(seq)) {
         co_return;
     }
-    failDial(state().registration == SipRegistrationStatus::registered
-                 ? QStringLiteral("unexpected_error")
-                 : QStringLiteral("sip_line_not_connected"));
+    failDial(dialFailureKey());
 }
 
 bool SipPhoneNotifier::isDialPending(int seq) const {

@@ -34,6 +34,8 @@ public:
     static constexpr std::int64_t callerSignalWindowMs = 15'000;
 
     QCoro::Task<void> dial(QString peerUserId, QString peerName, bool video = false);
+    // Dials a typed number on the line's own SIP domain: no member, so nothing to originate.
+    QCoro::Task<void> dialNumber(QString number, bool video = false);
     QCoro::Task<void> answer();
     void hangUp();
     void clearError();
@@ -64,6 +66,14 @@ private:
     };
 
     QCoro::Task<std::optional<AccessCheck>> checkAccess(QList<CallDevice> devices);
+    // The steps both dials share, up to the call being shown as placed: answers the dial's
+    // number, or none when the dial stopped (line busy or down, access refused or in check).
+    QCoro::Task<std::optional<int>> startDial(QString peerUserId, QString peerName, bool video);
+    // sip:<number>@<the line's domain>; none while the line has no domain.
+    std::optional<QString> numberUri(const QString& number) const;
+    // A dial that did not get through: "unexpected_error" on a registered line, else
+    // "sip_line_not_connected".
+    QString dialFailureKey() const;
 
     void onRegistration(SipRegistrationStatus status);
     void onCallEvent(const SipCallEvent& event);
@@ -95,6 +105,8 @@ private:
     void cancelTimer(TimeSource::TimerId& timer);
 
     std::shared_ptr<SipPhone> phone_;
+    // The SIP domain of the session the phone was last started with.
+    QString lineDomain_;
     TimeSource* time_ = nullptr;
     QPointer<QObject> lifetime_;
 

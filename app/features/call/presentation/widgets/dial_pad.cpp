@@ -2,6 +2,8 @@
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "features/call/presentation/phone_panel_notifier.h"
+#include "features/call/presentation/sip_phone_notifier.h"
+#include "features/call/presentation/widgets/call_dial_rule.h"
 #include "features/call/presentation/widgets/call_pad_button.h"
 #include "features/call/presentation/widgets/round_call_button.h"
 #include "framework/state/provider_container.h"
@@ -203,7 +205,7 @@ int DialPad::naturalHeight(bool forTransfer) {
 }
 
 DialPad::DialPad(ProviderContainer& container, Settings settings, QWidget* parent)
-    : QWidget(parent), scale_(std::clamp<qreal>(settings.scale, 0.2, 1)) {
+    : QWidget(parent), container_(container), scale_(std::clamp<qreal>(settings.scale, 0.2, 1)) {
     const qreal scale = scale_;
     auto* column = new DialPadColumn(14 * scale, 12);
     column->setFixedWidth(qRound(columnWidth * scale));
@@ -247,6 +249,13 @@ DialPad::DialPad(ProviderContainer& container, Settings settings, QWidget* paren
                       QStringLiteral("assets/svgs/dial_call_icon.svg"), Qt::white, {},
                       {{}, RoundCallButton::brandGradient(), RoundCallButton::brandShadow()});
     layout->addWidget(call_, 0, Qt::AlignHCenter);
+    if (!settings.forTransfer) {
+        container.listen(phonePanelProvider, this,
+                         [this](const PhonePanelState&) { refreshCallButton(); });
+        container.listen(sipPhoneProvider, this,
+                         [this](const SipPhoneState&) { refreshCallButton(); });
+        refreshCallButton();
+    }
     QList<QWidget*> keyWidgets;
     for (CallPadButton* button : std::as_const(keys_)) {
         keyWidgets.append(button);
@@ -273,4 +282,19 @@ DialPad::DialPad(ProviderContainer& container, Settings settings, QWidget* paren
     scroll->viewport()->setAutoFillBackground(false);
     page->setAutoFillBackground(false);
     outer->addWidget(scroll);
+}
+
+void DialPad::refreshCallButton() {
+    const PhonePanelState& panel = container_.read(phonePanelProvider).state();
+    const bool canCall = !panel.padNumber().trimmed().isEmpty() && !panel.call &&
+                         sipCanDial(container_.read(sipPhoneProvider).state());
+    if (canCall == canCall_) {
+        return;
+    }
+    canCall_ = canCall;
+    if (!canCall_) {
+        call_->setOnTap({});
+        return;
+    }
+    call_->setOnTap([this] { container_.read(phonePanelProvider).callNumber(); });
 }

@@ -41,8 +41,9 @@ private:
     InkIconButton* delete_;
 };
 
-// The number field, twelve keys and a Call (or Transfer) button that has no action, so it is
-// always drawn disabled: no operation dials a typed number.
+// The number field, twelve keys and a Call (or Transfer) button. Call dials the typed number
+// and is enabled only while there is one, no call and a line that can dial; Transfer has no
+// action, so it is always drawn disabled.
 class DialPad : public QWidget {
     Q_OBJECT
 public:
@@ -70,9 +71,13 @@ public:
     static QColor glassFill(const QWidget* context);
 
 private:
+    void refreshCallButton();
+
+    ProviderContainer& container_;
     DialPadNumberField* field_;
     QHash<QString, CallPadButton*> keys_;
     RoundCallButton* call_;
     bool scrolls_ = false;
     qreal scale_ = 1;
+    bool canCall_ = false;
 };

@@ -43,6 +43,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Return and Enter press it too, as they press the app's other tap targets.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refresh();
