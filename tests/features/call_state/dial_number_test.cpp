@@ -200,4 +200,30 @@ TEST(DialPadNumber, ASecondPressDuringTheAccessCheckDialsOnceAndKeepsTheNumber) 
     EXPECT_EQ(h.view().call->number, "10300");
 }
 
+// The user gives up on a dial still being placed and dials again: the first dial's late end
+// neither blocks the second nor takes its number.
+TEST(DialPadNumber, ADialAbandonedWhileItWaitsLetsTheNextThroughWithItsNumber) {
+    NumberHarness h;
+    h.type("10300");
+    h.phone->holdReplies = true;
+    QCoro::Task<void> first = h.panel().callNumber();
+    ASSERT_TRUE(h.view().call.has_value());
+    h.panel().endCall();
+    EXPECT_FALSE(h.view().call.has_value());
+
+    h.type("10301");
+    h.permission->holdAnswers = true;
+    QCoro::Task<void> second = h.panel().callNumber();
+    h.phone->holdReplies = false;
+    h.phone->release();
+    runTask(std::move(first));
+    h.permission->holdAnswers = false;
+    h.permission->release();
+    runTask(std::move(second));
+    EXPECT_EQ(h.phone->take(),
+              (QStringList{"call sip:10300@pbx.test video=0", "call sip:10301@pbx.test video=0"}));
+    ASSERT_TRUE(h.view().call.has_value());
+    EXPECT_EQ(h.view().call->number, "10301");
+}
+
 } // namespace

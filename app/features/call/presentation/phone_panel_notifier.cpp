@@ -96,6 +96,8 @@ void PhonePanelNotifier::onSipCall(const std::optional<SipCallView>& call) {
         onCallGone();
         return;
     }
+    // The dial being placed took; the call now keeps further ones out.
+    placing_ = false;
     const ActiveCall active = toActiveCall(*call);
     if (active.phase == ActiveCallPhase::connected && clock_ == 0) {
         startClock();
@@ -337,10 +339,12 @@ PhonePanelNotifier::placeCall(QString number,
     // Set before the dial starts: the call it shows reads the number at once.
     dialledNumber_ = number;
     placing_ = true;
+    const int attempt = ++placeSeq_;
     const LifetimeToken alive = guard();
     QCoro::Task<void> dialing = dial(ref().read(sipPhoneProvider));
     co_await dialing;
-    if (!alive) {
+    if (!alive || attempt != placeSeq_) {
+        // Disposed, or a newer call was placed after this one's was hung up.
         co_return;
     }
     placing_ = false;

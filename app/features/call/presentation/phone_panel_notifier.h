@@ -77,9 +77,12 @@ private:
     CallRecording recording_ = CallRecording::off;
     bool isRecordBusy_ = false;
     QString dialledNumber_;
-    // A dial of callMember or callNumber waits for its access check or reply; a second one
-    // meanwhile would take over the dialled number of the first.
+    // A dial of callMember or callNumber waits for its access check and has no call yet; a
+    // second one meanwhile would take over the dialled number of the first.
     bool placing_ = false;
+    // Generation of placed calls: a dial that returns after a newer one began leaves the
+    // newer one's number alone.
+    int placeSeq_ = 0;
     std::optional<QString> ignoredCallId_;
 };
 
