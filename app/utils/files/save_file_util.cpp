@@ -40,6 +40,14 @@ const QRegularExpression& illegalFileNameChars() {
     return re;
 }
 
+// Bidirectional controls, zero-width characters and the other invisible format characters:
+// "invoice\u202Egpj.exe" would show as "invoiceexe.jpg".
+const QRegularExpression& formatChars() {
+    static const QRegularExpression re(QStringLiteral("\\p{Cf}"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
+    return re;
+}
+
 const QRegularExpression& edgeDots() {
     static const QRegularExpression re(QStringLiteral("^\\.+|\\.+$"));
     return re;
@@ -66,6 +74,7 @@ private:
 };
 
 QString sanitizeSegment(QString name) {
+    name.remove(formatChars());
     name.replace(whitespaceRun(), QStringLiteral(" "));
     name.replace(illegalFileNameChars(), QStringLiteral("_"));
     name = name.trimmed();
@@ -101,6 +110,7 @@ QString clampUtf8(const QString& text, int maxBytes) {
 
 QString sanitizeExtension(const QString& extension) {
     QString e = extension.trimmed().toLower();
+    e.remove(formatChars());
     e.remove(leadingDot());
     e.remove(illegalFileNameChars());
     e.remove(whitespaceRun());
@@ -205,9 +215,15 @@ void writeTo(const SaveSource& source, Fd& fd, const QString& target, QStringLis
         return;
     }
     const QString& from = std::get<FileSource>(source).path;
+    struct stat claimed {};
+    const bool hasMode = ::fstat(fd.get(), &claimed) == 0;
     fd.close(target);
     // Replaces the empty claimed file in one step on the same volume.
     if (::rename(nativePath(from).constData(), nativePath(target).constData()) == 0) {
+        // The source was private to the program; the user's copy gets the usual mode.
+        if (hasMode) {
+            ::chmod(nativePath(target).constData(), claimed.st_mode & 07777);
+        }
         return;
     }
     Fd again(::open(nativePath(target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));

@@ -85,6 +85,17 @@ TEST_F(SaveFileUtilTest, BuildsReadableSanitisedNames) {
          "bad\x1f#",
          0, "_bad__ 01-02-2025 03-04.txt"},
         {"txt", "<C:\\con|nul>", 0, "_C__con_nul_ 01-02-2025 03-04.txt"},
+        // Invisible format characters go: none can fake an extension or hide a letter.
+        {"exe", "invoice\u202Egpj", 0, "invoicegpj 01-02-2025 03-04.exe"},
+        {"exe", "photo\u202E\u2066gpj.\u2069\u202C", 0, "photogpj 01-02-2025 03-04.exe"},
+        {"txt", "in\u200Bvo\u200Cice\u200D\uFEFF\u2060", 0, "invoice 01-02-2025 03-04.txt"},
+        {"txt", "\u200Ea\u200F\u061Cb\u00AD", 0, "ab 01-02-2025 03-04.txt"},
+        {"txt", "a\U000E0041\U000E007Fb", 0, "ab 01-02-2025 03-04.txt"},
+        {"txt", "a \u200B b", 0, "a b 01-02-2025 03-04.txt"},
+        {"txt", "\u202E\u200B\u2067", 0, "file 01-02-2025 03-04.txt"},
+        {"p\u202Edf\u200B", "x", 0, "x 01-02-2025 03-04.pdf"},
+        {"pdf", "\u1019\u103C\u1014\u103A\u1019\u102C", 0,
+         "\u1019\u103C\u1014\u103A\u1019\u102C 01-02-2025 03-04.pdf"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SaveFileUtil::buildSaveFileName(QString::fromUtf8(c.extension),
@@ -182,19 +193,28 @@ TEST_F(SaveFileUtilTest, HostileNamesStayInsideTheFolder) {
 }
 
 TEST_F(SaveFileUtilTest, AStreamedFileIsMovedIntoPlace) {
+    const mode_t previousUmask = ::umask(022);
+    // Downloads are written owner-only in the program's folders.
     const QString source = dirs.filePath(QStringLiteral("download.part"));
     QFile file(source);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     file.write("movie");
     file.close();
 
     const SaveFileResult result =
         saveStreamed(QStringLiteral("mp4"), QStringLiteral("clip"), source);
+    ::umask(previousUmask);
 
     EXPECT_EQ(result.path,
               appFolder(QStringLiteral("Videos")) + QStringLiteral("/clip 01-02-2025 03-04.mp4"));
     EXPECT_EQ(contentOf(result.path), "movie");
     EXPECT_FALSE(QFileInfo::exists(source));
+    // The user's saved copy has the mode of any file they make, not the program's private one.
+    EXPECT_EQ(QFileInfo(result.path).permissions() &
+                  (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                   QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                  QFileDevice::ReadOther);
 }
 
 TEST_F(SaveFileUtilTest, AFailedSaveLeavesNothingBehind) {
@@ -275,8 +295,8 @@ protected:
     }
 
     QString saveFile(QWidget* context, const QString& extension) {
-        const auto result = runTask(
-            saveFileWithToast(context, "bytes", extension, QStringLiteral("photo")), 20000);
+        const auto result =
+            runTask(saveFileWithToast(context, "bytes", extension, QStringLiteral("photo")), 20000);
         return result.value_or(QStringLiteral("<unfinished>"));
     }
 
