@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QJsonObject sessionBody(const QString& uuid) {
@@ -74,27 +76,52 @@ TEST(CallAvailability, TheListedCompanyDecidesOverTheCurrentCopy) {
     }
 }
 
-TEST(CallAvailability, OnlyLosingThePbxLogsAStackTrace) {
-    CallHarness h;
-    auto keep = h.container.listen(isWazoConfiguredProvider, [] {});
-    DevLogCapture log;
-    h.signIn(CallHarness::company("c1", true), {CallHarness::company("c1", true)});
-    h.container.read(sessionProvider).updateCompanies({CallHarness::company("c1", false)});
-    h.container.read(sessionProvider).updateCompanies({CallHarness::company("c1", true)});
-    const QStringList lines = wazoLines(log);
-    ASSERT_FALSE(lines.isEmpty());
-    QList<bool> traced;
-    QList<bool> values;
-    for (const QString& line : lines) {
-        values << line.contains("isWazoConfigured=true");
-        traced << line.contains('\n');
+TEST(CallAvailability, LosingThePbxLogsOneLineWithTheReason) {
+    struct Case {
+        const char* what;
+        std::function<void(SessionNotifier&)> change;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a switch to a company without one",
+         [](SessionNotifier& s) {
+             s.updateCompanies(
+                 {CallHarness::company("c1", true), CallHarness::company("c2", false)});
+             s.updateCurrentCompany(CallHarness::company("c2", false));
+         },
+         "switched from company c1"},
+        {"the list refreshed without it",
+         [](SessionNotifier& s) { s.updateCompanies({CallHarness::company("c1", false)}); },
+         "the company list says it has no PBX"},
+        {"the company's own record without it",
+         [](SessionNotifier& s) {
+             s.updateCompanies({});
+             s.updateCurrentCompany(CallHarness::company("c1", false));
+         },
+         "the company has no PBX any more"},
+    };
+    for (const Case& c : cases) {
+        CallHarness h;
+        auto keep = h.container.listen(isWazoConfiguredProvider, [] {});
+        h.signIn(CallHarness::company("c1", true), {CallHarness::company("c1", true)});
+        ASSERT_TRUE(h.container.read(isWazoConfiguredProvider)) << c.what;
+        DevLogCapture log;
+        c.change(h.container.read(sessionProvider));
+        EXPECT_FALSE(h.container.read(isWazoConfiguredProvider)) << c.what;
+        const QStringList lines = wazoLines(log);
+        ASSERT_FALSE(lines.isEmpty()) << c.what;
+        // One line, no trace: the evaluation that turned calls off names why.
+        for (const QString& line : lines) {
+            EXPECT_FALSE(line.contains('\n')) << c.what;
+        }
+        QStringList reasons;
+        for (const QString& line : lines) {
+            if (const qsizetype at = line.indexOf(" calls off: "); at >= 0) {
+                reasons << line.mid(at + 12);
+            }
+        }
+        EXPECT_EQ(reasons, QStringList{c.reason}) << c.what;
     }
-    // Exactly the evaluation that turned true into false carries the trace.
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const bool wasTrue = i > 0 && values[i - 1];
-        EXPECT_EQ(traced[i], wasTrue && !values[i]) << lines[i].toStdString();
-    }
-    EXPECT_TRUE(traced.contains(true));
 }
 
 TEST(CallAvailability, TheSessionIsFetchedOnlyWithAPbxAndAgainForAnotherCompany) {

@@ -1,6 +1,5 @@
 #include "features/call/presentation/call_shell_providers.h"
 
-#include "client/stack_trace.h"
 #include "core/logging/dev_log.h"
 #include "features/auth/presentation/session_providers.h"
 
@@ -8,9 +7,14 @@
 
 namespace {
 
-// The value isWazoConfiguredProvider logged last, kept across its evaluations.
-const Provider<std::shared_ptr<std::optional<bool>>>
-    wazoConfiguredLastLoggedProvider([](Ref&) { return std::make_shared<std::optional<bool>>(); },
+// What isWazoConfiguredProvider logged last, kept across its evaluations.
+struct WazoLastLogged {
+    std::optional<bool> value;
+    std::optional<QString> companyId;
+};
+
+const Provider<std::shared_ptr<WazoLastLogged>>
+    wazoConfiguredLastLoggedProvider([](Ref&) { return std::make_shared<WazoLastLogged>(); },
                                      {.name = "wazoConfiguredLastLogged"});
 
 QString wazoFlagText(std::optional<bool> flag) {
@@ -38,8 +42,8 @@ const Provider<bool> isWazoConfiguredProvider(
             }
             value = listed.value_or(current->isWazoConfigured);
         }
-        const std::shared_ptr<std::optional<bool>> last =
-            ref.read(wazoConfiguredLastLoggedProvider);
+        const std::shared_ptr<WazoLastLogged> last = ref.read(wazoConfiguredLastLoggedProvider);
+        const std::optional<QString> companyId = current ? current->id : std::nullopt;
         QString line =
             QStringLiteral("isWazoConfigured=") + wazoFlagText(value) +
             QStringLiteral(" company=") +
@@ -47,11 +51,23 @@ const Provider<bool> isWazoConfiguredProvider(
             QStringLiteral(" listed=") + wazoFlagText(listed) + QStringLiteral(" current=") +
             wazoFlagText(current ? std::optional<bool>(current->isWazoConfigured) : std::nullopt) +
             QStringLiteral(" companies=") + QString::number(session.companies.size());
-        if (last->value_or(false) && !value) {
-            // Calls vanish here: the trace tells which session change took them away.
-            line += QLatin1Char('\n') + faultwick::StackTrace::current().text();
+        if (last->value.value_or(false) && !value) {
+            // Calls vanish here: say which session change took them away.
+            QString reason;
+            if (!current) {
+                reason = QStringLiteral("no current company");
+            } else if (companyId != last->companyId) {
+                reason = QStringLiteral("switched from company ") +
+                         last->companyId.value_or(QStringLiteral("null"));
+            } else if (listed == false) {
+                reason = QStringLiteral("the company list says it has no PBX");
+            } else {
+                reason = QStringLiteral("the company has no PBX any more");
+            }
+            line += QStringLiteral(" calls off: ") + reason;
         }
-        *last = value;
+        last->value = value;
+        last->companyId = companyId;
         devLog(line, QStringLiteral("isWazoConfiguredProvider"));
         return value;
     },
