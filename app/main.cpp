@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "check_update/check_update_version_widget.h"
 #include "common_widget/accessibility/accessible_controls.h"
 #include "core/cleaners/shared_prefs_cleaner.h"
 #include "core/device/device_bootstrap.h"
@@ -11,13 +12,13 @@
 #include "core/session/app_session_scope.h"
 #include "core/session/navigator_login_redirector.h"
 #include "core/session/session_scope_controller.h"
-#include "check_update/check_update_version_widget.h"
 #include "features/auth/domain/forced_logout_use_case.h"
 #include "features/auth/presentation/session_token_store.h"
 #include "features/auth/presentation/sign_in_shell.h"
-#include "root_screen.h"
 #include "my_app.h"
+#include "root_screen.h"
 #include "shared/app_messenger.h"
+#include "shared/data_directories.h"
 #include "shared/encryption_service.h"
 #include "utils/shared_pref_utils.h"
 #include "utils/ticketing_prefs_sweep.h"
@@ -125,6 +126,7 @@ QCoro::Task<void> runMain(QPointer<QWidget> hostView, BinaryMessenger* messenger
 } // namespace
 
 void appMain(QWidget* hostView, BinaryMessenger* messenger) {
+    closeAppFoldersToOthers();
     setAppMessenger(messenger);
     accessible_controls::install();
     auto run = runMain(QPointer<QWidget>(hostView), messenger);

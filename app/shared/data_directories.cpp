@@ -3,8 +3,11 @@
 #include "core/logging/dev_log.h"
 #include "utils/files/private_folder.h"
 
+#include "framework/sqlite/private_files.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
@@ -14,9 +17,22 @@
 QString appDataDirectory() {
     const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!path.isEmpty()) {
-        QDir().mkpath(path);
+        PrivateFiles::makeFolder(path);
     }
     return path;
+}
+
+void closeAppFoldersToOthers() {
+    for (const auto location : {QStandardPaths::AppDataLocation, QStandardPaths::AppConfigLocation,
+                                QStandardPaths::CacheLocation}) {
+        const QString path = QStandardPaths::writableLocation(location);
+        if (!path.isEmpty() && QFileInfo(path).isDir()) {
+            PrivateFiles::tightenTree(path);
+        }
+    }
+    if (const QString temporary = appTemporaryDirectory(); !temporary.isEmpty()) {
+        PrivateFiles::tightenTree(temporary);
+    }
 }
 
 QString legacyAppDataDirectory() {

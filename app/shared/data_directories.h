@@ -6,6 +6,11 @@
 // created when missing. Empty when the platform names none.
 QString appDataDirectory();
 
+// Closes the data, settings, cache and temporary folders of this application and everything
+// in them to other users (folders 0700, files 0600): earlier versions left them readable by
+// everyone. Blocking; run once at start.
+void closeAppFoldersToOthers();
+
 // The user's documents folder, where earlier versions kept the database and the
 // file cache. Read only to find and move or delete those leftovers.
 QString legacyAppDataDirectory();

@@ -4,6 +4,8 @@
 #include "shared/encryption_service.h"
 #include "utils/common/json_text.h"
 
+#include "framework/sqlite/private_files.h"
+
 #include <QCoroFuture>
 #include <QDir>
 #include <QFile>
@@ -36,7 +38,7 @@ ProcessWide& processWide() {
 
 // Runs on the writer thread: the whole store replaces the file in one rename.
 bool writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;

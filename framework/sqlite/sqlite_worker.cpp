@@ -1,5 +1,7 @@
 #include "sqlite_worker.h"
 
+#include "private_files.h"
+
 #include <QCoreApplication>
 #include <QObject>
 #include <QThread>
@@ -169,7 +171,8 @@ void SqliteWorker::stopOpenWorkers() {
 }
 
 SqliteWorker::Opener SqliteWorker::fileOpener(const QString& path) {
-    return [file = path.toStdString()] {
+    return [path, file = path.toStdString()] {
+        PrivateFiles::prepareDatabaseFile(path);
         // Another connection to the file may hold the write lock for a moment.
         return std::make_unique<SQLite::Database>(
             file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000);

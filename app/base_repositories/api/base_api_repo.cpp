@@ -5,6 +5,8 @@
 #include "base_repositories/api/http_byte_stream.h"
 #include "base_repositories/api/http_client.h"
 
+#include "framework/sqlite/private_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -136,7 +138,7 @@ QCoro::Task<HttpResponse> BaseAPIRepo::downloadBytes(QString path) {
 QCoro::Task<HttpResponse> BaseAPIRepo::downloadToFile(QString path, QString destinationPath) {
     const QString partPath = destinationPath + QLatin1String(partSuffix);
     const QString tagPath = destinationPath + QLatin1String(entityTagSuffix);
-    QDir().mkpath(QFileInfo(destinationPath).absolutePath());
+    PrivateFiles::makeFolder(QFileInfo(destinationPath).absolutePath());
 
     const qint64 offset = QFileInfo(partPath).isFile() ? QFileInfo(partPath).size() : 0;
     HttpHeaderList headers;
@@ -176,8 +178,8 @@ QCoro::Task<HttpResponse> BaseAPIRepo::downloadToFile(QString path, QString dest
                                    response);
         }
         QFile part(partPath);
-        if (!part.open(resumes ? QIODevice::Append
-                               : (QIODevice::WriteOnly | QIODevice::Truncate))) {
+        if (!part.open(resumes ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::Truncate),
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             throw std::runtime_error("cannot open the download file");
         }
         if (!resumes) {
@@ -185,7 +187,8 @@ QCoro::Task<HttpResponse> BaseAPIRepo::downloadToFile(QString path, QString dest
             QFile::remove(tagPath);
             if (!tag.isEmpty()) {
                 QFile tagFile(tagPath);
-                if (tagFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                if (tagFile.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
                     tagFile.write(tag);
                 }
             }

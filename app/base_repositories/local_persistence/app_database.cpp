@@ -13,6 +13,8 @@
 #include "features/member/data/db/cached_company_members_dao.h"
 #include "features/notes/data/db/cached_notes_dao.h"
 
+#include "framework/sqlite/private_files.h"
+
 #include <QDir>
 
 #include <SQLiteCpp/Database.h>
@@ -82,9 +84,10 @@ SqliteWorker::Opener appDatabaseOpener(std::function<QString()> resolveFilePath)
             std::rethrow_exception(*failure);
         }
         try {
-            const std::string path = resolveFilePath().toStdString();
+            const QString file = resolveFilePath();
+            PrivateFiles::prepareDatabaseFile(file);
             auto db = std::make_unique<SQLite::Database>(
-                path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000);
+                file.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, 5000);
             db->exec("PRAGMA secure_delete = ON;");
             AppDatabaseSchema::migrate(*db);
             return db;

@@ -6,6 +6,8 @@
 #include "core/services/error_report_service.h"
 #include "shared/data_directories.h"
 
+#include "framework/sqlite/private_files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -137,7 +139,7 @@ QString resolveDatabaseDirectory(const Environment& environment) {
 
 void copyDatabase(const QString& sourceDirectory, const QString& targetDirectory,
                   const std::function<void()>& afterCopy) {
-    if (!QDir().mkpath(targetDirectory)) {
+    if (!PrivateFiles::makeFolder(targetDirectory)) {
         fail(QStringLiteral("cannot create %1").arg(targetDirectory));
     }
     deleteCopyLeftovers(targetDirectory);

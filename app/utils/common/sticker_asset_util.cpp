@@ -71,7 +71,8 @@ Result<StickerFile> StickerAssetUtil::materializeToTempFile(const QString& asset
                                                        .arg(timeSource.now().toMSecsSinceEpoch())
                                                        .arg(extension));
         QFile out(path);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
             out.write(bytes) != bytes.size() || !out.flush()) {
             throw std::runtime_error(out.errorString().toStdString());
         }

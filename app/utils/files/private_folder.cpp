@@ -1,5 +1,7 @@
 #include "utils/files/private_folder.h"
 
+#include "framework/sqlite/private_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,7 +15,7 @@
 
 std::optional<QString> PrivateFolder::ensure(const QString& path) {
     const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (!QDir().mkpath(QFileInfo(folder).absolutePath())) {
+    if (!PrivateFiles::makeFolder(QFileInfo(folder).absolutePath())) {
         return QStringLiteral("cannot create the parent of ") + folder;
     }
 #ifdef Q_OS_UNIX

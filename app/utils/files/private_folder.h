@@ -8,7 +8,7 @@
 // read what the program keeps there, nor plant a file or a link for the program to use.
 class PrivateFolder {
 public:
-    // Creates `path` with mode 0700 (its parents as the system makes them) and checks that
+    // Creates `path` with mode 0700 (missing parents 0700 too) and checks that
     // it is a real folder of this user, not reached through a symbolic link; a folder of
     // this user open to others is closed to 0700. The reason when it is refused.
     static std::optional<QString> ensure(const QString& path);

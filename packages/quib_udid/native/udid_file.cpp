@@ -38,6 +38,9 @@ void UdidFile::write(const QString& value, WriteDone done) {
         done(QStringLiteral("could not create %1").arg(folder));
         return;
     }
+    // Only this user may list the folder, whatever the umask made it.
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString temporary = path_ + QStringLiteral(".tmp");
     QFile::remove(temporary);
     QFile file(temporary);

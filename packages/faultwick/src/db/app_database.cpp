@@ -4,6 +4,7 @@
 #include "db/tables/report_meta_table.h"
 #include "util/faultwick_logger.h"
 
+#include "framework/sqlite/private_files.h"
 #include "framework/sqlite/sqlite_transaction.h"
 
 #include <QDir>
@@ -306,9 +307,9 @@ constexpr int busyTimeoutMs = 5000;
 
 std::unique_ptr<SQLite::Database> openAndPrepare(const QString& path,
                                                  const std::optional<QString>& appVersion) {
-    auto db = std::make_unique<SQLite::Database>(path.toStdString(),
-                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
-                                                 busyTimeoutMs);
+    PrivateFiles::prepareDatabaseFile(path);
+    auto db = std::make_unique<SQLite::Database>(
+        path.toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, busyTimeoutMs);
     Opening(*db, appVersion).run();
     return db;
 }
@@ -319,7 +320,7 @@ std::unique_ptr<SQLite::Database> openConnection(const AppDatabase::Location& lo
     if (location.supportDir.isEmpty()) {
         throw std::runtime_error("the application support directory is unknown");
     }
-    if (!QDir().mkpath(location.supportDir)) {
+    if (!PrivateFiles::makeFolder(location.supportDir)) {
         throw std::runtime_error(
             QStringLiteral("cannot create %1").arg(location.supportDir).toStdString());
     }

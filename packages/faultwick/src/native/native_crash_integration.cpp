@@ -4,6 +4,7 @@
 #include "client/caught_error.h"
 #include "client/stack_trace.h"
 #include "framework/async/time_source.h"
+#include "framework/sqlite/private_files.h"
 #include "model/report_event.h"
 #include "native/native_crash_report.h"
 #include "native/platform_call_error.h"
@@ -66,11 +67,8 @@ QCoro::Task<void> NativeCrashIntegration::activate(std::shared_ptr<NativeCrashIn
     QString directory;
     try {
         directory = self->resolveCrashDirectory();
-        std::error_code error;
-        fs::create_directories(toPath(directory), error);
-        if (error) {
-            throw std::runtime_error("cannot create " + toPath(directory).string() + ": " +
-                                     error.message());
+        if (!PrivateFiles::makeFolder(directory)) {
+            throw std::runtime_error("cannot create " + toPath(directory).string());
         }
     } catch (...) {
         self->logCaught(LogLevel::Fine, QStringLiteral("report.native_crash.dir.unavailable"));
@@ -105,10 +103,8 @@ void NativeCrashIntegration::sweepLegacyCrashDirectory(const QString& target) co
         if (normalised(legacy) == normalised(target) || !QFileInfo(legacy).isDir()) {
             return;
         }
-        std::error_code error;
-        fs::create_directories(toPath(target), error);
-        if (error) {
-            throw fs::filesystem_error("cannot create the crash folder", toPath(target), error);
+        if (!PrivateFiles::makeFolder(target)) {
+            throw std::runtime_error("cannot create the crash folder " + toPath(target).string());
         }
         int moved = 0;
         for (const fs::directory_entry& entry : fs::directory_iterator(toPath(legacy))) {

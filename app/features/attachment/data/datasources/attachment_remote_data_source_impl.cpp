@@ -48,7 +48,8 @@ void flushOrThrow(QFile& file) {
 void writeSideFile(const QString& path, const QByteArray& etag,
                    std::optional<std::int64_t> expected) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         throw DownloadWriteError("could not write the side file: " +
                                  file.errorString().toStdString());
     }
@@ -262,7 +263,8 @@ AttachmentRemoteDataSourceImpl::downloadOnce(std::shared_ptr<CancelToken> cancel
             }
             QFile file(targetPath);
             if (!file.open(append ? QIODevice::Append
-                                  : (QIODevice::WriteOnly | QIODevice::Truncate))) {
+                                  : (QIODevice::WriteOnly | QIODevice::Truncate),
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
                 throw DownloadWriteError("could not open the download file: " +
                                          file.errorString().toStdString());
             }

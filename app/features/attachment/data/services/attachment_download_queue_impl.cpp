@@ -8,6 +8,7 @@
 #include "features/attachment/domain/repositories/downloaded_attachment_repository.h"
 #include "framework/async/coro.h"
 #include "framework/async/time_source.h"
+#include "framework/sqlite/private_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,7 +200,7 @@ QCoro::Task<void> AttachmentDownloadQueueImpl::runWorker() {
 
 QCoro::Task<bool> AttachmentDownloadQueueImpl::process(JobPtr job) {
     const QString id = job->job.attachmentId;
-    if (temporaryFolder_.isEmpty() || !QDir().mkpath(temporaryFolder_)) {
+    if (temporaryFolder_.isEmpty() || !PrivateFiles::makeFolder(temporaryFolder_)) {
         logDownloadQueue(
             QStringLiteral("fetch failed for %1: no private temporary folder").arg(id));
         publishOutcome(job, QStringLiteral("Could not prepare the download folder"), std::nullopt,

@@ -5,6 +5,7 @@
 #include "core/services/error_report_service.h"
 #include "features/cache/data/db/cache_entries_dao.h"
 #include "framework/async/time_source.h"
+#include "framework/sqlite/private_files.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -70,7 +71,7 @@ QString CacheLocalDataSource::ensureCacheDir() {
     const QString path = dataDirectory_.isEmpty()
                              ? QString()
                              : QDir(dataDirectory_).filePath(QLatin1String(folderName));
-    if (path.isEmpty() || !QDir().mkpath(path) || !QFileInfo(path).isDir()) {
+    if (path.isEmpty() || !PrivateFiles::makeFolder(path) || !QFileInfo(path).isDir()) {
         // The failed initialisation stays: every later use fails the same way.
         initFailure_ = QStringLiteral("cannot create the cache folder ") + path;
         throw std::runtime_error(initFailure_->toStdString());

@@ -96,7 +96,8 @@ QCoro::Task<void> FileCacheRemoteDataSource::downloadOnce(QString partPath, QStr
         request.receiveTimeoutMs = timeoutMs;
         HttpResponse response = co_await client_->fetch(std::move(request));
         QFile part(partPath);
-        if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             throw std::runtime_error("cannot write " + partPath.toStdString() + ": " +
                                      part.errorString().toStdString());
         }

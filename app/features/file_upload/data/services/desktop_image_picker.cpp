@@ -55,6 +55,7 @@ PickedImage DesktopImagePicker::fitIntoBox(const QString& path, int quality, int
     if (!file.open(QIODevice::WriteOnly)) {
         return original;
     }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QImageWriter writer(&file, format);
     writer.setQuality(quality);
     if (!writer.write(image) || !file.commit()) {

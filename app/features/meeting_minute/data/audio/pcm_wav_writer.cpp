@@ -48,7 +48,7 @@ QCoro::Task<bool> PcmWavWriter::patchHeaderFromLength(QString path) {
     }
     // Read-write without truncation: the writes below land in place.
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
+    if (!file.open(QIODevice::ReadWrite, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         throwWavIo(file, "cannot open");
     }
     const QByteArray header = file.read(headerSize);
@@ -81,11 +81,11 @@ QCoro::Task<void> PcmWavWriter::patchOrphans(QString directory) {
         if (!dir.isReadable()) {
             throw std::runtime_error("cannot list " + directory.toStdString());
         }
-        entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks |
-                                        QDir::NoDotAndDotDot,
-                                    QDir::NoSort);
+        entries = dir.entryInfoList(
+            QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot, QDir::NoSort);
     } catch (...) {
-        logWavWriter(QStringLiteral("orphan scan failed: ") + exceptionText(std::current_exception()));
+        logWavWriter(QStringLiteral("orphan scan failed: ") +
+                     exceptionText(std::current_exception()));
         co_return;
     }
     for (const QFileInfo& entry : entries) {

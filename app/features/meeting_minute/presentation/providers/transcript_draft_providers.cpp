@@ -9,6 +9,8 @@
 #include "features/meeting_minute/data/repositories/transcript_draft_repository_impl.h"
 #include "shared/data_directories.h"
 
+#include "framework/sqlite/private_files.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -25,7 +27,7 @@ void logDraftRestore(const QString& line) {
 
 QCoro::Task<QString> ensureRecordingDirectory() {
     const QString path = appDataDirectory() + QStringLiteral("/meeting_recordings");
-    QDir().mkpath(path);
+    PrivateFiles::makeFolder(path);
     co_return path;
 }
 
@@ -84,11 +86,11 @@ QCoro::Task<void> TranscriptDraftRestoreNotifier::maybeRestore() {
         if (!alive) {
             co_return;
         }
-        logDraftRestore(QStringLiteral("offering draft %1 (event=%2, transcript=%3 chars, audio=%4)")
-                            .arg(verified.id, verified.eventId)
-                            .arg(verified.transcript.size())
-                            .arg(verified.audioPath.isEmpty() ? QStringLiteral("-")
-                                                              : verified.audioPath));
+        logDraftRestore(
+            QStringLiteral("offering draft %1 (event=%2, transcript=%3 chars, audio=%4)")
+                .arg(verified.id, verified.eventId)
+                .arg(verified.transcript.size())
+                .arg(verified.audioPath.isEmpty() ? QStringLiteral("-") : verified.audioPath));
         setState(verified);
     } catch (...) {
         logDraftRestore(QStringLiteral("restore check failed: ") +
@@ -96,8 +98,8 @@ QCoro::Task<void> TranscriptDraftRestoreNotifier::maybeRestore() {
     }
 }
 
-QCoro::Task<TranscriptDraft> TranscriptDraftRestoreNotifier::withVerifiedAudio(
-    TranscriptDraft draft) {
+QCoro::Task<TranscriptDraft>
+TranscriptDraftRestoreNotifier::withVerifiedAudio(TranscriptDraft draft) {
     if (draft.audioPath.isEmpty()) {
         co_return draft;
     }

@@ -978,8 +978,8 @@ QCoro::Task<bool> SubReportSideSheet::handlePasteImage() {
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(naming.fileName);
     QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(image.bytes) != image.bytes.size() ||
-        !out.flush()) {
+    if (!out.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        out.write(image.bytes) != image.bytes.size() || !out.flush()) {
         AppToast::show(texts.report_paste_failed_prefix() + out.errorString(), errorToast);
         co_return true;
     }

@@ -271,7 +271,8 @@ QCoro::Task<bool> MessageInputWidget::pasteImageFromClipboard() {
     }
     {
         QFile out(path);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                      QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             showAttachmentError(texts.report_paste_failed_prefix() + out.errorString());
             co_return true;
         }
