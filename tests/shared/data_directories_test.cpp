@@ -3,6 +3,8 @@
 #include "base_repositories/local_persistence/app_database.h"
 #include "utils/shared_pref_utils.h"
 
+#include "db/app_database.h"
+
 #include "framework/async/coro.h"
 #include "framework/sqlite/sqlite_worker.h"
 #include "test_dirs.h"
@@ -125,14 +127,23 @@ TEST(DataDirectories, WhatASessionWritesIsReadableByTheUserAloneWhateverTheUmask
         db.exec("CREATE TABLE probe (v TEXT); INSERT INTO probe VALUES ('secret')");
         return true;
     })));
+    // The error reporter's store, in WAL mode: its log and index stay while it is open.
+    faultwick::AppDatabase reports(QStringLiteral("1.0.0"));
+    ASSERT_TRUE(runTask(reports.run([](SQLite::Database& db) {
+        db.exec("CREATE TABLE probe (v TEXT); INSERT INTO probe VALUES ('secret')");
+        return true;
+    })));
     SharedPrefUtils prefs(SharedPrefUtils::defaultFilePath());
     ASSERT_TRUE(runTask(prefs.init()).has_value());
     ASSERT_EQ(runTask(prefs.saveString(QStringLiteral("k"), QStringLiteral("v"))), true);
 
     const QString data = appDataDirectory();
-    EXPECT_TRUE(QFileInfo::exists(QDir(data).filePath(QStringLiteral("app_database.sqlite"))));
+    for (const char* file : {"app_database.sqlite", "faultwick.sqlite", "faultwick.sqlite-wal"}) {
+        EXPECT_TRUE(QFileInfo::exists(QDir(data).filePath(QLatin1String(file)))) << file;
+    }
     EXPECT_EQ(openToOthers(), QStringList());
     database->close();
+    reports.close();
 }
 
 TEST(DataDirectories, StartClosesFilesAndFoldersEarlierVersionsLeftReadable) {
