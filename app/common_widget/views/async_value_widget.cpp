@@ -2,7 +2,9 @@
 
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_svg.h"
+#include "common_widget/common_button.h"
 #include "common_widget/views/disconnected_view.h"
+#include "common_widget/views/list_error_view.h"
 #include "core/logging/dev_log.h"
 #include "core/network/exception_handler.h"
 #include "core/types/api_message_exception.h"
@@ -85,6 +87,8 @@ void AsyncValueWidget::markRetrying() {
     // The error stays while its retry runs; the retry button shows that.
     if (auto* disconnected = qobject_cast<DisconnectedView*>(content_.data())) {
         disconnected->setIsRetrying(true);
+    } else if (auto* failed = qobject_cast<ListErrorView*>(content_.data())) {
+        failed->retryButton()->setIsLoading(true);
     }
 }
 
@@ -92,6 +96,10 @@ QWidget* AsyncValueWidget::defaultError(const AsyncError& error) {
     devLog(QStringLiteral("Error occurred: ") + error.message, QStringLiteral("AsyncValueWidget"));
     if (DisconnectedView::matches(error)) {
         return new DisconnectedView(onRetry_, false, this);
+    }
+    // With a retry, a failure always offers it: the list error view, as every list shows.
+    if (onRetry_) {
+        return new ListErrorView(errorMessage(this, error), onRetry_, false, this);
     }
     return errorView(errorMessage(this, error), this);
 }

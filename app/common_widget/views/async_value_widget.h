@@ -11,7 +11,8 @@ class QVBoxLayout;
 
 // Shows an asynchronous value: a view built from its data, a loading view or
 // an error view. The defaults are a centred spinner and, for errors, the
-// disconnected view (connection failures) or an error icon with the message.
+// disconnected view (connection failures), else the list error view with "Retry"
+// when a retry is set, else an error icon with the message.
 //
 //   auto* body = new AsyncValueWidget(this);
 //   body->setOnRetry([&] { container.invalidate(chatProvider(slug)); });
@@ -37,7 +38,7 @@ public:
     void setSkipLoadingOnReload(bool skip) { skipLoadingOnReload_ = skip; }
     // Show the previous data instead of an error when there is some.
     void setSkipError(bool skip) { skipError_ = skip; }
-    // The retry of the default disconnected view.
+    // The retry of the default error views.
     void setOnRetry(std::function<void()> onRetry) { onRetry_ = std::move(onRetry); }
 
     template <class T>

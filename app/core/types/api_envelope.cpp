@@ -67,6 +67,31 @@ QJsonArray ApiEnvelope::rows(const QJsonValue& body) {
     return {};
 }
 
+std::optional<QJsonArray> ApiEnvelope::listRows(const QJsonValue& body) {
+    if (body.isArray()) {
+        return body.toArray();
+    }
+    if (!body.isObject()) {
+        return std::nullopt;
+    }
+    const QJsonObject map = body.toObject();
+    const auto it = map.constFind(QLatin1String("data"));
+    if (it == map.constEnd()) {
+        return QJsonArray();
+    }
+    const QJsonValue data = it.value();
+    if (data.isArray()) {
+        return data.toArray();
+    }
+    if (data.isObject()) {
+        const QJsonValue inner = data.toObject().value(QLatin1String("data"));
+        if (inner.isArray()) {
+            return inner.toArray();
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<QJsonObject> ApiEnvelope::object(const QJsonValue& body, const QString& key) {
     if (!body.isObject()) {
         return std::nullopt;

@@ -14,6 +14,10 @@ class ApiEnvelope {
 public:
     // The rows of a list reply; an empty list (logged) for an unexpected shape.
     static QJsonArray rows(const QJsonValue& body);
+    // The rows of a list a screen starts from, where an unreadable reply must not pass
+    // for an empty list: the shapes `rows` takes, and a map without "data" as no rows;
+    // nothing for anything else (text that did not decode, a null or scalar "data").
+    static std::optional<QJsonArray> listRows(const QJsonValue& body);
     // One object of a reply: body[key] when it is an object, the body itself
     // when it has no such key, otherwise nothing.
     static std::optional<QJsonObject> object(const QJsonValue& body,

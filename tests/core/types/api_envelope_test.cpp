@@ -66,6 +66,34 @@ TEST(ApiEnvelopeRows, ReadsEveryListShape) {
     }
 }
 
+TEST(ApiEnvelopeListRows, AnUnreadableReplyIsNoListNotAnEmptyOne) {
+    struct Case {
+        const char* name;
+        QJsonValue body;
+        int expectedCount; // -1: unreadable
+    };
+    const Case cases[] = {
+        {"bare list", json(R"([{"id":1},{"id":2}])"), 2},
+        {"data list", json(R"({"data":[{"id":1}]})"), 1},
+        {"paginator in data", json(R"({"data":{"current_page":1,"data":[1,2,3]}})"), 3},
+        {"no data key", json(R"({"meta":{}})"), 0},
+        {"data null", json(R"({"data":null})"), -1},
+        {"data is text", json(R"({"data":"x"})"), -1},
+        {"paginator without rows", json(R"({"data":{"current_page":1}})"), -1},
+        {"body that did not decode", QJsonValue(QStringLiteral("{\"data\": [")), -1},
+        {"empty body", QJsonValue(QJsonValue::Null), -1},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QJsonArray> rows = ApiEnvelope::listRows(c.body);
+        if (c.expectedCount < 0) {
+            EXPECT_FALSE(rows) << c.name;
+        } else {
+            ASSERT_TRUE(rows) << c.name;
+            EXPECT_EQ(rows->size(), c.expectedCount) << c.name;
+        }
+    }
+}
+
 TEST(ApiEnvelopeObject, PicksTheObjectOrTheBody) {
     const QJsonValue bare = json(R"({"id":7,"name":"x"})");
     ASSERT_TRUE(ApiEnvelope::object(bare).has_value());

@@ -98,12 +98,17 @@ TEST(CallHistoryData, PagingFollowsTheMeta) {
          0,
          {30, 90, 30},
          true},
-        {"data not a list", {{"data", QJsonObject{{"id", 1}}}}, 0, {0, 0, 0}, false},
     };
     for (const Case& c : cases) {
         const CallLogPage page = CallLogRemoteDatasource::readPage(c.body, c.requested);
         EXPECT_EQ(page.meta, c.meta) << c.what;
         EXPECT_EQ(page.hasMore(), c.hasMore) << c.what;
+    }
+    // A reply without a list is no page at all, never an empty one.
+    for (const QJsonValue& body : {QJsonValue(QJsonObject{{"data", QJsonObject{{"id", 1}}}}),
+                                   QJsonValue(QJsonObject{{"data", QJsonValue::Null}}),
+                                   QJsonValue(QStringLiteral("{\"data\": ["))}) {
+        EXPECT_THROW(CallLogRemoteDatasource::readPage(body, 0), CallLogFormatError);
     }
 }
 

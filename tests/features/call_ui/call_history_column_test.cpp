@@ -1,6 +1,9 @@
 #include "call_history_ui_harness.h"
+#include "unreadable_replies.h"
 
+#include "common_widget/common_button.h"
 #include "common_widget/fields/common_text_field.h"
+#include "common_widget/views/list_error_view.h"
 #include "common_widget/views/async_value_widget.h"
 #include "fake_http_responder.h"
 #include "features/call/presentation/call_peer_chat_providers.h"
@@ -216,6 +219,31 @@ TEST(CallHistoryColumn, ARowWithoutAStartTimeShowsADash) {
         EXPECT_EQ(drawn.contains(QStringLiteral("—")), !c.timed)
             << c.name << ": " << text.toStdString();
         EXPECT_FALSE(text.contains(QLatin1String("1970"))) << c.name << ": " << text.toStdString();
+    }
+}
+
+TEST(CallHistoryColumn, AnUnreadableFirstPageIsAnErrorWithRetryNeverNoCalls) {
+    for (const UnreadableReply& bad : unreadableListReplies()) {
+        SCOPED_TRACE(bad.name);
+        ColumnHarness h;
+        auto readable = std::make_shared<bool>(false);
+        h.api.backend.on("GET", "/calls/history", [readable, bad](const FakeHttpRequest&) {
+            return *readable ? FakeHttpReply::json(200, historyPage()) : bad.reply;
+        });
+        h.column = new CallHistoryColumn(h.container, {}, h.home);
+        h.column->setGeometry(0, 0, 432, 800);
+        h.column->show();
+        ASSERT_TRUE(h.settleUntil(
+            [&] { return h.column->body()->shown() == AsyncValueWidget::Shown::error; }));
+        auto* error = qobject_cast<ListErrorView*>(h.column->body()->content());
+        ASSERT_NE(error, nullptr) << "never \"No calls yet\"";
+        ASSERT_NE(error->retryButton(), nullptr);
+
+        *readable = true;
+        QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+        ASSERT_TRUE(h.settleUntil(
+            [&] { return h.column->body()->shown() == AsyncValueWidget::Shown::data; }));
+        EXPECT_EQ(h.list()->model()->rowCount(), 3);
     }
 }
 

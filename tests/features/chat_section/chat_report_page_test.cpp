@@ -1,5 +1,7 @@
 #include "chat_section_fixture.h"
+#include "unreadable_replies.h"
 
+#include "common_widget/common_button.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/dialogs/common_outlined_button.h"
@@ -328,6 +330,49 @@ TEST_F(ChatReportPageTest, ACompanySwitchClearsEverySelectionAndReturnsToTheFirs
     ASSERT_TRUE(until([&] { return requestCount(QStringLiteral("/conversation/list")) > before; }))
         << "the new company's chat list loads";
     EXPECT_NE(qobject_cast<ConversationDetailEmptyView*>(page.detail()), nullptr);
+}
+
+TEST_F(ChatReportPageTest, AnUnreadableFirstListOfANewCompanyShowsTheErrorWithRetry) {
+    ChatReportPage& page = openLoaded(kWide);
+    struct Tab {
+        ChatReportTab tab;
+        int index;
+    };
+    int company = 0;
+    for (const UnreadableReply& bad : unreadableListReplies()) {
+        // The client list is not the company's; it keeps what it read before.
+        for (const Tab t : {Tab{ChatReportTab::chat, 0}, Tab{ChatReportTab::report, 3}}) {
+            SCOPED_TRACE(std::string(bad.name) + " on tab " + std::to_string(t.index));
+            auto readable = std::make_shared<bool>(false);
+            h.backend.on("GET", "/conversation/list", [readable, bad](const FakeHttpRequest&) {
+                return *readable ? FakeHttpReply::json(
+                                      200, QJsonObject{{"data", QJsonArray{reportRow(7, 1, true),
+                                                                           sectionRow(7, 1, 0),
+                                                                           sectionRow(8, 1, 0,
+                                                                                      {{"is_external_enabled",
+                                                                                        true}})}}})
+                                : bad.reply;
+            });
+            switchCompany(QStringLiteral("nothing-cached-%1").arg(++company));
+            if (t.index != 0) {
+                clickTab(page, t.index);
+            }
+            ConversationListPanel* panel = page.panel(t.tab);
+            ASSERT_TRUE(until([&] { return panel->face() != ConversationPanelFace::loading; }));
+            EXPECT_EQ(panel->face(), ConversationPanelFace::error);
+            EXPECT_EQ(qobject_cast<ConversationEmptyView*>(panel->currentView()), nullptr)
+                << "never \"No conversations yet\"";
+            auto* error = qobject_cast<ConversationErrorView*>(panel->currentView());
+            ASSERT_NE(error, nullptr);
+            ASSERT_NE(error->retryButton(), nullptr);
+            EXPECT_TRUE(error->isVisible()) << "the spinner is gone";
+
+            *readable = true;
+            click(error->retryButton());
+            ASSERT_TRUE(until([&] { return panel->face() == ConversationPanelFace::rows; }));
+            EXPECT_EQ(rows(page, t.tab).rowCount(), 1);
+        }
+    }
 }
 
 TEST_F(ChatReportPageTest, AConversationOpenedFromOutsideShowsUntilItsRowArrives) {

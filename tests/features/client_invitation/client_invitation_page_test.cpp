@@ -1,13 +1,19 @@
 #include "client_invitation_fixture.h"
+#include "unreadable_replies.h"
 
+#include "common_widget/common_button.h"
 #include "common_widget/fields/common_search_field.h"
 #include "common_widget/scaffold/tab_controller.h"
 #include "common_widget/tables/common_pagination_bar.h"
 #include "common_widget/tables/painted_table_view.h"
 #include "common_widget/tables/reusable_table.h"
 #include "common_widget/tables/table_rows_model.h"
+#include "common_widget/views/list_error_view.h"
+#include "common_widget/views/no_data_widget.h"
 #include "features/client_invitation/presentation/pages/client_invitation_page.h"
 #include "features/client_invitation/presentation/widgets/client_invitation_table.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +42,32 @@ TEST(ClientInvitationPage, OpensOnPendingAndPagesOnlyWhenThereIsMoreThanOne) {
     // A sent invitation switches the state to Pending; the bar follows.
     QCoro::Task<void> toPending = f.notifier().selectTab(Status::invited);
     EXPECT_EQ(list->tabs()->index(), 1);
+}
+
+TEST(ClientInvitationPage, AnUnreadableFirstPageIsAnErrorWithRetryNeverNoData) {
+    for (const UnreadableReply& bad : unreadableListReplies()) {
+        SCOPED_TRACE(bad.name);
+        ClientInvitationFixture f;
+        ClientInvitationPage page(f.container);
+        page.resize(1400, 900);
+        page.show();
+        QPointer<FakeHttpResponder> first = f.next(kClientList);
+        ASSERT_TRUE(first);
+        first->send(bad.reply);
+        ListErrorView* error = nullptr;
+        ASSERT_TRUE(spinUntil([&] { return (error = page.findChild<ListErrorView*>()); }));
+        EXPECT_FALSE(f.state().isLoading);
+        EXPECT_EQ(page.findChild<NoDataWidget*>(), nullptr);
+        ASSERT_NE(error->retryButton(), nullptr);
+
+        QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+        f.answer(kClientList, 200, clientPage({"p1"}));
+        ASSERT_TRUE(spinUntil([&] {
+            auto* list = qobject_cast<ClientInvitationList*>(page.list());
+            return list && list->table();
+        }));
+        EXPECT_EQ(page.findChild<ListErrorView*>(), nullptr);
+    }
 }
 
 TEST(ClientInvitationPage, ViewDetailAndBackKeepTabSearchAndRows) {

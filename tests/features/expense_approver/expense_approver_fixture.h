@@ -11,6 +11,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <optional>
+
 // A card as the server writes it.
 QJsonObject expenseCardJson(const QString& id, qint64 amount, qint64 sortOrder = 0,
                             const QString& subjectType = QStringLiteral("position"),
@@ -37,6 +39,8 @@ struct ExpenseWorld {
     QList<CompanyMember> roster;
     std::unique_ptr<ProviderContainer> container;
     QJsonArray cards;
+    // Set: the list is answered with this instead of `cards`.
+    std::optional<FakeHttpReply> cardsReply;
     bool impactRequired = false;
     int impactStatus = 200;
     // When set, the pending-impact check or the archive and restore wait here for the test.

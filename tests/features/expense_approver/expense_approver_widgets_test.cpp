@@ -1,6 +1,7 @@
 #include "expense_approver_fixture.h"
 
 #include "recording_toasts.h"
+#include "unreadable_replies.h"
 
 #include "common_widget/buttons/common_radio.h"
 #include "common_widget/common_button.h"
@@ -13,6 +14,7 @@
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/scaffold/tab_controller.h"
 #include "common_widget/views/async_value_widget.h"
+#include "common_widget/views/list_error_view.h"
 #include "core/session/app_keys.h"
 #include "fake_http_responder.h"
 #include "features/expense_approver/presentation/expense_approver_form_providers.h"
@@ -489,6 +491,25 @@ TEST(ExpensesApproverPageTest, OpensOnActiveWithoutSearchOrApprover) {
         archived << disc->toolTip();
     }
     EXPECT_EQ(archived, QStringList({"Restore", "Edit History"}));
+}
+
+TEST(ExpensesApproverPageTest, AnUnreadableListIsAnErrorWithRetryNeverNoData) {
+    for (const UnreadableReply& bad : unreadableListReplies()) {
+        SCOPED_TRACE(bad.name);
+        ExpensePageScreen screen;
+        screen.cardsReply = bad.reply;
+        ASSERT_TRUE(spinUntil(
+            [&] { return screen.page->cardList()->shown() == AsyncValueWidget::Shown::error; }));
+        auto* error = qobject_cast<ListErrorView*>(screen.page->cardList()->content());
+        ASSERT_NE(error, nullptr);
+        ASSERT_NE(error->retryButton(), nullptr);
+
+        screen.cardsReply.reset();
+        screen.cards = {expenseCardJson("c-1", 1000000, 0, "person", {"u-1"})};
+        QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+        ASSERT_TRUE(screen.settled(2));
+        EXPECT_EQ(screen.page->cards().size(), 1);
+    }
 }
 
 TEST(ExpensesApproverPageTest, SearchWaits400MsWhileClearingIsImmediate) {

@@ -75,6 +75,9 @@ protected:
     }
 
     FakeHttpReply pageReply(int page) const {
+        if (unreadablePage) {
+            return *unreadablePage;
+        }
         const auto found = pages.find(page);
         if (found == pages.end()) {
             // A reply of the wrong shape: the list's own failure text.
@@ -142,6 +145,8 @@ protected:
     std::unique_ptr<ProviderContainer> container;
     std::vector<ProviderSubscription> subscriptions;
     std::map<int, QJsonObject> pages{{1, minuteListPage({"a", "b"}, 1, 2)}};
+    // Set: every page is answered with this.
+    std::optional<FakeHttpReply> unreadablePage;
     std::set<int> heldPages;
     std::map<int, QPointer<FakeHttpResponder>> held;
     int checkStatus = 200;

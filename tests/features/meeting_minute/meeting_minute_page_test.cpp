@@ -1,4 +1,5 @@
 #include "meeting_minute_list_fixture.h"
+#include "unreadable_replies.h"
 
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/scaffold/common_app_bar.h"
@@ -385,26 +386,44 @@ TEST_F(MeetingMinutePageTest, ALoadMoreShowsItsFooterAndScrollingAsksForOnePage)
 }
 
 TEST_F(MeetingMinutePageTest, AFailedFirstLoadShowsItsMessageAndRetryLoadsAgain) {
-    pages.erase(1);
+    // Each failure in turn, every retry failing again with the next, until one reads.
+    QList<UnreadableReply> failures = unreadableListReplies();
+    failures.prepend({"a bare list", FakeHttpReply::json(200, QJsonArray{})});
+    unreadablePage = failures.first().reply;
     startPage();
     openNavigator(1280);
     open();
-    ASSERT_TRUE(state().error.has_value());
     auto* body = page()->listPanel()->body();
-    EXPECT_EQ(body->shownCase(), MeetingMinuteListBodyCase::error);
-    auto* error = body->findChild<MeetingMinuteListErrorState*>();
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->message(), *state().error);
-    EXPECT_FALSE(body->findChild<DisconnectedView*>());
-
-    pages[1] = pageOfMinutes(2, 1, 1);
-    const int before = pageRequests(1);
-    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
-    ASSERT_TRUE(spinUntil([&] { return pageRequests(1) > before && !state().isLoading; }));
-    settleWidgets();
-    EXPECT_EQ(body->shownCase(), MeetingMinuteListBodyCase::list);
-    ASSERT_TRUE(list());
-    EXPECT_EQ(list()->listModel()->minuteCount(), 2);
+    for (qsizetype i = 0; i <= failures.size(); ++i) {
+        SCOPED_TRACE(i < failures.size() ? failures[i].name : "readable");
+        if (i > 0) {
+            auto* shown = body->findChild<MeetingMinuteListErrorState*>();
+            ASSERT_TRUE(shown);
+            if (i < failures.size()) {
+                unreadablePage = failures[i].reply;
+            } else {
+                unreadablePage.reset();
+                pages[1] = pageOfMinutes(2, 1, 1);
+            }
+            const int before = pageRequests(1);
+            QTest::mouseClick(shown->retryButton(), Qt::LeftButton);
+            ASSERT_TRUE(spinUntil([&] { return pageRequests(1) > before && !state().isLoading; }));
+            settleWidgets();
+        }
+        if (i == failures.size()) {
+            EXPECT_EQ(body->shownCase(), MeetingMinuteListBodyCase::list);
+            ASSERT_TRUE(list());
+            EXPECT_EQ(list()->listModel()->minuteCount(), 2);
+            break;
+        }
+        ASSERT_TRUE(state().error.has_value());
+        EXPECT_FALSE(state().isLoading);
+        EXPECT_EQ(body->shownCase(), MeetingMinuteListBodyCase::error);
+        auto* error = body->findChild<MeetingMinuteListErrorState*>();
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message(), *state().error);
+        EXPECT_FALSE(body->findChild<DisconnectedView*>());
+    }
 }
 
 TEST_F(MeetingMinutePageTest, NoConnectionShowsTheDisconnectedViewWhoseRetryLoads) {

@@ -1,4 +1,5 @@
 #include "bot_fixture.h"
+#include "unreadable_replies.h"
 
 #include "common_widget/common_button.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
@@ -9,6 +10,8 @@
 #include "common_widget/tables/hoverable_table_icon.h"
 #include "common_widget/tables/painted_table_view.h"
 #include "common_widget/tables/reusable_table.h"
+#include "common_widget/views/list_error_view.h"
+#include "common_widget/views/no_data_widget.h"
 #include "features/member/presentation/pages/member_list_desktop_page.h"
 #include "features/member/presentation/providers/company_members_providers.h"
 #include "features/member/presentation/providers/member_filter_providers.h"
@@ -41,6 +44,9 @@ protected:
             const int page = request.query.queryItemValue("page").toInt();
             if (failingPage == page) {
                 return FakeHttpReply::json(422, QJsonObject{{"message", "members_unavailable"}});
+            }
+            if (unreadable) {
+                return *unreadable;
             }
             const int total = status == "pending" ? 2 : 61;
             QJsonArray rows;
@@ -77,6 +83,8 @@ protected:
     int memberListRequests() const { return requestCount("/company/member-list"); }
 
     int failingPage = 0;
+    // Set: every page is answered with this.
+    std::optional<FakeHttpReply> unreadable;
     // Set: every member's e-mail is long, under this domain.
     QString emailDomain;
     MemberListDesktopPage* page = nullptr;
@@ -258,6 +266,32 @@ TEST_F(MemberListPageTest, AFailedLaterCardPageToastsOnceAndWaitsForRetry) {
         h.backend.requestsTo("/company/member-list", "GET").last().query.queryItemValue("page"),
         "2");
     EXPECT_EQ(toasts.texts(ToastKind::error).size(), 1);
+}
+
+TEST_F(MemberListPageTest, AnUnreadableFirstPageIsAnErrorWithRetryOnTableAndCards) {
+    for (const UnreadableReply& bad : unreadableListReplies()) {
+        for (const int width : {1280, 900}) {
+            SCOPED_TRACE(std::string(bad.name) + " at " + std::to_string(width));
+            unreadable = bad.reply;
+            invalidateCompanyMemberLists(*container);
+            navigator->resize(width, 800);
+            open();
+            ListErrorView* error = nullptr;
+            ASSERT_TRUE(until([&] { return (error = page->findChild<ListErrorView*>()); }));
+            EXPECT_EQ(page->findChild<NoDataWidget*>(), nullptr) << "never \"No members found\"";
+            ASSERT_NE(error->retryButton(), nullptr);
+
+            unreadable.reset();
+            const QPointer<ListErrorView> shown = error;
+            QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+            ASSERT_TRUE(until([&] {
+                return width >= 1280 ? page->table() != nullptr : page->cardCount() == 30;
+            }));
+            EXPECT_TRUE(!shown || !shown->isVisible()) << "the error goes with the rows";
+            navigator->pop();
+            QCoreApplication::processEvents();
+        }
+    }
 }
 
 TEST_F(MemberListPageTest, ARecycledCardShowsItsNewMemberAndActsOnIt) {

@@ -1,6 +1,11 @@
 #include "role_test_support.h"
 
 #include "json_fixture.h"
+#include "unreadable_replies.h"
+
+#include "common_widget/common_button.h"
+#include "common_widget/app_loading_indicator.h"
+#include "common_widget/views/list_error_view.h"
 
 #include "common_widget/permission/permission_gate.h"
 #include "common_widget/tables/reusable_table.h"
@@ -10,6 +15,7 @@
 #include "features/role_permission/presentation/widgets/role_list_parts.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -138,6 +144,46 @@ TEST(RoleListPagesTest, AFailedListShowsItsMessageOnBothPages) {
         ASSERT_TRUE(spinUntil([&] {
             return labelTexts(page).contains("You don't have permission to view roles");
         })) << mobilePage;
-        EXPECT_TRUE(labelTexts(page).contains("Error")) << mobilePage;
+        EXPECT_NE(page->findChild<ListErrorView*>(), nullptr) << mobilePage;
+    }
+}
+
+TEST(RoleListPagesTest, AnUnreadableListIsAnErrorWithRetryNeverTheEmptyState) {
+    for (const UnreadableReply& bad : unreadableListReplies()) {
+        for (const bool mobilePage : {false, true}) {
+            SCOPED_TRACE(std::string(bad.name) + (mobilePage ? " mobile" : " desktop"));
+            RoleHarness h;
+            h.setCompany(QStringList{"view_roles"});
+            auto readable = std::make_shared<bool>(false);
+            h.api.backend.on("GET", "/role/list", [readable, bad](const FakeHttpRequest&) {
+                return *readable ? FakeHttpReply::json(
+                                       200, jsonFixture(QStringLiteral(ROLE_FIXTURES_DIR),
+                                                        "role_list.json"))
+                                 : bad.reply;
+            });
+            QWidget window;
+            window.resize(1300, 700);
+            QWidget* page = mobilePage ? static_cast<QWidget*>(
+                                             new RoleAndPermissionListMobilePage(h.container, &window))
+                                       : static_cast<QWidget*>(
+                                             new RoleAndPermissionListDesktopPage(h.container, &window));
+            page->resize(window.size());
+            window.show();
+            ListErrorView* error = nullptr;
+            ASSERT_TRUE(spinUntil([&] { return (error = page->findChild<ListErrorView*>()); }));
+            EXPECT_EQ(page->findChild<RoleEmptyState*>(), nullptr);
+            for (AppLoadingIndicator* spinner : page->findChildren<AppLoadingIndicator*>()) {
+                EXPECT_FALSE(spinner->isVisible()) << "the spinner is gone";
+            }
+            ASSERT_NE(error->retryButton(), nullptr);
+
+            *readable = true;
+            QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+            ASSERT_TRUE(spinUntil([&] {
+                return !page->findChildren<QWidget*>("roleCard").isEmpty() ||
+                       page->findChild<ReusableTable*>();
+            }));
+            EXPECT_EQ(page->findChild<ListErrorView*>(), nullptr);
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "api_harness.h"
 
 #include "recording_toasts.h"
+#include "unreadable_replies.h"
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
@@ -9,6 +10,7 @@
 #include "common_widget/scaffold/tab_controller.h"
 #include "common_widget/tables/reusable_table.h"
 #include "common_widget/views/async_value_widget.h"
+#include "common_widget/views/list_error_view.h"
 #include "fake_http_responder.h"
 #include "features/ticket_template/data/datasources/ticket_template_remote_datasource.h"
 #include "features/ticket_template/data/repositories/ticket_template_repository_impl.h"
@@ -52,7 +54,8 @@ struct Section {
         h.time.setNow(
             QDateTime(QDate(2026, 4, 1), QTime(9, 0), QTimeZone::utc()).addSecs(60 * ++minutes));
         h.backend.on("GET", "/work-request-templates", [this](const FakeHttpRequest&) {
-            return FakeHttpReply::json(listStatus, QJsonObject{{"data", rows}});
+            return unreadable ? *unreadable
+                              : FakeHttpReply::json(listStatus, QJsonObject{{"data", rows}});
         });
         window.resize(width, 800);
         page = new TicketTemplatePage(container, &window);
@@ -82,6 +85,8 @@ struct Section {
     RecordingToasts toasts;
     QJsonArray rows{listRow("t1"), listRow("t2"), listRow("sys", true)};
     int listStatus = 200;
+    // Set: the list is answered with this.
+    std::optional<FakeHttpReply> unreadable;
     QWidget window;
     TicketTemplatePage* page = nullptr;
 };
@@ -157,15 +162,23 @@ TEST(TicketTemplateListPageTest, NarrowWindowsShowCardsWithEndSpaceAndNoCreateWi
 }
 
 TEST(TicketTemplateListPageTest, AFailedListShowsTheErrorAndItsRetryFetchesAgain) {
-    Section s(1280);
-    s.listStatus = 500;
-    s.waitForRows(1);
-    ASSERT_EQ(s.body()->rowsView()->shown(), AsyncValueWidget::Shown::error);
-    s.listStatus = 200;
-    s.container.invalidate(ticketTemplateListProvider);
-    s.waitForRows(2);
-    EXPECT_EQ(s.body()->rowsView()->shown(), AsyncValueWidget::Shown::data);
-    EXPECT_EQ(s.body()->shownRows().size(), 3);
+    QList<UnreadableReply> failures = unreadableListReplies();
+    failures.prepend({"server fault", FakeHttpReply::json(500, QJsonObject{})});
+    for (const UnreadableReply& bad : failures) {
+        SCOPED_TRACE(bad.name);
+        Section s(1280);
+        s.unreadable = bad.reply;
+        s.waitForRows(1);
+        ASSERT_EQ(s.body()->rowsView()->shown(), AsyncValueWidget::Shown::error);
+        auto* error = qobject_cast<ListErrorView*>(s.body()->rowsView()->content());
+        ASSERT_NE(error, nullptr) << "never the empty list";
+        ASSERT_NE(error->retryButton(), nullptr);
+        s.unreadable.reset();
+        QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+        s.waitForRows(2);
+        EXPECT_EQ(s.body()->rowsView()->shown(), AsyncValueWidget::Shown::data);
+        EXPECT_EQ(s.body()->shownRows().size(), 3);
+    }
 }
 
 TEST(TicketTemplateListPageTest, PanesReplaceTheListAndGoBackToIt) {

@@ -150,9 +150,11 @@ TEST(TicketTemplateRepository, WrongShapesOfASuccessGiveDefaults) {
     const auto detail = runTask(f.repository.getTemplate(QStringLiteral("t-1")));
     ASSERT_TRUE(detail->isSuccess());
     EXPECT_EQ(*detail->data(), TicketTemplateDetail{});
+    // The list a page starts from is the exception: a body that is no list fails, so the
+    // page shows the failure with its retry rather than "no templates".
     const auto list = runTask(f.repository.getTemplates({}));
-    ASSERT_TRUE(list->isSuccess());
-    EXPECT_TRUE(list->data()->isEmpty());
+    ASSERT_TRUE(list->isFailure());
+    EXPECT_EQ(list->error(), generic());
     const auto preview = runTask(f.repository.getActorPreview(QStringLiteral("t-2")));
     ASSERT_TRUE(preview->isSuccess());
     EXPECT_TRUE(preview->data()->isEmpty());

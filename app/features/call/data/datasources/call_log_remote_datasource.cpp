@@ -27,7 +27,11 @@ QList<QPair<QString, QString>> CallLogRemoteDatasource::historyQuery(int limit, 
 
 CallLogPage CallLogRemoteDatasource::readPage(const QJsonValue& body, qint64 requestedOffset) {
     const QJsonValue data = body.toObject().value(QLatin1String("data"));
-    const QJsonArray rows = data.isArray() ? data.toArray() : QJsonArray();
+    // A cut, garbled or null answer fails the page rather than reading as no calls.
+    if (!body.isObject() || !(data.isArray() || data.isUndefined())) {
+        throw CallLogFormatError("call history: the reply holds no list");
+    }
+    const QJsonArray rows = data.toArray();
     CallLogPage page;
     page.entries.reserve(rows.size());
     CallLogLocalTimes clock;

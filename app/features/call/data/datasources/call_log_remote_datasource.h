@@ -30,6 +30,7 @@ public:
     // The query of a history page, in the order sent.
     static QList<QPair<QString, QString>>
     historyQuery(int limit, qint64 offset, const QString& peerId, const QString& search);
-    // A decoded history reply read into a page (also the benchmark's entry).
+    // A decoded history reply read into a page (also the benchmark's entry); a reply that
+    // is not an object or whose "data" is present but no list throws CallLogFormatError.
     static CallLogPage readPage(const QJsonValue& body, qint64 requestedOffset);
 };

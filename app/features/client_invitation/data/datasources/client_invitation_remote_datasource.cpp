@@ -9,6 +9,7 @@
 #include "core/network/exception_handler.h"
 #include "core/types/api_envelope.h"
 #include "features/client_invitation/data/models/client_invitation_models.h"
+#include "features/company/domain/json_fields.h"
 
 #include <QJsonObject>
 #include <QVariantMap>
@@ -75,8 +76,13 @@ ClientInvitationRemoteDatasource::getInvitations(int page, std::optional<QString
         if (response.statusCode != 200) {
             co_return Failure{messageFrom(response)};
         }
+        // A reply that is not a list fails rather than reading as no invitations.
+        const std::optional<QJsonArray> rows = ApiEnvelope::listRows(response.data);
+        if (!rows) {
+            throw JsonShapeError("the client invitation list reply is not a list");
+        }
         PaginatedClientInvitations result;
-        for (const QJsonValue& row : ApiEnvelope::rows(response.data)) {
+        for (const QJsonValue& row : *rows) {
             if (row.isObject()) {
                 result.invitations.append(ClientInvitationModel::fromJson(row.toObject()));
             }

@@ -2,6 +2,7 @@
 
 #include "base_repositories/api/upload_settle_retry.h"
 #include "core/constants/api_constants.h"
+#include "core/types/api_envelope.h"
 #include "core/logging/dev_log.h"
 #include "features/company/domain/json_fields.h"
 #include "features/conversation/data/datasources/remote_call_failure.h"
@@ -31,18 +32,19 @@ QVariantMap listScope(const QString& aiAction, const QString& companyId, bool is
     return parameters;
 }
 
-// The reply's "data" list as conversations; an absent list is empty, an entry that is
-// not an object fails the whole reply.
+// The reply's "data" list as conversations; an absent list is empty. A body that is not
+// an object, a "data" that is not a list, or an entry that is not an object fails the
+// whole reply, so a cut or garbled answer never shows as a list with no conversations.
 QList<ConversationModel> conversationRows(const QJsonValue& body) {
-    const QJsonValue data = body.toObject().value(QStringLiteral("data"));
-    if (json_fields::isMissing(data)) {
-        return {};
+    if (!body.isObject()) {
+        throw JsonShapeError("the conversation list reply is not an object");
     }
-    if (!data.isArray()) {
+    const std::optional<QJsonArray> data = ApiEnvelope::listRows(body);
+    if (!data) {
         throw JsonShapeError("the conversation list reply's data is not a list");
     }
     QList<ConversationModel> rows;
-    for (const QJsonValue& entry : data.toArray()) {
+    for (const QJsonValue& entry : *data) {
         if (!entry.isObject()) {
             throw JsonShapeError("a conversation in the list is not an object");
         }

@@ -3,6 +3,7 @@
 #include "core/cleaners/cache_refresh_signals.h"
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
+#include "core/network/exception_handler.h"
 #include "core/socket/check/socket_check_providers.h"
 #include "core/socket/families/socket_family_signals.h"
 #include "core/types/delta_cursor.h"
@@ -150,17 +151,18 @@ QCoro::Task<void> ConversationListNotifier::ensureLoaded() {
 QCoro::Task<void> ConversationListNotifier::reloadFirstPage(bool silent) {
     const int generation = ++loadGeneration_;
     const LifetimeToken alive = guard();
-    bool failed = false;
+    std::optional<QString> failure;
     try {
         QCoro::Task<void> body = reloadFirstPageBody(generation, silent);
         co_await body;
     } catch (...) {
         listLog(QStringLiteral("conversation list reload failed — keeping painted rows: ") +
                 exceptionText(std::current_exception()));
-        failed = true;
+        failure = ExceptionHandler::handleException(std::current_exception());
     }
-    if (failed && !isStale(alive, generation)) {
-        settleAfterDelta(std::nullopt);
+    // An empty list that failed shows the failure, not "no conversations".
+    if (failure && !isStale(alive, generation)) {
+        settleAfterDelta(failure);
     }
 }
 
@@ -634,17 +636,17 @@ QCoro::Task<void> ConversationListNotifier::applySocketCheckResult(ConversationC
     }
     const int generation = ++loadGeneration_;
     const LifetimeToken alive = guard();
-    bool failed = false;
+    std::optional<QString> failure;
     try {
         QCoro::Task<void> applying = applySocketCheckResultBody(std::move(result), generation);
         co_await applying;
     } catch (...) {
         listLog(QStringLiteral("socket delta gate failed — keeping painted rows: ") +
                 exceptionText(std::current_exception()));
-        failed = true;
+        failure = ExceptionHandler::handleException(std::current_exception());
     }
-    if (failed && !isStale(alive, generation)) {
-        settleAfterDelta(std::nullopt);
+    if (failure && !isStale(alive, generation)) {
+        settleAfterDelta(failure);
     }
 }
 

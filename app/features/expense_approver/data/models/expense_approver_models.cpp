@@ -1,6 +1,7 @@
 #include "features/expense_approver/data/models/expense_approver_models.h"
 
 #include "core/types/api_envelope.h"
+#include "features/company/domain/json_fields.h"
 #include "features/expense_approver/domain/entities/expense_approver_enums.h"
 
 #include <QJsonArray>
@@ -94,8 +95,12 @@ ExpenseApproverRow rowFromJson(const QJsonObject& json) {
 }
 
 ExpenseApproverTable tableFromJson(const QJsonValue& body) {
+    const std::optional<QJsonArray> rows = ApiEnvelope::listRows(body);
+    if (!rows) {
+        throw JsonShapeError("the expense approver list reply is not a list");
+    }
     ExpenseApproverTable table;
-    for (const QJsonValue& item : ApiEnvelope::rows(body)) {
+    for (const QJsonValue& item : *rows) {
         if (item.isObject()) {
             table.rows.append(rowFromJson(item.toObject()));
         }

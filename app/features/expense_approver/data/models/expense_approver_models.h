@@ -14,7 +14,8 @@
 namespace ExpenseApproverModels {
 ExpenseApproverOption optionFromJson(const QJsonObject& json);
 ExpenseApproverRow rowFromJson(const QJsonObject& json);
-// The rows of any list shape; `mode` from the top level of an object reply.
+// The rows of any list shape; `mode` from the top level of an object reply. A reply that
+// is no list (text that did not decode, a null "data") throws JsonShapeError.
 ExpenseApproverTable tableFromJson(const QJsonValue& body);
 QList<ExpenseApproverOption> optionsFromJson(const QJsonValue& body);
 // A missing or null `requires_confirmation` means confirmation is required.

@@ -33,6 +33,23 @@ QList<QJsonObject> memberRowObjects(const QJsonValue& body) {
     return objects;
 }
 
+// The rows of the member list a page starts from; an unreadable reply fails rather than
+// reading as a company without members.
+QList<QJsonObject> memberListRowObjects(const QJsonValue& body) {
+    const std::optional<QJsonArray> rows = ApiEnvelope::listRows(body);
+    if (!rows) {
+        throw JsonShapeError("the member list reply is not a list");
+    }
+    QList<QJsonObject> objects;
+    objects.reserve(rows->size());
+    for (const QJsonValue& row : *rows) {
+        if (row.isObject()) {
+            objects.append(row.toObject());
+        }
+    }
+    return objects;
+}
+
 bool isOkOrCreated(int status) {
     return status == kMemberStatusOk || status == kMemberStatusCreated;
 }
@@ -170,7 +187,7 @@ MemberRemoteDatasource::fetchCompanyMembers(int page, QString status, std::optio
             co_return Success<CompanyMemberListResponse>{CompanyMemberListResponse::empty()};
         }
         const QList<CompanyMember> members =
-            parseCompanyMemberRows(memberRowObjects(response.data));
+            parseCompanyMemberRows(memberListRowObjects(response.data));
         const PageMeta meta =
             PageMeta::from(response.data, membersPerPage, page, members.size(), true);
         co_return Success<CompanyMemberListResponse>{CompanyMemberListResponse{members, meta}};

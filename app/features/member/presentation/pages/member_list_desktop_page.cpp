@@ -14,6 +14,7 @@
 #include "common_widget/tables/common_pagination_bar.h"
 #include "common_widget/tables/reusable_table.h"
 #include "common_widget/views/disconnected_view.h"
+#include "common_widget/views/list_error_view.h"
 #include "common_widget/views/no_data_widget.h"
 #include "features/member/presentation/conversation_member_providers.h"
 #include "features/member/presentation/pages/invite_member_stepper_side_sheet.h"
@@ -445,19 +446,10 @@ void MemberListDesktopPage::showTable(const AsyncValue<CompanyMemberListResponse
                 [this, query] { container_.invalidate(companyMembersProvider(query)); }));
             return;
         }
-        auto* view = new QWidget();
+        const CompanyMembersQuery query = tableQuery();
+        auto* view = new ListErrorView(
+            error.message, [this, query] { container_.invalidate(companyMembersProvider(query)); });
         view->setObjectName(QStringLiteral("memberTableError"));
-        auto* column = new QVBoxLayout(view);
-        column->addStretch();
-        column->addWidget(new CommonSvg(QStringLiteral("assets/svgs/cross_icon.svg"), 48, 48,
-                                        palette().color(QPalette::BrightText)),
-                          0, Qt::AlignHCenter);
-        auto* message =
-            new QLabel(AppLocalizationsExt::resolve_api_error(texts, error.message), view);
-        message->setObjectName(QStringLiteral("memberTableErrorText"));
-        message->setAlignment(Qt::AlignCenter);
-        column->addWidget(message);
-        column->addStretch();
         setContent(view);
         return;
     }
@@ -567,10 +559,14 @@ void MemberListDesktopPage::showCards(const CompanyMembersListState& state) {
         return;
     }
     if (state.error && state.items.isEmpty()) {
-        auto* message = new QLabel(AppLocalizationsExt::resolve_api_error(texts, *state.error));
-        message->setObjectName(QStringLiteral("memberTableErrorText"));
-        message->setAlignment(Qt::AlignCenter);
-        setContent(message);
+        const CompanyMembersListKey key = cardListKey();
+        auto* view = new ListErrorView(*state.error, [this, key] {
+            QCoro::Task<void> loading =
+                container_.read(companyMembersListProvider(key)).loadFirstPage();
+            Q_UNUSED(loading);
+        });
+        view->setObjectName(QStringLiteral("memberTableError"));
+        setContent(view);
         return;
     }
     if (state.items.isEmpty()) {

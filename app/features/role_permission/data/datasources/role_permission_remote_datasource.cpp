@@ -32,6 +32,22 @@ template <class T> QList<T> roleObjectRows(const QJsonValue& body) {
     return items;
 }
 
+// The same for a list a page starts from: a reply that is not a list fails, so a cut or
+// garbled answer is not shown as a company without roles.
+template <class T> QList<T> roleListRows(const QJsonValue& body) {
+    const std::optional<QJsonArray> rows = ApiEnvelope::listRows(body);
+    if (!rows) {
+        throw JsonShapeError("the role list reply is not a list");
+    }
+    QList<T> items;
+    for (const QJsonValue& row : *rows) {
+        if (row.isObject()) {
+            items.append(T::fromJson(row.toObject()));
+        }
+    }
+    return items;
+}
+
 void addRoleQueryValue(QVariantMap& query, const char* key, const std::optional<QString>& value) {
     if (value && !value->isEmpty()) {
         query.insert(QString::fromLatin1(key), *value);
@@ -106,7 +122,7 @@ QCoro::Task<Result<QList<RoleListItem>>> RolePermissionRemoteDatasource::getRole
         if (response.statusCode != 200) {
             co_return Failure{QString::fromLatin1(roleListFailed)};
         }
-        co_return Success<QList<RoleListItem>>{roleObjectRows<RoleListItem>(response.data)};
+        co_return Success<QList<RoleListItem>>{roleListRows<RoleListItem>(response.data)};
     } catch (...) {
         co_return roleSourceFailure();
     }

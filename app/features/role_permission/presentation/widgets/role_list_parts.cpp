@@ -2,6 +2,7 @@
 
 #include "common_widget/common_svg.h"
 #include "common_widget/views/disconnected_view.h"
+#include "common_widget/views/list_error_view.h"
 #include "features/role_permission/domain/entities/system_role_type.h"
 #include "features/role_permission/presentation/pages/role_form_page.h"
 #include "features/role_permission/presentation/role_providers.h"
@@ -82,9 +83,8 @@ QWidget* errorState(const AsyncError& error, const QString& message,
     if (DisconnectedView::matches(error)) {
         return new DisconnectedView(std::move(onRetry));
     }
-    auto* box = roleListFramedBox(QStringLiteral("assets/svgs/error_outline_icon.svg"),
-                                  AppLocalizations::orEnglish(nullptr).error_title(), message);
-    return box;
+    // A failed read is never left without a way to read again.
+    return new ListErrorView(message, std::move(onRetry));
 }
 
 QWidget* noCompanyState(QWidget* context) {

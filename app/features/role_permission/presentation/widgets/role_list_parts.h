@@ -32,8 +32,7 @@ QString desktopSystemTypeText(const std::optional<QString>& key);
 // only when missing.
 QString mobileSystemTypeText(const std::optional<QString>& key);
 
-// The no-connection view with `onRetry`, else a framed box with an error icon, "Error" and
-// the message.
+// The no-connection view with `onRetry`, else the list error view: the message and "Retry".
 QWidget* errorState(const AsyncError& error, const QString& message, std::function<void()> onRetry);
 // A framed box: "No company selected" and how to get one.
 QWidget* noCompanyState(QWidget* context);

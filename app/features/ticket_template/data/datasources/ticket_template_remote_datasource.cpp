@@ -7,6 +7,8 @@
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
 #include "core/network/exception_handler.h"
+#include "core/types/api_envelope.h"
+#include "features/company/domain/json_fields.h"
 #include "features/ticket_template/data/models/ticket_template_models.h"
 #include "features/ticket_template/domain/entities/save_ticket_template_request.h"
 
@@ -34,6 +36,18 @@ QJsonObject templateDataMap(const HttpResponse& response) {
 QJsonArray templateDataList(const HttpResponse& response) {
     const QJsonValue data = response.data.toObject().value(QStringLiteral("data"));
     return data.isArray() ? data.toArray() : QJsonArray();
+}
+
+// The "data" list of a list a page starts from; a reply that is not a list fails rather
+// than reading as a company without templates.
+QJsonArray templateListRows(const HttpResponse& response) {
+    const std::optional<QJsonArray> rows = response.data.isObject()
+                                               ? ApiEnvelope::listRows(response.data)
+                                               : std::nullopt;
+    if (!rows) {
+        throw JsonShapeError("the template list reply is not a list");
+    }
+    return *rows;
 }
 
 // The failure of whatever was thrown, with its log line.
@@ -109,7 +123,7 @@ TicketTemplateRemoteDatasource::getTemplates(TicketTemplateQuery query) {
             co_return Failure{QString::fromLatin1(fetchListFailed)};
         }
         QList<TicketTemplate> rows;
-        for (const QJsonValue& item : templateDataList(response)) {
+        for (const QJsonValue& item : templateListRows(response)) {
             if (item.isObject()) {
                 rows.append(TicketTemplateModel::fromJson(item.toObject()));
             }
