@@ -13,8 +13,8 @@ struct UnreadableReply {
 
 inline QList<UnreadableReply> unreadableListReplies() {
     return {
-        {"truncated JSON", FakeHttpReply::bytes(200, R"({"data":[{"id":"1","na)",
-                                                "application/json")},
+        {"truncated JSON",
+         FakeHttpReply::bytes(200, R"({"data":[{"id":"1","na)", "application/json")},
         {"not JSON", FakeHttpReply::bytes(200, "<html>Bad gateway</html>", "text/html")},
         {"null data", FakeHttpReply::bytes(200, R"({"data":null})", "application/json")},
     };

@@ -1,8 +1,8 @@
 #include "common_widget/views/async_value_widget.h"
 
 #include "common_widget/app_loading_indicator.h"
-#include "common_widget/common_svg.h"
 #include "common_widget/common_button.h"
+#include "common_widget/common_svg.h"
 #include "common_widget/views/disconnected_view.h"
 #include "common_widget/views/list_error_view.h"
 #include "core/logging/dev_log.h"

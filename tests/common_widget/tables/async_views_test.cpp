@@ -147,6 +147,26 @@ TEST(AsyncValueWidgetTest, OtherErrorsShowTheirMessage) {
     }
 }
 
+TEST(AsyncValueWidgetTest, WithARetryEveryErrorOffersIt) {
+    AsyncValueWidget widget;
+    int retried = 0;
+    widget.setOnRetry([&] { ++retried; });
+    widget.resize(400, 400);
+    widget.show();
+    const std::function<QWidget*(const int&)> data = [](const int&) { return new QWidget; };
+    widget.setValue(AsyncValue<int>::error(QStringLiteral("Failed to load")), data);
+    auto* error = qobject_cast<ListErrorView*>(widget.content());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->text(), QStringLiteral("Failed to load"));
+    QTest::mouseClick(error->retryButton(), Qt::LeftButton);
+    EXPECT_EQ(retried, 1);
+    // The retry runs: the error stays, its button busy.
+    widget.setSkipLoadingOnRefresh(true);
+    widget.setValue(AsyncValue<int>::loading(), data);
+    EXPECT_EQ(widget.content(), error);
+    EXPECT_TRUE(error->retryButton()->isLoading());
+}
+
 TEST(ListErrorViewTest, CompactNeverBecomesTheDisconnectedView) {
     ListErrorView full(kNoInternet, [] {});
     EXPECT_TRUE(full.showsDisconnected());

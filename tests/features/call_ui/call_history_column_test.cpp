@@ -3,8 +3,8 @@
 
 #include "common_widget/common_button.h"
 #include "common_widget/fields/common_text_field.h"
-#include "common_widget/views/list_error_view.h"
 #include "common_widget/views/async_value_widget.h"
+#include "common_widget/views/list_error_view.h"
 #include "fake_http_responder.h"
 #include "features/call/presentation/call_peer_chat_providers.h"
 #include "features/call/presentation/widgets/call_detail_sheet.h"

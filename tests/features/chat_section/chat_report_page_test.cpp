@@ -345,13 +345,15 @@ TEST_F(ChatReportPageTest, AnUnreadableFirstListOfANewCompanyShowsTheErrorWithRe
             SCOPED_TRACE(std::string(bad.name) + " on tab " + std::to_string(t.index));
             auto readable = std::make_shared<bool>(false);
             h.backend.on("GET", "/conversation/list", [readable, bad](const FakeHttpRequest&) {
-                return *readable ? FakeHttpReply::json(
-                                      200, QJsonObject{{"data", QJsonArray{reportRow(7, 1, true),
-                                                                           sectionRow(7, 1, 0),
-                                                                           sectionRow(8, 1, 0,
-                                                                                      {{"is_external_enabled",
-                                                                                        true}})}}})
-                                : bad.reply;
+                return *readable
+                           ? FakeHttpReply::json(
+                                 200,
+                                 QJsonObject{
+                                     {"data",
+                                      QJsonArray{
+                                          reportRow(7, 1, true), sectionRow(7, 1, 0),
+                                          sectionRow(8, 1, 0, {{"is_external_enabled", true}})}}})
+                           : bad.reply;
             });
             switchCompany(QStringLiteral("nothing-cached-%1").arg(++company));
             if (t.index != 0) {

@@ -82,9 +82,9 @@ ExpenseWorld::ExpenseWorld() {
                 [this] { return std::make_unique<ExpenseScriptedRoster>(&roster); })},
         &h.time);
     h.backend.on("GET", "/expense-approvers", [this](const FakeHttpRequest&) {
-        return cardsReply ? *cardsReply
-                          : FakeHttpReply::json(200,
-                                                QJsonObject{{"data", cards}, {"mode", "ladder"}});
+        return cardsReply
+                   ? *cardsReply
+                   : FakeHttpReply::json(200, QJsonObject{{"data", cards}, {"mode", "ladder"}});
     });
     h.backend.onDeferred(
         "GET", "/expense-approvers/pending-impact",

@@ -4,6 +4,7 @@
 #include "common_widget/common_button.h"
 #include "common_widget/views/async_value_widget.h"
 #include "common_widget/views/disconnected_view.h"
+#include "common_widget/views/list_error_view.h"
 #include "features/meeting_minute/data/models/meeting_minute_model.h"
 #include "features/meeting_minute/presentation/pages/meeting_minute_calendar_page.h"
 #include "features/meeting_minute/presentation/pages/meeting_minute_page.h"
@@ -270,9 +271,10 @@ TEST_F(MeetingMinuteCalendarViewsTest, DayCountIsAbsentWhileLoadingAndAfterAFail
     ASSERT_TRUE(spinUntil([&] { return view->body()->shown() == AsyncValueWidget::Shown::error; }));
     EXPECT_FALSE(view->header()->isCountShown());
     EXPECT_FALSE(view->header()->viewDetailButton()->canPress());
-    auto* message = view->body()->findChild<QLabel*>(QStringLiteral("asyncErrorMessage"));
-    ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->text(), "Failed to load meeting minutes");
+    auto* error = qobject_cast<ListErrorView*>(view->body()->content());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->text(), "Failed to load meeting minutes");
+    EXPECT_NE(error->retryButton(), nullptr);
     EXPECT_EQ(view->body()->findChild<DisconnectedView*>(), nullptr);
 }
 

@@ -3,8 +3,8 @@
 #include "json_fixture.h"
 #include "unreadable_replies.h"
 
-#include "common_widget/common_button.h"
 #include "common_widget/app_loading_indicator.h"
+#include "common_widget/common_button.h"
 #include "common_widget/views/list_error_view.h"
 
 #include "common_widget/permission/permission_gate.h"
@@ -156,17 +156,18 @@ TEST(RoleListPagesTest, AnUnreadableListIsAnErrorWithRetryNeverTheEmptyState) {
             h.setCompany(QStringList{"view_roles"});
             auto readable = std::make_shared<bool>(false);
             h.api.backend.on("GET", "/role/list", [readable, bad](const FakeHttpRequest&) {
-                return *readable ? FakeHttpReply::json(
-                                       200, jsonFixture(QStringLiteral(ROLE_FIXTURES_DIR),
-                                                        "role_list.json"))
-                                 : bad.reply;
+                return *readable
+                           ? FakeHttpReply::json(200, jsonFixture(QStringLiteral(ROLE_FIXTURES_DIR),
+                                                                  "role_list.json"))
+                           : bad.reply;
             });
             QWidget window;
             window.resize(1300, 700);
-            QWidget* page = mobilePage ? static_cast<QWidget*>(
-                                             new RoleAndPermissionListMobilePage(h.container, &window))
-                                       : static_cast<QWidget*>(
-                                             new RoleAndPermissionListDesktopPage(h.container, &window));
+            QWidget* page = mobilePage
+                                ? static_cast<QWidget*>(
+                                      new RoleAndPermissionListMobilePage(h.container, &window))
+                                : static_cast<QWidget*>(
+                                      new RoleAndPermissionListDesktopPage(h.container, &window));
             page->resize(window.size());
             window.show();
             ListErrorView* error = nullptr;

@@ -2,8 +2,8 @@
 
 #include "base_repositories/api/upload_settle_retry.h"
 #include "core/constants/api_constants.h"
-#include "core/types/api_envelope.h"
 #include "core/logging/dev_log.h"
+#include "core/types/api_envelope.h"
 #include "features/company/domain/json_fields.h"
 #include "features/conversation/data/datasources/remote_call_failure.h"
 #include "utils/common/json_text.h"

@@ -41,9 +41,8 @@ QJsonArray templateDataList(const HttpResponse& response) {
 // The "data" list of a list a page starts from; a reply that is not a list fails rather
 // than reading as a company without templates.
 QJsonArray templateListRows(const HttpResponse& response) {
-    const std::optional<QJsonArray> rows = response.data.isObject()
-                                               ? ApiEnvelope::listRows(response.data)
-                                               : std::nullopt;
+    const std::optional<QJsonArray> rows =
+        response.data.isObject() ? ApiEnvelope::listRows(response.data) : std::nullopt;
     if (!rows) {
         throw JsonShapeError("the template list reply is not a list");
     }
