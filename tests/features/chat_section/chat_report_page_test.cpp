@@ -338,6 +338,14 @@ TEST_F(ChatReportPageTest, AnUnreadableFirstListOfANewCompanyShowsTheErrorWithRe
         ChatReportTab tab;
         int index;
     };
+    // An empty list reads as empty: that is what the failures below must not look like.
+    h.backend.onJson("GET", "/conversation/list", 200, QJsonObject{{"data", QJsonArray{}}});
+    switchCompany(QStringLiteral("nothing-there"));
+    ASSERT_TRUE(until(
+        [&] { return page.panel(ChatReportTab::chat)->face() == ConversationPanelFace::empty; }));
+    EXPECT_NE(qobject_cast<ConversationEmptyView*>(page.panel(ChatReportTab::chat)->currentView()),
+              nullptr);
+
     int company = 0;
     for (const UnreadableReply& bad : unreadableListReplies()) {
         // The client list is not the company's; it keeps what it read before.
