@@ -5,6 +5,7 @@
 #include "base_repositories/api/reply_watch.h"
 #include "framework/async/coro.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -43,6 +44,41 @@ bool isTransportError(QNetworkReply::NetworkError code) {
            code == QNetworkReply::ProtocolFailure;
 }
 
+// Qt's HTTP/1 handler sends a request again on a new connection when the old one breaks
+// before the answer, whatever the method; it first rewinds the body. A body that cannot be
+// rewound once read ends that request with ContentReSendError instead, so a request that is
+// not idempotent reaches the server at most once.
+class OneShotBody final : public QIODevice {
+public:
+    OneShotBody(std::unique_ptr<QIODevice> inner, QObject* parent)
+        : QIODevice(parent), inner_(std::move(inner)) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    static OneShotBody* of(const QByteArray& bytes, QObject* parent) {
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(bytes);
+        buffer->open(QIODevice::ReadOnly);
+        return new OneShotBody(std::move(buffer), parent);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return inner_->size(); }
+    bool seek(qint64 pos) override { return pos == QIODevice::pos() && QIODevice::seek(pos); }
+    bool atEnd() const override { return inner_->atEnd(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override { return inner_->read(data, maxSize); }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    std::unique_ptr<QIODevice> inner_;
+};
+
+bool isIdempotent(const QByteArray& method) {
+    return method == "GET" || method == "HEAD" || method == "PUT" || method == "DELETE" ||
+           method == "OPTIONS" || method == "TRACE";
+}
+
 QByteArray quotedParameter(const QString& text) {
     // As browsers do: quotes and line breaks percent-encoded, everything else UTF-8.
     QByteArray bytes = text.toUtf8();
@@ -57,7 +93,7 @@ HttpRequestError unreadableFile(const HttpRequestOptions& options, const QString
             {HttpUnderlyingError::Type::Other, QStringLiteral("file not readable"), std::nullopt}};
 }
 
-QHttpMultiPart* buildMultipart(const HttpRequestOptions& options) {
+QHttpMultiPart* buildMultipart(const HttpRequestOptions& options, bool oneShot) {
     auto multipart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
     for (const HttpFormData::Part& part : options.body.form->parts()) {
         QHttpPart httpPart;
@@ -68,14 +104,24 @@ QHttpMultiPart* buildMultipart(const HttpRequestOptions& options) {
                                                       ? QByteArray("application/octet-stream")
                                                       : part.contentType);
             if (!part.filePath.isEmpty()) {
-                auto* file = new QFile(part.filePath, multipart.get());
+                auto file = std::make_unique<QFile>(part.filePath);
                 if (!file->open(QIODevice::ReadOnly)) {
                     throw unreadableFile(options, part.fileName);
                 }
-                httpPart.setBodyDevice(file);
+                if (oneShot) {
+                    httpPart.setBodyDevice(new OneShotBody(std::move(file), multipart.get()));
+                } else {
+                    file->setParent(multipart.get());
+                    httpPart.setBodyDevice(file.release());
+                }
+            } else if (oneShot) {
+                httpPart.setBodyDevice(OneShotBody::of(part.bytes, multipart.get()));
             } else {
                 httpPart.setBody(part.bytes);
             }
+        } else if (oneShot) {
+            // Qt rewinds the form part by part; every part refuses.
+            httpPart.setBodyDevice(OneShotBody::of(part.value.toUtf8(), multipart.get()));
         } else {
             httpPart.setBody(part.value.toUtf8());
         }
@@ -207,10 +253,17 @@ QNetworkReply* HttpClient::start(const HttpRequestOptions& options, const QUrl& 
         request.setRawHeader("Content-Length", "0");
         return network_->sendCustomRequest(request, method);
     case HttpBody::Type::Json:
-    case HttpBody::Type::Bytes:
-        return network_->sendCustomRequest(request, method, body.encoded());
+    case HttpBody::Type::Bytes: {
+        if (isIdempotent(method)) {
+            return network_->sendCustomRequest(request, method, body.encoded());
+        }
+        OneShotBody* device = OneShotBody::of(body.encoded(), nullptr);
+        QNetworkReply* reply = network_->sendCustomRequest(request, method, device);
+        device->setParent(reply);
+        return reply;
+    }
     case HttpBody::Type::Form: {
-        QHttpMultiPart* multipart = buildMultipart(options);
+        QHttpMultiPart* multipart = buildMultipart(options, !isIdempotent(method));
         QNetworkReply* reply = network_->sendCustomRequest(request, method, multipart);
         multipart->setParent(reply);
         return reply;

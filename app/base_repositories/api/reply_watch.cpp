@@ -267,6 +267,8 @@ HttpRequestError ReplyWatch::transportFailure(const HttpRequestOptions& request)
         return {HttpErrorKind::ConnectionError, request, text,
                 socketError(text, osWordingOf(code, text))};
     case QNetworkReply::RemoteHostClosedError:
+    // The connection broke and the body would not be sent a second time.
+    case QNetworkReply::ContentReSendError:
         // The wording tells whether any of the answer had arrived.
         return {HttpErrorKind::Unknown,
                 request,

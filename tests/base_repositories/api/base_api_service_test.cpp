@@ -3,6 +3,7 @@
 #include "base_repositories/api/cancel_token.h"
 #include "base_repositories/api/http_client.h"
 #include "base_repositories/api/retry_interceptor.h"
+#include "base_repositories/api/transient_fault.h"
 #include "core/network/connectivity_providers.h"
 #include "shared/env.h"
 
@@ -378,4 +379,59 @@ TEST(BaseApiServiceCancel, ACancelledRequestEndsAsCancelled) {
 
     EXPECT_EQ(requestErrorOf(result)->kind(), HttpErrorKind::Cancelled);
     EXPECT_TRUE(h.draws.empty());
+}
+
+TEST(BaseApiServiceNoResend, ARequestThatIsNotIdempotentReachesTheServerOnceWhenItsReplyIsLost) {
+    // The server takes the request in, then drops the connection without answering.
+    struct Case {
+        const char* name;
+        QByteArray method;
+        HttpBody body;
+        bool warmConnection;
+        int expectedArrivals;
+    };
+    HttpFormData form;
+    form.setField(QStringLiteral("text"), QStringLiteral("hello"));
+    form.setFileBytes(QStringLiteral("file"), "bytes", QStringLiteral("a.txt"));
+    const QJsonObject json{{"content", "hello"}};
+    const std::vector<Case> cases = {
+        {"POST json on a kept-alive connection", "POST", HttpBody(json), true, 1},
+        {"POST json on a new connection", "POST", HttpBody(json), false, 1},
+        {"PATCH bytes", "PATCH", HttpBody::fromBytes("x=1", "text/plain"), true, 1},
+        {"POST multipart", "POST", HttpBody(form), true, 1},
+        // Idempotent: the stack may send it again, and the second answer counts.
+        {"PUT json", "PUT", HttpBody(json), true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ApiHarness h;
+        h.backend.on("GET", QStringLiteral("/warm"),
+                     [](const FakeHttpRequest&) { return okReply(); });
+        auto arrivals = std::make_shared<int>(0);
+        h.backend.onDeferred(c.method, QStringLiteral("/send"),
+                             [arrivals](const FakeHttpRequest&, FakeHttpResponder* responder) {
+                                 if (++*arrivals == 1) {
+                                     responder->abort();
+                                 } else {
+                                     responder->send(okReply());
+                                 }
+                             });
+        if (c.warmConnection) {
+            ASSERT_FALSE(finish(h.repo->get(QStringLiteral("/warm"))).hasFailed());
+        }
+
+        TaskResult<HttpResponse> result =
+            finish(h.service->client().fetch(request(c.method, QStringLiteral("/send"), c.body)));
+        ASSERT_TRUE(result.isDone());
+        spinUntil([] { return false; }, 200); // a late resend would arrive meanwhile
+        EXPECT_EQ(*arrivals, c.expectedArrivals);
+        EXPECT_EQ(h.backend.requestsTo(QStringLiteral("/send")).size(), c.expectedArrivals);
+        if (c.expectedArrivals == 1) {
+            const auto error = requestErrorOf(result);
+            EXPECT_TRUE(error && isConnectionFault(*error));
+            EXPECT_TRUE(h.draws.empty()); // nor retried by the chain
+        } else {
+            EXPECT_FALSE(result.hasFailed());
+        }
+    }
 }

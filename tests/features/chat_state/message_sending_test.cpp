@@ -80,6 +80,27 @@ TEST_F(ChatStateTest, TheLifeOfOneSentMessage) {
     }
 }
 
+// The server stored the send, then the connection broke before its answer: the request is
+// not sent again behind the user's back, and the echo turns the failed row into the message.
+TEST_F(ChatStateTest, ASendWhoseAnswerIsLostReachesTheServerOnceAndShowsOnce) {
+    MessageNotifier& n = openSettled("lost", QJsonArray{chatRow("m1", 1)});
+    h.backend.onDeferred("POST", "/message/send",
+                         [](const FakeHttpRequest&, FakeHttpResponder* r) { r->abort(); });
+
+    TaskResult<bool> sending(n.sendMessage("hello", MessageType::text));
+    ASSERT_TRUE(until([&] { return sending.isDone(); }));
+    drainEvents();
+    EXPECT_EQ(h.backend.requestsTo("/message/send").size(), 1);
+    EXPECT_EQ(rowsWithStatus(n.state(), MessageStatus::failed).size(), 1);
+
+    n.handleNewMessage(newMessageEvent("s1", 30, "hello", true));
+    drainEvents();
+    EXPECT_EQ(h.backend.requestsTo("/message/send").size(), 1);
+    EXPECT_EQ(rowsWithId(n.state(), "s1"), 1);
+    EXPECT_TRUE(rowsWithStatus(n.state(), MessageStatus::failed).isEmpty());
+    EXPECT_EQ(n.state().messages.size(), 2);
+}
+
 // Two sends open at once: the echo of the second must not take the first one's row, or the
 // first one's later failure finds no row and the message is lost.
 TEST_F(ChatStateTest, WithTwoSendsOpenAnEchoTakesOnlyTheRowOfItsOwnMessage) {
