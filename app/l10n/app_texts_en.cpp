@@ -22,6 +22,8 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::storage_permission_required, "Storage permission is required to save this file"},
     {K::saving_took_too_long, "Saving took too long. Please try again"},
     {K::error_saving_file_to_device, "Error saving file to device"},
+    {K::disk_full_not_saved,
+     "The disk is full. New data is not saved on this device until you free up space."},
     {K::file_saved_successfully, "File saved successfully"},
     {K::duration_hours_unit, "hrs"},
     {K::duration_minutes_unit, "min"},

@@ -22,6 +22,8 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::storage_permission_required, "ဤဖိုင်ကို သိမ်းဆည်းရန် သိုလှောင်ခွင့် လိုအပ်ပါသည်"},
     {K::saving_took_too_long, "သိမ်းဆည်းချိန် ကြာလွန်းပါသည်။ ထပ်မံကြိုးစားပါ"},
     {K::error_saving_file_to_device, "ဖိုင်ကို စက်ထဲသို့ သိမ်းဆည်းရာတွင် အမှားဖြစ်ပါသည်"},
+    {K::disk_full_not_saved,
+     "ဒစ်ခ် ပြည့်နေပါသည်။ နေရာလွတ် ရှင်းလင်းပြီးသည်အထိ ဒေတာအသစ်များကို ဤစက်ပေါ်တွင် သိမ်းဆည်းမည် မဟုတ်ပါ။"},
     {K::file_saved_successfully, "ဖိုင်ကို အောင်မြင်စွာ သိမ်းဆည်းပြီးပါပြီ"},
     {K::duration_hours_unit, "နာရီ"},
     {K::duration_minutes_unit, "မိနစ်"},

@@ -1,5 +1,6 @@
 #include "base_repositories/local_persistence/cached_list_support.h"
 
+#include "base_repositories/local_persistence/disk_full_notice.h"
 #include "core/logging/dev_log.h"
 #include "core/logging/exception_text.h"
 #include "utils/common/json_text.h"
@@ -36,6 +37,7 @@ SharedPrefUtils& CachedListSupport::prefs() const {
 
 void CachedListSupport::logFailure(const QString& text, const std::exception_ptr& error) const {
     devLog(text + QStringLiteral(": ") + exceptionText(error), QLatin1String(logName_));
+    DiskFullNotice::report(error);
 }
 
 QJsonObject CachedListSupport::decodeObject(const QString& text) {

@@ -28,7 +28,8 @@ public:
     QString cursorKey(const QString& id) const;
 
     SharedPrefUtils& prefs() const;
-    // "<text>: <the error's text>" under the cache's log name.
+    // "<text>: <the error's text>" under the cache's log name; a full disk is also told to
+    // the user (once, see DiskFullNotice).
     void logFailure(const QString& text, const std::exception_ptr& error) const;
 
     // The cached text as a JSON object; throws when it is not one.

@@ -1,5 +1,12 @@
 #include "message_repository_fixture.h"
 
+#include "base_repositories/local_persistence/disk_full_notice.h"
+#include "l10n/app_localizations.h"
+#include "recording_toasts.h"
+#include "shared/toast/app_toast.h"
+
+#include <SQLiteCpp/Database.h>
+
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -11,6 +18,17 @@ QJsonArray directoryMembers() {
     return {mentionableUser("u1", "Aye", "aye.png", "2024-05-01T09:00:00Z"),
             mentionableUser("u2", "Bo", "bo.png", "2024-05-01T09:01:00Z"),
             mentionableUser(fullId, "Cee", "cee.png", "2024-05-01T09:02:00Z")};
+}
+
+// Members whose rows need more room than the database's first pages have.
+QJsonArray manyMembers() {
+    QJsonArray users = directoryMembers();
+    for (int i = 0; i < 40; ++i) {
+        users.append(mentionableUser(QStringLiteral("x%1").arg(i),
+                                     QStringLiteral("Member %1 ").arg(i) + QString(300, 'n'),
+                                     "x.png", "2024-05-01T08:00:00Z"));
+    }
+    return users;
 }
 
 } // namespace
@@ -136,4 +154,56 @@ TEST_F(MemberDirectoryTest, AChangedCheckDrainsTheDeltaIntoTheDirectory) {
     EXPECT_FALSE(await(repo->resolveMember(slug, "u2")).has_value());
     EXPECT_EQ(await(repo->getCachedMentionableUsersCursor(slug)),
               (MentionableUsersCursor{"2024-05-02T00:00:00Z", "u2"}));
+}
+
+// The disk is full: the database file may not grow, so the list's cache write fails.
+TEST_F(MemberDirectoryTest, AFullDiskKeepsTheReadMembersInMemoryWithoutLoadingThemAgain) {
+    RecordingToasts toasts;
+    AppToast::setOverlayService(&toasts);
+    AppToast::setTimeSource(&h.time);
+    DiskFullNotice::rearm();
+    await(db->run([](SQLite::Database& d) {
+        const int pages = d.execAndGet("PRAGMA page_count").getInt();
+        d.exec("PRAGMA max_page_count = " + std::to_string(pages));
+    }));
+    serveMembers(manyMembers());
+    const QString path = QStringLiteral("/conversation/%1/mentionable-users").arg(slug);
+    const ChatMessageModel message =
+        ChatMessageModel::fromJson(messageRepoFixture("message_with_member_ids.json"));
+    // As the open conversation does: every announcement hydrates its messages again.
+    std::vector<std::unique_ptr<TaskResult<QList<ChatMessageModel>>>> rehydrations;
+    QObject::connect(
+        &repo->directoryRefreshes(), &MemberDirectoryRefreshes::refreshed, [&](const QString&) {
+            rehydrations.push_back(std::make_unique<TaskResult<QList<ChatMessageModel>>>(
+                repo->hydrateMessages(QList<ChatMessageModel>{message}, slug)));
+        });
+
+    await(repo->hydrateMessages(QList<ChatMessageModel>{message}, slug));
+    for (int i = 0; i < 5; ++i) {
+        spinUntil([] { return false; }, 100);
+        h.time.advance(6000); // past the directory's memo
+        await(repo->hydrateMessages(QList<ChatMessageModel>{message}, slug));
+    }
+    spinUntil([] { return false; }, 100);
+
+    EXPECT_EQ(h.backend.requestsTo(path).size(), 1);
+    EXPECT_LE(rehydrations.size(), 1u);
+    EXPECT_TRUE(await(mentionable->getMentionableUsers(slug)).isEmpty()); // nothing was stored
+    const auto named = await(repo->hydrateMessages(QList<ChatMessageModel>{message}, slug));
+    EXPECT_EQ(named[0].seenBy[0].name, QStringLiteral("Bo"));
+    EXPECT_EQ(await(repo->getMentionableUsers(slug)).data()->size(), 43);
+
+    // The server asks for a fresh list: it is read, fails to be stored again, and the user
+    // was told about the full disk only the first time.
+    MentionableUsersCheckResult reset;
+    reset.reset = true;
+    EXPECT_EQ(await(repo->applyMentionableUsersCheckResult(reset, slug)).data()->size(), 43);
+    h.time.advance(3000); // past the toasts' repeat filter
+    spinUntil([] { return false; }, 50);
+    EXPECT_EQ(h.backend.requestsTo(path).size(), 2);
+    EXPECT_EQ(toasts.texts(),
+              QStringList{AppLocalizations::orEnglish(nullptr).disk_full_not_saved()});
+
+    AppToast::setOverlayService(nullptr);
+    AppToast::setTimeSource(nullptr);
 }

@@ -239,6 +239,8 @@ protected:
     drainMentionableUsersDelta(QString slug, MentionableUsersCursor cursor);
     QCoro::Task<Result<QList<MentionableUser>>> serveCacheOrFullList(QString slug);
     QCoro::Task<Result<QList<MentionableUser>>> fullListColdLoad(QString slug);
+    // The cached mentionable users, else those a failed cache write kept in memory.
+    QCoro::Task<QList<MentionableUserModel>> storedOrUnstoredMembers(QString slug);
     QCoro::Task<std::optional<QString>> fetchMentionableSeedFromCheck(QString slug);
     static std::optional<QString> maxRowUpdatedAtRaw(const QList<MentionableUserModel>& users);
     QCoro::Task<Result<QList<MentionableUser>>>
@@ -263,6 +265,9 @@ protected:
     QSet<QString> directoryHeals_;
     SyncPageSizer pageSizer_;
     std::optional<DirectoryMemo> directoryMemo_;
+    // Full lists whose cache write failed (a full disk): served from here, so the empty table
+    // does not start another load.
+    QHash<QString, QList<MentionableUserModel>> unstoredMembers_;
     QHash<QString, std::shared_ptr<MentionableLoad>> mentionableInFlight_;
     // Ends on dispose() and destruction; work started without waiting checks a token of it
     // before touching the repository again.

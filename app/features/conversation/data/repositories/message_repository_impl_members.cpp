@@ -46,7 +46,7 @@ QCoro::Task<MemberDirectory> MessageRepositoryImpl::memberDirectory(QString slug
         co_return memo;
     }
     const LifetimeToken alive = lifetime_.token();
-    QCoro::Task<QList<MentionableUserModel>> reading = mentionableLocal_->getMentionableUsers(slug);
+    QCoro::Task<QList<MentionableUserModel>> reading = storedOrUnstoredMembers(slug);
     const QList<MentionableUserModel> users = co_await reading;
     MemberDirectory directory;
     for (const MentionableUserModel& user : users) {
@@ -110,8 +110,7 @@ QCoro::Task<void> MessageRepositoryImpl::autoHealDirectory(QString slug) {
 
 QCoro::Task<void> MessageRepositoryImpl::warmMemberDirectory(QString slug) {
     try {
-        QCoro::Task<QList<MentionableUserModel>> reading =
-            mentionableLocal_->getMentionableUsers(slug);
+        QCoro::Task<QList<MentionableUserModel>> reading = storedOrUnstoredMembers(slug);
         const QList<MentionableUserModel> cached = co_await reading;
         if (!cached.isEmpty()) {
             co_return;
@@ -406,6 +405,10 @@ MessageRepositoryImpl::resolveMentionableUsers(QString slug) {
             co_return Failure{QString::fromLatin1(ExceptionHandler::somethingWentWrong)};
         }
         if (!cursor) {
+            if (const auto unstored = unstoredMembers_.constFind(slug);
+                unstored != unstoredMembers_.cend()) {
+                co_return Success<QList<MentionableUser>>{toEntities(*unstored)};
+            }
             QCoro::Task<Result<QList<MentionableUser>>> reloading = fullListColdLoad(slug);
             Result<QList<MentionableUser>> result = co_await reloading;
             co_return result;
@@ -547,7 +550,22 @@ QCoro::Task<Result<QList<MentionableUser>>> MessageRepositoryImpl::fullListColdL
     QCoro::Task<bool> replacing =
         mentionableLocal_->replaceAllForSlug(time_.now(), seed, slug, users);
     const bool replaced = co_await replacing;
-    invalidateMemberDirectory(slug);
+    if (replaced) {
+        unstoredMembers_.remove(slug);
+        invalidateMemberDirectory(slug);
+    } else {
+        // Not written: what was read stays in memory, where the directory finds it.
+        QList<MentionableUserModel> kept;
+        MemberDirectory directory;
+        for (const MentionableUserModel& user : users) {
+            if (!user.isRemoved) {
+                kept.append(user);
+                directory.insert(user.id, MemberIdentity{user.id, user.name, user.profile});
+            }
+        }
+        unstoredMembers_.insert(slug, kept);
+        directoryMemo_ = DirectoryMemo{directory, time_.now(), slug};
+    }
     if (!replaced || !seed) {
         QCoro::Task<void> clearing = mentionableLocal_->clearSyncCursor(slug);
         co_await clearing;
@@ -561,7 +579,7 @@ QCoro::Task<Result<QList<MentionableUser>>> MessageRepositoryImpl::fullListColdL
 
 QCoro::Task<Result<QList<MentionableUser>>>
 MessageRepositoryImpl::serveCacheOrFullList(QString slug) {
-    QCoro::Task<QList<MentionableUserModel>> reading = mentionableLocal_->getMentionableUsers(slug);
+    QCoro::Task<QList<MentionableUserModel>> reading = storedOrUnstoredMembers(slug);
     const QList<MentionableUserModel> cached = co_await reading;
     if (!cached.isEmpty()) {
         co_return Success<QList<MentionableUser>>{toEntities(cached)};
@@ -579,7 +597,7 @@ MessageRepositoryImpl::serveCacheOrFullList(QString slug) {
 
 QCoro::Task<Result<QList<MentionableUser>>>
 MessageRepositoryImpl::serveCachedOrFailure(QString slug, std::optional<QString> message) {
-    QCoro::Task<QList<MentionableUserModel>> reading = mentionableLocal_->getMentionableUsers(slug);
+    QCoro::Task<QList<MentionableUserModel>> reading = storedOrUnstoredMembers(slug);
     const QList<MentionableUserModel> cached = co_await reading;
     if (!cached.isEmpty()) {
         co_return Success<QList<MentionableUser>>{toEntities(cached)};
@@ -588,9 +606,22 @@ MessageRepositoryImpl::serveCachedOrFailure(QString slug, std::optional<QString>
 }
 
 QCoro::Task<QList<MentionableUser>> MessageRepositoryImpl::getCachedMentionableUsers(QString slug) {
-    QCoro::Task<QList<MentionableUserModel>> reading = mentionableLocal_->getMentionableUsers(slug);
+    QCoro::Task<QList<MentionableUserModel>> reading = storedOrUnstoredMembers(slug);
     const QList<MentionableUserModel> cached = co_await reading;
     co_return toEntities(cached);
+}
+
+QCoro::Task<QList<MentionableUserModel>>
+MessageRepositoryImpl::storedOrUnstoredMembers(QString slug) {
+    QCoro::Task<QList<MentionableUserModel>> reading = mentionableLocal_->getMentionableUsers(slug);
+    QList<MentionableUserModel> cached = co_await reading;
+    if (cached.isEmpty()) {
+        if (const auto unstored = unstoredMembers_.constFind(slug);
+            unstored != unstoredMembers_.cend()) {
+            cached = *unstored;
+        }
+    }
+    co_return cached;
 }
 
 QCoro::Task<std::optional<MentionableUsersCursor>>
