@@ -3,6 +3,8 @@
 #include "base_repositories/api/cancel_token.h"
 #include "base_repositories/api/http_byte_stream.h"
 #include "base_repositories/api/reply_watch.h"
+#include "core/logging/dev_log.h"
+#include "core/types/api_envelope.h"
 #include "framework/async/coro.h"
 
 #include <QBuffer>
@@ -12,6 +14,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QUrlQuery>
 
 namespace {
 
@@ -32,6 +35,41 @@ QJsonValue decodeJson(const QByteArray& body) {
         return doc.array().at(0);
     }
     return QString::fromUtf8(body);
+}
+
+// The page size the request asked for; nothing when it names none.
+std::optional<qsizetype> requestedPageSize(const QUrl& url) {
+    const QUrlQuery query(url);
+    for (const char* key : {"per_page", "limit"}) {
+        bool ok = false;
+        const qsizetype size = query.queryItemValue(QLatin1String(key)).toLongLong(&ok);
+        if (ok && size > 0) {
+            return size;
+        }
+    }
+    return std::nullopt;
+}
+
+void boundListReply(const QUrl& url, HttpResponse& response) {
+    const std::optional<qsizetype> pageSize = requestedPageSize(url);
+    if (!pageSize || !(response.data.isArray() || response.data.isObject())) {
+        return;
+    }
+    const ApiEnvelope::Trimmed trimmed =
+        ApiEnvelope::bound(response.data, *pageSize, HttpClient::maxListTextChars);
+    if (!trimmed.any()) {
+        return;
+    }
+    // The raw bytes go too: nobody reads more than the bounded reply.
+    response.body = response.data.isArray()
+                        ? QJsonDocument(response.data.toArray()).toJson(QJsonDocument::Compact)
+                        : QJsonDocument(response.data.toObject()).toJson(QJsonDocument::Compact);
+    devLog(QStringLiteral("%1: %2 rows over the page of %3 dropped, %4 texts shortened")
+               .arg(url.path())
+               .arg(trimmed.rowsDropped)
+               .arg(*pageSize)
+               .arg(trimmed.textsShortened),
+           QLatin1String(HttpClient::logName));
 }
 
 bool isRedirect(int status) {
@@ -362,6 +400,9 @@ QCoro::Task<HttpResponse> HttpClient::send(const HttpRequestOptions& options) {
         if (options.responseType != HttpResponseType::Bytes || !accepted) {
             // Refusals are decoded whatever was asked for, so their message can be shown.
             response.data = decodeJson(response.body);
+            if (accepted) {
+                boundListReply(url, response);
+            }
         }
         if (!accepted) {
             const int status = response.statusCode;

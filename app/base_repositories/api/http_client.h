@@ -20,8 +20,15 @@ class TimeSource;
 // Requests go out as HTTP/1.1. Redirects are followed for GET and HEAD only (at most 5); a
 // redirect to another origin drops the credential headers, and one from https to http is
 // refused.
+//
+// A JSON list reply to a request that names its page size ("per_page" or "limit") keeps at
+// most that many rows, and texts in them at most `maxListTextChars` (a message's own text
+// stays whole); what is dropped is logged in one line.
 class HttpClient {
 public:
+    static constexpr char logName[] = "HttpClient";
+    static constexpr qsizetype maxListTextChars = 32768;
+
     struct Settings {
         QString baseUrl;
         std::int64_t connectTimeoutMs = 10000;

@@ -32,7 +32,91 @@ QString typeName(const QJsonValue& v) {
     return QStringLiteral("Null");
 }
 
+// Shortens the texts inside `value`; a message's text keeps its length.
+QJsonValue shortened(const QJsonValue& value, qsizetype maxChars, qsizetype& count) {
+    switch (value.type()) {
+    case QJsonValue::String: {
+        const QString text = value.toString();
+        if (text.size() <= maxChars) {
+            return value;
+        }
+        ++count;
+        // Not inside a surrogate pair.
+        qsizetype cut = maxChars;
+        if (cut > 0 && text.at(cut - 1).isHighSurrogate()) {
+            --cut;
+        }
+        return text.left(cut);
+    }
+    case QJsonValue::Array: {
+        QJsonArray list = value.toArray();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            list.replace(i, shortened(list.at(i), maxChars, count));
+        }
+        return list;
+    }
+    case QJsonValue::Object: {
+        QJsonObject map = value.toObject();
+        for (auto it = map.begin(); it != map.end(); ++it) {
+            if (it.key() != QLatin1String("message") || !it.value().isString()) {
+                it.value() = shortened(it.value(), maxChars, count);
+            }
+        }
+        return map;
+    }
+    default:
+        return value;
+    }
+}
+
+QJsonArray boundedRows(QJsonArray rows, qsizetype maxRows, qsizetype maxChars,
+                       ApiEnvelope::Trimmed& trimmed) {
+    if (rows.size() > maxRows) {
+        trimmed.rowsDropped = rows.size() - maxRows;
+        // A fresh list of the kept rows, so the dropped ones are freed with the reply.
+        QJsonArray kept;
+        for (qsizetype i = 0; i < maxRows; ++i) {
+            kept.append(rows.at(i));
+        }
+        rows = kept;
+    }
+    return shortened(rows, maxChars, trimmed.textsShortened).toArray();
+}
+
 } // namespace
+
+ApiEnvelope::Trimmed ApiEnvelope::bound(QJsonValue& body, qsizetype maxRows,
+                                        qsizetype maxTextChars) {
+    Trimmed trimmed;
+    if (body.isArray()) {
+        body = boundedRows(body.toArray(), maxRows, maxTextChars, trimmed);
+        return trimmed;
+    }
+    if (!body.isObject()) {
+        return trimmed;
+    }
+    QJsonObject map = body.toObject();
+    const QJsonValue data = map.value(QLatin1String("data"));
+    if (data.isArray()) {
+        map.insert(QLatin1String("data"),
+                   boundedRows(data.toArray(), maxRows, maxTextChars, trimmed));
+    } else if (data.isObject()) {
+        QJsonObject paginator = data.toObject();
+        const QJsonValue inner = paginator.value(QLatin1String("data"));
+        if (!inner.isArray()) {
+            return trimmed;
+        }
+        paginator.insert(QLatin1String("data"),
+                         boundedRows(inner.toArray(), maxRows, maxTextChars, trimmed));
+        map.insert(QLatin1String("data"), paginator);
+    } else {
+        return trimmed;
+    }
+    if (trimmed.any()) {
+        body = map;
+    }
+    return trimmed;
+}
 
 QJsonArray ApiEnvelope::rows(const QJsonValue& body) {
     if (body.isArray()) {

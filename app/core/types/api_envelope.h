@@ -27,6 +27,17 @@ public:
     // The server's message when it is a text.
     static std::optional<QString> message(const QJsonValue& body);
 
+    // What bounding a list reply took out of it.
+    struct Trimmed {
+        qsizetype rowsDropped = 0;
+        qsizetype textsShortened = 0;
+        bool any() const { return rowsDropped > 0 || textsShortened > 0; }
+    };
+    // Keeps at most `maxRows` rows of a list reply (the shapes rows() reads) and shortens
+    // every text in them to `maxTextChars`, except a message's own text (the key
+    // "message"), which is kept whole. Anything that is not a list reply stays as it is.
+    static Trimmed bound(QJsonValue& body, qsizetype maxRows, qsizetype maxTextChars);
+
     // Integer reading shared by the paging types: integers as they are, other
     // numbers truncated towards zero, decimal texts parsed, anything else nothing.
     static std::optional<qint64> readInt(const QJsonValue& value);

@@ -5,6 +5,7 @@
 #include "base_repositories/api/retry_interceptor.h"
 #include "base_repositories/api/transient_fault.h"
 #include "core/network/connectivity_providers.h"
+#include "dev_log_capture.h"
 #include "shared/env.h"
 
 #include <QJsonObject>
@@ -434,4 +435,50 @@ TEST(BaseApiServiceNoResend, ARequestThatIsNotIdempotentReachesTheServerOnceWhen
             EXPECT_FALSE(result.hasFailed());
         }
     }
+}
+
+TEST(BaseApiServiceBoundedLists, AListReplyKeepsThePageItAskedForAndTextsTheScreensCanShow) {
+    ApiHarness h;
+    const QString huge(10 * 1024 * 1024, 'x');
+    QJsonArray rows;
+    rows.append(QJsonObject{{"id", 0}, {"name", huge}, {"message", huge}});
+    for (int i = 1; i < 100000; ++i) {
+        rows.append(QJsonObject{{"id", i}});
+    }
+    const QJsonObject reply{{"data", rows}, {"meta", QJsonObject{{"current_page", 1}}}};
+    h.backend.onJson("GET", QStringLiteral("/list"), 200, reply);
+    DevLogCapture log;
+
+    HttpRequestOptions paged = request("GET", QStringLiteral("/list"));
+    paged.queryParameters.insert("per_page", 30);
+    TaskResult<HttpResponse> page = finish(h.service->client().fetch(paged), 30000);
+    ASSERT_TRUE(page.isDone());
+    ASSERT_FALSE(page.hasFailed());
+    const HttpResponse response = page.get();
+    const QJsonArray kept = response.data.toObject().value("data").toArray();
+    ASSERT_EQ(kept.size(), 30);
+    EXPECT_EQ(kept.at(29).toObject().value("id").toInt(), 29);
+    EXPECT_EQ(kept.at(0).toObject().value("name").toString().size(), HttpClient::maxListTextChars);
+    EXPECT_EQ(kept.at(0).toObject().value("message").toString().size(), huge.size());
+    EXPECT_LT(response.body.size(), 2 * huge.size());
+    EXPECT_EQ(log.lines.filter(QStringLiteral("HttpClient: /list: 99970 rows")).size(), 1)
+        << log.lines.join('\n').toStdString();
+
+    // "limit" names the page as well; a request that names none keeps every row.
+    HttpRequestOptions limited = request("GET", QStringLiteral("/list"));
+    limited.queryParameters.insert("limit", 100);
+    EXPECT_EQ(finish(h.service->client().fetch(limited), 30000)
+                  .get()
+                  .data.toObject()
+                  .value("data")
+                  .toArray()
+                  .size(),
+              100);
+    EXPECT_EQ(finish(h.service->client().fetch(request("GET", QStringLiteral("/list"))), 30000)
+                  .get()
+                  .data.toObject()
+                  .value("data")
+                  .toArray()
+                  .size(),
+              100000);
 }

@@ -159,3 +159,62 @@ TEST(ApiEnvelopeReadInt, IntegerReadingRules) {
             << c.value.toVariant().toString().toStdString();
     }
 }
+
+TEST(ApiEnvelopeBound, KeepsThePageAndShortensTextsButNotAMessage) {
+    const QString longName(12, 'n');
+    const QString longBody(12, 'b');
+    const QJsonObject row{{"id", 1},
+                          {"name", longName},
+                          {"message", longBody},
+                          {"tags", QJsonArray{longName}},
+                          {"reply_to", QJsonObject{{"message", longBody}, {"title", longName}}}};
+    QJsonArray rows;
+    for (int i = 0; i < 5; ++i) {
+        QJsonObject r = row;
+        r.insert("id", i);
+        rows.append(r);
+    }
+    struct Case {
+        const char* name;
+        QJsonValue body;
+    };
+    const Case cases[] = {
+        {"bare list", rows},
+        {"data list", QJsonObject{{"data", rows}, {"meta", QJsonObject{{"total", 5}}}}},
+        {"paginator in data",
+         QJsonObject{{"data", QJsonObject{{"current_page", 1}, {"data", rows}}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonValue body = c.body;
+        const ApiEnvelope::Trimmed trimmed = ApiEnvelope::bound(body, 2, 10);
+        EXPECT_EQ(trimmed.rowsDropped, 3);
+        EXPECT_EQ(trimmed.textsShortened, 2 * 3);
+        const QJsonArray kept = ApiEnvelope::rows(body);
+        ASSERT_EQ(kept.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QJsonObject r = kept.at(i).toObject();
+            EXPECT_EQ(r.value("id").toInt(), i);
+            EXPECT_EQ(r.value("name").toString(), QString(10, 'n'));
+            EXPECT_EQ(r.value("tags").toArray().at(0).toString(), QString(10, 'n'));
+            EXPECT_EQ(r.value("message").toString(), longBody);
+            EXPECT_EQ(r.value("reply_to").toObject().value("message").toString(), longBody);
+            EXPECT_EQ(r.value("reply_to").toObject().value("title").toString(), QString(10, 'n'));
+        }
+        // What is not a row stays.
+        EXPECT_EQ(ApiEnvelope::meta(body), ApiEnvelope::meta(c.body));
+    }
+
+    // A page within its bounds, and replies that are no list, come back as they were.
+    for (QJsonValue body :
+         {QJsonValue(QJsonArray{1, 2}), QJsonValue(QJsonObject{{"name", longName}}),
+          QJsonValue(QJsonObject{{"data", QJsonObject{{"name", longName}}}})}) {
+        const QJsonValue before = body;
+        EXPECT_FALSE(ApiEnvelope::bound(body, 2, 10).any());
+        EXPECT_EQ(body, before);
+    }
+    // A cut never splits a character made of two UTF-16 units.
+    QJsonValue emoji = QJsonArray{QJsonObject{{"name", QString(9, 'a') + QString::fromUtf8("😀")}}};
+    ApiEnvelope::bound(emoji, 2, 10);
+    EXPECT_EQ(ApiEnvelope::rows(emoji).at(0).toObject().value("name").toString(), QString(9, 'a'));
+}
