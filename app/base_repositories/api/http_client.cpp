@@ -56,7 +56,7 @@ void boundListReply(const QUrl& url, HttpResponse& response) {
         return;
     }
     const ApiEnvelope::Trimmed trimmed =
-        ApiEnvelope::bound(response.data, *pageSize, HttpClient::maxListTextChars);
+        ApiEnvelope::bound(response.data, *pageSize, HttpClient::maxListLabelChars);
     if (!trimmed.any()) {
         return;
     }
@@ -64,11 +64,11 @@ void boundListReply(const QUrl& url, HttpResponse& response) {
     response.body = response.data.isArray()
                         ? QJsonDocument(response.data.toArray()).toJson(QJsonDocument::Compact)
                         : QJsonDocument(response.data.toObject()).toJson(QJsonDocument::Compact);
-    devLog(QStringLiteral("%1: %2 rows over the page of %3 dropped, %4 texts shortened")
+    devLog(QStringLiteral("%1: %2 rows over the page of %3 dropped, %4 labels shortened")
                .arg(url.path())
                .arg(trimmed.rowsDropped)
                .arg(*pageSize)
-               .arg(trimmed.textsShortened),
+               .arg(trimmed.labelsShortened),
            QLatin1String(HttpClient::logName));
 }
 

@@ -22,12 +22,12 @@ class TimeSource;
 // refused.
 //
 // A JSON list reply to a request that names its page size ("per_page" or "limit") keeps at
-// most that many rows, and texts in them at most `maxListTextChars` (a message's own text
-// stays whole); what is dropped is logged in one line.
+// most that many rows, and their labels (names, titles) at most `maxListLabelChars`; bodies
+// stay whole. What is dropped is logged in one line.
 class HttpClient {
 public:
     static constexpr char logName[] = "HttpClient";
-    static constexpr qsizetype maxListTextChars = 32768;
+    static constexpr qsizetype maxListLabelChars = 1024;
 
     struct Settings {
         QString baseUrl;

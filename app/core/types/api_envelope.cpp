@@ -32,41 +32,46 @@ QString typeName(const QJsonValue& v) {
     return QStringLiteral("Null");
 }
 
-// Shortens the texts inside `value`; a message's text keeps its length.
-QJsonValue shortened(const QJsonValue& value, qsizetype maxChars, qsizetype& count) {
-    switch (value.type()) {
-    case QJsonValue::String: {
-        const QString text = value.toString();
-        if (text.size() <= maxChars) {
-            return value;
-        }
-        ++count;
-        // Not inside a surrogate pair.
-        qsizetype cut = maxChars;
-        if (cut > 0 && text.at(cut - 1).isHighSurrogate()) {
-            --cut;
-        }
-        return text.left(cut);
+QString shortenedText(const QString& text, qsizetype maxChars, qsizetype& count) {
+    if (text.size() <= maxChars) {
+        return text;
     }
-    case QJsonValue::Array: {
+    ++count;
+    // Not inside a surrogate pair.
+    qsizetype cut = maxChars;
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate()) {
+        --cut;
+    }
+    return text.left(cut);
+}
+
+// Shortens the labels inside `value`.
+QJsonValue shortened(const QJsonValue& value, qsizetype maxChars, qsizetype& count) {
+    if (value.isArray()) {
         QJsonArray list = value.toArray();
         for (qsizetype i = 0; i < list.size(); ++i) {
-            list.replace(i, shortened(list.at(i), maxChars, count));
+            const QJsonValue item = list.at(i);
+            if (item.isArray() || item.isObject()) {
+                list.replace(i, shortened(item, maxChars, count));
+            }
         }
         return list;
     }
-    case QJsonValue::Object: {
-        QJsonObject map = value.toObject();
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            if (it.key() != QLatin1String("message") || !it.value().isString()) {
-                it.value() = shortened(it.value(), maxChars, count);
-            }
-        }
-        return map;
-    }
-    default:
+    if (!value.isObject()) {
         return value;
     }
+    QJsonObject map = value.toObject();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        const QJsonValue item = it.value();
+        if (item.isString()) {
+            if (ApiEnvelope::isLabelKey(it.key()) && item.toString().size() > maxChars) {
+                it.value() = shortenedText(item.toString(), maxChars, count);
+            }
+        } else if (item.isArray() || item.isObject()) {
+            it.value() = shortened(item, maxChars, count);
+        }
+    }
+    return map;
 }
 
 QJsonArray boundedRows(QJsonArray rows, qsizetype maxRows, qsizetype maxChars,
@@ -80,16 +85,21 @@ QJsonArray boundedRows(QJsonArray rows, qsizetype maxRows, qsizetype maxChars,
         }
         rows = kept;
     }
-    return shortened(rows, maxChars, trimmed.textsShortened).toArray();
+    return shortened(rows, maxChars, trimmed.labelsShortened).toArray();
 }
 
 } // namespace
 
+bool ApiEnvelope::isLabelKey(QStringView key) {
+    return key == u"name" || key == u"title" || key == u"email" || key == u"username" ||
+           key.endsWith(u"_name");
+}
+
 ApiEnvelope::Trimmed ApiEnvelope::bound(QJsonValue& body, qsizetype maxRows,
-                                        qsizetype maxTextChars) {
+                                        qsizetype maxLabelChars) {
     Trimmed trimmed;
     if (body.isArray()) {
-        body = boundedRows(body.toArray(), maxRows, maxTextChars, trimmed);
+        body = boundedRows(body.toArray(), maxRows, maxLabelChars, trimmed);
         return trimmed;
     }
     if (!body.isObject()) {
@@ -99,7 +109,7 @@ ApiEnvelope::Trimmed ApiEnvelope::bound(QJsonValue& body, qsizetype maxRows,
     const QJsonValue data = map.value(QLatin1String("data"));
     if (data.isArray()) {
         map.insert(QLatin1String("data"),
-                   boundedRows(data.toArray(), maxRows, maxTextChars, trimmed));
+                   boundedRows(data.toArray(), maxRows, maxLabelChars, trimmed));
     } else if (data.isObject()) {
         QJsonObject paginator = data.toObject();
         const QJsonValue inner = paginator.value(QLatin1String("data"));
@@ -107,7 +117,7 @@ ApiEnvelope::Trimmed ApiEnvelope::bound(QJsonValue& body, qsizetype maxRows,
             return trimmed;
         }
         paginator.insert(QLatin1String("data"),
-                         boundedRows(inner.toArray(), maxRows, maxTextChars, trimmed));
+                         boundedRows(inner.toArray(), maxRows, maxLabelChars, trimmed));
         map.insert(QLatin1String("data"), paginator);
     } else {
         return trimmed;

@@ -30,13 +30,17 @@ public:
     // What bounding a list reply took out of it.
     struct Trimmed {
         qsizetype rowsDropped = 0;
-        qsizetype textsShortened = 0;
-        bool any() const { return rowsDropped > 0 || textsShortened > 0; }
+        qsizetype labelsShortened = 0;
+        bool any() const { return rowsDropped > 0 || labelsShortened > 0; }
     };
-    // Keeps at most `maxRows` rows of a list reply (the shapes rows() reads) and shortens
-    // every text in them to `maxTextChars`, except a message's own text (the key
-    // "message"), which is kept whole. Anything that is not a list reply stays as it is.
-    static Trimmed bound(QJsonValue& body, qsizetype maxRows, qsizetype maxTextChars);
+    // Keeps at most `maxRows` rows of a list reply (the shapes rows() reads) and shortens the
+    // labels in them (isLabelKey) to `maxLabelChars`, at any depth. Other texts (a message's
+    // body, notes, transcripts) are kept whole: they are stored and edited as they came.
+    // Anything that is not a list reply stays as it is.
+    static Trimmed bound(QJsonValue& body, qsizetype maxRows, qsizetype maxLabelChars);
+    // Keys of one-line texts that screens show in a row: "name", "title", "email",
+    // "username" and every "..._name".
+    static bool isLabelKey(QStringView key);
 
     // Integer reading shared by the paging types: integers as they are, other
     // numbers truncated towards zero, decimal texts parsed, anything else nothing.

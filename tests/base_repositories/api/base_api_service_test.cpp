@@ -437,7 +437,7 @@ TEST(BaseApiServiceNoResend, ARequestThatIsNotIdempotentReachesTheServerOnceWhen
     }
 }
 
-TEST(BaseApiServiceBoundedLists, AListReplyKeepsThePageItAskedForAndTextsTheScreensCanShow) {
+TEST(BaseApiServiceBoundedLists, AListReplyKeepsThePageItAskedForAndLabelsTheScreensCanShow) {
     ApiHarness h;
     const QString huge(10 * 1024 * 1024, 'x');
     QJsonArray rows;
@@ -458,7 +458,7 @@ TEST(BaseApiServiceBoundedLists, AListReplyKeepsThePageItAskedForAndTextsTheScre
     const QJsonArray kept = response.data.toObject().value("data").toArray();
     ASSERT_EQ(kept.size(), 30);
     EXPECT_EQ(kept.at(29).toObject().value("id").toInt(), 29);
-    EXPECT_EQ(kept.at(0).toObject().value("name").toString().size(), HttpClient::maxListTextChars);
+    EXPECT_EQ(kept.at(0).toObject().value("name").toString().size(), HttpClient::maxListLabelChars);
     EXPECT_EQ(kept.at(0).toObject().value("message").toString().size(), huge.size());
     EXPECT_LT(response.body.size(), 2 * huge.size());
     EXPECT_EQ(log.lines.filter(QStringLiteral("HttpClient: /list: 99970 rows")).size(), 1)

@@ -160,14 +160,16 @@ TEST(ApiEnvelopeReadInt, IntegerReadingRules) {
     }
 }
 
-TEST(ApiEnvelopeBound, KeepsThePageAndShortensTextsButNotAMessage) {
-    const QString longName(12, 'n');
-    const QString longBody(12, 'b');
+TEST(ApiEnvelopeBound, KeepsThePageAndShortensLabelsButNotBodies) {
+    const QString longText(12, 'n');
+    const QString cut(10, 'n');
     const QJsonObject row{{"id", 1},
-                          {"name", longName},
-                          {"message", longBody},
-                          {"tags", QJsonArray{longName}},
-                          {"reply_to", QJsonObject{{"message", longBody}, {"title", longName}}}};
+                          {"name", longText},
+                          {"message", longText},
+                          {"description", longText},
+                          {"tags", QJsonArray{longText}},
+                          {"sender", QJsonObject{{"first_name", longText}, {"email", longText}}},
+                          {"reply_to", QJsonObject{{"message", longText}, {"title", longText}}}};
     QJsonArray rows;
     for (int i = 0; i < 5; ++i) {
         QJsonObject r = row;
@@ -189,17 +191,21 @@ TEST(ApiEnvelopeBound, KeepsThePageAndShortensTextsButNotAMessage) {
         QJsonValue body = c.body;
         const ApiEnvelope::Trimmed trimmed = ApiEnvelope::bound(body, 2, 10);
         EXPECT_EQ(trimmed.rowsDropped, 3);
-        EXPECT_EQ(trimmed.textsShortened, 2 * 3);
+        EXPECT_EQ(trimmed.labelsShortened, 2 * 4);
         const QJsonArray kept = ApiEnvelope::rows(body);
         ASSERT_EQ(kept.size(), 2);
         for (int i = 0; i < 2; ++i) {
             const QJsonObject r = kept.at(i).toObject();
             EXPECT_EQ(r.value("id").toInt(), i);
-            EXPECT_EQ(r.value("name").toString(), QString(10, 'n'));
-            EXPECT_EQ(r.value("tags").toArray().at(0).toString(), QString(10, 'n'));
-            EXPECT_EQ(r.value("message").toString(), longBody);
-            EXPECT_EQ(r.value("reply_to").toObject().value("message").toString(), longBody);
-            EXPECT_EQ(r.value("reply_to").toObject().value("title").toString(), QString(10, 'n'));
+            EXPECT_EQ(r.value("name").toString(), cut);
+            EXPECT_EQ(r.value("sender").toObject().value("first_name").toString(), cut);
+            EXPECT_EQ(r.value("sender").toObject().value("email").toString(), cut);
+            EXPECT_EQ(r.value("reply_to").toObject().value("title").toString(), cut);
+            // Bodies are stored and edited as they came.
+            EXPECT_EQ(r.value("message").toString(), longText);
+            EXPECT_EQ(r.value("description").toString(), longText);
+            EXPECT_EQ(r.value("tags").toArray().at(0).toString(), longText);
+            EXPECT_EQ(r.value("reply_to").toObject().value("message").toString(), longText);
         }
         // What is not a row stays.
         EXPECT_EQ(ApiEnvelope::meta(body), ApiEnvelope::meta(c.body));
@@ -207,8 +213,8 @@ TEST(ApiEnvelopeBound, KeepsThePageAndShortensTextsButNotAMessage) {
 
     // A page within its bounds, and replies that are no list, come back as they were.
     for (QJsonValue body :
-         {QJsonValue(QJsonArray{1, 2}), QJsonValue(QJsonObject{{"name", longName}}),
-          QJsonValue(QJsonObject{{"data", QJsonObject{{"name", longName}}}})}) {
+         {QJsonValue(QJsonArray{1, 2}), QJsonValue(QJsonObject{{"name", longText}}),
+          QJsonValue(QJsonObject{{"data", QJsonObject{{"name", longText}}}})}) {
         const QJsonValue before = body;
         EXPECT_FALSE(ApiEnvelope::bound(body, 2, 10).any());
         EXPECT_EQ(body, before);

@@ -2,6 +2,7 @@
 #include "meeting_minute_test_support.h"
 #include "socket_harness.h"
 
+#include "base_repositories/api/http_client.h"
 #include "core/network/exception_handler.h"
 #include "core/socket/socket_channels.h"
 #include "dev_log_capture.h"
@@ -253,6 +254,22 @@ TEST(MeetingMinuteRemote, ListDropsDeletedRowsButCountsThemAndSortsNewestFirst) 
     EXPECT_EQ(ids, (QStringList{"m3", "m1", "m4"})) << "equal times keep the server's order";
     EXPECT_TRUE(page.hasNext());
     EXPECT_EQ(page.meta.currentPage, 1);
+}
+
+TEST(MeetingMinuteRemote, AListPageHoldsNoMoreMinutesThanAPageMay) {
+    RemoteFixture f;
+    QJsonArray rows;
+    for (int i = 0; i < 1000; ++i) {
+        rows.append(QJsonObject{{"id", QStringLiteral("m%1").arg(i)},
+                                {"title", QString(5000, 't')},
+                                {"meeting_at", "2026-03-02T09:00:00Z"}});
+    }
+    f.h.backend.onJson("GET", kMinutes, 200, QJsonObject{{"data", rows}});
+    const auto result = runTask(f.repository.getMinutes(1, {}));
+    ASSERT_TRUE(result && result->isSuccess());
+    const MeetingMinutePage page = *result->data();
+    ASSERT_EQ(page.minutes.size(), MeetingMinuteRemoteDatasource::minutesPerPage);
+    EXPECT_EQ(page.minutes.first().title.size(), HttpClient::maxListLabelChars);
 }
 
 TEST(MeetingMinuteRemote, ListQuerySendsRepeatedKeysAndLocalDates) {

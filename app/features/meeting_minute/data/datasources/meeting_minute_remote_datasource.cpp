@@ -1,9 +1,11 @@
 #include "features/meeting_minute/data/datasources/meeting_minute_remote_datasource.h"
 
+#include "base_repositories/api/http_client.h"
 #include "base_repositories/api/http_request_error.h"
 #include "core/constants/api_constants.h"
 #include "core/logging/dev_log.h"
 #include "core/network/exception_handler.h"
+#include "core/types/api_envelope.h"
 #include "features/company/domain/json_fields.h"
 #include "features/meeting_minute/data/models/meeting_minute_check_response_model.h"
 #include "features/meeting_minute/data/models/meeting_minute_model.h"
@@ -87,7 +89,19 @@ MeetingMinuteRemoteDatasource::decodePageRows(const QByteArray& body, int page) 
     if (!data.isArray()) {
         throw MeetingMinutePageShapeError("the list reply has no data list");
     }
-    const QJsonArray rows = data.toArray();
+    // Read here rather than by the HTTP client, so bounded here as the client bounds the pages
+    // it reads.
+    QJsonValue bounded = data;
+    const ApiEnvelope::Trimmed trimmed =
+        ApiEnvelope::bound(bounded, minutesPerPage, HttpClient::maxListLabelChars);
+    if (trimmed.any()) {
+        logMinuteRemote(QStringLiteral("getMinutes"),
+                        QStringLiteral("%1 rows over the page of %2 dropped, %3 labels shortened")
+                            .arg(trimmed.rowsDropped)
+                            .arg(minutesPerPage)
+                            .arg(trimmed.labelsShortened));
+    }
+    const QJsonArray rows = bounded.toArray();
     // Deleted rows count in the page facts.
     return PageRows{rows, PageMeta::from(reply, minutesPerPage, page, rows.size())};
 }
