@@ -16,6 +16,9 @@ packages=(
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libgstreamer-plugins-bad1.0-dev libxcb1-dev
   # The development SIP registrar (WebSocket transport) for calls on one machine.
   kamailio kamailio-websocket-modules
+  # A standard SIP phone for the call scenarios (ICE, DTLS-SRTP, Opus), in a network
+  # namespace of its own (iproute2); sox measures the tone it recorded.
+  baresip-core sox iproute2
   qcoro-qt6-dev qtkeychain-qt6-dev libsecret-1-0 gnome-keyring dbus dbus-x11
   libsqlite3-dev libsqlitecpp-dev libmpv-dev libpoppler-qt6-dev libpodofo-dev
   libquazip1-qt6-dev libpugixml-dev libqrencode-dev libexif-dev qt6-image-formats-plugins

@@ -12,8 +12,11 @@ import urllib.request
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from velmora_e2e import (  # noqa: E402
-    ScenarioFailure, center_of, click, eventually, find, find_all, press, run, type_into,
+    ScenarioFailure, center_of, click, eventually, find, find_all, log, press, run, type_into,
     wait_gone,
+)
+from sip_phone import (  # noqa: E402
+    DESK_PHONE_NAME, DESK_PHONE_NUMBER, PROGRAM_TONE_HZ, Baresip, PhoneLink, tone_of,
 )
 
 FIRST_USER = "aungminthu@shwepyitrading.com.mm"
@@ -1267,6 +1270,172 @@ def call_a_colleague_and_take_her_call(world):
     find(world, "label", "Dial Pad", timeout=20)
 
 
+def start_with_a_desk_phone(world):
+    """A network link of the scenario's own to a namespace where baresip, a standard SIP
+    phone, runs on the desk phone line; the registrar listens on the link's address too and
+    the program's call media use it. Signed in, both lines registered."""
+    link = PhoneLink()
+    world.cleanups.append(link.close)
+    world.media_addresses = [link.host_address]
+    world.start_registrar(more_addresses=[link.host_address])
+    world.backend.start()
+    world.start_app()
+    sign_in(world, FIRST_USER)
+
+    world.step("the user's line and the desk phone's line register")
+    world.wait_app_line(SIP_REGISTERED, timeout=20)
+    phone = Baresip(world, link, world.registrar.port)
+    world.cleanups.append(phone.stop)
+    phone.start()
+    phone.registered()
+    return link, phone
+
+
+def program_call_summary(world):
+    """The program's last words on a call that failed, for failure messages."""
+    failures = [line.strip() for line in world.app_lines()
+                if re.search(r"^SIP: Call \S+ .*(failed|refused|rejected)", line, re.I)]
+    return "; the program said: " + " | ".join(failures[-2:]) if failures else ""
+
+
+def connected_on_both_sides(world, phone, since):
+    try:
+        phone.wait_event("CALL_ESTABLISHED", since=since, timeout=20)
+    except ScenarioFailure as error:
+        raise ScenarioFailure(f"{error}{program_call_summary(world)}")
+    find(world, None, re.compile(r"^00:0[1-9]$"), timeout=20)
+
+
+def unless_the_phone_closed(world, phone, since, what, check, timeout=20):
+    """Waits for `check()`; the phone's call closing first (a refused INVITE, a failed
+    answer) is the failure, with the phone's reason and its last SIP reply."""
+    deadline = time.monotonic() + timeout
+    while True:
+        phone.pump(0.1)
+        for event in phone.events[since:]:
+            if event.get("event") and event.get("type") == "CALL_CLOSED":
+                raise ScenarioFailure(f"{what}: the phone's call closed "
+                                      f"({event.get('param') or 'no reason'}); "
+                                      f"{phone.sip_summary()}{program_call_summary(world)}")
+        try:
+            if check():
+                return
+        except ScenarioFailure:
+            pass
+        if time.monotonic() > deadline:
+            raise ScenarioFailure(f"{what} did not happen; {phone.sip_summary()}"
+                                  f"{program_call_summary(world)}")
+        time.sleep(0.2)
+
+
+# At 20 ms a packet, a few seconds of audio are a few hundred packets each way.
+MEDIA_SECONDS = 4
+MEDIA_PACKETS = 100
+
+
+def audio_flows_both_ways(world, link, phone):
+    """Counts the UDP datagrams of the phone's namespace (media only: its SIP is TCP) over a
+    few seconds of the call."""
+    world.step("audio flows both ways")
+    received, sent = link.udp_counts()
+    time.sleep(MEDIA_SECONDS)
+    received_after, sent_after = link.udp_counts()
+    to_phone, from_phone = received_after - received, sent_after - sent
+    log(f"in {MEDIA_SECONDS} s: {to_phone} media packets to the phone, "
+        f"{from_phone} from it")
+    if to_phone < MEDIA_PACKETS or from_phone < MEDIA_PACKETS:
+        raise ScenarioFailure(f"in {MEDIA_SECONDS} s only {to_phone} packets reached the "
+                              f"phone and {from_phone} left it (at least {MEDIA_PACKETS} each "
+                              f"way expected); {phone.media_summary()}")
+
+
+def the_phone_hangs_up(world, phone):
+    world.step("the phone hangs up: both calls end")
+    since = len(phone.events)
+    phone.hang_up()
+    phone.wait_event("CALL_CLOSED", since=since, timeout=10, fail_on=())
+    wait_gone(world, "push button", "Hang up", timeout=20)
+
+
+def the_phone_heard_the_program(world, phone):
+    world.step("the phone heard the program's tone")
+    wav = phone.recording()
+    rms, hertz, seconds = tone_of(wav)
+    sent, received = phone.rtp_packets()
+    log(f"the phone's RTP: {sent} packets sent, {received} received; its recording: "
+        f"{seconds:.1f} s, RMS {rms:.4f}, about {hertz:.0f} Hz")
+    if rms < 0.01 or abs(hertz - PROGRAM_TONE_HZ) > 60:
+        raise ScenarioFailure(f"the phone did not hear the {PROGRAM_TONE_HZ} Hz tone: RMS "
+                              f"{rms:.4f}, about {hertz:.0f} Hz in {wav}")
+
+
+def the_history_shows_the_call(world):
+    world.step("the call history shows the call with the desk phone")
+    press(find(world, "page tab", "Chat", timeout=10))
+    press(find(world, "page tab", "Phone Call", timeout=10))
+    find(world, "label", "Dial Pad", timeout=20)
+    find(world, "list item", re.compile(re.escape(DESK_PHONE_NUMBER) + "|" +
+                                        re.escape(DESK_PHONE_NAME)), timeout=20)
+
+
+def a_phone_calls_the_program(world):
+    """A standard SIP phone (baresip, on the desk phone line) dials the user's line: the
+    program rings with the phone's name, the user answers; connected, audio both ways (the
+    phone's media packets counted each way, the program's tone heard in its recording); the
+    phone hangs up and both calls end; the history shows the call."""
+    link, phone = start_with_a_desk_phone(world)
+
+    world.step("the phone dials the user's line: the program rings")
+    since = len(phone.events)
+    phone.dial("1001")
+    unless_the_phone_closed(
+        world, phone, since, "the program ringing",
+        lambda: find_all(world.app_root(), "label", "Incoming Call…"))
+    find(world, "label", DESK_PHONE_NAME, timeout=10)
+
+    world.step("the user answers: connected")
+    press(find(world, "push button", "Answer", timeout=10))
+    connected_on_both_sides(world, phone, since)
+
+    audio_flows_both_ways(world, link, phone)
+    the_phone_hangs_up(world, phone)
+    the_phone_heard_the_program(world, phone)
+    the_history_shows_the_call(world)
+
+
+def the_program_calls_a_phone(world):
+    """The user types the desk phone's number on the phone page's dial pad and presses Call:
+    the phone (baresip) rings and answers; connected, audio both ways; the phone hangs up and
+    both calls end; the history shows the call."""
+    link, phone = start_with_a_desk_phone(world)
+
+    world.step("type the desk phone's number on the dial pad and call")
+    press(find(world, "page tab", "Phone Call", timeout=20))
+    find(world, "label", "Dial Pad", timeout=20)
+    for digit in DESK_PHONE_NUMBER:
+        press(find(world, "push button", digit, timeout=10))
+    find(world, "label", DESK_PHONE_NUMBER, timeout=10)
+    since = len(phone.events)
+    call = find(world, "push button", "Call", timeout=10)
+    if not is_enabled(call):
+        raise ScenarioFailure("the dial pad's Call did nothing: the button is disabled")
+    press(call)
+
+    world.step("the phone rings and answers")
+    try:
+        phone.wait_event("CALL_INCOMING", since=since, timeout=20)
+    except ScenarioFailure as error:
+        raise ScenarioFailure(f"the dial pad's Call did nothing the phone saw ({error}); "
+                              f"{phone.sip_summary()}{program_call_summary(world)}")
+    phone.accept()
+    connected_on_both_sides(world, phone, since)
+
+    audio_flows_both_ways(world, link, phone)
+    the_phone_hangs_up(world, phone)
+    the_phone_heard_the_program(world, phone)
+    the_history_shows_the_call(world)
+
+
 def click_history_call(row):
     """Clicks the call disc painted in a call history row. The row under the pointer shows
     its detail chevron at the right end, which moves the call, chat and video discs one place
@@ -1494,6 +1663,8 @@ SCENARIOS = {
     "phone_section_and_call_buttons": (phone_section_and_call_buttons, {}),
     "company_assistant_answers": (company_assistant_answers, {}),
     "call_a_colleague_and_take_her_call": (call_a_colleague_and_take_her_call, {}),
+    "a_phone_calls_the_program": (a_phone_calls_the_program, {}),
+    "the_program_calls_a_phone": (the_program_calls_a_phone, {}),
     "assistant_behavior_saved": (assistant_behavior_saved, {}),
     "company_assistant_scan_areas": (company_assistant_scan_areas, {}),
     "personal_chat_types_an_answer": (personal_chat_types_an_answer, {}),

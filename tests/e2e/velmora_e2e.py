@@ -27,14 +27,16 @@ def log(message):
 
 
 class SipRegistrar:
-    """The development SIP registrar (kamailio over WebSocket) on a free loopback port, with
-    the dev backend's seeded lines; stopped by its pid."""
+    """The development SIP registrar (kamailio over WebSocket, and plain SIP over TCP) on a
+    free loopback port, with the dev backend's seeded lines; stopped by its pid. It listens
+    on the same port of `more_addresses` too (a scenario's own network link)."""
 
-    def __init__(self, build, workdir):
+    def __init__(self, build, workdir, more_addresses=()):
         self.backend_binary = os.path.join(build, "bin", "dev_backend")
         self.dir = os.path.join(workdir, "registrar")
         self.port = 0
         self.proc = None
+        self.more_addresses = list(more_addresses)
 
     @staticmethod
     def _free_port():
@@ -97,8 +99,11 @@ class SipRegistrar:
     def _start_on(self, kamailio, port):
         config = os.path.join(self.dir, "registrar.cfg")
         self.port = port
-        subprocess.run([self.backend_binary, "--write-registrar-config", config,
-                        "--registrar-port", str(self.port)], check=True, timeout=30)
+        args = [self.backend_binary, "--write-registrar-config", config,
+                "--registrar-port", str(self.port)]
+        for address in self.more_addresses:
+            args += ["--registrar-address", address]
+        subprocess.run(args, check=True, timeout=30)
         # -DD stays in the foreground with its WebSocket workers (a single -D starts none).
         with open(os.path.join(self.dir, "registrar.log"), "ab") as out:
             self.proc = subprocess.Popen(
@@ -264,6 +269,10 @@ class World:
         self.app_log = None
         self.backend = DevBackend(self.build, self.artifacts)
         self.registrar = None
+        # The addresses the program's call media may use.
+        self.media_addresses = ["127.0.0.1"]
+        # Run at close, last added first (a scenario's phone and its network link).
+        self.cleanups = []
         self.display = self._start_xvfb()
         if keyring:
             self._start_keyring()
@@ -335,13 +344,19 @@ class World:
                 self.env[key] = value
         log("throwaway keyring unlocked")
 
-    def start_registrar(self):
+    def start_registrar(self, more_addresses=()):
         """Starts the SIP registrar; the backend started afterwards serves calls on it."""
-        self.registrar = SipRegistrar(self.build, self.artifacts)
+        self.registrar = SipRegistrar(self.build, self.artifacts, more_addresses)
         self.registrar.start()
         self.backend.registrar = self.registrar
 
     def close(self):
+        for cleanup in reversed(self.cleanups):
+            try:
+                cleanup()
+            except Exception as error:  # the rest must still be cleaned up
+                log(f"clean-up failed: {error}")
+        self.cleanups = []
         self.quit_app(force=True)
         self.backend.stop()
         if self.registrar:
@@ -364,9 +379,10 @@ class World:
             "X_API_KEY": "velmora-dev-api-key",
             "SH_ENCRYPT_KEY": "velmora-dev-encrypt-key-32bytes!",
             "QT_QPA_PLATFORM": "xcb",
-            # Calls on one machine: test sources, every media packet on loopback.
+            # Calls on one machine: test sources, every media packet on loopback (or on a
+            # scenario's own link to a phone).
             "CALL_MEDIA_SOURCES": "test",
-            "CALL_MEDIA_LOCAL_ADDRESSES": "127.0.0.1",
+            "CALL_MEDIA_LOCAL_ADDRESSES": ",".join(self.media_addresses),
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
             # A toast lives 1.5 s; one walk of the accessibility tree on a loaded machine can

@@ -125,7 +125,7 @@ bool KamailioRegistrar::start(const QList<DevSipAccount>& accounts, const QStrin
 
 bool KamailioRegistrar::startOn(quint16 port, const QList<DevSipAccount>& accounts,
                                 const QStringList& defines) {
-    const QByteArray config = devRegistrarConfig(port, accounts, &error_);
+    const QByteArray config = devRegistrarConfig(port, accounts, &error_, moreAddresses_);
     if (config.isEmpty())
         return false;
     const QString path = dir_.filePath(QStringLiteral("registrar.cfg"));

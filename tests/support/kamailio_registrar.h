@@ -28,6 +28,8 @@ public:
     bool startOn(quint16 port, const QList<DevSipAccount>& accounts,
                  const QStringList& defines = {});
     void stop();
+    // Further addresses it listens on (the same port), from the next start on.
+    void setMoreAddresses(const QStringList& addresses) { moreAddresses_ = addresses; }
 
     quint16 port() const { return port_; }
     QUrl wsUrl() const;
@@ -42,4 +44,5 @@ private:
     QProcess process_;
     quint16 port_ = 0;
     QString error_;
+    QStringList moreAddresses_;
 };

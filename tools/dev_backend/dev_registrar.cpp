@@ -1,6 +1,7 @@
 #include "dev_registrar.h"
 
 #include <QFile>
+#include <QHostAddress>
 #include <QRegularExpression>
 
 QString devSipExtension(const QString& userId) {
@@ -14,8 +15,12 @@ QString devSipPassword(const QString& extension) {
     return QStringLiteral("dev-sip-") + extension;
 }
 
+QString devDeskPhoneExtension() {
+    return QStringLiteral("2001");
+}
+
 QByteArray devRegistrarConfig(quint16 port, const QList<DevSipAccount>& accounts,
-                              QString* error) {
+                              QString* error, const QStringList& moreAddresses) {
     const auto fail = [error](const QString& why) {
         if (error)
             *error = why;
@@ -39,6 +44,17 @@ QByteArray devRegistrarConfig(quint16 port, const QList<DevSipAccount>& accounts
         lines += "    $sht(accounts=>" + account.extension.toLatin1() + ") = \"" +
                  account.password.toLatin1() + "\";\n";
     }
+    QByteArray listens;
+    for (const QString& text : moreAddresses) {
+        const QHostAddress address(text);
+        if (address.isNull() || !address.scopeId().isEmpty())
+            return fail(QStringLiteral("%1 is not an IP address").arg(text));
+        const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
+                                 ? QLatin1Char('[') + address.toString() + QLatin1Char(']')
+                                 : address.toString();
+        listens += "listen=tcp:" + host.toLatin1() + ":@SIP_PORT@\n";
+    }
+    config.replace("@SIP_LISTEN@\n", listens);
     config.replace("@SIP_PORT@", QByteArray::number(port));
     config.replace("@SIP_ACCOUNTS@\n", lines);
     return config;

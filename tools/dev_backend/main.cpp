@@ -61,7 +61,8 @@ std::shared_ptr<CallMediaEngine> devCallMediaEngine() {
     });
 }
 
-int writeRegistrarConfig(FakeBackend& backend, const QString& path, const QString& portText) {
+int writeRegistrarConfig(FakeBackend& backend, const QString& path, const QString& portText,
+                         const QStringList& moreAddresses) {
     bool ok = false;
     const uint port = portText.toUInt(&ok);
     if (!ok || port == 0 || port > 65535) {
@@ -70,7 +71,8 @@ int writeRegistrarConfig(FakeBackend& backend, const QString& path, const QStrin
         return 2;
     }
     QString error;
-    const QByteArray config = devRegistrarConfig(quint16(port), devCallSipAccounts(backend), &error);
+    const QByteArray config = devRegistrarConfig(quint16(port), devCallSipAccounts(backend), &error,
+                                                 moreAddresses);
     QFile file(path);
     if (config.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(config) != config.size()) {
@@ -115,8 +117,14 @@ int main(int argc, char** argv) {
          "Write the development registrar's configuration (the seeded lines) to this file and "
          "exit.",
          "path"},
-        {"registrar-port", "The registrar's WebSocket port, for --write-registrar-config.",
+        {"registrar-port",
+         "The registrar's port (WebSocket and plain SIP over TCP), for "
+         "--write-registrar-config.",
          "port"},
+        {"registrar-address",
+         "An address the registrar listens on besides 127.0.0.1 (same port), for "
+         "--write-registrar-config; may be repeated.",
+         "address"},
     });
     parser.process(app);
 
@@ -139,7 +147,8 @@ int main(int argc, char** argv) {
     seedWorld(backend);
     if (parser.isSet("write-registrar-config")) {
         return writeRegistrarConfig(backend, parser.value("write-registrar-config"),
-                                    parser.value("registrar-port"));
+                                    parser.value("registrar-port"),
+                                    parser.values("registrar-address"));
     }
     const QString originateMode = parser.value("originate-mode");
     if (originateMode != QLatin1String("ring") && originateMode != QLatin1String("dial")) {

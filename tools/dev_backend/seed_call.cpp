@@ -21,7 +21,8 @@
 // about thirty call members: most with a PBX line, a few without, one on do-not-disturb.
 // Every seeded user gets an extension and a development SIP password for the registrar of
 // --sip-ws-url (scripts/run.sh starts one); Aye Chan's line is registered there by the
-// backend's own peer, which answers, rings the caller's line and hangs up.
+// backend's own peer, which answers, rings the caller's line and hangs up. One more line,
+// the desk phone's (2001), is left to a SIP phone outside the program.
 namespace {
 
 constexpr char kDevCallSipWsUrlProperty[] = "devCallSipWsUrl";
@@ -160,6 +161,8 @@ QList<DevSipAccount> devCallSipAccounts(FakeBackend& backend) {
         const QString extension = devSipExtension(id);
         accounts.append({extension, devSipPassword(extension)});
     }
+    // A desk phone that registers itself, over TCP, with the same password rule.
+    accounts.append({devDeskPhoneExtension(), devSipPassword(devDeskPhoneExtension())});
     return accounts;
 }
 
