@@ -1374,8 +1374,13 @@ def the_history_shows_the_call(world):
     press(find(world, "page tab", "Chat", timeout=10))
     press(find(world, "page tab", "Phone Call", timeout=10))
     find(world, "label", "Dial Pad", timeout=20)
-    find(world, "list item", re.compile(re.escape(DESK_PHONE_NUMBER) + "|" +
-                                        re.escape(DESK_PHONE_NAME)), timeout=20)
+    try:
+        find(world, "list item", re.compile(re.escape(DESK_PHONE_NUMBER) + "|" +
+                                            re.escape(DESK_PHONE_NAME)), timeout=20)
+    except ScenarioFailure:
+        raise ScenarioFailure(f"the call history shows no row for the desk phone "
+                              f"({DESK_PHONE_NUMBER}): no record of the call reached the "
+                              f"history the dev backend serves")
 
 
 def a_phone_calls_the_program(world):

@@ -13,8 +13,10 @@ import os
 import random
 import re
 import shutil
+import signal
 import socket
 import subprocess
+import sys
 import time
 
 from velmora_e2e import DEFAULT_TIMEOUT, ScenarioFailure, log
@@ -53,6 +55,10 @@ class PhoneLink:
         self.host_address = None
         self.phone_address = None
         atexit.register(self.close)
+        # A scenario stopped from outside (a test timeout) still unwinds and cleans up.
+        if signal.getsignal(signal.SIGTERM) == signal.SIG_DFL:
+            signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+        self._remove_stale()
         used = _ip("-o", "-4", "addr", "show").stdout
         for _ in range(50):
             tag = "%06x" % random.randrange(1 << 24)
@@ -60,7 +66,7 @@ class PhoneLink:
             host = f"10.231.{slot >> 6}.{(slot & 63) * 4 + 1}"
             if any(f" 10.231.{slot >> 6}.{(slot & 63) * 4 + i}/" in used for i in range(4)):
                 continue
-            namespace = f"velmora-phone-{tag}"
+            namespace = f"velmora-phone-{os.getpid()}-{tag}"
             if _ip("netns", "add", namespace, check=False).returncode != 0:
                 continue
             self.namespace = namespace
@@ -78,6 +84,14 @@ class PhoneLink:
             log(f"phone link {self.host_if}: {host} here, {self.phone_address} in {namespace}")
             return
         raise ScenarioFailure("no free name or subnet for the phone's network namespace")
+
+    @staticmethod
+    def _remove_stale():
+        """Namespaces (and with them their veth pairs) left by runs that were killed."""
+        for line in _ip("netns", "list", check=False).stdout.splitlines():
+            match = re.match(r"^velmora-phone-(\d+)-[0-9a-f]+\b", line)
+            if match and not os.path.exists(f"/proc/{match.group(1)}"):
+                _ip("netns", "del", match.group(0), check=False)
 
     def run_inside(self, argv, **kwargs):
         return subprocess.Popen(["ip", "netns", "exec", self.namespace, *argv], **kwargs)
