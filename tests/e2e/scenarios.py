@@ -1352,8 +1352,13 @@ def audio_flows_both_ways(world, link, phone):
 def the_phone_hangs_up(world, phone):
     world.step("the phone hangs up: both calls end")
     since = len(phone.events)
+    app_since = len(world.app_lines())
     phone.hang_up()
-    phone.wait_event("CALL_CLOSED", since=since, timeout=10, fail_on=())
+    closed = phone.wait_event("CALL_CLOSED", since=since, timeout=10, fail_on=())
+    log(f"the phone's call closed: {closed.get('param') or 'no reason'}")
+    # The program takes the phone's BYE as the end of a connected call.
+    world.wait_app_line(r"^SIP: Call \S+ ended — by remote, code 0, cause Bye, .*connected \d+s",
+                        since=app_since, timeout=10)
     wait_gone(world, "push button", "Hang up", timeout=20)
 
 
@@ -1397,6 +1402,8 @@ def a_phone_calls_the_program(world):
         world, phone, since, "the program ringing",
         lambda: find_all(world.app_root(), "label", "Incoming Call…"))
     find(world, "label", DESK_PHONE_NAME, timeout=10)
+    # The program's ringing reached the phone.
+    phone.wait_event("CALL_RINGING", since=since, timeout=10)
 
     world.step("the user answers: connected")
     press(find(world, "push button", "Answer", timeout=10))

@@ -145,8 +145,8 @@ class Baresip:
                       f'transport=tcp>;auth_pass={DESK_PHONE_PASSWORD};answermode=manual;'
                       f'audio_codecs=opus/48000/2;mediaenc=dtls_srtp;medianat=ice;'
                       f'regint=600\n')
-        for name in ("contacts",):
-            open(os.path.join(self.dir, name), "w").close()
+        # No contacts: else baresip writes its sample ones.
+        open(os.path.join(self.dir, "contacts"), "w").close()
         modules = ["opus.so", "sndfile.so", "alsa.so", "ausine.so", "stun.so", "ice.so",
                    "dtls_srtp.so"]
         lines = [
