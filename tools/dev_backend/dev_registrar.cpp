@@ -19,6 +19,10 @@ QString devDeskPhoneExtension() {
     return QStringLiteral("2001");
 }
 
+QString devDeskPhoneName() {
+    return QStringLiteral("Front Desk");
+}
+
 QByteArray devRegistrarConfig(quint16 port, const QList<DevSipAccount>& accounts,
                               QString* error, const QStringList& moreAddresses) {
     const auto fail = [error](const QString& why) {

@@ -21,6 +21,8 @@ QString devSipPassword(const QString& extension);
 // The extension of the seeded desk phone: a line no user of the workspace holds, for a
 // standard SIP phone outside the program.
 QString devDeskPhoneExtension();
+// The name the PBX's directory gives the desk phone's line.
+QString devDeskPhoneName();
 
 // The registrar configuration for 127.0.0.1:`port` with these accounts, listening on the same
 // port of each of `moreAddresses` too (a test's own network link). Empty, with `error` set,

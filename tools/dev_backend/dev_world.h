@@ -60,6 +60,10 @@ void setDevCallOriginateMode(FakeBackend& backend, const QString& mode);
 // --sip-ws-url as a peer that answers and places calls. Does nothing without that address.
 void startDevCallPeer(FakeBackend& backend, TimeSource& time,
                       std::shared_ptr<CallMediaEngine> engine);
+// Subscribes to the call records of the registrar of --sip-ws-url: each call between its lines
+// becomes a row of the history of the users whose lines took part. Does nothing without that
+// address.
+void startDevCallRecords(FakeBackend& backend);
 void seedVoiceAi(FakeBackend& backend);
 void seedExpenseApprover(FakeBackend& backend);
 void seedAskBubble(FakeBackend& backend);

@@ -179,6 +179,7 @@ int main(int argc, char** argv) {
     logTraffic(backend);
     if (!parser.value("sip-ws-url").isEmpty()) {
         startDevCallPeer(backend, RealTimeSource::instance(), devCallMediaEngine());
+        startDevCallRecords(backend);
     }
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "dev_accounts.h"
 
+#include "dev_call_records.h"
 #include "dev_console.h"
 #include "dev_files.h"
 #include "dev_sip_peer.h"
@@ -22,12 +23,17 @@
 // Every seeded user gets an extension and a development SIP password for the registrar of
 // --sip-ws-url (scripts/run.sh starts one); Aye Chan's line is registered there by the
 // backend's own peer, which answers, rings the caller's line and hangs up. One more line,
-// the desk phone's (2001), is left to a SIP phone outside the program.
+// the desk phone's (2001), is left to a SIP phone outside the program. Calls between the
+// registrar's lines are recorded as a PBX records them and served in the history of the users
+// whose lines took part, newest first and before the seeded calls.
 namespace {
 
 constexpr char kDevCallSipWsUrlProperty[] = "devCallSipWsUrl";
 constexpr char kDevCallOriginateModeProperty[] = "devCallOriginateMode";
 constexpr char kDevCallPeerObject[] = "devCallPeer";
+constexpr char kDevCallRecorderObject[] = "devCallRecorder";
+// Recorded calls are numbered above the seeded ones.
+constexpr int kDevFirstRecordedCall = 10001;
 // The colleague whose line the peer registers.
 const QString kDevCallPeerId = QStringLiteral("300");
 const QString kDevCallPeerName = QStringLiteral("Aye Chan");
@@ -46,6 +52,17 @@ QList<DevCallPeer> devCallPeers() {
             {"308", "Ei Mon"},   {"310", "Hein Htet"}, {"312", "Htet Aung"}, {"2", "Su Myat Noe"}};
 }
 
+// A recorded call as one user's history shows it.
+struct DevRecordedCall {
+    QString userId;
+    QJsonObject row;
+};
+
+struct DevOriginatedCall {
+    QString userId;
+    QString calleeId;
+};
+
 struct DevCallWorld {
     int nextCall = 1;
     int nextTransfer = 1;
@@ -53,6 +70,12 @@ struct DevCallWorld {
     // Companies whose calls may be recorded.
     QSet<QString> recordingCompanies{QStringLiteral("1")};
     QJsonArray history;
+    // Calls recorded by the registrar, newest first.
+    QList<DevRecordedCall> recorded;
+    int nextRecord = kDevFirstRecordedCall;
+    // Originated calls by their server call id: the PBX rings the caller's own leg from the
+    // callee's line, yet the call is the caller's.
+    QHash<QString, DevOriginatedCall> originated;
     // Incoming calls announced on a user's channel, by call id: the user.
     QHash<QString, QString> signalled;
     bool endsWatched = false;
@@ -148,6 +171,96 @@ QString devUserChannel(const QString& userId) {
     return QStringLiteral("private-App.Models.User.") + userId;
 }
 
+// Who holds a line: a user who signs in, a member of the roster, the desk phone or nobody
+// known (no id, no name).
+struct DevLineHolder {
+    QString id;
+    QString name;
+    bool signsIn = false;
+};
+
+DevLineHolder devLineHolder(DevAccounts& accounts, const QString& line) {
+    if (line == devDeskPhoneExtension()) {
+        return {QString(), devDeskPhoneName()};
+    }
+    for (const DevAccounts::User& user : accounts.users()) {
+        if (devSipExtension(user.id) == line) {
+            return {user.id, user.name, true};
+        }
+    }
+    for (const DevCallPeer& peer : devCallPeers()) {
+        if (devSipExtension(peer.id) == line) {
+            return {peer.id, peer.name};
+        }
+    }
+    return {};
+}
+
+// The history rows of a recorded call: one for each user whose line took part.
+void devRecordCall(DevCallWorld& world, DevAccounts& accounts, DevCallRecord record) {
+    if (const auto originated = world.originated.constFind(record.serverCallId);
+        !record.serverCallId.isEmpty() && originated != world.originated.cend()) {
+        record.callerLine = devSipExtension(originated->userId);
+        record.calleeLine = devSipExtension(originated->calleeId);
+    }
+    const bool answered = record.answeredAt.isValid();
+    const qint64 duration = answered ? std::max<qint64>(0, record.answeredAt.secsTo(record.endedAt))
+                                     : 0;
+    const auto rowFor = [&](const QString& otherLine, bool outbound) {
+        const DevLineHolder other = devLineHolder(accounts, otherLine);
+        QJsonObject peer;
+        if (!other.id.isEmpty()) {
+            peer.insert("id", other.id);
+        }
+        if (!other.name.isEmpty()) {
+            peer.insert("name", other.name);
+        }
+        QJsonObject row{{"id", world.nextRecord++},
+                        {"direction", outbound ? "outbound" : "inbound"},
+                        {"answered", answered},
+                        {"start", record.startedAt.toUTC().toString(Qt::ISODate)},
+                        {"duration", duration},
+                        {"peer_number", otherLine}};
+        if (!peer.isEmpty()) {
+            row.insert("peer", peer);
+        }
+        return row;
+    };
+    QList<DevRecordedCall> rows;
+    const DevLineHolder caller = devLineHolder(accounts, record.callerLine);
+    if (caller.signsIn) {
+        rows.append({caller.id, rowFor(record.calleeLine, true)});
+    }
+    const DevLineHolder callee = devLineHolder(accounts, record.calleeLine);
+    if (callee.signsIn) {
+        rows.append({callee.id, rowFor(record.callerLine, false)});
+    }
+    for (const DevRecordedCall& row : std::as_const(rows)) {
+        world.recorded.prepend(row);
+    }
+    printLine(QStringLiteral("CALL record: %1 to %2, %3, %4 s, in the history of %5 user(s)")
+                  .arg(record.callerLine, record.calleeLine,
+                       answered ? QStringLiteral("answered") : QStringLiteral("not answered"))
+                  .arg(duration)
+                  .arg(rows.size()));
+}
+
+// The history of a user: the recorded calls, then (the first user's) the seeded ones.
+QJsonArray devUserHistory(const DevCallWorld& world, const QString& userId) {
+    QJsonArray rows;
+    for (const DevRecordedCall& call : world.recorded) {
+        if (call.userId == userId) {
+            rows.append(call.row);
+        }
+    }
+    if (userId == QLatin1String("1")) {
+        for (const QJsonValue& row : world.history) {
+            rows.append(row);
+        }
+    }
+    return rows;
+}
+
 } // namespace
 
 QList<DevSipAccount> devCallSipAccounts(FakeBackend& backend) {
@@ -186,6 +299,19 @@ void startDevCallPeer(FakeBackend& backend, TimeSource& time,
                  kDevCallPeerName});
 }
 
+void startDevCallRecords(FakeBackend& backend) {
+    const QUrl url(backend.property(kDevCallSipWsUrlProperty).toString());
+    auto* recorder =
+        backend.findChild<DevCallRecorder*>(QLatin1String(kDevCallRecorderObject));
+    if (url.isEmpty() || !recorder) {
+        return;
+    }
+    QObject::connect(recorder, &DevCallRecorder::subscribed, recorder, [] {
+        printLine(QStringLiteral("CALL records: subscribed at the registrar"));
+    });
+    recorder->start(url);
+}
+
 void setDevCallSipWsUrl(FakeBackend& backend, const QString& url) {
     backend.setProperty(kDevCallSipWsUrlProperty, url);
 }
@@ -194,6 +320,13 @@ void seedCall(FakeBackend& backend) {
     DevAccounts& accounts = DevAccounts::of(backend);
     auto world = std::make_shared<DevCallWorld>();
     world->history = devCallHistory();
+    // Started by startDevCallRecords once the registrar's address is known.
+    auto* recorder = new DevCallRecorder(&backend);
+    recorder->setObjectName(QLatin1String(kDevCallRecorderObject));
+    QObject::connect(recorder, &DevCallRecorder::recorded, recorder,
+                     [world, &accounts](const DevCallRecord& record) {
+                         devRecordCall(*world, accounts, record);
+                     });
 
     // The signed-in user in a company with the PBX, or the refusal to answer.
     const auto caller = [&accounts](const FakeHttpRequest& request,
@@ -274,6 +407,7 @@ void seedCall(FakeBackend& backend) {
                 // The PBX rings the caller's own leg once the reply is out.
                 const QString ownLine = devSipExtension(user->id);
                 world->ringsDue.insert(callId);
+                world->originated.insert(callId, {user->id, callee});
                 QTimer::singleShot(kDevCallOwnLegDelayMs, peer,
                                    [world, peer, ownLine, callId, video] {
                                        if (world->ringsDue.remove(callId)) {
@@ -446,21 +580,18 @@ void seedCall(FakeBackend& backend) {
                 query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded);
             const QString peerId = query.queryItemValue(QStringLiteral("peer_id"));
             QJsonArray matching;
-            // Only the first user has a history.
-            if (user->id == QLatin1String("1")) {
-                for (const QJsonValue& value : world->history) {
-                    const QJsonObject row = value.toObject();
-                    const QJsonObject peer = row.value("peer").toObject();
-                    if (!peerId.isEmpty() && peer.value("id").toString() != peerId) {
-                        continue;
-                    }
-                    if (!search.isEmpty() &&
-                        !peer.value("name").toString().contains(search, Qt::CaseInsensitive) &&
-                        !row.value("peer_number").toString().contains(search)) {
-                        continue;
-                    }
-                    matching.append(row);
+            for (const QJsonValue& value : devUserHistory(*world, user->id)) {
+                const QJsonObject row = value.toObject();
+                const QJsonObject peer = row.value("peer").toObject();
+                if (!peerId.isEmpty() && peer.value("id").toString() != peerId) {
+                    continue;
                 }
+                if (!search.isEmpty() &&
+                    !peer.value("name").toString().contains(search, Qt::CaseInsensitive) &&
+                    !row.value("peer_number").toString().contains(search)) {
+                    continue;
+                }
+                matching.append(row);
             }
             QJsonArray page;
             for (int i = offset; i < matching.size() && i < offset + limit; ++i) {
@@ -481,10 +612,9 @@ void seedCall(FakeBackend& backend) {
                 return DevAccounts::unauthenticated();
             }
             const QString id = request.param(QStringLiteral("id"));
-            for (const QJsonValue& value : world->history) {
+            for (const QJsonValue& value : devUserHistory(*world, user->id)) {
                 QJsonObject row = value.toObject();
-                if (user->id != QLatin1String("1") ||
-                    QString::number(row.value("id").toInt()) != id) {
+                if (QString::number(row.value("id").toInt()) != id) {
                     continue;
                 }
                 const QDateTime start =

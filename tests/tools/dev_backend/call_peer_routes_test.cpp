@@ -2,6 +2,7 @@
 // the caller's own line with the minted call id, the dial mode hands out the peer's address,
 // the debug route rings a user, and Aye Chan's presence follows the line.
 #include "dev_accounts.h"
+#include "dev_call_records.h"
 #include "dev_world.h"
 #include "fake_backend.h"
 #include "kamailio_registrar.h"
@@ -75,6 +76,9 @@ protected:
         ASSERT_TRUE(backend_.start()) << backend_.errorString().toStdString();
         startDevCallPeer(backend_, RealTimeSource::instance(),
                          std::make_shared<ScriptedMediaEngine>());
+        startDevCallRecords(backend_);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] { return backend_.findChild<DevCallRecorder*>()->isSubscribed(); }, kWaitMs));
         nam_.setProxy(QNetworkProxy::NoProxy);
         DevAccounts& accounts = DevAccounts::of(backend_);
         DevAccounts::User* user = accounts.userWith(
@@ -170,6 +174,21 @@ TEST_F(DevCallPeerRoutes, AnOriginateRingsTheOwnLineWithItsCallIdAndTheHangUpEnd
     ASSERT_TRUE(QTest::qWaitFor([this] { return line_->ended == 1; }, kWaitMs));
     EXPECT_TRUE(
         QTest::qWaitFor([this] { return ayeChan().value("line_state") == "available"; }, kWaitMs));
+    // The registrar saw her line ring the user's, yet the call is the user's own: recorded as
+    // his outgoing call to her.
+    QJsonObject newest;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            newest = send("GET", "/calls/history?limit=1&offset=0").json.value("data").toArray()
+                .at(0).toObject();
+            return newest.value("id").toInt() > 9000;
+        },
+        kWaitMs));
+    EXPECT_EQ(newest.value("direction").toString(), "outbound");
+    EXPECT_TRUE(newest.value("answered").toBool());
+    EXPECT_EQ(newest.value("peer").toObject().value("id").toString(), "300");
+    EXPECT_EQ(newest.value("peer").toObject().value("name").toString(), "Aye Chan");
+    EXPECT_EQ(newest.value("peer_number").toString(), "10300");
 }
 
 TEST_F(DevCallPeerRoutes, AHangUpBeforeTheOwnLegRangKeepsItFromRinging) {
