@@ -198,10 +198,10 @@ DevLineHolder devLineHolder(DevAccounts& accounts, const QString& line) {
 
 // The history rows of a recorded call: one for each user whose line took part.
 void devRecordCall(DevCallWorld& world, DevAccounts& accounts, DevCallRecord record) {
-    if (const auto originated = world.originated.constFind(record.serverCallId);
-        !record.serverCallId.isEmpty() && originated != world.originated.cend()) {
-        record.callerLine = devSipExtension(originated->userId);
-        record.calleeLine = devSipExtension(originated->calleeId);
+    if (!record.serverCallId.isEmpty() && world.originated.contains(record.serverCallId)) {
+        const DevOriginatedCall originated = world.originated.take(record.serverCallId);
+        record.callerLine = devSipExtension(originated.userId);
+        record.calleeLine = devSipExtension(originated.calleeId);
     }
     const bool answered = record.answeredAt.isValid();
     const qint64 duration = answered ? std::max<qint64>(0, record.answeredAt.secsTo(record.endedAt))
