@@ -69,9 +69,8 @@ void DevCallRecorder::subscribe() {
         "OPTIONS sip:call-records@" + registrar + ";transport=tcp SIP/2.0\r\n" +
         "Via: SIP/2.0/TCP " + local + ";branch=z9hG4bK-" + token() + "\r\n" +
         "Max-Forwards: 70\r\n" + "From: <sip:call-records@" + registrar + ">;tag=" + token() +
-        "\r\n" + "To: <sip:call-records@" + registrar + ">\r\n" + "Call-ID: " + token() +
-        "\r\n" + "CSeq: " + QByteArray::number(++cseq_) + " OPTIONS\r\n" +
-        "Content-Length: 0\r\n\r\n";
+        "\r\n" + "To: <sip:call-records@" + registrar + ">\r\n" + "Call-ID: " + token() + "\r\n" +
+        "CSeq: " + QByteArray::number(++cseq_) + " OPTIONS\r\n" + "Content-Length: 0\r\n\r\n";
     socket_.write(request);
     renew_.start(kRenewMs);
 }
@@ -99,9 +98,9 @@ void DevCallRecorder::onReadyRead() {
 }
 
 void DevCallRecorder::takeLine(const QByteArray& line, const QDateTime& at) {
-    static const QRegularExpression step(QStringLiteral(
-        "^call-record (invite|answered|failed|ended) ([0-9a-f]+)"
-        "(?: ([A-Za-z0-9._-]+) ([A-Za-z0-9._-]+) ([0-9a-f]+|-)| (\\d{3}))?$"));
+    static const QRegularExpression step(
+        QStringLiteral("^call-record (invite|answered|failed|ended) ([0-9a-f]+)"
+                       "(?: ([A-Za-z0-9._-]+) ([A-Za-z0-9._-]+) ([0-9a-f]+|-)| (\\d{3}))?$"));
     const QRegularExpressionMatch match = step.match(QString::fromLatin1(line));
     if (!match.hasMatch()) {
         return;

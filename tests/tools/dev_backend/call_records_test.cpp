@@ -68,23 +68,25 @@ protected:
         startDevCallRecords(backend_);
         auto* recorder = backend_.findChild<DevCallRecorder*>();
         ASSERT_NE(recorder, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([recorder] { return recorder->isSubscribed(); }, kRecordsWaitMs))
+        ASSERT_TRUE(
+            QTest::qWaitFor([recorder] { return recorder->isSubscribed(); }, kRecordsWaitMs))
             << registrar_.output().toStdString();
         nam_.setProxy(QNetworkProxy::NoProxy);
         DevAccounts& accounts = DevAccounts::of(backend_);
         for (const char* id : {"1", "2"}) {
             DevAccounts::User* user = accounts.user(QString::fromLatin1(id));
             ASSERT_NE(user, nullptr);
-            tokens_.insert(user->id, accounts.signIn(*user, QStringLiteral("device-records"),
-                                                     QStringLiteral("desktop"),
-                                                     QStringLiteral("Desk")));
+            tokens_.insert(user->id,
+                           accounts.signIn(*user, QStringLiteral("device-records"),
+                                           QStringLiteral("desktop"), QStringLiteral("Desk")));
         }
-        for (const QString& extension : {devSipExtension("1"), devSipExtension("2"),
-                                         devDeskPhoneExtension()}) {
+        for (const QString& extension :
+             {devSipExtension("1"), devSipExtension("2"), devDeskPhoneExtension()}) {
             lines_.insert(extension, std::make_shared<RecordsLine>(registrar_.wsUrl(), extension));
         }
         for (const auto& line : std::as_const(lines_)) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return line->agent.isRegistered(); }, kRecordsWaitMs));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return line->agent.isRegistered(); }, kRecordsWaitMs));
         }
     }
 
@@ -108,7 +110,8 @@ protected:
         RecordsLine& callee = *lines_.value(to);
         const qsizetype before = callee.rings.size();
         RecordsCall outcome;
-        outcome.placed = lines_.value(from)->agent.call("sip:" + to.toLatin1() + "@127.0.0.1", kRecordsSdp);
+        outcome.placed =
+            lines_.value(from)->agent.call("sip:" + to.toLatin1() + "@127.0.0.1", kRecordsSdp);
         EXPECT_NE(outcome.placed, nullptr);
         if (QTest::qWaitFor([&] { return callee.rings.size() > before; }, kRecordsWaitMs))
             outcome.rung = callee.rings.last().data();
@@ -157,15 +160,30 @@ TEST_F(DevCallRecords, EachCallBetweenTwoLinesBecomesTheNewestRowOfItsUsers) {
     const QString desk = devDeskPhoneExtension();
     const QString su = devSipExtension("2");
     const Case cases[] = {
-        {"the desk phone calls the user, who answers; the phone hangs up", desk, own,
-         Case::CallerHangsUp, {{"1", "inbound", true, desk, "Front Desk", ""}}},
-        {"the user calls the desk phone, which answers and hangs up", own, desk,
-         Case::CalleeHangsUp, {{"1", "outbound", true, desk, "Front Desk", ""}}},
-        {"the desk phone gives up while the user's line rings: missed", desk, own,
-         Case::CallerCancels, {{"1", "inbound", false, desk, "Front Desk", ""}}},
-        {"the desk phone declines the user's call", own, desk, Case::CalleeDeclines,
+        {"the desk phone calls the user, who answers; the phone hangs up",
+         desk,
+         own,
+         Case::CallerHangsUp,
+         {{"1", "inbound", true, desk, "Front Desk", ""}}},
+        {"the user calls the desk phone, which answers and hangs up",
+         own,
+         desk,
+         Case::CalleeHangsUp,
+         {{"1", "outbound", true, desk, "Front Desk", ""}}},
+        {"the desk phone gives up while the user's line rings: missed",
+         desk,
+         own,
+         Case::CallerCancels,
+         {{"1", "inbound", false, desk, "Front Desk", ""}}},
+        {"the desk phone declines the user's call",
+         own,
+         desk,
+         Case::CalleeDeclines,
          {{"1", "outbound", false, desk, "Front Desk", ""}}},
-        {"a colleague calls the user: a row for each of them", su, own, Case::CalleeHangsUp,
+        {"a colleague calls the user: a row for each of them",
+         su,
+         own,
+         Case::CalleeHangsUp,
          {{"1", "inbound", true, su, "Su Myat Noe", "2"},
           {"2", "outbound", true, own, "Aung Min Thu", "1"}}},
     };
@@ -192,11 +210,11 @@ TEST_F(DevCallRecords, EachCallBetweenTwoLinesBecomesTheNewestRowOfItsUsers) {
         for (const Case::Row& want : c.rows) {
             SCOPED_TRACE(want.user.toStdString());
             const int expected = rowsBefore.value(want.user) + 1;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return total(want.user) == expected; }, kRecordsWaitMs))
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return total(want.user) == expected; }, kRecordsWaitMs))
                 << "no new row; the registrar said: " << registrar_.output().toStdString();
             rowsBefore[want.user] = expected;
-            const QJsonObject row =
-                history(want.user).value("data").toArray().at(0).toObject();
+            const QJsonObject row = history(want.user).value("data").toArray().at(0).toObject();
             EXPECT_EQ(row.value("direction").toString(), want.direction);
             EXPECT_EQ(row.value("answered").toBool(), want.answered);
             EXPECT_EQ(row.value("peer_number").toString(), want.peerNumber);
@@ -217,9 +235,11 @@ TEST_F(DevCallRecords, EachCallBetweenTwoLinesBecomesTheNewestRowOfItsUsers) {
                 EXPECT_EQ(duration, 0);
             }
             // The detail of the new row is served too, and the search finds it by number.
-            const QJsonObject found =
-                history(want.user, "&search=" + want.peerNumber).value("data").toArray().at(0)
-                    .toObject();
+            const QJsonObject found = history(want.user, "&search=" + want.peerNumber)
+                                          .value("data")
+                                          .toArray()
+                                          .at(0)
+                                          .toObject();
             EXPECT_EQ(found.value("id"), row.value("id"));
         }
     }
@@ -237,8 +257,8 @@ TEST(DevCallRecorderSteps, DropsWhatIsNoStepOfACallUnderWay) {
     const QDateTime t0 = QDateTime::currentDateTimeUtc();
     const QByteArray call = QByteArray("abc@host").toHex();
     for (const QByteArray& line : {
-             QByteArray("call-record ended ") + call,         // no call under way
-             QByteArray("call-record invite ") + call,        // an invite without its lines
+             QByteArray("call-record ended ") + call,  // no call under way
+             QByteArray("call-record invite ") + call, // an invite without its lines
              QByteArray("call-record invite ") + call + " 2001 10 01 -",
              QByteArray("call-record invite zz 2001 1001 -"), // not hex
              QByteArray("call-record failed ") + call + " 486",
@@ -248,9 +268,8 @@ TEST(DevCallRecorderSteps, DropsWhatIsNoStepOfACallUnderWay) {
     }
     EXPECT_TRUE(records.isEmpty());
 
-    recorder.takeLine("call-record invite " + call + " 2001 1001 " +
-                          QByteArray("dev-call-7").toHex(),
-                      t0);
+    recorder.takeLine(
+        "call-record invite " + call + " 2001 1001 " + QByteArray("dev-call-7").toHex(), t0);
     // A step of another call changes nothing of this one.
     recorder.takeLine("call-record answered " + QByteArray("other").toHex(), t0.addSecs(1));
     recorder.takeLine("call-record answered " + call, t0.addSecs(2));
