@@ -4,7 +4,7 @@
 
 bool DeltaCacheKey::operator==(const DeltaCacheKey& other) const {
     // Cheap fields first: most misses differ in content, look or decision.
-    return maxLines == other.maxLines && overflow == other.overflow &&
+    return maxLines == other.maxLines && overflow == other.overflow && leading == other.leading &&
            chipsInPreview == other.chipsInPreview && brightness == other.brightness &&
            selectable == other.selectable && chipVerticalPadding == other.chipVerticalPadding &&
            textScale == other.textScale && content == other.content && prefix == other.prefix &&
@@ -28,7 +28,8 @@ size_t qHash(const DeltaCacheKey& key, size_t seed) {
     seed = qHashMulti(seed, key.content, key.prefix.value_or(QString()), key.prefix.has_value(),
                       key.maxLines.value_or(-1),
                       static_cast<int>(key.overflow.value_or(DeltaOverflow::ellipsis)),
-                      key.overflow.has_value(), key.chipsInPreview, key.chipVerticalPadding,
+                      key.overflow.has_value(), key.leading ? key.leading->chars : -1,
+                      key.leading ? key.leading->lines : -1, key.chipsInPreview, key.chipVerticalPadding,
                       static_cast<int>(key.brightness), key.userId.value_or(QString()),
                       key.userId.has_value(), key.selectable, key.textScale);
     return styleHash(key.style, seed);

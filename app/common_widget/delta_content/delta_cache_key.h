@@ -15,6 +15,7 @@ struct DeltaCacheKey {
     std::optional<QString> prefix;
     std::optional<int> maxLines;
     std::optional<DeltaOverflow> overflow;
+    std::optional<DeltaLeading> leading;
     QTextCharFormat style;
     bool chipsInPreview = false;
     double chipVerticalPadding = 0.0;

@@ -213,6 +213,7 @@ void DeltaContent::rebuild() {
                       options_.prefix,
                       options_.maxLines,
                       options_.overflow,
+                      options_.leading,
                       options_.style,
                       options_.chipsInPreview,
                       options_.chipVerticalPadding,

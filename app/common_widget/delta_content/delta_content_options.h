@@ -10,6 +10,14 @@
 // How a preview that needs more lines than it may show ends.
 enum class DeltaOverflow { clip, ellipsis };
 
+// The start of the content that a host showing only its top lays out: at most `chars`
+// characters and `lines` line breaks.
+struct DeltaLeading {
+    int chars = 0;
+    int lines = 0;
+    bool operator==(const DeltaLeading&) const = default;
+};
+
 // What a host gives the read-only content renderer. Hosts that use none of
 // the extras keep the defaults (no chips in previews, no chip padding,
 // selectable on desktop sizes only).
@@ -24,6 +32,13 @@ struct DeltaContentOptions {
     std::optional<int> maxLines;
     // A preview's overflow; ellipsis when absent.
     std::optional<DeltaOverflow> overflow;
+    // Present: only this start of the content is rendered (a clamped body), so a long text
+    // costs what is shown.
+    std::optional<DeltaLeading> leading;
+    // The shaped glyphs stay with each laid-out line, so painting does not shape again. Off
+    // for the pieces of a very long text: that memory would follow the text's length, and
+    // only the few pieces on screen paint.
+    bool keepShapes = true;
     // The base style of all text, over the control's font (empty: the font alone).
     QTextCharFormat style;
     // Pictures of mentioned members by id, for the chips.

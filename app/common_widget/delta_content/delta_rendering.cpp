@@ -9,6 +9,7 @@
 #include "common_widget/rich_text/rich_text_bridge.h"
 #include "common_widget/rich_text/rich_text_styles.h"
 #include "shared/delta/mention_embed.h"
+#include "shared/delta/delta_text.h"
 #include "shared/delta/quill_delta_parser.h"
 #include "shared/delta/quill_styles.h"
 #include "shared/theme/app_theme.h"
@@ -354,10 +355,19 @@ DeltaRendering::~DeltaRendering() = default;
 std::unique_ptr<DeltaRendering> DeltaRendering::render(const DeltaContentOptions& options,
                                                        const DeltaRenderLook& look) {
     std::unique_ptr<DeltaRendering> rendering(new DeltaRendering);
-    rendering->renderContent(options, look);
+    if (options.leading) {
+        // Cut before anything parses or lays out the text: the cost is what is shown.
+        DeltaContentOptions leading = options;
+        leading.content =
+            deltaLeadingContent(options.content, options.leading->chars, options.leading->lines);
+        rendering->renderContent(leading, look);
+    } else {
+        rendering->renderContent(options, look);
+    }
     // The shaped glyphs stay with each laid-out line: painting and hit tests then use them
     // instead of shaping the text again at every paint.
-    for (QTextBlock block = rendering->document_->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = rendering->document_->begin();
+         options.keepShapes && block.isValid(); block = block.next()) {
         block.layout()->setCacheEnabled(true);
     }
     return rendering;

@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 bool isWhiteSpace(QChar c) {
@@ -263,4 +266,190 @@ QString deltaToOutlineText(const QString& text) {
     }
     closeLine(QString());
     return lines.join(u'\n');
+}
+
+namespace {
+
+// Where a plain text with mention tokens is cut to `maxChars` characters and `maxLines` line
+// breaks: a cut inside a token moves past its end, one inside a surrogate pair past the pair.
+qsizetype plainLeadingEnd(QStringView text, qsizetype maxChars, int maxLines) {
+    qsizetype end = 0;
+    int lines = 0;
+    const qsizetype size = text.size();
+    while (end < size && end < maxChars) {
+        if (text[end] == u'\n' && ++lines > maxLines) {
+            break;
+        }
+        ++end;
+    }
+    if (end >= size) {
+        return size;
+    }
+    if (end > 0 && text[end - 1].isHighSurrogate() && text[end].isLowSurrogate()) {
+        ++end;
+    }
+    // A token reads "@[name](id)" or "#[name](id)"; names and ids are short, so one open
+    // within the last few hundred characters is the only one the cut can split.
+    constexpr qsizetype kTokenReach = 512;
+    const qsizetype from = std::max<qsizetype>(0, end - kTokenReach);
+    for (qsizetype at = end - 1; at >= from; --at) {
+        if (text[at] == u')') {
+            // A token closes before the cut.
+            break;
+        }
+        if ((text[at] == u'@' || text[at] == u'#') && at + 1 < size && text[at + 1] == u'[') {
+            const qsizetype close = text.indexOf(u')', end);
+            const qsizetype middle = text.indexOf(QLatin1String("]("), at);
+            if (middle >= 0 && close >= 0 && middle < close && close - at <= kTokenReach) {
+                end = close + 1;
+            }
+            break;
+        }
+    }
+    return end;
+}
+
+} // namespace
+
+QString deltaLeadingContent(const QString& text, int maxChars, int maxLines) {
+    maxChars = std::max(1, maxChars);
+    maxLines = std::max(0, maxLines);
+    if (!text.startsWith(u'[')) {
+        const qsizetype end = plainLeadingEnd(text, maxChars, maxLines);
+        return end >= text.size() ? text : text.left(end);
+    }
+    if (text.size() <= maxChars && QStringView(text).count(QLatin1String("\\n")) <= maxLines) {
+        return text;
+    }
+    const std::optional<QJsonArray> ops = QuillDeltaParser::tryDecodeDelta(text);
+    if (!ops) {
+        const qsizetype end = plainLeadingEnd(text, maxChars, maxLines);
+        return end >= text.size() ? text : text.left(end);
+    }
+    QJsonArray kept;
+    qsizetype chars = 0;
+    int lines = 0;
+    bool cut = false;
+    for (const QJsonValue& op : *ops) {
+        if (chars >= maxChars || lines > maxLines) {
+            cut = true;
+            break;
+        }
+        const QJsonObject object = op.toObject();
+        const QJsonValue insert = object.value(QLatin1String("insert"));
+        if (!insert.isString()) {
+            // An embed stands for one character.
+            kept.append(op);
+            ++chars;
+            continue;
+        }
+        const QString value = insert.toString();
+        const qsizetype end = plainLeadingEnd(value, maxChars - chars, maxLines - lines);
+        lines += int(QStringView(value).left(end).count(u'\n'));
+        chars += end;
+        if (end >= value.size()) {
+            kept.append(op);
+            continue;
+        }
+        QJsonObject piece = object;
+        piece.insert(QLatin1String("insert"), value.left(end));
+        kept.append(piece);
+        cut = true;
+        break;
+    }
+    if (!cut) {
+        return text;
+    }
+    return QString::fromUtf8(QJsonDocument(kept).toJson(QJsonDocument::Compact));
+}
+
+namespace {
+
+// Where the plain piece from `start` ends, and where the next one begins.
+std::pair<qsizetype, qsizetype> plainPieceEnd(QStringView text, qsizetype start, int pieceChars) {
+    const QStringView rest = text.mid(start);
+    const qsizetype end = plainLeadingEnd(rest, pieceChars, INT_MAX);
+    if (end >= rest.size()) {
+        return {text.size(), text.size()};
+    }
+    const qsizetype half = std::max<qsizetype>(1, pieceChars / 2);
+    const qsizetype lineBreak = rest.left(end).lastIndexOf(u'\n');
+    if (lineBreak >= half) {
+        return {start + lineBreak, start + lineBreak + 1};
+    }
+    return {start + end, start + end};
+}
+
+} // namespace
+
+int deltaFirstPieceChars(const QString& text, int pieceChars) {
+    pieceChars = std::max(1, pieceChars);
+    if (text.startsWith(u'[') && QuillDeltaParser::tryDecodeDelta(text)) {
+        return pieceChars;
+    }
+    return int(std::min<qsizetype>(INT_MAX, plainPieceEnd(text, 0, pieceChars).first));
+}
+
+QStringList deltaContentPieces(const QString& text, int pieceChars) {
+    pieceChars = std::max(1, pieceChars);
+    QStringList pieces;
+    const std::optional<QJsonArray> ops =
+        text.startsWith(u'[') ? QuillDeltaParser::tryDecodeDelta(text) : std::nullopt;
+    if (!ops) {
+        qsizetype start = 0;
+        while (start < text.size()) {
+            const auto [end, next] = plainPieceEnd(text, start, pieceChars);
+            pieces.append(text.mid(start, end - start));
+            start = next;
+        }
+        if (pieces.isEmpty()) {
+            pieces.append(text);
+        }
+        return pieces;
+    }
+    // The operations walked as deltaLeadingContent walks them, a piece at a time.
+    QJsonArray piece;
+    qsizetype chars = 0;
+    const auto close = [&] {
+        pieces.append(QString::fromUtf8(QJsonDocument(piece).toJson(QJsonDocument::Compact)));
+        piece = QJsonArray();
+        chars = 0;
+    };
+    for (const QJsonValue& op : *ops) {
+        const QJsonObject object = op.toObject();
+        const QJsonValue insert = object.value(QLatin1String("insert"));
+        if (!insert.isString()) {
+            if (chars >= pieceChars) {
+                close();
+            }
+            piece.append(op);
+            ++chars;
+            continue;
+        }
+        const QString value = insert.toString();
+        qsizetype offset = 0;
+        while (offset < value.size() || (value.isEmpty() && offset == 0)) {
+            if (chars >= pieceChars) {
+                close();
+            }
+            const QStringView rest = QStringView(value).mid(offset);
+            const qsizetype end = plainLeadingEnd(rest, pieceChars - chars, INT_MAX);
+            if (offset == 0 && end >= rest.size()) {
+                piece.append(op);
+            } else {
+                QJsonObject part = object;
+                part.insert(QLatin1String("insert"), rest.left(end).toString());
+                piece.append(part);
+            }
+            chars += std::max<qsizetype>(end, value.isEmpty() ? 0 : 1);
+            offset += std::max<qsizetype>(end, 1);
+            if (end < rest.size()) {
+                close();
+            }
+        }
+    }
+    if (!piece.isEmpty() || pieces.isEmpty()) {
+        close();
+    }
+    return pieces;
 }

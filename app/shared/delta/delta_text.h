@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Plain texts of a stored body, which is either plain text or a delta (a JSON
 // array of insert operations). A text that does not begin with "[" is plain and
@@ -18,3 +19,16 @@ QString deltaPreviewText(const QString& text);
 // One line per paragraph with "• " before bullet items and "1. ", "2. " … before
 // ordered items; an empty line restarts the numbering.
 QString deltaToOutlineText(const QString& text);
+// The start of a stored body, of the same kind (plain text with mention tokens, or a
+// delta): at most `maxChars` characters of text and `maxLines` line breaks, never cut inside
+// a mention token or a surrogate pair. What a view that shows only the start lays out, so
+// the cost follows what is shown rather than the body's length. The text itself when it is
+// already within both.
+QString deltaLeadingContent(const QString& text, int maxChars, int maxLines);
+// A stored body cut into consecutive bodies of the same kind of about `pieceChars`
+// characters of text each, to be laid out one at a time. A plain text is cut at a line break
+// in the second half of a piece when there is one (the break itself is dropped: the next
+// piece starts a line anyway). The first piece is what deltaLeadingContent gives for
+// deltaFirstPieceChars of the same text.
+QStringList deltaContentPieces(const QString& text, int pieceChars);
+int deltaFirstPieceChars(const QString& text, int pieceChars);

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QTimeZone>
 
 namespace {
@@ -126,6 +129,53 @@ TEST(ChatReportOrder, SortsOncePerListObjectAndStrategy) {
     copy.detach();
     cache.ordered(copy, ConversationSortStrategy::lastInFirstOut, false);
     EXPECT_EQ(cache.sortCount(), 4) << "another list object with the same rows is sorted";
+}
+
+// A megabyte-long latest message: the row shapes what its line can hold, whatever the
+// message's form, and still reads as the message's start cut by an ellipsis.
+TEST(ChatReportRow, ALongLatestMessageShapesOnlyWhatItsLineHolds) {
+    const QString run(1 << 20, u'x');
+    const QString words = QStringLiteral("word ").repeated((1 << 20) / 5);
+    struct Case {
+        const char* name;
+        QString message;
+        QString starts;
+    };
+    for (const Case& c : {
+             Case{"one run without blanks", run, QStringLiteral("xxxxxxxx")},
+             Case{"words", words, QStringLiteral("word word")},
+             Case{"a mention, then blanks and a run",
+                  QStringLiteral("@[Hnin](u3) ") + QString(5000, u'\n') + run,
+                  QStringLiteral("@Hnin xxx")},
+             Case{"a delta", QStringLiteral(R"([{"insert":")") + run + QStringLiteral(R"(\n"}])"),
+                  QStringLiteral("xxxxxxxx")},
+         }) {
+        SCOPED_TRACE(c.name);
+        Conversation conversation = logicRow(QStringLiteral("1"), 0);
+        LatestMessage latest;
+        latest.sender = QStringLiteral("Aye");
+        latest.senderId = QStringLiteral("u2");
+        latest.message = c.message;
+        conversation.latestMessage = latest;
+        ConversationListModel model;
+        model.setRows({conversation});
+        ConversationListItem item;
+        QImage surface(360, ConversationListItem::kRowHeight, QImage::Format_ARGB32_Premultiplied);
+        QStyleOptionViewItem option;
+        option.rect = surface.rect();
+        QPainter painter(&surface);
+        for (int paint = 0; paint < 3; ++paint) {
+            item.paint(&painter, option, model.index(0));
+        }
+        painter.end();
+        // A 360-px row's line is about 285 px: a few hundred characters at most.
+        EXPECT_GT(item.longestShapedText(), 20);
+        EXPECT_LT(item.longestShapedText(), 400);
+        const QString spoken = model.index(0).data(Qt::AccessibleDescriptionRole).toString();
+        EXPECT_TRUE(spoken.startsWith(QStringLiteral("Aye : ") + c.starts)) << spoken.left(40).toStdString();
+        EXPECT_TRUE(spoken.endsWith(QChar(0x2026)));
+        EXPECT_LE(spoken.size(), 1100);
+    }
 }
 
 TEST(ChatReportPanel, ChoosesLoadingErrorEmptyOrRowsFromTheListOrItsSearch) {

@@ -44,6 +44,31 @@ QString extractMessagePlainText(const QString& content) {
 class MessageTextFactsCache {
 public:
     std::shared_ptr<const MessageTextFacts> get(const QString& content) {
+        // A long text is first looked up by its buffer: hashing it costs its length, at
+        // every bubble build. An entry holds its text, so the same buffer is the same text.
+        const bool byBuffer = content.size() >= kByBufferFrom;
+        if (byBuffer) {
+            if (const auto found = byBuffer_.constFind(content.constData());
+                found != byBuffer_.constEnd()) {
+                if (const auto facts = found->lock();
+                    facts && facts->content().constData() == content.constData() &&
+                    facts->content().size() == content.size()) {
+                    return facts;
+                }
+            }
+        }
+        auto facts = lookUp(content);
+        if (byBuffer) {
+            if (byBuffer_.size() >= qsizetype(kCapacity)) {
+                byBuffer_.clear();
+            }
+            byBuffer_.insert(content.constData(), facts);
+        }
+        return facts;
+    }
+
+private:
+    std::shared_ptr<const MessageTextFacts> lookUp(const QString& content) {
         if (const auto found = index_.constFind(content); found != index_.constEnd()) {
             entries_.splice(entries_.end(), entries_, *found);
             return *(*found);
@@ -58,8 +83,9 @@ public:
         return facts;
     }
 
-private:
     static constexpr std::size_t kCapacity = 512;
+    static constexpr qsizetype kByBufferFrom = 4096;
+    QHash<const void*, std::weak_ptr<const MessageTextFacts>> byBuffer_;
     // Oldest first.
     std::list<std::shared_ptr<const MessageTextFacts>> entries_;
     QHash<QString, std::list<std::shared_ptr<const MessageTextFacts>>::iterator> index_;

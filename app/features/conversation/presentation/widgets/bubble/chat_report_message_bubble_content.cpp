@@ -459,6 +459,12 @@ void ChatReportMessageBubbleContent::buildTextPart(QVBoxLayout* column) {
         options.selectable = params_.allowCopy;
         options.alwaysSelectable = false;
         options.reuseRendering = true;
+        if (!message.seeMore) {
+            // Folded from its first rendering: a long text is never laid out whole to be cut.
+            options.leading = CollapsibleMessageBody::clampedLeading(
+                container_, message.id, body, spareBody_ ? textContent_->font() : font(),
+                spareBody_ ? spareBody_->width() : 0);
+        }
         if (spareBody_ && !message.seeMore) {
             // Same kind of body: refilled in place rather than rebuilt.
             textContent_->setOptions(std::move(options));

@@ -10,14 +10,20 @@
 #include "common_widget/delta_content/delta_content.h"
 #include "framework/state/provider_container.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
+#include <climits>
+#include <vector>
 #include <cmath>
 
 namespace {
@@ -151,6 +157,152 @@ private:
     bool drawingBody_ = false;
 };
 
+// The rest of a very long opened text, under the body that shows its first piece: cut into
+// pieces off the UI thread, then laid out a few pieces per turn of the event loop, so the
+// window keeps answering while it grows. Each piece keeps its layout at the width it was
+// measured at; a new width measures them again the same way, the old heights standing in
+// meanwhile.
+class CollapsiblePieces final : public QWidget {
+public:
+    CollapsiblePieces(ProviderContainer& container, DeltaContentOptions base,
+                      std::function<void()> grown, QWidget* parent)
+        : QWidget(parent), container_(container), base_(std::move(base)),
+          grown_(std::move(grown)) {
+        base_.leading.reset();
+        base_.keepShapes = false;
+        base_.reuseRendering = false;
+        timer_.setSingleShot(true);
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { buildSlice(); });
+    }
+
+    // Cuts `text` on a worker; the first piece is the body's and is left out.
+    void start(const QString& text) {
+        const QPointer<CollapsiblePieces> self(this);
+        QThreadPool::globalInstance()->start([self, text] {
+            QStringList pieces = deltaContentPieces(text, CollapsibleMessageBody::pieceChars);
+            if (!pieces.isEmpty()) {
+                pieces.removeFirst();
+            }
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, pieces = std::move(pieces)]() mutable {
+                    if (self) {
+                        self->pending_ = std::move(pieces);
+                        self->cut_ = true;
+                        self->timer_.start();
+                    }
+                },
+                Qt::QueuedConnection);
+        });
+    }
+
+    void setTargetWidth(int width) {
+        if (width > 0 && width != targetWidth_) {
+            targetWidth_ = width;
+            timer_.start();
+        }
+    }
+
+    bool isComplete() const {
+        return cut_ && next_ >= pending_.size() && measured_ >= qsizetype(built_.size()) &&
+               measuredWidth_ == targetWidth_;
+    }
+    int pieceCount() const { return int(pending_.size()); }
+    int builtCount() const { return int(built_.size()); }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        if (measuredWidth_ <= 0 || width == measuredWidth_ || width <= 0) {
+            return total_;
+        }
+        // Text reflows about inversely to the width until measured there.
+        return int(std::ceil(double(total_) * measuredWidth_ / width));
+    }
+    QSize sizeHint() const override { return {targetWidth_, total_}; }
+
+private:
+    void buildSlice() {
+        constexpr qint64 kSliceMs = 4;
+        const int width = targetWidth_ > 0 ? targetWidth_ : CollapsibleMessageBody::unboundedWidthPx;
+        if (width != measuredWidth_) {
+            measuredWidth_ = width;
+            measured_ = 0;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const qsizetype firstChanged = measured_;
+        while (clock.elapsed() < kSliceMs) {
+            if (measured_ < qsizetype(built_.size())) {
+                heights_[measured_] = built_[measured_]->heightForWidth(width);
+                ++measured_;
+                continue;
+            }
+            if (next_ < pending_.size()) {
+                DeltaContentOptions options = base_;
+                options.content = pending_[next_];
+                // Its text now lives in the piece.
+                pending_[next_] = QString();
+                ++next_;
+                // Pieces sit in groups: painting and showing walk a widget's children, and
+                // a long text has thousands of pieces.
+                const qsizetype group = qsizetype(built_.size()) / kGroupSize;
+                if (group >= qsizetype(groups_.size())) {
+                    auto* box = new QWidget(this);
+                    box->show();
+                    groups_.push_back(box);
+                }
+                auto* piece = new DeltaContent(&container_, std::move(options), groups_[group]);
+                built_.push_back(piece);
+                heights_.push_back(piece->heightForWidth(width));
+                ++measured_;
+                piece->show();
+                continue;
+            }
+            break;
+        }
+        int top = 0;
+        for (qsizetype group = 0; group < qsizetype(groups_.size()); ++group) {
+            const qsizetype from = group * kGroupSize;
+            const qsizetype to = std::min<qsizetype>(from + kGroupSize, built_.size());
+            int inside = 0;
+            for (qsizetype index = from; index < to; ++index) {
+                if (index >= firstChanged) {
+                    built_[index]->setGeometry(0, inside, width, heights_[index]);
+                }
+                inside += heights_[index];
+            }
+            if (to > firstChanged) {
+                groups_[group]->setGeometry(0, top, width, inside);
+            }
+            top += inside;
+        }
+        total_ = top;
+        if (!isComplete() && (next_ < pending_.size() || measured_ < qsizetype(built_.size()))) {
+            timer_.start();
+        }
+        if (grown_) {
+            grown_();
+        }
+    }
+
+    ProviderContainer& container_;
+    DeltaContentOptions base_;
+    std::function<void()> grown_;
+    QTimer timer_;
+    QStringList pending_;
+    qsizetype next_ = 0;
+    bool cut_ = false;
+    static constexpr qsizetype kGroupSize = 32;
+    std::vector<QWidget*> groups_;
+    std::vector<DeltaContent*> built_;
+    std::vector<int> heights_;
+    qsizetype measured_ = 0;
+    int measuredWidth_ = -1;
+    int targetWidth_ = -1;
+    int total_ = 0;
+};
+
 MessageMoreLabelStyle messageMoreLabelStyle(const QWidget* context) {
     MessageMoreLabelStyle style;
     style.font = context ? context->font() : QFont();
@@ -194,11 +346,69 @@ int longBodyChars(double width) {
     return int(std::lround(width / 273.0 * 700.0));
 }
 
-bool isLongBody(const QString& text, int limit) {
-    if (lineBreakCount(text) > 12) {
+// What the long-body rule needs of a text, worked out as far as a judgement needs it, so a
+// body judged at several widths reads a long text once.
+struct LongBodyFacts {
+    bool manyBreaks = false;
+    // Readable length of a start cut between tokens (the whole text for a delta), and
+    // whether that start is the whole text.
+    qsizetype readableStart = -1;
+    bool startIsWhole = false;
+    qsizetype readableWhole = -1;
+};
+
+namespace {
+
+LongBodyFacts longBodyFacts(const QString& text) {
+    LongBodyFacts facts;
+    // Stops at the 13th break.
+    int breaks = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size && breaks <= 12; ++i) {
+        const QChar c = text[i];
+        if (c == u'\n') {
+            ++breaks;
+        } else if (c == u'\\' && i + 1 < size && text[i + 1] == u'n') {
+            ++breaks;
+            ++i;
+        }
+    }
+    facts.manyBreaks = breaks > 12;
+    return facts;
+}
+
+bool judgeLongBody(const QString& text, int limit, LongBodyFacts& facts) {
+    if (facts.manyBreaks) {
         return true;
     }
-    return text.size() > limit && deltaToReadableText(text).size() > limit;
+    if (text.size() <= limit) {
+        return false;
+    }
+    if (facts.readableStart < 0) {
+        // A plain start cut between tokens reads no longer than the whole text does; 64 K
+        // characters cover every width a screen has.
+        const QString start =
+            text.startsWith(u'[') ? text : deltaLeadingContent(text, 1 << 16, INT_MAX);
+        facts.startIsWhole = start.size() == text.size();
+        facts.readableStart = deltaToReadableText(start).size();
+    }
+    if (facts.readableStart > limit) {
+        return true;
+    }
+    if (facts.startIsWhole) {
+        return false;
+    }
+    if (facts.readableWhole < 0) {
+        facts.readableWhole = deltaToReadableText(text).size();
+    }
+    return facts.readableWhole > limit;
+}
+
+} // namespace
+
+bool isLongBody(const QString& text, int limit) {
+    LongBodyFacts facts = longBodyFacts(text);
+    return judgeLongBody(text, limit, facts);
 }
 
 bool CollapsibleMessageBody::isLongAt(const QString& text, int width) {
@@ -210,6 +420,8 @@ CollapsibleMessageBody::CollapsibleMessageBody(ProviderContainer& container, QSt
     : QWidget(parent), container_(container), messageId_(std::move(messageId)),
       text_(std::move(text)), body_(body) {
     long_ = longAt(unboundedWidthPx);
+    // Clamped from the start: the whole text is never laid out for a body that folds it.
+    applyLeading();
     // Parented once: a long body goes straight into its clip.
     if (long_) {
         makeClip();
@@ -229,6 +441,10 @@ CollapsibleMessageBody::CollapsibleMessageBody(ProviderContainer& container, QSt
 
 void CollapsibleMessageBody::refill(QString messageId, QString text) {
     messageId_ = std::move(messageId);
+    if (text != text_) {
+        delete pieces_;
+        pieces_ = nullptr;
+    }
     text_ = std::move(text);
     judgedWidth_ = -1;
     // A resize may not follow when the width stays, so judge at the current one.
@@ -240,8 +456,13 @@ void CollapsibleMessageBody::refill(QString messageId, QString text) {
 bool CollapsibleMessageBody::longAt(int width) const {
     const int limit = longBodyChars(width > 0 ? width : unboundedWidthPx);
     if (judgedWidth_ != limit) {
+        if (!facts_ || factsOf_.constData() != text_.constData() ||
+            factsOf_.size() != text_.size()) {
+            factsOf_ = text_;
+            facts_ = std::make_shared<LongBodyFacts>(longBodyFacts(text_));
+        }
         judgedWidth_ = limit;
-        judgedLong_ = isLongBody(text_, limit);
+        judgedLong_ = judgeLongBody(text_, limit, *facts_);
     }
     return judgedLong_;
 }
@@ -255,7 +476,10 @@ int CollapsibleMessageBody::bodyHeight(int width) const {
 
 int CollapsibleMessageBody::visibleBodyHeight(int width) const {
     const int full = bodyHeight(width);
-    return longAt(width) && !expanded_ ? std::min(full, clampHeightPx) : full;
+    if (longAt(width) && !expanded_) {
+        return std::min(full, clampHeightPx);
+    }
+    return full + (pieces_ ? pieces_->heightForWidth(width) : 0);
 }
 
 int CollapsibleMessageBody::heightForWidth(int width) const {
@@ -278,6 +502,7 @@ QSize CollapsibleMessageBody::minimumSizeHint() const {
 void CollapsibleMessageBody::resizeEvent(QResizeEvent*) {
     const bool wasLong = long_;
     long_ = longAt(width());
+    applyLeading();
     layoutChildren();
     if (wasLong != long_) {
         updateGeometry();
@@ -298,10 +523,123 @@ void CollapsibleMessageBody::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+DeltaLeading CollapsibleMessageBody::leadingFor(const QFont& font, int width) {
+    // Widths in steps, so a resize by a few pixels renders nothing again.
+    constexpr int kWidthStep = 128;
+    const int stepped = (std::max(width, 1) + kWidthStep - 1) / kWidthStep * kWidthStep;
+    const QFontMetricsF metrics(font);
+    // The lines the clamp shows and one it cuts; a line holds at most as many of the
+    // narrowest characters as fit. A text of zero-width marks shows fewer lines, never
+    // other text.
+    // Lines are counted at three quarters of the font's spacing: the body's style may set a
+    // larger size than the control's font.
+    const int lines =
+        int(std::ceil(clampHeightPx / std::max<qreal>(1, 0.75 * metrics.lineSpacing()))) + 1;
+    qreal narrowest = metrics.horizontalAdvance(u' ');
+    for (const QChar c : QStringLiteral("il.,'|!:;")) {
+        narrowest = std::min(narrowest, metrics.horizontalAdvance(c));
+    }
+    const int perLine = int(std::ceil(stepped / std::max<qreal>(1, narrowest))) + 1;
+    return DeltaLeading{lines * perLine, lines};
+}
+
+std::optional<DeltaLeading> CollapsibleMessageBody::clampedLeading(ProviderContainer& container,
+                                                                   const QString& messageId,
+                                                                   const QString& text,
+                                                                   const QFont& font, int width) {
+    if (width <= 0) {
+        width = unboundedWidthPx;
+    }
+    if (!isLongAt(text, width)) {
+        return std::nullopt;
+    }
+    if (container.read(expandedMessageIdsProvider).state().contains(messageId)) {
+        if (showsInPieces(text)) {
+            return DeltaLeading{deltaFirstPieceChars(text, pieceChars), INT_MAX};
+        }
+        return std::nullopt;
+    }
+    return leadingFor(font, width);
+}
+
+bool CollapsibleMessageBody::showsInPieces(const QString& text) {
+    return text.size() > piecesFromChars;
+}
+
+bool CollapsibleMessageBody::inPieces() const {
+    return long_ && expanded_ && showsInPieces(text_) && qobject_cast<DeltaContent*>(body_.data());
+}
+
+int CollapsibleMessageBody::piecesShown() const {
+    return pieces_ ? pieces_->builtCount() : 0;
+}
+
+bool CollapsibleMessageBody::piecesComplete() const {
+    return pieces_ && pieces_->isComplete();
+}
+
+void CollapsibleMessageBody::applyPieces() {
+    if (!inPieces()) {
+        delete pieces_;
+        pieces_ = nullptr;
+        return;
+    }
+    if (pieces_) {
+        return;
+    }
+    auto* content = static_cast<DeltaContent*>(body_.data());
+    pieces_ = new CollapsiblePieces(
+        container_, content->options(),
+        [this] {
+            updateGeometry();
+            layoutChildren();
+        },
+        this);
+    pieces_->setObjectName(QStringLiteral("collapsiblePieces"));
+    pieces_->setTargetWidth(width() > 0 ? width() : unboundedWidthPx);
+    pieces_->show();
+    pieces_->start(text_);
+}
+
+std::optional<DeltaLeading> CollapsibleMessageBody::leadingAt(int width) const {
+    auto* content = qobject_cast<DeltaContent*>(body_.data());
+    if (!content || !long_) {
+        return std::nullopt;
+    }
+    if (expanded_) {
+        if (!inPieces()) {
+            return std::nullopt;
+        }
+        // Worked out once per text: the pieces follow on from exactly this start.
+        if (firstPieceOf_.constData() != text_.constData() || firstPieceOf_.size() != text_.size()) {
+            firstPieceOf_ = text_;
+            firstPieceChars_ = deltaFirstPieceChars(text_, pieceChars);
+        }
+        return DeltaLeading{firstPieceChars_, INT_MAX};
+    }
+    return leadingFor(content->font(), width);
+}
+
+void CollapsibleMessageBody::applyLeading() {
+    auto* content = qobject_cast<DeltaContent*>(body_.data());
+    if (!content) {
+        return;
+    }
+    const std::optional<DeltaLeading> leading =
+        leadingAt(width() > 0 ? width() : unboundedWidthPx);
+    if (content->options().leading != leading) {
+        DeltaContentOptions options = content->options();
+        options.leading = leading;
+        content->setOptions(std::move(options));
+    }
+    applyPieces();
+}
+
 void CollapsibleMessageBody::apply() {
     const bool expanded = container_.read(expandedMessageIdsProvider).state().contains(messageId_);
     const bool changed = expanded != expanded_;
     expanded_ = expanded;
+    applyLeading();
     retranslate();
     if (changed) {
         updateGeometry();
@@ -370,11 +708,17 @@ void CollapsibleMessageBody::layoutChildren() {
     }
     const int w = width() > 0 ? width() : unboundedWidthPx;
     const int visible = visibleBodyHeight(w);
+    const int bodyH = bodyHeight(w);
+    const int piecesH = pieces_ ? pieces_->heightForWidth(w) : 0;
     if (clip_) {
-        clip_->setGeometry(0, 0, w, visible);
+        clip_->setGeometry(0, 0, w, visible - piecesH);
     }
     if (body_) {
-        body_->setGeometry(0, 0, w, bodyHeight(w));
+        body_->setGeometry(0, 0, w, bodyH);
+    }
+    if (pieces_) {
+        pieces_->setTargetWidth(w);
+        pieces_->setGeometry(0, bodyH, w, piecesH);
     }
     showToggle();
     if (long_) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common_widget/delta_content/delta_content_options.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPointer>
@@ -7,8 +9,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class CollapsibleFadeClip;
+class CollapsiblePieces;
+struct LongBodyFacts;
 class ProviderContainer;
 class QLabel;
 
@@ -44,6 +50,10 @@ public:
     static constexpr double foldedOpacity = 0.7;
     // The width judged when the body has none yet.
     static constexpr int unboundedWidthPx = 273;
+    // An opened text body longer than this (raw characters) shows in pieces of about
+    // pieceChars characters, laid out a few at a time; shorter ones show whole.
+    static constexpr int piecesFromChars = 3 * 2000;
+    static constexpr int pieceChars = 2000;
 
     // Takes `body` over; `text` is the content the decision is made on (raw, as stored).
     CollapsibleMessageBody(ProviderContainer& container, QString messageId, QString text,
@@ -54,6 +64,14 @@ public:
 
     // The rule at a width (none or 0: unbounded).
     static bool isLongAt(const QString& text, int width);
+    // The start of a text body in `font` that the clamp shows at `width`.
+    static DeltaLeading leadingFor(const QFont& font, int width);
+    // What a text body for `text` renders while it starts folded (none: it shows whole), so
+    // its first rendering is already cut.
+    static std::optional<DeltaLeading> clampedLeading(ProviderContainer& container,
+                                                      const QString& messageId,
+                                                      const QString& text, const QFont& font,
+                                                      int width);
 
     bool isLong() const { return long_; }
     bool isExpanded() const { return expanded_; }
@@ -65,6 +83,11 @@ public:
     // The clipped box the body is shown in once it has been clamped; none while it never
     // was (a short body is a direct child).
     QWidget* clip() const;
+
+    // Opened and shown in pieces: the pieces under the first one so far, and whether every
+    // piece is laid out at the current width.
+    int piecesShown() const;
+    bool piecesComplete() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -78,6 +101,13 @@ protected:
 
 private:
     void apply();
+    // What a clamped text body renders of its text at `width`; none when it shows whole.
+    std::optional<DeltaLeading> leadingAt(int width) const;
+    void applyLeading();
+    bool inPieces() const;
+    // Makes or drops the pieces as the body opens or closes.
+    void applyPieces();
+    static bool showsInPieces(const QString& text);
     // Moves the body into a clip when it is clamped on screen and has none yet.
     void ensureClip();
     void makeClip();
@@ -96,11 +126,16 @@ private:
     QString messageId_;
     QString text_;
     CollapsibleFadeClip* clip_ = nullptr;
+    CollapsiblePieces* pieces_ = nullptr;
     QPointer<QWidget> body_;
     mutable QLabel* toggle_ = nullptr;
     bool long_ = false;
     bool expanded_ = false;
     // The rule's answer for the last width asked, so layout passes do not re-run it.
     mutable int judgedWidth_ = -1;
+    mutable QString factsOf_;
+    mutable std::shared_ptr<LongBodyFacts> facts_;
+    mutable QString firstPieceOf_;
+    mutable int firstPieceChars_ = 0;
     mutable bool judgedLong_ = false;
 };

@@ -18,6 +18,10 @@
 #include <QPainterPath>
 #include <QPixmapCache>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 namespace {
 
 constexpr int kConversationItemPadding = 16;
@@ -62,9 +66,79 @@ QString ConversationRowTexts::previewLine() const {
     return prefix.isEmpty() ? preview : prefix + QStringLiteral(" : ") + preview;
 }
 
+QString ConversationRowTexts::previewOf(const QString& content, int maxChars) {
+    const auto oneLine = [](const QString& text) {
+        // One line: mentions read as their names, line breaks as blanks.
+        return stripMentionTokens(deltaToPlainText(text)).simplified();
+    };
+    if (maxChars < 0) {
+        return oneLine(content);
+    }
+    // A long body's preview is kept while the body stays the same text (its buffer, held
+    // here, so it cannot be reused for another): rows paint at every frame, and a delta is
+    // decoded whole.
+    constexpr qsizetype kKeptFrom = 4096;
+    struct Kept {
+        QString content;
+        int maxChars = -1;
+        QString preview;
+    };
+    static QHash<const void*, Kept> kept;
+    if (content.size() >= kKeptFrom) {
+        const auto found = kept.constFind(content.constData());
+        if (found != kept.cend() && found->content.size() == content.size() &&
+            found->maxChars == maxChars) {
+            return found->preview;
+        }
+    }
+    const auto remember = [&content, maxChars](QString preview) {
+        if (content.size() >= kKeptFrom) {
+            if (kept.size() >= 64) {
+                kept.clear();
+            }
+            kept.insert(content.constData(), Kept{content, maxChars, preview});
+        }
+        return preview;
+    };
+    // A plain body is read from its start until the line is full: white space folds, so
+    // a stretch may give fewer characters than it holds, and the next, twice as long, is
+    // read then. A delta is decoded whole (its text is not a prefix of its JSON).
+    qsizetype taken = std::max<qsizetype>(64, 2 * qsizetype(maxChars));
+    while (true) {
+        const bool whole = content.startsWith(u'[') || taken >= content.size();
+        QString preview = oneLine(
+            whole ? content
+                  : deltaLeadingContent(content, int(std::min<qsizetype>(taken, INT_MAX)),
+                                        INT_MAX));
+        if (preview.size() > maxChars) {
+            // Past the line: the ellipsis shows there is more.
+            preview.truncate(maxChars);
+            if (preview.back().isHighSurrogate()) {
+                preview.chop(1);
+            }
+            return remember(preview + QChar(0x2026));
+        }
+        if (whole) {
+            return remember(preview);
+        }
+        taken *= 2;
+    }
+}
+
+int ConversationRowTexts::previewCharsFor(const QFont& font, qreal width) {
+    const QFontMetricsF metrics(font);
+    qreal narrowest = metrics.horizontalAdvance(u' ');
+    for (const QChar c : QStringLiteral("il.,'|!:;")) {
+        narrowest = std::min(narrowest, metrics.horizontalAdvance(c));
+    }
+    // Zero-width marks may sit among them; those lines end with the ellipsis a little early.
+    return int(std::ceil(std::max<qreal>(0, width) / std::max<qreal>(1, narrowest))) + 2;
+}
+
 ConversationRowTexts ConversationRowTexts::of(const Conversation& conversation, bool reportMode,
                                               const std::optional<QString>& userId,
-                                              const QString& you, const QString& invitation) {
+                                              const QString& you, const QString& invitation,
+                                              int previewChars) {
     ConversationRowTexts texts;
     texts.name = conversation.name.value_or(QString());
     texts.avatarLetter = conversation.avatarLetter();
@@ -88,8 +162,7 @@ ConversationRowTexts ConversationRowTexts::of(const Conversation& conversation, 
     }
     const QString content = conversation.latestMessage ? conversation.latestMessage->previewText()
                                                        : conversation.lastMessage;
-    // One line: mentions read as their names, line breaks as blanks.
-    texts.preview = stripMentionTokens(deltaToPlainText(content)).simplified();
+    texts.preview = previewOf(content, previewChars);
     // A latest message with nothing to show (a deleted one arrives without text) leaves an
     // empty line, as the archive's rows do, rather than a sender with nothing after it.
     if (texts.preview.isEmpty()) {
@@ -188,8 +261,16 @@ void ConversationListItem::paintRow(QPainter* painter, const QStyleOptionViewIte
     const bool dark = theme.colorScheme.isDark();
     const bool report = model->reportMode();
     const qreal dpr = painter->device()->devicePixelRatioF();
-    const ConversationRowTexts texts = ConversationRowTexts::of(
-        conversation, report, model->userId(), model->youLabel(), model->invitationLabel());
+    const QFont smallFont = conversationItemFont(option.font, 12, QFont::Normal);
+    // The preview line spans at most from the avatar's end to the padding.
+    const int previewChars = ConversationRowTexts::previewCharsFor(
+        smallFont, rect.width() - 2 * kConversationItemPadding - kAvatarSize - kConversationItemGap);
+    const ConversationRowTexts texts =
+        ConversationRowTexts::of(conversation, report, model->userId(), model->youLabel(),
+                                 model->invitationLabel(), previewChars);
+    // Every text below goes through shaping as it stands.
+    longestShaped_ = std::max({longestShaped_, texts.name.size(), texts.time.size(),
+                               texts.subtitle.size(), texts.previewLine().size()});
     const QColor onSurface = theme.colorScheme.onSurface;
     const QColor muted = theme.colorScheme.onSurfaceVariant();
 
@@ -221,7 +302,6 @@ void ConversationListItem::paintRow(QPainter* painter, const QStyleOptionViewIte
     const qreal left = avatar.right() + kConversationItemGap;
     qreal right = rect.right() - kConversationItemPadding;
     const QFont nameFont = conversationItemFont(option.font, 14, QFont::Medium);
-    const QFont smallFont = conversationItemFont(option.font, 12, QFont::Normal);
     const QFontMetricsF nameMetrics(nameFont);
     const QFontMetricsF smallMetrics(smallFont);
     const qreal blockHeight = nameMetrics.height() + 4 + smallMetrics.height();

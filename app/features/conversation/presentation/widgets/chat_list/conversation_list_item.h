@@ -30,9 +30,16 @@ struct ConversationRowTexts {
     // The preview line as drawn: the prefix, " : ", then the message.
     QString previewLine() const;
 
+    // `previewChars` bounds the preview (none: whole): a row shows one line, so a long
+    // message costs what that line can hold, not its length.
     static ConversationRowTexts of(const Conversation& conversation, bool reportMode,
                                    const std::optional<QString>& userId, const QString& you,
-                                   const QString& invitation);
+                                   const QString& invitation, int previewChars = -1);
+    // The preview of a stored body: one line, mentions as names, at most `maxChars`
+    // characters when that is not negative. Reads only as much of a plain text as it needs.
+    static QString previewOf(const QString& content, int maxChars);
+    // The characters a preview line `width` pixels wide in `font` can hold at most.
+    static int previewCharsFor(const QFont& font, qreal width);
     // "99+" past 99, empty for none.
     static QString badgeText(int count);
 };
@@ -66,6 +73,9 @@ public:
     }
     // How many blurred previews were rendered (not taken from the cache).
     int blurRenders() const { return blurRenders_; }
+    // The longest text the last paints handed to text shaping (measuring, eliding, drawing).
+    qsizetype longestShapedText() const { return longestShaped_; }
+    void resetShapedText() { longestShaped_ = 0; }
     // Where rows with a photo get it; without, every row shows its letter.
     void setAvatarImages(ConversationAvatarImages* images) { avatarImages_ = images; }
     // The selection's tint comes in on the selected row and leaves `previousSlug` as
@@ -91,4 +101,5 @@ private:
     qreal swipeProgress_ = 0;
     mutable QCache<QString, QPixmap> blurCache_{200};
     mutable int blurRenders_ = 0;
+    mutable qsizetype longestShaped_ = 0;
 };

@@ -124,8 +124,10 @@ QVariant ConversationListModel::data(const QModelIndex& index, int role) const {
         if (confidential_.contains(row.slug)) {
             return QString();
         }
-        const ConversationRowTexts texts =
-            ConversationRowTexts::of(row, reportMode_, userId_, you_, invitation_);
+        // Read out as far as a long line shows, not a whole long message.
+        constexpr int kSpokenPreviewChars = 1000;
+        const ConversationRowTexts texts = ConversationRowTexts::of(
+            row, reportMode_, userId_, you_, invitation_, kSpokenPreviewChars);
         return texts.previewLine();
     }
     case SlugRole:
