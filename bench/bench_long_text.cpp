@@ -149,6 +149,19 @@ void runFor(int characters, const char* label) {
     QApplication::processEvents();
     QImage viewport(1280, 800, QImage::Format_ARGB32_Premultiplied);
 
+    // A short message first: the first bubble of a run also pays for fonts and styles.
+    {
+        ChatReportMessageBubble::Params warm = params;
+        warm.message.id = QStringLiteral("warm-1");
+        warm.message.content = QStringLiteral("Good morning");
+        auto* first = new ChatReportMessageBubble(container, warm, column);
+        layout->addWidget(first);
+        QApplication::processEvents();
+        page.render(&viewport);
+        delete first;
+        QApplication::processEvents();
+    }
+
     clock.start();
     auto* bubble = new ChatReportMessageBubble(container, params, column);
     layout->addWidget(bubble);

@@ -25,7 +25,15 @@ size_t styleHash(const QTextCharFormat& style, size_t seed) {
 } // namespace
 
 size_t qHash(const DeltaCacheKey& key, size_t seed) {
-    seed = qHashMulti(seed, key.content, key.prefix.value_or(QString()), key.prefix.has_value(),
+    // A long content is hashed by its length and both ends: hashing all of it costs its
+    // length at every lookup, and equality still compares it whole.
+    constexpr qsizetype kHashedEnds = 2048;
+    const QStringView content(key.content);
+    seed = content.size() <= 2 * kHashedEnds
+               ? qHash(content, seed)
+               : qHashMulti(seed, content.size(), content.first(kHashedEnds),
+                            content.last(kHashedEnds));
+    seed = qHashMulti(seed, key.prefix.value_or(QString()), key.prefix.has_value(),
                       key.maxLines.value_or(-1),
                       static_cast<int>(key.overflow.value_or(DeltaOverflow::ellipsis)),
                       key.overflow.has_value(), key.leading ? key.leading->chars : -1,

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <climits>
 #include <list>
 
 namespace {
@@ -102,7 +103,11 @@ const QString& MessageTextFacts::plainText() const {
 
 const QString& MessageTextFacts::previewUrl() const {
     if (!previewUrl_) {
-        previewUrl_ = extractPreviewableUrl(stripMentionTokens(plainText()));
+        // The first link is looked for in the text's start: a very long text would be read
+        // whole on the UI thread for a card under a bubble that shows its start.
+        constexpr int kLinkSearchChars = 1 << 16;
+        previewUrl_ = extractPreviewableUrl(
+            stripMentionTokens(deltaLeadingContent(plainText(), kLinkSearchChars, INT_MAX)));
     }
     return *previewUrl_;
 }

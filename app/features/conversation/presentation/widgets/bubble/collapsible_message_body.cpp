@@ -361,17 +361,16 @@ namespace {
 
 LongBodyFacts longBodyFacts(const QString& text) {
     LongBodyFacts facts;
-    // Stops at the 13th break.
+    // Line feeds and escaped "\n" never overlap; each count stops at the 13th break.
+    const QStringView view(text);
     int breaks = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size && breaks <= 12; ++i) {
-        const QChar c = text[i];
-        if (c == u'\n') {
-            ++breaks;
-        } else if (c == u'\\' && i + 1 < size && text[i + 1] == u'n') {
-            ++breaks;
-            ++i;
-        }
+    for (qsizetype at = view.indexOf(u'\n'); at >= 0 && breaks <= 12;
+         at = view.indexOf(u'\n', at + 1)) {
+        ++breaks;
+    }
+    for (qsizetype at = view.indexOf(QLatin1String("\\n")); at >= 0 && breaks <= 12;
+         at = view.indexOf(QLatin1String("\\n"), at + 2)) {
+        ++breaks;
     }
     facts.manyBreaks = breaks > 12;
     return facts;
