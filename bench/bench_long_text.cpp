@@ -112,6 +112,16 @@ void runFor(int characters, const char* label) {
         QStyleOptionViewItem option;
         option.rect = row.rect();
         QPainter painter(&row);
+        {
+            // A short row first: the first paint of a run also loads the fonts.
+            Conversation warm = conversation;
+            warm.slug = QStringLiteral("warm");
+            warm.latestMessage->message = QStringLiteral("Good morning");
+            ConversationListModel shortModel;
+            shortModel.setRows({warm});
+            item.paint(&painter, option, shortModel.index(0));
+            item.resetShapedText();
+        }
         clock.start();
         item.paint(&painter, option, model.index(0));
         const double firstMs = msSince(clock);

@@ -93,7 +93,8 @@ QString ConversationRowTexts::previewOf(const QString& content, int maxChars) {
     }
     const auto remember = [&content, maxChars](QString preview) {
         if (content.size() >= kKeptFrom) {
-            if (kept.size() >= 64) {
+            // Few: each holds a long body that its conversation may since have dropped.
+            if (kept.size() >= 16) {
                 kept.clear();
             }
             kept.insert(content.constData(), Kept{content, maxChars, preview});
