@@ -368,9 +368,13 @@ LongBodyFacts longBodyFacts(const QString& text) {
          at = view.indexOf(u'\n', at + 1)) {
         ++breaks;
     }
-    for (qsizetype at = view.indexOf(QLatin1String("\\n")); at >= 0 && breaks <= 12;
-         at = view.indexOf(QLatin1String("\\n"), at + 2)) {
-        ++breaks;
+    // A search for one character is the fast one.
+    for (qsizetype at = view.indexOf(u'\\'); at >= 0 && breaks <= 12;
+         at = view.indexOf(u'\\', at + 1)) {
+        if (at + 1 < view.size() && view[at + 1] == u'n') {
+            ++breaks;
+            ++at;
+        }
     }
     facts.manyBreaks = breaks > 12;
     return facts;
