@@ -2,6 +2,7 @@
 
 #include "ice_server_url.h"
 #include "sdp_direction.h"
+#include "sdp_normalizer.h"
 #include "video_frame_sink.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,7 @@ namespace {
 
 constexpr int kGatherDeadlineMs = 5000;
 constexpr int kAudioPayload = 111;
+constexpr int kAudioCapsPolls = 50; // of 10 ms
 constexpr int kVideoPayload = 96;
 constexpr int kCameraWidth = 640;
 constexpr int kCameraHeight = 480;
@@ -578,13 +580,28 @@ void preferCodec(GstPad* pad, GstCaps* caps) {
 }
 
 // The sender's RTP caps; the SSRC lets the descriptions name the stream before data flows.
-GstCaps* rtpCaps(bool video, guint ssrc) {
+GstCaps* rtpCaps(bool video, guint ssrc, int audioPayload = kAudioPayload) {
     GstCaps* caps = video ? gst_caps_from_string(
-                                "application/x-rtp,media=video,encoding-name=VP8,clock-rate=90000,payload=96")
+                                "application/x-rtp,media=video,encoding-name=VP8,clock-rate=90000")
                           : gst_caps_from_string(
-                                "application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,payload=111");
-    gst_caps_set_simple(caps, "ssrc", G_TYPE_UINT, ssrc, nullptr);
+                                "application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,"
+                                "encoding-params=(string)2");
+    // Opus always says two channels (RFC 7587), also before the payloader's caps arrive.
+    gst_caps_set_simple(caps, "payload", G_TYPE_INT, video ? kVideoPayload : audioPayload, "ssrc",
+                        G_TYPE_UINT, ssrc, nullptr);
     return caps;
+}
+
+QByteArray descriptionText(GstElement* webrtc, const char* property) {
+    GstWebRTCSessionDescription* description = nullptr;
+    g_object_get(webrtc, property, &description, nullptr);
+    if (!description)
+        return {};
+    gchar* text = gst_sdp_message_as_text(description->sdp);
+    QByteArray sdp(text);
+    g_free(text);
+    gst_webrtc_session_description_free(description);
+    return sdp;
 }
 
 // Adds candidates gathered so far to every m-section that has none: an offer or answer made
@@ -788,6 +805,8 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
     const guint audioSsrc = QRandomGenerator::global()->generate();
     if (payloader)
         g_object_set(payloader, "pt", kAudioPayload, "ssrc", audioSsrc, nullptr);
+    audioPayloader_ = payloader;
+    audioSsrc_ = audioSsrc;
     GstElement* audioShape = make("capsfilter");
     if (audioShape) {
         GstCaps* raw = gst_caps_from_string("audio/x-raw,rate=48000,channels=1");
@@ -799,6 +818,7 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
     GstElement* rtpShape = make("capsfilter");
     if (rtpShape)
         g_object_set(rtpShape, "caps", caps, nullptr);
+    audioRtpShape_ = rtpShape;
     const QList<GstElement*> audio{microphone, make("audioconvert"), make("audioresample"),
                                    audioShape, volume_, encoder, payloader, rtpShape};
     if (!addAndLink(pipeline_, audio)) {
@@ -808,8 +828,10 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
     GstPadTemplate* templ =
         gst_element_class_get_pad_template(GST_ELEMENT_GET_CLASS(webrtc_), "sink_%u");
     GstPad* audioPad = gst_element_request_pad(webrtc_, templ, nullptr, caps);
-    if (audioPad)
+    if (audioPad) {
         preferCodec(audioPad, caps);
+        g_object_get(audioPad, "transceiver", &audioTransceiver_, nullptr);
+    }
     gst_caps_unref(caps);
     GstPad* payOut = gst_element_get_static_pad(rtpShape, "src");
     const bool linked = audioPad && gst_pad_link(payOut, audioPad) == GST_PAD_LINK_OK;
@@ -967,6 +989,10 @@ void GstCallSession::runNext() {
         // camera feeds it: webrtcbin cannot turn a receive-only line into a sending one later.
         if (op.kind == Op::Kind::Answer && !selector_ && offersVideoLine(op.sdp) && !buildVideoSender())
             log(QStringLiteral("The video sender could not be built; video is received only"));
+        if (op.kind == Op::Kind::Answer && matchAudioSender(op.sdp)) {
+            awaitAudioCaps(op.id);
+            break;
+        }
         QString error;
         if (!setRemoteDescription(op, &error))
             finishOp(std::nullopt, false, error);
@@ -983,11 +1009,15 @@ void GstCallSession::runNext() {
 
 bool GstCallSession::setRemoteDescription(Op& op, QString* error) {
     const bool offer = op.kind == Op::Kind::Answer;
+    // Other stacks leave out mids and give ICE and DTLS once for the session; webrtcbin
+    // wants both in every media section.
+    const QByteArray remote =
+        SdpNormalizer::remote(op.sdp, descriptionText(webrtc_, "local-description"));
     QByteArray sdp;
     if (offer) {
         // webrtcbin answers "sendrecv" as ever; the answer handed over says what the peer asked.
-        op.offered = sdpDirections(op.sdp);
-        sdp = sdpWithDirections(op.sdp, [](int, const QByteArray&) { return QByteArray("sendrecv"); });
+        op.offered = sdpDirections(remote);
+        sdp = sdpWithDirections(remote, [](int, const QByteArray&) { return QByteArray("sendrecv"); });
     } else {
         // The reverse of what webrtcbin itself offered, whatever the peer's answer says of hold.
         QList<QByteArray> local;
@@ -999,7 +1029,7 @@ bool GstCallSession::setRemoteDescription(Op& op, QString* error) {
             g_free(text);
             gst_webrtc_session_description_free(description);
         }
-        sdp = sdpWithDirections(op.sdp, [&local](int index, const QByteArray& direction) {
+        sdp = sdpWithDirections(remote, [&local](int index, const QByteArray& direction) {
             return index < local.size() && !local[index].isEmpty()
                        ? sdpReverseDirection(local[index])
                        : direction;
@@ -1023,6 +1053,71 @@ bool GstCallSession::setRemoteDescription(Op& op, QString* error) {
     return true;
 }
 
+// Before the first negotiation the audio transceiver is free to take the offer's Opus: other
+// stacks number it as they like (96, 109, …), and webrtcbin matches a transceiver only when
+// the payload types agree; otherwise it adds one of its own that only receives.
+bool GstCallSession::matchAudioSender(const QByteArray& offer) {
+    if (!audioTransceiver_ || !audioRtpShape_ || !audioPayloader_)
+        return false;
+    GstWebRTCSessionDescription* current = nullptr;
+    g_object_get(webrtc_, "current-local-description", &current, nullptr);
+    if (current) {
+        gst_webrtc_session_description_free(current);
+        return false;
+    }
+    const std::optional<SdpNormalizer::OpusFormat> opus = SdpNormalizer::opusFormat(offer);
+    if (!opus || opus->payload == audioPayload_ || opus->payload < 0 || opus->payload > 127)
+        return false;
+    audioPayload_ = opus->payload;
+    GstCaps* caps = rtpCaps(false, audioSsrc_, audioPayload_);
+    // The capsfilter asks the payloader to renegotiate: it takes the payload type from it.
+    g_object_set(audioPayloader_, "pt", guint(audioPayload_), nullptr);
+    g_object_set(audioRtpShape_, "caps", caps, nullptr);
+    g_object_set(audioTransceiver_, "codec-preferences", caps, nullptr);
+    gst_caps_unref(caps);
+    log(QStringLiteral("Audio goes out as the offer's Opus, payload type ") +
+        QString::number(audioPayload_));
+    return true;
+}
+
+// The payloader takes the new payload type with its next buffer; until then webrtcbin still
+// sees the old one on its pad and would match nothing to the offer.
+void GstCallSession::awaitAudioCaps(quint64 op) {
+    auto* poll = new QTimer(this);
+    poll->setInterval(10);
+    auto waited = std::make_shared<int>(0);
+    connect(poll, &QTimer::timeout, this, [this, poll, op, waited] {
+        if (closed_ || ops_.empty() || ops_.front().id != op) {
+            poll->deleteLater();
+            return;
+        }
+        // Caps the payloader settled before it heard of the change may still be on their way.
+        bool ready = false;
+        // webrtcbin's own pad: the caps it holds are the ones it matches with.
+        GstPad* shaped = audioRtpShape_ ? gst_element_get_static_pad(audioRtpShape_, "src") : nullptr;
+        GstPad* out = shaped ? gst_pad_get_peer(shaped) : nullptr;
+        if (shaped)
+            gst_object_unref(shaped);
+        if (GstCaps* caps = out ? gst_pad_get_current_caps(out) : nullptr) {
+            int payload = -1;
+            gst_structure_get_int(gst_caps_get_structure(caps, 0), "payload", &payload);
+            ready = payload == audioPayload_;
+            gst_caps_unref(caps);
+        }
+        if (out)
+            gst_object_unref(out);
+        if (!ready && ++*waited < kAudioCapsPolls)
+            return;
+        poll->deleteLater();
+        if (!ready)
+            log(QStringLiteral("The audio sender did not take the new payload type in time"));
+        QString error;
+        if (!setRemoteDescription(ops_.front(), &error))
+            finishOp(std::nullopt, false, error);
+    });
+    poll->start();
+}
+
 void GstCallSession::onRemoteDescriptionSet(quint64 op, const QString& error) {
     if (closed_ || ops_.empty() || ops_.front().id != op)
         return;
@@ -1041,9 +1136,14 @@ void GstCallSession::onRemoteDescriptionSet(quint64 op, const QString& error) {
     g_signal_emit_by_name(webrtc_, "create-answer", nullptr, promise);
 }
 
-void GstCallSession::onReofferMade(quint64 op, const QByteArray& sdp) {
+void GstCallSession::onReofferMade(quint64 op, const QByteArray& made) {
     if (closed_ || ops_.empty() || ops_.front().id != op)
         return;
+    QByteArray sdp = made;
+    // A video line never negotiated and without a camera is what a failed upgrade left.
+    if (!senderTrack_)
+        sdp = SdpNormalizer::withoutNewMedia(sdp, descriptionText(webrtc_, "current-local-description"),
+                                             "video");
     pendingReoffer_ = sdp;
     handOverDescription(sdp);
 }
@@ -1119,7 +1219,9 @@ void GstCallSession::handOverDescription(QByteArray sdp) {
             said = sdpDirectionMeet(said, sdpReverseDirection(op.offered[index]));
         return held ? sdpHeldDirection(said) : said;
     });
-    finishOp(withCandidates(sdp, candidates), true, {});
+    finishOp(SdpNormalizer::local(withCandidates(sdp, candidates),
+                                  op.kind == Op::Kind::Answer ? op.sdp : QByteArray()),
+             true, {});
 }
 
 void GstCallSession::finishOp(std::optional<QByteArray> sdp, bool ok, const QString& error) {
@@ -1149,18 +1251,6 @@ static void addSsrcMedia(const QByteArray& sdp, QHash<quint32, QString>& media) 
         else if (line.startsWith("a=ssrc:") && !current.isEmpty())
             media.insert(line.mid(7, line.indexOf(' ') - 7).toUInt(), current);
     }
-}
-
-static QByteArray descriptionText(GstElement* webrtc, const char* property) {
-    GstWebRTCSessionDescription* description = nullptr;
-    g_object_get(webrtc, property, &description, nullptr);
-    if (!description)
-        return {};
-    gchar* text = gst_sdp_message_as_text(description->sdp);
-    QByteArray sdp(text);
-    g_free(text);
-    gst_webrtc_session_description_free(description);
-    return sdp;
 }
 
 void GstCallSession::onStats(quint64 op, std::optional<QList<QVariantMap>> reports,
@@ -1485,31 +1575,34 @@ bool GstCallSession::buildVideoSender() {
     return true;
 }
 
+// The source loses its link into the sender, not its preview.
+void GstCallSession::unlinkFromSender(VideoSource& source) {
+    if (source.feed) {
+        gst_element_set_state(source.feed, GST_STATE_NULL);
+        GstPad* teeSide = gst_element_get_static_pad(source.feed, "sink");
+        GstPad* peer = teeSide ? gst_pad_get_peer(teeSide) : nullptr;
+        if (peer) {
+            gst_pad_unlink(peer, teeSide);
+            gst_element_release_request_pad(source.bin, peer);
+            gst_object_unref(peer);
+        }
+        if (teeSide)
+            gst_object_unref(teeSide);
+        gst_bin_remove(GST_BIN(pipeline_), source.feed);
+        source.feed = nullptr;
+    }
+    if (source.selectorPad && selector_) {
+        gst_element_release_request_pad(selector_, source.selectorPad);
+        gst_object_unref(source.selectorPad);
+        source.selectorPad = nullptr;
+    }
+}
+
 void GstCallSession::dropVideoSender() {
     if (!selector_)
         return;
-    // Sources fed into the sender lose their link, not their preview.
-    for (auto& [key, source] : videoSources_) {
-        if (source.feed) {
-            gst_element_set_state(source.feed, GST_STATE_NULL);
-            GstPad* teeSide = gst_element_get_static_pad(source.feed, "sink");
-            GstPad* peer = teeSide ? gst_pad_get_peer(teeSide) : nullptr;
-            if (peer) {
-                gst_pad_unlink(peer, teeSide);
-                gst_element_release_request_pad(source.bin, peer);
-                gst_object_unref(peer);
-            }
-            if (teeSide)
-                gst_object_unref(teeSide);
-            gst_bin_remove(GST_BIN(pipeline_), source.feed);
-            source.feed = nullptr;
-        }
-        if (source.selectorPad) {
-            gst_element_release_request_pad(selector_, source.selectorPad);
-            gst_object_unref(source.selectorPad);
-            source.selectorPad = nullptr;
-        }
-    }
+    for (auto& [key, source] : videoSources_)
+        unlinkFromSender(source);
     QList<GstElement*> chain;
     if (encoderBin_)
         chain = *static_cast<QList<GstElement*>*>(
@@ -1579,7 +1672,13 @@ bool GstCallSession::removeTrack(const std::shared_ptr<MediaTrack>& track) {
     Q_ASSERT(QThread::currentThread() == thread());
     if (closed_ || !track || track != senderTrack_)
         return false;
-    dropVideoSender();
+    // The sender stays, idle: webrtcbin can neither remove a transceiver nor give a new pad
+    // an old one, so a later camera has to go out on this same video line. Until then the
+    // line stays out of our offers unless it was negotiated already.
+    auto it = videoSources_.find(track.get());
+    if (it != videoSources_.end())
+        unlinkFromSender(it->second);
+    senderTrack_.reset();
     return true;
 }
 
@@ -1648,6 +1747,12 @@ void GstCallSession::close() {
         gst_object_unref(pipeline_);
         pipeline_ = nullptr;
     }
+    if (audioTransceiver_) {
+        gst_object_unref(audioTransceiver_);
+        audioTransceiver_ = nullptr;
+    }
+    audioPayloader_ = nullptr;
+    audioRtpShape_ = nullptr;
     relay_->release();
     webrtc_ = nullptr;
     volume_ = nullptr;

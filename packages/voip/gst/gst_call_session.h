@@ -14,6 +14,7 @@
 typedef struct _GstElement GstElement;
 typedef struct _GstPad GstPad;
 typedef struct _GstBus GstBus;
+typedef struct _GstWebRTCRTPTransceiver GstWebRTCRTPTransceiver;
 typedef struct _GstMessage GstMessage;
 
 class QTimer;
@@ -86,6 +87,9 @@ private:
     void handOverDescription(QByteArray sdp);
     bool setRemoteDescription(Op& op, QString* error);
     void updateSending();
+    // Whether the audio sender changed to the offer's payload type.
+    bool matchAudioSender(const QByteArray& offer);
+    void awaitAudioCaps(quint64 op);
 
     MediaStreamPtr openVideo(GstElement* device, const QString& label, int width, int height,
                              int fps, QString* error);
@@ -93,6 +97,7 @@ private:
     bool linkToSender(VideoSource& source);
     bool buildVideoSender();
     void dropVideoSender();
+    void unlinkFromSender(VideoSource& source);
     void watchTrack(const std::shared_ptr<MediaTrack>& track);
 
     CallMediaSettings settings_;
@@ -102,6 +107,12 @@ private:
     GstElement* pipeline_ = nullptr;
     GstElement* webrtc_ = nullptr;
     GstElement* volume_ = nullptr;
+    // The audio sender: payloader → capsfilter → the audio transceiver.
+    GstElement* audioPayloader_ = nullptr;
+    GstElement* audioRtpShape_ = nullptr;
+    GstWebRTCRTPTransceiver* audioTransceiver_ = nullptr; // own reference
+    quint32 audioSsrc_ = 0;
+    int audioPayload_ = 111;
     unsigned busWatch_ = 0;
     bool nullOutput_ = false;
     MediaStreamPtr local_;

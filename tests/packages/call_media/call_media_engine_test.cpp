@@ -433,3 +433,215 @@ TEST(CallMediaEngine, CameraAddedAfterReceivingOnlyVideoReachesThePeer) {
     EXPECT_TRUE(framesArrive(a.remoteTrack("video"), 5));
     EXPECT_TRUE(framesArrive(b.remoteTrack("video"), 5)) << "the first direction keeps flowing";
 }
+
+namespace {
+
+// An offer as Debian's baresip 1.0 sends it (ice, dtls_srtp, opus): ICE and DTLS given once
+// for the session, no mid, no BUNDLE, Opus on 96 in stereo, RTCP on its own port.
+const QByteArray kBaresipOffer =
+    "v=0\r\n"
+    "o=- 2926104414 1763859737 IN IP4 127.0.0.1\r\n"
+    "s=-\r\n"
+    "c=IN IP4 127.0.0.1\r\n"
+    "t=0 0\r\n"
+    "a=tool:baresip 1.0.0\r\n"
+    "a=ice-ufrag:2J8fFhW\r\n"
+    "a=ice-pwd:AqczYwFguQQtjY97CbJ95ZpzzvTuSRE\r\n"
+    "a=setup:actpass\r\n"
+    "a=fingerprint:SHA-256 A6:B7:F2:E5:58:B1:3B:73:A6:B0:41:32:58:1B:05:8A:89:C5:9D:12:0A:03:"
+    "91:F7:87:50:58:A5:4C:13:61:28\r\n"
+    "m=audio 6692 UDP/TLS/RTP/SAVPF 96 101\r\n"
+    "c=IN IP4 127.0.0.1\r\n"
+    "a=rtpmap:96 opus/48000/2\r\n"
+    "a=fmtp:96 stereo=1;sprop-stereo=1\r\n"
+    "a=rtpmap:101 telephone-event/8000\r\n"
+    "a=fmtp:101 0-15\r\n"
+    "a=rtcp:6693 IN IP4 127.0.0.1\r\n"
+    "a=sendrecv\r\n"
+    "a=label:1\r\n"
+    "a=rtcp-rsize\r\n"
+    "a=ssrc:2463140213 cname:sip:tester@127.0.0.1\r\n"
+    "a=minptime:20\r\n"
+    "a=ptime:20\r\n"
+    "a=candidate:c0000202 1 UDP 2113929471 127.0.0.1 6692 typ host\r\n"
+    "a=candidate:c0000202 2 UDP 2113929470 127.0.0.1 6693 typ host\r\n";
+
+// A media gateway running ICE-lite: its own mid, Opus on 109 with its fmtp, DTLS per section.
+const QByteArray kIceLiteOffer =
+    "v=0\r\n"
+    "o=- 4611731400430051336 2 IN IP4 127.0.0.1\r\n"
+    "s=-\r\n"
+    "t=0 0\r\n"
+    "a=ice-lite\r\n"
+    "a=group:BUNDLE a0\r\n"
+    "a=msid-semantic: WMS *\r\n"
+    "m=audio 40000 UDP/TLS/RTP/SAVPF 109 0\r\n"
+    "c=IN IP4 127.0.0.1\r\n"
+    "a=mid:a0\r\n"
+    "a=ice-ufrag:gw1f\r\n"
+    "a=ice-pwd:0b66f472495ef0ccac7bda653ab6be49\r\n"
+    "a=fingerprint:sha-256 5B:A2:3C:60:4E:1B:0F:55:AA:10:C4:8D:41:93:6E:0A:70:12:B9:3F:C5:27:"
+    "8E:DD:14:61:33:09:AF:5C:7E:02\r\n"
+    "a=setup:actpass\r\n"
+    "a=rtcp-mux\r\n"
+    "a=sendrecv\r\n"
+    "a=rtpmap:109 opus/48000/2\r\n"
+    "a=fmtp:109 minptime=10;useinbandfec=1;stereo=1;sprop-stereo=1\r\n"
+    "a=rtpmap:0 PCMU/8000\r\n"
+    "a=candidate:1 1 udp 2130706431 127.0.0.1 40000 typ host\r\n"
+    "a=end-of-candidates\r\n";
+
+// The lines of the first section of `media`.
+QList<QByteArray> sectionOf(const QByteArray& sdp, const QByteArray& media) {
+    QList<QByteArray> out;
+    bool inSection = false;
+    for (const QByteArray& raw : sdp.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith("m="))
+            inSection = out.isEmpty() && line.startsWith("m=" + media);
+        if (inSection)
+            out.append(line);
+    }
+    return out;
+}
+
+// The m= line's port and the c= address match the first component-1 host candidate.
+void expectDefaultCandidate(const QByteArray& sdp, const QByteArray& media) {
+    const QList<QByteArray> section = sectionOf(sdp, media);
+    ASSERT_FALSE(section.isEmpty()) << sdp.toStdString();
+    QByteArray host;
+    QByteArray port;
+    for (const QByteArray& line : section) {
+        const QList<QByteArray> f = line.split(' ');
+        if (line.startsWith("a=candidate:") && f.size() >= 8 && f[1] == "1" && f[7] == "host") {
+            host = f[4];
+            port = f[5];
+            break;
+        }
+    }
+    ASSERT_FALSE(port.isEmpty()) << sdp.toStdString();
+    EXPECT_EQ(section.first().split(' ').value(1), port) << sdp.toStdString();
+    EXPECT_TRUE(section.contains("c=IN IP4 " + host)) << sdp.toStdString();
+}
+
+// The peer's description with ICE and DTLS moved to the session level and no mid or BUNDLE,
+// as SIP stacks write it.
+QByteArray asSipStackWrites(const QByteArray& sdp) {
+    QList<QByteArray> session;
+    QList<QByteArray> media;
+    QList<QByteArray> hoisted;
+    bool inMedia = false;
+    for (QByteArray line : sdp.split('\n')) {
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        inMedia = inMedia || line.startsWith("m=");
+        if (line.startsWith("a=mid:") || line.startsWith("a=group:BUNDLE"))
+            continue;
+        const bool transport = line.startsWith("a=ice-ufrag:") || line.startsWith("a=ice-pwd:") ||
+                               line.startsWith("a=setup:") || line.startsWith("a=fingerprint:") ||
+                               line.startsWith("a=ice-options:");
+        if (inMedia && transport) {
+            if (!hoisted.contains(line))
+                hoisted.append(line);
+            continue;
+        }
+        (inMedia ? media : session).append(line);
+    }
+    return (session + hoisted + media).join("\r\n") + "\r\n";
+}
+
+} // namespace
+
+// Offers and answers name Opus as RFC 7587 does and carry their default candidate in m= and
+// c=, not the placeholder "9 IN IP4 0.0.0.0": a standard ICE peer would see a mismatch.
+TEST(CallMediaEngine, DescriptionsNameOpusInStereoAndTheirDefaultCandidate) {
+    Side a(true);
+    Side b;
+    const auto [offer, answer] = negotiate(a, b);
+    for (const QByteArray& sdp : {offer, answer}) {
+        EXPECT_TRUE(sdp.contains("a=rtpmap:111 opus/48000/2\r\n")) << sdp.toStdString();
+        expectDefaultCandidate(sdp, "audio");
+    }
+    // The offer's video rides on the audio's transport ("a=bundle-only", port 0).
+    expectDefaultCandidate(answer, "video");
+}
+
+// Offers of other stacks are answered so that they send and receive: Opus on the offer's
+// payload type, their own transport profile, no BUNDLE or mid they did not use, a real address.
+TEST(CallMediaEngine, AnswersOffersOfOtherStacksSendingAndReceiving) {
+    struct Case {
+        const char* name;
+        QByteArray offer;
+        QByteArray payload;
+        bool bundled;
+    };
+    for (const Case& c : {Case{"baresip", kBaresipOffer, "96", false},
+                          Case{"ICE-lite gateway", kIceLiteOffer, "109", true}}) {
+        SCOPED_TRACE(c.name);
+        Side b;
+        const QByteArray answer = answerOf(*b.session, c.offer);
+        ASSERT_FALSE(answer.isEmpty());
+        EXPECT_EQ(answer.count("m="), 1) << answer.toStdString();
+        EXPECT_EQ(directionOf(answer, "audio"), "sendrecv") << answer.toStdString();
+        EXPECT_TRUE(answer.contains("a=rtpmap:" + c.payload + " opus/48000/2\r\n"))
+            << answer.toStdString();
+        EXPECT_TRUE(answer.contains("m=audio ")) << answer.toStdString();
+        EXPECT_TRUE(sectionOf(answer, "audio").first().contains(" UDP/TLS/RTP/SAVPF " + c.payload))
+            << answer.toStdString();
+        EXPECT_EQ(answer.contains("a=group:BUNDLE"), c.bundled) << answer.toStdString();
+        EXPECT_EQ(answer.contains("a=mid:"), c.bundled) << answer.toStdString();
+        expectDefaultCandidate(answer, "audio");
+    }
+}
+
+// A peer that writes ICE and DTLS once for the session and no mids still gets a call in
+// which both sides hear each other, whichever side offers.
+TEST(CallMediaEngine, SessionLevelTransportAndNoMidsNegotiateBothWays) {
+    {
+        SCOPED_TRACE("their offer");
+        Side a;
+        Side b;
+        const QByteArray offer = asSipStackWrites(offerOf(*a.session));
+        const QByteArray answer = answerOf(*b.session, offer);
+        EXPECT_EQ(directionOf(answer, "audio"), "sendrecv") << answer.toStdString();
+        applyAnswer(*a.session, answer);
+        EXPECT_TRUE(receives(*a.session, QStringLiteral("audio")));
+        EXPECT_TRUE(receives(*b.session, QStringLiteral("audio")));
+    }
+    {
+        SCOPED_TRACE("their answer");
+        Side a;
+        Side b;
+        const QByteArray offer = offerOf(*a.session);
+        applyAnswer(*a.session, asSipStackWrites(answerOf(*b.session, offer)));
+        EXPECT_TRUE(receives(*a.session, QStringLiteral("audio")));
+        EXPECT_TRUE(receives(*b.session, QStringLiteral("audio")));
+    }
+}
+
+// A camera whose re-offer never got through is taken away without a trace: the next offer is
+// audio only again, and a later upgrade has a single video line that carries the picture.
+TEST(CallMediaEngine, AFailedVideoUpgradeLeavesTheSessionAsItWas) {
+    Side a;
+    Side b;
+    negotiate(a, b);
+    QString error;
+    const MediaStreamPtr first = a.session->openCamera(&error);
+    ASSERT_TRUE(first) << error.toStdString();
+    ASSERT_TRUE(a.session->addTrack(first->tracks.first(), first));
+    EXPECT_EQ(offerOf(*a.session).count("m=video"), 1); // refused by the peer
+    ASSERT_TRUE(a.session->removeTrack(first->tracks.first()));
+    first->stop();
+    const QByteArray plain = offerOf(*a.session);
+    EXPECT_EQ(plain.count("m="), 1) << plain.toStdString();
+
+    const MediaStreamPtr second = a.session->openCamera(&error);
+    ASSERT_TRUE(second) << error.toStdString();
+    ASSERT_TRUE(a.session->addTrack(second->tracks.first(), second));
+    const auto [offer, answer] = negotiate(a, b);
+    EXPECT_EQ(offer.count("m=video"), 1) << offer.toStdString();
+    EXPECT_EQ(directionOf(answer, "video"), "recvonly") << answer.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.remoteTrack("video") != nullptr; }, kWaitMs));
+    EXPECT_TRUE(framesArrive(b.remoteTrack("video"), 5));
+}
