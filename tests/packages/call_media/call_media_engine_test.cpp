@@ -644,4 +644,7 @@ TEST(CallMediaEngine, AFailedVideoUpgradeLeavesTheSessionAsItWas) {
     EXPECT_EQ(directionOf(answer, "video"), "recvonly") << answer.toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return b.remoteTrack("video") != nullptr; }, kWaitMs));
     EXPECT_TRUE(framesArrive(b.remoteTrack("video"), 5));
+    a.session->setHeld(true);
+    const auto [held, heard] = negotiate(a, b);
+    EXPECT_EQ(held.count("m="), 2) << held.toStdString();
 }
