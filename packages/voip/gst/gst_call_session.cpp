@@ -1575,34 +1575,31 @@ bool GstCallSession::buildVideoSender() {
     return true;
 }
 
-// The source loses its link into the sender, not its preview.
-void GstCallSession::unlinkFromSender(VideoSource& source) {
-    if (source.feed) {
-        gst_element_set_state(source.feed, GST_STATE_NULL);
-        GstPad* teeSide = gst_element_get_static_pad(source.feed, "sink");
-        GstPad* peer = teeSide ? gst_pad_get_peer(teeSide) : nullptr;
-        if (peer) {
-            gst_pad_unlink(peer, teeSide);
-            gst_element_release_request_pad(source.bin, peer);
-            gst_object_unref(peer);
-        }
-        if (teeSide)
-            gst_object_unref(teeSide);
-        gst_bin_remove(GST_BIN(pipeline_), source.feed);
-        source.feed = nullptr;
-    }
-    if (source.selectorPad && selector_) {
-        gst_element_release_request_pad(selector_, source.selectorPad);
-        gst_object_unref(source.selectorPad);
-        source.selectorPad = nullptr;
-    }
-}
-
 void GstCallSession::dropVideoSender() {
     if (!selector_)
         return;
-    for (auto& [key, source] : videoSources_)
-        unlinkFromSender(source);
+    // Sources fed into the sender lose their link, not their preview.
+    for (auto& [key, source] : videoSources_) {
+        if (source.feed) {
+            gst_element_set_state(source.feed, GST_STATE_NULL);
+            GstPad* teeSide = gst_element_get_static_pad(source.feed, "sink");
+            GstPad* peer = teeSide ? gst_pad_get_peer(teeSide) : nullptr;
+            if (peer) {
+                gst_pad_unlink(peer, teeSide);
+                gst_element_release_request_pad(source.bin, peer);
+                gst_object_unref(peer);
+            }
+            if (teeSide)
+                gst_object_unref(teeSide);
+            gst_bin_remove(GST_BIN(pipeline_), source.feed);
+            source.feed = nullptr;
+        }
+        if (source.selectorPad) {
+            gst_element_release_request_pad(selector_, source.selectorPad);
+            gst_object_unref(source.selectorPad);
+            source.selectorPad = nullptr;
+        }
+    }
     QList<GstElement*> chain;
     if (encoderBin_)
         chain = *static_cast<QList<GstElement*>*>(
@@ -1672,13 +1669,7 @@ bool GstCallSession::removeTrack(const std::shared_ptr<MediaTrack>& track) {
     Q_ASSERT(QThread::currentThread() == thread());
     if (closed_ || !track || track != senderTrack_)
         return false;
-    // The sender stays, idle: webrtcbin can neither remove a transceiver nor give a new pad
-    // an old one, so a later camera has to go out on this same video line. Until then the
-    // line stays out of our offers unless it was negotiated already.
-    auto it = videoSources_.find(track.get());
-    if (it != videoSources_.end())
-        unlinkFromSender(it->second);
-    senderTrack_.reset();
+    dropVideoSender();
     return true;
 }
 

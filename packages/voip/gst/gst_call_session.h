@@ -97,7 +97,6 @@ private:
     bool linkToSender(VideoSource& source);
     bool buildVideoSender();
     void dropVideoSender();
-    void unlinkFromSender(VideoSource& source);
     void watchTrack(const std::shared_ptr<MediaTrack>& track);
 
     CallMediaSettings settings_;
