@@ -169,6 +169,34 @@ void placeDefaultCandidate(QList<QByteArray>& section) {
     }
 }
 
+// webrtcbin carries RTCP on the RTP transport only. A peer that did not offer multiplexing
+// looks for an RTCP component of its own; it finds one on the same address, where RTCP and
+// RTP are told apart by their payload types (RFC 5761).
+void mirrorRtcpComponent(QList<QByteArray>& section) {
+    if (isOff(section) || isBundleOnly(section) || hasAttribute(section, "rtcp-mux"))
+        return;
+    const std::optional<Candidate> chosen = defaultCandidate(section);
+    if (!chosen)
+        return;
+    QList<QByteArray> out;
+    for (const QByteArray& line : std::as_const(section)) {
+        if (isAttribute(line, "rtcp"))
+            continue;
+        out.append(line);
+        if (!line.startsWith("a=candidate:"))
+            continue;
+        QList<QByteArray> f = fields(line.mid(12));
+        if (f.size() < 8 || f[1] != "1" || f[2].toLower() != "udp")
+            continue;
+        f[1] = "2";
+        f[3] = QByteArray::number(qMax<qint64>(f[3].toLongLong() - 1, 0));
+        out.append("a=candidate:" + f.join(' '));
+    }
+    const QByteArray family = chosen->address.contains(':') ? "IP6" : "IP4";
+    out.append("a=rtcp:" + chosen->port + " IN " + family + " " + chosen->address);
+    section = out;
+}
+
 } // namespace
 
 QByteArray SdpNormalizer::remote(const QByteArray& sdp, const QByteArray& local) {
@@ -273,6 +301,8 @@ QByteArray SdpNormalizer::local(const QByteArray& sdp, const QByteArray& remoteO
             section.removeIf([](const QByteArray& line) { return isAttribute(line, "mid"); });
         if (i >= offer.media.size())
             continue;
+        if (!hasAttribute(offer.media[i], "rtcp-mux"))
+            mirrorRtcpComponent(section);
         // DTLS-SRTP with or without feedback: answered in the profile offered (RFC 3264).
         const QByteArray asked = proto(offer.media[i]);
         const QByteArray ours = proto(section);

@@ -2,10 +2,17 @@
 #include "call_media_loader.h"
 #include "video_frame_sink.h"
 
+#include <QFileInfo>
 #include <QMutex>
+#include <QScopeGuard>
+#include <QNetworkDatagram>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QUdpSocket>
 
 #include <gtest/gtest.h>
 
@@ -592,6 +599,12 @@ TEST(CallMediaEngine, AnswersOffersOfOtherStacksSendingAndReceiving) {
         EXPECT_EQ(answer.contains("a=group:BUNDLE"), c.bundled) << answer.toStdString();
         EXPECT_EQ(answer.contains("a=mid:"), c.bundled) << answer.toStdString();
         expectDefaultCandidate(answer, "audio");
+        // baresip offers no RTCP multiplexing and looks for an RTCP component.
+        const QList<QByteArray> audio = sectionOf(answer, "audio");
+        const auto rtcpComponents = std::count_if(audio.begin(), audio.end(), [](const QByteArray& l) {
+            return l.startsWith("a=candidate:") && l.split(' ').value(1) == "2";
+        });
+        EXPECT_EQ(rtcpComponents > 0, !c.bundled) << answer.toStdString();
     }
 }
 
@@ -647,4 +660,83 @@ TEST(CallMediaEngine, AFailedVideoUpgradeLeavesTheSessionAsItWas) {
     a.session->setHeld(true);
     const auto [held, heard] = negotiate(a, b);
     EXPECT_EQ(held.count("m="), 2) << held.toStdString();
+}
+
+// A call from Debian's baresip (ice, dtls_srtp and opus with their default settings) is
+// answered: ICE connects, DTLS-SRTP completes and audio flows both ways. baresip runs on this
+// machine and sends its INVITE to a socket of the test on 127.0.0.1.
+TEST(CallMediaEngine, ACallFromBaresipCarriesAudioBothWays) {
+    const QString baresip = QStandardPaths::findExecutable(QStringLiteral("baresip"));
+    const QString modules = QStringLiteral("/usr/lib/baresip/modules");
+    if (baresip.isEmpty() || !QFileInfo::exists(modules + QStringLiteral("/dtls_srtp.so")))
+        GTEST_SKIP() << "baresip with ice, dtls_srtp and opus is not installed";
+    QUdpSocket sip;
+    ASSERT_TRUE(sip.bind(QHostAddress::LocalHost, 0));
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const auto write = [&](const char* name, const QByteArray& text) {
+        QFile file(home.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write("config", "sip_listen 127.0.0.1:0\naudio_source ausine,440\n"
+                    "audio_player aufile," + home.filePath("heard.wav").toUtf8() +
+                        "\nmodule_path " + modules.toUtf8() +
+                        "\nmodule opus.so\nmodule ausine.so\nmodule aufile.so\nmodule ice.so\n"
+                        "module dtls_srtp.so\nmodule_app account.so\nmodule_app menu.so\n");
+    write("accounts", "<sip:tester@127.0.0.1>;regint=0;mediaenc=dtls_srtp;medianat=ice;"
+                      "audio_codecs=opus/48000/2\n");
+    QProcess phone;
+    phone.setProcessChannelMode(QProcess::MergedChannels);
+    phone.start(baresip, {QStringLiteral("-f"), home.path(), QStringLiteral("-e"),
+                          QStringLiteral("/dial sip:peer@127.0.0.1:%1").arg(sip.localPort()),
+                          QStringLiteral("-t"), QStringLiteral("30")});
+    const auto stop = qScopeGuard([&] {
+        phone.kill();
+        phone.waitForFinished(3000);
+    });
+    QNetworkDatagram invite;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            while (sip.hasPendingDatagrams()) {
+                QNetworkDatagram datagram = sip.receiveDatagram();
+                if (datagram.data().startsWith("INVITE "))
+                    invite = datagram;
+            }
+            return invite.isValid();
+        },
+        kWaitMs))
+        << phone.readAll().toStdString();
+    const QByteArray request = invite.data();
+    const qsizetype body = request.indexOf("\r\n\r\n");
+    ASSERT_GT(body, 0);
+
+    Side b;
+    const QByteArray answer = answerOf(*b.session, request.mid(body + 4));
+    ASSERT_FALSE(answer.isEmpty());
+    QList<QByteArray> headers{"SIP/2.0 200 OK"};
+    for (const QByteArray& raw : request.left(body).split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith("Via:") || line.startsWith("From:") || line.startsWith("Call-ID:") ||
+            line.startsWith("CSeq:"))
+            headers.append(line);
+        else if (line.startsWith("To:"))
+            headers.append(line + ";tag=engine");
+    }
+    headers += {"Contact: <sip:peer@127.0.0.1:" + QByteArray::number(sip.localPort()) + ">",
+                "Content-Type: application/sdp",
+                "Content-Length: " + QByteArray::number(answer.size())};
+    sip.writeDatagram(headers.join("\r\n") + "\r\n\r\n" + answer, invite.senderAddress(),
+                      quint16(invite.senderPort()));
+
+    EXPECT_TRUE(receives(*b.session, QStringLiteral("audio")));
+    QByteArray said;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            said += phone.readAll();
+            return said.contains("incoming rtp for 'audio' established");
+        },
+        kWaitMs))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains("DTLS-SRTP complete")) << said.toStdString();
 }

@@ -180,12 +180,35 @@ TEST(SdpNormalizerTest, AnswersKeepToWhatTheOfferUsed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray out = SdpNormalizer::local(answer, c.offer);
+        const QByteArray out = SdpNormalizer::local(answer, c.offer + "a=rtcp-mux\r\n");
         EXPECT_EQ(out.contains("a=group:BUNDLE"), c.group) << out.toStdString();
         EXPECT_EQ(out.contains("a=mid:"), c.mid) << out.toStdString();
         EXPECT_EQ(section(out, 0).value(0), c.mline);
         EXPECT_TRUE(out.contains("a=rtpmap:96 opus/48000/2\r\n"));
     }
+}
+
+// webrtcbin multiplexes RTCP always; a peer that did not offer it finds its RTCP component
+// on the RTP address.
+TEST(SdpNormalizerTest, AnswersWithoutMultiplexedRtcpGiveAnRtcpComponent) {
+    const QByteArray answer =
+        "v=0\r\nt=0 0\r\nm=audio 9 UDP/TLS/RTP/SAVPF 96\r\nc=IN IP4 0.0.0.0\r\n"
+        "a=rtcp:9 IN IP4 0.0.0.0\r\n"
+        "a=candidate:1 1 UDP 2015364095 10.0.0.2 50000 typ host\r\n"
+        "a=candidate:2 1 TCP 1015022591 10.0.0.2 9 typ host tcptype active\r\n"
+        "a=candidate:3 1 UDP 1677721855 203.0.113.7 61000 typ srflx raddr 10.0.0.2 rport 50000\r\n";
+    const QByteArray separate = "v=0\r\nm=audio 6692 UDP/TLS/RTP/SAVPF 96\r\n";
+    const QList<QByteArray> out = section(SdpNormalizer::local(answer, separate), 0);
+    EXPECT_TRUE(out.contains("a=candidate:1 2 UDP 2015364094 10.0.0.2 50000 typ host"));
+    EXPECT_TRUE(out.contains(
+        "a=candidate:3 2 UDP 1677721854 203.0.113.7 61000 typ srflx raddr 10.0.0.2 rport 50000"));
+    EXPECT_EQ(countStarting(out, "a=candidate:2 2"), 0) << "TCP has no RTCP component";
+    EXPECT_EQ(countStarting(out, "a=rtcp:"), 1);
+    EXPECT_TRUE(out.contains("a=rtcp:50000 IN IP4 10.0.0.2"));
+
+    const QByteArray muxed = separate + "a=rtcp-mux\r\n";
+    const QList<QByteArray> plain = section(SdpNormalizer::local(answer, muxed), 0);
+    EXPECT_EQ(countStarting(plain, "a=candidate:1 2"), 0);
 }
 
 TEST(SdpNormalizerTest, NewMediaOfAKindLeaveAnOffer) {
