@@ -169,18 +169,19 @@ void placeDefaultCandidate(QList<QByteArray>& section) {
     }
 }
 
-// webrtcbin carries RTCP on the RTP transport only. A peer that did not offer multiplexing
-// looks for an RTCP component of its own; it finds one on the same address, where RTCP and
-// RTP are told apart by their payload types (RFC 5761).
+// webrtcbin carries RTCP on the RTP transport only. A peer that does not multiplex looks for
+// an RTCP component of its own; it finds one on the same address, where RTCP and RTP are told
+// apart by their payload types (RFC 5761). An offer gives it beside "a=rtcp-mux" for peers
+// that answer without multiplexing.
 void mirrorRtcpComponent(QList<QByteArray>& section) {
-    if (isOff(section) || isBundleOnly(section) || hasAttribute(section, "rtcp-mux"))
+    if (isOff(section) || isBundleOnly(section))
         return;
     const std::optional<Candidate> chosen = defaultCandidate(section);
     if (!chosen)
         return;
     QList<QByteArray> out;
     for (const QByteArray& line : std::as_const(section)) {
-        if (isAttribute(line, "rtcp"))
+        if (isAttribute(line, "rtcp") || isAttribute(line, "rtcp-mux-only"))
             continue;
         out.append(line);
         if (!line.startsWith("a=candidate:"))
@@ -282,8 +283,11 @@ QByteArray SdpNormalizer::local(const QByteArray& sdp, const QByteArray& remoteO
         }
         placeDefaultCandidate(section);
     }
-    if (remoteOffer.isEmpty())
+    if (remoteOffer.isEmpty()) {
+        for (QList<QByteArray>& section : parsed.media)
+            mirrorRtcpComponent(section);
         return join(parsed);
+    }
 
     const Parsed offer = parse(remoteOffer);
     bool offeredMid = false;
@@ -301,7 +305,7 @@ QByteArray SdpNormalizer::local(const QByteArray& sdp, const QByteArray& remoteO
             section.removeIf([](const QByteArray& line) { return isAttribute(line, "mid"); });
         if (i >= offer.media.size())
             continue;
-        if (!hasAttribute(offer.media[i], "rtcp-mux"))
+        if (!hasAttribute(offer.media[i], "rtcp-mux") && !hasAttribute(section, "rtcp-mux"))
             mirrorRtcpComponent(section);
         // DTLS-SRTP with or without feedback: answered in the profile offered (RFC 3264).
         const QByteArray asked = proto(offer.media[i]);

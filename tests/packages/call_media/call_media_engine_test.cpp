@@ -8,6 +8,7 @@
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -662,81 +663,192 @@ TEST(CallMediaEngine, AFailedVideoUpgradeLeavesTheSessionAsItWas) {
     EXPECT_EQ(held.count("m="), 2) << held.toStdString();
 }
 
-// A call from Debian's baresip (ice, dtls_srtp and opus with their default settings) is
-// answered: ICE connects, DTLS-SRTP completes and audio flows both ways. baresip runs on this
-// machine and sends its INVITE to a socket of the test on 127.0.0.1.
+namespace {
+
+// Debian's baresip with ice, dtls_srtp and opus at their default settings, on this machine;
+// its SIP goes over UDP to and from a socket of the test on 127.0.0.1.
+struct Baresip {
+    QTemporaryDir home;
+    QProcess process;
+    QByteArray said;
+    quint16 port = 0;
+
+    static bool installed() {
+        return !QStandardPaths::findExecutable(QStringLiteral("baresip")).isEmpty() &&
+               QFileInfo::exists(QStringLiteral("/usr/lib/baresip/modules/dtls_srtp.so"));
+    }
+
+    // Starts it; `commands` run once it is up. Its SIP port is free for UDP and TCP when
+    // probed; another program may still take it first, then a new one is tried.
+    bool start(const QString& commands) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (startOnce(commands))
+                return true;
+            process.kill();
+            process.waitForFinished(3000);
+        }
+        return false;
+    }
+
+    bool startOnce(const QString& commands) {
+        QUdpSocket probe;
+        QTcpServer tcpProbe;
+        if (!home.isValid() || !probe.bind(QHostAddress::LocalHost, 0) ||
+            !tcpProbe.listen(QHostAddress::LocalHost, probe.localPort()))
+            return false;
+        port = probe.localPort();
+        probe.close();
+        tcpProbe.close();
+        const auto write = [&](const char* name, const QByteArray& text) {
+            QFile file(home.filePath(QString::fromLatin1(name)));
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        const bool written =
+            write("config", "sip_listen 127.0.0.1:" + QByteArray::number(port) +
+                                "\naudio_source ausine,440\naudio_player aufile," +
+                                home.filePath("heard.wav").toUtf8() +
+                                "\nmodule_path /usr/lib/baresip/modules\nmodule opus.so\n"
+                                "module ausine.so\nmodule aufile.so\nmodule ice.so\n"
+                                "module dtls_srtp.so\nmodule_app account.so\n"
+                                "module_app menu.so\n") &&
+            write("accounts", "<sip:tester@127.0.0.1>;regint=0;mediaenc=dtls_srtp;medianat=ice;"
+                              "audio_codecs=opus/48000/2;answermode=auto\n");
+        if (!written)
+            return false;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QStringList arguments{QStringLiteral("-f"), home.path(), QStringLiteral("-t"),
+                              QStringLiteral("40")};
+        if (!commands.isEmpty())
+            arguments += {QStringLiteral("-e"), commands};
+        said.clear();
+        process.start(QStandardPaths::findExecutable(QStringLiteral("baresip")), arguments);
+        QTest::qWaitFor(
+            [&] {
+                said += process.readAll();
+                return said.contains("baresip is ready.") ||
+                       process.state() == QProcess::NotRunning;
+            },
+            kWaitMs);
+        return said.contains("baresip is ready.") && process.state() == QProcess::Running;
+    }
+
+    bool saysSoon(const QByteArray& text) {
+        return QTest::qWaitFor(
+            [&] {
+                said += process.readAll();
+                return said.contains(text);
+            },
+            kWaitMs);
+    }
+
+    ~Baresip() {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+};
+
+// The next SIP message of `socket` that begins with `start`.
+QNetworkDatagram sipMessage(QUdpSocket& socket, const QByteArray& start) {
+    QNetworkDatagram found;
+    QTest::qWaitFor(
+        [&] {
+            while (socket.hasPendingDatagrams() && !found.isValid()) {
+                QNetworkDatagram datagram = socket.receiveDatagram();
+                if (datagram.data().startsWith(start))
+                    found = datagram;
+            }
+            return found.isValid();
+        },
+        kWaitMs);
+    return found;
+}
+
+QByteArray sipBody(const QByteArray& message) {
+    const qsizetype end = message.indexOf("\r\n\r\n");
+    return end < 0 ? QByteArray() : message.mid(end + 4);
+}
+
+QByteArray sipHeader(const QByteArray& message, const QByteArray& name) {
+    for (const QByteArray& raw : message.left(message.indexOf("\r\n\r\n")).split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith(name + ":"))
+            return line;
+    }
+    return {};
+}
+
+QByteArray withBody(QList<QByteArray> headers, const QByteArray& sdp) {
+    if (!sdp.isEmpty())
+        headers.append("Content-Type: application/sdp");
+    headers.append("Content-Length: " + QByteArray::number(sdp.size()));
+    return headers.join("\r\n") + "\r\n\r\n" + sdp;
+}
+
+} // namespace
+
+// baresip calls: the answer lets ICE connect and DTLS-SRTP complete, audio flows both ways.
 TEST(CallMediaEngine, ACallFromBaresipCarriesAudioBothWays) {
-    const QString baresip = QStandardPaths::findExecutable(QStringLiteral("baresip"));
-    const QString modules = QStringLiteral("/usr/lib/baresip/modules");
-    if (baresip.isEmpty() || !QFileInfo::exists(modules + QStringLiteral("/dtls_srtp.so")))
+    if (!Baresip::installed())
         GTEST_SKIP() << "baresip with ice, dtls_srtp and opus is not installed";
     QUdpSocket sip;
     ASSERT_TRUE(sip.bind(QHostAddress::LocalHost, 0));
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const auto write = [&](const char* name, const QByteArray& text) {
-        QFile file(home.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    };
-    write("config", "sip_listen 127.0.0.1:0\naudio_source ausine,440\n"
-                    "audio_player aufile," + home.filePath("heard.wav").toUtf8() +
-                        "\nmodule_path " + modules.toUtf8() +
-                        "\nmodule opus.so\nmodule ausine.so\nmodule aufile.so\nmodule ice.so\n"
-                        "module dtls_srtp.so\nmodule_app account.so\nmodule_app menu.so\n");
-    write("accounts", "<sip:tester@127.0.0.1>;regint=0;mediaenc=dtls_srtp;medianat=ice;"
-                      "audio_codecs=opus/48000/2\n");
-    QProcess phone;
-    phone.setProcessChannelMode(QProcess::MergedChannels);
-    phone.start(baresip, {QStringLiteral("-f"), home.path(), QStringLiteral("-e"),
-                          QStringLiteral("/dial sip:peer@127.0.0.1:%1").arg(sip.localPort()),
-                          QStringLiteral("-t"), QStringLiteral("30")});
-    const auto stop = qScopeGuard([&] {
-        phone.kill();
-        phone.waitForFinished(3000);
-    });
-    QNetworkDatagram invite;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            while (sip.hasPendingDatagrams()) {
-                QNetworkDatagram datagram = sip.receiveDatagram();
-                if (datagram.data().startsWith("INVITE "))
-                    invite = datagram;
-            }
-            return invite.isValid();
-        },
-        kWaitMs))
-        << phone.readAll().toStdString();
-    const QByteArray request = invite.data();
-    const qsizetype body = request.indexOf("\r\n\r\n");
-    ASSERT_GT(body, 0);
+    Baresip phone;
+    ASSERT_TRUE(phone.start(QStringLiteral("/dial sip:peer@127.0.0.1:%1").arg(sip.localPort())))
+        << phone.said.toStdString();
+    const QNetworkDatagram invite = sipMessage(sip, "INVITE ");
+    ASSERT_TRUE(invite.isValid()) << phone.said.toStdString();
 
     Side b;
-    const QByteArray answer = answerOf(*b.session, request.mid(body + 4));
+    const QByteArray answer = answerOf(*b.session, sipBody(invite.data()));
     ASSERT_FALSE(answer.isEmpty());
-    QList<QByteArray> headers{"SIP/2.0 200 OK"};
-    for (const QByteArray& raw : request.left(body).split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.startsWith("Via:") || line.startsWith("From:") || line.startsWith("Call-ID:") ||
-            line.startsWith("CSeq:"))
-            headers.append(line);
-        else if (line.startsWith("To:"))
-            headers.append(line + ";tag=engine");
-    }
-    headers += {"Contact: <sip:peer@127.0.0.1:" + QByteArray::number(sip.localPort()) + ">",
-                "Content-Type: application/sdp",
-                "Content-Length: " + QByteArray::number(answer.size())};
-    sip.writeDatagram(headers.join("\r\n") + "\r\n\r\n" + answer, invite.senderAddress(),
-                      quint16(invite.senderPort()));
+    const QByteArray& request = invite.data();
+    sip.writeDatagram(withBody({"SIP/2.0 200 OK", sipHeader(request, "Via"),
+                                sipHeader(request, "From"), sipHeader(request, "To") + ";tag=engine",
+                                sipHeader(request, "Call-ID"), sipHeader(request, "CSeq"),
+                                "Contact: <sip:peer@127.0.0.1:" +
+                                    QByteArray::number(sip.localPort()) + ">"},
+                               answer),
+                      invite.senderAddress(), quint16(invite.senderPort()));
 
     EXPECT_TRUE(receives(*b.session, QStringLiteral("audio")));
-    QByteArray said;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            said += phone.readAll();
-            return said.contains("incoming rtp for 'audio' established");
-        },
-        kWaitMs))
-        << said.toStdString();
-    EXPECT_TRUE(said.contains("DTLS-SRTP complete")) << said.toStdString();
+    EXPECT_TRUE(phone.saysSoon("incoming rtp for 'audio' established")) << phone.said.toStdString();
+    EXPECT_TRUE(phone.said.contains("DTLS-SRTP complete")) << phone.said.toStdString();
+}
+
+// We call baresip: it takes the offer (no 488), and its answer, ICE and DTLS given for the
+// session and no mid, is applied; audio flows both ways.
+TEST(CallMediaEngine, ACallToBaresipCarriesAudioBothWays) {
+    if (!Baresip::installed())
+        GTEST_SKIP() << "baresip with ice, dtls_srtp and opus is not installed";
+    QUdpSocket sip;
+    ASSERT_TRUE(sip.bind(QHostAddress::LocalHost, 0));
+    Baresip phone;
+    ASSERT_TRUE(phone.start({})) << phone.said.toStdString();
+
+    Side a;
+    const QByteArray offer = offerOf(*a.session);
+    const QByteArray target = "sip:tester@127.0.0.1:" + QByteArray::number(phone.port);
+    const QByteArray us = "127.0.0.1:" + QByteArray::number(sip.localPort());
+    const QList<QByteArray> dialog{"From: <sip:engine@127.0.0.1>;tag=engine",
+                                   "Call-ID: engine-call@127.0.0.1"};
+    sip.writeDatagram(withBody({"INVITE " + target + " SIP/2.0",
+                                "Via: SIP/2.0/UDP " + us + ";branch=z9hG4bK-engine-1;rport",
+                                "Max-Forwards: 70", dialog[0], "To: <" + target + ">", dialog[1],
+                                "CSeq: 1 INVITE", "Contact: <sip:engine@" + us + ">"},
+                               offer),
+                      QHostAddress::LocalHost, phone.port);
+    const QNetworkDatagram ok = sipMessage(sip, "SIP/2.0 200");
+    ASSERT_TRUE(ok.isValid()) << phone.said.toStdString();
+    sip.writeDatagram(withBody({"ACK " + target + " SIP/2.0",
+                                "Via: SIP/2.0/UDP " + us + ";branch=z9hG4bK-engine-2;rport",
+                                "Max-Forwards: 70", dialog[0], sipHeader(ok.data(), "To"),
+                                dialog[1], "CSeq: 1 ACK"},
+                               {}),
+                      QHostAddress::LocalHost, phone.port);
+    const QByteArray answer = sipBody(ok.data());
+    EXPECT_FALSE(answer.contains("a=mid:")) << answer.toStdString();
+    applyAnswer(*a.session, answer);
+
+    EXPECT_TRUE(receives(*a.session, QStringLiteral("audio"))) << phone.said.toStdString();
+    EXPECT_TRUE(phone.saysSoon("incoming rtp for 'audio' established")) << phone.said.toStdString();
 }
