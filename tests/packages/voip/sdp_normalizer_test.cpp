@@ -127,7 +127,7 @@ TEST(SdpNormalizerTest, LocalDescriptionsNameOpusInStereoAndTheirDefaultCandidat
     const QByteArray made =
         "v=0\r\no=- 1 0 IN IP4 0.0.0.0\r\ns=-\r\nt=0 0\r\na=group:BUNDLE audio0 video1\r\n"
         "m=audio 9 UDP/TLS/RTP/SAVPF 111\r\nc=IN IP4 0.0.0.0\r\na=rtcp:9 IN IP4 0.0.0.0\r\n"
-        "a=rtcp-mux\r\na=mid:audio0\r\na=rtpmap:111 OPUS/48000\r\n"
+        "a=rtcp-mux\r\na=rtcp-mux-only\r\na=mid:audio0\r\na=rtpmap:111 OPUS/48000\r\n"
         "a=candidate:3 1 UDP 1677721855 203.0.113.7 61000 typ srflx raddr 10.0.0.2 rport 50000\r\n"
         "a=candidate:2 1 TCP 1015023103 10.0.0.2 9 typ host tcptype active\r\n"
         "a=candidate:4 1 UDP 2015364607 abc.local 50002 typ host\r\n"
@@ -144,6 +144,13 @@ TEST(SdpNormalizerTest, LocalDescriptionsNameOpusInStereoAndTheirDefaultCandidat
     EXPECT_TRUE(audio.contains("c=IN IP4 10.0.0.2")) << out.toStdString();
     EXPECT_TRUE(audio.contains("a=rtcp:50000 IN IP4 10.0.0.2")) << out.toStdString();
     EXPECT_TRUE(audio.contains("a=rtpmap:111 opus/48000/2")) << out.toStdString();
+    // For a peer that answers without multiplexing: RTCP on the RTP address.
+    EXPECT_TRUE(audio.contains("a=candidate:1 2 UDP 2015364606 10.0.0.2 50000 typ host"))
+        << out.toStdString();
+    EXPECT_EQ(countStarting(audio, "a=rtcp:"), 1) << out.toStdString();
+    EXPECT_EQ(countStarting(section(out, 1), "a=candidate:1 2"), 0) << "bundle-only";
+    EXPECT_FALSE(audio.contains("a=rtcp-mux-only")) << out.toStdString();
+    EXPECT_TRUE(audio.contains("a=rtcp-mux")) << out.toStdString();
     // Riding on the bundle's transport: stays as webrtcbin wrote it.
     EXPECT_EQ(section(out, 1).value(0), "m=video 0 UDP/TLS/RTP/SAVPF 96");
     EXPECT_TRUE(section(out, 1).contains("c=IN IP4 0.0.0.0"));
