@@ -583,10 +583,11 @@ void preferCodec(GstPad* pad, GstCaps* caps) {
 GstCaps* rtpCaps(bool video, guint ssrc, int audioPayload = kAudioPayload) {
     GstCaps* caps = video ? gst_caps_from_string(
                                 "application/x-rtp,media=video,encoding-name=VP8,clock-rate=90000")
+                          // Opus always says two channels (RFC 7587), also before the
+                          // payloader's caps reach webrtcbin.
                           : gst_caps_from_string(
                                 "application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,"
                                 "encoding-params=(string)2");
-    // Opus always says two channels (RFC 7587), also before the payloader's caps arrive.
     gst_caps_set_simple(caps, "payload", G_TYPE_INT, video ? kVideoPayload : audioPayload, "ssrc",
                         G_TYPE_UINT, ssrc, nullptr);
     return caps;

@@ -111,7 +111,7 @@ private:
     GstElement* audioRtpShape_ = nullptr;
     GstWebRTCRTPTransceiver* audioTransceiver_ = nullptr; // own reference
     quint32 audioSsrc_ = 0;
-    int audioPayload_ = 111;
+    int audioPayload_ = 111; // until an offer of another stack says otherwise
     unsigned busWatch_ = 0;
     bool nullOutput_ = false;
     MediaStreamPtr local_;
