@@ -616,6 +616,7 @@ QByteArray withCandidates(const QByteArray& sdp, const QList<QPair<unsigned, QBy
     QList<QByteArray> out;
     QList<QByteArray> section;
     bool inMedia = false;
+    int index = -1;
     const auto flush = [&] {
         bool has = false;
         bool rejected = false;
@@ -632,9 +633,15 @@ QByteArray withCandidates(const QByteArray& sdp, const QList<QPair<unsigned, QBy
         rejected = rejected || bundleOnly;
         out += section;
         if (inMedia && !has && !rejected) {
+            // A section with a transport of its own (no BUNDLE) takes that one's candidates;
+            // bundled sections share the first one's.
+            bool own = false;
+            for (const auto& [mline, candidate] : found)
+                own = own || int(mline) == index;
             QSet<QByteArray> seen;
             for (const auto& [mline, candidate] : found) {
-                Q_UNUSED(mline);
+                if (own && int(mline) != index)
+                    continue;
                 if (seen.contains(candidate))
                     continue;
                 seen.insert(candidate);
@@ -648,6 +655,7 @@ QByteArray withCandidates(const QByteArray& sdp, const QList<QPair<unsigned, QBy
         if (line.startsWith("m=")) {
             flush();
             inMedia = true;
+            ++index;
         }
         section.append(line);
     }

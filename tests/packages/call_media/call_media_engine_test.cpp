@@ -584,13 +584,23 @@ TEST(CallMediaEngine, AnswersOffersOfOtherStacksSendingAndReceiving) {
         QByteArray payload;
         bool bundled;
     };
+    // baresip with its vp8 module: the video has a transport of its own.
+    const QByteArray withVideo = kBaresipOffer +
+                                 "m=video 6694 UDP/TLS/RTP/SAVPF 100\r\n"
+                                 "c=IN IP4 127.0.0.1\r\n"
+                                 "a=rtpmap:100 VP8/90000\r\n"
+                                 "a=rtcp:6695 IN IP4 127.0.0.1\r\n"
+                                 "a=sendrecv\r\n"
+                                 "a=candidate:c0000202 1 UDP 2113929471 127.0.0.1 6694 typ host\r\n"
+                                 "a=candidate:c0000202 2 UDP 2113929470 127.0.0.1 6695 typ host\r\n";
     for (const Case& c : {Case{"baresip", kBaresipOffer, "96", false},
+                          Case{"baresip with video", withVideo, "96", false},
                           Case{"ICE-lite gateway", kIceLiteOffer, "109", true}}) {
         SCOPED_TRACE(c.name);
         Side b;
         const QByteArray answer = answerOf(*b.session, c.offer);
         ASSERT_FALSE(answer.isEmpty());
-        EXPECT_EQ(answer.count("m="), 1) << answer.toStdString();
+        EXPECT_EQ(answer.count("\nm="), c.offer.count("\nm=")) << answer.toStdString();
         EXPECT_EQ(directionOf(answer, "audio"), "sendrecv") << answer.toStdString();
         EXPECT_TRUE(answer.contains("a=rtpmap:" + c.payload + " opus/48000/2\r\n"))
             << answer.toStdString();
@@ -606,6 +616,12 @@ TEST(CallMediaEngine, AnswersOffersOfOtherStacksSendingAndReceiving) {
             return l.startsWith("a=candidate:") && l.split(' ').value(1) == "2";
         });
         EXPECT_EQ(rtcpComponents > 0, !c.bundled) << answer.toStdString();
+        if (c.offer.contains("m=video")) {
+            expectDefaultCandidate(answer, "video");
+            EXPECT_NE(sectionOf(answer, "video").first().split(' ').value(1),
+                      sectionOf(answer, "audio").first().split(' ').value(1))
+                << "a transport of its own: " << answer.toStdString();
+        }
     }
 }
 
