@@ -78,7 +78,6 @@ namespace {
 
 constexpr int kGatherDeadlineMs = 5000;
 constexpr int kAudioPayload = 111;
-constexpr int kAudioCapsPolls = 50; // of 10 ms
 constexpr int kVideoPayload = 96;
 constexpr int kCameraWidth = 640;
 constexpr int kCameraHeight = 480;
@@ -849,6 +848,13 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
         gst_object_unref(audioPad);
     if (!linked)
         return fail(QStringLiteral("the audio sender could not be linked"));
+    // No audio reaches the payloader before the first offer or answer: caps it settled on
+    // would stay on webrtcbin's pad (blocked until negotiated) and keep it from taking an
+    // offer's payload type.
+    audioHoldPad_ = gst_element_get_static_pad(payloader, "sink");
+    audioHold_ = gst_pad_add_probe(
+        audioHoldPad_, GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM,
+        [](GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_OK; }, nullptr, nullptr);
 
     local_ = std::make_shared<MediaStream>();
     local_->id = QStringLiteral("local");
@@ -965,6 +971,7 @@ void GstCallSession::runNext() {
         const bool keep = current != nullptr;
         if (current)
             gst_webrtc_session_description_free(current);
+        releaseAudio();
         GstPromise* promise = gst_promise_new_with_change_func(
             onDescriptionCreated, relayRef(relay_, op.id, keep), freeRelayRef);
         g_signal_emit_by_name(webrtc_, "create-offer", nullptr, promise);
@@ -998,10 +1005,9 @@ void GstCallSession::runNext() {
         // camera feeds it: webrtcbin cannot turn a receive-only line into a sending one later.
         if (op.kind == Op::Kind::Answer && !selector_ && offersVideoLine(op.sdp) && !buildVideoSender())
             log(QStringLiteral("The video sender could not be built; video is received only"));
-        if (op.kind == Op::Kind::Answer && matchAudioSender(op.sdp)) {
-            awaitAudioCaps(op.id);
-            break;
-        }
+        if (op.kind == Op::Kind::Answer)
+            matchAudioSender(op.sdp);
+        releaseAudio();
         QString error;
         if (!setRemoteDescription(op, &error))
             finishOp(std::nullopt, false, error);
@@ -1064,7 +1070,17 @@ bool GstCallSession::setRemoteDescription(Op& op, QString* error) {
 
 // Before the first negotiation the audio transceiver is free to take the offer's Opus: other
 // stacks number it as they like (96, 109, …), and webrtcbin matches a transceiver only when
-// the payload types agree; otherwise it adds one of its own that only receives.
+// the payload types agree, on its pad as in its codec preferences; otherwise it adds one of its
+// own that only receives.
+void GstCallSession::releaseAudio() {
+    if (!audioHold_)
+        return;
+    gst_pad_remove_probe(audioHoldPad_, audioHold_);
+    gst_object_unref(audioHoldPad_);
+    audioHold_ = 0;
+    audioHoldPad_ = nullptr;
+}
+
 bool GstCallSession::matchAudioSender(const QByteArray& offer) {
     if (!audioTransceiver_ || !audioRtpShape_ || !audioPayloader_)
         return false;
@@ -1079,7 +1095,7 @@ bool GstCallSession::matchAudioSender(const QByteArray& offer) {
         return false;
     audioPayload_ = opus->payload;
     GstCaps* caps = rtpCaps(false, audioSsrc_, audioPayload_);
-    // The capsfilter asks the payloader to renegotiate: it takes the payload type from it.
+    // The payloader has seen no data yet (the audio is held): its first caps follow these.
     g_object_set(audioPayloader_, "pt", guint(audioPayload_), nullptr);
     g_object_set(audioRtpShape_, "caps", caps, nullptr);
     g_object_set(audioTransceiver_, "codec-preferences", caps, nullptr);
@@ -1087,44 +1103,6 @@ bool GstCallSession::matchAudioSender(const QByteArray& offer) {
     log(QStringLiteral("Audio goes out as the offer's Opus, payload type ") +
         QString::number(audioPayload_));
     return true;
-}
-
-// The payloader takes the new payload type with its next buffer; until then webrtcbin still
-// sees the old one on its pad and would match nothing to the offer.
-void GstCallSession::awaitAudioCaps(quint64 op) {
-    auto* poll = new QTimer(this);
-    poll->setInterval(10);
-    auto waited = std::make_shared<int>(0);
-    connect(poll, &QTimer::timeout, this, [this, poll, op, waited] {
-        if (closed_ || ops_.empty() || ops_.front().id != op) {
-            poll->deleteLater();
-            return;
-        }
-        // Caps the payloader settled before it heard of the change may still be on their way.
-        bool ready = false;
-        // webrtcbin's own pad: the caps it holds are the ones it matches with.
-        GstPad* shaped = audioRtpShape_ ? gst_element_get_static_pad(audioRtpShape_, "src") : nullptr;
-        GstPad* out = shaped ? gst_pad_get_peer(shaped) : nullptr;
-        if (shaped)
-            gst_object_unref(shaped);
-        if (GstCaps* caps = out ? gst_pad_get_current_caps(out) : nullptr) {
-            int payload = -1;
-            gst_structure_get_int(gst_caps_get_structure(caps, 0), "payload", &payload);
-            ready = payload == audioPayload_;
-            gst_caps_unref(caps);
-        }
-        if (out)
-            gst_object_unref(out);
-        if (!ready && ++*waited < kAudioCapsPolls)
-            return;
-        poll->deleteLater();
-        if (!ready)
-            log(QStringLiteral("The audio sender did not take the new payload type in time"));
-        QString error;
-        if (!setRemoteDescription(ops_.front(), &error))
-            finishOp(std::nullopt, false, error);
-    });
-    poll->start();
 }
 
 void GstCallSession::onRemoteDescriptionSet(quint64 op, const QString& error) {
@@ -1742,6 +1720,7 @@ void GstCallSession::close() {
         g_source_remove(busWatch_);
         busWatch_ = 0;
     }
+    releaseAudio();
     if (pipeline_) {
         gst_element_set_state(pipeline_, GST_STATE_NULL);
         gst_object_unref(pipeline_);

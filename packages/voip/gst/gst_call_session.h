@@ -89,7 +89,8 @@ private:
     void updateSending();
     // Whether the audio sender changed to the offer's payload type.
     bool matchAudioSender(const QByteArray& offer);
-    void awaitAudioCaps(quint64 op);
+    // Lets the audio flow into the payloader (held until the first negotiation).
+    void releaseAudio();
 
     MediaStreamPtr openVideo(GstElement* device, const QString& label, int width, int height,
                              int fps, QString* error);
@@ -110,6 +111,8 @@ private:
     GstElement* audioPayloader_ = nullptr;
     GstElement* audioRtpShape_ = nullptr;
     GstWebRTCRTPTransceiver* audioTransceiver_ = nullptr; // own reference
+    GstPad* audioHoldPad_ = nullptr; // own reference
+    unsigned long audioHold_ = 0;
     quint32 audioSsrc_ = 0;
     int audioPayload_ = 111; // until an offer of another stack says otherwise
     unsigned busWatch_ = 0;
