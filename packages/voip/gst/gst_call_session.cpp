@@ -579,7 +579,7 @@ void preferCodec(GstPad* pad, GstCaps* caps) {
 }
 
 // The sender's RTP caps; the SSRC lets the descriptions name the stream before data flows.
-GstCaps* rtpCaps(bool video, guint ssrc, int audioPayload = kAudioPayload) {
+GstCaps* rtpCaps(bool video, guint ssrc, int payload) {
     GstCaps* caps = video ? gst_caps_from_string(
                                 "application/x-rtp,media=video,encoding-name=VP8,clock-rate=90000")
                           // Opus always says two channels (RFC 7587), also before the
@@ -587,7 +587,7 @@ GstCaps* rtpCaps(bool video, guint ssrc, int audioPayload = kAudioPayload) {
                           : gst_caps_from_string(
                                 "application/x-rtp,media=audio,encoding-name=OPUS,clock-rate=48000,"
                                 "encoding-params=(string)2");
-    gst_caps_set_simple(caps, "payload", G_TYPE_INT, video ? kVideoPayload : audioPayload, "ssrc",
+    gst_caps_set_simple(caps, "payload", G_TYPE_INT, payload, "ssrc",
                         G_TYPE_UINT, ssrc, nullptr);
     return caps;
 }
@@ -821,7 +821,7 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
         g_object_set(audioShape, "caps", raw, nullptr);
         gst_caps_unref(raw);
     }
-    GstCaps* caps = rtpCaps(false, audioSsrc);
+    GstCaps* caps = rtpCaps(false, audioSsrc, kAudioPayload);
     // Fixed caps before any data flows: webrtcbin reads them for every offer.
     GstElement* rtpShape = make("capsfilter");
     if (rtpShape)
@@ -1003,7 +1003,9 @@ void GstCallSession::runNext() {
             pendingReoffer_.clear();
         // A video line the peer opens goes to a sender of ours from the start, idle until a
         // camera feeds it: webrtcbin cannot turn a receive-only line into a sending one later.
-        if (op.kind == Op::Kind::Answer && !selector_ && offersVideoLine(op.sdp) && !buildVideoSender())
+        // On the offer's VP8 payload type: webrtcbin matches no sender of another one.
+        if (op.kind == Op::Kind::Answer && !selector_ && offersVideoLine(op.sdp) &&
+            !buildVideoSender(SdpNormalizer::payloadType(op.sdp, "video", "VP8").value_or(kVideoPayload)))
             log(QStringLiteral("The video sender could not be built; video is received only"));
         if (op.kind == Op::Kind::Answer)
             matchAudioSender(op.sdp);
@@ -1491,7 +1493,7 @@ void GstCallSession::stopVideoSource(MediaTrack* track) {
         senderTrack_.reset();
 }
 
-bool GstCallSession::buildVideoSender() {
+bool GstCallSession::buildVideoSender(int payload) {
     if (selector_)
         return true;
     selector_ = make("input-selector");
@@ -1513,10 +1515,10 @@ bool GstCallSession::buildVideoSender() {
     gst_util_set_object_arg(G_OBJECT(encoder), "end-usage", "cbr");
     gst_util_set_object_arg(G_OBJECT(encoder), "error-resilient", "default");
     const guint videoSsrc = QRandomGenerator::global()->generate();
-    g_object_set(payloader, "pt", kVideoPayload, "ssrc", videoSsrc, nullptr);
+    g_object_set(payloader, "pt", payload, "ssrc", videoSsrc, nullptr);
     gst_util_set_object_arg(G_OBJECT(payloader), "picture-id-mode", "15-bit");
     GstElement* queue = make("queue");
-    GstCaps* caps = rtpCaps(true, videoSsrc);
+    GstCaps* caps = rtpCaps(true, videoSsrc, payload);
     // Fixed caps before any data flows: webrtcbin reads them for every offer, also when it
     // reuses a video line the peer opened.
     GstElement* rtpShape = make("capsfilter");

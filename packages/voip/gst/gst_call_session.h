@@ -96,7 +96,7 @@ private:
                              int fps, QString* error);
     void stopVideoSource(MediaTrack* track);
     bool linkToSender(VideoSource& source);
-    bool buildVideoSender();
+    bool buildVideoSender(int payload = 96);
     void dropVideoSender();
     void watchTrack(const std::shared_ptr<MediaTrack>& track);
 

@@ -346,6 +346,29 @@ QByteArray SdpNormalizer::withoutNewMedia(const QByteArray& offer, const QByteAr
     return join(parsed);
 }
 
+std::optional<int> SdpNormalizer::payloadType(const QByteArray& sdp, const QByteArray& media,
+                                              const QByteArray& encoding) {
+    for (const QList<QByteArray>& section : parse(sdp).media) {
+        if (mediaType(section) != media)
+            continue;
+        const QList<QByteArray> m = fields(section.first());
+        for (qsizetype f = 3; f < m.size(); ++f) {
+            const QByteArray prefix = "a=rtpmap:" + m[f] + " ";
+            for (const QByteArray& line : section) {
+                if (line.startsWith(prefix) &&
+                    line.mid(prefix.size()).toLower().startsWith(encoding.toLower() + "/")) {
+                    bool ok = false;
+                    const int pt = m[f].toInt(&ok);
+                    if (ok && pt >= 0 && pt <= 127)
+                        return pt;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::optional<SdpNormalizer::OpusFormat> SdpNormalizer::opusFormat(const QByteArray& sdp) {
     const Parsed parsed = parse(sdp);
     for (const QList<QByteArray>& section : parsed.media) {

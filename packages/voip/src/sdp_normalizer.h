@@ -33,6 +33,11 @@ public:
     static QByteArray withoutNewMedia(const QByteArray& offer, const QByteArray& current,
                                       const QByteArray& media);
 
+    // The first payload type (in the m-line's order) of the first `media` section whose rtpmap
+    // names `encoding` (any case); none without one.
+    static std::optional<int> payloadType(const QByteArray& sdp, const QByteArray& media,
+                                          const QByteArray& encoding);
+
     // The Opus format of the first audio section; none without audio or Opus.
     static std::optional<OpusFormat> opusFormat(const QByteArray& sdp);
 };

@@ -618,6 +618,17 @@ TEST(CallMediaEngine, AnswersOffersOfOtherStacksSendingAndReceiving) {
         EXPECT_EQ(rtcpComponents > 0, !c.bundled) << answer.toStdString();
         if (c.offer.contains("m=video")) {
             expectDefaultCandidate(answer, "video");
+            // Our video sender (idle: no camera yet) is on the offer's VP8.
+            EXPECT_TRUE(answer.contains("a=rtpmap:100 VP8/90000")) << answer.toStdString();
+            EXPECT_EQ(directionOf(answer, "video"), "recvonly") << answer.toStdString();
+            // A camera added later goes out on that same line.
+            QString error;
+            const MediaStreamPtr camera = b.session->openCamera(&error);
+            ASSERT_TRUE(camera) << error.toStdString();
+            ASSERT_TRUE(b.session->addTrack(camera->tracks.first(), camera));
+            const QByteArray reoffer = offerOf(*b.session);
+            EXPECT_EQ(reoffer.count("m=video"), 1) << reoffer.toStdString();
+            EXPECT_EQ(directionOf(reoffer, "video"), "sendrecv") << reoffer.toStdString();
             EXPECT_NE(sectionOf(answer, "video").first().split(' ').value(1),
                       sectionOf(answer, "audio").first().split(' ').value(1))
                 << "a transport of its own: " << answer.toStdString();

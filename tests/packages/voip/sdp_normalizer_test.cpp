@@ -233,6 +233,16 @@ TEST(SdpNormalizerTest, NewMediaOfAKindLeaveAnOffer) {
     EXPECT_EQ(SdpNormalizer::withoutNewMedia(offer, current, "audio"), offer);
 }
 
+TEST(SdpNormalizerTest, PayloadTypeOfAnEncoding) {
+    const QByteArray sdp = "v=0\r\nm=audio 1 RTP/AVP 96\r\na=rtpmap:96 opus/48000/2\r\n"
+                           "m=video 2 RTP/AVP 97 100 98\r\na=rtpmap:98 vp8/90000\r\n"
+                           "a=rtpmap:97 H264/90000\r\na=rtpmap:100 VP8/90000\r\n";
+    EXPECT_EQ(SdpNormalizer::payloadType(sdp, "video", "VP8"), 100);
+    EXPECT_EQ(SdpNormalizer::payloadType(sdp, "video", "H264"), 97);
+    EXPECT_EQ(SdpNormalizer::payloadType(sdp, "audio", "VP8"), std::nullopt);
+    EXPECT_EQ(SdpNormalizer::payloadType(sdp, "audio", "OPUS"), 96);
+}
+
 TEST(SdpNormalizerTest, OpusFormatOfTheFirstAudioSection) {
     struct Case {
         const char* name;
