@@ -598,6 +598,8 @@ TEST(CallMediaEngine, AnswersOffersOfOtherStacksSendingAndReceiving) {
                           Case{"ICE-lite gateway", kIceLiteOffer, "109", true}}) {
         SCOPED_TRACE(c.name);
         Side b;
+        // Answered a moment after the session opened: its audio could have settled by then.
+        QTest::qWait(300);
         const QByteArray answer = answerOf(*b.session, c.offer);
         ASSERT_FALSE(answer.isEmpty());
         EXPECT_EQ(answer.count("\nm="), c.offer.count("\nm=")) << answer.toStdString();
