@@ -1333,11 +1333,16 @@ MEDIA_SECONDS = 4
 MEDIA_PACKETS = 100
 
 
+# A tone is far above the decoded silence of a muted or empty stream (about -90 dB).
+HEARD_TONE_DB = -40.0
+
+
 def audio_flows_both_ways(world, link, phone):
     """Counts the UDP datagrams of the phone's namespace (media only: its SIP is TCP) over a
     few seconds of the call."""
     world.step("audio flows both ways")
     received, sent = link.udp_counts()
+    heard_since = len(world.app_lines())
     time.sleep(MEDIA_SECONDS)
     received_after, sent_after = link.udp_counts()
     to_phone, from_phone = received_after - received, sent_after - sent
@@ -1347,6 +1352,14 @@ def audio_flows_both_ways(world, link, phone):
         raise ScenarioFailure(f"in {MEDIA_SECONDS} s only {to_phone} packets reached the "
                               f"phone and {from_phone} left it (at least {MEDIA_PACKETS} each "
                               f"way expected); {phone.media_summary()}")
+    # With test sources the program logs the level of what it hears once a second.
+    levels = [float(m.group(1)) for line in world.app_lines()[heard_since:]
+              for m in [re.search(r"CallMedia: Heard audio at (-?\d+(?:\.\d+)?) dB", line)]
+              if m]
+    log(f"the program heard the phone at {levels} dB")
+    if not levels or max(levels) < HEARD_TONE_DB:
+        raise ScenarioFailure(f"the program did not hear the phone's tone (levels {levels} dB, "
+                              f"at least {HEARD_TONE_DB} dB expected)")
 
 
 def the_phone_hangs_up(world, phone):
@@ -1379,6 +1392,10 @@ def the_history_shows_the_call(world):
     press(find(world, "page tab", "Chat", timeout=10))
     press(find(world, "page tab", "Phone Call", timeout=10))
     find(world, "label", "Dial Pad", timeout=20)
+    # A column already shown keeps the list it loaded (nothing refreshes it while shown);
+    # a search loads it anew, as a person looking for the call would.
+    press(find(world, "push button", "Search", timeout=10))
+    type_into(find(world, "text", "Search", timeout=10), DESK_PHONE_NUMBER)
     try:
         find(world, "list item", re.compile(re.escape(DESK_PHONE_NUMBER) + "|" +
                                             re.escape(DESK_PHONE_NAME)), timeout=20)
@@ -1391,8 +1408,9 @@ def the_history_shows_the_call(world):
 def a_phone_calls_the_program(world):
     """A standard SIP phone (baresip, on the desk phone line) dials the user's line: the
     program rings with the phone's name, the user answers; connected, audio both ways (the
-    phone's media packets counted each way, the program's tone heard in its recording); the
-    phone hangs up and both calls end; the history shows the call."""
+    phone's media packets counted each way, the program's tone heard in its recording, the
+    phone's heard by the program); hold and take back; the phone hangs up and both calls end;
+    the history shows the call."""
     link, phone = start_with_a_desk_phone(world)
 
     world.step("the phone dials the user's line: the program rings")
@@ -1410,9 +1428,25 @@ def a_phone_calls_the_program(world):
     connected_on_both_sides(world, phone, since)
 
     audio_flows_both_ways(world, link, phone)
+    hold_and_take_back(world, phone)
     the_phone_hangs_up(world, phone)
     the_phone_heard_the_program(world, phone)
     the_history_shows_the_call(world)
+
+
+def hold_and_take_back(world, phone):
+    """Hold and resume are re-INVITEs the phone answers like any SIP peer."""
+    world.step("hold the call and take it back: the phone answers both re-INVITEs")
+    press(find(world, "page tab", "Phone Call", timeout=10))
+    for _ in range(2):
+        since = len(world.app_lines())
+        press(find(world, "push button", "Hold", timeout=10))
+        try:
+            world.wait_app_line(r"SIP: Call \S+ hold re-INVITE answered", since=since,
+                                timeout=15)
+        except ScenarioFailure:
+            raise ScenarioFailure(f"the phone did not answer the hold re-INVITE; "
+                                  f"{phone.media_summary()}")
 
 
 def the_program_calls_a_phone(world):

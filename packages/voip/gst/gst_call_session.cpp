@@ -30,6 +30,9 @@ struct GstCallRelay {
     GstElement* pipeline = nullptr; // own reference
     GstElement* webrtc = nullptr;   // own reference
     bool nullOutput = false;
+    // Test sources: what is heard is measured and logged, so a run on one machine can tell a
+    // peer's tone from silence.
+    bool measureHeard = false;
     QList<QPair<unsigned, QByteArray>> candidates; // "candidate:…" lines by m-line index
 
     ~GstCallRelay() {
@@ -436,8 +439,15 @@ void onPadAdded(GstElement*, GstPad* pad, gpointer data) {
             g_object_set(output, "sync", TRUE, "async", FALSE, nullptr);
         else if (output)
             g_object_set(output, "async-handling", TRUE, nullptr);
-        chain = {make("rtpopusdepay"), make("opusdec"), make("audioconvert"), make("audioresample"),
-                 make("queue"), output};
+        chain = {make("rtpopusdepay"), make("opusdec"), make("audioconvert"), make("audioresample")};
+        if (ref->relay->measureHeard) {
+            GstElement* level = make("level");
+            if (level) {
+                g_object_set(level, "interval", guint64(GST_SECOND), "post-messages", TRUE, nullptr);
+                chain.append(level);
+            }
+        }
+        chain += {make("queue"), output};
     } else if (media == QLatin1String("video") && encoding == QLatin1String("VP8")) {
         mailbox = std::make_shared<VideoFrameMailbox>();
         GstElement* decoder = make("vp8dec");
@@ -779,6 +789,7 @@ bool GstCallSession::start(const QList<MediaIceServer>& iceServers, QString* err
         }
     }
     relay_->nullOutput = nullOutput_;
+    relay_->measureHeard = settings_.testSources;
 
     // The microphone: PulseAudio, else whatever the system offers.
     GstElement* microphone = nullptr;
@@ -922,6 +933,23 @@ bool GstCallSession::onBusMessage(GstMessage* message) {
             (error ? QString::fromUtf8(error->message) : QString()));
         if (error)
             g_error_free(error);
+        break;
+    }
+    case GST_MESSAGE_ELEMENT: {
+        const GstStructure* structure = gst_message_get_structure(message);
+        if (!structure || !gst_structure_has_name(structure, "level"))
+            break;
+        const GValue* rms = gst_structure_get_value(structure, "rms");
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        const GValueArray* channels =
+            rms && G_VALUE_HOLDS_BOXED(rms) ? static_cast<GValueArray*>(g_value_get_boxed(rms))
+                                            : nullptr;
+        if (channels && channels->n_values > 0)
+            log(QStringLiteral("Heard audio at %1 dB")
+                    .arg(g_value_get_double(g_value_array_get_nth(
+                             const_cast<GValueArray*>(channels), 0)),
+                         0, 'f', 1));
+        G_GNUC_END_IGNORE_DEPRECATIONS
         break;
     }
     case GST_MESSAGE_STATE_CHANGED:
