@@ -2,7 +2,7 @@
 // the offscreen platform: the NewMessage payload read as the socket hands it over; one
 // chat-list row painting it as its latest message (first paint and again); the bubble of a
 // 1280-px chat page folded (built, laid out and painted); "See More" to the first painted
-// frame; then, until every piece of the opened text is laid out, the longest stretch the
+// frame; then, until the pieces near the viewport are laid out, the longest stretch the
 // main thread did not answer (a 1 ms heartbeat) and the slowest frame painting the
 // viewport every 16 ms; memory (resident set growth and peak). A plain program printing
 // its figures; the goal is every frame and stall within a 16 ms frame.
@@ -226,8 +226,11 @@ void runFor(int characters, const char* label) {
     QEventLoop loop;
     QTimer done;
     done.setInterval(5);
+    // Settled: complete at three checks in a row (a frame's scroll may bring more near).
+    int settledChecks = 0;
     QObject::connect(&done, &QTimer::timeout, [&] {
-        if (body->piecesComplete()) {
+        settledChecks = body->piecesComplete() ? settledChecks + 1 : 0;
+        if (settledChecks >= 3) {
             loop.quit();
         }
     });
@@ -239,9 +242,10 @@ void runFor(int characters, const char* label) {
     loop.exec();
     const double restMs = msSince(clock);
     const auto [rssAfter, peakAfter] = memoryMb();
-    std::printf("  opened text fully laid out after %.0f ms (%d pieces, complete: %s); longest "
-                "main-thread stall %.1f ms; slowest of %d frames %.1f ms\n",
-                restMs, body->piecesShown() + 1, body->piecesComplete() ? "yes" : "NO",
+    std::printf("  opened text's middle laid out after %.0f ms (%d pieces, %d of them laid out, "
+                "complete: %s); longest main-thread stall %.1f ms; slowest of %d frames %.1f ms\n",
+                restMs, body->pieceCount() + 1, body->piecesShown(),
+                body->piecesComplete() ? "yes" : "NO",
                 longestStall, frames, slowestFrame);
     std::printf("  memory: resident %.0f MB (+%.0f MB for this message), peak %.0f MB\n",
                 rssAfter, rssAfter - rssBefore, std::max(peakAfter, peakBefore));

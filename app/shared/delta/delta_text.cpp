@@ -380,6 +380,20 @@ std::pair<qsizetype, qsizetype> plainPieceEnd(QStringView text, qsizetype start,
     return {start + end, start + end};
 }
 
+std::vector<std::pair<qsizetype, qsizetype>> plainPieceSpans(QStringView text, int pieceChars) {
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const auto [end, next] = plainPieceEnd(text, start, pieceChars);
+        spans.emplace_back(start, end - start);
+        start = next;
+    }
+    if (spans.empty()) {
+        spans.emplace_back(0, text.size());
+    }
+    return spans;
+}
+
 } // namespace
 
 int deltaFirstPieceChars(const QString& text, int pieceChars) {
@@ -390,20 +404,22 @@ int deltaFirstPieceChars(const QString& text, int pieceChars) {
     return int(std::min<qsizetype>(INT_MAX, plainPieceEnd(text, 0, pieceChars).first));
 }
 
+std::optional<std::vector<std::pair<qsizetype, qsizetype>>>
+deltaContentPieceSpans(const QString& text, int pieceChars) {
+    if (text.startsWith(u'[') && QuillDeltaParser::tryDecodeDelta(text)) {
+        return std::nullopt;
+    }
+    return plainPieceSpans(text, std::max(1, pieceChars));
+}
+
 QStringList deltaContentPieces(const QString& text, int pieceChars) {
     pieceChars = std::max(1, pieceChars);
     QStringList pieces;
     const std::optional<QJsonArray> ops =
         text.startsWith(u'[') ? QuillDeltaParser::tryDecodeDelta(text) : std::nullopt;
     if (!ops) {
-        qsizetype start = 0;
-        while (start < text.size()) {
-            const auto [end, next] = plainPieceEnd(text, start, pieceChars);
-            pieces.append(text.mid(start, end - start));
-            start = next;
-        }
-        if (pieces.isEmpty()) {
-            pieces.append(text);
+        for (const auto& [start, size] : plainPieceSpans(text, pieceChars)) {
+            pieces.append(text.mid(start, size));
         }
         return pieces;
     }

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 // Plain texts of a stored body, which is either plain text or a delta (a JSON
 // array of insert operations). A text that does not begin with "[" is plain and
 // comes back unchanged from each of these.
@@ -31,4 +35,8 @@ QString deltaLeadingContent(const QString& text, int maxChars, int maxLines);
 // piece starts a line anyway). The first piece is what deltaLeadingContent gives for
 // deltaFirstPieceChars of the same text.
 QStringList deltaContentPieces(const QString& text, int pieceChars);
+// The same pieces of a plain text as (start, length) spans of it, so a caller keeping the
+// text need not hold the pieces as copies; none for a delta.
+std::optional<std::vector<std::pair<qsizetype, qsizetype>>>
+deltaContentPieceSpans(const QString& text, int pieceChars);
 int deltaFirstPieceChars(const QString& text, int pieceChars);

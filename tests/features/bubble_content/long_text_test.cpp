@@ -13,6 +13,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -92,10 +95,26 @@ TEST_F(BubbleLongTextTest, AFoldedMegabyteBodyLaysOutOnlyWhatTheClampShows) {
     }
 }
 
-TEST_F(BubbleLongTextTest, SeeMoreShowsTheWholeTextInBoundedPiecesAndSeeLessFoldsIt) {
-    for (const LongCase& c : longCases()) {
+// The opened body in a chat list's viewport: the pieces near what shows, and only those, are
+// laid out, wherever the list is scrolled; See Less folds it and drops them.
+TEST_F(BubbleLongTextTest, AnOpenedLongBodyLaysOutOnlyThePiecesNearTheView) {
+    std::vector<LongCase> cases = longCases();
+    cases.push_back({"twenty megabytes", QString(20 * kMegabyte, u'x'), 20 * kMegabyte});
+    for (const LongCase& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* content = show(paramsFor(textMessage(c.content, QString::fromLatin1(c.name))));
+        auto* list = new QScrollArea(window.get());
+        list->setFixedSize(380, 600);
+        list->setWidgetResizable(true);
+        auto* column = new QWidget;
+        auto* rows = new QVBoxLayout(column);
+        auto* content = new ChatReportMessageBubbleContent(*container, column);
+        content->setInputs(paramsFor(textMessage(c.content, QString::fromLatin1(c.name))), false,
+                           {});
+        content->setFixedWidth(360);
+        rows->addWidget(content);
+        list->setWidget(column);
+        window->layout()->addWidget(list);
+        QApplication::processEvents();
         auto* body = qobject_cast<CollapsibleMessageBody*>(content->collapsibleBody());
         ASSERT_NE(body, nullptr);
         click(body->toggle());
@@ -105,31 +124,71 @@ TEST_F(BubbleLongTextTest, SeeMoreShowsTheWholeTextInBoundedPiecesAndSeeLessFold
         EXPECT_LE(charactersHeld(first), CollapsibleMessageBody::pieceChars + 1);
         EXPECT_GT(charactersHeld(first), CollapsibleMessageBody::pieceChars / 2);
 
+        const QStringList expected = deltaContentPieces(c.content, CollapsibleMessageBody::pieceChars);
         ASSERT_TRUE(spinUntil([body] { return body->piecesComplete(); }));
+        ASSERT_EQ(body->pieceCount(), expected.size() - 1);
         auto* pieces = body->findChild<QWidget*>(QStringLiteral("collapsiblePieces"));
         ASSERT_NE(pieces, nullptr);
-        int held = charactersHeld(content->textContent()->rendering()->document());
-        int height = content->textContent()->height();
-        const QList<DeltaContent*> parts = pieces->findChildren<DeltaContent*>();
-        ASSERT_EQ(parts.size(), body->piecesShown());
-        for (DeltaContent* part : parts) {
-            QTextDocument* document = part->rendering()->document();
-            ASSERT_LE(charactersHeld(document), CollapsibleMessageBody::pieceChars + 1);
-            held += charactersHeld(document);
-            height += part->height();
-        }
-        // Every character shows, in pieces cut at line breaks where the text has them
-        // (those breaks start the next piece instead).
-        EXPECT_LE(held, c.characters);
-        EXPECT_GE(held + body->piecesShown() + 1, c.characters);
-        EXPECT_GE(body->heightForWidth(body->width()), height) << "the body is as tall as its pieces";
-        QImage frame(360, 800, QImage::Format_ARGB32_Premultiplied);
-        content->render(&frame, QPoint(), QRegion(0, content->height() / 2, 360, 800));
 
+        // The laid-out pieces: few, each the message's own piece, together covering the
+        // viewport's rows of the body. Returns the lowest and highest index.
+        const auto checkLive = [&](const char* where) -> std::pair<int, int> {
+            SCOPED_TRACE(where);
+            const QList<DeltaContent*> parts =
+                pieces->findChildren<DeltaContent*>(Qt::FindDirectChildrenOnly);
+            EXPECT_EQ(parts.size(), body->piecesShown());
+            const QRect view(pieces->mapFrom(list->viewport(), QPoint()), list->viewport()->size());
+            if (view.intersects(pieces->rect())) {
+                EXPECT_GT(parts.size(), 0);
+            }
+            EXPECT_LE(parts.size(), 48) << "not bounded by the view";
+            int lowest = INT_MAX;
+            int highest = -1;
+            QRegion covered;
+            for (DeltaContent* part : parts) {
+                const int index = part->property("pieceIndex").toInt();
+                lowest = std::min(lowest, index);
+                highest = std::max(highest, index);
+                EXPECT_EQ(part->rendering()->document()->toPlainText().trimmed(),
+                          deltaToPlainText(expected.at(index + 1)).trimmed());
+                EXPECT_LT(std::abs(part->geometry().center().y() - view.center().y()), 3 * 700)
+                    << "piece " << index << " is far from the view";
+                covered += part->geometry();
+            }
+            EXPECT_TRUE((QRegion(view & pieces->rect()) - covered).isEmpty())
+                << "a part of the view shows no piece";
+            return {lowest, highest};
+        };
+
+        // The body's top in view, then its middle.
+        const auto [topLowest, topHighest] = checkLive("at the top");
+        if (topHighest >= 0) {
+            EXPECT_EQ(topLowest, 0);
+        }
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+        ASSERT_TRUE(spinUntil([body] { return body->piecesComplete(); }));
+        QApplication::processEvents();
+        const auto [midLowest, midHighest] = checkLive("in the middle");
+        EXPECT_GT(midLowest, body->pieceCount() / 4) << "the top's pieces were kept";
+        EXPECT_LT(midHighest, body->pieceCount() * 3 / 4);
+        EXPECT_GT(body->height(), 30 * list->height()) << "the body is as tall as its whole text";
+        QImage frame(list->size(), QImage::Format_ARGB32_Premultiplied);
+        list->render(&frame);
+
+        // Closing it has only the pieces near the view to destroy.
+        EXPECT_LT(body->findChildren<QObject*>().size(), 1000);
+        const int live = body->piecesShown();
+        int destroyed = 0;
+        for (DeltaContent* part : pieces->findChildren<DeltaContent*>()) {
+            QObject::connect(part, &QObject::destroyed, [&destroyed] { ++destroyed; });
+        }
         click(body->toggle());
+        QApplication::processEvents();
         EXPECT_FALSE(body->isExpanded());
         EXPECT_EQ(body->findChild<QWidget*>(QStringLiteral("collapsiblePieces")), nullptr);
+        EXPECT_EQ(destroyed, live);
         EXPECT_LT(charactersHeld(content->textContent()->rendering()->document()), 8000);
+        delete list;
     }
 }
 
@@ -168,6 +227,15 @@ TEST(DeltaPieces, CutABodyIntoConsecutiveBodiesOfItsKind) {
         SCOPED_TRACE(c.name);
         const QStringList pieces = deltaContentPieces(c.text, 1000);
         ASSERT_GT(pieces.size(), 2);
+        // A plain text's pieces as spans of it are the same pieces.
+        const auto spans = deltaContentPieceSpans(c.text, 1000);
+        ASSERT_EQ(spans.has_value(), !c.delta);
+        if (spans) {
+            ASSERT_EQ(spans->size(), std::size_t(pieces.size()));
+            for (std::size_t i = 0; i < spans->size(); ++i) {
+                EXPECT_EQ(c.text.mid((*spans)[i].first, (*spans)[i].second), pieces[int(i)]);
+            }
+        }
         EXPECT_EQ(pieces.first(),
                   deltaLeadingContent(c.text, deltaFirstPieceChars(c.text, 1000), INT_MAX));
         QString joined;

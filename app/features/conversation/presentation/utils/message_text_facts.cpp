@@ -45,25 +45,29 @@ QString extractMessagePlainText(const QString& content) {
 class MessageTextFactsCache {
 public:
     std::shared_ptr<const MessageTextFacts> get(const QString& content) {
-        // A long text is first looked up by its buffer: hashing it costs its length, at
-        // every bubble build. An entry holds its text, so the same buffer is the same text.
-        const bool byBuffer = content.size() >= kByBufferFrom;
-        if (byBuffer) {
-            if (const auto found = byBuffer_.constFind(content.constData());
-                found != byBuffer_.constEnd()) {
-                if (const auto facts = found->lock();
-                    facts && facts->content().constData() == content.constData() &&
-                    facts->content().size() == content.size()) {
-                    return facts;
-                }
+        if (content.size() < kByBufferFrom) {
+            return lookUp(content);
+        }
+        // A long text is looked up by its buffer only: hashing or comparing it costs its
+        // length, at every bubble build. An entry holds its text, so the same buffer is the
+        // same text; the same text in another buffer works its facts out again.
+        if (const auto found = byBuffer_.constFind(content.constData());
+            found != byBuffer_.constEnd()) {
+            if (const auto facts = found->lock();
+                facts && facts->content().constData() == content.constData() &&
+                facts->content().size() == content.size()) {
+                return facts;
             }
         }
-        auto facts = lookUp(content);
-        if (byBuffer) {
-            if (byBuffer_.size() >= qsizetype(kCapacity)) {
-                byBuffer_.clear();
-            }
-            byBuffer_.insert(content.constData(), facts);
+        auto facts = std::make_shared<const MessageTextFacts>(content);
+        if (byBuffer_.size() >= qsizetype(kCapacity)) {
+            byBuffer_.clear();
+        }
+        byBuffer_.insert(content.constData(), facts);
+        // The latest few stay kept while no bubble holds them.
+        longKept_.push_back(facts);
+        if (longKept_.size() > kLongKept) {
+            longKept_.pop_front();
         }
         return facts;
     }
@@ -86,6 +90,8 @@ private:
 
     static constexpr std::size_t kCapacity = 512;
     static constexpr qsizetype kByBufferFrom = 4096;
+    static constexpr std::size_t kLongKept = 8;
+    std::list<std::shared_ptr<const MessageTextFacts>> longKept_;
     QHash<const void*, std::weak_ptr<const MessageTextFacts>> byBuffer_;
     // Oldest first.
     std::list<std::shared_ptr<const MessageTextFacts>> entries_;

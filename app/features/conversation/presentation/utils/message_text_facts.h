@@ -24,5 +24,6 @@ private:
     mutable std::optional<bool> hasReadableText_;
 };
 
-// The same object for the same content while it stays among the 512 most recent.
+// The same object for the same content while it stays among the 512 most recent; a long
+// content (4096 characters and more) is known by its buffer, not its text.
 std::shared_ptr<const MessageTextFacts> messageTextFactsFor(const QString& content);

@@ -17,12 +17,14 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QScopedValueRollback>
 #include <QPainter>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <vector>
 #include <cmath>
 
@@ -158,39 +160,50 @@ private:
 };
 
 // The rest of a very long opened text, under the body that shows its first piece: cut into
-// pieces off the UI thread, then laid out a few pieces per turn of the event loop, so the
-// window keeps answering while it grows. Each piece keeps its layout at the width it was
-// measured at; a new width measures them again the same way, the old heights standing in
-// meanwhile.
+// pieces off the UI thread, and only the pieces within a screen or so of what the window
+// shows have a widget and a layout. The others stand in by a height estimated from their
+// length and the width (an area per character learned from the pieces laid out so far); a
+// piece laid out keeps its measured height until the width changes. Scrolling, resizing
+// and showing are followed through the moves and resizes of the ancestors, so the text's
+// length costs neither memory nor time beyond its cut.
 class CollapsiblePieces final : public QWidget {
 public:
-    CollapsiblePieces(ProviderContainer& container, DeltaContentOptions base,
+    CollapsiblePieces(ProviderContainer& container, DeltaContentOptions base, const QFont& font,
                       std::function<void()> grown, QWidget* parent)
         : QWidget(parent), container_(container), base_(std::move(base)),
           grown_(std::move(grown)) {
         base_.leading.reset();
         base_.keepShapes = false;
         base_.reuseRendering = false;
+        const QFontMetricsF metrics(font);
+        lineHeight_ = std::max(1, int(std::ceil(metrics.lineSpacing())));
+        areaPerChar_ = std::max<qreal>(1, metrics.averageCharWidth() * metrics.lineSpacing());
         timer_.setSingleShot(true);
         timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, this, [this] { buildSlice(); });
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+            if (rewatch_) {
+                rewatch_ = false;
+                watch();
+            }
+            refresh();
+        });
     }
 
-    // Cuts `text` on a worker; the first piece is the body's and is left out.
-    void start(const QString& text) {
+    ~CollapsiblePieces() override { unwatch(); }
+
+    // Cuts `text` on a worker; the first piece is the body's and is left out. Until the cut
+    // arrives the rest is as tall as its length estimates.
+    void start(const QString& text, qsizetype firstPieceChars) {
+        restChars_ = std::max<qsizetype>(0, text.size() - firstPieceChars);
+        relayout();
         const QPointer<CollapsiblePieces> self(this);
         QThreadPool::globalInstance()->start([self, text] {
-            QStringList pieces = deltaContentPieces(text, CollapsibleMessageBody::pieceChars);
-            if (!pieces.isEmpty()) {
-                pieces.removeFirst();
-            }
+            Cut cut = cutPieces(text);
             QMetaObject::invokeMethod(
                 qApp,
-                [self, pieces = std::move(pieces)]() mutable {
+                [self, cut = std::move(cut)]() mutable {
                     if (self) {
-                        self->pending_ = std::move(pieces);
-                        self->cut_ = true;
-                        self->timer_.start();
+                        self->cutArrived(std::move(cut));
                     }
                 },
                 Qt::QueuedConnection);
@@ -200,105 +213,320 @@ public:
     void setTargetWidth(int width) {
         if (width > 0 && width != targetWidth_) {
             targetWidth_ = width;
-            timer_.start();
+            schedule();
         }
     }
 
-    bool isComplete() const {
-        return cut_ && next_ >= pending_.size() && measured_ >= qsizetype(built_.size()) &&
-               measuredWidth_ == targetWidth_;
-    }
-    int pieceCount() const { return int(pending_.size()); }
-    int builtCount() const { return int(built_.size()); }
+    // Cut, and every piece near the view laid out at the current width.
+    bool isComplete() const { return isCut_ && settled_ && !timer_.isActive(); }
+    int pieceCount() const { return int(cut_.spans.size()); }
+    int liveCount() const { return int(live_.size()); }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
-        if (measuredWidth_ <= 0 || width == measuredWidth_ || width <= 0) {
+        if (laidWidth_ <= 0 || width == laidWidth_ || width <= 0) {
             return total_;
         }
         // Text reflows about inversely to the width until measured there.
-        return int(std::ceil(double(total_) * measuredWidth_ / width));
+        return int(std::ceil(double(total_) * laidWidth_ / width));
     }
     QSize sizeHint() const override { return {targetWidth_, total_}; }
 
-private:
-    void buildSlice() {
-        constexpr qint64 kSliceMs = 4;
-        const int width = targetWidth_ > 0 ? targetWidth_ : CollapsibleMessageBody::unboundedWidthPx;
-        if (width != measuredWidth_) {
-            measuredWidth_ = width;
-            measured_ = 0;
-        }
-        QElapsedTimer clock;
-        clock.start();
-        const qsizetype firstChanged = measured_;
-        while (clock.elapsed() < kSliceMs) {
-            if (measured_ < qsizetype(built_.size())) {
-                heights_[measured_] = built_[measured_]->heightForWidth(width);
-                ++measured_;
-                continue;
-            }
-            if (next_ < pending_.size()) {
-                DeltaContentOptions options = base_;
-                options.content = pending_[next_];
-                // Its text now lives in the piece.
-                pending_[next_] = QString();
-                ++next_;
-                // Pieces sit in groups: painting and showing walk a widget's children, and
-                // a long text has thousands of pieces.
-                const qsizetype group = qsizetype(built_.size()) / kGroupSize;
-                if (group >= qsizetype(groups_.size())) {
-                    auto* box = new QWidget(this);
-                    box->show();
-                    groups_.push_back(box);
-                }
-                auto* piece = new DeltaContent(&container_, std::move(options), groups_[group]);
-                built_.push_back(piece);
-                heights_.push_back(piece->heightForWidth(width));
-                ++measured_;
-                piece->show();
-                continue;
-            }
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            // A scroll moves an ancestor: the pieces it brings near are made before the
+            // frame that shows them.
+            refresh();
+            break;
+        case QEvent::ParentChange:
+            // Not while its filters are being run.
+            rewatch_ = true;
+            schedule();
+            break;
+        default:
             break;
         }
-        int top = 0;
-        for (qsizetype group = 0; group < qsizetype(groups_.size()); ++group) {
-            const qsizetype from = group * kGroupSize;
-            const qsizetype to = std::min<qsizetype>(from + kGroupSize, built_.size());
-            int inside = 0;
-            for (qsizetype index = from; index < to; ++index) {
-                if (index >= firstChanged) {
-                    built_[index]->setGeometry(0, inside, width, heights_[index]);
-                }
-                inside += heights_[index];
+        return false;
+    }
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        watch();
+        schedule();
+    }
+    void hideEvent(QHideEvent* event) override {
+        QWidget::hideEvent(event);
+        schedule();
+    }
+    void resizeEvent(QResizeEvent*) override { schedule(); }
+
+private:
+    struct Live {
+        DeltaContent* widget = nullptr;
+        int width = -1;
+    };
+
+    void schedule() {
+        settled_ = false;
+        timer_.start();
+    }
+
+    // Pieces that are spans of the text (a plain text's are) are kept as spans of it: the
+    // message holds the text anyway. A delta's pieces are texts of their own.
+    struct Cut {
+        QString source;
+        QStringList texts;
+        std::vector<std::pair<qsizetype, qsizetype>> spans;
+    };
+
+    static Cut cutPieces(const QString& text) {
+        Cut cut;
+        if (auto spans = deltaContentPieceSpans(text, CollapsibleMessageBody::pieceChars)) {
+            cut.source = text;
+            cut.spans = std::move(*spans);
+        } else {
+            cut.texts = deltaContentPieces(text, CollapsibleMessageBody::pieceChars);
+            for (const QString& piece : cut.texts) {
+                cut.spans.emplace_back(0, piece.size());
             }
-            if (to > firstChanged) {
-                groups_[group]->setGeometry(0, top, width, inside);
-            }
-            top += inside;
         }
-        total_ = top;
-        if (!isComplete() && (next_ < pending_.size() || measured_ < qsizetype(built_.size()))) {
-            timer_.start();
+        // The first piece is the body's.
+        if (!cut.spans.empty()) {
+            cut.spans.erase(cut.spans.begin());
         }
+        if (!cut.texts.isEmpty()) {
+            cut.texts.removeFirst();
+        }
+        return cut;
+    }
+
+    QString pieceText(qsizetype index) const {
+        return cut_.texts.isEmpty() ? cut_.source.sliced(cut_.spans[index].first,
+                                                         cut_.spans[index].second)
+                                    : cut_.texts[index];
+    }
+    qsizetype pieceChars(qsizetype index) const { return cut_.spans[index].second; }
+
+    void cutArrived(Cut cut) {
+        cut_ = std::move(cut);
+        heights_.assign(cut_.spans.size(), 0);
+        measuredAt_.assign(cut_.spans.size(), 0);
+        isCut_ = true;
+        reestimate();
+        schedule();
         if (grown_) {
             grown_();
         }
+    }
+
+    int pieceWidth() const {
+        return targetWidth_ > 0 ? targetWidth_ : CollapsibleMessageBody::unboundedWidthPx;
+    }
+
+    int estimate(qsizetype chars, int width) const {
+        return std::max(lineHeight_, int(std::ceil(double(chars) * areaPerChar_ / width)));
+    }
+
+    // Pieces not measured at the laid-out width take their estimate; tops follow.
+    void reestimate() {
+        const int width = laidWidth_ > 0 ? laidWidth_ : pieceWidth();
+        for (qsizetype index = 0; index < qsizetype(cut_.spans.size()); ++index) {
+            if (measuredAt_[index] != laidWidth_) {
+                heights_[index] = estimate(pieceChars(index), width);
+            }
+        }
+        relayout();
+    }
+
+    void relayout() {
+        if (!isCut_) {
+            total_ = restChars_ > 0 ? estimate(restChars_, pieceWidth()) : 0;
+            return;
+        }
+        tops_.resize(heights_.size() + 1);
+        qint64 top = 0;
+        for (qsizetype index = 0; index < qsizetype(heights_.size()); ++index) {
+            tops_[index] = int(std::min<qint64>(top, INT_MAX));
+            top += heights_[index];
+        }
+        tops_.back() = int(std::min<qint64>(top, INT_MAX));
+        total_ = tops_.back();
+    }
+
+    // The pieces overlapping [from, to) of this widget's height.
+    std::pair<qsizetype, qsizetype> piecesIn(int from, int to) const {
+        if (!isCut_ || cut_.spans.empty() || to <= from) {
+            return {0, 0};
+        }
+        const auto first = std::upper_bound(tops_.begin(), tops_.end() - 1, from);
+        const auto last = std::lower_bound(tops_.begin(), tops_.end() - 1, to);
+        const qsizetype begin = std::max<qsizetype>(0, (first - tops_.begin()) - 1);
+        return {begin, std::max(begin, qsizetype(last - tops_.begin()))};
+    }
+
+    // The rows of this widget its ancestors show, each widened by `margin` above and below.
+    std::pair<int, int> shownRows(int margin) const {
+        if (!isVisible()) {
+            return {0, 0};
+        }
+        QRect view = rect();
+        QPoint offset = pos();
+        for (const QWidget* ancestor = parentWidget(); ancestor;
+             ancestor = ancestor->parentWidget()) {
+            view &= ancestor->rect().translated(-offset).adjusted(0, -margin, 0, margin);
+            if (ancestor->isWindow()) {
+                break;
+            }
+            offset += ancestor->pos();
+        }
+        return view.isEmpty() ? std::pair{0, 0} : std::pair{view.top(), view.bottom() + 1};
+    }
+
+    void refresh() {
+        if (refreshing_) {
+            return;
+        }
+        QScopedValueRollback guard(refreshing_, true);
+        constexpr qint64 kSliceMs = 4;
+        constexpr qsizetype kMostLive = 48;
+        const int w = pieceWidth();
+        bool changed = false;
+        if (w != laidWidth_) {
+            laidWidth_ = w;
+            reestimate();
+            changed = true;
+        }
+        // A screenful above and below what shows.
+        const int margin = std::clamp(window() ? window()->height() : 800, 400, 2000);
+        const auto [shownFrom, shownTo] = shownRows(0);
+        const auto [nearFrom, nearTo] = shownRows(margin);
+        auto [from, to] = piecesIn(nearFrom, nearTo);
+        const qsizetype seenFrom = piecesIn(shownFrom, shownTo).first;
+        if (to - from > kMostLive) {
+            from = std::clamp(seenFrom - kMostLive / 4, from, to - kMostLive);
+            to = from + kMostLive;
+        }
+        for (auto it = live_.begin(); it != live_.end();) {
+            if (it->first < from || it->first >= to) {
+                // Later: the piece may be inside one of its own handlers.
+                it->second.widget->hide();
+                it->second.widget->deleteLater();
+                it = live_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        // What shows first, then below it, then above it.
+        std::vector<qsizetype> order;
+        order.reserve(to - from);
+        const qsizetype seenBegin = std::clamp(seenFrom, from, to);
+        for (qsizetype index = seenBegin; index < to; ++index) {
+            order.push_back(index);
+        }
+        for (qsizetype index = seenBegin - 1; index >= from; --index) {
+            order.push_back(index);
+        }
+        QElapsedTimer clock;
+        clock.start();
+        bool left = false;
+        for (const qsizetype index : order) {
+            Live& live = live_[index];
+            if (live.widget && live.width == w) {
+                continue;
+            }
+            if (clock.elapsed() >= kSliceMs) {
+                left = true;
+                if (!live.widget) {
+                    live_.erase(index);
+                }
+                break;
+            }
+            if (!live.widget) {
+                DeltaContentOptions options = base_;
+                options.content = pieceText(index);
+                live.widget = new DeltaContent(&container_, std::move(options), this);
+                live.widget->setProperty("pieceIndex", qlonglong(index));
+            }
+            live.width = w;
+            const int height = live.widget->heightForWidth(w);
+            if (measuredAt_[index] != w || heights_[index] != height) {
+                learn(pieceChars(index), height, w);
+                heights_[index] = height;
+                measuredAt_[index] = w;
+                changed = true;
+            }
+        }
+        if (changed) {
+            reestimate();
+        }
+        for (auto& [index, live] : live_) {
+            live.widget->setGeometry(0, tops_[index], w, heights_[index]);
+            if (live.widget->isHidden()) {
+                live.widget->show();
+            }
+        }
+        settled_ = isCut_ && !left;
+        if (left) {
+            timer_.start();
+        }
+        if (changed && grown_) {
+            grown_();
+        }
+    }
+
+    // The estimate follows the pieces laid out so far.
+    void learn(qsizetype chars, int height, int width) {
+        if (chars <= 0) {
+            return;
+        }
+        learnedArea_ += double(height) * width;
+        learnedChars_ += double(chars);
+        areaPerChar_ = std::max(1.0, learnedArea_ / learnedChars_);
+    }
+
+    void watch() {
+        unwatch();
+        for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+            ancestor->installEventFilter(this);
+            watched_.push_back(ancestor);
+            if (ancestor->isWindow()) {
+                break;
+            }
+        }
+    }
+    void unwatch() {
+        for (const QPointer<QWidget>& ancestor : watched_) {
+            if (ancestor) {
+                ancestor->removeEventFilter(this);
+            }
+        }
+        watched_.clear();
     }
 
     ProviderContainer& container_;
     DeltaContentOptions base_;
     std::function<void()> grown_;
     QTimer timer_;
-    QStringList pending_;
-    qsizetype next_ = 0;
-    bool cut_ = false;
-    static constexpr qsizetype kGroupSize = 32;
-    std::vector<QWidget*> groups_;
-    std::vector<DeltaContent*> built_;
+    Cut cut_;
+    qsizetype restChars_ = 0;
+    bool isCut_ = false;
+    bool settled_ = false;
+    bool refreshing_ = false;
+    bool rewatch_ = false;
+    // Per piece: its height at laidWidth_ (measured or estimated), the width it was
+    // measured at (0: estimated), and its top.
     std::vector<int> heights_;
-    qsizetype measured_ = 0;
-    int measuredWidth_ = -1;
+    std::vector<int> measuredAt_;
+    std::vector<int> tops_;
+    std::map<qsizetype, Live> live_;
+    std::vector<QPointer<QWidget>> watched_;
+    int lineHeight_ = 1;
+    qreal areaPerChar_ = 1;
+    double learnedArea_ = 0;
+    double learnedChars_ = 0;
+    int laidWidth_ = -1;
     int targetWidth_ = -1;
     int total_ = 0;
 };
@@ -347,9 +575,10 @@ int longBodyChars(double width) {
 }
 
 // What the long-body rule needs of a text, worked out as far as a judgement needs it, so a
-// body judged at several widths reads a long text once.
+// body judged at several widths reads a long text once, and a text long by its length is
+// never searched for line breaks.
 struct LongBodyFacts {
-    bool manyBreaks = false;
+    std::optional<bool> manyBreaks;
     // Readable length of a start cut between tokens (the whole text for a delta), and
     // whether that start is the whole text.
     qsizetype readableStart = -1;
@@ -359,16 +588,14 @@ struct LongBodyFacts {
 
 namespace {
 
-LongBodyFacts longBodyFacts(const QString& text) {
-    LongBodyFacts facts;
-    // Line feeds and escaped "\n" never overlap; each count stops at the 13th break.
-    const QStringView view(text);
+bool hasManyBreaks(QStringView view) {
+    // Line feeds and escaped "\n" never overlap; each count stops at the 13th break. A
+    // search for one character is the fast one.
     int breaks = 0;
     for (qsizetype at = view.indexOf(u'\n'); at >= 0 && breaks <= 12;
          at = view.indexOf(u'\n', at + 1)) {
         ++breaks;
     }
-    // A search for one character is the fast one.
     for (qsizetype at = view.indexOf(u'\\'); at >= 0 && breaks <= 12;
          at = view.indexOf(u'\\', at + 1)) {
         if (at + 1 < view.size() && view[at + 1] == u'n') {
@@ -376,29 +603,30 @@ LongBodyFacts longBodyFacts(const QString& text) {
             ++at;
         }
     }
-    facts.manyBreaks = breaks > 12;
-    return facts;
+    return breaks > 12;
 }
 
 bool judgeLongBody(const QString& text, int limit, LongBodyFacts& facts) {
-    if (facts.manyBreaks) {
+    if (text.size() > limit) {
+        if (facts.readableStart < 0) {
+            // A plain start cut between tokens reads no longer than the whole text does;
+            // 64 K characters cover every width a screen has.
+            const QString start =
+                text.startsWith(u'[') ? text : deltaLeadingContent(text, 1 << 16, INT_MAX);
+            facts.startIsWhole = start.size() == text.size();
+            facts.readableStart = deltaToReadableText(start).size();
+        }
+        if (facts.readableStart > limit) {
+            return true;
+        }
+    }
+    if (!facts.manyBreaks) {
+        facts.manyBreaks = hasManyBreaks(text);
+    }
+    if (*facts.manyBreaks) {
         return true;
     }
-    if (text.size() <= limit) {
-        return false;
-    }
-    if (facts.readableStart < 0) {
-        // A plain start cut between tokens reads no longer than the whole text does; 64 K
-        // characters cover every width a screen has.
-        const QString start =
-            text.startsWith(u'[') ? text : deltaLeadingContent(text, 1 << 16, INT_MAX);
-        facts.startIsWhole = start.size() == text.size();
-        facts.readableStart = deltaToReadableText(start).size();
-    }
-    if (facts.readableStart > limit) {
-        return true;
-    }
-    if (facts.startIsWhole) {
+    if (text.size() <= limit || facts.startIsWhole) {
         return false;
     }
     if (facts.readableWhole < 0) {
@@ -410,7 +638,7 @@ bool judgeLongBody(const QString& text, int limit, LongBodyFacts& facts) {
 } // namespace
 
 bool isLongBody(const QString& text, int limit) {
-    LongBodyFacts facts = longBodyFacts(text);
+    LongBodyFacts facts;
     return judgeLongBody(text, limit, facts);
 }
 
@@ -444,7 +672,8 @@ CollapsibleMessageBody::CollapsibleMessageBody(ProviderContainer& container, QSt
 
 void CollapsibleMessageBody::refill(QString messageId, QString text) {
     messageId_ = std::move(messageId);
-    if (text != text_) {
+    // The same buffer is the same text, without reading a long one through.
+    if ((text.constData() != text_.constData() || text.size() != text_.size()) && text != text_) {
         delete pieces_;
         pieces_ = nullptr;
     }
@@ -462,7 +691,7 @@ bool CollapsibleMessageBody::longAt(int width) const {
         if (!facts_ || factsOf_.constData() != text_.constData() ||
             factsOf_.size() != text_.size()) {
             factsOf_ = text_;
-            facts_ = std::make_shared<LongBodyFacts>(longBodyFacts(text_));
+            facts_ = std::make_shared<LongBodyFacts>();
         }
         judgedWidth_ = limit;
         judgedLong_ = judgeLongBody(text_, limit, *facts_);
@@ -574,7 +803,11 @@ bool CollapsibleMessageBody::inPieces() const {
 }
 
 int CollapsibleMessageBody::piecesShown() const {
-    return pieces_ ? pieces_->builtCount() : 0;
+    return pieces_ ? pieces_->liveCount() : 0;
+}
+
+int CollapsibleMessageBody::pieceCount() const {
+    return pieces_ ? pieces_->pieceCount() : 0;
 }
 
 bool CollapsibleMessageBody::piecesComplete() const {
@@ -592,7 +825,7 @@ void CollapsibleMessageBody::applyPieces() {
     }
     auto* content = static_cast<DeltaContent*>(body_.data());
     pieces_ = new CollapsiblePieces(
-        container_, content->options(),
+        container_, content->options(), content->font(),
         [this] {
             updateGeometry();
             layoutChildren();
@@ -601,7 +834,7 @@ void CollapsibleMessageBody::applyPieces() {
     pieces_->setObjectName(QStringLiteral("collapsiblePieces"));
     pieces_->setTargetWidth(width() > 0 ? width() : unboundedWidthPx);
     pieces_->show();
-    pieces_->start(text_);
+    pieces_->start(text_, firstPieceChars_);
 }
 
 std::optional<DeltaLeading> CollapsibleMessageBody::leadingAt(int width) const {

@@ -51,7 +51,8 @@ public:
     // The width judged when the body has none yet.
     static constexpr int unboundedWidthPx = 273;
     // An opened text body longer than this (raw characters) shows in pieces of about
-    // pieceChars characters, laid out a few at a time; shorter ones show whole.
+    // pieceChars characters, of which only those near the view have a widget and a layout;
+    // shorter ones show whole.
     static constexpr int piecesFromChars = 3 * 2000;
     static constexpr int pieceChars = 2000;
 
@@ -84,8 +85,10 @@ public:
     // was (a short body is a direct child).
     QWidget* clip() const;
 
-    // Opened and shown in pieces: the pieces under the first one so far, and whether every
-    // piece is laid out at the current width.
+    // Opened and shown in pieces: the pieces under the first one, those of them that have a
+    // widget now (the ones near the view), and whether those are all laid out at the
+    // current width.
+    int pieceCount() const;
     int piecesShown() const;
     bool piecesComplete() const;
 
