@@ -172,6 +172,7 @@ void runFor(int characters, const char* label) {
         QApplication::processEvents();
     }
 
+    const double rssBeforeBubble = memoryMb().first;
     clock.start();
     auto* bubble = new ChatReportMessageBubble(container, params, column);
     layout->addWidget(bubble);
@@ -226,11 +227,12 @@ void runFor(int characters, const char* label) {
     QEventLoop loop;
     QTimer done;
     done.setInterval(5);
-    // Settled: complete at three checks in a row (a frame's scroll may bring more near).
+    // Settled: complete at three checks in a row after a frame scrolled to the middle (a
+    // frame's scroll may bring more near).
     int settledChecks = 0;
     QObject::connect(&done, &QTimer::timeout, [&] {
         settledChecks = body->piecesComplete() ? settledChecks + 1 : 0;
-        if (settledChecks >= 3) {
+        if (settledChecks >= 3 && frames > 0) {
             loop.quit();
         }
     });
@@ -247,8 +249,10 @@ void runFor(int characters, const char* label) {
                 restMs, body->pieceCount() + 1, body->piecesShown(),
                 body->piecesComplete() ? "yes" : "NO",
                 longestStall, frames, slowestFrame);
-    std::printf("  memory: resident %.0f MB (+%.0f MB for this message), peak %.0f MB\n",
-                rssAfter, rssAfter - rssBefore, std::max(peakAfter, peakBefore));
+    std::printf("  memory: resident %.0f MB (+%.0f MB for this message, +%.0f MB of it since its "
+                "bubble was built), peak %.0f MB\n",
+                rssAfter, rssAfter - rssBefore, rssAfter - rssBeforeBubble,
+                std::max(peakAfter, peakBefore));
 
     clock.start();
     delete bubble;
