@@ -2,12 +2,15 @@
 // show, not by the text's length.
 #include "bubble_content_fixture.h"
 
+#include "common_widget/buttons/copy_action_button.h"
 #include "common_widget/delta_content/delta_content.h"
 #include "common_widget/delta_content/delta_rendering.h"
 #include "features/conversation/presentation/widgets/bubble/collapsible_message_body.h"
 #include "shared/delta/delta_text.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +21,7 @@
 #include <QVBoxLayout>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTest>
 #include <QTextLayout>
 
 #include <climits>
@@ -174,6 +178,13 @@ TEST_F(BubbleLongTextTest, AnOpenedLongBodyLaysOutOnlyThePiecesNearTheView) {
         EXPECT_GT(body->height(), 30 * list->height()) << "the body is as tall as its whole text";
         QImage frame(list->size(), QImage::Format_ARGB32_Premultiplied);
         list->render(&frame);
+        // Copy takes the whole message, whichever pieces are laid out.
+        CopyActionButton* copy = content->copyButton();
+        ASSERT_NE(copy, nullptr);
+        QGuiApplication::clipboard()->clear();
+        passToastRepeatWindow();
+        QTest::mouseClick(copy, Qt::LeftButton);
+        EXPECT_TRUE(QGuiApplication::clipboard()->text() == deltaToReadableText(c.content).trimmed());
 
         // Closing it has only the pieces near the view to destroy.
         EXPECT_LT(body->findChildren<QObject*>().size(), 1000);
