@@ -8,6 +8,7 @@
 #include "framework/async/coro.h"
 #include "framework/async/real_time_source.h"
 #include "shared/env.h"
+#include "utils/background/background_task.h"
 #include "utils/common/json_text.h"
 
 #include <QHostAddress>
@@ -17,6 +18,7 @@
 #include <QObject>
 #include <QRandomGenerator>
 #include <QStringBuilder>
+#include <QThreadPool>
 #include <QUrlQuery>
 #include <QWebSocket>
 
@@ -96,6 +98,14 @@ std::optional<QString> frameUserId(const QJsonObject& frame) {
     return std::nullopt;
 }
 
+// The events the service answers itself; every other one goes to the bound handlers.
+bool isProtocolEvent(const QString& event) {
+    return event == QLatin1String("pusher:connection_established") ||
+           event == QLatin1String("pusher:ping") || event == QLatin1String("pusher:pong") ||
+           event == QLatin1String("pusher_internal:subscription_succeeded") ||
+           event == QLatin1String("pusher:error");
+}
+
 class FrameError : public std::runtime_error {
 public:
     explicit FrameError(const QString& message) : std::runtime_error(message.toStdString()) {}
@@ -133,6 +143,8 @@ ReverbService::ReverbService(std::shared_ptr<ReverbAuthService> auth, Foreground
 }
 
 ReverbService::~ReverbService() {
+    // A frame still being parsed finds nobody to hand it to.
+    inboxGuard_.end();
     cancelTimer(heartbeatTimer_);
     cancelTimer(pongTimer_);
     cancelTimer(reconnectTimer_);
@@ -544,45 +556,147 @@ bool ReverbService::send(const QString& event, const QString& channel, const QJs
     return true;
 }
 
-void ReverbService::onMessage(const QString& raw) {
-    try {
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(raw.toUtf8(), &parseError);
-        if (parseError.error != QJsonParseError::NoError) {
-            throw FrameError(parseError.errorString());
-        }
-        if (!document.isObject()) {
-            throw FrameError(QStringLiteral("frame is not a JSON object"));
-        }
-        const QJsonObject frame = document.object();
-        const QJsonValue eventValue = frame.value(QLatin1String("event"));
-        if (!eventValue.isUndefined() && !eventValue.isString()) {
-            throw FrameError(QStringLiteral("event is not a text"));
-        }
-        const QJsonValue channelValue = frame.value(QLatin1String("channel"));
-        if (!channelValue.isUndefined() && !channelValue.isNull() && !channelValue.isString()) {
-            throw FrameError(QStringLiteral("channel is not a text"));
-        }
-        const QString event = eventValue.toString();
+// A frame as parsed: the object, or why it is not a valid frame, and for a big frame the
+// event data decoded as well (it is a JSON text inside the JSON frame).
+struct ReverbService::ReadFrame {
+    QJsonObject frame;
+    QString event;
+    QString channel;
+    std::optional<QJsonValue> data;
+    std::optional<QString> error;
+    // The text, kept only by a background parse and only for its log lines.
+    QString raw;
+};
 
+ReverbService::ReadFrame ReverbService::readFrame(const QString& raw, bool withEventData) {
+    ReadFrame read;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(raw.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        read.error = parseError.errorString();
+        return read;
+    }
+    if (!document.isObject()) {
+        read.error = QStringLiteral("frame is not a JSON object");
+        return read;
+    }
+    read.frame = document.object();
+    const QJsonValue eventValue = read.frame.value(QLatin1String("event"));
+    if (!eventValue.isUndefined() && !eventValue.isString()) {
+        read.error = QStringLiteral("event is not a text");
+        return read;
+    }
+    const QJsonValue channelValue = read.frame.value(QLatin1String("channel"));
+    if (!channelValue.isUndefined() && !channelValue.isNull() && !channelValue.isString()) {
+        read.error = QStringLiteral("channel is not a text");
+        return read;
+    }
+    read.event = eventValue.toString();
+    read.channel = channelValue.toString();
+    if (withEventData && !isProtocolEvent(read.event)) {
+        read.data = decodeEventData(read.frame.value(QLatin1String("data")));
+    }
+    return read;
+}
+
+void ReverbService::onMessage(const QString& raw) {
+    // The usual small frame with nothing waiting is handled at once, as it always was.
+    if (inbox_.empty() && raw.size() < backgroundFrameChars) {
+        handleFrame(raw, readFrame(raw, false));
+        return;
+    }
+    inbox_.push_back(raw);
+    if (!draining_) {
+        drainInbox();
+    }
+}
+
+QCoro::Task<void> ReverbService::drainInbox() {
+    draining_ = true;
+    // Renewed when the connection ends and gone with the service: after a wait, nothing of
+    // the service is touched unless it still holds.
+    const LifetimeToken alive = inboxGuard_.token();
+    while (alive && !inbox_.empty()) {
+        // The head stays queued while it is parsed, so later frames keep waiting behind it.
+        QString raw = std::move(inbox_.front());
+        ReadFrame read;
+        if (raw.size() >= backgroundFrameChars) {
+            try {
+                // The text goes with the work and is freed there too; it comes back only
+                // when a log line may quote it.
+                QCoro::Task<ReadFrame> reading =
+                    runInBackground<ReadFrame>([text = std::move(raw)]() mutable {
+                        ReadFrame parsed = readFrame(text, true);
+                        if (parsed.data) {
+                            // Its text form is not needed any more; dropped here, not on
+                            // the UI thread.
+                            parsed.frame.remove(QLatin1String("data"));
+                        }
+                        if (parsed.error || isProtocolEvent(parsed.event)) {
+                            parsed.raw = std::move(text);
+                        }
+                        return parsed;
+                    });
+                read = co_await reading;
+            } catch (const std::exception& error) {
+                read = ReadFrame{};
+                read.error = QString::fromUtf8(error.what());
+            }
+            if (!alive) {
+                co_return;
+            }
+            raw = std::move(read.raw);
+        } else {
+            read = readFrame(raw, false);
+        }
+        inbox_.pop_front();
+        const bool big = read.data.has_value();
+        // A handler may end the connection or the service; the loop test sees it.
+        handleFrame(raw, read);
+        if (big) {
+            // Freeing a decoded event of many megabytes takes milliseconds; what handlers
+            // kept of it stays shared with them.
+            QThreadPool::globalInstance()->start([doomed = std::move(read)] {});
+        }
+    }
+    if (alive) {
+        draining_ = false;
+    }
+}
+
+void ReverbService::dropInbox() {
+    if (!inbox_.empty()) {
+        log(QStringLiteral("Dropping %1 frame(s) received before the connection ended")
+                .arg(inbox_.size()));
+    }
+    inbox_.clear();
+    draining_ = false;
+    inboxGuard_.renew();
+}
+
+void ReverbService::handleFrame(const QString& raw, const ReadFrame& read) {
+    try {
+        if (read.error) {
+            throw FrameError(*read.error);
+        }
+        const QString& event = read.event;
         if (event == QLatin1String("pusher:connection_established")) {
-            handleConnectionEstablished(frame);
+            handleConnectionEstablished(read.frame);
         } else if (event == QLatin1String("pusher:ping")) {
             send(QStringLiteral("pusher:pong"), QString(), QJsonObject());
         } else if (event == QLatin1String("pusher:pong")) {
             cancelTimer(pongTimer_);
         } else if (event == QLatin1String("pusher_internal:subscription_succeeded")) {
-            const QString channel = channelValue.toString();
-            if (!channel.isEmpty()) {
-                confirmedChannels_.insert(channel);
-                emitChannelConfirmed(channel);
+            if (!read.channel.isEmpty()) {
+                confirmedChannels_.insert(read.channel);
+                emitChannelConfirmed(read.channel);
             }
         } else if (event == QLatin1String("pusher:error")) {
-            const QJsonValue data = frame.value(QLatin1String("data"));
+            const QJsonValue data = read.frame.value(QLatin1String("data"));
             log(QStringLiteral("Pusher error: ") +
                 (data.isString() ? data.toString() : QString::fromUtf8(jsonText(data))));
         } else {
-            dispatchEvent(frame);
+            dispatchEvent(read.frame, read.data);
         }
     } catch (const std::exception& error) {
         logColoured(kRed, QStringLiteral("Error parsing message: ") +
@@ -691,6 +805,7 @@ void ReverbService::onDone(QWebSocket* socket) {
 }
 
 void ReverbService::clearSocketState() {
+    dropInbox();
     cancelTimer(heartbeatTimer_);
     cancelTimer(pongTimer_);
     connected_ = false;
@@ -962,7 +1077,8 @@ bool ReverbService::isChannelConfirmed(const QString& channel) const {
     return confirmedChannels_.contains(channel);
 }
 
-void ReverbService::dispatchEvent(const QJsonObject& frame) {
+void ReverbService::dispatchEvent(const QJsonObject& frame,
+                                  const std::optional<QJsonValue>& decodedData) {
     const QString event = frame.value(QLatin1String("event")).toString();
     const QString channel = frame.value(QLatin1String("channel")).toString();
     // Built in one go: this line is written for every event the server sends.
@@ -979,7 +1095,8 @@ void ReverbService::dispatchEvent(const QJsonObject& frame) {
     }
     // A copy: callbacks may bind or unbind while we go.
     const QList<ReverbEventHandler> callbacks = *eventIt;
-    const QJsonValue data = decodeEventData(frame.value(QLatin1String("data")));
+    const QJsonValue data =
+        decodedData ? *decodedData : decodeEventData(frame.value(QLatin1String("data")));
     const std::optional<QString> senderUserId = frameUserId(frame);
     for (const ReverbEventHandler& callback : callbacks) {
         try {

@@ -4,6 +4,7 @@
 #include "core/socket/reverb_event_handler.h"
 #include "core/socket/reverb_stream_subscription.h"
 #include "framework/async/time_source.h"
+#include "framework/state/lifetime_guard.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -16,6 +17,7 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,8 +44,10 @@ public:
 // reference counts, authorised when private or presence), re-opens them after every
 // handshake, dispatches events to bound handlers and sends client events.
 //
-// Everything runs on the UI thread. Create it with create(); it stays alive while an
-// operation of it is running.
+// Everything runs on the UI thread, except that frames of backgroundFrameChars or more are
+// parsed on a pool thread: frames arriving meanwhile wait behind it, so events are handled
+// in the order received. Create it with create(); it stays alive while an operation of it
+// is running (a frame being parsed does not keep it).
 class ReverbService : public std::enable_shared_from_this<ReverbService> {
 public:
     // Opens a WebSocket to the address and completes with it connected (ownership passes
@@ -64,6 +68,8 @@ public:
     // Sent as the `client` query parameter.
     static constexpr char clientName[] = "velmora-qt";
     static constexpr char closedBeforeHandshake[] = "WebSocket closed before handshake";
+    // From this many characters a frame (and its event data) is parsed off the UI thread.
+    static constexpr qsizetype backgroundFrameChars = 256 * 1024;
 
     // `time` (the session's TimeSource) must outlive the service.
     static std::shared_ptr<ReverbService> create(std::shared_ptr<ReverbAuthService> auth,
@@ -104,6 +110,9 @@ public:
     bool hasPendingReconnect() const;
     // A ping went out and its pong has not arrived yet.
     bool isAwaitingPong() const;
+    // Frames received and not handled yet: one being parsed off the UI thread and those
+    // waiting behind it.
+    int pendingFrames() const { return int(inbox_.size()); }
     std::int64_t connectGeneration() const { return connectGeneration_; }
     TimeSource& timeSource() const { return time_; }
 
@@ -163,8 +172,16 @@ private:
     QCoro::Task<void> closeAndWait(QWebSocket* socket);
     QCoro::Task<void> reconnectNow();
 
+    struct ReadFrame;
+
     bool send(const QString& event, const QString& channel, const QJsonValue& data);
     void onMessage(const QString& raw);
+    // Parses a frame; touches nothing of the service, so it may run on any thread.
+    static ReadFrame readFrame(const QString& raw, bool withEventData);
+    void handleFrame(const QString& raw, const ReadFrame& read);
+    QCoro::Task<void> drainInbox();
+    // Drops the frames not handled yet; a parse still running is left to end unheard.
+    void dropInbox();
     void handleConnectionEstablished(const QJsonObject& frame);
     void startHeartbeat();
     void armPongTimeout();
@@ -183,7 +200,7 @@ private:
     void scheduleChannelRetry(const QString& channel);
     void resubscribeActiveChannels();
     void cancelChannelRetries();
-    void dispatchEvent(const QJsonObject& frame);
+    void dispatchEvent(const QJsonObject& frame, const std::optional<QJsonValue>& decodedData);
     void bind(const QString& channel, const ReverbHandlerMap& handlers);
 
     std::shared_ptr<ReverbAuthService> auth_;
@@ -222,4 +239,10 @@ private:
     SocketConnector connector_;
     ForegroundTest isForeground_;
     bool deferredResync_ = false;
+
+    // Frames in arrival order while one is parsed in the background; the guard is renewed
+    // whenever they are dropped, so a parse that ends later hands nothing over.
+    std::deque<QString> inbox_;
+    bool draining_ = false;
+    LifetimeGuard inboxGuard_;
 };
