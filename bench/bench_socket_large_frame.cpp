@@ -3,11 +3,13 @@
 // how long the receive call holds the UI thread, the longest stretch the UI thread did not
 // answer a 1 ms heartbeat until the handler ran, the time to the handler, and the handler's
 // own share (the message model, built like the conversation's channel handler builds it).
-// Then a burst (small, large, small) checked for order. A plain program printing figures;
-// the goal is every stall within a 16 ms frame.
+// Both with a handler reading the model itself and with one whose reading runs where the
+// frame is decoded. Then a burst (small, large, small) checked for order. A plain program
+// printing figures; the goal is every stall within a 16 ms frame.
 #include "core/socket/reverb_service.h"
 #include "core/socket/socket_payload.h"
 #include "features/conversation/data/models/chat_message_model.h"
+#include "features/conversation/presentation/providers/message_notifier.h"
 #include "framework/async/virtual_time_source.h"
 
 #include <QCoreApplication>
@@ -36,14 +38,15 @@ double msSince(const QElapsedTimer& clock) {
 }
 
 QString newMessageFrame(const QString& id, const QString& content) {
-    const QJsonObject message{{QStringLiteral("id"), id},
-                              {QStringLiteral("conversation_id"), QStringLiteral("c1")},
-                              {QStringLiteral("sender_id"), QStringLiteral("u2")},
-                              {QStringLiteral("sender"), QStringLiteral("Aye")},
-                              {QStringLiteral("message_type"), QStringLiteral("text")},
-                              {QStringLiteral("message"), content},
-                              {QStringLiteral("reply_to_id"), QJsonValue::Null},
-                              {QStringLiteral("created_at"), QStringLiteral("2026-12-28T04:00:00Z")}};
+    const QJsonObject message{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("conversation_id"), QStringLiteral("c1")},
+        {QStringLiteral("sender_id"), QStringLiteral("u2")},
+        {QStringLiteral("sender"), QStringLiteral("Aye")},
+        {QStringLiteral("message_type"), QStringLiteral("text")},
+        {QStringLiteral("message"), content},
+        {QStringLiteral("reply_to_id"), QJsonValue::Null},
+        {QStringLiteral("created_at"), QStringLiteral("2026-12-28T04:00:00Z")}};
     const QJsonObject frame{
         {QStringLiteral("event"), QStringLiteral("NewMessage")},
         {QStringLiteral("channel"), channel},
@@ -52,28 +55,38 @@ QString newMessageFrame(const QString& id, const QString& content) {
     return QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact));
 }
 
-void runFor(int characters, const char* label) {
-    std::printf("== %s message (%d characters)\n", label, characters);
+// `prepared`: the handler reads the message model as the conversation's channel handler
+// does (where the socket decodes the frame); else it reads it itself on the UI thread.
+void runFor(int characters, const char* label, bool prepared) {
+    std::printf("== %s message (%d characters), message model read %s\n", label, characters,
+                prepared ? "with the frame's decode" : "by the handler on the UI thread");
     VirtualTimeSource time;
     auto service = ReverbService::create(
         nullptr, [] { return true; }, time);
     std::vector<QString> ids;
     double modelMs = 0;
     bool whole = false;
-    service->bindOnly(channel, {{QStringLiteral("NewMessage"), [&](const QJsonValue& data) {
-                                     QElapsedTimer model;
-                                     model.start();
-                                     const std::optional<QJsonObject> decoded =
-                                         decodeSocketPayload(data, QStringLiteral("NewMessage"));
-                                     if (!decoded) {
-                                         return;
-                                     }
-                                     const SocketNewMessage parsed =
-                                         ChatMessageModel::parseSocketNewMessage(*decoded);
-                                     modelMs += msSince(model);
-                                     whole = whole || parsed.message.content.size() == characters;
-                                     ids.push_back(parsed.message.id);
-                                 }}});
+    using Reading = MessageNotifier::NewMessageReading;
+    const auto consume = [&](const QJsonValue& data, Reading reading) {
+        QElapsedTimer model;
+        model.start();
+        if (!reading.parsed) {
+            const std::optional<QJsonObject> decoded =
+                decodeSocketPayload(data, QStringLiteral("NewMessage"));
+            if (!decoded) {
+                return;
+            }
+            reading.parsed = std::make_shared<const SocketNewMessage>(
+                ChatMessageModel::parseSocketNewMessage(*decoded));
+        }
+        modelMs += msSince(model);
+        whole = whole || reading.parsed->message.content.size() == characters;
+        ids.push_back(reading.parsed->message.id);
+    };
+    const ReverbEventHandler handler =
+        prepared ? ReverbEventHandler::prepared<Reading>(&MessageNotifier::readNewMessage, consume)
+                 : ReverbEventHandler([consume](const QJsonValue& data) { consume(data, {}); });
+    service->bindOnly(channel, {{QStringLiteral("NewMessage"), handler}});
     const QString frame = newMessageFrame(QStringLiteral("big"), QString(characters, u'x'));
 
     // The heartbeat measures every stretch the UI thread was busy, the receive call included.
@@ -139,7 +152,9 @@ void runFor(int characters, const char* label) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    runFor(1 << 20, "1 MB");
-    runFor(20 << 20, "20 MB");
+    for (const bool prepared : {false, true}) {
+        runFor(1 << 20, "1 MB", prepared);
+        runFor(20 << 20, "20 MB", prepared);
+    }
     return 0;
 }

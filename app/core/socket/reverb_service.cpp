@@ -106,6 +106,25 @@ bool isProtocolEvent(const QString& event) {
            event == QLatin1String("pusher:error");
 }
 
+// The preparations of the prepared handlers bound now, by channel and event: copied to
+// the thread that parses a big frame.
+using Preparation = std::shared_ptr<const ReverbEventHandler::PrepareFunction>;
+using Preparations = QHash<QString, QHash<QString, QList<Preparation>>>;
+
+Preparations preparationsOf(const QHash<QString, QHash<QString, QList<ReverbEventHandler>>>& all) {
+    Preparations found;
+    for (auto channel = all.cbegin(); channel != all.cend(); ++channel) {
+        for (auto event = channel->cbegin(); event != channel->cend(); ++event) {
+            for (const ReverbEventHandler& handler : *event) {
+                if (handler.preparation()) {
+                    found[channel.key()][event.key()].append(handler.preparation());
+                }
+            }
+        }
+    }
+    return found;
+}
+
 class FrameError : public std::runtime_error {
 public:
     explicit FrameError(const QString& message) : std::runtime_error(message.toStdString()) {}
@@ -566,6 +585,10 @@ struct ReverbService::ReadFrame {
     std::optional<QString> error;
     // The text, kept only by a background parse and only for its log lines.
     QString raw;
+    // What prepared handlers made of `data` during a background parse.
+    std::vector<std::pair<std::shared_ptr<const ReverbEventHandler::PrepareFunction>,
+                          ReverbEventHandler::Prepared>>
+        prepared;
 };
 
 ReverbService::ReadFrame ReverbService::readFrame(const QString& raw, bool withEventData) {
@@ -624,13 +647,21 @@ QCoro::Task<void> ReverbService::drainInbox() {
             try {
                 // The text goes with the work and is freed there too; it comes back only
                 // when a log line may quote it.
-                QCoro::Task<ReadFrame> reading =
-                    runInBackground<ReadFrame>([text = std::move(raw)]() mutable {
+                QCoro::Task<ReadFrame> reading = runInBackground<ReadFrame>(
+                    [text = std::move(raw), preparations = preparationsOf(handlers_)]() mutable {
                         ReadFrame parsed = readFrame(text, true);
                         if (parsed.data) {
                             // Its text form is not needed any more; dropped here, not on
                             // the UI thread.
                             parsed.frame.remove(QLatin1String("data"));
+                            for (const auto& prepare :
+                                 preparations.value(parsed.channel).value(parsed.event)) {
+                                try {
+                                    parsed.prepared.emplace_back(prepare, (*prepare)(*parsed.data));
+                                } catch (...) {
+                                    // Its handler reads the data itself and reports the fault.
+                                }
+                            }
                         }
                         if (parsed.error || isProtocolEvent(parsed.event)) {
                             parsed.raw = std::move(text);
@@ -696,7 +727,7 @@ void ReverbService::handleFrame(const QString& raw, const ReadFrame& read) {
             log(QStringLiteral("Pusher error: ") +
                 (data.isString() ? data.toString() : QString::fromUtf8(jsonText(data))));
         } else {
-            dispatchEvent(read.frame, read.data);
+            dispatchEvent(read);
         }
     } catch (const std::exception& error) {
         logColoured(kRed, QStringLiteral("Error parsing message: ") +
@@ -1077,8 +1108,8 @@ bool ReverbService::isChannelConfirmed(const QString& channel) const {
     return confirmedChannels_.contains(channel);
 }
 
-void ReverbService::dispatchEvent(const QJsonObject& frame,
-                                  const std::optional<QJsonValue>& decodedData) {
+void ReverbService::dispatchEvent(const ReadFrame& read) {
+    const QJsonObject& frame = read.frame;
     const QString event = frame.value(QLatin1String("event")).toString();
     const QString channel = frame.value(QLatin1String("channel")).toString();
     // Built in one go: this line is written for every event the server sends.
@@ -1096,11 +1127,18 @@ void ReverbService::dispatchEvent(const QJsonObject& frame,
     // A copy: callbacks may bind or unbind while we go.
     const QList<ReverbEventHandler> callbacks = *eventIt;
     const QJsonValue data =
-        decodedData ? *decodedData : decodeEventData(frame.value(QLatin1String("data")));
+        read.data ? *read.data : decodeEventData(frame.value(QLatin1String("data")));
     const std::optional<QString> senderUserId = frameUserId(frame);
     for (const ReverbEventHandler& callback : callbacks) {
         try {
-            callback(data, senderUserId);
+            const auto made = std::find_if(
+                read.prepared.cbegin(), read.prepared.cend(),
+                [&callback](const auto& entry) { return entry.first == callback.preparation(); });
+            if (made != read.prepared.cend()) {
+                callback.consume(data, made->second);
+            } else {
+                callback(data, senderUserId);
+            }
         } catch (const std::exception& error) {
             log(QStringLiteral("Callback error for ") + event + QStringLiteral(": ") +
                 QString::fromUtf8(error.what()));

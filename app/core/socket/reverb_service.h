@@ -200,7 +200,7 @@ private:
     void scheduleChannelRetry(const QString& channel);
     void resubscribeActiveChannels();
     void cancelChannelRetries();
-    void dispatchEvent(const QJsonObject& frame, const std::optional<QJsonValue>& decodedData);
+    void dispatchEvent(const ReadFrame& read);
     void bind(const QString& channel, const ReverbHandlerMap& handlers);
 
     std::shared_ptr<ReverbAuthService> auth_;

@@ -1,6 +1,8 @@
 #include "socket_harness.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -109,6 +111,43 @@ TEST_F(ReverbLargeFramesTest, TheUiThreadKeepsTurningWhileA20MbFrameIsParsed) {
     ASSERT_TRUE(SocketHarness::spin([&] { return !received.empty(); }, 60000));
     EXPECT_EQ(received.front().bodyChars, 20 << 20);
     EXPECT_GT(turnsAtDispatch, 0) << "the frame was handled in the turn it arrived";
+}
+
+// A prepared handler reads a big frame's data where the frame is parsed, a small frame's on
+// the UI thread; a plain handler of the same event gets the data as ever, after it.
+TEST_F(ReverbLargeFramesTest, PreparedHandlersReadBigFramesOffTheUiThread) {
+    struct Reading {
+        int seq = 0;
+        bool offUiThread = false;
+    };
+    std::vector<std::pair<Reading, int>> consumed; // reading, seq of the data handed over
+    std::vector<int> plain;
+    const auto prepare = [](const QJsonValue& data) {
+        return Reading{data.toObject().value("seq").toInt(),
+                       QThread::currentThread() != QCoreApplication::instance()->thread()};
+    };
+    const ReverbEventHandler prepared = ReverbEventHandler::prepared<Reading>(
+        prepare, [&](const QJsonValue& data, Reading reading) {
+            consumed.emplace_back(reading, data.toObject().value("seq").toInt());
+        });
+    h.subscribe(channel,
+                {{QStringLiteral("Read"), prepared},
+                 {QStringLiteral("Read"), [&](const QJsonValue& data) {
+                      plain.push_back(data.toObject().value("seq").toInt());
+                  }}});
+    for (const auto& [seq, chars] : {std::pair{1, 10}, {2, 1 << 20}, {3, 10}, {4, 1 << 20}}) {
+        h.backend.pushEvent(channel, QStringLiteral("Read"), payload(seq, chars));
+    }
+    ASSERT_TRUE(SocketHarness::spin([&] { return plain.size() == 4; }));
+    ASSERT_EQ(consumed.size(), 4u);
+    for (std::size_t i = 0; i < consumed.size(); ++i) {
+        const int seq = int(i) + 1;
+        EXPECT_EQ(consumed[i].first.seq, seq);
+        EXPECT_EQ(consumed[i].second, seq);
+        EXPECT_EQ(consumed[i].first.offUiThread, seq % 2 == 0) << "frame " << seq;
+    }
+    EXPECT_EQ(plain, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(h.service->handlerCount(channel, QStringLiteral("Read")), 2);
 }
 
 // The connection ends, or the service goes, while a big frame is being parsed.

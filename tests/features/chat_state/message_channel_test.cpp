@@ -83,6 +83,27 @@ TEST_F(ChatChannelTest, CompleteAndSlimNewMessages) {
     EXPECT_EQ(n.state().messages.constData(), before.constData());
 }
 
+// A NewMessage frame big enough for the socket to read off the UI thread: the message is
+// read there too, shown whole and in its turn; one that does not read is reported.
+TEST_F(ChatChannelTest, BigNewMessagesAreShownWholeOrReportedLikeSmallOnes) {
+    MessageNotifier& n = openLive();
+    const QString body(1 << 20, u'x');
+    QJsonObject broken = newMessageEvent("m9", 9, body, false);
+    QJsonObject row = broken.value("data").toObject();
+    row.insert("id", 9);
+    broken.insert("data", row);
+
+    push("NewMessage", newMessageEvent("m2", 2, body, false));
+    push("NewMessage", broken);
+    push("NewMessage", newMessageEvent("m3", 3, "small", false));
+    ASSERT_TRUE(until([&] { return n.state().containsMessage("m3"); }));
+    ASSERT_TRUE(until([&] { return n.state().containsMessage("m2"); }));
+    EXPECT_EQ(n.state().messageById("m2")->content, body);
+    EXPECT_EQ(messageIds(n.state().messages), (QStringList{"m1", "m2", "m3"}));
+    EXPECT_EQ(h.log.lines.filter("Error handling socket newMessage: ").size(), 1);
+    EXPECT_EQ(requests("/message/m2"), 0);
+}
+
 TEST_F(ChatChannelTest, AMessageDeletedWhileItsDetailLoadsIsNeverShown) {
     MessageNotifier& n = openLive();
     hold("GET", "/message/m5");

@@ -27,6 +27,7 @@ class ChannelSubscriptionSlot;
 class ReverbService;
 struct OneShotGate;
 class ChatMessageModel;
+struct SocketNewMessage;
 class CheckMessagesUseCase;
 class EditMessageUseCase;
 class GetMessagesUseCase;
@@ -214,6 +215,15 @@ public:
     // A NewMessage event of the conversation's channel: the echo of an own send, or a
     // message of another member to insert (after fetching its detail when slim).
     void handleNewMessage(const QJsonValue& payload);
+    // A NewMessage payload read into its message, or why it could not be. Reading touches
+    // nothing but the payload, so the socket reads a big one off the UI thread. A payload
+    // that is not an object is left unread: the handler decodes and reports it.
+    struct NewMessageReading {
+        std::shared_ptr<const SocketNewMessage> parsed;
+        std::optional<QString> error;
+    };
+    static NewMessageReading readNewMessage(const QJsonValue& payload);
+    void handleNewMessage(const QJsonValue& payload, NewMessageReading reading);
     void addIncomingMessage(const ChatMessageModel& message);
     void handleMessageModified(const QJsonValue& payload);
     void handleMessageReacted(const QJsonValue& payload);

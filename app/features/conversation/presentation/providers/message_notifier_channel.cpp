@@ -44,14 +44,39 @@ bool echoMatchesRow(const ChatMessage& echo, const ChatMessage& row) {
 
 } // namespace
 
-void MessageNotifier::handleNewMessage(const QJsonValue& payload) {
+MessageNotifier::NewMessageReading MessageNotifier::readNewMessage(const QJsonValue& payload) {
+    NewMessageReading reading;
+    if (!payload.isObject()) {
+        return reading;
+    }
     try {
-        const std::optional<QJsonObject> decoded =
-            decodeSocketPayload(payload, QStringLiteral("NewMessage"));
-        if (!decoded) {
-            return;
+        reading.parsed = std::make_shared<const SocketNewMessage>(
+            ChatMessageModel::parseSocketNewMessage(payload.toObject()));
+    } catch (const std::exception& error) {
+        reading.error = QString::fromUtf8(error.what());
+    }
+    return reading;
+}
+
+void MessageNotifier::handleNewMessage(const QJsonValue& payload) {
+    handleNewMessage(payload, readNewMessage(payload));
+}
+
+void MessageNotifier::handleNewMessage(const QJsonValue& payload, NewMessageReading reading) {
+    try {
+        if (reading.error) {
+            throw std::runtime_error(reading.error->toStdString());
         }
-        SocketNewMessage parsed = ChatMessageModel::parseSocketNewMessage(*decoded);
+        if (!reading.parsed) {
+            const std::optional<QJsonObject> decoded =
+                decodeSocketPayload(payload, QStringLiteral("NewMessage"));
+            if (!decoded) {
+                return;
+            }
+            reading.parsed = std::make_shared<const SocketNewMessage>(
+                ChatMessageModel::parseSocketNewMessage(*decoded));
+        }
+        const SocketNewMessage& parsed = *reading.parsed;
         const bool mine = deps_.currentUserId && !parsed.message.senderId.isEmpty() &&
                           parsed.message.senderId == *deps_.currentUserId;
         const ChatMessageModel message = parsed.message.copyWith({.isMe = mine});
@@ -218,7 +243,15 @@ QCoro::Task<bool> MessageNotifier::subscribeToChannel(std::shared_ptr<ReverbServ
         });
     };
     ReverbHandlerMap handlers{
-        {QStringLiteral("NewMessage"), bound(&MessageNotifier::handleNewMessage)},
+        // Read where the socket decodes it: off the UI thread for a big frame.
+        {QStringLiteral("NewMessage"),
+         ReverbEventHandler::prepared<NewMessageReading>(
+             &MessageNotifier::readNewMessage,
+             [this, alive](const QJsonValue& data, NewMessageReading reading) {
+                 if (alive) {
+                     handleNewMessage(data, std::move(reading));
+                 }
+             })},
         {QStringLiteral("MessageSeen"), bound(&MessageNotifier::handleMessageSeen)},
         {QStringLiteral("MessageModified"), bound(&MessageNotifier::handleMessageModified)},
         {QStringLiteral("MessageReacted"), bound(&MessageNotifier::handleMessageReacted)},
