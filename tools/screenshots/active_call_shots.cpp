@@ -24,6 +24,7 @@
 #include "features/call/presentation/widgets/active_call_view.h"
 #include "features/call/presentation/widgets/call_action_tile.h"
 #include "features/call/presentation/widgets/call_note_side_sheet.h"
+#include "framework/async/coro.h"
 #include "framework/async/virtual_time_source.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
@@ -38,6 +39,7 @@
 #include <QPainter>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -86,24 +88,18 @@ private:
     QImage frame_;
 };
 
+// The line's call session: only its SIP domain matters, for dialling a typed number.
+class StillLineSession final : public CallSessionNotifier {
+protected:
+    QCoro::Task<std::optional<CallSession>> build(Ref&) override {
+        CallSession session;
+        session.domain = QStringLiteral("pbx.goldenlotus.example");
+        co_return session;
+    }
+};
+
 struct StillPhone {
-    StillPhone()
-        : container(
-              {voiceCallRepositoryProvider.overrideWithValue(
-                   std::shared_ptr<VoiceCallRepository>(std::make_shared<StillCallRepository>())),
-               sipPhoneServiceProvider.overrideWithValue(phone),
-               callPermissionProvider.overrideWithValue(permission),
-               callTonePlayerProvider.overrideWithValue(
-                   std::shared_ptr<CallTonePlayer>(std::make_shared<SilentCallTonePlayer>())),
-               secureStoreProvider.overrideWithValue(
-                   std::shared_ptr<SecureStore>(std::make_shared<InMemorySecureStore>())),
-               errorReportScopeProvider.overrideWithValue(
-                   std::shared_ptr<ErrorReportScope>(std::make_shared<SilentReportScope>())),
-               callVideoRendererFactoryProvider.overrideWithValue(
-                   CallVideoRendererFactory([]() -> std::shared_ptr<CallVideoRenderer> {
-                       return std::make_shared<SyntheticVideoRenderer>();
-                   }))},
-              &time) {
+    explicit StillPhone(bool withLine = false) : container(overrides(withLine), &time) {
         keep = container.listen(phonePanelProvider, [] {});
         container.read(sipPhoneProvider);
         phone->emitRegistration(SipRegistrationStatus::registered);
@@ -116,6 +112,29 @@ struct StillPhone {
         settleFor(50);
         phone->emitEvent(SipCallConnected{"s1"});
         time.advance(83'000);
+    }
+
+    std::vector<ProviderOverride> overrides(bool withLine) {
+        std::vector<ProviderOverride> list{
+            voiceCallRepositoryProvider.overrideWithValue(
+                std::shared_ptr<VoiceCallRepository>(std::make_shared<StillCallRepository>())),
+            sipPhoneServiceProvider.overrideWithValue(phone),
+            callPermissionProvider.overrideWithValue(permission),
+            callTonePlayerProvider.overrideWithValue(
+                std::shared_ptr<CallTonePlayer>(std::make_shared<SilentCallTonePlayer>())),
+            secureStoreProvider.overrideWithValue(
+                std::shared_ptr<SecureStore>(std::make_shared<InMemorySecureStore>())),
+            errorReportScopeProvider.overrideWithValue(
+                std::shared_ptr<ErrorReportScope>(std::make_shared<SilentReportScope>())),
+            callVideoRendererFactoryProvider.overrideWithValue(
+                CallVideoRendererFactory([]() -> std::shared_ptr<CallVideoRenderer> {
+                    return std::make_shared<SyntheticVideoRenderer>();
+                }))};
+        if (withLine) {
+            list.push_back(callSessionProvider.overrideWith(
+                [] { return std::make_unique<StillLineSession>(); }));
+        }
+        return list;
     }
 
     std::shared_ptr<FakeSipPhone> phone = std::make_shared<FakeSipPhone>();
@@ -152,9 +171,18 @@ bool saveActiveCallShots(QWidget& window, MyApp& app, StillBackend& backend,
         QJsonObject{{"data", QJsonArray{QJsonObject{{"id", 1}, {"name", "IT Support"}},
                                         QJsonObject{{"id", 2}, {"name", "Leave"}},
                                         QJsonObject{{"id", 3}, {"name", "Purchase"}}}}});
-    enum class Scene { ringingVideo, recordingMenu, videoOverlay, noteTab, ticketTab, taskTab };
+    enum class Scene {
+        ringingVideo,
+        callingNumber,
+        recordingMenu,
+        videoOverlay,
+        noteTab,
+        ticketTab,
+        taskTab
+    };
     const std::pair<Scene, const char*> scenes[] = {
         {Scene::ringingVideo, "active_call_ringing_video"},
+        {Scene::callingNumber, "active_call_calling_number"},
         {Scene::recordingMenu, "active_call_recording_menu"},
         {Scene::videoOverlay, "active_call_video_overlay"},
         {Scene::noteTab, "call_note_sheet_note"},
@@ -165,7 +193,7 @@ bool saveActiveCallShots(QWidget& window, MyApp& app, StillBackend& backend,
     for (const auto& [scene, name] : scenes) {
         for (const ShotLook& look : kShotLooks) {
             look.apply(app);
-            StillPhone phone;
+            StillPhone phone(scene == Scene::callingNumber);
             ActiveCallView* view = nullptr;
             auto* page = activeCallPage(phone.container, &view);
             navigator->push(new PageRoute(page));
@@ -176,6 +204,18 @@ bool saveActiveCallShots(QWidget& window, MyApp& app, StillBackend& backend,
                 phone.phone->emitEvent(SipIncomingCall{"s1", QStringLiteral("Mya Thandar"),
                                                        QStringLiteral("srv-3"), true});
                 break;
+            case Scene::callingNumber: {
+                // A number typed on the dial pad, dialled while the callee has not answered.
+                settleFor(50);
+                for (const QChar key : QStringLiteral("10300")) {
+                    phone.container.read(phonePanelProvider).appendKey(QString(key));
+                }
+                runTask(phone.container.read(phonePanelProvider).callNumber());
+                const std::optional<ActiveCall>& call =
+                    phone.container.read(phonePanelProvider).state().call;
+                shown = call && call->phase == ActiveCallPhase::calling;
+                break;
+            }
             case Scene::recordingMenu: {
                 phone.connect(false, QStringLiteral("Kyaw Zin Htet"));
                 phone.phone->emitEvent(SipCallMuteChanged{"s1", true});

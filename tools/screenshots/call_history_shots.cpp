@@ -8,6 +8,7 @@
 
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/permission/current_permissions_provider.h"
+#include "common_widget/views/async_value_widget.h"
 #include "core/audio/audio_clip.h"
 #include "core/audio/audio_gateway.h"
 #include "core/audio/audio_player_notifier.h"
@@ -190,10 +191,11 @@ bool saveCallHistoryShots(QWidget& window, MyApp& app, StillBackend& backend,
                                          {"file_url", "https://files.example/still-rec-2.wav"}},
                              QJsonObject{{"id", "still-rec-3"}, {"status", "processing"}}});
     backend.serveJson("/calls/history/41", QJsonObject{{"data", detail}});
-    enum class Scene { rows, empty, noResults, contactBook, detailFirst, detailRecordings };
+    enum class Scene { rows, empty, failed, noResults, contactBook, detailFirst, detailRecordings };
     const std::pair<Scene, const char*> scenes[] = {
         {Scene::rows, "call_history_rows"},
         {Scene::empty, "call_history_empty"},
+        {Scene::failed, "call_history_error"},
         {Scene::noResults, "call_history_no_results"},
         {Scene::contactBook, "phone_contact_book_sheet"},
         {Scene::detailFirst, "call_detail_sheet"},
@@ -219,19 +221,30 @@ bool saveCallHistoryShots(QWidget& window, MyApp& app, StillBackend& backend,
                                                    ? QJsonArray()
                                                    : stillHistoryRows()},
                                       {"meta", QJsonObject{{"offset", 0}, {"total", 10}}}});
+        // A first page the client cannot read shows the failure with Retry.
+        if (scene == Scene::failed) {
+            backend.breakReplies("/calls/history");
+        }
         for (const ShotLook& look : kShotLooks) {
             look.apply(app);
             StillHistoryPhone phone;
             CallHistoryColumn* column = nullptr;
             auto* page = historyPage(phone.container, &column);
             navigator->push(new PageRoute(page));
-            bool shown = settleUntil([column] { return column->historyList() != nullptr; }, 3000);
+            bool shown = settleUntil(
+                [column, scene] {
+                    return scene == Scene::failed
+                               ? column->body()->shown() == AsyncValueWidget::Shown::error
+                               : column->historyList() != nullptr;
+                },
+                3000);
             settleFor(100);
             switch (scene) {
             case Scene::rows:
                 hoverRow(column, 1);
                 break;
             case Scene::empty:
+            case Scene::failed:
                 break;
             case Scene::noResults:
                 phone.container.read(callLogSearchExpandedProvider).set(true);
@@ -302,6 +315,7 @@ bool saveCallHistoryShots(QWidget& window, MyApp& app, StillBackend& backend,
             settleFor(100);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+        backend.mendReplies("/calls/history");
     }
     ShotLook{AppThemeMode::light, false}.apply(app);
     return ok;

@@ -1,10 +1,14 @@
 #include "chat_report_shots.h"
 
 #include "shot_settle.h"
+#include "still_backend.h"
 
 #include "common_widget/fields/common_search_field.h"
 #include "core/session/app_keys.h"
+#include "features/auth/presentation/session_providers.h"
+#include "features/conversation/presentation/pages/chat_report_page.h"
 #include "features/conversation/presentation/pages/chat_search_page.h"
+#include "features/conversation/presentation/widgets/chat_list/conversation_list_panel.h"
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
@@ -19,6 +23,7 @@
 #include <QWidget>
 
 bool saveChatReportShots(QWidget& window, MyApp& app, ProviderContainer& container,
+                         StillBackend& backend, const std::function<void()>& dropToast,
                          const std::function<bool(QWidget&, const QString&)>& save) {
     Navigator* navigator = navigatorKey.currentState();
     if (!navigator) {
@@ -56,6 +61,52 @@ bool saveChatReportShots(QWidget& window, MyApp& app, ProviderContainer& contain
                                   suffix(mode, myanmar)) &&
                  ok;
         }
+    }
+    // A company with nothing cached whose first list cannot be read: the chat and report tabs
+    // show the failure with Retry, never "no conversations".
+    if (const std::optional<Company> before =
+            container.read(sessionProvider).state().currentCompany;
+        before) {
+        window.resize(1280, 800);
+        backend.breakReplies("/conversation/list");
+        Company fresh = *before;
+        fresh.id = QStringLiteral("c-uncached");
+        container.read(sessionProvider).updateCurrentCompany(fresh);
+        settleFor(300);
+        auto* section = window.findChild<ChatReportPage*>();
+        const std::pair<ChatReportTab, const char*> tabs[] = {
+            {ChatReportTab::chat, "chat_report_error"},
+            {ChatReportTab::report, "chat_report_error_report_tab"}};
+        for (const auto& [tab, name] : tabs) {
+            if (section) {
+                section->setTab(int(tab));
+            }
+            const bool failed =
+                section && settleUntil(
+                               [section, tab] {
+                                   ConversationListPanel* panel = section->panel(tab);
+                                   return panel && panel->face() == ConversationPanelFace::error;
+                               },
+                               3000);
+            // The chat list's failure is also toasted; the picture is of the list.
+            dropToast();
+            for (const auto& [mode, myanmar] : looks) {
+                ThemeController::instance().setThemeMode(mode);
+                app.localizations()->setLocale(myanmar ? AppLocale::myanmar()
+                                                       : AppLocale::english());
+                settleFor(300);
+                ok =
+                    failed && save(window, QString::fromLatin1(name) + suffix(mode, myanmar)) && ok;
+            }
+        }
+        if (section) {
+            section->setTab(int(ChatReportTab::chat));
+        }
+        backend.mendReplies("/conversation/list");
+        container.read(sessionProvider).updateCurrentCompany(*before);
+        ThemeController::instance().setThemeMode(AppThemeMode::light);
+        app.localizations()->setLocale(AppLocale::english());
+        settleFor(300);
     }
     // The search page of mobile sizes, with the hits of one query.
     for (const auto& [mode, myanmar] : looks) {

@@ -410,7 +410,7 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     }
     if (wantedModule("role")) {
         dropLeftoverToast();
-        ok = saveRoleShots(window, app, *container, saveInto) && ok;
+        ok = saveRoleShots(window, app, *container, backend, saveInto) && ok;
     }
     if (wantedModule("meeting_minute")) {
         dropLeftoverToast();
@@ -507,7 +507,8 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     }
     if (wantedModule("chat_report")) {
         dropLeftoverToast();
-        ok = saveChatReportShots(window, app, *container, saveInto) && ok;
+        ok = saveChatReportShots(window, app, *container, backend, dropLeftoverToast, saveInto) &&
+             ok;
     }
     if (wantedModule("report_page")) {
         dropLeftoverToast();

@@ -4,11 +4,13 @@
 #include "still_backend.h"
 
 #include "common_widget/fields/common_text_field.h"
+#include "common_widget/views/list_error_view.h"
 #include "core/network/connectivity_providers.h"
 #include "core/session/app_keys.h"
 #include "features/member/presentation/member_providers.h"
 #include "features/member/presentation/pages/member_list_desktop_page.h"
 #include "features/member/presentation/providers/bot_providers.h"
+#include "features/member/presentation/providers/company_members_providers.h"
 #include "features/member/presentation/widgets/bot_api_key_dialog.h"
 #include "features/member/presentation/widgets/bot_assign_conversation_side_sheet.h"
 #include "features/member/presentation/widgets/create_bot_side_sheet.h"
@@ -77,12 +79,11 @@ bool saveMemberAdminShots(QWidget& window, MyApp& app, ProviderContainer& contai
     container.invalidate(memberRemoteDatasourceProvider);
     container.invalidate(memberRepositoryProvider);
     container.invalidate(botRemoteDatasourceProvider);
-    enum class Screen { page, createBot, apiKey, assignBot, editProfile };
-    const std::pair<Screen, const char*> screens[] = {{Screen::page, "member_list_page"},
-                                                      {Screen::createBot, "create_bot_sheet"},
-                                                      {Screen::apiKey, "bot_api_key_dialog"},
-                                                      {Screen::assignBot, "bot_assign_sheet"},
-                                                      {Screen::editProfile, "edit_member_profile"}};
+    enum class Screen { page, failed, createBot, apiKey, assignBot, editProfile };
+    const std::pair<Screen, const char*> screens[] = {
+        {Screen::page, "member_list_page"},      {Screen::failed, "member_list_page_error"},
+        {Screen::createBot, "create_bot_sheet"}, {Screen::apiKey, "bot_api_key_dialog"},
+        {Screen::assignBot, "bot_assign_sheet"}, {Screen::editProfile, "edit_member_profile"}};
     bool ok = true;
     for (const auto& [screen, name] : screens) {
         for (const ShotLook& look : kShotLooks) {
@@ -96,6 +97,13 @@ bool saveMemberAdminShots(QWidget& window, MyApp& app, ProviderContainer& contai
                 typeMemberAdminShotText(page->searchField()->lineEdit(), QStringLiteral("a"));
                 settleFor(700);
                 ready = [page] { return page->table() != nullptr; };
+            } else if (screen == Screen::failed) {
+                // A first page the client cannot read shows the failure with Retry.
+                backend.breakReplies("/company/member-list");
+                invalidateCompanyMemberLists(container);
+                auto* page = new MemberListDesktopPage(container);
+                navigator->push(new PageRoute(page));
+                ready = [page] { return page->findChild<ListErrorView*>() != nullptr; };
             } else if (screen == Screen::createBot) {
                 QCoro::Task<void> shown = CreateBotSideSheet::show(navigator, container);
                 Q_UNUSED(shown);
@@ -135,6 +143,10 @@ bool saveMemberAdminShots(QWidget& window, MyApp& app, ProviderContainer& contai
             ok = ready() && save(window, QString::fromLatin1(name) + look.suffix()) && ok;
             navigator->popUntilFirst();
             settleFor(150);
+            if (screen == Screen::failed) {
+                backend.mendReplies("/company/member-list");
+                invalidateCompanyMemberLists(container);
+            }
         }
     }
     kShotLooks[0].apply(app);

@@ -246,6 +246,20 @@ bool savePhonePageShots(QWidget& window, MyApp& app, StillBackend& backend,
             navigator->popUntilFirst();
             settleFor(50);
         }
+        // An idle registered line with a number typed on the pad: Call is enabled.
+        {
+            ShotPhone phone;
+            for (const QChar key : QStringLiteral("10300")) {
+                phone.panel().appendKey(QString(key));
+            }
+            auto* page = new PhoneCallPage(phone.container);
+            navigator->push(new PageRoute(page));
+            ok = phoneShotHistoryLoaded(phone, page) && ok;
+            settleFor(200);
+            ok = save(window, QStringLiteral("phone_page_dial_number") + suffix) && ok;
+            navigator->popUntilFirst();
+            settleFor(50);
+        }
         // On a narrow window: the app bar with the dial-pad action over the history, then
         // the panel page it opens.
         {

@@ -5,6 +5,7 @@
 
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/tables/reusable_table.h"
+#include "common_widget/views/list_error_view.h"
 #include "core/network/connectivity_providers.h"
 #include "core/session/app_keys.h"
 #include "features/auth/presentation/session_providers.h"
@@ -99,15 +100,16 @@ void serveRoleData(StillBackend& backend) {
     backend.serveJson("/system-role/list", QJsonObject{{"data", types}});
 }
 
-bool saveRoleShots(QWidget& window, MyApp& app, ProviderContainer& container,
+bool saveRoleShots(QWidget& window, MyApp& app, ProviderContainer& container, StillBackend& backend,
                    const std::function<bool(QWidget&, const QString&)>& save) {
     Navigator* navigator = navigatorKey.currentState();
     if (!navigator) {
         return false;
     }
-    enum class RoleScreen { list, empty, create, edit };
+    enum class RoleScreen { list, empty, failed, create, edit };
     const std::pair<RoleScreen, const char*> screens[] = {{RoleScreen::list, "role_list"},
                                                           {RoleScreen::empty, "role_list_empty"},
+                                                          {RoleScreen::failed, "role_list_error"},
                                                           {RoleScreen::create, "role_form_create"},
                                                           {RoleScreen::edit, "role_form_edit"}};
     const std::pair<AppThemeMode, bool> looks[] = {{AppThemeMode::light, false},
@@ -131,15 +133,26 @@ bool saveRoleShots(QWidget& window, MyApp& app, ProviderContainer& container,
             if (screen == RoleScreen::empty && companies.size() > 1) {
                 container.read(sessionProvider).updateCurrentCompany(companies[1]);
             }
+            if (screen == RoleScreen::failed) {
+                // A first list the client cannot read shows the failure with Retry.
+                backend.breakReplies("/role/list");
+                container.invalidate(roleListProvider);
+            }
             QWidget* page = nullptr;
             std::function<bool()> ready;
-            if (screen == RoleScreen::list || screen == RoleScreen::empty) {
+            if (screen == RoleScreen::list || screen == RoleScreen::empty ||
+                screen == RoleScreen::failed) {
                 auto* list = new RoleAndPermissionListDesktopPage(container);
                 page = list;
                 ready = [list, screen] {
-                    return screen == RoleScreen::list
-                               ? list->table() != nullptr
-                               : list->findChild<RoleEmptyState*>() != nullptr;
+                    switch (screen) {
+                    case RoleScreen::list:
+                        return list->table() != nullptr;
+                    case RoleScreen::empty:
+                        return list->findChild<RoleEmptyState*>() != nullptr;
+                    default:
+                        return list->findChild<ListErrorView*>() != nullptr;
+                    }
                 };
             } else {
                 auto* form = new RoleFormPage(container, screen == RoleScreen::edit
@@ -166,6 +179,10 @@ bool saveRoleShots(QWidget& window, MyApp& app, ProviderContainer& container,
             settleFor(100);
             if (screen == RoleScreen::empty && !companies.isEmpty()) {
                 container.read(sessionProvider).updateCurrentCompany(companies[0]);
+            }
+            if (screen == RoleScreen::failed) {
+                backend.mendReplies("/role/list");
+                container.invalidate(roleListProvider);
             }
         }
     }

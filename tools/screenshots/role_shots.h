@@ -13,7 +13,7 @@ class StillBackend;
 // for the second, the permission catalogue and one role to edit.
 void serveRoleData(StillBackend& backend);
 
-// The role list (table and empty state) and the role form in create and edit mode, light and
-// dark, English and Myanmar. Leaves the pages closed.
-bool saveRoleShots(QWidget& window, MyApp& app, ProviderContainer& container,
+// The role list (table, empty state, a first list that could not be read) and the role form
+// in create and edit mode, light and dark, English and Myanmar. Leaves the pages closed.
+bool saveRoleShots(QWidget& window, MyApp& app, ProviderContainer& container, StillBackend& backend,
                    const std::function<bool(QWidget&, const QString&)>& save);

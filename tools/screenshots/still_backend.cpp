@@ -139,13 +139,27 @@ void StillBackend::answer(QTcpSocket* socket) {
     QJsonObject body{{"message", "not found"}};
     QByteArray contentType = "application/json";
     QByteArray bytes;
-    for (const Served& entry : served_) {
-        if (path.startsWith(entry.prefix)) {
+    for (const QByteArray& prefix : brokenPrefixes_) {
+        if (path.startsWith(prefix)) {
             status = 200;
-            bytes = entry.bytes;
-            contentType = entry.contentType;
+            bytes = "<html>Bad gateway</html>";
+            contentType = "text/html";
             break;
         }
+    }
+    // The longest prefix that matches: "/calls/history/41" is a call's detail even when the
+    // history list was served first.
+    const Served* match = nullptr;
+    for (const Served& entry : served_) {
+        if (status != 200 && path.startsWith(entry.prefix) &&
+            (!match || entry.prefix.size() > match->prefix.size())) {
+            match = &entry;
+        }
+    }
+    if (match) {
+        status = 200;
+        bytes = match->bytes;
+        contentType = match->contentType;
     }
     if (status == 200) {
         // Served from the table above.
@@ -174,6 +188,14 @@ void StillBackend::answer(QTcpSocket* socket) {
 
 void StillBackend::hold(const QByteArray& prefix) {
     heldPrefixes_.append(prefix);
+}
+
+void StillBackend::breakReplies(const QByteArray& prefix) {
+    brokenPrefixes_.append(prefix);
+}
+
+void StillBackend::mendReplies(const QByteArray& prefix) {
+    brokenPrefixes_.removeAll(prefix);
 }
 
 void StillBackend::release(const QByteArray& prefix) {

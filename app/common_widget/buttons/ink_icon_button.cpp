@@ -44,6 +44,18 @@ void InkIconButton::setIconColor(const QColor& color) {
     update();
 }
 
+void InkIconButton::setThemeTinted(bool tinted) {
+    themeTinted_ = tinted;
+    update();
+}
+
+QColor InkIconButton::iconTint() const {
+    if (iconColor_.isValid() || !themeTinted_) {
+        return iconColor_;
+    }
+    return ThemeController::themeOf(this).colorScheme.onSurface;
+}
+
 void InkIconButton::setCircular(bool circular) {
     circular_ = circular;
     update();

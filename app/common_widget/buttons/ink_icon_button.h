@@ -20,6 +20,9 @@ public:
     // Invalid: the picture's own colours.
     void setIconColor(const QColor& color);
     QColor iconColor() const { return iconColor_; }
+    // Without an icon colour, draws the picture in the theme's text colour instead of its own
+    // (a black outline is lost on a dark surface).
+    void setThemeTinted(bool tinted);
     // True: the fill and the washes are a circle; else a box with `radius`.
     void setCircular(bool circular);
     void setCornerRadius(qreal radius);
@@ -31,7 +34,7 @@ public:
     // The wash shown while hovered; its alpha is used for press and focus too.
     virtual QColor washColor() const;
     // The icon's tint in effect (the icon colour unless a subclass follows the theme).
-    virtual QColor iconTint() const { return iconColor_; }
+    virtual QColor iconTint() const;
 
     QSize sizeHint() const override;
 
@@ -50,6 +53,7 @@ private:
     QString iconPath_;
     qreal iconSide_ = 24;
     QColor iconColor_;
+    bool themeTinted_ = false;
     bool circular_ = false;
     qreal radius_ = 0;
     QSizeF boxSize_{24, 24};

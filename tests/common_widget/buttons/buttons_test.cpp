@@ -302,4 +302,22 @@ TEST_F(ButtonsTest, SmallIconButtonsHaveTheirSizesTooltipsAndTaps) {
     EXPECT_EQ(chip.fillColor().rgba(), dim.rgba());
 }
 
+TEST_F(ButtonsTest, AThemeTintedIconTakesTheTextColourOfEachThemeUnlessGivenAColour) {
+    InkIconButton plain(QStringLiteral("assets/svgs/search.svg"));
+    InkIconButton tinted(QStringLiteral("assets/svgs/search.svg"));
+    tinted.setThemeTinted(true);
+    InkIconButton coloured(QStringLiteral("assets/svgs/search.svg"));
+    coloured.setThemeTinted(true);
+    coloured.setIconColor(QColor::fromRgba(0xFFE53935));
+    for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+        ThemeController::instance().setThemeMode(mode);
+        SCOPED_TRACE(mode == AppThemeMode::dark ? "dark" : "light");
+        // Invalid: the picture's own colours.
+        EXPECT_FALSE(plain.iconTint().isValid());
+        EXPECT_EQ(tinted.iconTint(), ThemeController::themeOf(&tinted).colorScheme.onSurface);
+        EXPECT_EQ(coloured.iconTint().rgba(), 0xFFE53935u);
+    }
+    EXPECT_NE(tinted.iconTint(), QColor(Qt::black)) << "readable on the dark surface";
+}
+
 } // namespace

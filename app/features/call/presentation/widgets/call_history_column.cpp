@@ -98,6 +98,7 @@ void CallHistoryHeader::showExpanded(bool expanded) {
         title->setFont(font);
         row->addWidget(title, 1);
         searchButton_ = new InkIconButton(QStringLiteral("assets/svgs/search.svg"), content_);
+        searchButton_->setThemeTinted(true);
         searchButton_->setObjectName(QStringLiteral("callHistorySearchButton"));
         searchButton_->setIconSize(20);
         searchButton_->setToolTip(texts.search());
@@ -109,6 +110,7 @@ void CallHistoryHeader::showExpanded(bool expanded) {
             container_, QStringLiteral("view_contact"),
             [this]() -> QWidget* {
                 auto* book = new InkIconButton(QStringLiteral("assets/svgs/nav/contact_icon.svg"));
+                book->setThemeTinted(true);
                 book->setObjectName(QStringLiteral("callHistoryContactBook"));
                 book->setIconSize(20);
                 book->setToolTip(AppLocalizations::orEnglish(this).tab_contact_book());

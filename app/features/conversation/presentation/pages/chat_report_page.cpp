@@ -359,11 +359,13 @@ void ChatReportPage::buildHeader(QWidget* column) {
     searchToggle_ = new InkIconButton(QStringLiteral("assets/svgs/search.svg"), titleRow_);
     searchToggle_->setObjectName(QStringLiteral("chatReportSearchToggle"));
     searchToggle_->setIconSize(20);
+    searchToggle_->setThemeTinted(true);
     searchToggle_->setOnTap([this] { toggleSearch(); });
     titleLayout->addWidget(searchToggle_);
     create_ = new InkIconButton(QStringLiteral("assets/svgs/chat_add.svg"), titleRow_);
     create_->setObjectName(QStringLiteral("chatReportCreate"));
     create_->setIconSize(22);
+    create_->setThemeTinted(true);
     create_->setOnTap([this] { createNewConversation(); });
     titleLayout->addWidget(create_);
     stack->addWidget(titleRow_);

@@ -10,6 +10,7 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -40,7 +41,7 @@ ConversationEmptyView::ConversationEmptyView(bool searchFoundNone, std::function
 
 ConversationErrorView::ConversationErrorView(const QString& message, std::function<void()> retry,
                                              QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), message_(message) {
     setObjectName(QStringLiteral("conversationErrorView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -58,16 +59,16 @@ ConversationErrorView::ConversationErrorView(const QString& message, std::functi
     layout->addWidget(new CommonSvg(QStringLiteral("assets/svgs/error_outline_icon.svg"), 40, 40,
                                     theme.colorScheme.error, this),
                       0, Qt::AlignHCenter);
-    auto* title = new QLabel(texts.chat_report_error_loading_conversations(), this);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(AppTheme::font(theme, AppTextStyle{15, 600, 1.3}));
-    layout->addWidget(title);
-    auto* detail = new QLabel(AppLocalizationsExt::resolve_api_error(texts, message), this);
-    detail->setObjectName(QStringLiteral("conversationErrorMessage"));
-    detail->setAlignment(Qt::AlignCenter);
-    detail->setWordWrap(true);
-    detail->setFont(AppTheme::font(theme, AppTextStyle{12, 400, 1.3}));
-    layout->addWidget(detail);
+    title_ = new QLabel(this);
+    title_->setAlignment(Qt::AlignCenter);
+    title_->setFont(AppTheme::font(theme, AppTextStyle{15, 600, 1.3}));
+    layout->addWidget(title_);
+    detail_ = new QLabel(this);
+    detail_->setObjectName(QStringLiteral("conversationErrorMessage"));
+    detail_->setAlignment(Qt::AlignCenter);
+    detail_->setWordWrap(true);
+    detail_->setFont(AppTheme::font(theme, AppTextStyle{12, 400, 1.3}));
+    layout->addWidget(detail_);
     retry_ = new CommonButton(texts.retry(), this);
     retry_->setButtonWidth(140);
     retry_->setOnPressed([retry = std::move(retry)] {
@@ -77,6 +78,21 @@ ConversationErrorView::ConversationErrorView(const QString& message, std::functi
     });
     layout->addWidget(retry_, 0, Qt::AlignHCenter);
     layout->addStretch(1);
+    retranslate();
+}
+
+void ConversationErrorView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && !disconnected_) {
+        retranslate();
+    }
+    QWidget::changeEvent(event);
+}
+
+void ConversationErrorView::retranslate() {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    title_->setText(texts.chat_report_error_loading_conversations());
+    detail_->setText(AppLocalizationsExt::resolve_api_error(texts, message_));
+    retry_->setText(texts.retry());
 }
 
 ConversationDetailEmptyView::ConversationDetailEmptyView(QWidget* parent) : QWidget(parent) {
@@ -84,10 +100,22 @@ ConversationDetailEmptyView::ConversationDetailEmptyView(QWidget* parent) : QWid
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    layout->addWidget(new EmptyStateView(QStringLiteral("assets/svgs/empty_chat_icon.svg"),
-                                         texts.chat_report_select_conversation(),
-                                         texts.chat_report_choose_conversation(),
-                                         EmptyStateView::Style(), this),
-                      0, Qt::AlignHCenter);
+    state_ = new EmptyStateView(
+        QStringLiteral("assets/svgs/empty_chat_icon.svg"), texts.chat_report_select_conversation(),
+        texts.chat_report_choose_conversation(), EmptyStateView::Style(), this);
+    layout->addWidget(state_, 0, Qt::AlignHCenter);
     layout->addStretch(1);
+}
+
+void ConversationDetailEmptyView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QWidget::changeEvent(event);
+}
+
+void ConversationDetailEmptyView::retranslate() {
+    const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    state_->setTexts(texts.chat_report_select_conversation(),
+                     texts.chat_report_choose_conversation());
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class CommonButton;
+class EmptyStateView;
 class QLabel;
 
 // A list with no rows to show: "No matching conversations" when a search found none in a
@@ -36,8 +37,16 @@ public:
     bool showsDisconnected() const { return disconnected_; }
     CommonButton* retryButton() const { return retry_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void retranslate();
+
+    QString message_;
     bool disconnected_ = false;
+    QLabel* title_ = nullptr;
+    QLabel* detail_ = nullptr;
     CommonButton* retry_ = nullptr;
 };
 
@@ -46,4 +55,12 @@ class ConversationDetailEmptyView : public QWidget {
     Q_OBJECT
 public:
     explicit ConversationDetailEmptyView(QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+
+    EmptyStateView* state_ = nullptr;
 };
