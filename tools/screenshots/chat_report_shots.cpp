@@ -67,6 +67,7 @@ bool saveChatReportShots(QWidget& window, MyApp& app, ProviderContainer& contain
     if (const std::optional<Company> before =
             container.read(sessionProvider).state().currentCompany;
         before) {
+        const QSize sized = window.size();
         window.resize(1280, 800);
         backend.breakReplies("/conversation/list");
         Company fresh = *before;
@@ -106,6 +107,8 @@ bool saveChatReportShots(QWidget& window, MyApp& app, ProviderContainer& contain
         container.read(sessionProvider).updateCurrentCompany(*before);
         ThemeController::instance().setThemeMode(AppThemeMode::light);
         app.localizations()->setLocale(AppLocale::english());
+        // The search page below is of the mobile size the loop above ends at.
+        window.resize(sized);
         settleFor(300);
     }
     // The search page of mobile sizes, with the hits of one query.
