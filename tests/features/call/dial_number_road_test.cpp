@@ -1,6 +1,7 @@
 // A number typed on the dial pad, end to end: the app's call state and SIP phone on the line the
 // development backend's call session gives the signed-in user (1001), the real development
 // registrar, and the backend's peer on Aye Chan's line (10300), which answers what reaches it.
+#include "click_where_it_lands.h"
 #include "call_test_support.h"
 #include "scripted_media_engine.h"
 
@@ -27,17 +28,6 @@
 namespace {
 
 constexpr int kDialWaitMs = 10000;
-
-void clickCentre(QWidget* widget) {
-    ASSERT_NE(widget, nullptr);
-    QPoint point = widget->rect().center();
-    QWidget* target = widget;
-    while (QWidget* child = target->childAt(point)) {
-        point = child->mapFrom(target, point);
-        target = child;
-    }
-    QTest::mouseClick(target, Qt::LeftButton, {}, point);
-}
 
 TEST(DialPadRoad, TheTypedColleaguesNumberReachesHerLineThroughTheRegistrar) {
     if (KamailioRegistrar::executable().isEmpty())
@@ -98,10 +88,10 @@ TEST(DialPadRoad, TheTypedColleaguesNumberReachesHerLineThroughTheRegistrar) {
     host.resize(400, 600);
     host.show();
     for (const QChar key : QStringLiteral("10300")) {
-        clickCentre(pad->key(QString(key)));
+        clickWhereItLands(pad->key(QString(key)));
     }
     ASSERT_TRUE(pad->callButton()->isEnabled());
-    clickCentre(pad->callButton());
+    clickWhereItLands(pad->callButton());
 
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

@@ -1,3 +1,4 @@
+#include "click_where_it_lands.h"
 #include "call_ui_harness.h"
 
 #include "common_widget/buttons/common_popup_menu.h"
@@ -39,16 +40,8 @@ struct ViewHarness : CallUiHarness {
     CallActionGrid* grid() {
         return caller() ? caller()->actionGrid() : nullptr;
     }
-    // Clicks where a user's click lands: on the deepest child under the widget's centre.
     void tap(QWidget* widget) {
-        ASSERT_NE(widget, nullptr);
-        QPoint point = widget->rect().center();
-        QWidget* target = widget;
-        while (QWidget* child = target->childAt(point)) {
-            point = child->mapFrom(target, point);
-            target = child;
-        }
-        QTest::mouseClick(target, Qt::LeftButton, {}, point);
+        clickWhereItLands(widget);
         settle();
     }
     void tick(int seconds) {

@@ -1,3 +1,4 @@
+#include "click_where_it_lands.h"
 #include "call_ui_harness.h"
 
 #include "common_widget/app_loading_indicator.h"
@@ -22,16 +23,8 @@
 
 namespace {
 
-// Clicks the centre of a widget where a user's click lands: on the deepest child there.
 void click(QWidget* widget) {
-    ASSERT_NE(widget, nullptr);
-    QPoint point = widget->rect().center();
-    QWidget* target = widget;
-    while (QWidget* child = target->childAt(point)) {
-        point = child->mapFrom(target, point);
-        target = child;
-    }
-    QTest::mouseClick(target, Qt::LeftButton, {}, point);
+    clickWhereItLands(widget);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "click_where_it_lands.h"
 #include "phone_ui_harness.h"
 
 #include "common_widget/buttons/ink_icon_button.h"
@@ -32,18 +33,6 @@ const TransferTarget kKyaw{QStringLiteral("u-1"), QStringLiteral("Kyaw Kyaw"),
 
 QString resolved(const QString& key) {
     return AppLocalizationsExt::resolve_api_error(kEn, key);
-}
-
-// Clicks the centre of a widget where a user's click lands: on the deepest child there.
-void clickCentre(QWidget* widget) {
-    ASSERT_NE(widget, nullptr);
-    QPoint point = widget->rect().center();
-    QWidget* target = widget;
-    while (QWidget* child = target->childAt(point)) {
-        point = child->mapFrom(target, point);
-        target = child;
-    }
-    QTest::mouseClick(target, Qt::LeftButton, {}, point);
 }
 
 } // namespace
@@ -231,10 +220,10 @@ TEST(PhonePanel, ATypedNumberIsCalledAndTheCallScreenShowsIt) {
     auto* pad = qobject_cast<DialPad*>(panel->bodyWidget());
     ASSERT_NE(pad, nullptr);
     for (const QChar key : QStringLiteral("10300")) {
-        clickCentre(pad->key(QString(key)));
+        clickWhereItLands(pad->key(QString(key)));
     }
     EXPECT_EQ(pad->numberField()->numberLabel()->text(), "10300") << "the pad shows it as typed";
-    clickCentre(pad->callButton());
+    clickWhereItLands(pad->callButton());
     h.settle();
     EXPECT_EQ(h.phone->take(), QStringList{"call sip:10300@pbx.test video=0"});
     ASSERT_EQ(panel->body(), PhonePanel::Body::activeCall);
