@@ -126,7 +126,7 @@ QCoro::Task<void> runMain(QPointer<QWidget> hostView, BinaryMessenger* messenger
 } // namespace
 
 void appMain(QWidget* hostView, BinaryMessenger* messenger) {
-    closeAppFoldersToOthers();
+    closeAppFoldersToOthersInBackground();
     setAppMessenger(messenger);
     accessible_controls::install();
     auto run = runMain(QPointer<QWidget>(hostView), messenger);

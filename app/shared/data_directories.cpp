@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -22,17 +23,39 @@ QString appDataDirectory() {
     return path;
 }
 
-void closeAppFoldersToOthers() {
+namespace {
+
+QStringList appFolders() {
+    QStringList folders;
     for (const auto location : {QStandardPaths::AppDataLocation, QStandardPaths::AppConfigLocation,
                                 QStandardPaths::CacheLocation}) {
         const QString path = QStandardPaths::writableLocation(location);
         if (!path.isEmpty() && QFileInfo(path).isDir()) {
-            PrivateFiles::tightenTree(path);
+            folders.append(path);
         }
     }
     if (const QString temporary = appTemporaryDirectory(); !temporary.isEmpty()) {
-        PrivateFiles::tightenTree(temporary);
+        folders.append(temporary);
     }
+    return folders;
+}
+
+void tightenAll(const QStringList& folders) {
+    for (const QString& folder : folders) {
+        PrivateFiles::tightenTree(folder);
+    }
+}
+
+} // namespace
+
+void closeAppFoldersToOthers() {
+    tightenAll(appFolders());
+}
+
+void closeAppFoldersToOthersInBackground() {
+    // A large file cache takes a while to walk; the first window does not wait for it. What
+    // the program writes from now on is created private anyway.
+    QThreadPool::globalInstance()->start([folders = appFolders()] { tightenAll(folders); });
 }
 
 QString legacyAppDataDirectory() {

@@ -8,8 +8,10 @@ QString appDataDirectory();
 
 // Closes the data, settings, cache and temporary folders of this application and everything
 // in them to other users (folders 0700, files 0600): earlier versions left them readable by
-// everyone. Blocking; run once at start.
+// everyone. Blocking.
 void closeAppFoldersToOthers();
+// The same walk on a pool thread; the folders are found on the calling thread.
+void closeAppFoldersToOthersInBackground();
 
 // The user's documents folder, where earlier versions kept the database and the
 // file cache. Read only to find and move or delete those leftovers.

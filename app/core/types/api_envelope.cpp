@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -45,13 +46,36 @@ QString shortenedText(const QString& text, qsizetype maxChars, qsizetype& count)
     return text.left(cut);
 }
 
-// Shortens the labels inside `value`.
+// Whether a label inside `value` is longer than `maxChars`. Read without copying, so a reply
+// with nothing to shorten is left as it came.
+bool hasLongLabel(const QJsonValue& value, qsizetype maxChars) {
+    if (value.isArray()) {
+        const QJsonArray list = value.toArray();
+        return std::any_of(list.begin(), list.end(), [maxChars](const QJsonValue& item) {
+            return hasLongLabel(item, maxChars);
+        });
+    }
+    if (!value.isObject()) {
+        return false;
+    }
+    const QJsonObject map = value.toObject();
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        const QJsonValue item = it.value();
+        if (item.isString() ? ApiEnvelope::isLabelKey(it.key()) && item.toString().size() > maxChars
+                            : hasLongLabel(item, maxChars)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Shortens the labels inside `value`; only the parts holding a long label are rebuilt.
 QJsonValue shortened(const QJsonValue& value, qsizetype maxChars, qsizetype& count) {
     if (value.isArray()) {
         QJsonArray list = value.toArray();
         for (qsizetype i = 0; i < list.size(); ++i) {
             const QJsonValue item = list.at(i);
-            if (item.isArray() || item.isObject()) {
+            if (hasLongLabel(item, maxChars)) {
                 list.replace(i, shortened(item, maxChars, count));
             }
         }
@@ -67,7 +91,7 @@ QJsonValue shortened(const QJsonValue& value, qsizetype maxChars, qsizetype& cou
             if (ApiEnvelope::isLabelKey(it.key()) && item.toString().size() > maxChars) {
                 it.value() = shortenedText(item.toString(), maxChars, count);
             }
-        } else if (item.isArray() || item.isObject()) {
+        } else if (hasLongLabel(item, maxChars)) {
             it.value() = shortened(item, maxChars, count);
         }
     }
@@ -84,6 +108,9 @@ QJsonArray boundedRows(QJsonArray rows, qsizetype maxRows, qsizetype maxChars,
             kept.append(rows.at(i));
         }
         rows = kept;
+    }
+    if (!hasLongLabel(rows, maxChars)) {
+        return rows;
     }
     return shortened(rows, maxChars, trimmed.labelsShortened).toArray();
 }

@@ -48,6 +48,10 @@ ApiHarness::~ApiHarness() = default;
 
 void ApiHarness::refuseConnections() {
     backend.stop();
+    // The client learns of its kept-alive connection's close a few turns of the event loop
+    // later. A request sent before that goes out on the dead connection, and a POST there is
+    // (rightly) not sent again: the test would be about that race instead of a refusal.
+    spinUntil([] { return false; }, 100);
 }
 
 void ApiHarness::acceptConnections() {
