@@ -1451,6 +1451,9 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::email_problem_hyphen, "A part of the domain cannot start or end with a hyphen."},
     {K::email_problem_ending, "The domain must end with a dot and an ending of at least two "
                               "letters, as in .com or .online."},
+    {K::chat_list_unread_count, "%1 unread"},
+    {K::chat_message_list, "Messages"},
+    {K::chat_message_actions_menu, "Message actions"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

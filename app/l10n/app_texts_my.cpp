@@ -1411,6 +1411,9 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::email_problem_hyphen, "ဒိုမိန်း၏ အပိုင်းတစ်ခုကို တုံးတို (-) ဖြင့် မစ၊ မဆုံးရပါ။"},
     {K::email_problem_ending,
      "ဒိုမိန်းသည် အစက်နှင့် အနည်းဆုံး စာလုံးနှစ်လုံးပါသော အဆုံးသတ်ဖြင့် ဆုံးရပါမည်၊ ဥပမာ .com သို့မဟုတ် .online။"},
+    {K::chat_list_unread_count, "မဖတ်ရသေးသော %1 စောင်"},
+    {K::chat_message_list, "မက်ဆေ့ချ်များ"},
+    {K::chat_message_actions_menu, "မက်ဆေ့ချ် လုပ်ဆောင်ချက်များ"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -20,6 +20,7 @@
 #include "test_dirs.h"
 #include "utils/common/external_link_util.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -254,6 +255,31 @@ TEST_F(AskBubbleTest, OnlyAFailedQuestionOffersRetry) {
     EXPECT_EQ(answer->retryButton(), nullptr);
     EXPECT_FALSE(answer->isFailedQuestion());
     EXPECT_EQ(answer->senderLine(), "AI Assistant");
+}
+
+// An answer cut short shows only a red border; screen readers hear it said.
+TEST_F(AskBubbleTest, ScreenReadersHearAnAnswerCutShort) {
+    struct Case {
+        const char* name;
+        ask::ChatMessage message;
+        QString description;
+    };
+    const QList<Case> cases{
+        {"cut short", askBubbleMessage(false, "Half an", MessageType::text, MessageStatus::failed),
+         QStringLiteral("Failed to get a response from the AI")},
+        {"finished", askBubbleMessage(false, "Done"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<AskMessageBubble> made(bubble(c.message));
+        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(made->bubbleFrame());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->text(QAccessible::Description), c.description);
+    }
+    std::unique_ptr<AskMessageBubble> question(
+        bubble(askBubbleMessage(true, "Why?", MessageType::text, MessageStatus::failed)));
+    ASSERT_NE(question->retryButton(), nullptr);
+    EXPECT_EQ(question->retryButton()->accessibleName(), "Retry");
 }
 
 TEST_F(AskBubbleTest, CopyingGivesReadableTextWithMentionNames) {

@@ -25,6 +25,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLayout>
 #include <QMimeData>
 #include <QPointer>
 

@@ -27,8 +27,12 @@
 
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -130,6 +134,51 @@ TEST_F(ChatReportPageTest, ListsEachTabsRowsInOrderWithTheirCountsAndTitles) {
     EXPECT_EQ(names(page, ChatReportTab::client), QStringList{"Freight Client"});
     EXPECT_EQ(page.title(), QStringLiteral("Business"));
     EXPECT_EQ(container->read(chatReportTabIndexProvider).state(), 1);
+}
+
+// Arrow keys move a current row drawn with the focus ring, Enter opens it as a click does;
+// the list is named as its tab and each row by its conversation, with its unread count and
+// last message as the description.
+TEST_F(ChatReportPageTest, ArrowKeysMoveAVisibleRowAndEnterOpensIt) {
+    ChatReportPage& page = openLoaded(kWide);
+    ConversationListPanel* panel = page.panel(ChatReportTab::chat);
+    QListView* list = panel->list();
+    list->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(list->window()));
+    list->setFocus(Qt::TabFocusReason);
+    drainEvents();
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(list->currentIndex().row(), 0);
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Internal Chat"));
+    QAccessibleTableInterface* table = face->tableInterface();
+    ASSERT_NE(table, nullptr);
+    QAccessibleInterface* chat3 = table->cellAt(2, 0);
+    ASSERT_NE(chat3, nullptr);
+    EXPECT_EQ(chat3->text(QAccessible::Name), QStringLiteral("Chat 3"));
+    EXPECT_TRUE(chat3->text(QAccessible::Description).startsWith(QStringLiteral("99+ unread")))
+        << chat3->text(QAccessible::Description).toStdString();
+
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex().row(), 2);
+    // The ring in the theme's focus colour at the current row's edge, not at another's.
+    const QColor ring = ThemeController::themeOf(list).input.focusedBorder;
+    const QImage shot = list->viewport()->grab().toImage();
+    const auto edgeOf = [&](int row) {
+        const QRect rect = list->visualRect(panel->model()->index(row));
+        return shot.pixelColor(int((rect.left() + 2) * shot.devicePixelRatio()),
+                               int(rect.center().y() * shot.devicePixelRatio()));
+    };
+    EXPECT_EQ(edgeOf(2).rgb(), ring.rgb());
+    EXPECT_NE(edgeOf(0).rgb(), ring.rgb());
+
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(until([&] { return pane() != nullptr; }));
+    EXPECT_EQ(pane()->args.slug, QStringLiteral("s3"));
+    EXPECT_EQ(container->read(selectedChatProvider).state(), QStringLiteral("s3"));
 }
 
 TEST_F(ChatReportPageTest, AWideWindowShowsTheChosenConversationBesideAndSwitchesItInPlace) {
@@ -469,6 +518,17 @@ TEST_F(ChatReportPageTest, SearchingShowsTheSearchsRowsAndItsEmptyFaces) {
     EXPECT_EQ(names(page), QStringList{"Chat 3"});
 
     page.searchField()->lineEdit()->clear();
+    QTest::keyClicks(page.searchField()->lineEdit(), QStringLiteral("nothing like it"));
+    h.advance(300);
+    ASSERT_TRUE(until([&] { return panel->face() == ConversationPanelFace::noMatches; }));
+
+    // Escape closes the search, clearing the query; the focus goes back to its toggle.
+    page.searchField()->lineEdit()->setFocus();
+    QTest::keyClick(page.searchField()->lineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(container->read(chatReportSearchVisibleProvider).state());
+    EXPECT_TRUE(page.searchButton()->hasFocus());
+    QTest::mouseClick(page.searchButton(), Qt::LeftButton);
+    ASSERT_TRUE(container->read(chatReportSearchVisibleProvider).state());
     QTest::keyClicks(page.searchField()->lineEdit(), QStringLiteral("nothing like it"));
     h.advance(300);
     ASSERT_TRUE(until([&] { return panel->face() == ConversationPanelFace::noMatches; }));

@@ -439,7 +439,15 @@ TEST_F(MessageBubbleTest, FailedSendRowInPlaceOfTheHoverButtons) {
     EXPECT_TRUE(hoverButtons(bubble).isEmpty());
     auto* retry = bubble->findChild<QAbstractButton*>("failedRetry");
     ASSERT_TRUE(retry);
-    EXPECT_TRUE(bubble->findChild<QAbstractButton*>("failedDelete"));
+    auto* discard = bubble->findChild<QAbstractButton*>("failedDelete");
+    ASSERT_TRUE(discard);
+    // Icon-only: screen readers hear their names.
+    for (const auto& [button, name] :
+         {std::pair<QAbstractButton*, QString>{retry, "Retry"}, {discard, "Discard"}}) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->text(QAccessible::Name), name);
+    }
     retry->click();
     EXPECT_EQ(calls, QStringList{"retry"});
     EXPECT_FALSE(bubble->isHovered());

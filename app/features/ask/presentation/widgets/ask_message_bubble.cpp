@@ -15,6 +15,7 @@
 #include "features/conversation/presentation/widgets/attachments/image_message_widget.h"
 #include "features/conversation/presentation/widgets/attachments/sending_attachment_stack.h"
 #include "l10n/app_localizations.h"
+#include "l10n/app_localizations_ext.h"
 #include "shared/data_directories.h"
 #include "shared/delta/delta_text.h"
 #include "shared/theme/app_colors_x.h"
@@ -242,6 +243,13 @@ void AskMessageBubble::build() {
         footer_ = new AiMessageFooter(
             completed, UtilDateTimeParser::formatClockTimeAmPm(message.timestamp), frame_);
         inside->addWidget(footer_);
+        if (message.status == MessageStatus::failed) {
+            // The red border alone says nothing to a screen reader.
+            const QString cutShort = AppLocalizationsExt::resolve_api_error(
+                AppLocalizations::orEnglish(this), QStringLiteral("failed_to_get_llm_response"));
+            frame_->setAccessibleDescription(cutShort);
+            footer_->setAccessibleDescription(cutShort);
+        }
     }
 
     avatar_ = buildAvatar();
@@ -255,6 +263,7 @@ void AskMessageBubble::build() {
             retry_->setCornerRadius(8);
             retry_->setBoxSize(QSizeF(30, 30));
             retry_->setToolTip(AppLocalizations::orEnglish(this).retry());
+            retry_->setAccessibleName(retry_->toolTip());
             retry_->setOnTap([this] {
                 if (inputs_.onRetry) {
                     inputs_.onRetry();

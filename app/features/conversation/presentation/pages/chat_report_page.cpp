@@ -49,7 +49,9 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -382,6 +384,15 @@ void ChatReportPage::buildHeader(QWidget* column) {
     closeSearch_->setIconSize(20);
     closeSearch_->setOnTap([this] { toggleSearch(); });
     searchLayout->addWidget(closeSearch_);
+    // Escape closes the search it opened and gives the focus back to its toggle.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), searchRow_);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (container_.read(chatReportSearchVisibleProvider).state()) {
+            toggleSearch();
+            searchToggle_->setFocus(Qt::ShortcutFocusReason);
+        }
+    });
     stack->addWidget(searchRow_);
     searchRow_->setVisible(false);
 }
@@ -389,14 +400,20 @@ void ChatReportPage::buildHeader(QWidget* column) {
 void ChatReportPage::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     noCompany_->setText(texts.role_no_company());
-    tabBar_->setTitles({texts.chat_report_internal_chat(), texts.chat_report_business(),
-                        texts.chat_report_private(), texts.storage_module_report()});
+    const std::array<QString, 4> titles{texts.chat_report_internal_chat(),
+                                        texts.chat_report_business(), texts.chat_report_private(),
+                                        texts.storage_module_report()};
+    tabBar_->setTitles(titles);
     searchToggle_->setAccessibleName(texts.search());
+    closeSearch_->setAccessibleName(texts.close());
     search_->setHintText(texts.search());
-    for (ConversationListPanel* panel : panels_) {
-        if (panel) {
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        if (ConversationListPanel* panel = panels_[i]) {
             panel->setLabels(texts.reactor_you(), texts.chat_report_new_invitation(),
                              texts.my_core_memory(), texts.chat_report_core_memory_subtitle());
+            // Each list reads as the tab it belongs to.
+            panel->list()->setAccessibleName(titles.at(i));
+            panel->setUnreadLabel(texts.chat_list_unread_count());
         }
     }
     refreshHeader();

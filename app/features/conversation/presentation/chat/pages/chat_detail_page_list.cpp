@@ -104,6 +104,7 @@ void ChatDetailPage::State::rebuildList(const MessageState& state, bool) {
             anchorLastSeen_ = state.effectiveLastSeen();
         }
         list_->setInitialPosition(computeInitialScrollIndex(displayItems_, anchorLastSeen_), 0);
+        installListKeys();
         list_->show();
         static_cast<QWidget*>(listHost_)->resize(listHost_->size());
         list_->setGeometry(QRect(QPoint(0, 0), listHost_->size()));

@@ -1,7 +1,15 @@
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
 
+#include "features/conversation/presentation/utils/message_text_facts.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "framework/state/provider_container.h"
+#include "l10n/app_localizations.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
+#include "utils/format/util_date_time_parser.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,10 +19,82 @@
 namespace {
 constexpr std::int64_t kRowFlashFrameMs = 16;
 constexpr int kRowVerticalPadding = 2;
+
+// The row as a list item of the message list, its bubble's controls as its children.
+class MessageRowAccessible final : public QAccessibleWidget {
+public:
+    explicit MessageRowAccessible(ChatPageMessageRow* row)
+        : QAccessibleWidget(row, QAccessible::ListItem) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            return static_cast<const ChatPageMessageRow*>(widget())->spokenText();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = true;
+        state.selectable = true;
+        state.selected = widget()->hasFocus();
+        return state;
+    }
+};
+
+QAccessibleInterface* messageRowFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("ChatPageMessageRow") && object && object->isWidgetType()) {
+        return new MessageRowAccessible(static_cast<ChatPageMessageRow*>(object));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 ChatPageMessageRow::ChatPageMessageRow(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(messageRowFactory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+}
+
+QString ChatPageMessageRow::spokenText() const {
+    const MessageList::Item& item = shown_.message;
+    if (!item) {
+        return {};
+    }
+    const ChatMessage& message = *item;
+    QString body;
+    if (message.isDeleted) {
+        body = ChatReportMessageBubble::tombstoneLabel(message.autoDeleteSeconds, this);
+    } else {
+        body = messageTextFactsFor(message.content)->plainText().simplified();
+        for (const Attachment& attachment : message.attachments) {
+            const QString name = attachment.fileName.value_or(QString());
+            if (!name.isEmpty()) {
+                body += (body.isEmpty() ? QString() : QStringLiteral(", ")) + name;
+            }
+        }
+    }
+    QStringList parts;
+    for (const QString& part :
+         {message.senderName, body, UtilDateTimeParser::formatClockTimeAmPm(message.createdAt)}) {
+        if (!part.isEmpty()) {
+            parts << part;
+        }
+    }
+    if (message.status == MessageStatus::failed) {
+        parts << AppLocalizations::orEnglish(this).bubble_message_failed();
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+bool ChatPageMessageRow::focusNextPrevChild(bool next) {
+    if (focusLeave_ && focusLeave_(next)) {
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 ChatPageMessageRow::~ChatPageMessageRow() {
@@ -93,6 +173,9 @@ int ChatPageMessageRow::heightForWidth(int width) const {
 }
 
 bool ChatPageMessageRow::event(QEvent* event) {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        update();
+    }
     // The bubble has no layout above it: pass its new size on, so the list measures the
     // row again (a link card or a picture arriving, a first layout after the row was built).
     if (event->type() == QEvent::LayoutRequest) {
@@ -110,11 +193,31 @@ void ChatPageMessageRow::resizeEvent(QResizeEvent* event) {
 
 void ChatPageMessageRow::paintEvent(QPaintEvent*) {
     const double intensity = currentFlashIntensity();
-    if (intensity <= 0) {
+    const bool focused = hasFocus();
+    if (intensity <= 0 && !focused) {
         return;
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (focused) {
+        // Around the bubble's box, where the row has one, else the row.
+        QRectF ring = QRectF(rect()).adjusted(1, 1, -1, -1);
+        if (const auto* bubble = qobject_cast<const ChatReportMessageBubble*>(bubble_)) {
+            const MessageBubbleShell* shell = bubble->shell();
+            if (const QWidget* box = shell ? shell->bubble() : nullptr; box && box->isVisible()) {
+                ring = QRectF(QRect(box->mapTo(this, QPoint(0, 0)), box->size()))
+                           .adjusted(-3, -3, 3, 3)
+                           .intersected(QRectF(rect()).adjusted(1, 1, -1, -1));
+            }
+        }
+        const AppThemeData& theme = ThemeController::themeOf(this);
+        painter.setPen(QPen(theme.input.focusedBorder, std::max(2, theme.input.focusedBorderWidth)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(ring, 14, 14);
+    }
+    if (intensity <= 0) {
+        return;
+    }
     QColor colour = palette().color(QPalette::Highlight);
     const bool dark = palette().color(QPalette::Window).lightness() < 128;
     colour.setAlphaF(intensity * (dark ? 0.22 : 0.12));

@@ -6,10 +6,13 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class ProviderContainer;
 
 // One message row of the chat page: the bubble, and behind it the flash of a message that
-// a jump landed on.
+// a jump landed on and the keyboard's focus ring. To screen readers a list item named by
+// its message.
 class ChatPageMessageRow : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +35,12 @@ public:
     QWidget* bubble() const { return bubble_; }
     void markShown(Shown shown) { shown_ = std::move(shown); }
 
+    // What screen readers hear for the row: sender, text and time of its message.
+    QString spokenText() const;
+    // Tab and Shift+Tab from the row or a control inside it: the host moves the focus out
+    // of the list (the message list is one Tab stop).
+    void setFocusLeave(std::function<bool(bool next)> leave) { focusLeave_ = std::move(leave); }
+
     void setHighlighted(bool highlighted);
     bool isHighlighted() const { return highlighted_; }
     // The flash's strength at `t` (0 to 1 of its 1,100 ms): up with an ease-out over the
@@ -46,6 +55,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -55,6 +65,7 @@ private:
     QWidget* bubble_ = nullptr;
     Shown shown_;
     bool highlighted_ = false;
+    std::function<bool(bool next)> focusLeave_;
     std::int64_t flashStartMs_ = 0;
     TimeSource::TimerId flashTicker_ = 0;
 };

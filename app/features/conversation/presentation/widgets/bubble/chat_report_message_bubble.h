@@ -116,6 +116,21 @@ public:
     // Copies what the bubble shows (the translation when shown) through the content.
     void copyMessage();
 
+    // The keyboard's way to the hover actions: while the message has the keyboard focus they
+    // show as they do under the pointer.
+    void setKeyboardActive(bool active);
+    // The controls the keyboard steps through, in order: Copy, then the hover row's buttons
+    // (or the failed send's). Built when asked for; empty where the layout has none.
+    QList<QWidget*> keyboardActions();
+    // What the keyboard's menu lists: the hover row's actions with the More menu's items in
+    // place of More (`moreOnly`: the More menu's items alone).
+    struct MenuAction {
+        QString label;
+        std::function<void()> trigger;
+        bool destructive = false;
+    };
+    QList<MenuAction> menuActions(bool moreOnly);
+
     // Hover state and the popup menu (hover layouts only).
     bool isHovered() const { return hovered_; }
     bool isPopupOpen() const { return popupOpen_; }

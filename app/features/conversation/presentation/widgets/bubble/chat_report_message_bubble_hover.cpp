@@ -3,6 +3,8 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 
 #include "common_widget/app_loading_indicator.h"
+#include "common_widget/buttons/copy_action_button.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "common_widget/common_svg.h"
 #include "framework/navigation/overlay.h"
 #include "l10n/app_localizations.h"
@@ -16,6 +18,7 @@
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -45,6 +48,8 @@ public:
         : asset_(std::move(asset)), background_(background), tint_(tint), glyph_(glyph) {
         setFixedSize(kHoverButtonSize, kHoverButtonSize);
         setCursor(Qt::PointingHandCursor);
+        // Reached from the message by the arrow keys, never a Tab stop of its own.
+        setFocusPolicy(Qt::NoFocus);
         addHoverShadow(this, 0.10, 2, 8);
         if (loading) {
             auto* spinner = new AppLoadingIndicator(16, 2, tint_, this);
@@ -66,6 +71,22 @@ protected:
             glyph_ > 0 ? QRectF((width() - glyph_) / 2.0, (height() - glyph_) / 2.0, glyph_, glyph_)
                        : QRectF(rect()).adjusted(5, 5, -5, -5);
         CommonSvg::paint(painter, icon, asset_, tint_);
+        if (hasFocus()) {
+            const AppThemeData& theme = ThemeController::themeOf(this);
+            const int width = std::max(2, theme.input.focusedBorderWidth);
+            painter.setPen(QPen(theme.input.focusedBorder, width));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0,
+                                                        -width / 2.0));
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QAbstractButton::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QAbstractButton::focusOutEvent(event);
+        update();
     }
 
 private:
@@ -244,6 +265,7 @@ QWidget* ChatReportMessageBubble::buildFailedActionRow() {
         auto* retry = new BubbleRoundButton(QStringLiteral("assets/svgs/refresh_icon.svg"),
                                             background, red, 0, true);
         retry->setObjectName(QStringLiteral("failedRetry"));
+        retry->setAccessibleName(AppLocalizations::orEnglish(this).retry());
         retry->setEnabled(false);
         row->addWidget(retry);
         return column;
@@ -251,6 +273,8 @@ QWidget* ChatReportMessageBubble::buildFailedActionRow() {
     auto* trash = new BubbleRoundButton(QStringLiteral("assets/svgs/trash_icon.svg"), background,
                                         red, 0, false);
     trash->setObjectName(QStringLiteral("failedDelete"));
+    trash->setAccessibleName(AppLocalizations::orEnglish(this).discard());
+    trash->setToolTip(trash->accessibleName());
     connect(trash, &QAbstractButton::clicked, this, [this] {
         const Callback action = params_.onDelete;
         dismissHover();
@@ -261,6 +285,8 @@ QWidget* ChatReportMessageBubble::buildFailedActionRow() {
     auto* retry = new BubbleRoundButton(QStringLiteral("assets/svgs/refresh_icon.svg"), background,
                                         red, 0, false);
     retry->setObjectName(QStringLiteral("failedRetry"));
+    retry->setAccessibleName(AppLocalizations::orEnglish(this).retry());
+    retry->setToolTip(retry->accessibleName());
     connect(retry, &QAbstractButton::clicked, this, [this] {
         const Callback action = params_.onRetry;
         dismissHover();
@@ -271,6 +297,62 @@ QWidget* ChatReportMessageBubble::buildFailedActionRow() {
     row->addWidget(trash);
     row->addWidget(retry);
     return column;
+}
+
+void ChatReportMessageBubble::setKeyboardActive(bool active) {
+    if (active) {
+        if (hoverLayout() && !params_.isEditing && !params_.selection) {
+            setHovered(true);
+        }
+    } else if (!underMouse() && !popupOpen_) {
+        setHovered(false);
+    }
+}
+
+QList<QWidget*> ChatReportMessageBubble::keyboardActions() {
+    QList<QWidget*> controls;
+    if (params_.allowCopy && content_) {
+        if (QWidget* copy = content_->copyButton()) {
+            controls << copy;
+        }
+    }
+    if (hovered_) {
+        fillHoverSlot();
+    }
+    if (hoverSlot_ && hoverSlot_->isVisible()) {
+        for (QAbstractButton* button : hoverSlot_->findChildren<QAbstractButton*>()) {
+            if (button->isEnabled()) {
+                controls << button;
+            }
+        }
+    }
+    return controls;
+}
+
+QList<ChatReportMessageBubble::MenuAction> ChatReportMessageBubble::menuActions(bool moreOnly) {
+    QList<MenuAction> actions;
+    if (!moreOnly) {
+        for (QWidget* control : keyboardActions()) {
+            auto* button = qobject_cast<QAbstractButton*>(control);
+            if (!button || control == menuButtonKey_) {
+                continue;
+            }
+            const QPointer<QAbstractButton> target(button);
+            const QString label =
+                button->accessibleName().isEmpty() ? button->toolTip() : button->accessibleName();
+            actions.append({label, [target] {
+                                if (target) {
+                                    target->click();
+                                }
+                            }});
+        }
+    }
+    if (!bubbleIsPendingUnsentForHover()) {
+        for (const PopupItem& item : popupItems()) {
+            actions.append({item.label, item.action, item.destructive});
+        }
+    }
+    return actions;
 }
 
 QList<ChatReportMessageBubble::PopupItem> ChatReportMessageBubble::popupItems() {
@@ -425,6 +507,16 @@ bool ChatReportMessageBubble::eventFilter(QObject* watched, QEvent* event) {
         watched->objectName() == QLatin1String("senderAvatar") && avatarTapArgs_ &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         openProfilePage();
+        return true;
+    }
+    if (popupEntry_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // Escape closes the menu and gives the focus back to the button that opened it.
+        const QPointer<QWidget> opener = menuButtonKey_;
+        closePopupMenu();
+        if (opener && opener->isVisible()) {
+            opener->setFocus(Qt::PopupFocusReason);
+        }
         return true;
     }
     if (popupEntry_ && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {

@@ -244,6 +244,16 @@ void ConversationListItem::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->setOpacity(0.5);
     }
     paintRow(painter, option, index, rect);
+    if (option.state & QStyle::State_HasFocus) {
+        // The keyboard's row: the theme's focus colour, inside the row so neighbours keep it.
+        painter->setOpacity(1);
+        const int width = std::max(2, theme.input.focusedBorderWidth);
+        painter->setPen(QPen(theme.input.focusedBorder, width));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option.rect).adjusted(width / 2.0 + 1, width / 2.0 + 1,
+                                                              -width / 2.0 - 1, -width / 2.0 - 1),
+                                 6, 6);
+    }
     painter->restore();
 }
 

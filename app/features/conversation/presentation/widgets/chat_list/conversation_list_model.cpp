@@ -120,15 +120,20 @@ QVariant ConversationListModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole:
         return row.name.value_or(QString());
     case Qt::AccessibleDescriptionRole: {
-        // A confidential preview is blurred on screen and not read out either.
-        if (confidential_.contains(row.slug)) {
-            return QString();
-        }
         // Read out as far as a long line shows, not a whole long message.
         constexpr int kSpokenPreviewChars = 1000;
         const ConversationRowTexts texts = ConversationRowTexts::of(
             row, reportMode_, userId_, you_, invitation_, kSpokenPreviewChars);
-        return texts.previewLine();
+        QStringList parts;
+        if (!texts.badge.isEmpty()) {
+            parts << unread_.arg(texts.badge);
+        }
+        // A confidential preview is blurred on screen and not read out either.
+        const QString line = texts.previewLine().isEmpty() ? texts.subtitle : texts.previewLine();
+        if (!confidential_.contains(row.slug) && !line.isEmpty()) {
+            parts << line;
+        }
+        return parts.join(QStringLiteral(", "));
     }
     case SlugRole:
         return row.slug;

@@ -38,6 +38,8 @@ public:
     void setUserId(std::optional<QString> userId) { userId_ = std::move(userId); }
     // "You" and "New invitation received" in the current language.
     void setLabels(QString you, QString invitation);
+    // How screen readers hear a row's unread count ("%1 unread").
+    void setUnreadLabel(QString unread) { unread_ = std::move(unread); }
 
     const QList<Conversation>& rows() const { return rows_; }
     const Conversation& at(int row) const { return rows_.at(row); }
@@ -67,4 +69,5 @@ private:
     std::optional<QString> userId_;
     QString you_ = QStringLiteral("You");
     QString invitation_ = QStringLiteral("New invitation received");
+    QString unread_ = QStringLiteral("%1 unread");
 };

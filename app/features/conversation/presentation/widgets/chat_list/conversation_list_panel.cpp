@@ -9,6 +9,7 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -137,6 +138,9 @@ ConversationListPanel::ConversationListPanel(bool reportMode, Actions actions, Q
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->viewport()->installEventFilter(this);
+    // Arrow keys move the current row (drawn with a focus ring), Enter opens it.
+    list_->setFocusPolicy(Qt::StrongFocus);
+    list_->installEventFilter(this);
     selectionFade_ = new QVariantAnimation(this);
     selectionFade_->setDuration(200);
     selectionFade_->setStartValue(0.0);
@@ -194,6 +198,58 @@ void ConversationListPanel::setLabels(const QString& you, const QString& invitat
                                       const QString& coreMemorySubtitle) {
     model_->setLabels(you, invitation);
     pinned_->setTexts(coreMemoryTitle, coreMemorySubtitle);
+}
+
+void ConversationListPanel::setUnreadLabel(const QString& unread) {
+    model_->setUnreadLabel(unread);
+}
+
+void ConversationListPanel::placeKeyboardRow() {
+    if (model_->rowCount() == 0 || list_->currentIndex().isValid()) {
+        return;
+    }
+    int row = 0;
+    for (int i = 0; i < model_->rowCount(); ++i) {
+        if (model_->index(i).data(ConversationListModel::SelectedRole).toBool()) {
+            row = i;
+            break;
+        }
+    }
+    list_->setCurrentIndex(model_->index(row));
+}
+
+bool ConversationListPanel::handleListKey(QKeyEvent* key) {
+    const QModelIndex current = list_->currentIndex();
+    if (!current.isValid() || current.row() >= model_->rowCount() ||
+        key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
+        return false;
+    }
+    const Conversation& conversation = model_->at(current.row());
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (key->modifiers() & Qt::ShiftModifier) {
+            return false;
+        }
+        closeSwipe();
+        if (actions_.tap) {
+            actions_.tap(conversation);
+        }
+        return true;
+    case Qt::Key_Menu:
+    case Qt::Key_F10:
+        if (key->key() == Qt::Key_F10 && !(key->modifiers() & Qt::ShiftModifier)) {
+            return false;
+        }
+        if (actions_.context) {
+            const QRect row = list_->visualRect(current);
+            actions_.context(conversation, list_->viewport()->mapToGlobal(row.center()));
+        }
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ConversationListPanel::show(const ConversationListView& view, const QList<Conversation>& rows,
@@ -315,6 +371,15 @@ int ConversationListPanel::rowAt(const QPoint& pos) const {
 }
 
 bool ConversationListPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_) {
+        if (event->type() == QEvent::FocusIn) {
+            placeKeyboardRow();
+        } else if (event->type() == QEvent::KeyPress &&
+                   handleListKey(static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched != list_->viewport()) {
         return QWidget::eventFilter(watched, event);
     }

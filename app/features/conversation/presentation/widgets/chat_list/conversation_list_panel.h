@@ -16,6 +16,7 @@ class QVariantAnimation;
 
 class ConversationListItem;
 class ConversationListModel;
+class QKeyEvent;
 class QListView;
 class QStackedLayout;
 
@@ -54,6 +55,8 @@ public:
     void setStill(bool still);
     void setLabels(const QString& you, const QString& invitation, const QString& coreMemoryTitle,
                    const QString& coreMemorySubtitle);
+    // "%1 unread", as screen readers hear a row's count.
+    void setUnreadLabel(const QString& unread);
     // Rows with a photo show it once the picture cache has it; until then, their letter.
     void setImageCache(std::shared_ptr<ImageCache> cache);
     // The selection tint's 200 ms change from one row to another.
@@ -80,6 +83,9 @@ private:
     void setSwipe(const QString& slug, qreal progress);
     void closeSwipe() { setSwipe(QString(), 0); }
     int rowAt(const QPoint& pos) const;
+    // The keyboard's current row when the list takes the focus: the selection, else the first.
+    void placeKeyboardRow();
+    bool handleListKey(QKeyEvent* key);
 
     bool reportMode_;
     Actions actions_;

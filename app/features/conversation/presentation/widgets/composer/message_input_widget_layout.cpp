@@ -263,10 +263,12 @@ void MessageInputWidget::buildUi() {
     row->setSpacing(0);
     attachButton_ =
         makeComposerIconButton(QStringLiteral("assets/svgs/file_attachment_icon.svg"), actionRow_);
+    attachButton_->setObjectName(QStringLiteral("composerAttachButton"));
     attachButton_->setOnTap([this] { showImagePicker(); });
     row->addWidget(attachButton_);
     emojiButton_ =
         makeComposerIconButton(QStringLiteral("assets/svgs/laughing_emoji_icon.svg"), actionRow_);
+    emojiButton_->setObjectName(QStringLiteral("composerEmojiButton"));
     emojiButton_->setOnTap([this] { toggleEmojiPicker(); });
     emojiButton_->setVisible(params_.showEmoji);
     row->addWidget(emojiButton_);
@@ -374,6 +376,12 @@ void MessageInputWidget::retranslate() {
     const AppLocalizations& l10n = AppLocalizations::orEnglish(this);
     field_->setHintText(params_.hintText.value_or(l10n.composer_say_something()));
     field_->setAccessibleName(params_.hintText.value_or(l10n.composer_say_something()));
+    attachButton_->setAccessibleName(l10n.composer_add_attachment());
+    attachButton_->setToolTip(l10n.composer_add_attachment());
+    emojiButton_->setAccessibleName(l10n.emoji());
+    emojiButton_->setToolTip(l10n.emoji());
+    micButton_->setAccessibleName(l10n.composer_record_voice());
+    micButton_->setToolTip(l10n.composer_record_voice());
     sendButton_->setAccessibleName(l10n.chat_send());
     sendButton_->setToolTip(l10n.chat_send());
     expandedSendButton_->setAccessibleName(l10n.chat_send());

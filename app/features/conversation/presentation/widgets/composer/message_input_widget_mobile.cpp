@@ -157,6 +157,7 @@ MobileFileChip::MobileFileChip(const UploadedFile& file, std::function<void()> o
         retry_->setBoxSize(QSizeF(16, 16));
         retry_->setIconColor(ThemeController::themeOf(this).colorScheme.error);
         retry_->setToolTip(texts.tap_to_retry());
+        retry_->setAccessibleName(texts.retry());
         retry_->setOnTap(std::move(onRetry));
         row->addWidget(retry_);
         break;
@@ -354,6 +355,7 @@ void MessageInputWidgetMobile::buildUi() {
         camera_ = mobileActionIcon(QStringLiteral("assets/svgs/camera_plus_icon.svg"), 22,
                                    actionRow_);
         camera_->setObjectName(QStringLiteral("mobileCameraButton"));
+        camera_->setAccessibleName(texts.composer_attach_camera());
         camera_->setOnTap([this] { QCoro::Task<void> taking = takePhoto(); });
         row->addWidget(camera_);
         row->addSpacing(16);
@@ -362,6 +364,7 @@ void MessageInputWidgetMobile::buildUi() {
         attach_ = mobileActionIcon(QStringLiteral("assets/svgs/file_attachment_icon.svg"), 22,
                                    actionRow_);
         attach_->setObjectName(QStringLiteral("mobileAttachButton"));
+        attach_->setAccessibleName(texts.composer_add_attachment());
         attach_->setOnTap([this] { QCoro::Task<void> picking = pickAttachments(); });
         row->addWidget(attach_);
         row->addSpacing(16);

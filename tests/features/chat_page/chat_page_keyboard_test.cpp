@@ -1,0 +1,207 @@
+#include "chat_page_fixture.h"
+// The actions header includes the bubble's, whose inline accessors need these full types.
+#include "common_widget/buttons/copy_action_button.h"
+#include "common_widget/delta_content/delta_content.h"
+#include "common_widget/rich_text/rich_text_controller.h"
+#include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
+#include "features/conversation/presentation/chat/providers/chat_page_providers.h"
+#include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
+#include "features/conversation/presentation/widgets/composer/mention_text_field.h"
+#include "features/conversation/presentation/widgets/composer/message_input_widget.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString accessibleName(QObject* object) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+QString focusedRowId() {
+    QWidget* focus = QApplication::focusWidget();
+    return qobject_cast<ChatPageMessageRow*>(focus) ? focus->objectName() : QString();
+}
+
+} // namespace
+
+class ChatPageKeyboardTest : public ChatPageTest {
+protected:
+    void openFocused() {
+        openSettledPage("team", rowRange(1, 10));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        page->composer()->field()->setFocus(Qt::OtherFocusReason);
+        drainEvents();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, k, mods);
+        drainEvents();
+    }
+    bool inList(const QWidget* widget) const {
+        return widget && (widget == list() || list()->isAncestorOf(widget));
+    }
+};
+
+// The message list is one Tab stop: entering it by Tab lands on the newest message, a list
+// item named by sender, text and time; Up and Down move from message to message; Tab leaves
+// it. A bubble's own control that Tab reaches hands the focus to its message.
+TEST_F(ChatPageKeyboardTest, TheListIsOneTabStopAndArrowsMoveBetweenMessages) {
+    openFocused();
+    EXPECT_EQ(accessibleName(list()), "Messages");
+    list()->setFocus(Qt::TabFocusReason);
+    drainEvents();
+    ASSERT_EQ(focusedRowId(), "m10");
+    auto* row = static_cast<ChatPageMessageRow*>(QApplication::focusWidget());
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(row);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::ListItem);
+    EXPECT_TRUE(face->state().focused);
+    const QString name = face->text(QAccessible::Name);
+    EXPECT_TRUE(name.startsWith("Peer, Text m10, ")) << name.toStdString();
+    EXPECT_TRUE(name.endsWith(" AM") || name.endsWith(" PM")) << name.toStdString();
+
+    key(Qt::Key_Up);
+    EXPECT_EQ(focusedRowId(), "m9");
+    key(Qt::Key_Up);
+    EXPECT_EQ(focusedRowId(), "m8");
+    key(Qt::Key_Down);
+    EXPECT_EQ(focusedRowId(), "m9");
+
+    key(Qt::Key_Tab);
+    QWidget* after = QApplication::focusWidget();
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(inList(after)) << after->metaObject()->className();
+
+    // Tab arriving at a Copy button of another message stops at the keyboard's message.
+    auto* other = page->findChild<ChatPageMessageRow*>("m6");
+    ASSERT_NE(other, nullptr);
+    auto* content = other->findChild<ChatReportMessageBubbleContent*>();
+    ASSERT_NE(content, nullptr);
+    QWidget* copy = content->copyButton();
+    ASSERT_NE(copy, nullptr);
+    copy->setFocus(Qt::TabFocusReason);
+    drainEvents();
+    EXPECT_EQ(focusedRowId(), "m9");
+}
+
+// Right steps from the message into its actions (Copy, then the hover row), Left back;
+// Enter presses the focused one: Reply puts the caret in the composer.
+TEST_F(ChatPageKeyboardTest, ArrowsReachTheMessagesActionsAndEnterPressesThem) {
+    openFocused();
+    list()->setFocus(Qt::TabFocusReason);
+    drainEvents();
+    ASSERT_EQ(focusedRowId(), "m10");
+    auto* row = static_cast<ChatPageMessageRow*>(QApplication::focusWidget());
+
+    QStringList names;
+    for (int i = 0; i < 8; ++i) {
+        key(Qt::Key_Right);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && row->isAncestorOf(focus));
+        const QString name = accessibleName(focus);
+        if (!names.isEmpty() && names.last() == name) {
+            break;
+        }
+        names << name;
+    }
+    EXPECT_EQ(names.first(), "Copy");
+    EXPECT_TRUE(names.contains("Reply")) << names.join('|').toStdString();
+    EXPECT_FALSE(names.contains(QString()));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        key(Qt::Key_Left);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), row);
+
+    while (accessibleName(QApplication::focusWidget()) != "Reply") {
+        key(Qt::Key_Right);
+    }
+    key(Qt::Key_Return);
+    const std::optional<ChatMessage> target =
+        container->read(replyToMessageProvider("team")).state();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->id, "m10");
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(page->composer()->isAncestorOf(focus)) << focus->metaObject()->className();
+}
+
+// The menu key and Shift+F10 open the focused message's actions as a menu; Escape closes
+// it and the message keeps the focus.
+TEST_F(ChatPageKeyboardTest, TheMenuKeyOpensTheMessagesActions) {
+    openFocused();
+    list()->setFocus(Qt::TabFocusReason);
+    drainEvents();
+    key(Qt::Key_Up);
+    ASSERT_EQ(focusedRowId(), "m9");
+    QWidget* row = QApplication::focusWidget();
+    for (const auto& [k, mods] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                  std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        QTest::keyClick(row, k, mods);
+        drainEvents();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QStringList labels;
+        for (QAction* action : menu->actions()) {
+            labels << action->text();
+        }
+        EXPECT_TRUE(labels.contains("Copy")) << labels.join('|').toStdString();
+        EXPECT_TRUE(labels.contains("Reply")) << labels.join('|').toStdString();
+        EXPECT_FALSE(labels.contains("More actions"));
+        EXPECT_FALSE(labels.contains(QString()));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        drainEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), row);
+    }
+
+    // Reply from the menu: the caret goes to the composer.
+    QTest::keyClick(row, Qt::Key_Menu);
+    drainEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+        if (action->text() == "Reply") {
+            menu->setActiveAction(action);
+        }
+    }
+    QTest::keyClick(menu, Qt::Key_Return);
+    drainEvents();
+    const std::optional<ChatMessage> target =
+        container->read(replyToMessageProvider("team")).state();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->id, "m9");
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(page->composer()->isAncestorOf(focus)) << focus->metaObject()->className();
+}
+
+// The composer's icon buttons are named for screen readers.
+TEST_F(ChatPageKeyboardTest, TheComposersIconButtonsHaveNames) {
+    RichTextController richText;
+    MessageInputWidget composer(
+        *container, chatPageComposerParams("team", "c1", QStringLiteral("group"), false, &richText,
+                                           std::nullopt, [](MessageInputSend) {}));
+    composer.show();
+    const QList<std::pair<const char*, QString>> cases{
+        {"composerAttachButton", "Add attachment"},
+        {"composerEmojiButton", "Emoji"},
+        {"composerMicrophoneButton", "Record voice message"},
+    };
+    for (const auto& [objectName, expected] : cases) {
+        SCOPED_TRACE(objectName);
+        auto* button = composer.findChild<QWidget*>(objectName);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(accessibleName(button), expected);
+    }
+}
