@@ -32,6 +32,7 @@
 #include "test_dirs.h"
 #include "utils/common/sender_avatar_color.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBuffer>
 #include <QContextMenuEvent>
@@ -535,6 +536,16 @@ TEST_F(BubbleFrameTest, AReactionChangeBuildsOnlyTheFooterRowAgain) {
     const auto receipts = bubble->findChildren<SeenByTooltip*>();
     ASSERT_EQ(receipts.size(), 1);
     EXPECT_EQ(receipts.first()->facts().reactsCount, 2);
+    // Painted, yet named to screen readers: each chip, and the receipt by whom it shows.
+    QAccessibleInterface* chipRow = QAccessible::queryAccessibleInterface(chips.first());
+    ASSERT_NE(chipRow, nullptr);
+    ASSERT_EQ(chipRow->childCount(), 2);
+    EXPECT_EQ(chipRow->child(1)->text(QAccessible::Name), QStringLiteral("❤️"));
+    auto* avatars = bubble->findChild<SeenByReceipt*>();
+    ASSERT_NE(avatars, nullptr);
+    QAccessibleInterface* receipt = QAccessible::queryAccessibleInterface(avatars);
+    ASSERT_NE(receipt, nullptr);
+    EXPECT_EQ(receipt->text(QAccessible::Name), QStringLiteral("Seen by Aye + 1"));
 
     // Every reaction taken back: the chips go.
     params.message.reactions.clear();

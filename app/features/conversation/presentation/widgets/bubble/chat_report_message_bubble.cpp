@@ -672,6 +672,15 @@ QWidget* ChatReportMessageBubble::buildReceipt() {
     auto* avatars =
         new SeenByReceipt(container_, message.seenBy.isEmpty() ? nullptr : &message.seenBy.first(),
                           message.seenCount - 1);
+    // The avatar is drawn: the receipt says whom it shows.
+    QString seen = AppLocalizations::orEnglish(this).bubble_seen_by();
+    if (!message.seenBy.isEmpty() && !message.seenBy.first().name.isEmpty()) {
+        seen += QLatin1Char(' ') + message.seenBy.first().name;
+    }
+    if (!avatars->countText().isEmpty()) {
+        seen += QLatin1Char(' ') + avatars->countText();
+    }
+    avatars->setAccessibleName(seen);
     SeenByTooltip::Facts facts{message.seenBy,    message.unseenBy,    message.reactions,
                                message.seenCount, message.unseenCount, message.reactsCount};
     return new SeenByTooltip(container_, std::move(facts), avatars, this);

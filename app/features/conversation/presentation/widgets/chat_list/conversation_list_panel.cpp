@@ -372,7 +372,9 @@ int ConversationListPanel::rowAt(const QPoint& pos) const {
 
 bool ConversationListPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list_) {
-        if (event->type() == QEvent::FocusIn) {
+        // A click focuses the list without a keyboard row: the ring follows the keyboard.
+        if (event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason) {
             placeKeyboardRow();
         } else if (event->type() == QEvent::KeyPress &&
                    handleListKey(static_cast<QKeyEvent*>(event))) {
