@@ -716,6 +716,19 @@ protected:
     }
 };
 
+// The pinned row is a Tab stop that Enter chooses, as a click does.
+TEST_F(ChatReportOwnerPageTest, EnterOnThePinnedCoreMemoryRowChoosesIt) {
+    ChatReportPage& page = openLoaded(kWide);
+    ConversationListPanel* reports = page.panel(ChatReportTab::report);
+    container->read(chatReportJumpToTabProvider).set(3);
+    QWidget* pinned = reports->coreMemoryRow();
+    ASSERT_TRUE(until([&] { return pinned->isVisible(); }));
+    EXPECT_TRUE(pinned->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(pinned->accessibleName(), QStringLiteral("My Core Memory"));
+    QTest::keyClick(pinned, Qt::Key_Return);
+    EXPECT_TRUE(container->read(chatReportCoreMemorySelectedProvider).state());
+}
+
 TEST_F(ChatReportOwnerPageTest, AnOwnerChoosingMyCoreMemoryFirstGetsNoAutomaticReport) {
     ChatReportPage& page = openLoaded(kWide);
     ConversationListPanel* reports = page.panel(ChatReportTab::report);

@@ -26,6 +26,7 @@ public:
         setObjectName(QStringLiteral("coreMemoryPinnedRow"));
         setFixedHeight(ConversationListItem::kRowHeight);
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
         tint_.setDuration(200);
         tint_.setStartValue(0.0);
         tint_.setEndValue(0.0);
@@ -51,6 +52,23 @@ public:
     bool selected() const { return selected_; }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+             event->key() == Qt::Key_Space) &&
+            tap_) {
+            tap_();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
+    }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
             tap_) {
@@ -89,6 +107,14 @@ protected:
                          Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetricsF(sub).elidedText(subtitle_, Qt::ElideRight, width));
         painter.fillRect(QRectF(0, height() - 1, this->width(), 1), theme.colors.divider);
+        if (hasFocus()) {
+            const int ring = std::max(2, theme.input.focusedBorderWidth);
+            painter.setPen(QPen(theme.input.focusedBorder, ring));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(
+                QRectF(rect()).adjusted(ring / 2.0 + 1, ring / 2.0 + 1, -ring / 2.0 - 1, -ring / 2.0 - 1),
+                6, 6);
+        }
     }
 
 private:
