@@ -10,12 +10,14 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_field.h"
 #include "features/conversation/presentation/widgets/composer/message_input_widget.h"
+#include "utils/format/util_date_time_parser.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +56,7 @@ protected:
 };
 
 // The message list is one Tab stop: entering it by Tab lands on the newest message, a list
-// item named by sender, text and time; Up and Down move from message to message; Tab leaves
+// item named by its text, sender and time; Up and Down move from message to message; Tab leaves
 // it. A bubble's own control that Tab reaches hands the focus to its message.
 TEST_F(ChatPageKeyboardTest, TheListIsOneTabStopAndArrowsMoveBetweenMessages) {
     openFocused();
@@ -68,7 +70,7 @@ TEST_F(ChatPageKeyboardTest, TheListIsOneTabStopAndArrowsMoveBetweenMessages) {
     EXPECT_EQ(face->role(), QAccessible::ListItem);
     EXPECT_TRUE(face->state().focused);
     const QString name = face->text(QAccessible::Name);
-    EXPECT_TRUE(name.startsWith("Peer, Text m10, ")) << name.toStdString();
+    EXPECT_TRUE(name.startsWith("Text m10, Peer, ")) << name.toStdString();
     EXPECT_TRUE(name.endsWith(" AM") || name.endsWith(" PM")) << name.toStdString();
 
     key(Qt::Key_Up);
@@ -204,4 +206,28 @@ TEST_F(ChatPageKeyboardTest, TheComposersIconButtonsHaveNames) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(accessibleName(button), expected);
     }
+}
+
+// A row reads its message as a person would: mentions by name, attachments by file name,
+// a failed send said, a deleted message by its tombstone.
+TEST_F(ChatPageKeyboardTest, ARowReadsItsMessageAsShown) {
+    ChatMessage message;
+    message.id = "m1";
+    message.senderName = "Peer";
+    message.content = "Shipped @[Ann](u3) today";
+    message.createdAt = QDateTime(QDate(2023, 5, 1), QTime(9, 5), QTimeZone::utc());
+    Attachment file;
+    file.fileName = "plan.pdf";
+    message.attachments = {file};
+    message.status = MessageStatus::failed;
+    ChatPageMessageRow row(*container);
+    row.markShown({std::make_shared<const ChatMessage>(message), false, 0});
+    const QString time = UtilDateTimeParser::formatClockTimeAmPm(message.createdAt);
+    EXPECT_EQ(row.spokenText(),
+              "Shipped @Ann today, plan.pdf, Peer, " + time + ", Message Failed");
+
+    message.isDeleted = true;
+    message.status = MessageStatus::delivered;
+    row.markShown({std::make_shared<const ChatMessage>(message), false, 0});
+    EXPECT_EQ(row.spokenText(), "Message deleted, Peer, " + time);
 }

@@ -8,6 +8,7 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
+#include "utils/text/mention_parser.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -69,7 +70,7 @@ QString ChatPageMessageRow::spokenText() const {
     if (message.isDeleted) {
         body = ChatReportMessageBubble::tombstoneLabel(message.autoDeleteSeconds, this);
     } else {
-        body = messageTextFactsFor(message.content)->plainText().simplified();
+        body = stripMentionTokens(messageTextFactsFor(message.content)->plainText()).simplified();
         for (const Attachment& attachment : message.attachments) {
             const QString name = attachment.fileName.value_or(QString());
             if (!name.isEmpty()) {
@@ -77,9 +78,11 @@ QString ChatPageMessageRow::spokenText() const {
             }
         }
     }
+    // The text leads: a name that starts with a person's reads like a row of a member
+    // picker, and the reader hears what was said first.
     QStringList parts;
     for (const QString& part :
-         {message.senderName, body, UtilDateTimeParser::formatClockTimeAmPm(message.createdAt)}) {
+         {body, message.senderName, UtilDateTimeParser::formatClockTimeAmPm(message.createdAt)}) {
         if (!part.isEmpty()) {
             parts << part;
         }

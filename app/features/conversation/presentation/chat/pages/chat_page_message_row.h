@@ -35,7 +35,7 @@ public:
     QWidget* bubble() const { return bubble_; }
     void markShown(Shown shown) { shown_ = std::move(shown); }
 
-    // What screen readers hear for the row: sender, text and time of its message.
+    // What screen readers hear for the row: the text, sender and time of its message.
     QString spokenText() const;
     // Tab and Shift+Tab from the row or a control inside it: the host moves the focus out
     // of the list (the message list is one Tab stop).
