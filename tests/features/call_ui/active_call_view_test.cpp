@@ -12,6 +12,8 @@
 #include "features/call/presentation/widgets/round_call_button.h"
 #include "l10n/app_localizations.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QSet>
 #include <QTest>
@@ -456,4 +458,69 @@ TEST(ActiveCallView, TextsFollowTheLanguage) {
     ASSERT_NE(h.grid(), nullptr);
     EXPECT_EQ(h.grid()->tile(Grid::mute)->label(), my.call_mute());
     EXPECT_EQ(h.grid()->tile(Grid::keypad)->label(), my.call_keypad());
+}
+
+TEST(ActiveCallView, ScreenReadersHearTheSwitchesAndEscapeClosesTheKeypad) {
+    ViewHarness h;
+    h.registered();
+    h.ring("s1", "srv-3", false, "Caller");
+    h.panel().answer();
+    h.phone->emitEvent(SipCallConnected{"s1"});
+    h.settle();
+    ASSERT_NE(h.grid(), nullptr);
+    const auto face = [&](Grid control) {
+        return QAccessible::queryAccessibleInterface(h.grid()->tile(control)->well());
+    };
+    struct Case {
+        Grid control;
+        const char* name;
+        bool isSwitch;
+    } const cases[] = {
+        {Grid::record, "Record", false}, {Grid::transfer, "Transfer", false},
+        {Grid::note, "Note", false},     {Grid::mute, "Mute", true},
+        {Grid::hold, "Hold", true},      {Grid::speaker, "Speaker", true},
+        {Grid::keypad, "Keypad", true},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* item = face(c.control);
+        ASSERT_NE(item, nullptr) << c.name;
+        EXPECT_EQ(item->role(), QAccessible::Button) << c.name;
+        EXPECT_EQ(item->text(QAccessible::Name), c.name);
+        EXPECT_EQ(bool(item->state().checkable), c.isSwitch) << c.name;
+        EXPECT_FALSE(item->state().checked) << c.name;
+    }
+    // Pressing Mute through the screen reader mutes; the phone's report turns it on.
+    h.phone->take();
+    face(Grid::mute)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    h.settle();
+    EXPECT_TRUE(h.phone->take().join('\n').contains("setMuted s1"));
+    h.phone->emitEvent(SipCallMuteChanged{"s1", true});
+    h.settle();
+    EXPECT_TRUE(face(Grid::mute)->state().checked);
+    EXPECT_TRUE(face(Grid::mute)->state().pressed);
+
+    // Tab reads the grid row by row: the hang-up button before the keypad.
+    const auto nextTabStop = [](QWidget* from) {
+        QWidget* next = from->nextInFocusChain();
+        while (next != from && !((next->focusPolicy() & Qt::TabFocus) && next->isEnabled() &&
+                                 next->isVisibleTo(next->window()))) {
+            next = next->nextInFocusChain();
+        }
+        return next;
+    };
+    // (Speaker and History take no taps on this phone.)
+    QWidget* hold = h.grid()->tile(Grid::hold)->well();
+    EXPECT_EQ(nextTabStop(hold), h.grid()->hangUpButton());
+    EXPECT_EQ(nextTabStop(h.grid()->hangUpButton()), h.grid()->tile(Grid::keypad)->well());
+
+    // Space on the focused Keypad opens it, Escape closes it again.
+    QWidget* keypad = h.grid()->tile(Grid::keypad)->well();
+    keypad->setFocus();
+    QTest::keyClick(keypad, Qt::Key_Space);
+    h.settle();
+    ASSERT_TRUE(h.grid()->tile(Grid::keypad)->isActive());
+    EXPECT_TRUE(face(Grid::keypad)->state().checked);
+    QTest::keyClick(keypad, Qt::Key_Escape);
+    h.settle();
+    EXPECT_FALSE(h.grid()->tile(Grid::keypad)->isActive());
 }

@@ -14,6 +14,8 @@
 #include "l10n/app_localizations.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QImage>
 #include <QLabel>
 #include <QSet>
@@ -324,4 +326,28 @@ TEST(CallDirectionLine, SaysTheDirectionAndDurationInTheLanguage) {
         EXPECT_NE(line->text(), QString::fromUtf8(c.en));
         EXPECT_FALSE(line->text().isEmpty());
     }
+}
+
+TEST(DialPad, ScreenReadersReadEachKeyByItsDigitAndLetters) {
+    CallUiHarness h;
+    h.lineOn(QStringLiteral("pbx.test"));
+    auto* pad = h.place(new DialPad(h.container, {false, false}));
+    const std::pair<const char*, const char*> cases[] = {
+        {"1", "Key 1"},     {"2", "Key 2 ABC"}, {"7", "Key 7 PQRS"}, {"9", "Key 9 WXYZ"},
+        {"0", "Key 0 +"},   {"*", "Key *"},     {"#", "Key #"},
+    };
+    for (const auto& [key, name] : cases) {
+        QAccessibleInterface* item =
+            QAccessible::queryAccessibleInterface(pad->key(QString::fromLatin1(key))->well());
+        ASSERT_NE(item, nullptr) << key;
+        EXPECT_EQ(item->role(), QAccessible::Button) << key;
+        EXPECT_EQ(item->text(QAccessible::Name), QString::fromLatin1(name));
+        EXPECT_FALSE(item->state().checkable) << key;
+    }
+    // Pressed through the screen reader and by the keyboard, as a tap would.
+    QAccessible::queryAccessibleInterface(pad->key(QStringLiteral("5"))->well())
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTest::keyClick(pad->key(QStringLiteral("8"))->well(), Qt::Key_Space);
+    EXPECT_EQ(h.view().padNumber(), QStringLiteral("58"));
 }

@@ -15,6 +15,8 @@
 #include "recording_paint_device.h"
 #include "utils/format/util_date_time_parser.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QJsonArray>
 #include <QListView>
 #include <QTest>
@@ -302,4 +304,53 @@ TEST(CallHistoryColumn, TheChevronFollowsTheHoverOnDesktopAndAlwaysShowsWhenNarr
         EXPECT_EQ(tile->showsChevron(1), !desktop) << width;
         EXPECT_EQ(tile->tooltipOf(CallLogTile::Part::detail, h.list()), "Call Detail");
     }
+}
+
+TEST(CallHistoryColumn, ScreenReadersSeeEachRowAndItsDiscs) {
+    ColumnHarness h;
+    h.api.backend.onJson("GET", "/calls/history", 200, historyPage());
+    h.open();
+    h.registered();
+    h.settle();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(h.list()->view());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    // Each row, then its Call, Chat and Video call discs.
+    ASSERT_EQ(list->childCount(), 12);
+    struct Case {
+        int slot;
+        QAccessible::Role role;
+        QString name;
+        bool pressable;
+    } const cases[] = {
+        {1, QAccessible::Button, "Call Aung Aung", true},
+        {2, QAccessible::Button, "Chat with Aung Aung", true},
+        {3, QAccessible::Button, "Video call Aung Aung", true},
+        {5, QAccessible::Button, "Call 0977000111", false},
+        {6, QAccessible::Button, "Chat with 0977000111", false},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* item = list->child(c.slot);
+        ASSERT_NE(item, nullptr) << c.slot;
+        EXPECT_EQ(item->role(), c.role) << c.slot;
+        EXPECT_EQ(item->text(QAccessible::Name), c.name);
+        EXPECT_EQ(item->actionInterface()->actionNames().isEmpty(), !c.pressable) << c.slot;
+        EXPECT_EQ(list->indexOfChild(item), c.slot);
+        EXPECT_EQ(item->parent(), list);
+    }
+    QAccessibleInterface* first = list->child(0);
+    EXPECT_EQ(first->role(), QAccessible::ListItem);
+    const QString day = UtilDateTimeParser::formatDateShort(h.list()->model()->entryAt(0).startedAt);
+    EXPECT_TRUE(first->text(QAccessible::Name).startsWith("Aung Aung, ")) 
+        << first->text(QAccessible::Name).toStdString();
+    EXPECT_TRUE(first->text(QAccessible::Name).contains(day));
+    EXPECT_TRUE(list->child(4)->text(QAccessible::Name).startsWith("0977000111, "));
+    // The Call button on the screen: where the tile paints its disc.
+    EXPECT_TRUE(list->child(1)->rect().contains(
+        h.list()->view()->viewport()->mapToGlobal(h.centreOf(0, CallLogTile::Part::call))));
+
+    // Pressing Call calls back as a click on the disc does.
+    h.originateReplies(QJsonObject{{"call_id", "srv-1"}});
+    list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(h.settleUntil([&] { return h.requestsTo("/calls/originate", "POST") == 1; }));
 }

@@ -10,6 +10,8 @@
 #include "features/call/presentation/widgets/round_call_button.h"
 #include "framework/navigation/overlay.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -344,4 +346,78 @@ TEST(ControlBar, TogglesFollowTheCallAndHangUpEndsIt) {
     h.endFromPeer();
     EXPECT_FALSE(h.view().call.has_value());
     EXPECT_EQ(h.entry(), nullptr);
+}
+
+TEST(ControlBar, ScreenReadersAndTheKeyboardUseEveryControl) {
+    WindowHarness h;
+    h.connectIncoming();
+    ASSERT_NE(h.entry(), nullptr);
+    ControlBar* bar = h.entry()->compactCard()->controlBar();
+    struct Case {
+        QWidget* control;
+        const char* name;
+        bool isSwitch;
+    } const cases[] = {
+        {bar->speaker(), "Speaker", true},
+        {bar->mute(), "Mute", true},
+        {bar->history(), "Call History", false},
+        {bar->hangUpButton(), "Hang up", false},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(c.control);
+        ASSERT_NE(item, nullptr) << c.name;
+        EXPECT_EQ(item->role(), QAccessible::Button) << c.name;
+        EXPECT_EQ(item->text(QAccessible::Name), QString::fromLatin1(c.name));
+        EXPECT_EQ(bool(item->state().checkable), c.isSwitch) << c.name;
+    }
+    // The history disc and the mute switch take the keyboard like the other buttons.
+    EXPECT_NE(bar->mute()->focusPolicy() & Qt::TabFocus, 0);
+    EXPECT_NE(bar->history()->focusPolicy() & Qt::TabFocus, 0);
+    QAccessibleInterface* mute = QAccessible::queryAccessibleInterface(bar->mute());
+    EXPECT_FALSE(mute->state().checked);
+    h.phone->take();
+    QTest::keyClick(bar->mute(), Qt::Key_Space);
+    h.settle();
+    EXPECT_TRUE(h.phone->operations.contains("setMuted s1 1"))
+        << h.phone->operations.join('|').toStdString();
+    h.phone->emitEvent(SipCallMuteChanged{"s1", true});
+    h.settle();
+    EXPECT_TRUE(mute->state().checked);
+    EXPECT_TRUE(mute->state().pressed);
+    // Pressed through the screen reader, it unmutes.
+    h.phone->take();
+    mute->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    h.settle();
+    EXPECT_TRUE(h.phone->operations.contains("setMuted s1 0"))
+        << h.phone->operations.join('|').toStdString();
+}
+
+TEST(MoreMenu, RowsAreMenuItemsTheKeyboardChooses) {
+    WindowHarness h;
+    h.connectIncoming();
+    ASSERT_NE(h.entry(), nullptr);
+    MoreMenu* more = h.entry()->compactCard()->controlBar()->moreMenu();
+    more->open();
+    h.settle();
+    QWidget* popup = more->popup();
+    ASSERT_NE(popup, nullptr);
+    QList<QWidget*> rows = popup->findChildren<QWidget*>(QStringLiteral("callMoreRow"));
+    ASSERT_FALSE(rows.isEmpty());
+    QStringList names;
+    for (QWidget* row : rows) {
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(row);
+        EXPECT_EQ(item->role(), QAccessible::MenuItem);
+        names << item->text(QAccessible::Name);
+    }
+    EXPECT_TRUE(names.contains("Hold")) << names.join('|').toStdString();
+    EXPECT_TRUE(names.contains("Note")) << names.join('|').toStdString();
+    // Hold is chosen by Return on its row, as a click would.
+    QWidget* hold = rows.at(names.indexOf("Hold"));
+    ASSERT_TRUE(hold->isEnabled());
+    h.phone->take();
+    QTest::keyClick(hold, Qt::Key_Return);
+    h.settle();
+    EXPECT_TRUE(h.phone->operations.join('|').contains("setHeld s1 1"))
+        << h.phone->operations.join('|').toStdString();
+    EXPECT_EQ(more->popup(), nullptr);
 }

@@ -2,13 +2,17 @@
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/fields/common_text_field.h"
+#include "common_widget/tables/paginated_list_view.h"
 #include "fake_http_responder.h"
 #include "features/call/presentation/widgets/call_action_disc.h"
 #include "features/call/presentation/widgets/phone_contact_book_sheet.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/contact_book/presentation/widgets/contact_book_tab_bar.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QJsonArray>
+#include <QListView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -157,4 +161,88 @@ TEST(PhoneContactBook, AnExistingChatOpensAtOnceAndAFailedStartKeepsTheSheet) {
     EXPECT_EQ(h.sheets(), 0);
     EXPECT_EQ(h.api.backend.requestsTo("/company/member-book/m2/chat", "POST").size(), 0);
     EXPECT_EQ(h.toasts.shown.size(), 1u);
+}
+
+namespace {
+
+// The first of `root`'s descendants in the accessibility tree with that role and name.
+QAccessibleInterface* findAccessible(QAccessibleInterface* root, QAccessible::Role role,
+                                     const QString& name) {
+    for (int i = 0; root && i < root->childCount(); ++i) {
+        QAccessibleInterface* child = root->child(i);
+        if (!child) {
+            continue;
+        }
+        if (child->role() == role && child->text(QAccessible::Name) == name) {
+            return child;
+        }
+        if (QAccessibleInterface* found = findAccessible(child, role, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(PhoneContactBook, RowsAreNamedListItemsWithTheirCallButtons) {
+    ContactBookHarness h;
+    h.open();
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(h.sheet->list()->view());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 3);
+    // The name, then the line the row shows for them.
+    const QString names[] = {"Aye Aye, " + h.sheet->rowOf("m1")->member().phone, "Nyein",
+                             "Zaw, " + h.sheet->rowOf("m3")->member().phone};
+    EXPECT_FALSE(h.sheet->rowOf("m1")->member().phone.isEmpty());
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* row = list->child(i);
+        ASSERT_NE(row, nullptr) << i;
+        EXPECT_EQ(row->role(), QAccessible::ListItem) << i;
+        EXPECT_EQ(row->text(QAccessible::Name), names[i]);
+        EXPECT_EQ(row->parent(), list) << i;
+        EXPECT_EQ(list->indexOfChild(row), i);
+    }
+    // Each collapsed row's Call disc says whom it calls; expanded, so do Chat and Video call.
+    EXPECT_NE(findAccessible(list->child(2), QAccessible::Button, "Call Zaw"), nullptr);
+    h.tapHeader("m1");
+    QAccessibleInterface* aye = list->child(0);
+    EXPECT_TRUE(aye->state().expanded);
+    for (const char* name : {"Call Aye Aye", "Chat with Aye Aye", "Video call Aye Aye"}) {
+        EXPECT_NE(findAccessible(aye, QAccessible::Button, QString::fromLatin1(name)), nullptr)
+            << name;
+    }
+}
+
+TEST(PhoneContactBook, ArrowsMoveAVisibleSelectionAndEnterOpensTheRow) {
+    ContactBookHarness h;
+    h.open();
+    QListView* view = h.sheet->list()->view();
+    h.host->activateWindow();
+    view->setFocus();
+    h.settle();
+    ASSERT_TRUE(view->hasFocus());
+    const auto row = [&](const char* id) { return h.sheet->rowOf(QString::fromLatin1(id)); };
+    EXPECT_TRUE(row("m1")->isCurrent()) << "the first row is selected when the list gets focus";
+    QTest::keyClick(view, Qt::Key_Down);
+    h.settle();
+    EXPECT_FALSE(row("m1")->isCurrent());
+    EXPECT_TRUE(row("m2")->isCurrent());
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+    EXPECT_TRUE(list->child(1)->state().selected);
+    EXPECT_TRUE(list->child(1)->state().focused);
+    EXPECT_FALSE(list->child(0)->state().focused);
+    EXPECT_EQ(list->focusChild(), list->child(1));
+
+    QTest::keyClick(view, Qt::Key_Return);
+    h.settle();
+    EXPECT_TRUE(row("m2")->isExpanded());
+    QTest::keyClick(view, Qt::Key_Space);
+    h.settle();
+    EXPECT_FALSE(row("m2")->isExpanded());
+    // Pressed through the screen reader, a row opens as a tap on it would.
+    list->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    h.settle();
+    EXPECT_TRUE(row("m3")->isExpanded());
 }

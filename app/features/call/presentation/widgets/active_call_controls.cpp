@@ -14,6 +14,7 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -125,12 +126,30 @@ CallActionGrid::CallActionGrid(ProviderContainer& container, QWidget* parent)
         "assets/svgs/call_keypad_icon.svg",
     };
     for (const char* icon : kGridIcons) {
+        // Made in reading order, which Tab follows: the hang-up button sits between history
+        // and keypad.
+        if (tiles_.size() == int(Control::keypad)) {
+            hangUp_ = makeHangUp(container_, kGridHangUp, this);
+        }
         auto* tile = new CallActionTile({QString::fromLatin1(icon), false, false}, this);
         tiles_.append(tile);
     }
     tiles_[int(Control::record)]->setObjectName(QStringLiteral("callRecordTile"));
-    hangUp_ = makeHangUp(container_, kGridHangUp, this);
+    for (Control control : {Control::mute, Control::hold, Control::speaker, Control::keypad}) {
+        tiles_[int(control)]->setIsSwitch(true);
+    }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void CallActionGrid::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the keypad the Keypad switch opened.
+    CallActionTile* keypad = tiles_[int(Control::keypad)];
+    if (event->key() == Qt::Key_Escape && keypad->isActive()) {
+        keypad->press();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 CallActionTile* CallActionGrid::tile(Control control) const {
@@ -251,6 +270,10 @@ CallVideoControls::CallVideoControls(ProviderContainer& container, bool overVide
     };
     for (const char* icon : kVideoIcons) {
         tiles_.append(new CallActionTile({QString::fromLatin1(icon), true, overVideo_}, this));
+    }
+    for (Control control :
+         {Control::speaker, Control::mute, Control::screenShare, Control::videoOff}) {
+        tiles_[int(control)]->setIsSwitch(true);
     }
     hangUp_ = makeHangUp(container_, kVideoHangUp, this);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -106,6 +106,12 @@ void CallActionTile::apply(const QString& label, bool enabled, bool active,
         active_ = active;
         refreshLook();
     }
+    setSwitchState(isSwitch_ ? std::optional<bool>(active_) : std::nullopt);
+}
+
+void CallActionTile::setIsSwitch(bool isSwitch) {
+    isSwitch_ = isSwitch;
+    setSwitchState(isSwitch_ ? std::optional<bool>(active_) : std::nullopt);
 }
 
 void CallActionTile::setScale(qreal factor) {

@@ -26,6 +26,8 @@ public:
     void apply(const QString& label, bool enabled, bool active, std::function<void()> onTap = {});
     // Shrinks box, icon and label by one factor (1 = natural size).
     void setScale(qreal factor);
+    // A switch (mute, hold, speaker …): its active look is its on state for screen readers.
+    void setIsSwitch(bool isSwitch);
 
     QString label() const;
     QString iconPath() const { return settings_.iconPath; }
@@ -46,6 +48,7 @@ private:
     bool enabled_ = true;
     bool active_ = false;
     bool hasTap_ = false;
+    bool isSwitch_ = false;
     qreal scale_ = 1;
 };
 

@@ -1,5 +1,7 @@
 #include "features/call/presentation/widgets/call_history_column.h"
 
+#include "features/call/presentation/widgets/call_accessible.h"
+
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/buttons/search_close_button.h"
 #include "common_widget/fields/common_text_field.h"
@@ -153,6 +155,8 @@ CallHistoryList::CallHistoryList(QWidget* parent)
     stack_->addWidget(empty_);
     stack_->addWidget(list_);
     QListView* view = list_->view();
+    view->setObjectName(QStringLiteral("callHistoryRows"));
+    installCallAccessible();
     view->setItemDelegate(tile_);
     view->setUniformItemSizes(true);
     view->setSelectionMode(QAbstractItemView::NoSelection);

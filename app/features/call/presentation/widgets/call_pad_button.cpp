@@ -1,6 +1,8 @@
 #include "features/call/presentation/widgets/call_pad_button.h"
 
-#include "common_widget/common_ink_well.h"
+#include "features/call/presentation/widgets/call_accessible.h"
+
+#include <QAccessible>
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
@@ -9,7 +11,8 @@
 CallPadButton::CallPadButton(qreal width, qreal height, QWidget* child, Look look,
                              std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), width_(width), height_(height), look_(std::move(look)),
-      well_(new CommonInkWell(child, {}, this)) {
+      well_(new CallPadWell(child, {}, this)) {
+    installCallAccessible();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(well_);
@@ -23,7 +26,30 @@ CallPadButton::CallPadButton(qreal width, qreal height, QWidget* child, Look loo
 }
 
 void CallPadButton::setOnTap(std::function<void()> onTap) {
+    onTap_ = onTap;
     well_->setOnTap(std::move(onTap));
+}
+
+void CallPadButton::press() {
+    if (onTap_) {
+        // A copy: the tap may replace the action.
+        const std::function<void()> tap = onTap_;
+        tap();
+    }
+}
+
+void CallPadButton::setSwitchState(std::optional<bool> on) {
+    if (on == switchState_) {
+        return;
+    }
+    switchState_ = on;
+    if (QAccessible::isActive()) {
+        QAccessible::State state;
+        state.checked = true;
+        state.pressed = true;
+        QAccessibleStateChangeEvent event(well_, state);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void CallPadButton::setButtonName(const QString& name) {

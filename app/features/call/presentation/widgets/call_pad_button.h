@@ -1,11 +1,19 @@
 #pragma once
 
+#include "common_widget/common_ink_well.h"
+
 #include <QColor>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
-class CommonInkWell;
+// The tappable face of a CallPadButton; screen readers see it as the pad button's button.
+class CallPadWell : public CommonInkWell {
+    Q_OBJECT
+public:
+    using CommonInkWell::CommonInkWell;
+};
 
 // A rounded rectangle of a fixed size holding one centred child, with an optional one-pixel
 // border and, when elevated, a soft shadow. Without a tap action it does not react.
@@ -24,6 +32,12 @@ public:
                   std::function<void()> onTap = {}, QWidget* parent = nullptr);
 
     void setOnTap(std::function<void()> onTap);
+    // What a tap does now (nothing without an action).
+    void press();
+    // A switch's state (on or off) for screen readers; unset for a plain button.
+    void setSwitchState(std::optional<bool> on);
+    std::optional<bool> switchState() const { return switchState_; }
+    CallPadWell* well() const { return well_; }
     // What screen readers call the button, for a child that paints its text.
     void setButtonName(const QString& name);
     bool reacts() const;
@@ -46,5 +60,7 @@ private:
     qreal width_;
     qreal height_;
     Look look_;
-    CommonInkWell* well_;
+    CallPadWell* well_;
+    std::function<void()> onTap_;
+    std::optional<bool> switchState_;
 };

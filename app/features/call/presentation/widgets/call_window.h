@@ -102,6 +102,9 @@ public:
 
     void set(bool active, std::function<void()> action);
     void setLabel(const QString& label);
+    // A switch (speaker, mute): screen readers hear it as pressed or not.
+    void setToggles(bool toggles) { toggles_ = toggles; }
+    bool toggles() const { return toggles_; }
     bool isActive() const { return active_; }
     bool hasAction() const { return static_cast<bool>(action_); }
     void click();
@@ -112,10 +115,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Enter, Return and Space press it, as a click does.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QString icon_;
     bool active_ = false;
+    bool toggles_ = false;
     std::function<void()> action_;
 };
 

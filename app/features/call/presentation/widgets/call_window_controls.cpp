@@ -1,6 +1,7 @@
 #include "common_widget/buttons/ink_icon_button.h"
 #include "features/call/domain/entities/call_record_action.h"
 #include "features/call/presentation/phone_panel_notifier.h"
+#include "features/call/presentation/widgets/call_accessible.h"
 #include "features/call/presentation/widgets/call_note_side_sheet.h"
 #include "features/call/presentation/widgets/call_window.h"
 #include "features/call/presentation/widgets/popup_close_on_dispose.h"
@@ -13,6 +14,7 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -69,10 +71,16 @@ public:
         setMinimumWidth(220);
         setAttribute(Qt::WA_Hover);
         setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
         setAccessibleName(label);
     }
     MoreAction action() const { return action_; }
     std::function<void(MoreAction)> onChoose;
+    void choose() {
+        if (isEnabled() && onChoose) {
+            onChoose(action_);
+        }
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -83,8 +91,13 @@ protected:
         }
         const AppThemeData& theme = ThemeController::themeOf(this);
         const AppSemanticColors& colors = appColors(this);
-        if (isEnabled() && underMouse()) {
+        if (isEnabled() && (underMouse() || hasFocus())) {
             painter.fillRect(rect(), colors.brandTintBg);
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(theme.colorScheme.primary, 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
         }
         const QRectF disc(12, 6, 36, 36);
         painter.setPen(Qt::NoPen);
@@ -101,11 +114,36 @@ protected:
                          Qt::AlignVCenter | Qt::AlignLeft, label_);
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (isEnabled() && rect().contains(event->position().toPoint()) && onChoose) {
-            onChoose(action_);
+        if (rect().contains(event->position().toPoint())) {
+            choose();
         }
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            choose();
+            return;
+        case Qt::Key_Down:
+            focusNextChild();
+            return;
+        case Qt::Key_Up:
+            focusPreviousChild();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
+    }
 
 private:
     MoreAction action_;
@@ -156,6 +194,7 @@ ControlDisc::ControlDisc(const QString& iconAsset, const QString& label, QWidget
     setObjectName(QStringLiteral("callControlDisc"));
     setFixedSize(40, 40);
     setLabel(label);
+    installCallAccessible();
 }
 
 void ControlDisc::setLabel(const QString& label) {
@@ -164,9 +203,19 @@ void ControlDisc::setLabel(const QString& label) {
 }
 
 void ControlDisc::set(bool active, std::function<void()> action) {
+    const bool changed = active != active_ || static_cast<bool>(action) != hasAction();
     active_ = active;
     action_ = std::move(action);
     setCursor(action_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(action_ ? Qt::StrongFocus : Qt::NoFocus);
+    if (changed && QAccessible::isActive()) {
+        QAccessible::State state;
+        state.checked = true;
+        state.pressed = true;
+        state.disabled = true;
+        QAccessibleStateChangeEvent event(this, state);
+        QAccessible::updateAccessibility(&event);
+    }
     update();
 }
 
@@ -194,6 +243,34 @@ void ControlDisc::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRectF(rect()));
     const QPixmap pixmap = SvgPixmap::render(icon_, {20, 20}, devicePixelRatioF(), icon);
     painter.drawPixmap((width() - 20) / 2, (height() - 20) / 2, pixmap);
+    if (hasFocus()) {
+        painter.setOpacity(1);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(theme.colorScheme.primary, 2));
+        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void ControlDisc::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        if (!event->isAutoRepeat()) {
+            click();
+        }
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void ControlDisc::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ControlDisc::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void ControlDisc::mousePressEvent(QMouseEvent* event) {
@@ -302,6 +379,13 @@ void MoreMenu::open() {
     }
     menu->move(below.x() - menu->width(), y);
     menu->show();
+    // The keyboard starts on the first row it can choose.
+    for (auto* row : menu->findChildren<MoreMenuRow*>()) {
+        if (row->isEnabled()) {
+            row->setFocus(Qt::PopupFocusReason);
+            break;
+        }
+    }
 }
 
 void MoreMenu::choose(MoreAction action) {
@@ -362,6 +446,8 @@ ControlBar::ControlBar(ProviderContainer& container, QWidget* parent)
         [&container] { container.read(phonePanelProvider).endCall(); },
         {RoundCallButton::hangUpRed(), std::nullopt, {}}, this);
     hangUp_->setObjectName(QStringLiteral("callWindowHangUp"));
+    speaker_->setToggles(true);
+    mute_->setToggles(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(0);

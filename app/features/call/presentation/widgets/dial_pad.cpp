@@ -46,6 +46,19 @@ void setTextColor(QLabel* label, const QColor& color) {
     label->setPalette(palette);
 }
 
+// A key as screen readers read it: its digit and the letters a phone prints under it.
+QString dialKeyName(const AppLocalizations& texts, const QString& key) {
+    static const QHash<QString, QString> letters = {
+        {QStringLiteral("2"), QStringLiteral("ABC")}, {QStringLiteral("3"), QStringLiteral("DEF")},
+        {QStringLiteral("4"), QStringLiteral("GHI")}, {QStringLiteral("5"), QStringLiteral("JKL")},
+        {QStringLiteral("6"), QStringLiteral("MNO")}, {QStringLiteral("7"), QStringLiteral("PQRS")},
+        {QStringLiteral("8"), QStringLiteral("TUV")}, {QStringLiteral("9"), QStringLiteral("WXYZ")},
+        {QStringLiteral("0"), QStringLiteral("+")},
+    };
+    const QString shown = letters.contains(key) ? key + QLatin1Char(' ') + letters.value(key) : key;
+    return texts.call_dial_key(shown);
+}
+
 // One key: "*" larger and light, "#" medium, digits semibold.
 CallPadButton* makeDialKey(ProviderContainer& container, const QString& key, QWidget* context,
                            qreal scale) {
@@ -56,10 +69,12 @@ CallPadButton* makeDialKey(ProviderContainer& container, const QString& key, QWi
     text->setFont(
         dialFont(context, qRound((star ? 28 : 24) * scale), star ? 300 : (hash ? 500 : 600)));
     setTextColor(text, ThemeController::themeOf(context).colorScheme.onSurface);
-    return new CallPadButton(
+    auto* button = new CallPadButton(
         kDialKeyWidth * scale, kDialKeyHeight * scale, text,
         {DialPad::glassFill(context), appColors(context).subtleBorder, false, 14 * scale},
         [&container, key] { container.read(phonePanelProvider).appendKey(key); });
+    button->setButtonName(dialKeyName(AppLocalizations::orEnglish(context), key));
+    return button;
 }
 
 // The pad's column. Its field, keys and button have translucent (glass, half-opacity) fills

@@ -8,6 +8,8 @@
 #include "common_widget/views/disconnected_view.h"
 #include "features/call/presentation/phone_panel_notifier.h"
 #include "features/call/presentation/sip_phone_notifier.h"
+#include "common_widget/buttons/ink_icon_button.h"
+#include "features/call/presentation/widgets/call_accessible.h"
 #include "features/call/presentation/widgets/call_action_disc.h"
 #include "features/call/presentation/widgets/call_dial_rule.h"
 #include "features/chat/presentation/chat_shell_providers.h"
@@ -28,9 +30,11 @@
 #include "shared/toast/app_toast.h"
 #include "utils/common/debouncer.h"
 
+#include <QAccessible>
 #include <QCoroTask>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -108,6 +112,7 @@ PhoneContactRow::PhoneContactRow(ProviderContainer& container, Contact member, Q
     : QWidget(parent), container_(container), member_(std::move(member)),
       column_(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("phoneContactRow"));
+    installCallAccessible();
     column_->setContentsMargins(12, 10, 12, 10);
     column_->setSpacing(10);
     expanded_ = container_.read(contactExpandedIdProvider).state() == member_.id;
@@ -131,6 +136,21 @@ void PhoneContactRow::toggleExpanded() {
     ValueNotifier<std::optional<QString>>& expanded = container_.read(contactExpandedIdProvider);
     expanded.set(expanded.state() == member_.id ? std::nullopt
                                                 : std::optional<QString>(member_.id));
+}
+
+QString PhoneContactRow::accessibleLabel() const {
+    QStringList parts{member_.displayName()};
+    parts << (member_.phone.isEmpty() ? member_.displaySubtitle() : member_.phone);
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
+}
+
+void PhoneContactRow::setCurrent(bool current) {
+    if (current == current_) {
+        return;
+    }
+    current_ = current;
+    update();
 }
 
 QStringList PhoneContactRow::detailLines() const {
@@ -248,6 +268,18 @@ void PhoneContactRow::rebuild() {
         column_->addWidget(details_);
         details_->show();
     }
+    // Each disc says whom it reaches.
+    const QString who = member_.displayName();
+    for (const auto& [disc, name] :
+         {std::pair{headerCall_, texts.call_contact_name(who)},
+          std::pair{call_, texts.call_contact_name(who)}, std::pair{chat_, texts.call_chat_name(who)},
+          std::pair{video_, texts.call_video_call_name(who)}}) {
+        if (disc) {
+            if (InkIconButton* button = disc->findChild<InkIconButton*>()) {
+                button->setAccessibleName(name);
+            }
+        }
+    }
     refreshDiscs();
     updateGeometry();
     update();
@@ -340,6 +372,11 @@ void PhoneContactRow::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
     }
     painter.drawRoundedRect(box, 10, 10);
+    if (current_) {
+        painter.setPen(QPen(ThemeController::themeOf(this).colorScheme.primary, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    }
 }
 
 // --- PhoneContactBookSheet ---
@@ -474,9 +511,12 @@ void PhoneContactBookSheet::setBody(Body body) {
         bodyWidget_ = list_;
         model_ = new QStandardItemModel(0, 1, list_);
         QListView* view = list_->view();
+        view->setObjectName(QStringLiteral("phoneContactList"));
+        installCallAccessible();
         view->setItemDelegate(new ContactRowDelegate(view));
-        view->setSelectionMode(QAbstractItemView::NoSelection);
-        view->setFocusPolicy(Qt::NoFocus);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setFocusPolicy(Qt::StrongFocus);
+        view->installEventFilter(this);
         view->setResizeMode(QListView::Adjust);
         view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -484,6 +524,10 @@ void PhoneContactBookSheet::setBody(Body body) {
         view->viewport()->setAutoFillBackground(false);
         view->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
         list_->setModel(model_);
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this](const QModelIndex& current, const QModelIndex& previous) {
+                    showCurrent(current, previous);
+                });
         list_->setOnLoadMore([this] {
             QCoro::Task<void> loading = container_.read(companyMemberBookProvider).loadMore();
             Q_UNUSED(loading);
@@ -521,6 +565,58 @@ void PhoneContactBookSheet::fillRows() {
     view->doItemsLayout();
     view->verticalScrollBar()->setValue(scroll);
     list_->checkLoadMore();
+}
+
+bool PhoneContactBookSheet::eventFilter(QObject* watched, QEvent* event) {
+    if (!list_ || watched != list_->view()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    QListView* view = list_->view();
+    if (event->type() == QEvent::FocusIn && !view->currentIndex().isValid() &&
+        model_->rowCount() > 0) {
+        view->setCurrentIndex(model_->index(0, 0));
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // The selection is drawn only while the list has the keyboard.
+        showCurrent(view->currentIndex(), QModelIndex());
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            if (QWidget* cell = view->indexWidget(view->currentIndex())) {
+                if (auto* row = cell->findChild<PhoneContactRow*>()) {
+                    row->toggleExpanded();
+                }
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PhoneContactBookSheet::showCurrent(const QModelIndex& current, const QModelIndex& previous) {
+    QListView* view = list_ ? list_->view() : nullptr;
+    if (!view) {
+        return;
+    }
+    const auto rowAt = [view](const QModelIndex& index) -> PhoneContactRow* {
+        QWidget* cell = index.isValid() ? view->indexWidget(index) : nullptr;
+        return cell ? cell->findChild<PhoneContactRow*>() : nullptr;
+    };
+    if (PhoneContactRow* before = rowAt(previous)) {
+        before->setCurrent(false);
+    }
+    PhoneContactRow* now = rowAt(current);
+    if (!now) {
+        return;
+    }
+    now->setCurrent(view->hasFocus());
+    if (view->hasFocus() && QAccessible::isActive()) {
+        if (QAccessibleInterface* item = QAccessible::queryAccessibleInterface(now)) {
+            QAccessibleEvent focus(item, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
 }
 
 void PhoneContactBookSheet::relayoutRows() {

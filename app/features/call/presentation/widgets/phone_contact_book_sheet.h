@@ -14,6 +14,7 @@ class CommonTextField;
 class Debouncer;
 class PaginatedListView;
 class ProviderContainer;
+class QModelIndex;
 class QStandardItemModel;
 class QVBoxLayout;
 
@@ -42,6 +43,11 @@ public:
     QStringList detailLines() const;
 
     void toggleExpanded();
+    // What screen readers call the row: the name and the line under it.
+    QString accessibleLabel() const;
+    // The row the list's keyboard selection is on (drawn with the focus colour).
+    bool isCurrent() const { return current_; }
+    void setCurrent(bool current);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +64,7 @@ private:
     ProviderContainer& container_;
     Contact member_;
     bool expanded_ = false;
+    bool current_ = false;
     QVBoxLayout* column_;
     QWidget* header_ = nullptr;
     QWidget* details_ = nullptr;
@@ -101,6 +108,9 @@ private:
     void fillRows();
     void reload();
     void relayoutRows();
+    // The keyboard on the list: arrows move the selection, Enter and Space open the row.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showCurrent(const QModelIndex& current, const QModelIndex& previous);
     void showError(const std::optional<QString>& error);
 
     ProviderContainer& container_;

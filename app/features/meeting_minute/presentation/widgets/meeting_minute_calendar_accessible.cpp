@@ -1,11 +1,15 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_accessible.h"
 
+#include "features/meeting_minute/presentation/widgets/meeting_minute_view_toggle.h"
+
 #include "common_widget/accessibility/painted_item_accessible.h"
 #include "features/meeting_minute/domain/entities/meeting_minute.h"
 #include "utils/format/util_date_time_parser.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -71,6 +75,58 @@ private:
     CalendarPaintedMinutes* view_;
 };
 
+// A button that stands for one page of a strip: a page tab, selected while its page shows.
+class PageTabButtonAccessible final : public QAccessibleWidget {
+public:
+    explicit PageTabButtonAccessible(QAbstractButton* button)
+        : QAccessibleWidget(button, QAccessible::PageTab) {}
+
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            const QString name = button()->accessibleName();
+            return name.isEmpty() ? button()->text() : name;
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.selectable = true;
+        state.selected = isCurrent();
+        state.checkable = false;
+        state.checked = false;
+        return state;
+    }
+    QStringList actionNames() const override {
+        return button()->isEnabled() ? QStringList{pressAction()} : QStringList();
+    }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && button()->isEnabled()) {
+            button()->click();
+        }
+    }
+
+private:
+    bool isCurrent() const {
+        if (const auto* segment = qobject_cast<const ViewToggleSegment*>(button())) {
+            return segment->isCurrent();
+        }
+        return button()->isChecked();
+    }
+};
+
+QAccessibleInterface* meetingMinuteTabsFactory(const QString& className, QObject* object) {
+    if (!object || !object->isWidgetType()) {
+        return nullptr;
+    }
+    if (className == QLatin1String("ViewToggleSegment") ||
+        (className == QLatin1String("QAbstractButton") &&
+         object->objectName().startsWith(QLatin1String("detailTabPill")))) {
+        return new PageTabButtonAccessible(static_cast<QAbstractButton*>(object));
+    }
+    return nullptr;
+}
+
 QAccessibleInterface* paintedMinutesFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType() ||
         className != QLatin1String(object->metaObject()->className())) {
@@ -85,6 +141,14 @@ QAccessibleInterface* paintedMinutesFactory(const QString& className, QObject* o
 void installCalendarMinutesAccessible() {
     static const bool installed = [] {
         QAccessible::installFactory(paintedMinutesFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void installMeetingMinuteTabsAccessible() {
+    static const bool installed = [] {
+        QAccessible::installFactory(meetingMinuteTabsFactory);
         return true;
     }();
     Q_UNUSED(installed);

@@ -24,3 +24,8 @@ public:
 // Registers the description of every `CalendarPaintedMinutes` widget (a Q_OBJECT class).
 // Process-wide; repeated calls do nothing.
 void installCalendarMinutesAccessible();
+
+// The detail panel's tab pills and the calendar's Day / Week / Month segments, as screen
+// readers see them: page tabs, selected while current, whose press picks them as a click
+// does. Process-wide; repeated calls do nothing.
+void installMeetingMinuteTabsAccessible();

@@ -1,5 +1,7 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_detail_panel.h"
 
+#include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_accessible.h"
+
 #include "common_widget/buttons/common_popup_menu.h"
 #include "common_widget/buttons/common_popup_menu_button.h"
 #include "common_widget/elided_label.h"
@@ -89,6 +91,7 @@ public:
     DetailTabPill(const DetailTabLook& look, QWidget* parent) : QAbstractButton(parent), look_(look) {
         setCursor(Qt::PointingHandCursor);
         setCheckable(true);
+        installMeetingMinuteTabsAccessible();
         QFont font = this->font();
         font.setPixelSize(12);
         font.setWeight(QFont::DemiBold);
