@@ -28,6 +28,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLocale>
@@ -921,3 +922,59 @@ TEST(MeetingMinuteTimezoneLabelText, ShowsTheLocalOffset) {
 }
 
 } // namespace
+
+TEST_F(MeetingMinuteCalendarViewsTest, MiniCalendarDaysAreNamedAndTheArrowsWalkThem) {
+    auto* page = show(new MeetingMinuteCalendarPage(calendar()), QSize(1300, 800));
+    MeetingMinuteMiniCalendar* mini = page->miniCalendar();
+    QList<DayCell*> cells = mini->cells();
+    ASSERT_EQ(cells[7]->date(), QDate(2026, 3, 2));
+    QAccessibleInterface* day = QAccessible::queryAccessibleInterface(cells[7]);
+    EXPECT_EQ(day->role(), QAccessible::Button);
+    EXPECT_EQ(day->text(QAccessible::Name),
+              cells[7]->locale().toString(QDate(2026, 3, 2), QLocale::LongFormat));
+    EXPECT_TRUE(day->state().selected);
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(cells[8])->state().selected);
+    // One Tab stop for the whole grid: the selected day.
+    int stops = 0;
+    for (DayCell* cell : cells) {
+        stops += (cell->focusPolicy() & Qt::TabFocus) ? 1 : 0;
+    }
+    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(cells[7]->focusPolicy() & Qt::TabFocus);
+
+    // Right, Down and Up move the keyboard; Enter picks the day it is on.
+    cells[7]->setFocus();
+    QTest::keyClick(cells[7], Qt::Key_Right);
+    ASSERT_TRUE(cells[8]->hasFocus());
+    QTest::keyClick(cells[8], Qt::Key_Down);
+    ASSERT_TRUE(cells[15]->hasFocus());
+    EXPECT_EQ(calendarState().state().selectedDate, QDate(2026, 3, 2)) << "moving picks nothing";
+    QTest::keyClick(cells[15], Qt::Key_Return);
+    EXPECT_EQ(calendarState().state().selectedDate, QDate(2026, 3, 10));
+    EXPECT_TRUE(cells[15]->focusPolicy() & Qt::TabFocus);
+    // Past the grid's first day the grid pages back to February.
+    cells[0]->setFocus();
+    QTest::keyClick(cells[0], Qt::Key_Up);
+    EXPECT_EQ(mini->monthText(), "February 2026");
+    QWidget* focused = QApplication::focusWidget();
+    auto* cell = qobject_cast<DayCell*>(focused);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->date(), QDate(2026, 2, 16));
+}
+
+TEST_F(MeetingMinuteCalendarViewsTest, TheViewToggleIsAStripOfPageTabs) {
+    auto* page = show(new MeetingMinuteCalendarPage(calendar()), QSize(1300, 800));
+    const QList<ViewToggleSegment*> segments = page->viewToggle()->segments();
+    ASSERT_EQ(segments.size(), 3);
+    const auto tab = [&](int i) { return QAccessible::queryAccessibleInterface(segments[i]); };
+    EXPECT_EQ(tab(0)->role(), QAccessible::PageTab);
+    EXPECT_EQ(tab(0)->text(QAccessible::Name), "Day");
+    EXPECT_TRUE(tab(0)->state().selected);
+    EXPECT_FALSE(tab(2)->state().selected);
+    ASSERT_EQ(tab(2)->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::pressAction()});
+    tab(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(calendarState().state().view, MeetingMinuteCalendarView::month);
+    EXPECT_TRUE(tab(2)->state().selected);
+    EXPECT_FALSE(tab(0)->state().selected);
+}

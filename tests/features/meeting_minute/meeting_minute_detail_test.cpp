@@ -24,6 +24,8 @@
 #include "features/translate/presentation/translate_toggle.h"
 #include "shared/toast/app_toast.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -482,3 +484,34 @@ TEST_F(DetailPanelTest, TheKeyNoteTabBuildsCardsOnlyForWhatIsOnScreen) {
 }
 
 } // namespace
+
+TEST_F(DetailPanelTest, TheTabsArePageTabsWithAPressAction) {
+    addMinutes({{.id = "a", .hasSummary = true, .aiSummary = "## A"}});
+    startAs(false, "u1");
+    openPanel();
+    ASSERT_TRUE(panel->loadedDetail());
+    struct Case {
+        MeetingMinuteDetailTab tab;
+        const char* name;
+    } const cases[] = {
+        {MeetingMinuteDetailTab::keyNote, "Key Note"},
+        {MeetingMinuteDetailTab::transcript, "Transcript"},
+        {MeetingMinuteDetailTab::summary, "Summary"},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* item =
+            QAccessible::queryAccessibleInterface(panel->loadedDetail()->tabPill(c.tab));
+        ASSERT_NE(item, nullptr) << c.name;
+        EXPECT_EQ(item->role(), QAccessible::PageTab) << c.name;
+        EXPECT_EQ(item->text(QAccessible::Name), QString::fromLatin1(c.name));
+        EXPECT_EQ(bool(item->state().selected), tab() == c.tab) << c.name;
+        EXPECT_FALSE(item->state().checkable) << c.name;
+        ASSERT_EQ(item->actionInterface()->actionNames(),
+                  QStringList{QAccessibleActionInterface::pressAction()});
+    }
+    QAccessibleInterface* transcript = QAccessible::queryAccessibleInterface(
+        panel->loadedDetail()->tabPill(MeetingMinuteDetailTab::transcript));
+    transcript->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(tab(), MeetingMinuteDetailTab::transcript);
+    EXPECT_TRUE(transcript->state().selected);
+}

@@ -1,5 +1,6 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_accessible.h"
 
+#include "features/meeting_minute/presentation/widgets/meeting_minute_mini_calendar.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_view_toggle.h"
 
 #include "common_widget/accessibility/painted_item_accessible.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
+#include <QLocale>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -115,6 +117,35 @@ private:
     }
 };
 
+// A day of the mini calendar: named by its whole date, not its bare number.
+class DayCellAccessible final : public QAccessibleWidget {
+public:
+    explicit DayCellAccessible(DayCell* cell) : QAccessibleWidget(cell, QAccessible::Button) {}
+
+    DayCell* cell() const { return static_cast<DayCell*>(widget()); }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            return cell()->date().isValid()
+                       ? cell()->locale().toString(cell()->date(), QLocale::LongFormat)
+                       : QString();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = true;
+        state.selectable = true;
+        state.selected = cell()->look() == DayCell::Look::selected;
+        return state;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction()) {
+            cell()->click();
+        }
+    }
+};
+
 QAccessibleInterface* meetingMinuteTabsFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) {
         return nullptr;
@@ -123,6 +154,9 @@ QAccessibleInterface* meetingMinuteTabsFactory(const QString& className, QObject
         (className == QLatin1String("QAbstractButton") &&
          object->objectName().startsWith(QLatin1String("detailTabPill")))) {
         return new PageTabButtonAccessible(static_cast<QAbstractButton*>(object));
+    }
+    if (className == QLatin1String("DayCell")) {
+        return new DayCellAccessible(static_cast<DayCell*>(object));
     }
     return nullptr;
 }

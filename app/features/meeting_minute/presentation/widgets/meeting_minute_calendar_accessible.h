@@ -27,5 +27,6 @@ void installCalendarMinutesAccessible();
 
 // The detail panel's tab pills and the calendar's Day / Week / Month segments, as screen
 // readers see them: page tabs, selected while current, whose press picks them as a click
-// does. Process-wide; repeated calls do nothing.
+// does; and the mini calendar's days, named by their whole date and selected while picked.
+// Process-wide; repeated calls do nothing.
 void installMeetingMinuteTabsAccessible();

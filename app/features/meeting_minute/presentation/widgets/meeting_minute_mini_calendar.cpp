@@ -1,5 +1,7 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_mini_calendar.h"
 
+#include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_accessible.h"
+
 #include "l10n/app_localizations.h"
 
 #include "common_widget/buttons/ink_icon_button.h"
@@ -15,6 +17,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -41,6 +44,8 @@ InkIconButton* miniCalendarArrow(const QString& icon, QWidget* context) {
 DayCell::DayCell(QWidget* parent)
     : QAbstractButton(parent), animation_(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("meetingMinuteDayCell"));
+    installMeetingMinuteTabsAccessible();
+    setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::PointingHandCursor);
     setMinimumSize(32, 28);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -99,6 +104,46 @@ void DayCell::paintEvent(QPaintEvent*) {
     }
     painter.setPen(text);
     painter.drawText(cell, Qt::AlignCenter, this->text());
+    if (hasFocus()) {
+        painter.setPen(QPen(theme.colorScheme.primary, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(cell).adjusted(1, 1, -1, -1), 6, 6);
+    }
+}
+
+void DayCell::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+        emit moveRequested(-1);
+        return;
+    case Qt::Key_Right:
+        emit moveRequested(1);
+        return;
+    case Qt::Key_Up:
+        emit moveRequested(-7);
+        return;
+    case Qt::Key_Down:
+        emit moveRequested(7);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat()) {
+            click();
+        }
+        return;
+    default:
+        QAbstractButton::keyPressEvent(event);
+    }
+}
+
+void DayCell::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void DayCell::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    update();
 }
 
 // ---- MeetingMinuteMiniCalendar ----
@@ -173,6 +218,8 @@ MeetingMinuteMiniCalendar::MeetingMinuteMiniCalendar(ProviderContainer& containe
                 // A neighbouring month's day also moves the grid to its month.
                 held->read(meetingMinuteCalendarProvider).selectDay(cell->date());
             });
+            connect(cell, &DayCell::moveRequested, this,
+                    [this, cell](int days) { moveFocus(cell, days); });
             cells->addWidget(cell, 1);
             cells_.append(cell);
         }
@@ -222,6 +269,53 @@ void MeetingMinuteMiniCalendar::showMonth(QDate selected, QDate month) {
             // Only a change of selection within the same month animates.
             cells_[row * 7 + column]->setDay(date, look, sameMonth);
         }
+    }
+    DayCell* focused = nullptr;
+    DayCell* picked = nullptr;
+    DayCell* firstOfMonth = nullptr;
+    for (DayCell* cell : cells()) {
+        if (cell->hasFocus()) {
+            focused = cell;
+        }
+        if (cell->look() == DayCell::Look::selected) {
+            picked = cell;
+        }
+        if (!firstOfMonth && cell->date() == first) {
+            firstOfMonth = cell;
+        }
+    }
+    setTabStop(focused ? focused : picked ? picked : firstOfMonth);
+}
+
+void MeetingMinuteMiniCalendar::setTabStop(DayCell* stop) {
+    for (DayCell* cell : std::as_const(cells_)) {
+        cell->setFocusPolicy(cell == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+void MeetingMinuteMiniCalendar::moveFocus(DayCell* from, int days) {
+    const QDate target = from->date().addDays(days);
+    const auto cellOf = [this](QDate date) -> DayCell* {
+        for (DayCell* cell : cells()) {
+            if (cell->date() == date) {
+                return cell;
+            }
+        }
+        return nullptr;
+    };
+    DayCell* cell = cellOf(target);
+    if (!cell) {
+        MeetingMinuteCalendarNotifier& calendar = container_.read(meetingMinuteCalendarProvider);
+        if (target > from->date()) {
+            calendar.showNextMonth();
+        } else {
+            calendar.showPreviousMonth();
+        }
+        cell = cellOf(target);
+    }
+    if (cell) {
+        setTabStop(cell);
+        cell->setFocus(Qt::TabFocusReason);
     }
 }
 

@@ -25,8 +25,16 @@ public:
 
     QSize sizeHint() const override { return QSize(32, 28); }
 
+signals:
+    // An arrow key on the focused day: move the keyboard by that many days.
+    void moveRequested(int days);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Arrows move the keyboard through the days, Enter and Space pick the focused day.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QDate date_;
@@ -62,6 +70,10 @@ protected:
 private:
     void showMonth(QDate selected, QDate month);
     void retranslate();
+    // The keyboard on the day `days` from the focused one; the grid pages to its month.
+    void moveFocus(DayCell* from, int days);
+    // The one day Tab stops on: the focused one, else the selected one, else the first.
+    void setTabStop(DayCell* cell);
 
     ProviderContainer& container_;
     MeetingMinuteCalendarPanel* panel_;
