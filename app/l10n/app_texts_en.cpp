@@ -1013,7 +1013,6 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::call_keypad, "Keypad"},
     {K::call_screen_share, "Screen Share"},
     {K::call_video_off, "Video off"},
-    {K::call_dial_key, "Key {name}"},
     {K::call_contact_name, "Call {name}"},
     {K::call_chat_name, "Chat with {name}"},
     {K::call_video_call_name, "Video call {name}"},

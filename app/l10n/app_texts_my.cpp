@@ -990,7 +990,6 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::call_keypad, "ကီးပက်"},
     {K::call_screen_share, "Screen Share"},
     {K::call_video_off, "ဗီဒီယိုပိတ်ရန်"},
-    {K::call_dial_key, "ခလုတ် {name}"},
     {K::call_contact_name, "{name} ကို ခေါ်ဆိုရန်"},
     {K::call_chat_name, "{name} နှင့် ချတ်ရန်"},
     {K::call_video_call_name, "{name} ကို ဗီဒီယိုခေါ်ဆိုရန်"},

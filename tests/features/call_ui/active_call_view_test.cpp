@@ -469,7 +469,7 @@ TEST(ActiveCallView, ScreenReadersHearTheSwitchesAndEscapeClosesTheKeypad) {
     h.settle();
     ASSERT_NE(h.grid(), nullptr);
     const auto face = [&](Grid control) {
-        return QAccessible::queryAccessibleInterface(h.grid()->tile(control)->well());
+        return QAccessible::queryAccessibleInterface(h.grid()->tile(control));
     };
     struct Case {
         Grid control;
@@ -488,6 +488,7 @@ TEST(ActiveCallView, ScreenReadersHearTheSwitchesAndEscapeClosesTheKeypad) {
         EXPECT_EQ(item->text(QAccessible::Name), c.name);
         EXPECT_EQ(bool(item->state().checkable), c.isSwitch) << c.name;
         EXPECT_FALSE(item->state().checked) << c.name;
+        EXPECT_EQ(item->childCount(), 0) << c.name;
     }
     // Pressing Mute through the screen reader mutes; the phone's report turns it on.
     h.phone->take();

@@ -333,19 +333,35 @@ TEST(DialPad, ScreenReadersReadEachKeyByItsDigitAndLetters) {
     h.lineOn(QStringLiteral("pbx.test"));
     auto* pad = h.place(new DialPad(h.container, {false, false}));
     const std::pair<const char*, const char*> cases[] = {
-        {"1", "Key 1"},     {"2", "Key 2 ABC"}, {"7", "Key 7 PQRS"}, {"9", "Key 9 WXYZ"},
-        {"0", "Key 0 +"},   {"*", "Key *"},     {"#", "Key #"},
+        {"1", "1"}, {"2", "2 ABC"}, {"7", "7 PQRS"}, {"9", "9 WXYZ"},
+        {"0", "0"}, {"*", "*"},     {"#", "#"},
     };
     for (const auto& [key, name] : cases) {
         QAccessibleInterface* item =
-            QAccessible::queryAccessibleInterface(pad->key(QString::fromLatin1(key))->well());
+            QAccessible::queryAccessibleInterface(pad->key(QString::fromLatin1(key)));
         ASSERT_NE(item, nullptr) << key;
         EXPECT_EQ(item->role(), QAccessible::Button) << key;
         EXPECT_EQ(item->text(QAccessible::Name), QString::fromLatin1(name));
         EXPECT_FALSE(item->state().checkable) << key;
+        // One button per key, among the other keys: its face is no second button.
+        EXPECT_EQ(item->childCount(), 0) << key;
+        QAccessibleInterface* face =
+            QAccessible::queryAccessibleInterface(pad->key(QString::fromLatin1(key))->well());
+        EXPECT_EQ(face->text(QAccessible::Name), QString::fromLatin1(name));
+        EXPECT_EQ(face->parent(), item) << key;
     }
+    QAccessibleInterface* keys =
+        QAccessible::queryAccessibleInterface(pad->key(QStringLiteral("1")))->parent();
+    ASSERT_NE(keys, nullptr);
+    QStringList siblings;
+    for (int i = 0; i < keys->childCount(); ++i) {
+        siblings << keys->child(i)->text(QAccessible::Name);
+    }
+    EXPECT_TRUE(siblings.contains("*") && siblings.contains("#") && siblings.contains("5 JKL"))
+        << siblings.join('|').toStdString();
+
     // Pressed through the screen reader and by the keyboard, as a tap would.
-    QAccessible::queryAccessibleInterface(pad->key(QStringLiteral("5"))->well())
+    QAccessible::queryAccessibleInterface(pad->key(QStringLiteral("5")))
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     QTest::keyClick(pad->key(QStringLiteral("8"))->well(), Qt::Key_Space);

@@ -340,11 +340,12 @@ TEST(CallHistoryColumn, ScreenReadersSeeEachRowAndItsDiscs) {
     }
     QAccessibleInterface* first = list->child(0);
     EXPECT_EQ(first->role(), QAccessible::ListItem);
+    // Named as the row shows the caller, described by the rest of the row.
+    EXPECT_EQ(first->text(QAccessible::Name), "Aung Aung");
     const QString day = UtilDateTimeParser::formatDateShort(h.list()->model()->entryAt(0).startedAt);
-    EXPECT_TRUE(first->text(QAccessible::Name).startsWith("Aung Aung, ")) 
-        << first->text(QAccessible::Name).toStdString();
-    EXPECT_TRUE(first->text(QAccessible::Name).contains(day));
-    EXPECT_TRUE(list->child(4)->text(QAccessible::Name).startsWith("0977000111, "));
+    EXPECT_TRUE(first->text(QAccessible::Description).contains(day))
+        << first->text(QAccessible::Description).toStdString();
+    EXPECT_EQ(list->child(4)->text(QAccessible::Name), "0977000111");
     // The Call button on the screen: where the tile paints its disc.
     EXPECT_TRUE(list->child(1)->rect().contains(
         h.list()->view()->viewport()->mapToGlobal(h.centreOf(0, CallLogTile::Part::call))));

@@ -961,20 +961,3 @@ TEST_F(MeetingMinuteCalendarViewsTest, MiniCalendarDaysAreNamedAndTheArrowsWalkT
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->date(), QDate(2026, 2, 16));
 }
-
-TEST_F(MeetingMinuteCalendarViewsTest, TheViewToggleIsAStripOfPageTabs) {
-    auto* page = show(new MeetingMinuteCalendarPage(calendar()), QSize(1300, 800));
-    const QList<ViewToggleSegment*> segments = page->viewToggle()->segments();
-    ASSERT_EQ(segments.size(), 3);
-    const auto tab = [&](int i) { return QAccessible::queryAccessibleInterface(segments[i]); };
-    EXPECT_EQ(tab(0)->role(), QAccessible::PageTab);
-    EXPECT_EQ(tab(0)->text(QAccessible::Name), "Day");
-    EXPECT_TRUE(tab(0)->state().selected);
-    EXPECT_FALSE(tab(2)->state().selected);
-    ASSERT_EQ(tab(2)->actionInterface()->actionNames(),
-              QStringList{QAccessibleActionInterface::pressAction()});
-    tab(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(calendarState().state().view, MeetingMinuteCalendarView::month);
-    EXPECT_TRUE(tab(2)->state().selected);
-    EXPECT_FALSE(tab(0)->state().selected);
-}

@@ -56,48 +56,67 @@ public:
     }
 };
 
-// The face of a pad button (a dial key, a control tile).
-class CallPadWellAccessible final : public QAccessibleWidget {
+// A pad button (a dial key, a control tile) as one button without children: the box is
+// what the tree shows, so a key's siblings are the other keys. Its tappable face (`face`,
+// the widget that takes the keyboard) reads the same, for the focus events that name it.
+class CallPadAccessible final : public QAccessibleWidget {
 public:
-    explicit CallPadWellAccessible(CallPadWell* well) : QAccessibleWidget(well, QAccessible::Button) {}
+    CallPadAccessible(QWidget* object, CallPadButton* pad)
+        : QAccessibleWidget(object, QAccessible::Button), pad_(pad) {}
 
-    CallPadButton* pad() const { return qobject_cast<CallPadButton*>(widget()->parentWidget()); }
+    QAccessibleInterface* parent() const override {
+        if (widget() != pad_ && pad_) {
+            return QAccessible::queryAccessibleInterface(pad_.data());
+        }
+        return QAccessibleWidget::parent();
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text kind) const override {
-        if (kind != QAccessible::Name) {
+        if (kind != QAccessible::Name || !pad_) {
             return QAccessibleWidget::text(kind);
         }
-        QString name = widget()->accessibleName();
-        if (name.isEmpty() && pad()) {
-            name = pad()->accessibleName();
+        QString name = pad_->well()->accessibleName();
+        if (name.isEmpty()) {
+            name = pad_->accessibleName();
         }
         if (name.isEmpty()) {
-            name = accessible_controls::shownText(widget());
+            name = accessible_controls::shownText(pad_->well());
         }
-        if (name.isEmpty() && pad()) {
-            name = pad()->toolTip();
+        if (name.isEmpty()) {
+            name = pad_->toolTip();
         }
         return name;
     }
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        const bool reacts = widget()->focusPolicy() != Qt::NoFocus;
-        state.focusable = reacts;
-        state.disabled = !reacts;
-        if (CallPadButton* button = pad(); button && button->switchState()) {
+        if (!pad_) {
+            return state;
+        }
+        state.focusable = pad_->reacts();
+        state.focused = pad_->well()->hasFocus();
+        state.disabled = !pad_->reacts();
+        if (pad_->switchState()) {
             state.checkable = true;
-            state.checked = *button->switchState();
-            state.pressed = *button->switchState();
+            state.checked = *pad_->switchState();
+            state.pressed = *pad_->switchState();
         }
         return state;
     }
     QStringList actionNames() const override {
-        return widget()->focusPolicy() != Qt::NoFocus ? QStringList{pressAction()} : QStringList();
+        return pad_ && pad_->reacts() ? QStringList{pressAction()} : QStringList();
     }
     void doAction(const QString& name) override {
-        if (name == pressAction() && pad()) {
-            pad()->press();
+        if (name == pressAction() && pad_ && pad_->reacts()) {
+            pad_->press();
         }
     }
+
+private:
+    QPointer<CallPadButton> pad_;
 };
 
 // A row of the call window's more menu.
@@ -236,7 +255,7 @@ public:
         return shown && row_ < shown->model()->rowCount();
     }
     QString text(QAccessible::Text kind) const override {
-        if (!isValid() || kind != QAccessible::Name) {
+        if (!isValid() || (kind != QAccessible::Name && kind != QAccessible::Description)) {
             return {};
         }
         CallHistoryList* shown = list();
@@ -246,6 +265,22 @@ public:
         if (name.isEmpty()) {
             name = texts.unknown_caller();
         }
+        if (kind == QAccessible::Name && part_ == TilePart::row) {
+            return name;
+        }
+        if (part_ != TilePart::row) {
+            return kind == QAccessible::Name ? discName(texts, name) : QString();
+        }
+        // The rest of the row: the direction line, the day and time.
+        QStringList parts{CallDirectionLine::lookOf(entry, texts, view_).text};
+        if (entry.hasStart()) {
+            parts << UtilDateTimeParser::formatDateShort(entry.startedAt)
+                  << UtilDateTimeParser::formatClockTimePaddedAmPm(entry.startedAt);
+        }
+        parts.removeAll(QString());
+        return parts.join(QStringLiteral(", "));
+    }
+    QString discName(const AppLocalizations& texts, const QString& name) const {
         switch (part_) {
         case TilePart::call:
             return texts.call_contact_name(name);
@@ -254,16 +289,8 @@ public:
         case TilePart::video:
             return texts.call_video_call_name(name);
         default:
-            break;
+            return {};
         }
-        // As the row reads: the name, the direction line, the day and time.
-        QStringList parts{name, CallDirectionLine::lookOf(entry, texts, view_).text};
-        if (entry.hasStart()) {
-            parts << UtilDateTimeParser::formatDateShort(entry.startedAt)
-                  << UtilDateTimeParser::formatClockTimePaddedAmPm(entry.startedAt);
-        }
-        parts.removeAll(QString());
-        return parts.join(QStringLiteral(", "));
     }
     QRect rect() const override {
         if (!isValid()) {
@@ -343,8 +370,14 @@ QAccessibleInterface* callFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("ControlDisc")) {
         return new ControlDiscAccessible(static_cast<ControlDisc*>(object));
     }
+    if (className == QLatin1String("CallPadButton")) {
+        return new CallPadAccessible(static_cast<QWidget*>(object),
+                                     static_cast<CallPadButton*>(object));
+    }
     if (className == QLatin1String("CallPadWell")) {
-        return new CallPadWellAccessible(static_cast<CallPadWell*>(object));
+        return new CallPadAccessible(static_cast<QWidget*>(object),
+                                     qobject_cast<CallPadButton*>(
+                                         static_cast<QWidget*>(object)->parentWidget()));
     }
     if (className == QLatin1String("PhoneContactRow")) {
         return new ContactRowAccessible(static_cast<PhoneContactRow*>(object));

@@ -47,16 +47,14 @@ void setTextColor(QLabel* label, const QColor& color) {
 }
 
 // A key as screen readers read it: its digit and the letters a phone prints under it.
-QString dialKeyName(const AppLocalizations& texts, const QString& key) {
+QString dialKeyName(const QString& key) {
     static const QHash<QString, QString> letters = {
         {QStringLiteral("2"), QStringLiteral("ABC")}, {QStringLiteral("3"), QStringLiteral("DEF")},
         {QStringLiteral("4"), QStringLiteral("GHI")}, {QStringLiteral("5"), QStringLiteral("JKL")},
         {QStringLiteral("6"), QStringLiteral("MNO")}, {QStringLiteral("7"), QStringLiteral("PQRS")},
         {QStringLiteral("8"), QStringLiteral("TUV")}, {QStringLiteral("9"), QStringLiteral("WXYZ")},
-        {QStringLiteral("0"), QStringLiteral("+")},
     };
-    const QString shown = letters.contains(key) ? key + QLatin1Char(' ') + letters.value(key) : key;
-    return texts.call_dial_key(shown);
+    return letters.contains(key) ? key + QLatin1Char(' ') + letters.value(key) : key;
 }
 
 // One key: "*" larger and light, "#" medium, digits semibold.
@@ -73,7 +71,7 @@ CallPadButton* makeDialKey(ProviderContainer& container, const QString& key, QWi
         kDialKeyWidth * scale, kDialKeyHeight * scale, text,
         {DialPad::glassFill(context), appColors(context).subtleBorder, false, 14 * scale},
         [&container, key] { container.read(phonePanelProvider).appendKey(key); });
-    button->setButtonName(dialKeyName(AppLocalizations::orEnglish(context), key));
+    button->setButtonName(dialKeyName(key));
     return button;
 }
 

@@ -1,7 +1,6 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_accessible.h"
 
 #include "features/meeting_minute/presentation/widgets/meeting_minute_mini_calendar.h"
-#include "features/meeting_minute/presentation/widgets/meeting_minute_view_toggle.h"
 
 #include "common_widget/accessibility/painted_item_accessible.h"
 #include "features/meeting_minute/domain/entities/meeting_minute.h"
@@ -109,12 +108,7 @@ public:
     }
 
 private:
-    bool isCurrent() const {
-        if (const auto* segment = qobject_cast<const ViewToggleSegment*>(button())) {
-            return segment->isCurrent();
-        }
-        return button()->isChecked();
-    }
+    bool isCurrent() const { return button()->isChecked(); }
 };
 
 // A day of the mini calendar: named by its whole date, not its bare number.
@@ -150,9 +144,8 @@ QAccessibleInterface* meetingMinuteTabsFactory(const QString& className, QObject
     if (!object || !object->isWidgetType()) {
         return nullptr;
     }
-    if (className == QLatin1String("ViewToggleSegment") ||
-        (className == QLatin1String("QAbstractButton") &&
-         object->objectName().startsWith(QLatin1String("detailTabPill")))) {
+    if (className == QLatin1String("QAbstractButton") &&
+        object->objectName().startsWith(QLatin1String("detailTabPill"))) {
         return new PageTabButtonAccessible(static_cast<QAbstractButton*>(object));
     }
     if (className == QLatin1String("DayCell")) {

@@ -25,8 +25,7 @@ public:
 // Process-wide; repeated calls do nothing.
 void installCalendarMinutesAccessible();
 
-// The detail panel's tab pills and the calendar's Day / Week / Month segments, as screen
-// readers see them: page tabs, selected while current, whose press picks them as a click
-// does; and the mini calendar's days, named by their whole date and selected while picked.
+// The detail panel's tab pills, as screen readers see them: page tabs, selected while
+// current, whose press picks them as a click does; and the mini calendar's days, named by their whole date and selected while picked.
 // Process-wide; repeated calls do nothing.
 void installMeetingMinuteTabsAccessible();

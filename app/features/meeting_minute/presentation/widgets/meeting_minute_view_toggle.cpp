@@ -1,7 +1,5 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_view_toggle.h"
 
-#include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_accessible.h"
-
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
@@ -31,7 +29,6 @@ QColor mixToggleColor(const QColor& from, const QColor& to, qreal t) {
 ViewToggleSegment::ViewToggleSegment(MeetingMinuteCalendarView view, QWidget* parent)
     : QAbstractButton(parent), view_(view), animation_(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("meetingMinuteViewSegment"));
-    installMeetingMinuteTabsAccessible();
     setCursor(Qt::PointingHandCursor);
     setMinimumWidth(kSegmentMinWidth);
     setFixedHeight(kToggleHeight - 2);
