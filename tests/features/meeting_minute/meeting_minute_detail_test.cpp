@@ -514,4 +514,11 @@ TEST_F(DetailPanelTest, TheTabsArePageTabsWithAPressAction) {
     transcript->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(tab(), MeetingMinuteDetailTab::transcript);
     EXPECT_TRUE(transcript->state().selected);
+
+    // The summary's three-dots menu says what it is.
+    setTab(MeetingMinuteDetailTab::summary);
+    ASSERT_TRUE(spinUntil([&] { return find<QWidget>(names::summaryMenu) != nullptr; }));
+    QAccessibleInterface* menu =
+        QAccessible::queryAccessibleInterface(find<QWidget>(names::summaryMenu));
+    EXPECT_EQ(menu->text(QAccessible::Name), "More actions");
 }

@@ -187,6 +187,7 @@ MeetingTextMenu* meetingTextMenu(const QString& name, bool canEdit,
                        QStringLiteral("assets/svgs/copy_icon.svg")});
     auto* menu = new MeetingTextMenu(entries, std::move(onSelected), 8, parent);
     menu->setObjectName(name);
+    menu->setAccessibleName(texts.message_more_actions());
     return menu;
 }
 

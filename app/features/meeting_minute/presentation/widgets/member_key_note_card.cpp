@@ -156,6 +156,7 @@ void KeyNoteActionsMenu::changeEvent(QEvent* event) {
 }
 
 void KeyNoteActionsMenu::retranslate() {
+    setAccessibleName(AppLocalizations::orEnglish(this).message_more_actions());
     setEntries(keyNoteMenuEntries(AppLocalizations::orEnglish(this), ownCard_));
 }
 
