@@ -246,3 +246,39 @@ TEST(PhoneContactBook, ArrowsMoveAVisibleSelectionAndEnterOpensTheRow) {
     h.settle();
     EXPECT_TRUE(row("m3")->isExpanded());
 }
+
+TEST(PhoneContactBook, TheTabsArePageTabsFixedOnCompanyMember) {
+    ContactBookHarness h;
+    h.open();
+    QAccessibleInterface* tabs =
+        QAccessible::queryAccessibleInterface(h.sheet->findChild<ContactBookTabBar*>());
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->role(), QAccessible::PageTabList);
+    ASSERT_EQ(tabs->childCount(), 2);
+    QAccessibleInterface* clients = tabs->child(0);
+    QAccessibleInterface* members = tabs->child(1);
+    EXPECT_EQ(clients->role(), QAccessible::PageTab);
+    EXPECT_EQ(clients->text(QAccessible::Name), "Clients");
+    EXPECT_EQ(members->text(QAccessible::Name), "Company Member");
+    EXPECT_TRUE(members->state().selected);
+    EXPECT_FALSE(clients->state().selected);
+    // Clients is disabled here: no press, and pressing it anyway changes nothing.
+    EXPECT_TRUE(clients->state().disabled);
+    EXPECT_TRUE(clients->actionInterface()->actionNames().isEmpty());
+    clients->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(h.sheet->findChild<ContactBookTabBar*>()->selected(), ContactBookTab::companyMember);
+    EXPECT_TRUE(tabs->rect().contains(members->rect()));
+
+    // A bar with no fixed tab: a press chooses, as a tap does.
+    ContactBookTabBar bar;
+    bar.resize(320, 40);
+    bar.show();
+    std::optional<ContactBookTab> chosen;
+    bar.setOnChanged([&](ContactBookTab tab) { chosen = tab; });
+    QAccessibleInterface* free = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_EQ(free->child(1)->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::pressAction()});
+    free->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(chosen, ContactBookTab::companyMember);
+    EXPECT_TRUE(free->child(1)->state().selected);
+}

@@ -268,6 +268,8 @@ CallHistoryColumn::CallHistoryColumn(ProviderContainer& container,
                                      std::function<void()> onShowPanel, QWidget* parent)
     : QWidget(parent), container_(container), onShowPanel_(std::move(onShowPanel)),
       header_(new CallHistoryHeader(container, this)), body_(new AsyncValueWidget(this)) {
+    // Before the list exists: Qt keeps the first description of an object it is asked for.
+    installCallAccessible();
     setObjectName(QStringLiteral("callHistoryColumn"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

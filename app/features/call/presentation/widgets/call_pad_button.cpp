@@ -8,11 +8,14 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+CallPadWell::CallPadWell(QWidget* child, QWidget* parent) : CommonInkWell(child, {}, parent) {
+    installCallAccessible();
+}
+
 CallPadButton::CallPadButton(qreal width, qreal height, QWidget* child, Look look,
                              std::function<void()> onTap, QWidget* parent)
     : QWidget(parent), width_(width), height_(height), look_(std::move(look)),
-      well_(new CallPadWell(child, {}, this)) {
-    installCallAccessible();
+      well_(new CallPadWell(child, this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(well_);

@@ -12,7 +12,7 @@
 class CallPadWell : public CommonInkWell {
     Q_OBJECT
 public:
-    using CommonInkWell::CommonInkWell;
+    CallPadWell(QWidget* child, QWidget* parent);
 };
 
 // A rounded rectangle of a fixed size holding one centred child, with an optional one-pixel

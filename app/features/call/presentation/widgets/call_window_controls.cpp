@@ -65,6 +65,7 @@ class MoreMenuRow : public QWidget {
 public:
     MoreMenuRow(MoreAction action, const QString& label, bool enabled, QWidget* parent)
         : QWidget(parent), action_(action), label_(label) {
+        installCallAccessible();
         setObjectName(QStringLiteral("callMoreRow"));
         setEnabled(enabled);
         setFixedHeight(48);
@@ -191,10 +192,11 @@ private:
 
 ControlDisc::ControlDisc(const QString& iconAsset, const QString& label, QWidget* parent)
     : QWidget(parent), icon_(iconAsset) {
+    // Before anything names it: a change event makes Qt keep the description it has then.
+    installCallAccessible();
     setObjectName(QStringLiteral("callControlDisc"));
     setFixedSize(40, 40);
     setLabel(label);
-    installCallAccessible();
 }
 
 void ControlDisc::setLabel(const QString& label) {

@@ -111,8 +111,8 @@ void showPhoneContactBookSheet(QWidget* context, ProviderContainer& container) {
 PhoneContactRow::PhoneContactRow(ProviderContainer& container, Contact member, QWidget* parent)
     : QWidget(parent), container_(container), member_(std::move(member)),
       column_(new QVBoxLayout(this)) {
-    setObjectName(QStringLiteral("phoneContactRow"));
     installCallAccessible();
+    setObjectName(QStringLiteral("phoneContactRow"));
     column_->setContentsMargins(12, 10, 12, 10);
     column_->setSpacing(10);
     expanded_ = container_.read(contactExpandedIdProvider).state() == member_.id;
@@ -386,6 +386,8 @@ PhoneContactBookSheet::PhoneContactBookSheet(ProviderContainer& container, QWidg
       debouncer_(std::make_unique<Debouncer>(std::chrono::milliseconds(searchDebounceMs),
                                              container.timeSource())),
       search_(new CommonTextField(this)), bodyHost_(new QVBoxLayout) {
+    // Before the list exists: Qt keeps the first description of an object it is asked for.
+    installCallAccessible();
     setObjectName(QStringLiteral("phoneContactBookSheet"));
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     auto* column = new QVBoxLayout(this);

@@ -6,16 +6,81 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
+#include "common_widget/accessibility/painted_item_accessible.h"
+
+#include <QAccessible>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 constexpr int kContactTabHeight = 40;
 constexpr ContactBookTab kContactTabs[] = {ContactBookTab::clients, ContactBookTab::companyMember};
+
+// One painted tab.
+class ContactBookTabAccessible final : public ActionablePaintedItemAccessible {
+public:
+    ContactBookTabAccessible(ContactBookTabBar* bar, ContactBookTab tab)
+        : ActionablePaintedItemAccessible(bar), bar_(bar), tab_(tab) {}
+
+    bool isValid() const override { return !bar_.isNull(); }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name && bar_ ? bar_->labelOf(tab_) : QString();
+    }
+    QRect rect() const override { return bar_ ? onScreen(bar_->tabRect(tab_)) : QRect(); }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!bar_) {
+            state.invalid = true;
+            return state;
+        }
+        state.invisible = !bar_->isVisible();
+        state.selectable = true;
+        state.selected = bar_->selected() == tab_;
+        state.disabled = bar_->isDisabled(tab_);
+        return state;
+    }
+    QStringList actionNames() const override {
+        return bar_ && !bar_->isDisabled(tab_) ? QStringList{pressAction()} : QStringList();
+    }
+
+private:
+    void press() override { bar_->choose(tab_); }
+
+    QPointer<ContactBookTabBar> bar_;
+    ContactBookTab tab_;
+};
+
+class ContactBookTabBarAccessible final : public PaintedItemsAccessible {
+public:
+    explicit ContactBookTabBarAccessible(ContactBookTabBar* bar)
+        : PaintedItemsAccessible(bar, QAccessible::PageTabList) {}
+
+    int childCount() const override { return int(std::size(kContactTabs)); }
+
+protected:
+    QAccessibleInterface* createItem(int slot) const override {
+        return new ContactBookTabAccessible(static_cast<ContactBookTabBar*>(widget()),
+                                            kContactTabs[slot]);
+    }
+};
+
+QAccessibleInterface* contactBookTabsFactory(const QString& className, QObject* object) {
+    if (className != QLatin1String("ContactBookTabBar") || !object || !object->isWidgetType()) {
+        return nullptr;
+    }
+    return new ContactBookTabBarAccessible(static_cast<ContactBookTabBar*>(object));
+}
 } // namespace
 
 ContactBookTabBar::ContactBookTabBar(QWidget* parent) : QWidget(parent) {
+    static const bool described = [] {
+        QAccessible::installFactory(contactBookTabsFactory);
+        return true;
+    }();
+    Q_UNUSED(described);
     setFixedHeight(kContactTabHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -86,13 +151,19 @@ void ContactBookTabBar::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     for (const ContactBookTab tab : kContactTabs) {
-        if (tabRect(tab).contains(event->position().toPoint()) && !isDisabled(tab) &&
-            tab != selected_) {
-            setSelected(tab);
-            if (onChanged_) {
-                onChanged_(tab);
-            }
+        if (tabRect(tab).contains(event->position().toPoint())) {
+            choose(tab);
         }
+    }
+}
+
+void ContactBookTabBar::choose(ContactBookTab tab) {
+    if (fixed_ || isDisabled(tab) || tab == selected_) {
+        return;
+    }
+    setSelected(tab);
+    if (onChanged_) {
+        onChanged_(tab);
     }
 }
 

@@ -10,7 +10,7 @@
 
 // The contact book's two tabs, "Clients" and "Company Member", underlined when selected.
 // Given a fixed tab, that tab shows as selected and no tab can be chosen; disabled tabs are
-// dimmed.
+// dimmed. Screen readers see a list of two page tabs, each pressable as a tap.
 class ContactBookTabBar : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +25,8 @@ public:
     bool isDisabled(ContactBookTab tab) const { return disabled_.contains(tab); }
     QString labelOf(ContactBookTab tab) const;
     QRect tabRect(ContactBookTab tab) const;
+    // What a tap on the tab does: nothing while a tab is fixed or that one is disabled.
+    void choose(ContactBookTab tab);
 
     QSize sizeHint() const override;
 

@@ -89,9 +89,10 @@ QString detailTabLabel(const AppLocalizations& texts, MeetingMinuteDetailTab tab
 class DetailTabPill : public QAbstractButton {
 public:
     DetailTabPill(const DetailTabLook& look, QWidget* parent) : QAbstractButton(parent), look_(look) {
+        // Before setCheckable: its change event makes Qt keep the description it has then.
+        installMeetingMinuteTabsAccessible();
         setCursor(Qt::PointingHandCursor);
         setCheckable(true);
-        installMeetingMinuteTabsAccessible();
         QFont font = this->font();
         font.setPixelSize(12);
         font.setWeight(QFont::DemiBold);

@@ -43,8 +43,8 @@ InkIconButton* miniCalendarArrow(const QString& icon, QWidget* context) {
 
 DayCell::DayCell(QWidget* parent)
     : QAbstractButton(parent), animation_(new QVariantAnimation(this)) {
-    setObjectName(QStringLiteral("meetingMinuteDayCell"));
     installMeetingMinuteTabsAccessible();
+    setObjectName(QStringLiteral("meetingMinuteDayCell"));
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::PointingHandCursor);
     setMinimumSize(32, 28);
