@@ -50,7 +50,7 @@ void CallPadButton::setSwitchState(std::optional<bool> on) {
         QAccessible::State state;
         state.checked = true;
         state.pressed = true;
-        QAccessibleStateChangeEvent event(well_, state);
+        QAccessibleStateChangeEvent event(this, state);
         QAccessible::updateAccessibility(&event);
     }
 }
