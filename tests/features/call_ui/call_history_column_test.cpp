@@ -342,7 +342,8 @@ TEST(CallHistoryColumn, ScreenReadersSeeEachRowAndItsDiscs) {
     EXPECT_EQ(first->role(), QAccessible::ListItem);
     // Named as the row shows the caller, described by the rest of the row.
     EXPECT_EQ(first->text(QAccessible::Name), "Aung Aung");
-    const QString day = UtilDateTimeParser::formatDateShort(h.list()->model()->entryAt(0).startedAt);
+    const QString day =
+        UtilDateTimeParser::formatDateShort(h.list()->model()->entryAt(0).startedAt);
     EXPECT_TRUE(first->text(QAccessible::Description).contains(day))
         << first->text(QAccessible::Description).toStdString();
     EXPECT_EQ(list->child(4)->text(QAccessible::Name), "0977000111");

@@ -12,8 +12,8 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QJsonArray>
-#include <QListView>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 
 #include <gtest/gtest.h>

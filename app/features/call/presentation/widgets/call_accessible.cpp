@@ -26,7 +26,8 @@ using TilePart = CallLogTile::Part;
 // A round control of the floating window.
 class ControlDiscAccessible final : public QAccessibleWidget {
 public:
-    explicit ControlDiscAccessible(ControlDisc* disc) : QAccessibleWidget(disc, QAccessible::Button) {}
+    explicit ControlDiscAccessible(ControlDisc* disc)
+        : QAccessibleWidget(disc, QAccessible::Button) {}
 
     ControlDisc* disc() const { return static_cast<ControlDisc*>(widget()); }
     QString text(QAccessible::Text kind) const override {
@@ -125,7 +126,8 @@ public:
     explicit MoreMenuRowAccessible(QWidget* row) : QAccessibleWidget(row, QAccessible::MenuItem) {}
 
     QString text(QAccessible::Text kind) const override {
-        return kind == QAccessible::Name ? widget()->accessibleName() : QAccessibleWidget::text(kind);
+        return kind == QAccessible::Name ? widget()->accessibleName()
+                                         : QAccessibleWidget::text(kind);
     }
     QStringList actionNames() const override {
         return widget()->isEnabled() ? QStringList{pressAction()} : QStringList();
@@ -152,9 +154,7 @@ public:
         QWidget* cell = view()->indexWidget(model->index(index, 0));
         return cell ? cell->findChild<PhoneContactRow*>() : nullptr;
     }
-    int childCount() const override {
-        return view()->model() ? view()->model()->rowCount() : 0;
-    }
+    int childCount() const override { return view()->model() ? view()->model()->rowCount() : 0; }
     QAccessibleInterface* child(int index) const override {
         PhoneContactRow* found = row(index);
         return found ? QAccessible::queryAccessibleInterface(found) : nullptr;
@@ -298,9 +298,10 @@ public:
         }
         CallHistoryList* shown = list();
         const QRect row = shown->rowRect(row_);
-        const QRect box = part_ == TilePart::row
-                              ? row
-                              : shown->tile()->partRect(row, part_, shown->tile()->showsChevron(row_));
+        const QRect box =
+            part_ == TilePart::row
+                ? row
+                : shown->tile()->partRect(row, part_, shown->tile()->showsChevron(row_));
         return onScreen(box, view_->viewport());
     }
     QAccessible::Role role() const override {
@@ -331,7 +332,7 @@ private:
         const CallLogEntry& entry = shown->model()->entryAt(row_);
         const CallLogTile::Actions actions = CallLogTile::actionsOf(
             entry, shown->tile()->statusOf(entry), shown->tile()->context().canDial);
-        return part_ == TilePart::call ? actions.call
+        return part_ == TilePart::call   ? actions.call
                : part_ == TilePart::chat ? actions.chat
                                          : actions.video;
     }
@@ -375,9 +376,9 @@ QAccessibleInterface* callFactory(const QString& className, QObject* object) {
                                      static_cast<CallPadButton*>(object));
     }
     if (className == QLatin1String("CallPadWell")) {
-        return new CallPadAccessible(static_cast<QWidget*>(object),
-                                     qobject_cast<CallPadButton*>(
-                                         static_cast<QWidget*>(object)->parentWidget()));
+        return new CallPadAccessible(
+            static_cast<QWidget*>(object),
+            qobject_cast<CallPadButton*>(static_cast<QWidget*>(object)->parentWidget()));
     }
     if (className == QLatin1String("PhoneContactRow")) {
         return new ContactRowAccessible(static_cast<PhoneContactRow*>(object));

@@ -1,6 +1,7 @@
 #include "features/call/presentation/widgets/phone_contact_book_sheet.h"
 
 #include "common_widget/app_loading_indicator.h"
+#include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/elided_label.h"
 #include "common_widget/fields/common_text_field.h"
@@ -8,7 +9,6 @@
 #include "common_widget/views/disconnected_view.h"
 #include "features/call/presentation/phone_panel_notifier.h"
 #include "features/call/presentation/sip_phone_notifier.h"
-#include "common_widget/buttons/ink_icon_button.h"
 #include "features/call/presentation/widgets/call_accessible.h"
 #include "features/call/presentation/widgets/call_action_disc.h"
 #include "features/call/presentation/widgets/call_dial_rule.h"
@@ -270,10 +270,10 @@ void PhoneContactRow::rebuild() {
     }
     // Each disc says whom it reaches.
     const QString who = member_.displayName();
-    for (const auto& [disc, name] :
-         {std::pair{headerCall_, texts.call_contact_name(who)},
-          std::pair{call_, texts.call_contact_name(who)}, std::pair{chat_, texts.call_chat_name(who)},
-          std::pair{video_, texts.call_video_call_name(who)}}) {
+    for (const auto& [disc, name] : {std::pair{headerCall_, texts.call_contact_name(who)},
+                                     std::pair{call_, texts.call_contact_name(who)},
+                                     std::pair{chat_, texts.call_chat_name(who)},
+                                     std::pair{video_, texts.call_video_call_name(who)}}) {
         if (disc) {
             if (InkIconButton* button = disc->findChild<InkIconButton*>()) {
                 button->setAccessibleName(name);

@@ -6,8 +6,8 @@
 #include "features/meeting_minute/domain/entities/meeting_minute.h"
 #include "utils/format/util_date_time_parser.h"
 
-#include <QAccessible>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
 #include <QLocale>

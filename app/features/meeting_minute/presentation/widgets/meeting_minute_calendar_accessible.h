@@ -26,6 +26,6 @@ public:
 void installCalendarMinutesAccessible();
 
 // The detail panel's tab pills, as screen readers see them: page tabs, selected while
-// current, whose press picks them as a click does; and the mini calendar's days, named by their whole date and selected while picked.
-// Process-wide; repeated calls do nothing.
+// current, whose press picks them as a click does; and the mini calendar's days, named by their
+// whole date and selected while picked. Process-wide; repeated calls do nothing.
 void installMeetingMinuteTabsAccessible();
