@@ -1,5 +1,7 @@
 #include "common_widget/common_button.h"
 
+#include "common_widget/accessibility/keyboard_focus.h"
+
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/brand_accent.h"
 #include "core/logging/dev_log.h"
@@ -13,6 +15,7 @@
 #include <QPainterPath>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -60,6 +63,7 @@ CommonButton::CommonButton(const QString& text, QWidget* parent) : QAbstractButt
     spinner_->hide();
     layout_->addWidget(spinner_, 0, Qt::AlignCenter);
     setAttribute(Qt::WA_Hover);
+    keyboard_focus::track();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, &CommonButton::onClicked);
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
@@ -235,6 +239,9 @@ void CommonButton::paintEvent(QPaintEvent*) {
         wash.setAlphaF(isDown() ? 0.1 : 0.08);
         painter.fillPath(path, wash);
     }
+    keyboard_focus::paintRing(painter, this, QRectF(rect()),
+                              std::max({radii_.topLeft, radii_.topRight, radii_.bottomLeft,
+                                        radii_.bottomRight}));
     if (isLoading_ || busy_ || text_.isEmpty()) {
         return;
     }

@@ -1,5 +1,6 @@
 #include "common_widget/common_ink_well.h"
 
+#include "common_widget/accessibility/keyboard_focus.h"
 #include "common_widget/brand_accent.h"
 
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@ CommonInkWell::CommonInkWell(QWidget* child, std::function<void()> onTap, QWidge
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     setAttribute(Qt::WA_Hover);
+    keyboard_focus::track();
     setChild(child);
     setOnTap(std::move(onTap));
 }
@@ -62,7 +64,8 @@ void CommonInkWell::setBackgroundColor(const QColor& color) {
 
 void CommonInkWell::paintEvent(QPaintEvent*) {
     const bool washed = onTap_ && (hovered_ || pressed_ || hasFocus());
-    if (!washed && !background_.isValid()) {
+    const bool ring = onTap_ && keyboard_focus::ringShown(this);
+    if (!washed && !background_.isValid() && !ring) {
         return;
     }
     QPainter painter(this);
@@ -71,6 +74,9 @@ void CommonInkWell::paintEvent(QPaintEvent*) {
     path.addRoundedRect(QRectF(rect()), radius_, radius_);
     if (background_.isValid()) {
         painter.fillPath(path, background_);
+    }
+    if (ring) {
+        keyboard_focus::paintRing(painter, this, QRectF(rect()), radius_);
     }
     if (!washed) {
         return;

@@ -1,14 +1,24 @@
 #include "common_widget/accessibility/accessible_controls.h"
 
 #include "common_widget/accessibility/painted_item_accessible.h"
+#include "common_widget/buttons/common_check_box.h"
+#include "common_widget/buttons/common_radio_base.h"
+#include "common_widget/buttons/common_switch.h"
+#include "common_widget/buttons/ink_icon_button.h"
+#include "common_widget/common_ink_well.h"
+#include "common_widget/common_svg.h"
 #include "common_widget/scaffold/common_tab_bar.h"
 #include "common_widget/scaffold/tab_controller.h"
+#include "l10n/app_localizations.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
@@ -71,7 +81,52 @@ QString plainText(const QLabel* label) {
     return text.simplified();
 }
 
-class TappableControlAccessible final : public QAccessibleWidget {
+// The icon a bare icon button shows: its own, else the picture inside an ink well.
+QString iconPathOf(const QWidget* w) {
+    if (const auto* button = qobject_cast<const InkIconButton*>(w)) {
+        return button->iconPath();
+    }
+    if (const auto* well = qobject_cast<const CommonInkWell*>(w)) {
+        if (const auto* svg = qobject_cast<const CommonSvg*>(well->child())) {
+            return svg->iconPath();
+        }
+    }
+    return {};
+}
+
+// The state Qt gives a widget, told right: a widget whose focus proxy holds the focus is
+// not focused itself (only the focus widget is), and one that cannot be seen is not shown.
+QAccessible::State correctedState(const QWidget* w, QAccessible::State state) {
+    if (state.focused && QApplication::focusWidget() != w) {
+        state.focused = false;
+    }
+    if (accessible_controls::hiddenFromView(w)) {
+        state.invisible = true;
+        state.focused = false;
+    }
+    return state;
+}
+
+// What the focusable common control `w` is called: its accessible name, its text, the
+// labels it shows, its tooltip, else the name of the icon it shows.
+QString controlName(const QWidget* w) {
+    QString name = w->accessibleName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w); button && name.isEmpty()) {
+        name = button->text();
+    }
+    if (name.isEmpty()) {
+        name = accessible_controls::shownText(w);
+    }
+    if (name.isEmpty()) {
+        name = w->toolTip();
+    }
+    if (name.isEmpty()) {
+        name = accessible_controls::iconName(iconPathOf(w), w);
+    }
+    return name;
+}
+
+class TappableControlAccessible : public QAccessibleWidget {
 public:
     TappableControlAccessible(QWidget* widget, QAccessible::Role role)
         : QAccessibleWidget(widget, role) {}
@@ -79,18 +134,7 @@ public:
     QString text(QAccessible::Text kind) const override {
         const QWidget* w = widget();
         if (kind == QAccessible::Name) {
-            QString name = w->accessibleName();
-            if (const auto* button = qobject_cast<const QAbstractButton*>(w);
-                button && name.isEmpty()) {
-                name = button->text();
-            }
-            if (name.isEmpty()) {
-                name = accessible_controls::shownText(w);
-            }
-            if (name.isEmpty()) {
-                name = w->toolTip();
-            }
-            return name;
+            return controlName(w);
         }
         if (kind == QAccessible::Description && w->accessibleDescription().isEmpty() &&
             w->toolTip() != text(QAccessible::Name)) {
@@ -102,7 +146,7 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.focusable = widget()->focusPolicy() != Qt::NoFocus;
-        return state;
+        return correctedState(widget(), state);
     }
 
     QStringList actionNames() const override {
@@ -134,6 +178,63 @@ public:
     }
 };
 
+// The ink well of a check box or radio row, or the track of a switch: the focusable part
+// of a control that reads as one, named by the control (its name, its label, its
+// tooltip) and checked as it is.
+class CheckableControlAccessible final : public TappableControlAccessible {
+public:
+    CheckableControlAccessible(QWidget* part, QWidget* control, QAccessible::Role role)
+        : TappableControlAccessible(part, role), control_(control) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind != QAccessible::Name || !control_) {
+            return TappableControlAccessible::text(kind);
+        }
+        QString name = control_->accessibleName();
+        if (name.isEmpty()) {
+            if (const auto* toggle = qobject_cast<const CommonSwitch*>(control_.data())) {
+                name = toggle->shownLabel();
+            } else {
+                name = accessible_controls::shownText(control_);
+            }
+        }
+        if (name.isEmpty()) {
+            name = control_->toolTip();
+        }
+        if (name.isEmpty()) {
+            name = widget()->toolTip();
+        }
+        return name;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = TappableControlAccessible::state();
+        state.checkable = true;
+        if (const auto* box = qobject_cast<const CommonCheckBox*>(control_.data())) {
+            state.checked = box->value();
+        } else if (const auto* radio = qobject_cast<const CommonRadioBase*>(control_.data())) {
+            state.checked = radio->isSelected();
+        } else if (const auto* toggle = qobject_cast<const CommonSwitch*>(control_.data())) {
+            state.checked = toggle->value();
+            state.disabled = state.disabled || !toggle->isInteractive();
+        }
+        return state;
+    }
+
+private:
+    QPointer<QWidget> control_;
+};
+
+// Any other plain widget: as Qt describes it, with the state told right.
+class PlainWidgetAccessible final : public QAccessibleWidget {
+public:
+    explicit PlainWidgetAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
+
+    QAccessible::State state() const override {
+        return correctedState(widget(), QAccessibleWidget::state());
+    }
+};
+
 // One painted tab of a CommonTabBar.
 class TabBarTabAccessible final : public ActionablePaintedItemAccessible {
 public:
@@ -154,9 +255,12 @@ public:
             state.invalid = true;
             return state;
         }
-        state.invisible = !bar_->isVisible();
+        state.invisible = hostHidden();
         state.selectable = true;
+        state.focusable = bar_->focusPolicy() != Qt::NoFocus;
         state.selected = bar_->controller() && bar_->controller()->index() == index_;
+        // The strip passes its focus to the selected tab, which is what a reader announces.
+        state.focused = state.selected && !state.invisible && bar_->hasFocus();
         return state;
     }
 
@@ -180,6 +284,20 @@ public:
     CommonTabBar* bar() const { return static_cast<CommonTabBar*>(widget()); }
     int childCount() const override { return int(bar()->labels().size()); }
 
+    QAccessible::State state() const override {
+        QAccessible::State state = correctedState(bar(), PaintedItemsAccessible::state());
+        state.focused = false;
+        return state;
+    }
+
+    QAccessibleInterface* focusChild() const override {
+        const TabController* controller = bar()->controller();
+        if (!bar()->hasFocus() || !controller) {
+            return nullptr;
+        }
+        return child(controller->index());
+    }
+
 protected:
     QAccessibleInterface* createItem(int slot) const override {
         return new TabBarTabAccessible(bar(), slot);
@@ -193,11 +311,27 @@ QAccessibleInterface* controlFactory(const QString& className, QObject* object) 
     if (className == QLatin1String("CommonTabBar")) {
         return new TabBarAccessible(static_cast<CommonTabBar*>(object));
     }
+    auto* widget = static_cast<QWidget*>(object);
+    QWidget* parent = widget->parentWidget();
+    if (className == QLatin1String("CommonInkWell") && parent) {
+        if (auto* box = qobject_cast<CommonCheckBox*>(parent)) {
+            return new CheckableControlAccessible(widget, box, QAccessible::CheckBox);
+        }
+        if (auto* radio = qobject_cast<CommonRadioBase*>(parent)) {
+            return new CheckableControlAccessible(widget, radio, QAccessible::RadioButton);
+        }
+    }
+    if (className == QLatin1String("QWidget")) {
+        if (auto* toggle = qobject_cast<CommonSwitch*>(parent); toggle && toggle->track() == widget) {
+            return new CheckableControlAccessible(widget, toggle, QAccessible::CheckBox);
+        }
+        return widget->isWindow() ? nullptr : new PlainWidgetAccessible(widget);
+    }
     const auto role = controlRoles().constFind(className);
     if (role == controlRoles().constEnd()) {
         return nullptr;
     }
-    return new TappableControlAccessible(static_cast<QWidget*>(object), *role);
+    return new TappableControlAccessible(widget, *role);
 }
 
 } // namespace
@@ -230,6 +364,47 @@ QString shownText(const QWidget* widget) {
         }
     }
     return parts.join(QLatin1Char(' '));
+}
+
+QString iconName(const QString& iconPath, const QWidget* context) {
+    if (iconPath.isEmpty()) {
+        return {};
+    }
+    const QString icon = QFileInfo(iconPath).completeBaseName();
+    const AppLocalizations& l10n = AppLocalizations::orEnglish(context);
+    if (icon.contains(QLatin1String("cross")) || icon.contains(QLatin1String("close"))) {
+        return l10n.close();
+    }
+    if (icon.contains(QLatin1String("chevron_left")) || icon.contains(QLatin1String("arrow_back"))) {
+        return l10n.go_back();
+    }
+    if (icon.startsWith(QLatin1String("copy"))) {
+        return l10n.copy();
+    }
+    if (icon == QLatin1String("search")) {
+        return l10n.search();
+    }
+    return {};
+}
+
+bool hiddenFromView(const QWidget* widget) {
+    if (!widget || !widget->isVisible()) {
+        return true;
+    }
+    const QWidget* window = widget->window();
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        // Faded out to nothing: still laid out, but nobody sees it.
+        if (const auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect());
+            fade && fade->isEnabled() && fade->opacity() <= 0.01) {
+            return true;
+        }
+        if (w == window) {
+            break;
+        }
+    }
+    // Moved out of its window (pages kept aside for pictures or transitions).
+    const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    return !widget->size().isEmpty() && !inWindow.intersects(window->rect());
 }
 
 } // namespace accessible_controls

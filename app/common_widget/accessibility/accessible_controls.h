@@ -19,4 +19,12 @@ void install();
 // in order, joined by spaces.
 QString shownText(const QWidget* widget);
 
+// The name a bare icon button has when its caller gave none ("Close" for a cross, "Back"
+// for a left chevron, ...), in the language of `context`; empty for other icons.
+QString iconName(const QString& iconPath, const QWidget* context);
+
+// True when nobody can see `widget`: hidden (itself or a page above it), faded to nothing
+// or moved out of its window. Screen readers must not read it as showing.
+bool hiddenFromView(const QWidget* widget);
+
 } // namespace accessible_controls

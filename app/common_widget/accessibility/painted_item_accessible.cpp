@@ -1,5 +1,7 @@
 #include "common_widget/accessibility/painted_item_accessible.h"
 
+#include "common_widget/accessibility/accessible_controls.h"
+
 #include <QWidget>
 #include <QWindow>
 
@@ -20,6 +22,10 @@ QRect PaintedItemAccessible::onScreen(const QRect& local, const QWidget* from) c
         return {};
     }
     return QRect(origin->mapToGlobal(local.topLeft()), local.size());
+}
+
+bool PaintedItemAccessible::hostHidden() const {
+    return accessible_controls::hiddenFromView(host_.data());
 }
 
 PaintedItemsAccessible::PaintedItemsAccessible(QWidget* host, QAccessible::Role role)

@@ -34,6 +34,9 @@ public:
 protected:
     // `local` in `from`'s coordinates (the host when null), on the screen.
     QRect onScreen(const QRect& local, const QWidget* from = nullptr) const;
+    // True while nobody sees the host (hidden, faded out, moved aside): its items are not
+    // showing then.
+    bool hostHidden() const;
 
 private:
     QPointer<QWidget> host_;

@@ -1,5 +1,7 @@
 #include "common_widget/buttons/common_floating_action_button.h"
 
+#include "common_widget/accessibility/keyboard_focus.h"
+
 #include "common_widget/brand_accent.h"
 #include "common_widget/common_svg.h"
 #include "shared/theme/theme_controller.h"
@@ -22,6 +24,7 @@ CommonFloatingActionButton::CommonFloatingActionButton(std::function<void()> onP
       plus_(new CommonSvg(QStringLiteral("assets/svgs/plus_icon.svg"), 24, 24, Qt::white, this)) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    keyboard_focus::track();
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     plus_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -142,4 +145,5 @@ void CommonFloatingActionButton::paintEvent(QPaintEvent*) {
     if (isEnabled() && (isDown() || underMouse() || hasFocus())) {
         p.fillPath(shape, QColor(255, 255, 255, isDown() ? 31 : (underMouse() ? 20 : 26)));
     }
+    keyboard_focus::paintRing(p, this, box, r);
 }

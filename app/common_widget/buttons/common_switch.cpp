@@ -1,5 +1,6 @@
 #include "common_widget/buttons/common_switch.h"
 
+#include "common_widget/accessibility/keyboard_focus.h"
 #include "common_widget/brand_accent.h"
 #include "shared/theme/theme_controller.h"
 
@@ -27,6 +28,7 @@ public:
     explicit CommonSwitchTrack(CommonSwitch* owner) : QWidget(owner), owner_(owner) {
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
+        keyboard_focus::track();
     }
 
     QSize sizeHint() const override {
@@ -72,6 +74,9 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(on ? QColor(Qt::white) : scheme.outline());
         p.drawEllipse(QPointF(thumbX, 0), radius, radius);
+        if (enabled) {
+            keyboard_focus::paintRing(p, this, track, kTrackHeight / 2);
+        }
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override {

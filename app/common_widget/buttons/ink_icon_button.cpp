@@ -1,5 +1,6 @@
 #include "common_widget/buttons/ink_icon_button.h"
 
+#include "common_widget/accessibility/keyboard_focus.h"
 #include "common_widget/brand_accent.h"
 #include "common_widget/common_svg.h"
 #include "shared/theme/theme_controller.h"
@@ -15,6 +16,7 @@ InkIconButton::InkIconButton(const QString& iconPath, QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_Hover);
+    keyboard_focus::track();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (onTap_) {
@@ -135,6 +137,10 @@ void InkIconButton::paintEvent(QPaintEvent*) {
         tint = ThemeController::themeOf(this).disabledColor;
     }
     CommonSvg::paint(p, iconRect, iconPath_, tint);
+    if (isEnabled()) {
+        keyboard_focus::paintRing(p, this, box,
+                                  circular_ ? std::min(box.width(), box.height()) / 2 : radius_);
+    }
 }
 
 void InkIconButton::changeEvent(QEvent* event) {

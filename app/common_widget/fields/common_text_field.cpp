@@ -58,14 +58,16 @@ protected:
         const bool error = f.hasError();
         qreal width = 0;
         QColor line;
+        // The focused border is the theme's focus ring: its colour, at least 2 px.
+        const qreal focusWidth = std::max(2, theme.input.focusedBorderWidth);
         if (error) {
-            width = focused ? 1.5 : 1;
+            width = focused ? focusWidth : 1;
             line =
                 f.borderColor_.isValid() ? f.borderColor_ : QColor::fromRgba(kDefaultErrorBorder);
         } else if (f.showBorder_) {
-            width = focused ? 1.5 : 1;
+            width = focused ? focusWidth : 1;
             line = focused ? (f.focusedBorderColor_.isValid() ? f.focusedBorderColor_
-                                                              : QColor::fromRgba(kDefaultBorder))
+                                                              : theme.input.focusedBorder)
                            : (f.borderColor_.isValid() ? f.borderColor_
                                                        : QColor::fromRgba(kDefaultBorder));
         }

@@ -126,7 +126,8 @@ void CommonAppBar::updateLeading() {
     } else if (isMainTab_) {
         if (!drawerButton_) {
             drawerButton_ =
-                makeRoundIconButton(QStringLiteral("assets/svgs/hamburger_menu_icon.svg"), 28, 6,
+                makeRoundIconButton(QStringLiteral("assets/svgs/hamburger_menu_icon.svg"),
+                                    AppLocalizations::orEnglish(this).open_menu(), 28, 6,
                                     [this] { toggleAppDrawer(this, container_); });
             drawerButton_->setParent(this);
             drawerButton_->setObjectName(QStringLiteral("appBarDrawerButton"));
@@ -135,7 +136,8 @@ void CommonAppBar::updateLeading() {
     } else if (isPushedRoute(this)) {
         if (!backButton_) {
             backButton_ = makeRoundIconButton(QStringLiteral("assets/svgs/chevron_left_icon.svg"),
-                                              15, 12, [this] { goBack(); });
+                                              AppLocalizations::orEnglish(this).go_back(), 15, 12,
+                                              [this] { goBack(); });
             backButton_->setParent(this);
             backButton_->setObjectName(QStringLiteral("appBarBackButton"));
         }

@@ -1,5 +1,7 @@
 #include "common_widget/scaffold/common_tab_bar.h"
 
+#include "common_widget/accessibility/keyboard_focus.h"
+
 #include "common_widget/scaffold/tab_controller.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/theme_controller.h"
@@ -30,6 +32,7 @@ CommonTabBar::CommonTabBar(TabController* controller, const QStringList& labels,
       slide_(new QVariantAnimation(this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
+    keyboard_focus::track();
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
     from_ = controller_ ? controller_->index() : 0;
@@ -300,6 +303,9 @@ void CommonTabBar::paintEvent(QPaintEvent*) {
         const qreal pad = labelPadding(i);
         const QRectF textRect = tab.adjusted(pad, 0, -pad, -options_.indicatorWeight);
         painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, shownLabel(i));
+        if (isSelected) {
+            keyboard_focus::paintRing(painter, this, tab, 4);
+        }
     }
     if (selected >= 0 && selected < tabs_.size()) {
         painter.setRenderHint(QPainter::Antialiasing, false);

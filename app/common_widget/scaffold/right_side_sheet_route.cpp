@@ -1,5 +1,6 @@
 #include "common_widget/scaffold/right_side_sheet_route.h"
 
+#include "common_widget/accessibility/keyboard_focus.h"
 #include "core/logging/dev_log.h"
 #include "framework/navigation/navigator.h"
 
@@ -43,5 +44,7 @@ QCoro::Task<QVariant> showRightSideSheet(QWidget* sheet, QWidget* context, bool 
     } else {
         navigator->push(route);
     }
+    // The navigator focused the sheet's first control; a form starts at its first field.
+    keyboard_focus::focusFirstField(sheet);
     return route->result();
 }

@@ -3,8 +3,8 @@
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
 
-CommonInkWell* makeRoundIconButton(const QString& iconPath, qreal iconSize, int padding,
-                                   std::function<void()> onTap, const QColor& tint) {
+CommonInkWell* makeRoundIconButton(const QString& iconPath, const QString& name, qreal iconSize,
+                                   int padding, std::function<void()> onTap, const QColor& tint) {
     auto* icon = new CommonSvg(iconPath, iconSize, iconSize, tint);
     icon->setUseThemeColor(!tint.isValid());
     auto* button = new CommonInkWell(icon, std::move(onTap));
@@ -14,5 +14,7 @@ CommonInkWell* makeRoundIconButton(const QString& iconPath, qreal iconSize, int 
     button->setBorderRadius(side / 2.0);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::TabFocus);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
     return button;
 }

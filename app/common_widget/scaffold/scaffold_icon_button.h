@@ -8,6 +8,9 @@
 class CommonInkWell;
 
 // A round, tappable icon of `iconSize` with `padding` around it, tinted in the
-// theme's title colour unless `tint` is given.
-CommonInkWell* makeRoundIconButton(const QString& iconPath, qreal iconSize, int padding,
-                                   std::function<void()> onTap, const QColor& tint = QColor());
+// theme's title colour unless `tint` is given. An icon alone says nothing to a screen
+// reader: `name` (translated) is its accessible name and tooltip; callers that
+// retranslate set both again.
+CommonInkWell* makeRoundIconButton(const QString& iconPath, const QString& name, qreal iconSize,
+                                   int padding, std::function<void()> onTap,
+                                   const QColor& tint = QColor());

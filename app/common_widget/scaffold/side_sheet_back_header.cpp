@@ -23,7 +23,8 @@ constexpr int kRuleBoxHeight = 2;
 SideSheetBackHeader::SideSheetBackHeader(const QString& title, std::function<void()> onBack,
                                          QWidget* badge, QWidget* parent)
     : QWidget(parent), title_(title), onBack_(std::move(onBack)),
-      back_(makeRoundIconButton(QStringLiteral("assets/svgs/chevron_left_icon.svg"), 16, 10,
+      back_(makeRoundIconButton(QStringLiteral("assets/svgs/chevron_left_icon.svg"),
+                                AppLocalizations::orEnglish(parent).go_back(), 16, 10,
                                 [this] { goBack(); })),
       titleLabel_(new QLabel), badge_(badge) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -1,7 +1,9 @@
 #include "common_widget/tables/hoverable_table_icon.h"
 
+#include "common_widget/accessibility/keyboard_focus.h"
 #include "common_widget/common_svg.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -20,6 +22,8 @@ HoverableTableIcon::HoverableTableIcon(const TableIconAction& action, QWidget* p
     setFixedSize(kSize, kSize);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::TabFocus);
+    keyboard_focus::track();
     hover_ = new QVariantAnimation(this);
     hover_->setDuration(kAnimationMs);
     connect(hover_, &QVariantAnimation::valueChanged, this,
@@ -89,6 +93,18 @@ void HoverableTableIcon::paint(QPainter& painter, const QRectF& rect, const Tabl
 void HoverableTableIcon::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paint(painter, QRectF(rect()), action_, progress_, spinAngle_);
+    keyboard_focus::paintRing(painter, this, QRectF(rect()), kSize / 2.0);
+}
+
+void HoverableTableIcon::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        if (!action_.isLoading && action_.onTap) {
+            action_.onTap();
+        }
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void HoverableTableIcon::animateTo(qreal target) {

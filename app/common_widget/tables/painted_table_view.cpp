@@ -1,5 +1,7 @@
 #include "common_widget/tables/painted_table_view.h"
 
+#include "common_widget/accessibility/keyboard_focus.h"
+
 #include "common_widget/tables/hoverable_table_icon.h"
 #include "common_widget/tables/table_rows_model.h"
 #include "shared/theme/app_colors_x.h"
@@ -8,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -39,8 +42,12 @@ PaintedTableView::PaintedTableView(QWidget* parent) : QTableView(parent) {
     setModel(rows_);
     setItemDelegate(new CellDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    // One Tab stop; a click still acts on what it hits without taking the focus.
+    setFocusPolicy(Qt::TabFocus);
+    setTabKeyNavigation(false);
+    keyboard_focus::track();
     setShowGrid(false);
     setWordWrap(false);
     setFrameShape(QFrame::NoFrame);
@@ -145,6 +152,12 @@ QRect PaintedTableView::actionRect(const QModelIndex& index, int action) const {
 void PaintedTableView::paintEvent(QPaintEvent* event) {
     sawLoading_ = false;
     QTableView::paintEvent(event);
+    if (const int row = selectedRow(); row >= 0 && keyboard_focus::ringShown(this)) {
+        QPainter painter(viewport());
+        const QRect band = visualRect(rows_->index(row, 0))
+                               .united(visualRect(rows_->index(row, rows_->columnCount() - 1)));
+        keyboard_focus::paintRing(painter, this, QRectF(band), 4);
+    }
     // The spinner only turns while a loading button is on screen.
     if (sawLoading_ && spin_->state() != QAbstractAnimation::Running) {
         spin_->start();
@@ -153,10 +166,106 @@ void PaintedTableView::paintEvent(QPaintEvent* event) {
     }
 }
 
+int PaintedTableView::selectedRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+int PaintedTableView::selectedAction() const {
+    const int row = selectedRow();
+    const qsizetype count = row < 0 ? 0 : rowActions(row).size();
+    return count == 0 ? -1 : int(std::clamp<qsizetype>(keyAction_, 0, count - 1));
+}
+
+QList<PaintedTableView::Hit> PaintedTableView::rowActions(int row) const {
+    QList<Hit> hits;
+    for (int column = 0; column < rows_->columnCount(); ++column) {
+        const TableCell* cell = rows_->cell(row, column);
+        for (int i = 0; cell && i < cell->actions.size(); ++i) {
+            hits.append({rows_->index(row, column), i});
+        }
+    }
+    return hits;
+}
+
+void PaintedTableView::updateRow(int row) {
+    if (row >= 0 && row < rows_->rowCount()) {
+        viewport()->update(visualRect(rows_->index(row, 0))
+                               .united(visualRect(rows_->index(row, rows_->columnCount() - 1)))
+                               .adjusted(-1, -1, 1, 1));
+    }
+}
+
+void PaintedTableView::keyPressEvent(QKeyEvent* event) {
+    const int row = selectedRow();
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const int count = row < 0 ? 0 : int(rowActions(row).size());
+        if (count > 0) {
+            const int step = event->key() == Qt::Key_Right ? 1 : -1;
+            keyAction_ = std::clamp(selectedAction() + step, 0, count - 1);
+            updateRow(row);
+        }
+        event->accept();
+        return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+        const int action = selectedAction();
+        if (action >= 0) {
+            const Hit hit = rowActions(row).at(action);
+            const TableCell* cell = rows_->cell(hit.index.row(), hit.index.column());
+            // Copy: the tap may rebuild the rows.
+            const TableIconAction pressed = cell->actions.at(hit.action);
+            if (!pressed.isLoading && pressed.onTap) {
+                pressed.onTap();
+            }
+        }
+        event->accept();
+        return;
+    }
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        event->ignore();
+        return;
+    default:
+        QTableView::keyPressEvent(event);
+    }
+}
+
+void PaintedTableView::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    if (!currentIndex().isValid() && rows_->rowCount() > 0 && rows_->columnCount() > 0) {
+        setCurrentIndex(rows_->index(0, 0));
+    }
+    updateRow(selectedRow());
+}
+
+void PaintedTableView::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    updateRow(selectedRow());
+}
+
+void PaintedTableView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (current.row() != previous.row()) {
+        keyAction_ = 0;
+        updateRow(previous.row());
+    }
+    updateRow(current.row());
+}
+
 void PaintedTableView::paintCell(QPainter& painter, const QRect& rect, const QModelIndex& index) {
     painter.save();
     if (decoration_) {
         decoration_(painter, rect, index.row(), index.column());
+    }
+    const bool keyRow = hasFocus() && index.row() == selectedRow();
+    if (keyRow) {
+        // The selected row: tinted under its content.
+        painter.fillRect(rect, AppTheme::selectionColor(ThemeController::themeOf(this)));
     }
     const TableCell* cell = rows_->cell(index.row(), index.column());
     if (!cell) {
@@ -178,9 +287,17 @@ void PaintedTableView::paintCell(QPainter& painter, const QRect& rect, const QMo
             QFontMetrics(font_).elidedText(cell->text, Qt::ElideRight, content.width());
         painter.drawText(content, int(cell->alignment), shown);
     }
+    int chosenHere = -1;
+    if (keyRow) {
+        const int chosen = selectedAction();
+        const QList<Hit> actions = rowActions(index.row());
+        if (chosen >= 0 && actions.at(chosen).index.column() == index.column()) {
+            chosenHere = actions.at(chosen).action;
+        }
+    }
     for (int i = 0; i < cell->actions.size(); ++i) {
         const TableIconAction& action = cell->actions.at(i);
-        const bool hovered = hoveredIndex_ == index && hoveredAction_ == i;
+        const bool hovered = (hoveredIndex_ == index && hoveredAction_ == i) || i == chosenHere;
         sawLoading_ = sawLoading_ || action.isLoading;
         HoverableTableIcon::paint(painter, QRectF(actionRect(rect, index, i)), action,
                                   hovered ? 1.0 : 0.0, spinAngle_);

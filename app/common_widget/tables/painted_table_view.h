@@ -12,7 +12,9 @@ struct TableCell;
 
 // The grid under the table components: cells come from a TableRowsModel and
 // are painted (no widget per row); action buttons in cells react to hover,
-// taps and tooltips like HoverableTableIcon.
+// taps and tooltips like HoverableTableIcon. From the keyboard the table is one Tab
+// stop: Up and Down (Home, End, page keys) move the selected row, Left and Right the
+// selected action button of that row, Enter or Space presses it as a click would.
 class PaintedTableView : public QTableView {
     Q_OBJECT
 public:
@@ -41,6 +43,10 @@ public:
     QRect actionRect(const QModelIndex& index, int action) const;
     QModelIndex hoveredActionIndex() const { return hoveredIndex_; }
     int hoveredAction() const { return hoveredIndex_.isValid() ? hoveredAction_ : -1; }
+    // The row the keyboard selected (-1 for none) and its chosen action button, counted
+    // over the row's cells left to right (-1 when the row has none).
+    int selectedRow() const;
+    int selectedAction() const;
 
     void paintCell(QPainter& painter, const QRect& rect, const QModelIndex& index);
 
@@ -49,6 +55,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -60,6 +70,9 @@ private:
     Hit actionAt(const QPoint& pos) const;
     QRect actionRect(const QRect& cellRect, const QModelIndex& index, int action) const;
     void setHovered(const Hit& hit);
+    // The row's action buttons in reading order.
+    QList<Hit> rowActions(int row) const;
+    void updateRow(int row);
 
     TableRowsModel* rows_;
     CellDecoration decoration_;
@@ -67,6 +80,7 @@ private:
     QFont font_;
     QPersistentModelIndex hoveredIndex_;
     int hoveredAction_ = -1;
+    int keyAction_ = 0;
     qreal spinAngle_ = 0;
     bool sawLoading_ = false;
     QVariantAnimation* spin_;

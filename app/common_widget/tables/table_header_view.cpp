@@ -1,5 +1,7 @@
 #include "common_widget/tables/table_header_view.h"
 
+#include "common_widget/tables/table_rows_model.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -19,7 +21,19 @@ void TableHeaderView::setLook(const Look& look) {
 void TableHeaderView::setTitles(QStringList titles, QList<Qt::Alignment> alignments) {
     titles_ = std::move(titles);
     alignments_ = std::move(alignments);
+    shareTitles();
     viewport()->update();
+}
+
+void TableHeaderView::setModel(QAbstractItemModel* model) {
+    QHeaderView::setModel(model);
+    shareTitles();
+}
+
+void TableHeaderView::shareTitles() {
+    if (auto* rows = qobject_cast<TableRowsModel*>(model())) {
+        rows->setHeaderTitles(titles_);
+    }
 }
 
 void TableHeaderView::setSectionMargins(std::function<QMargins(int)> margins) {

@@ -25,7 +25,9 @@ public:
     explicit TableHeaderView(QWidget* parent = nullptr);
 
     void setLook(const Look& look);
+    // Also the column names the model gives screen readers.
     void setTitles(QStringList titles, QList<Qt::Alignment> alignments);
+    void setModel(QAbstractItemModel* model) override;
     void setSectionMargins(std::function<QMargins(int section)> margins);
     // The text painted for a column (upper-cased when asked).
     QString shownTitle(int section) const;
@@ -38,6 +40,7 @@ protected:
 
 private:
     QMargins sectionMargins(int section) const;
+    void shareTitles();
 
     Look look_;
     QStringList titles_;

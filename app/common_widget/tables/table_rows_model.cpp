@@ -84,6 +84,27 @@ QVariant TableRowsModel::data(const QModelIndex& index, int role) const {
     return shown->text;
 }
 
+void TableRowsModel::setHeaderTitles(const QStringList& titles) {
+    if (headerTitles_ == titles) {
+        return;
+    }
+    headerTitles_ = titles;
+    if (columns_ > 0) {
+        emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
+    }
+}
+
+QVariant TableRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole) {
+        return {};
+    }
+    if (orientation == Qt::Horizontal) {
+        // Not the section number: a header without a title has no name.
+        return headerTitles_.value(section);
+    }
+    return QString::number(section + 1);
+}
+
 Qt::ItemFlags TableRowsModel::flags(const QModelIndex& index) const {
     // Rows react to nothing themselves: no selection, no editing.
     return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;

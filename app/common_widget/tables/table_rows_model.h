@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,15 +25,19 @@ public:
 
     // The cell, or null when the builder gave fewer cells.
     const TableCell* cell(int row, int column) const;
+    // The column names screen readers give the header cells (the painted header shows them).
+    void setHeaderTitles(const QStringList& titles);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
     RowBuilder builder_;
     int rows_ = 0;
     int columns_ = 0;
+    QStringList headerTitles_;
     mutable QHash<int, QList<TableCell>> built_;
 };

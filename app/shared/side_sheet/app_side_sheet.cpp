@@ -1,5 +1,6 @@
 #include "shared/side_sheet/app_side_sheet.h"
 
+#include "common_widget/accessibility/keyboard_focus.h"
 #include "core/logging/dev_log.h"
 #include "core/session/app_keys.h"
 #include "l10n/app_localizations.h"
@@ -14,6 +15,7 @@
 
 #include <QCoroTask>
 #include <QEasingCurve>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -376,6 +378,33 @@ void labelBarrier(Route* route, const QWidget* context) {
     }
 }
 
+// Escape closes the topmost sheet (asking its guard) even when a click on the dimmed page
+// does not: keys reach the sheet's view from whatever inside it has the focus.
+class SheetEscape final : public QObject {
+public:
+    SheetEscape(ModalRoute* route, QWidget* view) : QObject(view), route_(route) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !route_) {
+            return false;
+        }
+        Navigator* navigator = route_->navigator();
+        if (!navigator || navigator->currentRoute() != route_) {
+            return false;
+        }
+        event->accept();
+        route_->dismiss();
+        return true;
+    }
+
+private:
+    QPointer<ModalRoute> route_;
+};
+
 QCoro::Task<QVariant> show(Navigator* navigator, ModalRoute* route, const QWidget* context,
                            const QColor& barrier, bool dismissible, int durationMs) {
     route->setBarrierColor(barrier);
@@ -383,6 +412,11 @@ QCoro::Task<QVariant> show(Navigator* navigator, ModalRoute* route, const QWidge
     route->setTransitionDuration(durationMs);
     navigator->push(route);
     labelBarrier(route, context);
+    if (QWidget* view = route->view()) {
+        view->installEventFilter(new SheetEscape(route, view));
+    }
+    // The navigator focused the sheet's first control; a form starts at its first field.
+    keyboard_focus::focusFirstField(route->content());
     return route->result();
 }
 

@@ -1,0 +1,128 @@
+#include "common_widget/accessibility/keyboard_focus.h"
+
+#include "shared/theme/theme_controller.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace {
+
+// Whether the focus last arrived by keyboard. A click clears it; focus handed on by the
+// program (a sheet opening, a popup closing) keeps what the user did last.
+class FocusOrigin final : public QObject {
+public:
+    bool byKeyboard = false;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (watched->isWidgetType()) {
+                switch (static_cast<QFocusEvent*>(event)->reason()) {
+                case Qt::TabFocusReason:
+                case Qt::BacktabFocusReason:
+                case Qt::ShortcutFocusReason:
+                    byKeyboard = true;
+                    break;
+                case Qt::MouseFocusReason:
+                    byKeyboard = false;
+                    break;
+                default:
+                    break;
+                }
+            }
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (byKeyboard && watched->isWidgetType()) {
+                byKeyboard = false;
+                if (QWidget* focus = QApplication::focusWidget()) {
+                    focus->update();
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+FocusOrigin* origin() {
+    static QPointer<FocusOrigin> instance;
+    if (!instance && qApp) {
+        instance = new FocusOrigin;
+        instance->setParent(qApp);
+        qApp->installEventFilter(instance);
+    }
+    return instance;
+}
+
+bool isTextField(const QWidget* w) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+        return !line->isReadOnly();
+    }
+    if (const auto* text = qobject_cast<const QTextEdit*>(w)) {
+        return !text->isReadOnly();
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
+        return !plain->isReadOnly();
+    }
+    return false;
+}
+
+} // namespace
+
+namespace keyboard_focus {
+
+void track() {
+    origin();
+}
+
+bool ringShown(const QWidget* widget) {
+    const FocusOrigin* o = origin();
+    return widget && o && o->byKeyboard && widget->hasFocus();
+}
+
+void paintRingFor(QPainter& painter, const QWidget* owner, const QWidget* themed,
+                  const QRectF& rect, qreal radius) {
+    if (!ringShown(owner)) {
+        return;
+    }
+    const AppInputLook& look = ThemeController::themeOf(themed ? themed : owner).input;
+    const qreal width = std::max(2, look.focusedBorderWidth);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(look.focusedBorder, width));
+    const QRectF inside = rect.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    const qreal r = std::max<qreal>(0, radius - width / 2);
+    painter.drawRoundedRect(inside, r, r);
+    painter.restore();
+}
+
+void paintRing(QPainter& painter, const QWidget* widget, const QRectF& rect, qreal radius) {
+    paintRingFor(painter, widget, widget, rect, radius);
+}
+
+bool focusFirstField(QWidget* root) {
+    if (!root) {
+        return false;
+    }
+    for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
+        if (root->isAncestorOf(w) && isTextField(w) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(root)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace keyboard_focus
