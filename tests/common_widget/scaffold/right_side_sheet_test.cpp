@@ -9,7 +9,9 @@
 #include "framework/navigation/page_route.h"
 #include "shared/side_sheet/app_side_sheet.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -187,4 +189,54 @@ TEST_F(RightSideSheetTest, TheRevealListenerFiresWhenWhatCoveredItsPageCloses) {
     // Its own page leaving is not a reveal.
     navigator_->pop();
     EXPECT_EQ(reveals, 2);
+}
+
+// Keyboard users: a sheet opens at its first field, and Escape pressed where the focus is
+// closes the topmost sheet (also the app's sheets a click beside them does not close) and
+// gives the focus back to the control that opened it.
+TEST_F(RightSideSheetTest, SheetsOpenAtTheirFirstFieldAndEscapeClosesThemBackToTheOpener) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* opener = new QPushButton(QStringLiteral("Open"));
+    layout->addWidget(opener);
+    navigator_->push(new PageRoute(page));
+    navigator_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(navigator_.get()));
+    opener->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(opener->hasFocus());
+
+    auto form = [] {
+        auto* body = new QWidget;
+        body->setFixedSize(360, 400);
+        auto* column = new QVBoxLayout(body);
+        column->addWidget(new QPushButton(QStringLiteral("Close")));
+        auto* field = new QLineEdit;
+        field->setObjectName(QStringLiteral("firstField"));
+        column->addWidget(field);
+        column->addWidget(new QLineEdit);
+        return body;
+    };
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<QVariant>(QWidget* content)> open;
+    } cases[] = {
+        {"route", [page](QWidget* content) { return showRightSideSheet(content, page); }},
+        {"app right sheet",
+         [page](QWidget* content) { return AppSideSheet::right(page, content, 360); }},
+        {"app bottom sheet", [page](QWidget* content) { return AppSideSheet::bottom(page, content); }},
+    };
+    for (const Case& c : cases) {
+        const int depth = navigator_->depth();
+        QWidget* content = form();
+        TaskResult<QVariant> result(c.open(content));
+        ASSERT_EQ(navigator_->depth(), depth + 1) << c.name;
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << c.name;
+        EXPECT_EQ(focus->objectName(), QStringLiteral("firstField")) << c.name;
+
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_TRUE(result.isDone()) << c.name;
+        EXPECT_EQ(navigator_->depth(), depth) << c.name;
+        EXPECT_EQ(QApplication::focusWidget(), opener) << c.name;
+    }
 }

@@ -1,9 +1,12 @@
+#include "common_widget/accessibility/accessible_controls.h"
 #include "common_widget/scaffold/common_tab_bar.h"
 #include "common_widget/scaffold/tab_controller.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QFontMetricsF>
 #include <QSignalSpy>
 #include <QTest>
@@ -215,4 +218,39 @@ TEST(CommonTabBarTest, FixedTabsThatCannotShareEquallyKeepTheirLabelsWhole) {
             EXPECT_FALSE(bar.trailingChevronRect().isEmpty());
         }
     }
+}
+
+// Screen readers: the tabs are page tabs with a press action and the selected state, and
+// the focused strip hands its focus to the selected tab (one focused object, not two).
+TEST(CommonTabBarTest, TabsArePressablePageTabsAndOnlyTheSelectedOneIsFocused) {
+    accessible_controls::install();
+    TabController controller(3);
+    CommonTabBar bar(&controller,
+                     {QStringLiteral("All"), QStringLiteral("Unread"), QStringLiteral("Mentions")});
+    bar.resize(600, CommonTabBar::kTabHeight);
+    bar.show();
+    bar.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&bar));
+    bar.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&bar, Qt::Key_Right);
+
+    QAccessibleInterface* strip = QAccessible::queryAccessibleInterface(&bar);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->role(), QAccessible::PageTabList);
+    ASSERT_EQ(strip->childCount(), 3);
+    EXPECT_FALSE(strip->state().focused);
+    int focused = 0;
+    for (int i = 0; i < 3; ++i) {
+        QAccessibleInterface* tab = strip->child(i);
+        EXPECT_EQ(tab->role(), QAccessible::PageTab);
+        EXPECT_EQ(bool(tab->state().selected), i == 1);
+        EXPECT_FALSE(tab->state().checkable) << "a tab, not a check box";
+        focused += tab->state().focused ? 1 : 0;
+    }
+    EXPECT_EQ(focused, 1);
+    EXPECT_TRUE(strip->child(1)->state().focused);
+    EXPECT_EQ(strip->focusChild(), strip->child(1));
+
+    strip->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(controller.index(), 2);
 }

@@ -6,6 +6,7 @@
 #include "common_widget/tables/table_header_view.h"
 #include "common_widget/tables/table_rows_model.h"
 
+#include <QAccessible>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -226,4 +227,64 @@ TEST(CommonDataTableTest, ColumnsShareTheRoomSoThatValuesShowWholeWhenTheyCan) {
     }
     const QList<int> widths = table.columnWidths();
     EXPECT_EQ(widths.at(0) + widths.at(1) + widths.at(2), view->viewport()->width());
+}
+
+// Screen readers read the columns by name, and keyboard users reach the row actions:
+// Down moves the selected row, Right the chosen button, Enter presses it.
+TEST(PaintedTableKeyboardTest, ColumnsAreNamedAndKeysSelectRowsAndPressTheirActions) {
+    QList<QPair<int, int>> pressed;
+    ReusableTable table(headers(),
+                        [&pressed](int row) {
+                            TableIconAction edit;
+                            edit.onTap = [&pressed, row] { pressed.append({row, 0}); };
+                            TableIconAction remove;
+                            remove.onTap = [&pressed, row] { pressed.append({row, 1}); };
+                            return QList<TableCell>{TableCell::ofText(QStringLiteral("Ann %1").arg(row)),
+                                                    TableCell::ofText(QStringLiteral("Admin")),
+                                                    TableCell::ofActions({edit, remove})};
+                        },
+                        3);
+    table.resize(600, 300);
+    table.show();
+    table.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&table));
+
+    QAbstractItemModel* model = table.view()->model();
+    const QStringList expected{QStringLiteral("Name"), QStringLiteral("Role"),
+                               QStringLiteral("Action")};
+    for (int column = 0; column < expected.size(); ++column) {
+        EXPECT_EQ(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+                  expected.at(column))
+            << "not the column number";
+    }
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(table.view());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->tableInterface(), nullptr);
+    QStringList headerNames;
+    for (int i = 0; i < grid->childCount(); ++i) {
+        QAccessibleInterface* child = grid->child(i);
+        if (child && child->role() == QAccessible::ColumnHeader) {
+            headerNames << child->text(QAccessible::Name);
+        }
+    }
+    EXPECT_EQ(headerNames, expected);
+    EXPECT_EQ(grid->tableInterface()->cellAt(1, 0)->text(QAccessible::Name),
+              QStringLiteral("Ann 1"));
+
+    PaintedTableView* view = table.view();
+    EXPECT_TRUE(view->focusPolicy() & Qt::TabFocus) << "the table is a Tab stop";
+    view->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(view->hasFocus());
+    EXPECT_EQ(view->selectedRow(), 0) << "the first row is selected when the focus arrives";
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(view->selectedRow(), 2) << "stays on the last row";
+    QTest::keyClick(view, Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(view->selectedAction(), 1);
+    QTest::keyClick(view, Qt::Key_Enter);
+    const QList<QPair<int, int>> want{{1, 0}, {1, 1}};
+    EXPECT_EQ(pressed, want);
 }
