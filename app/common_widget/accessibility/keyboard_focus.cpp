@@ -2,15 +2,12 @@
 
 #include "shared/theme/theme_controller.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextEdit>
 
 namespace {
 
@@ -64,17 +61,10 @@ FocusOrigin* origin() {
     return instance;
 }
 
+// A one-line field: rich editors manage their own focus (toolbars, placeholders).
 bool isTextField(const QWidget* w) {
-    if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
-        return !line->isReadOnly();
-    }
-    if (const auto* text = qobject_cast<const QTextEdit*>(w)) {
-        return !text->isReadOnly();
-    }
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w)) {
-        return !plain->isReadOnly();
-    }
-    return false;
+    const auto* line = qobject_cast<const QLineEdit*>(w);
+    return line && !line->isReadOnly();
 }
 
 } // namespace

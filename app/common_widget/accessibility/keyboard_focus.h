@@ -24,8 +24,8 @@ void paintRing(QPainter& painter, const QWidget* widget, const QRectF& rect, qre
 void paintRingFor(QPainter& painter, const QWidget* owner, const QWidget* themed,
                   const QRectF& rect, qreal radius);
 
-// Focuses the first enabled, shown text field under `root` (a line, a text box), else
-// nothing; true when it did.
+// Focuses the first enabled, shown, editable one-line field under `root`, else nothing;
+// true when it did.
 bool focusFirstField(QWidget* root);
 
 } // namespace keyboard_focus

@@ -259,6 +259,9 @@ TEST_F(InviteStepperTest, TheIllustrationStepsAsideWhileTypingOnlyBelowDesktopSi
         ASSERT_TRUE(QTest::qWaitForWindowActive(navigator.get()));
         InviteMemberStepperSideSheet* sheet = open(QStringLiteral("team"), true);
         ASSERT_NE(sheet, nullptr);
+        // The sheet opens at its first field, the address.
+        EXPECT_TRUE(sheet->emailField()->lineEdit()->hasFocus());
+        sheet->emailField()->lineEdit()->clearFocus();
         EXPECT_TRUE(sheet->illustration()->isVisible());
         sheet->emailField()->lineEdit()->setFocus();
         ASSERT_TRUE(until([&] { return sheet->emailField()->lineEdit()->hasFocus(); }));

@@ -88,10 +88,10 @@ TEST_F(SideSheetTest, ASheetCompletesWithTheValueItIsPoppedWith) {
     EXPECT_FALSE(sheetResult<QString>(dismissed.get()).has_value());
 }
 
-TEST_F(SideSheetTest, OnlyModalSheetsCloseOnAClickOutsideOrEscape) {
+// Escape closes every sheet (see the scaffold's sheet tests); a click beside one only a modal.
+TEST_F(SideSheetTest, OnlyModalSheetsCloseOnAClickOutside) {
     TaskResult<QVariant> right(AppSideSheet::right(home_, new QLabel(QStringLiteral("r")), 400));
     clickOutside();
-    QTest::keyClick(topSheet()->view(), Qt::Key_Escape);
     EXPECT_FALSE(right.isDone());
     EXPECT_EQ(topSheet()->barrierColor().rgba(), 0x99000000u);
 
