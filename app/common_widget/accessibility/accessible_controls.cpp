@@ -9,6 +9,8 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/scaffold/common_tab_bar.h"
 #include "common_widget/scaffold/tab_controller.h"
+#include "common_widget/tables/painted_table_view.h"
+#include "common_widget/tables/table_rows_model.h"
 #include "l10n/app_localizations.h"
 
 #include <QAbstractButton>
@@ -20,6 +22,7 @@
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -304,12 +307,148 @@ protected:
     }
 };
 
+// A header cell or a painted cell of a PaintedTableView: the column's title, the cell's
+// text (a cell of icon buttons reads as what they do, and offers each as an action).
+class PaintedTableItemAccessible final : public ActionablePaintedItemAccessible {
+public:
+    PaintedTableItemAccessible(PaintedTableView* view, int row, int column)
+        : ActionablePaintedItemAccessible(view), view_(view), row_(row), column_(column) {}
+
+    bool isValid() const override {
+        return view_ && row_ < view_->rows()->rowCount() &&
+               column_ < view_->rows()->columnCount();
+    }
+    QAccessible::Role role() const override {
+        return row_ < 0 ? QAccessible::ColumnHeader : QAccessible::Cell;
+    }
+    QString text(QAccessible::Text kind) const override {
+        if (kind != QAccessible::Name || !isValid()) {
+            return {};
+        }
+        if (row_ < 0) {
+            return view_->rows()->headerData(column_, Qt::Horizontal, Qt::DisplayRole).toString();
+        }
+        return view_->rows()->data(view_->rows()->index(row_, column_), Qt::AccessibleTextRole)
+            .toString();
+    }
+    QRect rect() const override {
+        if (!isValid()) {
+            return {};
+        }
+        if (row_ < 0) {
+            const QHeaderView* header = view_->horizontalHeader();
+            return onScreen(QRect(header->sectionViewportPosition(column_), 0,
+                                  header->sectionSize(column_), header->height()),
+                            header->viewport());
+        }
+        return onScreen(view_->visualRect(view_->rows()->index(row_, column_)),
+                        view_->viewport());
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        const QWidget* area = row_ < 0 ? view_->horizontalHeader()->viewport() : view_->viewport();
+        const QRect local = row_ < 0 ? QRect() : view_->visualRect(view_->rows()->index(row_, column_));
+        // Hidden with its page, or scrolled out of the table.
+        state.invisible = hostHidden() || (row_ >= 0 && !area->rect().intersects(local)) ||
+                          (row_ < 0 && view_->horizontalHeader()->isHidden());
+        if (row_ >= 0) {
+            state.selectable = true;
+            state.selected = row_ == view_->selectedRow();
+            // The table passes its focus to the selected row, read from its first cell.
+            state.focused = state.selected && column_ == 0 && view_->hasFocus() &&
+                            !state.invisible;
+        }
+        return state;
+    }
+    QStringList actionNames() const override {
+        QStringList names;
+        for (const TableIconAction& action : actions()) {
+            names << (action.tooltip.isEmpty() ? pressAction() : action.tooltip);
+        }
+        return names;
+    }
+    void doAction(const QString& name) override {
+        const QList<TableIconAction> all = actions();
+        for (const TableIconAction& action : all) {
+            const QString named = action.tooltip.isEmpty() ? pressAction() : action.tooltip;
+            if (named == name && !action.isLoading && action.onTap) {
+                // A copy: the tap may rebuild the rows.
+                const auto tap = action.onTap;
+                tap();
+                return;
+            }
+        }
+    }
+
+private:
+    QList<TableIconAction> actions() const {
+        if (!isValid() || row_ < 0) {
+            return {};
+        }
+        const TableCell* cell = view_->rows()->cell(row_, column_);
+        return cell ? cell->actions : QList<TableIconAction>();
+    }
+
+    QPointer<PaintedTableView> view_;
+    int row_;
+    int column_;
+};
+
+// The painted grid as screen readers see it: the column headers, then the cells row by
+// row, one child each.
+class PaintedTableAccessible final : public PaintedItemsAccessible {
+public:
+    explicit PaintedTableAccessible(PaintedTableView* view)
+        : PaintedItemsAccessible(view, QAccessible::Table), laidOutColumns_(columns()) {}
+
+    QAccessibleInterface* child(int index) const override {
+        // Items read their row and column live; only a new column count moves the slots.
+        if (columns() != laidOutColumns_) {
+            laidOutColumns_ = columns();
+            const_cast<PaintedTableAccessible*>(this)->forgetItems();
+        }
+        return PaintedItemsAccessible::child(index);
+    }
+
+    PaintedTableView* view() const { return static_cast<PaintedTableView*>(widget()); }
+    int columns() const { return view()->rows()->columnCount(); }
+    int childCount() const override {
+        return columns() * (1 + view()->rows()->rowCount());
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = correctedState(view(), PaintedItemsAccessible::state());
+        if (state.focused && view()->selectedRow() >= 0) {
+            state.focused = false;
+        }
+        return state;
+    }
+    QAccessibleInterface* focusChild() const override {
+        const int row = view()->selectedRow();
+        return view()->hasFocus() && row >= 0 ? child(columns() * (1 + row)) : nullptr;
+    }
+
+protected:
+    mutable int laidOutColumns_;
+
+    QAccessibleInterface* createItem(int slot) const override {
+        const int cols = std::max(1, columns());
+        return new PaintedTableItemAccessible(view(), slot / cols - 1, slot % cols);
+    }
+};
+
 QAccessibleInterface* controlFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) {
         return nullptr;
     }
     if (className == QLatin1String("CommonTabBar")) {
         return new TabBarAccessible(static_cast<CommonTabBar*>(object));
+    }
+    if (className == QLatin1String("PaintedTableView")) {
+        return new PaintedTableAccessible(static_cast<PaintedTableView*>(object));
     }
     auto* widget = static_cast<QWidget*>(object);
     QWidget* parent = widget->parentWidget();

@@ -1,3 +1,4 @@
+#include "common_widget/accessibility/accessible_controls.h"
 #include "common_widget/tables/column_shares.h"
 #include "common_widget/tables/common_data_table.h"
 #include "common_widget/tables/hoverable_table_icon.h"
@@ -7,6 +8,7 @@
 #include "common_widget/tables/table_rows_model.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -232,6 +234,7 @@ TEST(CommonDataTableTest, ColumnsShareTheRoomSoThatValuesShowWholeWhenTheyCan) {
 // Screen readers read the columns by name, and keyboard users reach the row actions:
 // Down moves the selected row, Right the chosen button, Enter presses it.
 TEST(PaintedTableKeyboardTest, ColumnsAreNamedAndKeysSelectRowsAndPressTheirActions) {
+    accessible_controls::install();
     QList<QPair<int, int>> pressed;
     ReusableTable table(headers(),
                         [&pressed](int row) {
@@ -259,17 +262,25 @@ TEST(PaintedTableKeyboardTest, ColumnsAreNamedAndKeysSelectRowsAndPressTheirActi
     }
     QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(table.view());
     ASSERT_NE(grid, nullptr);
-    ASSERT_NE(grid->tableInterface(), nullptr);
+    EXPECT_EQ(grid->role(), QAccessible::Table);
     QStringList headerNames;
+    QStringList cellNames;
     for (int i = 0; i < grid->childCount(); ++i) {
         QAccessibleInterface* child = grid->child(i);
-        if (child && child->role() == QAccessible::ColumnHeader) {
+        ASSERT_NE(child, nullptr);
+        if (child->role() == QAccessible::ColumnHeader) {
             headerNames << child->text(QAccessible::Name);
+        } else if (child->role() == QAccessible::Cell) {
+            cellNames << child->text(QAccessible::Name);
         }
     }
     EXPECT_EQ(headerNames, expected);
-    EXPECT_EQ(grid->tableInterface()->cellAt(1, 0)->text(QAccessible::Name),
-              QStringLiteral("Ann 1"));
+    ASSERT_EQ(cellNames.size(), 9);
+    EXPECT_EQ(cellNames.at(3), QStringLiteral("Ann 1")) << "row by row, one child per cell";
+    // The cell of buttons offers each of them.
+    QAccessibleInterface* buttons = grid->child(3 + 2);
+    ASSERT_NE(buttons->actionInterface(), nullptr);
+    EXPECT_EQ(buttons->actionInterface()->actionNames().size(), 2);
 
     PaintedTableView* view = table.view();
     EXPECT_TRUE(view->focusPolicy() & Qt::TabFocus) << "the table is a Tab stop";
@@ -287,4 +298,21 @@ TEST(PaintedTableKeyboardTest, ColumnsAreNamedAndKeysSelectRowsAndPressTheirActi
     QTest::keyClick(view, Qt::Key_Enter);
     const QList<QPair<int, int>> want{{1, 0}, {1, 1}};
     EXPECT_EQ(pressed, want);
+
+    // One focused object: the selected row's first cell, while the table has the focus.
+    auto focusedCells = [grid] {
+        int count = grid->state().focused ? 1 : 0;
+        for (int i = 0; i < grid->childCount(); ++i) {
+            count += grid->child(i)->state().focused ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(focusedCells(), 1);
+    EXPECT_TRUE(grid->child(3 * 2)->state().focused);
+    EXPECT_TRUE(grid->child(3 * 2)->state().selected);
+    view->clearFocus();
+    EXPECT_EQ(focusedCells(), 0);
+    EXPECT_FALSE(grid->child(3)->state().invisible);
+    table.hide();
+    EXPECT_TRUE(grid->child(3)->state().invisible) << "a hidden table shows no cells";
 }
