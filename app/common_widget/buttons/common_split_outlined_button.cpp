@@ -1,5 +1,6 @@
 #include "common_widget/buttons/common_split_outlined_button.h"
 
+#include "common_widget/accessibility/keyboard_focus.h"
 #include "common_widget/brand_accent.h"
 #include "common_widget/common_svg.h"
 #include "shared/theme/theme_controller.h"
@@ -89,6 +90,7 @@ void CommonSplitOutlinedButton::init() {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setMouseTracking(true);
     setFocusPolicy(Qt::TabFocus);
+    keyboard_focus::track();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kPadding, 0, kPadding, 0);
     row->setSpacing(0);
@@ -209,6 +211,9 @@ void CommonSplitOutlinedButton::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half),
                       kCommonSplitOutlinedButtonRadius, kCommonSplitOutlinedButtonRadius);
+    if (onPressed_) {
+        keyboard_focus::paintRing(p, this, QRectF(rect()), kCommonSplitOutlinedButtonRadius);
+    }
 }
 
 void CommonSplitOutlinedButton::mouseMoveEvent(QMouseEvent* event) {

@@ -27,6 +27,16 @@ InkIconButton::InkIconButton(const QString& iconPath, QWidget* parent)
             qOverload<>(&QWidget::update));
 }
 
+InkIconButton::InkIconButton(const QString& iconPath, const QString& name, QWidget* parent)
+    : InkIconButton(iconPath, parent) {
+    setName(name);
+}
+
+void InkIconButton::setName(const QString& name) {
+    setAccessibleName(name);
+    setToolTip(name);
+}
+
 void InkIconButton::setOnTap(std::function<void()> onTap) {
     onTap_ = std::move(onTap);
 }

@@ -12,6 +12,13 @@ class InkIconButton : public QAbstractButton {
     Q_OBJECT
 public:
     explicit InkIconButton(const QString& iconPath, QWidget* parent = nullptr);
+    // An icon alone says nothing to a screen reader: `name` (translated) is the button's
+    // accessible name and tooltip. Without one the tooltip names it, else its icon does
+    // for the common ones (a cross reads "Close", a left chevron "Back").
+    InkIconButton(const QString& iconPath, const QString& name, QWidget* parent = nullptr);
+
+    // Sets the accessible name and the tooltip; callers that retranslate call it again.
+    void setName(const QString& name);
 
     void setOnTap(std::function<void()> onTap);
     void setIconPath(const QString& iconPath);

@@ -50,6 +50,8 @@ TEST(CommonControlsA11y, IconButtonsAndCheckableControlsHaveARoleAndAName) {
     auto* chevron = new InkIconButton(QStringLiteral("assets/svgs/chevron_left_icon.svg"));
     auto* tipped = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"));
     tipped->setToolTip(QStringLiteral("Clear search"));
+    auto* named = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"),
+                                    QStringLiteral("Remove file"));
     CommonInkWell* round = makeRoundIconButton(QStringLiteral("assets/svgs/hamburger_menu_icon.svg"),
                                                QStringLiteral("Open menu"), 24, 6, [] {});
     auto* box = new CommonCheckBox(true, [] {}, new QLabel(QStringLiteral("Remember me")));
@@ -57,7 +59,8 @@ TEST(CommonControlsA11y, IconButtonsAndCheckableControlsHaveARoleAndAName) {
     auto* toggle = new CommonSwitch(true, [](bool) {});
     toggle->setOnLabel(QStringLiteral("Notifications"));
     for (QWidget* w : {static_cast<QWidget*>(cross), static_cast<QWidget*>(chevron),
-                       static_cast<QWidget*>(tipped), static_cast<QWidget*>(round),
+                       static_cast<QWidget*>(tipped), static_cast<QWidget*>(named),
+                       static_cast<QWidget*>(round),
                        static_cast<QWidget*>(box), static_cast<QWidget*>(radio),
                        static_cast<QWidget*>(toggle)}) {
         layout->addWidget(w);
@@ -77,6 +80,7 @@ TEST(CommonControlsA11y, IconButtonsAndCheckableControlsHaveARoleAndAName) {
         {cross, QAccessible::Button, QStringLiteral("Close"), false, false},
         {chevron, QAccessible::Button, QStringLiteral("Back"), false, false},
         {tipped, QAccessible::Button, QStringLiteral("Clear search"), false, false},
+        {named, QAccessible::Button, QStringLiteral("Remove file"), false, false},
         {round, QAccessible::Button, QStringLiteral("Open menu"), false, false},
         {boxWell, QAccessible::CheckBox, QStringLiteral("Remember me"), true, true},
         {radioWell, QAccessible::RadioButton, QStringLiteral("Weekly"), true, false},
