@@ -14,6 +14,7 @@
 #include "l10n/app_localizations.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
@@ -531,6 +532,7 @@ bool hiddenFromView(const QWidget* widget) {
         return true;
     }
     const QWidget* window = widget->window();
+    bool scrolled = false;
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         // Faded out to nothing: still laid out, but nobody sees it.
         if (const auto* fade = qobject_cast<const QGraphicsOpacityEffect*>(w->graphicsEffect());
@@ -540,6 +542,11 @@ bool hiddenFromView(const QWidget* widget) {
         if (w == window) {
             break;
         }
+        scrolled = scrolled || qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+    }
+    if (scrolled) {
+        // Content scrolled away is still there for a reader to reach.
+        return false;
     }
     // Moved out of its window (pages kept aside for pictures or transitions).
     const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
