@@ -1457,6 +1457,9 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::chat_list_unread_count, "%1 unread"},
     {K::chat_message_list, "Messages"},
     {K::chat_message_actions_menu, "Message actions"},
+    {K::pagination_previous_page, "Previous page"},
+    {K::pagination_next_page, "Next page"},
+    {K::pagination_page, "Page {page}"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -1417,6 +1417,9 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::chat_list_unread_count, "မဖတ်ရသေးသော %1 စောင်"},
     {K::chat_message_list, "မက်ဆေ့ချ်များ"},
     {K::chat_message_actions_menu, "မက်ဆေ့ချ် လုပ်ဆောင်ချက်များ"},
+    {K::pagination_previous_page, "ယခင် စာမျက်နှာ"},
+    {K::pagination_next_page, "နောက် စာမျက်နှာ"},
+    {K::pagination_page, "စာမျက်နှာ {page}"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

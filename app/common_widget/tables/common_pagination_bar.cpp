@@ -119,8 +119,9 @@ QWidget* CommonPaginationBar::pageButton(int page) {
                                    buttons_);
     well->setBorderRadius(6);
     well->setObjectName(QStringLiteral("pageButton_%1").arg(page));
-    // Screen readers name a page button by its number, as it reads.
-    well->setAccessibleName(QString::number(page));
+    // Screen readers name a page button by its page, not by a bare number.
+    QString name = AppLocalizations::orEnglish(this).pagination_page();
+    well->setAccessibleName(name.replace(QLatin1String("{page}"), QString::number(page)));
     return well;
 }
 
@@ -163,6 +164,7 @@ void CommonPaginationBar::rebuild() {
     auto* previous =
         chevron(QStringLiteral("assets/svgs/chevron_left_icon.svg"), canGoBack(), currentPage_ - 1);
     previous->setObjectName(QStringLiteral("previousPage"));
+    previous->setAccessibleName(AppLocalizations::orEnglish(this).pagination_previous_page());
     buttonsLayout_->addWidget(previous);
     for (int page : shownPages()) {
         buttonsLayout_->addWidget(pageButton(page));
@@ -170,6 +172,7 @@ void CommonPaginationBar::rebuild() {
     auto* next = chevron(QStringLiteral("assets/svgs/chevron_right_icon.svg"), canGoForward(),
                          currentPage_ + 1);
     next->setObjectName(QStringLiteral("nextPage"));
+    next->setAccessibleName(AppLocalizations::orEnglish(this).pagination_next_page());
     buttonsLayout_->addWidget(next);
 }
 

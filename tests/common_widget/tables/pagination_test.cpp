@@ -70,6 +70,10 @@ TEST(CommonPaginationBarTest, ShowsTheRangeAndRequestsPages) {
     auto* next = bar.findChild<CommonInkWell*>(QStringLiteral("nextPage"));
     auto* previous = bar.findChild<CommonInkWell*>(QStringLiteral("previousPage"));
     ASSERT_TRUE(three && current && next && previous);
+    // Read by what they do, not as bare numbers.
+    EXPECT_EQ(three->accessibleName(), QStringLiteral("Page 3"));
+    EXPECT_EQ(previous->accessibleName(), QStringLiteral("Previous page"));
+    EXPECT_EQ(next->accessibleName(), QStringLiteral("Next page"));
     QTest::mouseClick(three, Qt::LeftButton);
     QTest::mouseClick(current, Qt::LeftButton); // the current page does not react
     QTest::mouseClick(next, Qt::LeftButton);    // last page: disabled
