@@ -83,6 +83,9 @@ void RootScreen::show(Shown what) {
     shownFor_ = container_;
     if (current_) {
         stack_->removeWidget(current_);
+        // Hidden at once: until it is deleted it would keep the focus (and show to screen
+        // readers) while the next screen is up.
+        current_->hide();
         current_->deleteLater();
     }
     switch (what) {

@@ -6,7 +6,11 @@
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 
 namespace {
 
@@ -19,6 +23,41 @@ QColor companyRowTint(bool dark) {
     return tint;
 }
 
+// A company of the menu as a menu item: named by the company, checked while it is the
+// current one, and switched to by "Press" as by Enter. Registered after the app's control
+// descriptions, so it is asked first.
+class CompanyRowAccessible final : public QAccessibleWidget {
+public:
+    explicit CompanyRowAccessible(CompanyRow* row) : QAccessibleWidget(row, QAccessible::MenuItem) {}
+
+    CompanyRow* row() const { return static_cast<CompanyRow*>(widget()); }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name ? row()->name() : QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = row()->isCurrent();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return {QAccessibleActionInterface::pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (name == QAccessibleActionInterface::pressAction()) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(row(), &press);
+        }
+    }
+};
+
+QAccessibleInterface* companyRowFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("CompanyRow") && object && object->isWidgetType()) {
+        return new CompanyRowAccessible(static_cast<CompanyRow*>(object));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 CompanyRow::CompanyRow(ProviderContainer& container, const Company& company, bool isCurrent,
@@ -26,6 +65,11 @@ CompanyRow::CompanyRow(ProviderContainer& container, const Company& company, boo
     : CommonInkWell(nullptr, std::move(onTap), parent), isCurrent_(isCurrent),
       companyId_(company.id.value_or(QString())) {
     setObjectName(QStringLiteral("companyRow"));
+    static const bool described = [] {
+        QAccessible::installFactory(companyRowFactory);
+        return true;
+    }();
+    Q_UNUSED(described);
     const AppSemanticColors& colors = appColors(this);
     const AppThemeData& theme = ThemeController::themeOf(this);
     auto* content = new QWidget;

@@ -18,7 +18,9 @@
 #include "framework/state/provider_container.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -99,6 +101,8 @@ QWidget* MenuPopupCard::buildCompanyBox() {
     // A long list scrolls when the window leaves the card too little room.
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("companyBoxScroll"));
+    // The rows are the stops; the list itself is none.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
@@ -112,6 +116,72 @@ QWidget* MenuPopupCard::buildCompanyBox() {
     marginLayout->setContentsMargins(8, 8, 8, 8);
     marginLayout->addWidget(box);
     return margin;
+}
+
+QList<QWidget*> MenuPopupCard::entries() const {
+    QList<QWidget*> found;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) &&
+            w->isEnabled() && !found.contains(w)) {
+            found.append(w);
+        }
+    }
+    return found;
+}
+
+void MenuPopupCard::focusEntry(QWidget* entry) {
+    if (!entry) {
+        return;
+    }
+    entry->setFocus(Qt::TabFocusReason);
+    if (auto* scroll = findChild<QScrollArea*>(QStringLiteral("companyBoxScroll"));
+        scroll && scroll->widget() && scroll->widget()->isAncestorOf(entry)) {
+        scroll->ensureWidgetVisible(entry, 0, 4);
+    }
+}
+
+void MenuPopupCard::showEvent(QShowEvent* event) {
+    MenuCardFrame::showEvent(event);
+    for (QWidget* entry : entries()) {
+        entry->installEventFilter(this);
+    }
+    // After the route has put the focus into its view: the menu opens at the current company.
+    QTimer::singleShot(0, this, [this] {
+        const QList<CompanyRow*> rows = findChildren<CompanyRow*>();
+        for (CompanyRow* row : rows) {
+            if (row->isCurrent()) {
+                focusEntry(row);
+                return;
+            }
+        }
+        const QList<QWidget*> all = entries();
+        focusEntry(all.isEmpty() ? nullptr : all.first());
+    });
+}
+
+bool MenuPopupCard::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Home ||
+            key == Qt::Key_End) {
+            // The arrow keys move through the menu's entries, as in any menu.
+            const QList<QWidget*> all = entries();
+            const qsizetype at = all.indexOf(static_cast<QWidget*>(watched));
+            if (at >= 0 && !all.isEmpty()) {
+                qsizetype to = at;
+                if (key == Qt::Key_Down) {
+                    to = (at + 1) % all.size();
+                } else if (key == Qt::Key_Up) {
+                    to = (at + all.size() - 1) % all.size();
+                } else {
+                    to = key == Qt::Key_Home ? 0 : all.size() - 1;
+                }
+                focusEntry(all.at(to));
+                return true;
+            }
+        }
+    }
+    return MenuCardFrame::eventFilter(watched, event);
 }
 
 void MenuPopupCard::openCompanySettings() {

@@ -26,10 +26,17 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuild();
     QWidget* buildCompanyBox();
     void openCompanySettings();
+    // The entries the keyboard stops at, in order.
+    QList<QWidget*> entries() const;
+    void focusEntry(QWidget* entry);
 
     ProviderContainer& container_;
     int width_;

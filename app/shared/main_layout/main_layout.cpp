@@ -36,20 +36,25 @@
 #include "l10n/app_localizations.h"
 #include "shared/main_layout/live_updates_offline_banner.h"
 #include "shared/main_layout/main_layout_providers.h"
+#include "shared/main_layout/section_stack.h"
 #include "shared/main_layout/section_placeholder_page.h"
 #include "shared/sidebar/main_sidebar.h"
+#include "shared/sidebar/navigation_item.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
 #include "framework/state/provider_container.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,9 +65,9 @@ void keepWatching(ProviderContainer& container, const P& provider, QObject* cont
 }
 
 // The section area's background.
-class SectionArea : public QStackedWidget {
+class SectionArea : public SectionStack {
 public:
-    using QStackedWidget::QStackedWidget;
+    using SectionStack::SectionStack;
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -76,7 +81,8 @@ protected:
 MainLayout::MainLayout(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container) {
     setObjectName(QStringLiteral("mainLayout"));
-    setFocusPolicy(Qt::StrongFocus);
+    // Not a Tab stop of its own: the keys of its controls reach it anyway.
+    setFocusPolicy(Qt::NoFocus);
     keepSessionMachineryAlive();
     container_.listen(selectedTabProvider, this, [this] { showSelectedTab(); });
     container_.listen(phoneSectionRequestsProvider, this,
@@ -219,6 +225,82 @@ void MainLayout::buildLayout() {
     host_->setGeometry(rect());
     host_->show();
     showSelectedTab();
+    focusFirstStop();
+}
+
+void MainLayout::focusFirstStop() {
+    if (!isVisible()) {
+        return;
+    }
+    // A control that still holds the focus keeps it; a fresh shell (the sign-in form's field
+    // gone) or a rebuilt layout starts at the first stop in reading order.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == window() && focus->isVisible() && !focus->isAncestorOf(this) &&
+        focus != this) {
+        return;
+    }
+    if (focus && focus->window() != window() && focus->isVisible()) {
+        return;
+    }
+    if (wide_ && sidebar_) {
+        for (NavigationItem* item : sidebar_->items()) {
+            if (item->isSelected()) {
+                item->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+    if (QWidget* page = pages_ ? pages_->currentWidget() : nullptr) {
+        for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+            if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+                w->isVisible()) {
+                w->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        }
+    }
+}
+
+QList<QWidget*> MainLayout::tabStops(QWidget* current) const {
+    QList<QWidget*> sidebarStops;
+    QList<QWidget*> rest;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || w->focusProxy()) {
+            continue;
+        }
+        if (!(w->focusPolicy() & Qt::TabFocus) && w != current) {
+            continue;
+        }
+        (sidebar_ && sidebar_->isAncestorOf(w) ? sidebarStops : rest).append(w);
+    }
+    // The sidebar is one column; widgets built later (the company pill) still read first.
+    std::stable_sort(sidebarStops.begin(), sidebarStops.end(),
+                     [this](const QWidget* a, const QWidget* b) {
+                         const QPoint pa = a->mapTo(sidebar_, QPoint(0, 0));
+                         const QPoint pb = b->mapTo(sidebar_, QPoint(0, 0));
+                         return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+                     });
+    return sidebarStops + rest;
+}
+
+bool MainLayout::focusNextPrevChild(bool next) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !isAncestorOf(focus)) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    const QList<QWidget*> stops = tabStops(focus);
+    const qsizetype at = stops.indexOf(focus);
+    if (at < 0 || stops.size() < 2) {
+        return QWidget::focusNextPrevChild(next);
+    }
+    const qsizetype to = (at + (next ? 1 : stops.size() - 1)) % stops.size();
+    stops.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void MainLayout::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    focusFirstStop();
 }
 
 QWidget* MainLayout::pageFor(AppTab tab) {

@@ -45,12 +45,21 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Tab follows reading order: the sidebar from top to bottom, then the section's page.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void keepSessionMachineryAlive();
     void refreshFamilies();
     void buildLayout();
     void showSelectedTab();
+    // Puts the focus on the selected section's sidebar entry (the page's first control in
+    // the narrow layout) unless a shown control of the window holds it.
+    void focusFirstStop();
+    // The shell's Tab stops in order; `current` (the focus) is placed among them when it is
+    // no stop of its own (a section reached with the arrow keys).
+    QList<QWidget*> tabStops(QWidget* current) const;
     QWidget* pageFor(AppTab tab);
     void showPermissionRefusal(const CallPermissionRefusal& refusal);
     QCoro::Task<void> askToOpenSettings(CommonConfirmDialogOptions options);

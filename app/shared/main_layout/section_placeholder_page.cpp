@@ -19,6 +19,7 @@
 #include "features/storage/presentation/pages/storage_management_page.h"
 #include "features/voice_ai_integration/presentation/pages/voice_ai_integration_page.h"
 #include "l10n/app_localizations.h"
+#include "shared/main_layout/section_stack.h"
 #include "utils/layout/page_pusher.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -85,7 +86,7 @@ QWidget* SectionPlaceholderPage::buildSettings() {
     auto* rule = new QFrame(content_);
     rule->setFrameShape(QFrame::VLine);
     row->addWidget(rule);
-    settingsDetail_ = new QStackedWidget(content_);
+    settingsDetail_ = new SectionStack(content_);
     settingsDetail_->setObjectName(QStringLiteral("settingsDetail"));
     // Blank until an entry shows its screen here; the settings themselves are available.
     settingsBlank_ = new QWidget(settingsDetail_);
@@ -314,3 +315,4 @@ void SectionPlaceholderPage::retranslate() {
         chattingPolicyEntry_->setText(texts.chatting_policy_title());
     }
 }
+

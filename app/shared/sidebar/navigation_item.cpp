@@ -6,10 +6,16 @@
 
 #include "framework/navigation/navigator.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -18,7 +24,61 @@ constexpr int kNavIconSize = 22;
 constexpr int kNavLabelInset = 22;
 constexpr int kNavIconGap = 14;
 
+// The section as a page tab: named by its title, selected while its section shows, and
+// opened by "Press". Registered after the app's control descriptions, so it is asked first.
+class NavigationItemAccessible final : public QAccessibleWidget {
+public:
+    explicit NavigationItemAccessible(NavigationItem* item)
+        : QAccessibleWidget(item, QAccessible::PageTab) {}
+
+    NavigationItem* item() const { return static_cast<NavigationItem*>(widget()); }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            return item()->title();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = true;
+        state.selectable = true;
+        state.selected = item()->isSelected();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return {QAccessibleActionInterface::pressAction()};
+    }
+    void doAction(const QString& name) override {
+        if (name == QAccessibleActionInterface::pressAction()) {
+            item()->activate();
+        }
+    }
+};
+
+QAccessibleInterface* navigationItemFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("NavigationItem") && object && object->isWidgetType()) {
+        return new NavigationItemAccessible(static_cast<NavigationItem*>(object));
+    }
+    return nullptr;
+}
+
 } // namespace
+
+void paintSidebarFocusRing(QPainter& painter, const QWidget* widget) {
+    if (!widget->hasFocus()) {
+        return;
+    }
+    const AppInputLook& look = ThemeController::themeOf(widget).input;
+    const qreal inset = look.focusedBorderWidth / 2.0;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(look.focusedBorder, look.focusedBorderWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(widget->rect()).adjusted(inset + 2, inset, -inset - 2, -inset),
+                            6, 6);
+    painter.restore();
+}
 
 NavigationItem::NavigationItem(NavigationItemModel model, bool selected, bool showsLabel,
                                std::function<void()> onTap, QWidget* parent)
@@ -37,6 +97,91 @@ NavigationItem::NavigationItem(NavigationItemModel model, bool selected, bool sh
                 update();
             });
     setAccessibleName(title());
+    static const bool described = [] {
+        QAccessible::installFactory(navigationItemFactory);
+        return true;
+    }();
+    Q_UNUSED(described);
+    applyFocusPolicy();
+}
+
+void NavigationItem::applyFocusPolicy() {
+    setFocusPolicy(selected_ ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void NavigationItem::activate() {
+    if (onTap_) {
+        // The action may rebuild the sidebar around this item.
+        const std::function<void()> tap = onTap_;
+        tap();
+    }
+}
+
+NavigationItem* NavigationItem::sibling(int step) const {
+    QList<NavigationItem*> shown;
+    if (parentWidget()) {
+        for (QObject* child : parentWidget()->children()) {
+            auto* item = qobject_cast<NavigationItem*>(child);
+            if (item && !item->isHidden()) {
+                shown.append(item);
+            }
+        }
+    }
+    std::sort(shown.begin(), shown.end(),
+              [](const NavigationItem* a, const NavigationItem* b) { return a->y() < b->y(); });
+    const qsizetype at = shown.indexOf(const_cast<NavigationItem*>(this));
+    if (at < 0 || shown.isEmpty()) {
+        return nullptr;
+    }
+    if (step == INT_MIN) {
+        return shown.first();
+    }
+    if (step == INT_MAX) {
+        return shown.last();
+    }
+    const qsizetype to = at + step;
+    return to >= 0 && to < shown.size() ? shown.at(to) : nullptr;
+}
+
+void NavigationItem::keyPressEvent(QKeyEvent* event) {
+    NavigationItem* next = nullptr;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        activate();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        next = sibling(-1);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        next = sibling(1);
+        break;
+    case Qt::Key_Home:
+        next = sibling(INT_MIN);
+        break;
+    case Qt::Key_End:
+        next = sibling(INT_MAX);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (next) {
+        next->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void NavigationItem::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void NavigationItem::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void NavigationItem::setSelected(bool selected) {
@@ -44,6 +189,11 @@ void NavigationItem::setSelected(bool selected) {
         return;
     }
     selected_ = selected;
+    applyFocusPolicy();
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
     highlightAnimation_->stop();
     if (!isVisible() || !Navigator::animationsEnabled()) {
         highlight_ = selected ? 1.0 : 0.0;
@@ -91,6 +241,8 @@ void NavigationItem::paintEvent(QPaintEvent*) {
         painter.fillRect(QRectF(0, 0, kIndicatorWidth, area.height()), kBrandBand);
     }
 
+    paintSidebarFocusRing(painter, this);
+
     const QColor iconColor = selected_ ? colors.accent : theme.colorScheme.onSurfaceVariant();
     const QString icon = selected_ ? model_.activeIcon : model_.icon;
     const qreal iconTop = (area.height() - kNavIconSize) / 2.0;
@@ -122,9 +274,7 @@ void NavigationItem::paintEvent(QPaintEvent*) {
 void NavigationItem::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
         onTap_) {
-        // The action may rebuild the sidebar around this item.
-        const std::function<void()> tap = onTap_;
-        tap();
+        activate();
         return;
     }
     QWidget::mouseReleaseEvent(event);

@@ -5,11 +5,13 @@
 #include "features/company/presentation/current_company_providers.h"
 #include "l10n/app_localizations.h"
 #include "shared/main_layout/main_layout_providers.h"
+#include "shared/sidebar/navigation_item.h"
 #include "shared/theme/theme_controller.h"
 
 #include "framework/state/provider_container.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -24,6 +26,7 @@ SidebarCoreMemoryPin::SidebarCoreMemoryPin(ProviderContainer& container, bool sh
     : QWidget(parent), container_(container), showsLabel_(showsLabel) {
     setObjectName(QStringLiteral("sidebarCoreMemoryPin"));
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
     const auto refreshPin = [this] { refresh(); };
     container_.listen(isCurrentCompanyOwnerProvider, this, refreshPin);
     container_.listen(selectedTabProvider, this, refreshPin);
@@ -67,6 +70,7 @@ void SidebarCoreMemoryPin::paintEvent(QPaintEvent*) {
     if (isHighlighted()) {
         color = theme.isDark() ? theme.colorScheme.onSurface : QColor(0xFF2437E0);
     }
+    paintSidebarFocusRing(painter, this);
     const qreal top = (height() - kPinIconSize) / 2.0;
     if (!showsLabel_) {
         CommonSvg::paint(painter,
@@ -86,6 +90,26 @@ void SidebarCoreMemoryPin::paintEvent(QPaintEvent*) {
     const QString text = QFontMetrics(font).elidedText(
         AppLocalizations::orEnglish(this).my_core_memory(), Qt::ElideRight, int(textRect.width()));
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text);
+}
+
+void SidebarCoreMemoryPin::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (focusPolicy() != Qt::NoFocus &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        onTap();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SidebarCoreMemoryPin::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void SidebarCoreMemoryPin::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void SidebarCoreMemoryPin::mouseReleaseEvent(QMouseEvent* event) {

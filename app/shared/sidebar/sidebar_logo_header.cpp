@@ -3,8 +3,10 @@
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
 #include "shared/assets/asset_resolver.h"
+#include "shared/sidebar/navigation_item.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -39,6 +41,8 @@ SidebarLogoHeader::SidebarLogoHeader(bool desktop, QWidget* parent)
     setFixedHeight(kExpandedLogo + 2 * kHeaderPad);
     if (desktop_) {
         setCursor(Qt::PointingHandCursor);
+        // It expands and collapses the sidebar: a control of its own for the keyboard too.
+        setFocusPolicy(Qt::TabFocus);
     }
 }
 
@@ -71,6 +75,30 @@ void SidebarLogoHeader::paintEvent(QPaintEvent*) {
         CommonSvg::paint(painter, mark, QStringLiteral("assets/svgs/my_velmora_icon.svg"),
                          theme.isDark() ? theme.colorScheme.onSurface : QColor());
     }
+    paintSidebarFocusRing(painter, this);
+}
+
+void SidebarLogoHeader::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (focusPolicy() != Qt::NoFocus &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        if (onTap_) {
+            const std::function<void()> tap = onTap_;
+            tap();
+        }
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SidebarLogoHeader::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void SidebarLogoHeader::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void SidebarLogoHeader::mouseReleaseEvent(QMouseEvent* event) {

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QAccessible>
 
 namespace {
 
@@ -243,4 +244,58 @@ TEST_F(SignInScreenTest, TheRootScreenSwitchesBetweenLoginAndRegistrationByTheFo
         return root->findChild<RegisterScreen*>() == nullptr &&
                root->findChild<LoginScreen*>() != nullptr;
     }));
+}
+
+TEST_F(SignInScreenTest, WithTheKeyboardAloneEachStepStartsAtItsFirstFieldAndEnterGoesOn) {
+    auto screen = open<LoginScreen>();
+    QLineEdit* email = screen->identifierField()->emailField()->lineEdit();
+    EXPECT_EQ(QApplication::focusWidget(), email);
+
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("alice@example.com"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return screen->otpSection() != nullptr; }));
+    EXPECT_EQ(codeRequests(), 1);
+    // The code cells, not "Register Now." after the hidden address field.
+    QLineEdit* code = screen->otpSection()->otpField()->input();
+    EXPECT_EQ(QApplication::focusWidget(), code);
+    QAccessibleInterface* cells = QAccessible::queryAccessibleInterface(code);
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->text(QAccessible::Name), QStringLiteral("One-time code"));
+
+    // The description follows the cell the next digit goes into.
+    const struct {
+        Qt::Key key;
+        const char* cell;
+    } keys[] = {{Qt::Key_4, "Digit 2 of 6"},     {Qt::Key_8, "Digit 3 of 6"},
+                {Qt::Key_Backspace, "Digit 2 of 6"}, {Qt::Key_8, "Digit 3 of 6"},
+                {Qt::Key_2, "Digit 4 of 6"},     {Qt::Key_9, "Digit 5 of 6"},
+                {Qt::Key_1, "Digit 6 of 6"}};
+    EXPECT_EQ(cells->text(QAccessible::Description), QStringLiteral("Digit 1 of 6"));
+    for (const auto& k : keys) {
+        QTest::keyClick(QApplication::focusWidget(), k.key);
+        EXPECT_EQ(cells->text(QAccessible::Description), QString::fromLatin1(k.cell));
+    }
+    EXPECT_EQ(screen->otpSection()->otpField()->text(), QStringLiteral("48291"));
+    EXPECT_TRUE(h.api.backend.requestsTo(QStringLiteral("/login"), "POST").isEmpty());
+
+    // A refused code is sent again with Enter.
+    h.api.backend.onJson("POST", QStringLiteral("/login"), 422,
+                         flowFixture("otp_invalid_422.json"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_3);
+    ASSERT_TRUE(spinUntil([&] { return screen->otpSection()->errorLabel()->isVisible(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(spinUntil(
+        [&] { return h.api.backend.requestsTo(QStringLiteral("/login"), "POST").size() == 2; }));
+    EXPECT_EQ(QApplication::focusWidget(), code);
+}
+
+TEST_F(SignInScreenTest, TheRegistrationStepStartsAtTheUsernameAndEnterMovesOnToTheAddress) {
+    form().setMode(AuthMode::register_);
+    auto screen = open<RegisterScreen>();
+    QLineEdit* username = screen->usernameField()->lineEdit();
+    EXPECT_EQ(QApplication::focusWidget(), username);
+    QTest::keyClicks(username, QStringLiteral("Alice"));
+    QTest::keyClick(username, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), screen->identifierField()->emailField()->lineEdit());
+    EXPECT_EQ(codeRequests(), 0);
 }

@@ -3,6 +3,7 @@
 #include "common_widget/common_button.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
+#include "common_widget/fields/common_otp_field.h"
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/scaffold/common_scaffold.h"
 #include "core/logging/dev_log.h"
@@ -33,6 +34,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -143,6 +145,16 @@ void AuthFormScreen::build() {
         connect(username_, &CommonTextField::changed, this, [this](const QString& text) {
             container_->read(authFormNotifierProvider).onUsernameChanged(text);
         });
+        // Enter goes on to the address, or submits the step once the address is typed.
+        username_->setTextInputAction(TextInputAction::done);
+        connect(username_, &CommonTextField::submitted, this, [this] {
+            const AuthFormState& form = container_->read(authFormNotifierProvider).state();
+            if (form.email.trimmed().isEmpty() && identifier_->input()) {
+                identifier_->input()->setFocus(Qt::TabFocusReason);
+                return;
+            }
+            identifier_->submitIfReady();
+        });
         idLayout->addWidget(username_);
         idLayout->addSpacing(16);
     } else {
@@ -214,6 +226,7 @@ void AuthFormScreen::build() {
     scaffold_ = new CommonScaffold(frame_);
     layout()->addWidget(scaffold_);
     otp_ = nullptr;
+    focusedStep_.reset();
     retranslate();
 }
 
@@ -244,6 +257,11 @@ void AuthFormScreen::refresh() {
         codeStep_->layout()->addWidget(otp_);
     } else if (!form.showOtp && otp_) {
         delete otp_;
+    }
+    if (focusedStep_ != form.showOtp) {
+        // The step that hid held the focus; Qt would hand it on to the next control
+        // ("Register Now.").
+        focusStep();
     }
     if (otp_) {
         otp_->setCanResend(form.canResendOtp);
@@ -308,6 +326,32 @@ void AuthFormScreen::armButton(bool enabled) {
         QCoro::Task<void> request = container_->read(authFormNotifierProvider).requestOtp();
         Q_UNUSED(request);
     });
+}
+
+void AuthFormScreen::focusStep() {
+    if (!container_ || !isVisible()) {
+        return;
+    }
+    const bool codeStep = container_->read(authFormNotifierProvider).state().showOtp;
+    QWidget* first = nullptr;
+    if (codeStep) {
+        first = otp_ ? otp_->otpField()->input() : nullptr;
+    } else if (username_) {
+        first = username_->lineEdit();
+    } else {
+        first = identifier_->input();
+    }
+    if (!first) {
+        return;
+    }
+    focusedStep_ = codeStep;
+    first->setFocus(Qt::OtherFocusReason);
+}
+
+void AuthFormScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    focusedStep_.reset();
+    focusStep();
 }
 
 void AuthFormScreen::submitCode() {

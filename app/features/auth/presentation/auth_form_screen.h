@@ -52,6 +52,7 @@ protected:
                    QWidget* parent);
 
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void bind(ProviderContainer* container);
@@ -59,6 +60,9 @@ private:
     void refresh();
     void retranslate();
     void armButton(bool enabled);
+    // Puts the focus on the first field of the shown step: the username or the identifier,
+    // else the code cells.
+    void focusStep();
     // The refusal of a typed e-mail address with its reason; none for an address, an empty
     // field or the phone method.
     static std::optional<QString> emailRefusal(const AuthFormState& form,
@@ -83,6 +87,8 @@ private:
     QWidget* codeStep_ = nullptr;
     QLabel* codeHint_ = nullptr;
     QPointer<OtpSection> otp_;
+    // The step whose first field was focused last (true: the code step).
+    std::optional<bool> focusedStep_;
     QLabel* error_ = nullptr;
     QWidget* buttonSlot_ = nullptr;
     CommonButton* button_ = nullptr;

@@ -27,6 +27,9 @@ void AuthIdentifierField::rebuild() {
     if (built_ && form.identifierMethod == shownMethod_) {
         return;
     }
+    // A field that held the focus hands it to the one of the other method.
+    const QWidget* old = built_ ? input() : nullptr;
+    const bool hadFocus = old && old->hasFocus();
     built_ = true;
     shownMethod_ = form.identifierMethod;
     delete email_;
@@ -57,6 +60,16 @@ void AuthIdentifierField::rebuild() {
         layout_->addWidget(email_);
     }
     retranslate();
+    if (hadFocus) {
+        input()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QWidget* AuthIdentifierField::input() const {
+    if (phone_) {
+        return phone_->lineEdit();
+    }
+    return email_ ? email_->lineEdit() : nullptr;
 }
 
 void AuthIdentifierField::submitIfReady() {

@@ -19,6 +19,10 @@ public:
     // Null while the other method is shown.
     CommonTextField* emailField() const { return email_; }
     CommonPhoneField* phoneField() const { return phone_; }
+    // The input of the shown method.
+    QWidget* input() const;
+    // Requests a code when the form is valid and no request runs.
+    void submitIfReady();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -26,7 +30,6 @@ protected:
 private:
     void rebuild();
     void retranslate();
-    void submitIfReady();
 
     ProviderContainer& container_;
     QVBoxLayout* layout_;

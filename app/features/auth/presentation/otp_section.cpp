@@ -13,6 +13,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -32,6 +34,7 @@ OtpSection::OtpSection(const QString& otp, Callbacks callbacks, TimeSource* time
     field_->setObscureText(false);
     field_->setText(otp);
     connect(field_, &CommonOtpField::changed, this, [this](const QString& code) {
+        describeCell();
         if (callbacks_.onChanged) {
             callbacks_.onChanged(code);
         }
@@ -42,6 +45,7 @@ OtpSection::OtpSection(const QString& otp, Callbacks callbacks, TimeSource* time
         }
     });
     field_->input()->installEventFilter(this);
+    field_->installEventFilter(this);
     layout->addWidget(field_, 0, Qt::AlignHCenter);
     layout->addSpacing(16);
 
@@ -76,6 +80,7 @@ OtpSection::OtpSection(const QString& otp, Callbacks callbacks, TimeSource* time
 
 OtpSection::~OtpSection() {
     field_->input()->removeEventFilter(this);
+    field_->removeEventFilter(this);
 }
 
 void OtpSection::setCanResend(bool canResend) {
@@ -96,8 +101,24 @@ void OtpSection::setErrorMessage(const std::optional<QString>& message) {
 }
 
 bool OtpSection::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == field_->input() && event->type() == QEvent::FocusIn) {
+    // The user's own focus (a click, Tab) fills from the clipboard; the focus the step
+    // gets when it opens does not, so an old code there is not sent unasked.
+    if (watched == field_->input() && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::OtherFocusReason) {
         tryAutoFillFromClipboard();
+    }
+    if (watched == field_ && event->type() == QEvent::MouseButtonPress &&
+        field_->input()->hasFocus()) {
+        tryAutoFillFromClipboard();
+    }
+    if (watched == field_->input() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Enter submits a complete code again (after a refused one, say).
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            field_->text().size() == field_->length() && callbacks_.onCompleted) {
+            callbacks_.onCompleted(field_->text());
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -114,6 +135,14 @@ void OtpSection::tryAutoFillFromClipboard() {
     }
 }
 
+void OtpSection::describeCell() {
+    // The cells are painted over one input: a screen reader hears which cell it is at.
+    const int length = field_->length();
+    const int at = std::min<int>(int(field_->text().size()) + 1, length);
+    field_->input()->setAccessibleDescription(
+        AppLocalizations::orEnglish(this).auth_otp_digit_of().arg(at).arg(length));
+}
+
 void OtpSection::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
@@ -124,6 +153,7 @@ void OtpSection::changeEvent(QEvent* event) {
 void OtpSection::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     field_->input()->setAccessibleName(texts.auth_one_time_code());
+    describeCell();
     const AppThemeData& theme = ThemeController::themeOf(this);
     // Myanmar puts the time before its text.
     timerLabel_->setText(texts.localeName() == QLatin1String("my")

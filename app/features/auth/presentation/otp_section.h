@@ -40,6 +40,7 @@ protected:
 
 private:
     void retranslate();
+    void describeCell();
     void tryAutoFillFromClipboard();
 
     Callbacks callbacks_;
