@@ -1461,8 +1461,6 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::pagination_next_page, "Next page"},
     {K::pagination_page, "Page {page}"},
     {K::auth_otp_digit_of, "Digit %1 of %2"},
-    {K::edit_named, "Edit {name}"},
-    {K::delete_named, "Delete {name}"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -1421,8 +1421,6 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::pagination_next_page, "နောက် စာမျက်နှာ"},
     {K::pagination_page, "စာမျက်နှာ {page}"},
     {K::auth_otp_digit_of, "ဂဏန်း %2 လုံးအနက် %1 လုံးမြောက်"},
-    {K::edit_named, "{name} ကို ပြင်ဆင်ရန်"},
-    {K::delete_named, "{name} ကို ဖျက်ရန်"},
 };
 
 static_assert(l10n_detail::EveryKeyExactlyOnce<

@@ -232,14 +232,11 @@ void MainLayout::focusFirstStop() {
     if (!isVisible()) {
         return;
     }
-    // A control that still holds the focus keeps it; a fresh shell (the sign-in form's field
-    // gone) or a rebuilt layout starts at the first stop in reading order.
+    // A shown control of the shell (or of another window) keeps the focus; a fresh shell (the
+    // sign-in form or the old session's shell gone) or a rebuilt layout starts at the first
+    // stop in reading order.
     QWidget* focus = QApplication::focusWidget();
-    if (focus && focus->window() == window() && focus->isVisible() && !focus->isAncestorOf(this) &&
-        focus != this) {
-        return;
-    }
-    if (focus && focus->window() != window() && focus->isVisible()) {
+    if (focus && focus->isVisible() && (isAncestorOf(focus) || focus->window() != window())) {
         return;
     }
     if (wide_ && sidebar_) {

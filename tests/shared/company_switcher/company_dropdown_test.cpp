@@ -17,11 +17,14 @@
 
 #include "framework/state/provider_container.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QGraphicsEffect>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPainterPath>
 #include <QPointer>
+#include <QTest>
 
 namespace {
 
@@ -388,4 +391,53 @@ TEST_F(CompanyDropdownTest, ARowsHoverWashStaysInsideTheCardsBorderAndCorners) {
         delete dropdown;
     }
     ThemeController::instance().setThemeMode(AppThemeMode::light);
+}
+
+TEST_F(CompanyDropdownTest, TheKeyboardOpensTheMenuAtTheCurrentCompanyMovesWithArrowsAndEscapes) {
+    const Company gamma = companyWithRole("c-3", "Gamma", "member");
+    api.backend.onJson("POST", kDropdownSwitchPath, 200, stateFixture("company_switch.json"));
+    CompanyDropdown* dropdown = showDropdown({acme, beta, gamma}, beta);
+    window->navigator->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->navigator.get()));
+    dropdown->pill()->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(dropdown->pill(), Qt::Key_Return);
+    ASSERT_TRUE(menuOpen());
+    MenuPopupCard* card = menuCard<MenuPopupCard>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == row(card, "c-2"); }));
+
+    // The companies are menu items, the current one checked.
+    for (CompanyRow* r : card->findChildren<CompanyRow*>()) {
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(r);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->role(), QAccessible::MenuItem);
+        EXPECT_EQ(item->text(QAccessible::Name), r->name());
+        EXPECT_EQ(item->state().checked, r->isCurrent()) << r->name().toStdString();
+    }
+
+    const struct {
+        Qt::Key key;
+        const char* id;
+    } moves[] = {{Qt::Key_Down, "c-3"}, {Qt::Key_Up, "c-2"}, {Qt::Key_Up, "c-1"}};
+    for (const auto& m : moves) {
+        QTest::keyClick(QApplication::focusWidget(), m.key);
+        EXPECT_EQ(QApplication::focusWidget(), row(card, QString::fromLatin1(m.id))) << m.id;
+    }
+
+    // Escape closes the menu and gives the focus back to the pill.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(spinUntil([&] { return !menuOpen(); }));
+    EXPECT_EQ(QApplication::focusWidget(), dropdown->pill());
+
+    // Enter on another company switches to it.
+    QTest::keyClick(dropdown->pill(), Qt::Key_Return);
+    ASSERT_TRUE(menuOpen());
+    card = menuCard<MenuPopupCard>();
+    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == row(card, "c-2"); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(spinUntil([&] { return api.backend.requestsTo(kDropdownSwitchPath).size() == 1; }));
+    EXPECT_EQ(api.backend.requestsTo(kDropdownSwitchPath)[0].field(QStringLiteral("company_id")),
+              QStringLiteral("c-3"));
 }

@@ -1,5 +1,6 @@
 #include "main_layout_harness.h"
 
+#include "shared/company_switcher/company_pill.h"
 #include "shared/main_layout/main_layout.h"
 #include "shared/main_layout/main_layout_providers.h"
 #include "shared/sidebar/main_sidebar.h"
@@ -9,6 +10,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -41,10 +44,16 @@ QList<QWidget*> tabStops(QWidget* window, int limit = 80) {
 
 TEST(ShellKeyboard, AFreshShellStartsAtTheSelectedSectionAndTabGoesOnIntoItsPage) {
     MainLayoutHarness h;
-    h.signIn({.permissions = {"view_note", "view_contact"}});
+    const MainLayoutHarness::Account account{.permissions = {"view_note", "view_contact"}};
+    // The company pill comes with the list, after the rest of the sidebar was built.
+    h.socket.backend.onJson(
+        "GET", QStringLiteral("/company/list"), 200,
+        QJsonObject{{"data", QJsonArray{MainLayoutHarness::company(account).toJson()}}});
+    h.signIn(account);
     MainLayout& layout = openFocused(h);
     MainSidebar* sidebar = layout.sidebar();
     ASSERT_NE(sidebar, nullptr);
+    ASSERT_TRUE(SocketHarness::spin([&] { return sidebar->findChild<CompanyPill*>() != nullptr; }));
     NavigationItem* chat = sidebar->items().first();
     ASSERT_TRUE(chat->isSelected());
     EXPECT_EQ(QApplication::focusWidget(), chat);
@@ -80,6 +89,7 @@ TEST(ShellKeyboard, AFreshShellStartsAtTheSelectedSectionAndTabGoesOnIntoItsPage
     }
     // One stop for all sections: the arrow keys move among them.
     EXPECT_EQ(sections, 1);
+    EXPECT_TRUE(stops.contains(sidebar->findChild<CompanyPill*>()));
 
     // Shift+Tab walks the same way back.
     ASSERT_EQ(QApplication::focusWidget(), stops.first());
@@ -126,4 +136,47 @@ TEST(ShellKeyboard, SectionsArePageTabsTheArrowsMoveBetweenAndEnterOpens) {
     ASSERT_NE(last->actionInterface(), nullptr);
     last->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(container.read(selectedTabProvider).state(), items.last()->model().tab);
+}
+
+namespace {
+
+// Whether `target` (or a widget inside it) is reachable from `from` through the children
+// screen readers are given.
+bool reaches(QAccessibleInterface* from, const QWidget* target, int depth = 0) {
+    if (!from || depth > 80) {
+        return false;
+    }
+    if (auto* w = qobject_cast<QWidget*>(from->object());
+        w && (w == target || target->isAncestorOf(w))) {
+        return true;
+    }
+    for (int i = 0; i < from->childCount(); ++i) {
+        if (reaches(from->child(i), target, depth + 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(ShellKeyboard, ThePagesOfOtherSectionsAreOutOfTheAccessibilityTree) {
+    MainLayoutHarness h;
+    ProviderContainer& container = h.signIn({.permissions = {"view_note", "view_contact"}});
+    MainLayout& layout = openFocused(h);
+    QWidget* chat = layout.currentPage();
+    ASSERT_NE(chat, nullptr);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(h.navigator.get());
+    EXPECT_TRUE(reaches(window, chat));
+
+    for (const AppTab tab : {AppTab::note, AppTab::contactBook}) {
+        container.read(selectedTabProvider).select(tab);
+        QWidget* shown = layout.currentPage();
+        ASSERT_NE(shown, chat);
+        EXPECT_TRUE(reaches(window, shown)) << int(tab);
+        // Kept for coming back, but no row or button of it reads as there.
+        EXPECT_FALSE(reaches(window, chat)) << int(tab);
+    }
+    container.read(selectedTabProvider).select(AppTab::chat);
+    EXPECT_TRUE(reaches(window, chat));
 }

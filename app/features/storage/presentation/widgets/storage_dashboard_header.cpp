@@ -59,10 +59,12 @@ void StorageDashboardHeader::onSearchChanged(const QString& text) {
 }
 
 void StorageDashboardHeader::showRange() {
-    // The dropdown knows a choice by its label.
-    range_->setValue(
+    // The dropdown knows a choice by its label; screen readers hear the range chosen.
+    const QString label =
         storageRangeLabel(AppLocalizations::orEnglish(this),
-                          container_.read(storageDashboardFilterProvider).state().range));
+                          container_.read(storageDashboardFilterProvider).state().range);
+    range_->setValue(label);
+    range_->trigger()->setAccessibleName(label);
 }
 
 void StorageDashboardHeader::arrange() {
