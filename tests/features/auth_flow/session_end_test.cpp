@@ -1,4 +1,5 @@
 #include "auth_flow_support.h"
+#include "common_widget/common_ink_well.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "core/cleaners/cleaner_providers.h"
@@ -8,12 +9,14 @@
 #include "features/auth/domain/session_handover_use_case.h"
 #include "features/auth/presentation/auth_controller.h"
 #include "features/auth/presentation/logout_confirm.h"
+#include "features/auth/presentation/logout_confirm_sheet_body.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_scope.h"
 
 #include "framework/navigation/modal_route.h"
 #include "framework/navigation/navigator.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QTest>
 
@@ -240,4 +243,13 @@ TEST_F(LogoutConfirmDialogTest, ConfirmingAnswersTrueAndAClosedScreenAnswersFals
     ASSERT_TRUE(spinUntil([&] { return late.isDone(); }));
     EXPECT_FALSE(late.get());
     EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST(LogoutConfirm, TheSheetsCloseCrossIsNamed) {
+    LogoutConfirmSheetBody body(QStringLiteral("Confirm logout to exit your account."), false);
+    const QList<CommonInkWell*> wells = body.findChildren<CommonInkWell*>();
+    ASSERT_FALSE(wells.isEmpty());
+    QAccessibleInterface* cross = QAccessible::queryAccessibleInterface(wells.first());
+    ASSERT_NE(cross, nullptr);
+    EXPECT_EQ(cross->text(QAccessible::Name), QStringLiteral("Close"));
 }

@@ -8,10 +8,12 @@
 #include "features/member/presentation/widgets/bot_avatar.h"
 #include "features/member/presentation/widgets/bot_sheet_header.h"
 #include "features/member/presentation/widgets/create_bot_side_sheet.h"
+#include "features/member/presentation/widgets/member_name_field.h"
 #include "features/member/presentation/widgets/member_sheet_footer.h"
 
 #include "framework/async/coro.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -197,3 +199,21 @@ TEST_F(BotSheetsTest, TheAvatarShowsThePictureOrTheGlyphAndFailuresBecomeOneToas
 }
 
 } // namespace
+
+TEST(MemberIconButtonNames, IconOnlyButtonsAreNamedForScreenReaders) {
+    BotSheetHeader header(QStringLiteral("Create Bot"));
+    MemberNameField editable(QStringLiteral("Aye Chan"), true, [] {});
+    const struct {
+        QWidget* button;
+        const char* name;
+    } cases[] = {
+        {header.findChild<InkIconButton*>(QStringLiteral("botSheetBack")), "Back"},
+        {editable.editIcon(), "Edit"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.button, nullptr) << c.name;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c.button);
+        ASSERT_NE(a, nullptr) << c.name;
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromLatin1(c.name));
+    }
+}

@@ -76,6 +76,7 @@ void LogoutConfirmSheetBody::changeEvent(QEvent* event) {
 void LogoutConfirmSheetBody::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     title_->setText(texts.logout_confirm_title());
+    cross_->setAccessibleName(texts.close());
     logout_->setText(texts.logout());
     if (saveRecording_) {
         saveRecording_->setText(texts.save_recording_first());

@@ -2,6 +2,7 @@
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/elided_label.h"
+#include "l10n/app_localizations.h"
 
 #include "framework/navigation/navigator.h"
 
@@ -15,6 +16,7 @@ BotSheetHeader::BotSheetHeader(const QString& title, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     back_->setObjectName(QStringLiteral("botSheetBack"));
+    back_->setAccessibleName(AppLocalizations::orEnglish(this).back());
     back_->setIconSize(20);
     back_->setCursor(Qt::PointingHandCursor);
     back_->setOnTap([this] {

@@ -25,6 +25,7 @@ MemberNameField::MemberNameField(const QString& text, bool enabled, std::functio
     if (onTap_) {
         edit_ = new InkIconButton(QStringLiteral("assets/svgs/edit.svg"));
         edit_->setObjectName(QStringLiteral("memberNameEdit"));
+        edit_->setAccessibleName(texts.edit_item());
         edit_->setIconSize(16);
         edit_->setOnTap(onTap_);
         field_->setSuffixIcon(edit_);
