@@ -1,6 +1,7 @@
 #include "common_widget/buttons/common_popup_menu.h"
 
 #include "common_widget/buttons/common_popup_menu_item.h"
+#include "common_widget/dropdowns/popup_accessible.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -38,6 +39,7 @@ protected:
 CommonPopupMenu::CommonPopupMenu(qreal borderRadius, QWidget* parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
       radius_(borderRadius) {
+    popup_accessible::install();
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::StrongFocus);
@@ -117,16 +119,25 @@ void CommonPopupMenu::paintEvent(QPaintEvent*) {
 
 void CommonPopupMenu::keyPressEvent(QKeyEvent* event) {
     if (items_.isEmpty()) {
+        if (event->key() == Qt::Key_Escape) {
+            close();
+            return;
+        }
         QWidget::keyPressEvent(event);
         return;
     }
-    const int count = static_cast<int>(items_.size());
     switch (event->key()) {
     case Qt::Key_Down:
-        highlight(current_ < 0 ? 0 : (current_ + 1) % count);
+        highlight(nextEnabled(current_, 1));
         return;
     case Qt::Key_Up:
-        highlight(current_ < 0 ? count - 1 : (current_ - 1 + count) % count);
+        highlight(nextEnabled(current_ < 0 ? int(items_.size()) : current_, -1));
+        return;
+    case Qt::Key_Home:
+        highlight(nextEnabled(-1, 1));
+        return;
+    case Qt::Key_End:
+        highlight(nextEnabled(int(items_.size()), -1));
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -143,6 +154,21 @@ void CommonPopupMenu::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+int CommonPopupMenu::nextEnabled(int from, int step) const {
+    const int count = int(items_.size());
+    for (int i = 1; i <= count; ++i) {
+        const int index = ((from + step * i) % count + count) % count;
+        if (items_.at(index)->isEnabled()) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+void CommonPopupMenu::highlightFirst() {
+    highlight(nextEnabled(-1, 1));
+}
+
 void CommonPopupMenu::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     emit closed();
@@ -153,9 +179,17 @@ void CommonPopupMenu::highlight(int index) {
     for (int i = 0; i < items_.size(); ++i) {
         items_.at(i)->setHighlighted(i == index);
     }
+    // The focus follows the highlight, so screen readers read the item; its keys still come
+    // here.
+    if (index >= 0 && isVisible() && items_.at(index)->isEnabled()) {
+        items_.at(index)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void CommonPopupMenu::choose(CommonPopupMenuItem* item) {
+    if (!item->isEnabled()) {
+        return;
+    }
     const QVariant value = item->value();
     close();
     emit selected(value);

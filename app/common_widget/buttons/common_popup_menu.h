@@ -11,7 +11,9 @@ class QVBoxLayout;
 // The pop-up window of the library's menus: its items in a column with a thin
 // divider between them, on the menu surface with a rounded outline. Closes on
 // a tap outside, Escape, or when an item is chosen (then `selected` is sent).
-// Up, Down and Enter move through and choose items.
+// Up, Down, Home and End move through the enabled items (the focus follows the
+// highlight), Enter or Space chooses one. Screen readers see a pop-up menu of
+// menu items.
 class CommonPopupMenu : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +24,10 @@ public:
     // A caption row above the items that cannot be chosen (11, bold, spaced capitals).
     void addHeader(const QString& text);
     QList<CommonPopupMenuItem*> items() const { return items_; }
+    // Highlights the first enabled item and gives it the focus (a menu opened by keyboard).
+    void highlightFirst();
+    // The highlighted item's index, -1 for none.
+    int highlightedIndex() const { return current_; }
 
     // Shows the menu below `anchor` (above it when there is no room below),
     // right-aligned with it, kept on the anchor's screen.
@@ -40,6 +46,8 @@ protected:
 
 private:
     void highlight(int index);
+    // The first enabled item `step` by `step` from `from`, round the ends; -1 for none.
+    int nextEnabled(int from, int step) const;
     void choose(CommonPopupMenuItem* item);
 
     qreal radius_;

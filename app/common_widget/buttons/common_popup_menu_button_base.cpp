@@ -3,8 +3,10 @@
 #include "common_widget/buttons/common_popup_menu.h"
 #include "common_widget/buttons/common_popup_menu_item.h"
 #include "common_widget/common_svg.h"
+#include "common_widget/dropdowns/popup_accessible.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,9 +17,18 @@ const QString kThreeDots = QStringLiteral("assets/svgs/three_dots_icon.svg");
 constexpr int kPopupSide = 36; // splash radius 18
 constexpr qreal kIconSide = 18;
 
+// Screen readers hear the button's menu open and close.
+void tellExpandedChanged(QWidget* button) {
+    QAccessible::State changed;
+    changed.expanded = true;
+    QAccessibleStateChangeEvent event(button, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace
 
 CommonPopupMenuButtonBase::CommonPopupMenuButtonBase(QWidget* parent) : QWidget(parent) {
+    popup_accessible::install();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
@@ -43,8 +54,13 @@ QSize CommonPopupMenuButtonBase::minimumSizeHint() const {
     return sizeHint();
 }
 
+CommonPopupMenu* CommonPopupMenuButtonBase::openMenu() const {
+    // A closed menu waits for its deletion: it is no longer open.
+    return menu_ && menu_->isVisible() ? menu_.data() : nullptr;
+}
+
 void CommonPopupMenuButtonBase::open() {
-    if (!hasEntries() || menu_) {
+    if (!hasEntries() || openMenu()) {
         return;
     }
     const auto& scheme = ThemeController::themeOf(this).colorScheme;
@@ -58,9 +74,13 @@ void CommonPopupMenuButtonBase::open() {
     }
     connect(menu, &CommonPopupMenu::selected, this,
             [this](const QVariant& value) { chosen(value.toInt()); });
-    connect(menu, &CommonPopupMenu::closed, this, qOverload<>(&QWidget::update));
+    connect(menu, &CommonPopupMenu::closed, this, [this] {
+        update();
+        tellExpandedChanged(this);
+    });
     menu_ = menu;
     menu->popupBelow(this);
+    tellExpandedChanged(this);
     update();
 }
 
@@ -111,6 +131,9 @@ void CommonPopupMenuButtonBase::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
         event->key() == Qt::Key_Enter) {
         open();
+        if (menu_) {
+            menu_->highlightFirst();
+        }
         return;
     }
     QWidget::keyPressEvent(event);

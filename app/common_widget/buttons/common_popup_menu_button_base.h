@@ -19,7 +19,7 @@ public:
 
     bool hasEntries() const { return entryCount() > 0; }
     // The menu while it is open, else null.
-    CommonPopupMenu* openMenu() const { return menu_; }
+    CommonPopupMenu* openMenu() const;
     // Opens the menu (does nothing without entries or while it is open).
     void open();
 

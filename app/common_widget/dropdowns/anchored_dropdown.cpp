@@ -1,6 +1,7 @@
 #include "common_widget/dropdowns/anchored_dropdown.h"
 
 #include "common_widget/dropdowns/anchored_menu_host.h"
+#include "common_widget/dropdowns/popup_accessible.h"
 
 #include <QVBoxLayout>
 
@@ -9,6 +10,7 @@
 
 AnchoredDropdown::AnchoredDropdown(QWidget* parent)
     : QWidget(parent), host_(new AnchoredMenuHost(this)) {
+    popup_accessible::install();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     host_->onDismiss = [this] { close(); };
@@ -89,7 +91,7 @@ void AnchoredDropdown::open() {
     if (!menu) {
         return;
     }
-    auto* box = new QWidget;
+    auto* box = new AnchoredMenuBox;
     box->setObjectName(QStringLiteral("anchoredMenuBox"));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);

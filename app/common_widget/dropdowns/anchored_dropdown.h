@@ -24,6 +24,13 @@ private:
     qreal width_;
 };
 
+// The box an anchored menu shows in; screen readers see a pop-up menu.
+class AnchoredMenuBox : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
+
 // A trigger and a menu shown in the window's top layer right below it (or,
 // with autoFlip, above it when it does not fit below), kept inside the window
 // horizontally. With Direction::above the menu always opens above the trigger,

@@ -24,6 +24,7 @@ void AnchoredMenuHost::show(QWidget* menu) {
     inOverlay_ = overlay != nullptr;
     layer_ = overlay ? static_cast<QWidget*>(overlay) : trigger_->window();
     menu_ = menu;
+    focusBefore_ = QApplication::focusWidget();
     if (overlay) {
         overlay->insert(menu);
     } else {
@@ -43,6 +44,14 @@ void AnchoredMenuHost::hide() {
     if (menu_) {
         QWidget* menu = menu_;
         menu_ = nullptr;
+        // A menu closed from inside (Escape, a choice) gives the focus back where it was, else
+        // it would move on to whatever follows in the window.
+        QWidget* focus = QApplication::focusWidget();
+        const bool focusInMenu = focus && (focus == menu || menu->isAncestorOf(focus));
+        QWidget* back = focusBefore_ ? focusBefore_.data() : trigger_.data();
+        if (focusInMenu && back && back->isVisible()) {
+            back->setFocus(Qt::PopupFocusReason);
+        }
         auto* overlay = qobject_cast<Overlay*>(layer_.data());
         if (inOverlay_ && overlay && overlay->contains(menu)) {
             overlay->remove(menu);

@@ -11,7 +11,8 @@ class QWidget;
 // Shows one menu in the window's top layer next to a trigger: the navigator's
 // overlay when there is one, else the trigger's window. A press outside both
 // trigger and menu, or Escape inside them, asks for closing; a resize of the
-// layer asks for placing again.
+// layer asks for placing again. Closing gives the focus back to where it was
+// when the menu opened.
 class AnchoredMenuHost : public QObject {
     Q_OBJECT
 public:
@@ -38,5 +39,6 @@ private:
     QPointer<QWidget> trigger_;
     QPointer<QWidget> layer_;
     QPointer<QWidget> menu_;
+    QPointer<QWidget> focusBefore_;
     bool inOverlay_ = false;
 };

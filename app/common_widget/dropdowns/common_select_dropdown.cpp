@@ -3,6 +3,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/dropdowns/anchored_dropdown.h"
 #include "common_widget/dropdowns/common_select_menu.h"
+#include "common_widget/dropdowns/popup_accessible.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -186,6 +187,7 @@ void CommonSelectDropdown::changeEvent(QEvent* event) {
 
 CommonSelectTrigger::CommonSelectTrigger(CommonSelectDropdown* owner)
     : QWidget(owner), owner_(owner), turnAnimation_(new QVariantAnimation(this)) {
+    popup_accessible::install();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);

@@ -3,6 +3,7 @@
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/dropdowns/common_select_dropdown.h"
+#include "common_widget/dropdowns/popup_accessible.h"
 #include "common_widget/fields/common_text_field.h"
 #include "l10n/app_localizations.h"
 #include "shared/theme/app_colors_x.h"
@@ -89,7 +90,9 @@ public:
         const QRect rowRect(option.rect.left(), option.rect.top(), option.rect.width(), kRowHeight);
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
-        if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus)) {
+        // The keyboard's row shows while the focus stays in the search box too.
+        const bool current = index == static_cast<QAbstractItemView*>(view_)->currentIndex();
+        if ((option.state & QStyle::State_MouseOver) || current) {
             QColor wash = brand;
             wash.setAlphaF((option.state & QStyle::State_MouseOver) ? 0.08 : 0.05);
             p->fillRect(rowRect, wash);
@@ -168,7 +171,9 @@ CommonSelectMenu::CommonSelectMenu(CommonSelectDropdown* owner, std::function<vo
     emptyLayout->setContentsMargins(12, 16, 12, 16);
     emptyLabel_ = new QLabel(emptyPage);
     emptyLayout->addWidget(emptyLabel_);
-    list_ = new QListView(this);
+    list_ = new CommonSelectOptionView(this);
+    list_->setObjectName(QStringLiteral("commonSelectOptions"));
+    list_->installEventFilter(this);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setMouseTracking(true);
     list_->setUniformItemSizes(false);
@@ -179,6 +184,11 @@ CommonSelectMenu::CommonSelectMenu(CommonSelectDropdown* owner, std::function<vo
     model_ = new CommonSelectOptionModel(list_);
     list_->setModel(model_);
     list_->setItemDelegate(new OptionDelegate(model_, list_));
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                list_->viewport()->update();
+                popup_accessible::notifyFocus(list_, current.row());
+            });
     connect(list_, &QListView::clicked, this,
             [this](const QModelIndex& index) { chooseRow(index.row()); });
     connect(list_, &QListView::activated, this,
@@ -193,10 +203,15 @@ CommonSelectMenu::CommonSelectMenu(CommonSelectDropdown* owner, std::function<vo
     });
     retranslate();
     refresh();
+}
+
+void CommonSelectMenu::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Only a shown menu can take the focus from its trigger.
     if (search_) {
-        search_->setFocus();
+        search_->setFocus(Qt::PopupFocusReason);
     } else {
-        list_->setFocus();
+        list_->setFocus(Qt::PopupFocusReason);
     }
 }
 
@@ -278,6 +293,12 @@ void CommonSelectMenu::changeEvent(QEvent* event) {
 }
 
 bool CommonSelectMenu::eventFilter(QObject* watched, QEvent* event) {
+    // Space chooses the keyboard's row, as Enter does.
+    if (watched == list_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && list_->currentIndex().isValid()) {
+        chooseRow(list_->currentIndex().row());
+        return true;
+    }
     // Up and Down in the search box move through the options.
     if (search_ && watched == search_->lineEdit() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();

@@ -3,6 +3,7 @@
 #include "common_widget/dropdowns/common_select_option.h"
 
 #include <QList>
+#include <QListView>
 #include <QWidget>
 
 #include <functional>
@@ -10,9 +11,15 @@
 class CommonSelectDropdown;
 class CommonTextField;
 class QLabel;
-class QListView;
 class QStackedLayout;
 class CommonSelectOptionModel;
+
+// The painted option rows of the open menu; screen readers see one menu item per option.
+class CommonSelectOptionView : public QListView {
+    Q_OBJECT
+public:
+    using QListView::QListView;
+};
 
 // The open menu of a CommonSelectDropdown: an optional search box over the
 // options (painted rows), a spinner while loading with nothing to show, or
@@ -41,6 +48,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

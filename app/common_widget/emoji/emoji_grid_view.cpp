@@ -1,14 +1,19 @@
 #include "common_widget/emoji/emoji_grid_view.h"
 
+#include "common_widget/dropdowns/popup_accessible.h"
 #include "common_widget/emoji/emoji_catalog.h"
+#include "shared/theme/theme_controller.h"
 #include "framework/async/real_time_source.h"
 #include "framework/async/time_source.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -20,12 +25,15 @@ const QColor kToneMarkColor(0x9E, 0x9E, 0x9E);
 } // namespace
 
 EmojiGridView::EmojiGridView(QWidget* parent) : QAbstractScrollArea(parent) {
+    // Before anything here asks for this grid's description.
+    popup_accessible::install();
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     verticalScrollBar()->setSingleStep(24);
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::PointingHandCursor);
     setAccessibleName(QStringLiteral("Emoji"));
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void EmojiGridView::setTimeSource(TimeSource* timeSource) {
@@ -49,6 +57,8 @@ void EmojiGridView::setEmoji(const QStringList& emoji, const QList<QStringList>&
     tones_ = tones;
     cancelLongPress();
     pressed_ = hovered_ = -1;
+    // A new tab or search starts the keyboard at its first emoji.
+    current_ = hasFocus() && !emoji_.isEmpty() ? 0 : -1;
     verticalScrollBar()->setValue(0);
     updateScrollRange();
     viewport()->update();
@@ -166,6 +176,12 @@ void EmojiGridView::paintEvent(QPaintEvent* event) {
                 painter.setBrush(hover);
                 painter.drawRoundedRect(rect.adjusted(2, 2, -2, -2), 6, 6);
             }
+            if (index == current_ && hasFocus()) {
+                const auto& scheme = ThemeController::themeOf(this).colorScheme;
+                painter.setPen(QPen(scheme.primary, 2));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRoundedRect(QRectF(rect).adjusted(2, 2, -2, -2), 6, 6);
+            }
             painter.setPen(palette().color(QPalette::Text));
             painter.drawText(rect, Qt::AlignCenter, emoji_[index]);
             if (!tonesAt(index).isEmpty()) {
@@ -243,4 +259,92 @@ void EmojiGridView::contextMenuEvent(QContextMenuEvent* event) {
         return;
     }
     QAbstractScrollArea::contextMenuEvent(event);
+}
+
+void EmojiGridView::setCurrentIndex(int index) {
+    index = emoji_.isEmpty() ? -1 : std::clamp(index, 0, int(emoji_.size()) - 1);
+    if (index == current_) {
+        return;
+    }
+    current_ = index;
+    if (index >= 0) {
+        const QRect cell = cellRect(index);
+        QScrollBar* bar = verticalScrollBar();
+        if (cell.top() < 0) {
+            bar->setValue(bar->value() + cell.top());
+        } else if (cell.bottom() >= viewport()->height()) {
+            bar->setValue(bar->value() + cell.bottom() - viewport()->height() + 1);
+        }
+        popup_accessible::notifyFocus(this, index);
+    }
+    viewport()->update();
+}
+
+void EmojiGridView::pick(int index) {
+    if (index >= 0 && index < emoji_.size()) {
+        emit emojiPicked(emoji_[index]);
+    }
+}
+
+void EmojiGridView::keyPressEvent(QKeyEvent* event) {
+    const int count = int(emoji_.size());
+    if (count == 0) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int at = std::max(current_, 0);
+    const int rowsInView = std::max(1, viewport()->height() / cellSize());
+    switch (event->key()) {
+    case Qt::Key_Right:
+        setCurrentIndex(current_ < 0 ? 0 : at + 1);
+        return;
+    case Qt::Key_Left:
+        setCurrentIndex(current_ < 0 ? 0 : at - 1);
+        return;
+    case Qt::Key_Down:
+        setCurrentIndex(current_ < 0 ? 0 : std::min(at + columns_, count - 1));
+        return;
+    case Qt::Key_Up:
+        setCurrentIndex(current_ < 0 ? 0 : (at - columns_ >= 0 ? at - columns_ : at));
+        return;
+    case Qt::Key_PageDown:
+        setCurrentIndex(std::min(at + columns_ * rowsInView, count - 1));
+        return;
+    case Qt::Key_PageUp:
+        setCurrentIndex(std::max(at - columns_ * rowsInView, 0));
+        return;
+    case Qt::Key_Home:
+        setCurrentIndex(0);
+        return;
+    case Qt::Key_End:
+        setCurrentIndex(count - 1);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (current_ >= 0) {
+            pick(current_);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void EmojiGridView::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (current_ < 0 && !emoji_.isEmpty()) {
+        // The first visible emoji, so the ring shows where the arrows start.
+        setCurrentIndex(std::max(0, indexAt(QPoint(cellSize() / 2, cellSize() / 2))));
+    } else if (current_ >= 0) {
+        popup_accessible::notifyFocus(this, current_);
+    }
+    viewport()->update();
+}
+
+void EmojiGridView::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }

@@ -11,7 +11,8 @@ class TimeSource;
 // square cells filling the width in `columns`, only the visible rows drawn.
 // A click picks the emoji under it; an emoji that takes a skin tone carries a
 // grey corner mark and offers its tones on a right click or a press held for
-// half a second.
+// half a second. From the keyboard the arrows (and Home, End) move a ringed
+// selection, Enter or Space picks it; screen readers see a table of emoji cells.
 class EmojiGridView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -43,6 +44,12 @@ public:
     int emojiPixelSize() const;
     const QString& emptyText() const { return emptyText_; }
 
+    // The keyboard's emoji, -1 for none; setting it scrolls it into view.
+    int currentIndex() const { return current_; }
+    void setCurrentIndex(int index);
+    // Picks the emoji at `index` as a tap would.
+    void pick(int index);
+
 signals:
     void emojiPicked(const QString& emoji);
     // `cell` in the grid's own coordinates.
@@ -56,6 +63,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void updateScrollRange();
@@ -71,6 +81,7 @@ private:
     QColor background_;
     int pressed_ = -1;
     int hovered_ = -1;
+    int current_ = -1;
     TimeSource* timeSource_ = nullptr;
     std::uint64_t longPress_ = 0;
 };

@@ -14,6 +14,7 @@
 #include <QEasingCurve>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -46,6 +47,7 @@ QString categoryIcon(int tab) {
 EmojiCategoryTab::EmojiCategoryTab(const QString& iconPath, QWidget* parent)
     : QWidget(parent), iconPath_(iconPath) {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void EmojiCategoryTab::setColor(const QColor& color) {
@@ -64,6 +66,20 @@ void EmojiCategoryTab::paintEvent(QPaintEvent*) {
     QRect target(QPoint(0, 0), icon);
     target.moveCenter(rect().center());
     painter.drawPixmap(target, pixmap);
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(ThemeController::themeOf(this).colorScheme.primary, 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 6, 6);
+    }
+}
+
+void EmojiCategoryTab::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void EmojiCategoryTab::mouseReleaseEvent(QMouseEvent* event) {

@@ -12,7 +12,8 @@ class QVariantAnimation;
 // brand colours, or the composer's theme-following ones.
 enum class EmojiPickerLook { reaction, composer };
 
-// One tab of the category bar: a tinted icon, tappable.
+// One tab of the category bar: a tinted icon, tappable; a Tab stop that Enter or
+// Space presses.
 class EmojiCategoryTab : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +28,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString iconPath_;

@@ -4,6 +4,8 @@
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_fonts.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,11 +58,41 @@ QLabel* textLabel(const ToastText& text, QWidget* parent) {
     return label;
 }
 
+// A toast reads as a notification named by its title, its description as the description;
+// screen readers announce a notification as it shows.
+class ToastAccessible final : public QAccessibleWidget {
+public:
+    explicit ToastAccessible(ToastCard* card) : QAccessibleWidget(card, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text kind) const override {
+        const auto* card = static_cast<const ToastCard*>(widget());
+        if (kind == QAccessible::Name) {
+            return card->title();
+        }
+        if (kind == QAccessible::Description) {
+            return card->description();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* toastFactory(const QString& className, QObject* object) {
+    if (object && className == QLatin1String("ToastCard")) {
+        return new ToastAccessible(static_cast<ToastCard*>(object));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 ToastCard::ToastCard(const ToastRequest& request, QWidget* parent)
     : QWidget(parent), request_(request) {
     setObjectName(QStringLiteral("appToast"));
+    static const bool described = [] {
+        QAccessible::installFactory(toastFactory);
+        return true;
+    }();
+    Q_UNUSED(described);
     setAttribute(Qt::WA_TranslucentBackground);
     setMinimumWidth(kToastCardMinWidth);
     setMaximumWidth(kToastCardMaxWidth);

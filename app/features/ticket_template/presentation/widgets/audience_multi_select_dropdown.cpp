@@ -1,5 +1,6 @@
 #include "features/ticket_template/presentation/widgets/audience_multi_select_dropdown.h"
 
+#include "common_widget/accessibility/painted_item_accessible.h"
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/common_svg.h"
 #include "common_widget/dropdowns/anchored_dropdown.h"
@@ -14,9 +15,13 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -35,11 +40,27 @@ constexpr int kAudienceTriggerPadding = 10;
 
 } // namespace
 
+namespace {
+QAccessibleInterface* audienceFactory(const QString& className, QObject* object);
+
+// Before the field or its options are first described.
+void describeAudienceControls() {
+    static const bool described = [] {
+        QAccessible::installFactory(audienceFactory);
+        return true;
+    }();
+    Q_UNUSED(described);
+}
+} // namespace
+
 // The bordered field: chips or the placeholder, and the chevron drawn at its end.
 class AudienceMultiSelectTrigger : public QWidget {
 public:
     explicit AudienceMultiSelectTrigger(AudienceMultiSelectDropdown* owner)
         : QWidget(owner), owner_(owner) {
+        describeAudienceControls();
+        setObjectName(QStringLiteral("audienceMultiSelectTrigger"));
+        setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::PointingHandCursor);
         setMinimumHeight(kAudienceTriggerMinHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -55,6 +76,25 @@ protected:
             owner_->tapTrigger();
         }
     }
+    void keyPressEvent(QKeyEvent* event) override {
+        const int key = event->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter ||
+            key == Qt::Key_Down) {
+            if (!owner_->isOpen()) {
+                owner_->tapTrigger();
+            }
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
+    }
     void paintEvent(QPaintEvent*) override {
         const AppThemeData& theme = ThemeController::themeOf(this);
         QPainter p(this);
@@ -62,8 +102,13 @@ protected:
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         p.fillPath(path, theme.colorScheme.surface);
-        p.setPen(QPen(TicketTemplateColors::fieldBorder(this), 1));
-        p.drawPath(path);
+        if (hasFocus()) {
+            p.setPen(QPen(theme.colorScheme.primary, 2));
+            p.drawPath(path);
+        } else {
+            p.setPen(QPen(TicketTemplateColors::fieldBorder(this), 1));
+            p.drawPath(path);
+        }
         QColor chevron = theme.colorScheme.onSurfaceVariant();
         if (!owner_->isTriggerEnabled()) {
             chevron.setAlphaF(0.38);
@@ -100,6 +145,7 @@ public:
             owner_->searchCtrl_->clear();
         });
         search_->setAutofocus(true);
+        search_->lineEdit()->installEventFilter(this);
         column->addWidget(search_);
         scroll_->setFrameShape(QFrame::NoFrame);
         scroll_->setWidgetResizable(true);
@@ -123,7 +169,18 @@ public:
     void refresh() {
         const QList<AudienceOption> rows =
             AudienceSelection::matching(owner_->options_, owner_->searchCtrl_->text());
+        // The highlight stays on its option while the rows are built again (after a tick).
+        const int was = list_->currentRow();
+        const QString currentId = was >= 0 ? list_->rows().at(was).id : QString();
         list_->setRows(rows, owner_->selectedIds_);
+        int again = -1;
+        for (int i = 0; i < rows.size() && !currentId.isEmpty(); ++i) {
+            if (rows.at(i).id == currentId) {
+                again = i;
+                break;
+            }
+        }
+        list_->setCurrentRow(again);
         scroll_->setVisible(!rows.isEmpty());
         empty_->setVisible(rows.isEmpty());
         scroll_->setFixedHeight(
@@ -135,6 +192,46 @@ public:
         }
     }
     void showSelection() { list_->setSelectedIds(owner_->selectedIds_); }
+
+    // The search box keeps the focus (typing goes on filtering); the keys below work the
+    // highlighted option.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != search_->lineEdit() || event->type() != QEvent::KeyPress) {
+            return QWidget::eventFilter(watched, event);
+        }
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int count = int(list_->rows().size());
+        const int current = list_->currentRow();
+        switch (key) {
+        case Qt::Key_Down:
+            if (count > 0) {
+                moveTo(std::min(current + 1, count - 1));
+            }
+            return true;
+        case Qt::Key_Up:
+            if (current >= 0) {
+                moveTo(current - 1);
+            }
+            return true;
+        case Qt::Key_Space:
+            if (current >= 0) {
+                list_->toggleRow(current);
+                return true;
+            }
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (current >= 0) {
+                list_->toggleRow(current);
+                owner_->dropdown_->close();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
 
     CommonSearchField* search() const { return search_; }
     AudienceOptionList* list() const { return scroll_->isVisible() ? list_ : nullptr; }
@@ -153,12 +250,146 @@ protected:
     }
 
 private:
+    void moveTo(int row) {
+        list_->setCurrentRow(row);
+        if (row >= 0) {
+            const QRect box = list_->rowRect(row);
+            scroll_->ensureVisible(box.center().x(), box.center().y(), 0, box.height() / 2 + 1);
+        }
+    }
+
     AudienceMultiSelectDropdown* owner_;
     CommonSearchField* search_;
     QScrollArea* scroll_;
     AudienceOptionList* list_;
     QLabel* empty_;
 };
+
+namespace {
+
+// One painted option as screen readers see it: a check box named by its title.
+class AudienceOptionAccessible final : public ActionablePaintedItemAccessible {
+public:
+    AudienceOptionAccessible(AudienceOptionList* list, int row)
+        : ActionablePaintedItemAccessible(list), list_(list), row_(row) {}
+
+    bool isValid() const override { return list_ && row_ < list_->rows().size(); }
+    QString text(QAccessible::Text kind) const override {
+        if (!isValid()) {
+            return {};
+        }
+        const AudienceOption& option = list_->rows().at(row_);
+        if (kind == QAccessible::Name) {
+            return option.title;
+        }
+        if (kind == QAccessible::Description && option.subtitle) {
+            return *option.subtitle;
+        }
+        return {};
+    }
+    QRect rect() const override { return isValid() ? onScreen(list_->rowRect(row_)) : QRect(); }
+    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.invisible = !list_->isVisible();
+        state.offscreen = list_->visibleRegion().intersected(list_->rowRect(row_)).isEmpty();
+        state.checkable = true;
+        state.checked = list_->isTicked(row_);
+        state.selectable = true;
+        state.selected = list_->currentRow() == row_;
+        return state;
+    }
+    QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
+    void doAction(const QString& name) override {
+        if ((name == pressAction() || name == toggleAction()) && isValid()) {
+            list_->toggleRow(row_);
+        }
+    }
+
+private:
+    QPointer<AudienceOptionList> list_;
+    int row_;
+};
+
+class AudienceOptionListAccessible final : public PaintedItemsAccessible {
+public:
+    explicit AudienceOptionListAccessible(AudienceOptionList* list)
+        : PaintedItemsAccessible(list, QAccessible::List) {}
+
+    AudienceOptionList* list() const { return static_cast<AudienceOptionList*>(widget()); }
+    int childCount() const override { return int(list()->rows().size()); }
+
+protected:
+    QAccessibleInterface* createItem(int slot) const override {
+        return new AudienceOptionAccessible(list(), slot);
+    }
+};
+
+// The field: a combo box named by its placeholder, the ticked titles as its value.
+class AudienceTriggerAccessible final : public QAccessibleWidget {
+public:
+    AudienceTriggerAccessible(QWidget* trigger, AudienceMultiSelectDropdown* owner)
+        : QAccessibleWidget(trigger, QAccessible::ComboBox), owner_(owner) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (owner_ && kind == QAccessible::Name) {
+            return owner_->accessibleName().isEmpty() ? owner_->placeholder()
+                                                      : owner_->accessibleName();
+        }
+        if (owner_ && kind == QAccessible::Value) {
+            QStringList titles;
+            for (const AudienceOption& option :
+                 AudienceSelection::selectedOptions(owner_->options(), owner_->selectedIds())) {
+                titles.append(option.title);
+            }
+            return titles.join(QStringLiteral(", "));
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = true;
+        state.hasPopup = true;
+        state.expandable = true;
+        state.expanded = owner_ && owner_->isOpen();
+        state.disabled = state.disabled || (owner_ && !owner_->isTriggerEnabled());
+        return state;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name == pressAction() && owner_) {
+            owner_->tapTrigger();
+        }
+    }
+
+private:
+    QPointer<AudienceMultiSelectDropdown> owner_;
+};
+
+QAccessibleInterface* audienceFactory(const QString& className, QObject* object) {
+    if (!object || !object->isWidgetType()) {
+        return nullptr;
+    }
+    if (className == QLatin1String("AudienceOptionList")) {
+        return new AudienceOptionListAccessible(static_cast<AudienceOptionList*>(object));
+    }
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("QWidget") &&
+        widget->objectName() == QLatin1String("audienceMultiSelectTrigger")) {
+        // The anchored dropdown between them holds the trigger.
+        AudienceMultiSelectDropdown* owner = nullptr;
+        for (QWidget* up = widget->parentWidget(); up && !owner; up = up->parentWidget()) {
+            owner = qobject_cast<AudienceMultiSelectDropdown*>(up);
+        }
+        return new AudienceTriggerAccessible(widget, owner);
+    }
+    return nullptr;
+}
+} // namespace
 
 AudienceMultiSelectDropdown::AudienceMultiSelectDropdown(QList<AudienceOption> options,
                                                          QStringList selectedIds,
@@ -185,6 +416,7 @@ AudienceMultiSelectDropdown::AudienceMultiSelectDropdown(QList<AudienceOption> o
         trigger_->update();
     });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setFocusProxy(dropdown_);
     rebuildTrigger();
 }
 
@@ -338,6 +570,7 @@ void AudienceMultiSelectDropdown::changeEvent(QEvent* event) {
 AudienceOptionList::AudienceOptionList(std::function<void(const QString&)> onToggle,
                                        QWidget* parent)
     : QWidget(parent), onToggle_(std::move(onToggle)) {
+    describeAudienceControls();
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -358,6 +591,26 @@ void AudienceOptionList::setRows(QList<AudienceOption> rows, const QStringList& 
 void AudienceOptionList::setSelectedIds(const QStringList& selectedIds) {
     selected_ = QSet<QString>(selectedIds.begin(), selectedIds.end());
     update();
+}
+
+void AudienceOptionList::setCurrentRow(int row) {
+    row = row >= 0 && row < rows_.size() ? row : -1;
+    if (row == current_) {
+        return;
+    }
+    current_ = row;
+    update();
+    if (row >= 0 && QAccessible::isActive()) {
+        QAccessibleEvent moved(this, QAccessible::Focus);
+        moved.setChild(row);
+        QAccessible::updateAccessibility(&moved);
+    }
+}
+
+void AudienceOptionList::toggleRow(int row) {
+    if (row >= 0 && row < rows_.size() && onToggle_) {
+        onToggle_(rows_.at(row).id);
+    }
 }
 
 bool AudienceOptionList::isTicked(int row) const {
@@ -394,6 +647,11 @@ void AudienceOptionList::paintEvent(QPaintEvent* event) {
         ++lastPainted_;
         const AudienceOption& option = rows_.at(row);
         const QRect box = rowRect(row);
+        if (row == current_) {
+            QColor wash = theme.colorScheme.primary;
+            wash.setAlphaF(0.1);
+            p.fillRect(box, wash);
+        }
         CommonCheckBox::paintMark(p, QRectF(box.left() + 8, box.center().y() - 9, 18, 18),
                                   selected_.contains(option.id), theme.colorScheme.primary,
                                   theme.colorScheme.outline());
@@ -422,7 +680,5 @@ void AudienceOptionList::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || row < 0) {
         return;
     }
-    if (onToggle_) {
-        onToggle_(rows_.at(row).id);
-    }
+    toggleRow(row);
 }

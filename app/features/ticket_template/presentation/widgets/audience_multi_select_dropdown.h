@@ -20,7 +20,10 @@ class TicketTemplateEntryChip;
 
 // A searchable drop-down with a check box per option that picks several ids. It shows the
 // ids its owner passes in and reports every change; it keeps only the search text, which
-// survives closing and reopening the menu.
+// survives closing and reopening the menu. By keyboard: Space, Enter or Down on the field
+// opens it with the focus in the search box; Down and Up there move a highlight through the
+// options, Space ticks or clears the highlighted one, Enter does so and closes, Escape
+// closes; the focus goes back to the field.
 class AudienceMultiSelectDropdown : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +44,7 @@ public:
     void setSelectedIds(QStringList selectedIds);
     const QList<AudienceOption>& options() const { return options_; }
     const QStringList& selectedIds() const { return selectedIds_; }
+    const QString& placeholder() const { return look_.placeholder; }
 
     bool isOpen() const;
     // A tap on the trigger: opens or closes the menu, nothing when there are no options.
@@ -99,6 +103,11 @@ public:
     void setSelectedIds(const QStringList& selectedIds);
     const QList<AudienceOption>& rows() const { return rows_; }
     bool isTicked(int row) const;
+    // The keyboard's row, -1 for none.
+    int currentRow() const { return current_; }
+    void setCurrentRow(int row);
+    // Ticks or clears the row's option, as a tap does.
+    void toggleRow(int row);
     // The row's box in this widget's coordinates.
     QRect rowRect(int row) const;
     int contentHeight() const { return offsets_.isEmpty() ? 0 : offsets_.last(); }
@@ -121,4 +130,5 @@ private:
     // offsets_[i] is the top of row i; the last entry is the total height.
     QList<int> offsets_;
     int lastPainted_ = 0;
+    int current_ = -1;
 };
