@@ -150,15 +150,17 @@ TEST_F(PopupMenuAccessibilityTest, ArrowsMoveTheFocusedHighlightPastDisabledItem
     EXPECT_EQ(button_->openMenu(), nullptr);
 }
 
-TEST_F(PopupMenuAccessibilityTest, EscapeClosesAndTheFocusGoesBackToTheButton) {
+TEST_F(PopupMenuAccessibilityTest, EscapeFromAnItemClosesAndTheFocusGoesBackToTheButton) {
     CommonPopupMenu* menu = openByKeyboard();
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(menu->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), menu->items().at(2));
+    ASSERT_EQ(listedPopupMenus().size(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(button_->openMenu(), nullptr);
+    EXPECT_TRUE(listedPopupMenus().isEmpty()) << "hidden, before its deletion";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(chosen_.isEmpty());
-    EXPECT_TRUE(listedPopupMenus().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), button_);
 }
 
