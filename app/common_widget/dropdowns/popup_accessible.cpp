@@ -8,6 +8,7 @@
 #include "common_widget/dropdowns/common_select_menu.h"
 #include "common_widget/emoji/emoji_catalog.h"
 #include "common_widget/emoji/emoji_grid_view.h"
+#include "common_widget/overlays/hover_popover.h"
 #include "l10n/app_localizations.h"
 
 #include <QAccessibleObject>
@@ -164,6 +165,38 @@ protected:
             owner()->dropdown()->toggle();
         }
     }
+};
+
+// A card's target reached by Tab: named by what it wraps.
+class HoverPopoverAccessible final : public PopupTriggerAccessible {
+public:
+    explicit HoverPopoverAccessible(HoverPopover* popover)
+        : PopupTriggerAccessible(popover, QAccessible::ButtonMenu) {}
+
+    HoverPopover* popover() const { return static_cast<HoverPopover*>(widget()); }
+    QString text(QAccessible::Text kind) const override {
+        if (kind != QAccessible::Name) {
+            return QAccessibleWidget::text(kind);
+        }
+        QString name = widget()->accessibleName();
+        QWidget* target = popover()->child();
+        if (name.isEmpty() && target) {
+            if (QAccessibleInterface* inner = QAccessible::queryAccessibleInterface(target)) {
+                name = inner->text(QAccessible::Name);
+            }
+        }
+        if (name.isEmpty() && target) {
+            name = target->toolTip();
+        }
+        if (name.isEmpty() && target) {
+            name = accessible_controls::shownText(target);
+        }
+        return name;
+    }
+
+protected:
+    bool isOpen() const override { return popover()->isShown(); }
+    void press() override { popover()->toggleTap(); }
 };
 
 // One painted option of the open select menu.
@@ -330,6 +363,10 @@ QAccessibleInterface* popupFactory(const QString& className, QObject* object) {
     }
     if (className == QLatin1String("EmojiGridView")) {
         return new EmojiGridAccessible(static_cast<EmojiGridView*>(widget));
+    }
+    // Only the popovers the keyboard reaches are controls; the rest stay plain containers.
+    if (className == QLatin1String("HoverPopover") && widget->focusPolicy() != Qt::NoFocus) {
+        return new HoverPopoverAccessible(static_cast<HoverPopover*>(widget));
     }
     if (className == QLatin1String("CommonSelectOptionView")) {
         return new SelectOptionsAccessible(static_cast<QListView*>(widget));

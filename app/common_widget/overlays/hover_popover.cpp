@@ -1,14 +1,18 @@
 #include "common_widget/overlays/hover_popover.h"
 
 #include "common_widget/overlays/popover_card.h"
+#include "common_widget/dropdowns/popup_accessible.h"
 #include "common_widget/overlays/popover_layout_delegate.h"
+#include "shared/theme/theme_controller.h"
 
 #include "framework/async/real_time_source.h"
 #include "framework/navigation/overlay.h"
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,6 +22,33 @@
 namespace {
 
 constexpr qreal kDefaultWidthFactor = 0.7;
+
+// Whether the keyboard can reach anything under `widget`.
+bool holdsFocusable(const QWidget* widget) {
+    if (!widget) {
+        return false;
+    }
+    if (widget->focusPolicy() & Qt::TabFocus) {
+        return true;
+    }
+    const QList<QWidget*> inner = widget->findChildren<QWidget*>();
+    return std::any_of(inner.begin(), inner.end(),
+                       [](const QWidget* w) { return bool(w->focusPolicy() & Qt::TabFocus); });
+}
+
+// The first control of the shown `card` in Tab order.
+QWidget* firstFocusableIn(QWidget* card) {
+    if (!card || !card->isVisible()) {
+        return nullptr;
+    }
+    for (QWidget* w = card->nextInFocusChain(); w && w != card; w = w->nextInFocusChain()) {
+        if (card->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() &&
+            w->isEnabled()) {
+            return w;
+        }
+    }
+    return nullptr;
+}
 
 bool isTapPress(const QEvent* event) {
     return event->type() == QEvent::MouseButtonPress ||
@@ -29,6 +60,11 @@ bool isTapPress(const QEvent* event) {
 HoverPopover::HoverPopover(QWidget* child, QWidget* content, const HoverPopoverOptions& options,
                            QWidget* parent)
     : QWidget(parent), child_(child), content_(content), options_(options) {
+    popup_accessible::install();
+    // Reached by Tab when the card does something and the target cannot take the focus.
+    if ((options_.tapToToggle || holdsFocusable(content_)) && !holdsFocusable(child_)) {
+        setFocusPolicy(Qt::TabFocus);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -130,6 +166,7 @@ void HoverPopover::ensureCard() {
                                 nullptr);
     }
     card_->hide();
+    card_->installEventFilter(this);
     if (auto* overlay = qobject_cast<Overlay*>(target)) {
         card_->setParent(overlay);
         overlay->insert(card_);
@@ -276,7 +313,66 @@ void HoverPopover::hideEvent(QHideEvent* event) {
     hardHide();
 }
 
+void HoverPopover::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space ||
+        key == Qt::Key_Down) {
+        if (!isShown() || !pinned_) {
+            toggleTap();
+        }
+        if (QWidget* first = firstFocusableIn(card_)) {
+            first->setFocus(Qt::TabFocusReason);
+        }
+        return;
+    }
+    if (key == Qt::Key_Escape && isShown()) {
+        hardHide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void HoverPopover::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void HoverPopover::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
+    // Tabbed away, not into the card: the card goes with the focus.
+    QWidget* now = QApplication::focusWidget();
+    if (pinned_ && now && !(card_ && card_->isAncestorOf(now)) &&
+        event->reason() != Qt::PopupFocusReason) {
+        hardHide();
+    }
+}
+
+void HoverPopover::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(ThemeController::themeOf(this).colorScheme.primary, 2));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
+}
+
+void HoverPopover::closeFromKeyboard() {
+    const bool focusInCard = card_ && card_->isAncestorOf(QApplication::focusWidget());
+    hardHide();
+    if (focusInCard && focusPolicy() != Qt::NoFocus) {
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
 bool HoverPopover::eventFilter(QObject* watched, QEvent* event) {
+    // Escape that the card's controls leave alone closes the card.
+    if (watched == card_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        closeFromKeyboard();
+        return true;
+    }
     const bool press = isTapPress(event);
     const bool release = event->type() == QEvent::MouseButtonRelease;
     if (watched->isWidgetType() && swallowRelease_ && release) {

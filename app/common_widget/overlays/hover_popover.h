@@ -38,7 +38,10 @@ struct HoverPopoverOptions {
 // a card with `content` in the window's overlay next to it. The card stays
 // while the pointer goes from the target onto it and hides 60 ms after the
 // pointer has left both. A pinned card (tap on the target) also hides on a
-// tap anywhere outside it.
+// tap anywhere outside it. A card that opens on a tap, or holds controls of its
+// own, is a Tab stop over a target that takes no focus: Enter, Space or Down
+// shows it and moves the focus onto its first control, Escape hides it and
+// brings the focus back.
 class HoverPopover : public QWidget {
     Q_OBJECT
 public:
@@ -98,6 +101,10 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -110,6 +117,8 @@ private:
     void setBarrier(bool on);
     void updateAppFilter();
     QWidget* host() const;
+    // Hides the card opened from the keyboard and takes the focus back from it.
+    void closeFromKeyboard();
 
     QWidget* child_ = nullptr;
     mutable QWidget* content_ = nullptr;
