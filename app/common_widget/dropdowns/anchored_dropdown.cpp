@@ -3,6 +3,7 @@
 #include "common_widget/dropdowns/anchored_menu_host.h"
 #include "common_widget/dropdowns/popup_accessible.h"
 
+#include <QAccessible>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -104,6 +105,7 @@ void AnchoredDropdown::open() {
     if (above) {
         openedAt_ = QRectF(host_->triggerRectInLayer());
         place();
+        tellExpandedChanged();
         emit openChanged(true);
         return;
     }
@@ -113,6 +115,7 @@ void AnchoredDropdown::open() {
         placement_ = AnchoredMenuPlacement::measure(box, this, offset_.y());
     }
     place();
+    tellExpandedChanged();
     emit openChanged(true);
 }
 
@@ -121,7 +124,18 @@ void AnchoredDropdown::close() {
         return;
     }
     host_->hide();
+    tellExpandedChanged();
     emit openChanged(false);
+}
+
+void AnchoredDropdown::tellExpandedChanged() {
+    if (!trigger_) {
+        return;
+    }
+    QAccessible::State changed;
+    changed.expanded = true;
+    QAccessibleStateChangeEvent event(trigger_, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void AnchoredDropdown::place() {

@@ -81,6 +81,8 @@ signals:
 
 private:
     void place();
+    // Screen readers hear the trigger's menu open and close.
+    void tellExpandedChanged();
 
     QWidget* trigger_ = nullptr;
     AnchoredMenuHost* host_;

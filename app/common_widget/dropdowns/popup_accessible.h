@@ -6,8 +6,8 @@ class QWidget;
 // pop-up menu listed under the application while it shows (Qt leaves pop-up windows out of
 // the tree), a menu anchored in the overlay is a pop-up menu too, the select dropdown's
 // painted options are menu items with their checked state, the emoji grid is a table of
-// emoji cells, and the triggers are combo boxes or menu buttons that say whether their
-// menu is open.
+// emoji cells, a hover card's keyboard target is a menu button, and the triggers are combo
+// boxes or menu buttons that say whether their menu is open.
 namespace popup_accessible {
 
 // Registers the descriptions (after the app's control descriptions, so these win for the

@@ -2,9 +2,9 @@
 
 #include "common_widget/dropdowns/popup_accessible.h"
 #include "common_widget/emoji/emoji_catalog.h"
-#include "shared/theme/theme_controller.h"
 #include "framework/async/real_time_source.h"
 #include "framework/async/time_source.h"
+#include "shared/theme/theme_controller.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -33,7 +33,8 @@ EmojiGridView::EmojiGridView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::PointingHandCursor);
     setAccessibleName(QStringLiteral("Emoji"));
-    setFocusPolicy(Qt::StrongFocus);
+    // Not on a click: picking with the pointer leaves the focus where the emoji go.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void EmojiGridView::setTimeSource(TimeSource* timeSource) {

@@ -87,12 +87,13 @@ QAccessibleInterface* toastFactory(const QString& className, QObject* object) {
 
 ToastCard::ToastCard(const ToastRequest& request, QWidget* parent)
     : QWidget(parent), request_(request) {
-    setObjectName(QStringLiteral("appToast"));
+    // Before anything here asks for this card's description.
     static const bool described = [] {
         QAccessible::installFactory(toastFactory);
         return true;
     }();
     Q_UNUSED(described);
+    setObjectName(QStringLiteral("appToast"));
     setAttribute(Qt::WA_TranslucentBackground);
     setMinimumWidth(kToastCardMinWidth);
     setMaximumWidth(kToastCardMaxWidth);
