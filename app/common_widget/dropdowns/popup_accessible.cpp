@@ -8,6 +8,7 @@
 #include "common_widget/dropdowns/common_select_menu.h"
 #include "common_widget/emoji/emoji_catalog.h"
 #include "common_widget/emoji/emoji_grid_view.h"
+#include "common_widget/emoji/emoji_picker_view.h"
 #include "common_widget/overlays/hover_popover.h"
 #include "l10n/app_localizations.h"
 
@@ -344,6 +345,65 @@ protected:
     }
 };
 
+// One tone of the skin-tone strip: the toned emoji itself (speech reads its tone), the
+// catalogue's name as its description.
+class SkinToneAccessible final : public ActionablePaintedItemAccessible {
+public:
+    SkinToneAccessible(EmojiSkinTonePopup* strip, int index)
+        : ActionablePaintedItemAccessible(strip), strip_(strip), index_(index) {}
+
+    bool isValid() const override { return strip_ && index_ < strip_->choices().size(); }
+    QString text(QAccessible::Text kind) const override {
+        if (!isValid()) {
+            return {};
+        }
+        const QString emoji = strip_->choices().at(index_);
+        if (kind == QAccessible::Name) {
+            return emoji;
+        }
+        if (kind == QAccessible::Description) {
+            const QString name = emojiName(emoji);
+            return name == emoji ? QString() : name;
+        }
+        return {};
+    }
+    QRect rect() const override {
+        return isValid() ? onScreen(strip_->choiceRect(index_)) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::MenuItem; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.invisible = !strip_->isVisible();
+        state.focusable = true;
+        state.focused = strip_->hasFocus() && strip_->currentIndex() == index_;
+        return state;
+    }
+
+private:
+    void press() override { emit strip_->chosen(strip_->choices().at(index_)); }
+
+    QPointer<EmojiSkinTonePopup> strip_;
+    int index_;
+};
+
+class SkinToneStripAccessible final : public PaintedItemsAccessible {
+public:
+    explicit SkinToneStripAccessible(EmojiSkinTonePopup* strip)
+        : PaintedItemsAccessible(strip, QAccessible::PopupMenu) {}
+
+    EmojiSkinTonePopup* strip() const { return static_cast<EmojiSkinTonePopup*>(widget()); }
+    int childCount() const override { return int(strip()->choices().size()); }
+
+protected:
+    QAccessibleInterface* createItem(int slot) const override {
+        return new SkinToneAccessible(strip(), slot);
+    }
+};
+
 QAccessibleInterface* popupFactory(const QString& className, QObject* object) {
     if (!object) {
         return nullptr;
@@ -360,6 +420,9 @@ QAccessibleInterface* popupFactory(const QString& className, QObject* object) {
     }
     if (className == QLatin1String("CommonSelectTrigger")) {
         return new SelectTriggerAccessible(widget);
+    }
+    if (className == QLatin1String("EmojiSkinTonePopup")) {
+        return new SkinToneStripAccessible(static_cast<EmojiSkinTonePopup*>(widget));
     }
     if (className == QLatin1String("EmojiGridView")) {
         return new EmojiGridAccessible(static_cast<EmojiGridView*>(widget));

@@ -328,6 +328,15 @@ void EmojiGridView::keyPressEvent(QKeyEvent* event) {
             return;
         }
         break;
+    case Qt::Key_Menu:
+        // The keyboard's right click: the tones of an emoji that has them.
+        if (current_ >= 0 && !tonesAt(current_).isEmpty()) {
+            QRect cell = cellRect(current_);
+            cell.translate(viewport()->pos());
+            emit skinTonesRequested(current_, cell);
+            return;
+        }
+        break;
     default:
         break;
     }

@@ -12,7 +12,8 @@ class TimeSource;
 // A click picks the emoji under it; an emoji that takes a skin tone carries a
 // grey corner mark and offers its tones on a right click or a press held for
 // half a second. From the keyboard the arrows (and Home, End) move a ringed
-// selection, Enter or Space picks it; screen readers see a table of emoji cells.
+// selection, Enter or Space picks it, the menu key asks for its tones; screen
+// readers see a table of emoji cells.
 class EmojiGridView : public QAbstractScrollArea {
     Q_OBJECT
 public:

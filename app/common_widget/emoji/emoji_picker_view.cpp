@@ -1,6 +1,7 @@
 #include "common_widget/emoji/emoji_picker_view.h"
 
 #include "common_widget/brand_accent.h"
+#include "common_widget/dropdowns/popup_accessible.h"
 #include "common_widget/emoji/emoji_catalog.h"
 #include "common_widget/emoji/emoji_grid_view.h"
 #include "common_widget/emoji/emoji_recents.h"
@@ -19,6 +20,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace {
 
@@ -91,13 +94,17 @@ void EmojiCategoryTab::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 EmojiSkinTonePopup::EmojiSkinTonePopup(QWidget* parent) : QWidget(parent) {
+    popup_accessible::install();
     setCursor(Qt::PointingHandCursor);
+    // The keyboard's opening gives it the focus; a click leaves the focus where it was.
+    setFocusPolicy(Qt::NoFocus);
     setAccessibleName(QStringLiteral("Skin tones"));
 }
 
 void EmojiSkinTonePopup::setChoices(const QStringList& choices, int emojiSize) {
     choices_ = choices;
     emojiSize_ = emojiSize;
+    current_ = 0;
     resize(sizeHint());
     update();
 }
@@ -121,6 +128,37 @@ void EmojiSkinTonePopup::paintEvent(QPaintEvent*) {
     painter.setFont(EmojiCatalog::emojiFont(emojiSize_));
     for (int i = 0; i < choices_.size(); ++i) {
         painter.drawText(choiceRect(i), Qt::AlignCenter, choices_[i]);
+    }
+    if (hasFocus() && current_ < choices_.size()) {
+        painter.setPen(QPen(ThemeController::themeOf(this).colorScheme.primary, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(choiceRect(current_)).adjusted(1, 1, -1, -1), 6, 6);
+    }
+}
+
+void EmojiSkinTonePopup::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (!choices_.isEmpty()) {
+            const int step = event->key() == Qt::Key_Right ? 1 : -1;
+            current_ = std::clamp(current_ + step, 0, int(choices_.size()) - 1);
+            update();
+            popup_accessible::notifyFocus(this, current_);
+        }
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (current_ < choices_.size()) {
+            emit chosen(choices_[current_]);
+        }
+        return;
+    case Qt::Key_Escape:
+        emit dismissed();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
     }
 }
 
@@ -162,6 +200,10 @@ EmojiPickerView::EmojiPickerView(EmojiPickerLook look, QWidget* parent)
     tonePopup_ = new EmojiSkinTonePopup(this);
     tonePopup_->hide();
     connect(tonePopup_, &EmojiSkinTonePopup::chosen, this, &EmojiPickerView::pick);
+    connect(tonePopup_, &EmojiSkinTonePopup::dismissed, this, [this] {
+        tonePopup_->hide();
+        grid_->setFocus(Qt::PopupFocusReason);
+    });
     grid_->viewport()->installEventFilter(this);
 
     indicatorAnimation_ = new QVariantAnimation(this);
@@ -234,10 +276,18 @@ void EmojiPickerView::showSkinTones(int index) {
     tonePopup_->move(topLeft);
     tonePopup_->show();
     tonePopup_->raise();
+    // Asked for from the keyboard: the strip takes the keys.
+    if (grid_->hasFocus()) {
+        tonePopup_->setFocus(Qt::PopupFocusReason);
+    }
 }
 
 void EmojiPickerView::pick(const QString& emoji) {
+    const bool fromStrip = tonePopup_->hasFocus();
     tonePopup_->hide();
+    if (fromStrip) {
+        grid_->setFocus(Qt::PopupFocusReason);
+    }
     EmojiRecents::add(emoji);
     emit emojiSelected(emoji);
 }

@@ -35,7 +35,9 @@ private:
     QColor color_;
 };
 
-// The white strip of skin tones shown over the grid for one emoji.
+// The white strip of skin tones shown over the grid for one emoji. With the
+// focus, Left and Right move a ringed choice, Enter or Space picks it and
+// Escape closes the strip.
 class EmojiSkinTonePopup : public QWidget {
     Q_OBJECT
 public:
@@ -45,17 +47,23 @@ public:
     const QStringList& choices() const { return choices_; }
     QRect choiceRect(int index) const;
     QSize sizeHint() const override;
+    // The keyboard's choice.
+    int currentIndex() const { return current_; }
 
 signals:
     void chosen(const QString& emoji);
+    // Escape: the strip asks to close.
+    void dismissed();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QStringList choices_;
     int emojiSize_ = 28;
+    int current_ = 0;
 };
 
 // The emoji facility both pickers are built on: a category bar (recents,

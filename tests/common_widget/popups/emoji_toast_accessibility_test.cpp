@@ -140,3 +140,53 @@ TEST(ToastAccessibilityTest, AToastIsANotificationNamedByItsMessage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EmojiSkinToneKeyboardTest, TheMenuKeyOpensTheTonesWhichTheArrowsAndEnterPick) {
+    accessible_controls::install();
+    EmojiRecents::reset();
+    EmojiPickerView view(EmojiPickerLook::reaction);
+    view.resize(420, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.selectTab(1);
+    EmojiGridView* grid = view.grid();
+    int toned = -1;
+    for (int i = 0; i < grid->count() && toned < 0; ++i) {
+        toned = grid->tonesAt(i).isEmpty() ? -1 : i;
+    }
+    ASSERT_GE(toned, 0);
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentIndex(toned);
+    QTest::keyClick(grid, Qt::Key_Menu);
+    EmojiSkinTonePopup* strip = view.skinTonePopup();
+    ASSERT_TRUE(strip->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), strip);
+
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(strip);
+    EXPECT_EQ(menu->role(), QAccessible::PopupMenu);
+    ASSERT_EQ(menu->childCount(), 6) << "the emoji and its five tones";
+    EXPECT_EQ(menu->child(2)->role(), QAccessible::MenuItem);
+    EXPECT_EQ(menu->child(2)->text(QAccessible::Name), grid->tonesAt(toned).at(1));
+    EXPECT_TRUE(menu->child(0)->state().focused);
+
+    QSignalSpy selected(&view, &EmojiPickerView::emojiSelected);
+    QTest::keyClick(strip, Qt::Key_Right);
+    QTest::keyClick(strip, Qt::Key_Right);
+    EXPECT_TRUE(menu->child(2)->state().focused);
+    QTest::keyClick(strip, Qt::Key_Return);
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toString(), grid->tonesAt(toned).at(1));
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+
+    QTest::keyClick(grid, Qt::Key_Menu);
+    ASSERT_TRUE(strip->isVisible());
+    QTest::keyClick(strip, Qt::Key_Escape);
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(selected.size(), 1);
+}
+
+} // namespace
