@@ -10,11 +10,15 @@
 #include "common_widget/emoji/emoji_grid_view.h"
 #include "common_widget/emoji/emoji_picker_view.h"
 #include "common_widget/overlays/hover_popover.h"
+#include "common_widget/pickers/picker_field.h"
+#include "common_widget/pickers/time_picker_dial.h"
 #include "l10n/app_localizations.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QAccessibleValueInterface>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPointer>
 #include <QScrollBar>
@@ -404,6 +408,67 @@ protected:
     }
 };
 
+// A date or time field: it paints its value, so it is named by its hint and the value is
+// its value; pressed as Enter presses it.
+class PickerFieldAccessible final : public PopupTriggerAccessible {
+public:
+    explicit PickerFieldAccessible(PickerField* field)
+        : PopupTriggerAccessible(field, QAccessible::ComboBox) {}
+
+    PickerField* field() const { return static_cast<PickerField*>(widget()); }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) {
+            return widget()->accessibleName().isEmpty() ? field()->hintText()
+                                                        : widget()->accessibleName();
+        }
+        if (kind == QAccessible::Value) {
+            const QString shown = field()->shownText();
+            return shown == field()->hintText() ? QString() : shown;
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+protected:
+    // Its picker is a dialog of its own, which takes the focus.
+    bool isOpen() const override { return false; }
+    void press() override {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget(), &press);
+    }
+};
+
+// The clock face: a dial whose value the arrows change.
+class TimeDialAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit TimeDialAccessible(TimePickerDial* dial) : QAccessibleWidget(dial, QAccessible::Dial) {}
+
+    TimePickerDial* dial() const { return static_cast<TimePickerDial*>(widget()); }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this)
+                                                   : QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            const AppLocalizations& texts = AppLocalizations::orEnglish(widget());
+            return dial()->mode() == TimePickerDial::Mode::hours ? texts.hour() : texts.minute();
+        }
+        if (kind == QAccessible::Value) {
+            return QString::number(dial()->value());
+        }
+        return QAccessibleWidget::text(kind);
+    }
+    QVariant currentValue() const override { return dial()->value(); }
+    void setCurrentValue(const QVariant& value) override {
+        dial()->setValue(value.toInt());
+        emit dial()->valuePicked(dial()->value(), true);
+    }
+    QVariant maximumValue() const override {
+        return dial()->mode() == TimePickerDial::Mode::hours ? 23 : 59;
+    }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+};
+
 QAccessibleInterface* popupFactory(const QString& className, QObject* object) {
     if (!object) {
         return nullptr;
@@ -420,6 +485,12 @@ QAccessibleInterface* popupFactory(const QString& className, QObject* object) {
     }
     if (className == QLatin1String("CommonSelectTrigger")) {
         return new SelectTriggerAccessible(widget);
+    }
+    if (className == QLatin1String("PickerField")) {
+        return new PickerFieldAccessible(static_cast<PickerField*>(widget));
+    }
+    if (className == QLatin1String("TimePickerDial")) {
+        return new TimeDialAccessible(static_cast<TimePickerDial*>(widget));
     }
     if (className == QLatin1String("EmojiSkinTonePopup")) {
         return new SkinToneStripAccessible(static_cast<EmojiSkinTonePopup*>(widget));

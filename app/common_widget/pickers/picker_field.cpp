@@ -1,5 +1,7 @@
 #include "common_widget/pickers/picker_field.h"
 
+#include "common_widget/dropdowns/popup_accessible.h"
+
 #include "common_widget/common_svg.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
@@ -19,6 +21,7 @@ constexpr qreal kPickerFieldRadius = 5;
 } // namespace
 
 PickerField::PickerField(QWidget* parent) : QWidget(parent) {
+    popup_accessible::install();
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -1,7 +1,11 @@
 #include "common_widget/pickers/time_picker_dial.h"
 
+#include "common_widget/dropdowns/popup_accessible.h"
+
 #include "shared/theme/theme_controller.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,7 +19,9 @@ constexpr qreal kSelectorRadius = 24;
 } // namespace
 
 TimePickerDial::TimePickerDial(QWidget* parent) : QWidget(parent) {
+    popup_accessible::install();
     setObjectName(QStringLiteral("TimePickerDial"));
+    setFocusPolicy(Qt::StrongFocus);
     setFixedSize(kDiameter, kDiameter);
     setCursor(Qt::PointingHandCursor);
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
@@ -94,6 +100,12 @@ void TimePickerDial::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme.colorScheme.surfaceContainerHighest());
     painter.drawEllipse(QRectF(rect()));
+    if (hasFocus()) {
+        painter.setPen(QPen(theme.colorScheme.primary, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        painter.setPen(Qt::NoPen);
+    }
 
     const QPointF hand = positionOf(value_);
     painter.setBrush(brand);
@@ -166,4 +178,42 @@ void TimePickerDial::mouseReleaseEvent(QMouseEvent* event) {
     value_ = valueAt(event->position());
     update();
     emit valuePicked(value_, true);
+}
+
+void TimePickerDial::keyPressEvent(QKeyEvent* event) {
+    const int count = mode_ == Mode::hours ? 24 : 60;
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_PageUp:
+        step = 5;
+        break;
+    case Qt::Key_PageDown:
+        step = -5;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        // On the minutes Enter is left to the dialog (its confirming button).
+        if (mode_ == Mode::hours) {
+            emit valuePicked(value_, true);
+            return;
+        }
+        QWidget::keyPressEvent(event);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    setValue(((value_ + step) % count + count) % count);
+    emit valuePicked(value_, false);
+    QAccessibleValueChangeEvent changed(this, value_);
+    QAccessible::updateAccessibility(&changed);
 }

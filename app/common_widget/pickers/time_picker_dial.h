@@ -5,7 +5,9 @@
 
 // The clock face of the time picker: hours (1–12, or 0–23 on two rings) or
 // minutes (0–59, labelled every 5). A tap or drag picks the value under the
-// pointer; the hand points at the current one.
+// pointer; the hand points at the current one. With the focus the arrows move
+// the hand (Page Up and Down by five), and Enter or Space on the hours picks
+// them and goes on to the minutes.
 class TimePickerDial : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +37,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int valueAt(const QPointF& pos) const;
