@@ -196,7 +196,8 @@ public:
         if (name.isEmpty() && target) {
             name = accessible_controls::shownText(target);
         }
-        return name;
+        // A painted target says nothing itself: what its press does.
+        return name.isEmpty() ? AppLocalizations::orEnglish(widget()).org_view_details() : name;
     }
 
 protected:
@@ -498,8 +499,10 @@ QAccessibleInterface* popupFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("EmojiGridView")) {
         return new EmojiGridAccessible(static_cast<EmojiGridView*>(widget));
     }
-    // Only the popovers the keyboard reaches are controls; the rest stay plain containers.
-    if (className == QLatin1String("HoverPopover") && widget->focusPolicy() != Qt::NoFocus) {
+    // Only cards that do something make their target a control; hints stay plain containers.
+    if (className == QLatin1String("HoverPopover") &&
+        (static_cast<HoverPopover*>(widget)->isActionable() ||
+         widget->focusPolicy() != Qt::NoFocus)) {
         return new HoverPopoverAccessible(static_cast<HoverPopover*>(widget));
     }
     if (className == QLatin1String("CommonSelectOptionView")) {

@@ -61,8 +61,8 @@ HoverPopover::HoverPopover(QWidget* child, QWidget* content, const HoverPopoverO
                            QWidget* parent)
     : QWidget(parent), child_(child), content_(content), options_(options) {
     popup_accessible::install();
-    // Reached by Tab when the card does something and the target cannot take the focus.
-    if ((options_.tapToToggle || holdsFocusable(content_)) && !holdsFocusable(child_)) {
+    actionable_ = options_.tapToToggle || holdsFocusable(content_);
+    if (options_.tabStop && !holdsFocusable(child_)) {
         setFocusPolicy(Qt::TabFocus);
     }
     auto* layout = new QVBoxLayout(this);

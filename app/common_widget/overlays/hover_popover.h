@@ -32,16 +32,20 @@ struct HoverPopoverOptions {
     bool tapToToggle = false;
     // The pointer entering and leaving the target shows and hides the card.
     bool showOnHover = true;
+    // A Tab stop of its own (for a target that takes no focus) whose keys open the card.
+    // Off by default: rows that repeat a card would each add a stop.
+    bool tabStop = false;
 };
 
 // The engine of CommonTooltip and CommonRichTooltip: wraps a target and shows
 // a card with `content` in the window's overlay next to it. The card stays
 // while the pointer goes from the target onto it and hides 60 ms after the
 // pointer has left both. A pinned card (tap on the target) also hides on a
-// tap anywhere outside it. A card that opens on a tap, or holds controls of its
-// own, is a Tab stop over a target that takes no focus: Enter, Space or Down
-// shows it and moves the focus onto its first control, Escape hides it and
-// brings the focus back.
+// tap anywhere outside it. A card that opens on a tap or holds controls of its
+// own is a menu button for screen readers, whose press pins it open. With the
+// focus (a `tabStop`, or given by its owner) Enter, Space or Down shows the
+// card and moves the focus onto its first control, Escape hides it and brings
+// the focus back.
 class HoverPopover : public QWidget {
     Q_OBJECT
 public:
@@ -68,6 +72,8 @@ public:
 
     bool isShown() const;
     bool isPinned() const { return pinned_; }
+    // Opens on a tap or holds controls: something to reach, not only a hint.
+    bool isActionable() const { return actionable_; }
     // The side used for the current (or last) show.
     TooltipDirection currentDirection() const { return direction_; }
     // The target's rectangle in window coordinates, as measured at the last show.
@@ -134,6 +140,7 @@ private:
     bool barrier_ = false;
     bool swallowRelease_ = false;
     bool appFilter_ = false;
+    bool actionable_ = false;
     TooltipDirection direction_ = TooltipDirection::up;
     QRect targetRect_;
 };

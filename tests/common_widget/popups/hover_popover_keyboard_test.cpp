@@ -2,6 +2,7 @@
 #include "common_widget/overlays/hover_popover.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +27,10 @@ protected:
         message_ = new QPushButton(QStringLiteral("Message"), actions);
         row->addWidget(message_);
         row->addWidget(new QPushButton(QStringLiteral("Call"), actions));
-        popover_ = new HoverPopover(new QLabel(QStringLiteral("Aung Aung")), actions, {}, &window_);
+        HoverPopoverOptions stop;
+        stop.tabStop = true;
+        popover_ =
+            new HoverPopover(new QLabel(QStringLiteral("Aung Aung")), actions, stop, &window_);
         column->addWidget(popover_);
         plain_ = new HoverPopover(new QLabel(QStringLiteral("info")),
                                   new QLabel(QStringLiteral("Only a hint")), {}, &window_);
@@ -71,9 +75,30 @@ TEST_F(HoverPopoverKeyboardTest, ACardWithActionsIsReachedByTabOpenedByEnterAndL
     EXPECT_FALSE(popover_->isShown()) << "the card goes with the focus";
 }
 
-TEST_F(HoverPopoverKeyboardTest, AHintWithoutActionsIsNoTabStop) {
+TEST_F(HoverPopoverKeyboardTest, ACardWithActionsIsPressedOpenByScreenReadersWithoutATabStop) {
+    auto* actions = new QPushButton(QStringLiteral("Message"));
+    auto* row = new HoverPopover(new QLabel(QStringLiteral("Ko Ko")), actions, {}, &window_);
+    window_.layout()->addWidget(row);
+    row->show();
+    EXPECT_EQ(row->focusPolicy(), Qt::NoFocus) << "rows repeat it: no stop unless asked";
+    QAccessibleInterface* target = QAccessible::queryAccessibleInterface(row);
+    EXPECT_EQ(target->role(), QAccessible::ButtonMenu);
+    EXPECT_EQ(target->text(QAccessible::Name), QStringLiteral("Ko Ko"));
+    ASSERT_NE(target->actionInterface(), nullptr);
+    target->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(row->isShown());
+    EXPECT_TRUE(row->isPinned());
+    EXPECT_TRUE(target->state().expanded);
+
     EXPECT_EQ(plain_->focusPolicy(), Qt::NoFocus);
-    EXPECT_NE(QAccessible::queryAccessibleInterface(plain_)->role(), QAccessible::ButtonMenu);
+    EXPECT_NE(QAccessible::queryAccessibleInterface(plain_)->role(), QAccessible::ButtonMenu)
+        << "a hint is no control";
+
+    auto* painted = new HoverPopover(new QWidget, new QPushButton(QStringLiteral("Call")), {},
+                                     &window_);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(painted)->text(QAccessible::Name),
+              QStringLiteral("View details"))
+        << "a target that says nothing is named by what its press does";
 }
 
 } // namespace
