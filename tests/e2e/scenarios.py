@@ -12,8 +12,8 @@ import urllib.request
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from velmora_e2e import (  # noqa: E402
-    ScenarioFailure, center_of, click, eventually, find, find_all, log, press, run, type_into,
-    wait_gone,
+    AccessibilityAudit, ScenarioFailure, center_of, click, eventually, find, find_all,
+    describe, focus_app_window, is_showing, log, matches, pointer_position, press, role_name, run, type_into, wait_gone, walk,
 )
 from sip_phone import (  # noqa: E402
     DESK_PHONE_NAME, DESK_PHONE_NUMBER, PROGRAM_TONE_HZ, Baresip, PhoneLink, tone_of,
@@ -243,6 +243,8 @@ def launcher_badge_follows_unread(world):
     badge = LauncherBadgeWatch(world)
     try:
         world.start_app()
+        find(world, "text", "Email address", timeout=20)
+        focus_app_window(world)
         sign_in(world, FIRST_USER)
 
         world.step("the lists load in the background: the badge shows the unread total")
@@ -1672,6 +1674,595 @@ def cut_answer_is_not_completed(world):
         raise ScenarioFailure("the cut answer is marked completed")
 
 
+# --- accessibility: every screen named, the keyboard road ---------------------------------
+
+SIDEBAR_SECTIONS = ["Chat", "AI Assistant", "Notifications", "To Do List", "Note", "Calendar",
+                    "Announcement", "Contact Book", "Phone Call", "Meeting Minutes"]
+
+
+def key(*keys, pause=0.4):
+    """Key presses through the X server, to whatever has the keyboard focus."""
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
+    time.sleep(pause)
+
+
+def settle(world, quiet=0.4, timeout=5.0):
+    """Waits until the tree stops growing or shrinking: a page's rows load after it shows."""
+    deadline = time.monotonic() + timeout
+    last = -1
+    while time.monotonic() < deadline:
+        count = sum(1 for node in walk(world.app_root()) if is_showing(node))
+        if count == last:
+            return
+        last = count
+        time.sleep(quiet)
+
+
+def showing_children(node, role=None):
+    found = []
+    for index in range(node.childCount):
+        try:
+            child = node.getChildAtIndex(index)
+        except Exception:
+            continue
+        if child is not None and is_showing(child) and (role is None or role_name(child) == role):
+            found.append(child)
+    return found
+
+
+def composer_buttons(world):
+    """The composer's buttons before Send (attach, emoji, microphone), in reading order."""
+    send = find(world, "push button", "Send", timeout=10)
+    return [b for b in showing_children(send.parent, "push button") if b.name != "Send"]
+
+
+def composer_button(world, pattern, position):
+    """The composer's button named like `pattern`; while it has no name, the one at
+    `position` before Send. Returns the button and how it was found."""
+    buttons = composer_buttons(world)
+    for button in buttons:
+        if pattern.search(button.name or ""):
+            return button, None
+    if position >= len(buttons):
+        raise ScenarioFailure(f"the composer shows {len(buttons)} buttons before Send")
+    return buttons[position], f"no button named /{pattern.pattern}/: the composer's button " \
+                              f"{position + 1} before Send"
+
+
+def sheet_close_button(world, title):
+    """The first button beside a sheet's title (its close or back button), named or not."""
+    heading = find(world, None, title, timeout=5)
+    buttons = showing_children(heading.parent, "push button")
+    if not buttons:
+        raise ScenarioFailure(f"the sheet {title!r} shows no button beside its title")
+    return buttons[0]
+
+
+def close_sheet(world, title):
+    """Closes the sheet or pop-up whose title is `title`: Escape first, as a person would;
+    while Escape leaves it open, its first button beside the title, then the ways out
+    `back_to_chat` knows."""
+    key("Escape")
+    if not find_all(world.app_root(), None, title):
+        return
+    try:
+        press(sheet_close_button(world, title))
+        time.sleep(0.5)
+    except Exception:
+        pass
+    if find_all(world.app_root(), None, title):
+        back_to_chat(world)
+
+
+def move_to(x, y):
+    """Moves the pointer ("mousemove --sync" onto the spot the pointer already rests on
+    would wait for a motion that never comes)."""
+    if pointer_position() != (x, y):
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y)], check=True)
+
+
+def top_left_back_button(world):
+    """A pushed page's back button: the top-left push button, named "Back" or not named."""
+    import pyatspi
+    frame = find(world, "frame", None, timeout=5)
+    window = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    candidates = []
+    for button in find_all(world.app_root(), "push button", None):
+        if (button.name or "") not in ("", "Back"):
+            continue
+        box = button.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        if box.y - window.y < 80 and box.x - window.x < 160:
+            candidates.append((box.y, box.x, button))
+    return min(candidates, key=lambda c: c[:2])[2] if candidates else None
+
+
+def recover(world, done, what):
+    """Backs out of whatever a screen left open until `done()` holds: Escape, then a sheet's
+    "Back" or "Close", then a pushed page's back button, twice."""
+    for _ in range(2):
+        if done():
+            return
+        key("Escape")
+        if done():
+            return
+        named = find_all(world.app_root(), "push button", re.compile(r"^(Back|Close)$"))
+        if named:
+            press(named[-1])
+            time.sleep(0.4)
+            if done():
+                return
+        back = top_left_back_button(world)
+        if back is not None:
+            press(back)
+            time.sleep(0.4)
+    if not done():
+        raise ScenarioFailure(f"could not get back to {what}")
+
+
+def back_to_chat(world):
+    """From wherever a screen left the program: pop-ups and sheets closed, pushed pages
+    popped, the chat section shown. What no key, click or back button closes is closed
+    with the program: it starts again and signs in."""
+    try:
+        recover(world, lambda: bool(find_all(world.app_root(), "page tab", "Chat"))
+                and not find_all(world.app_root(), None, "Dismiss"), "the sidebar")
+    except ScenarioFailure as error:
+        log(f"{error}: starting the program again")
+        world.quit_app(force=True)
+        world.start_app()
+        find(world, "text", "Email address", timeout=20)
+        focus_app_window(world)
+        sign_in(world, FIRST_USER)
+    press(find(world, "page tab", "Chat", timeout=10))
+    time.sleep(0.5)
+
+
+def audited(world, audit, screen, reach, leave=None):
+    """Opens a screen with `reach` (which may return a note on how it got there), audits it
+    and leaves it with `leave`. A screen that does not open is recorded, and the audit goes
+    on from the chat section."""
+    world.step(f"audit: {screen}")
+    try:
+        note = reach()
+        settle(world)
+        audit.check(world, screen, note)
+    except Exception as error:
+        audit.unreachable(screen, str(error).split("\n", 1)[0])
+        world.screenshot(f"unreachable-{re.sub(r'[^a-z0-9]+', '-', screen.lower())}")
+        try:
+            back_to_chat(world)
+        except Exception:
+            pass
+        return False
+    if leave:
+        try:
+            leave()
+        except Exception as error:
+            log(f"leaving {screen}: {str(error).splitlines()[0]}")
+            try:
+                back_to_chat(world)
+            except Exception:
+                pass
+    return True
+
+
+def open_company_menu(world, company=FIRST_COMPANY):
+    press(find(world, "push button", re.compile("^" + re.escape(company))))
+    find(world, "push button", "Company Settings", timeout=10)
+
+
+def hover_message(world, text):
+    message = find(world, None, text, timeout=20)
+    x, y = center_of(message)
+    move_to(x + 1, y)
+    move_to(x, y)
+    time.sleep(0.4)
+
+
+def settings_entries(world):
+    """The entries of the company settings' column, in reading order: the push buttons
+    under the column that the "Settings" title heads."""
+    title = find(world, "label", "Settings", timeout=20)
+    return [node for node in walk(title.parent)
+            if role_name(node) == "push button" and is_showing(node)]
+
+
+def every_screen_is_named(world):
+    """Opens the sign-in steps, every section of the sidebar, every company and user
+    settings entry, the main sheets and the main pop-up menus, and audits each through the
+    accessibility tree (velmora_e2e.audit_tree): a showing actionable control without a
+    name, a control or header named by a bare number, more than one focused object. It
+    audits every screen, then fails with everything it found."""
+    world.backend.start()
+    world.start_app()
+    audit = AccessibilityAudit()
+    find(world, "text", "Email address", timeout=20)
+    focus_app_window(world)
+    here = os.path.join(world.artifacts, "a11y-audit.txt")
+
+    world.step("audit: the sign-in steps")
+    find(world, "text", "Email address", timeout=20)
+    settle(world)
+    audit.check(world, "sign in")
+    type_into(find(world, "text", "Email address"), FIRST_USER)
+    since = len(world.backend.lines)
+    press(find(world, "push button", "Login"))
+    code = world.backend.one_time_code(FIRST_USER, since=since)
+    find(world, "text", "One-time code", timeout=10)
+    settle(world)
+    audit.check(world, "one-time code")
+    type_into(find(world, "text", "One-time code"), code)
+    shell_shows_company(world, FIRST_COMPANY)
+
+    # The sidebar's sections.
+    for section in SIDEBAR_SECTIONS:
+        if not find_all(world.app_root(), "page tab", section):
+            log(f"the sidebar offers no {section!r} section to this user")
+            continue
+        audited(world, audit, f"section {section}",
+                lambda section=section: press(find(world, "page tab", section)))
+    audited(world, audit, "sheet: My Core Memory",
+            lambda: press(find(world, "push button", "My Core Memory")),
+            lambda: back_to_chat(world))
+
+    # The assistant's model menu.
+    def open_model_menu():
+        press(find(world, "page tab", "AI Assistant"))
+        press(find(world, "push button", "Choose what to talk to", timeout=20))
+        find(world, "menu item", "ChatGPT", timeout=10)
+    audited(world, audit, "menu: the assistant's models", open_model_menu,
+            lambda: back_to_chat(world))
+
+    # A conversation, its header's sheets and its messages' pop-ups.
+    def open_site_updates():
+        press(find(world, "page tab", "Chat"))
+        open_conversation(world, "Site Updates")
+        find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+    audited(world, audit, "conversation", open_site_updates)
+
+    def open_more_menu():
+        hover_message(world, "Truck is at the gate, unloading now.")
+        press(find(world, "push button", "More actions", timeout=10))
+        find(world, "push button", re.compile(r"^(Forward|Pin)$"), timeout=10)
+    audited(world, audit, "menu: a message's more actions", open_more_menu,
+            lambda: (key("Escape"), wait_gone(world, None, re.compile(r"^(Forward|Pin)$"), 5)))
+
+    def composer_popup(pattern, position, shows):
+        def reach():
+            button, note = composer_button(world, pattern, position)
+            press(button)
+            find(world, None, shows, timeout=10)
+            return note
+        return reach
+    audited(world, audit, "menu: the composer's attach menu",
+            composer_popup(re.compile(r"attach", re.I), 0, re.compile(r"^(Image|Files?|Camera)")),
+            lambda: (key("Escape"), back_to_chat(world), open_site_updates()))
+    audited(world, audit, "sheet: the composer's emoji picker",
+            composer_popup(re.compile(r"emoji", re.I), 1, "Smileys & People"),
+            lambda: (key("Escape"), back_to_chat(world), open_site_updates()))
+
+    def open_search():
+        press(find(world, "push button", "Search message", timeout=20))
+        find(world, "text", None, timeout=10)
+    audited(world, audit, "sheet: message search", open_search,
+            lambda: (back_to_chat(world), open_site_updates()))
+
+    def open_group_info():
+        press(find(world, "push button", "Group Information", timeout=20))
+        find(world, None, "Group Info", timeout=20)
+        find(world, "list item", re.compile(r"^Owner \(1\)$"), timeout=20)
+    audited(world, audit, "sheet: Group Info", open_group_info,
+            lambda: close_sheet(world, "Group Info"))
+
+    def open_profile_card():
+        senders = find_all(world.app_root(), None, "Hnin Wai Phyo")
+        sender = max(senders, key=lambda node: center_of(node)[0])
+        import pyatspi
+        box = sender.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x, y = box.x - 24, box.y + box.height // 2
+        move_to(x - 4, y)
+        move_to(x, y)
+        find(world, None, "Site Engineer", timeout=15)
+    audited(world, audit, "card: a member's profile", open_profile_card,
+            lambda: move_to(5, 5))
+
+    def open_invite_members():
+        press(find(world, "page tab", "Chat"))
+        open_conversation(world, "General")
+        press(find(world, "push button", "Invite Members", timeout=20))
+        find(world, "push button", "Skip", timeout=20)
+    audited(world, audit, "sheet: Invite Members", open_invite_members,
+            lambda: back_to_chat(world))
+
+    def open_invite_client():
+        press(find(world, "page tab", "To Do List", timeout=20))
+        click(find(world, "list item", "Client Invitation", timeout=20))
+        press(find(world, "push button", "Invite", timeout=20))
+        find(world, "text", "Enter email address", timeout=10)
+    audited(world, audit, "sheet: Invite Client", open_invite_client,
+            lambda: back_to_chat(world))
+
+    def open_dial_pad():
+        press(find(world, "page tab", "Phone Call", timeout=20))
+        find(world, "label", "Dial Pad", timeout=20)
+        find(world, "push button", "#", timeout=10)
+    audited(world, audit, "the phone page's dial pad", open_dial_pad,
+            lambda: back_to_chat(world))
+
+    # The company menu, the company settings and the user's own entries.
+    audited(world, audit, "menu: the company menu", lambda: open_company_menu(world),
+            lambda: key("Escape"))
+
+    def settings_shown():
+        root = world.app_root()
+        return bool(find_all(root, "label", "Settings")) and not find_all(root, None, "Dismiss")
+
+    def open_settings():
+        if not find_all(world.app_root(), "label", "Settings"):
+            back_to_chat(world)
+            open_company_menu(world)
+            press(find(world, "push button", "Company Settings"))
+        settings_entries(world)
+    audited(world, audit, "company settings", open_settings)
+    try:
+        entries = [entry.name for entry in settings_entries(world)]
+    except Exception as error:
+        entries = []
+        audit.unreachable("company settings entries", str(error).split("\n", 1)[0])
+    for index, entry in enumerate(entries):
+        def open_entry(index=index, entry=entry):
+            open_settings()
+            shown = settings_entries(world)
+            if index >= len(shown):
+                raise ScenarioFailure(f"the settings show {len(shown)} entries")
+            press(shown[index])
+            if not entry:
+                return f"an entry without a name: the settings' entry {index + 1}"
+        audited(world, audit, f"company settings: {entry or f'entry {index + 1}'}", open_entry,
+                lambda: recover(world, settings_shown, "the settings"))
+
+    def open_own_profile():
+        back_to_chat(world)
+        open_company_menu(world)
+        press(find(world, "push button", re.compile(r"^Aung Min Thu")))
+    audited(world, audit, "user: own profile", open_own_profile, lambda: back_to_chat(world))
+
+    def open_profile_setting():
+        open_company_menu(world)
+        press(find(world, "push button", "Profile Setting"))
+    audited(world, audit, "user: Profile Setting", open_profile_setting,
+            lambda: back_to_chat(world))
+
+    audit.write(here)
+    log(f"the audit's findings are in {here}")
+    audit.fail_if_found()
+
+
+def focused_now(world):
+    """The showing objects that say they have the keyboard focus, deepest last. Only showing
+    subtrees are walked: a road reads what a person sees."""
+    import pyatspi
+    found = []
+    stack = [world.app_root()]
+    while stack:
+        node = stack.pop()
+        try:
+            states = node.getState()
+        except Exception:
+            continue
+        if node is not world.app_root() and not states.contains(pyatspi.STATE_SHOWING):
+            continue
+        if states.contains(pyatspi.STATE_FOCUSED):
+            found.append(node)
+        try:
+            stack.extend(node.getChildAtIndex(i) for i in reversed(range(node.childCount)))
+        except Exception:
+            continue
+    return found
+
+
+def describe_focus(focused):
+    return ", ".join(f"{role_name(node)} {node.name!r}" for node in focused) or "nothing"
+
+
+def selected_child_name(node):
+    """The name of a list's selected (current) row, for a list that keeps the focus itself."""
+    import pyatspi
+    try:
+        for index in range(node.childCount):
+            child = node.getChildAtIndex(index)
+            if child is not None and child.getState().contains(pyatspi.STATE_SELECTED):
+                return child.name or ""
+    except Exception:
+        pass
+    return None
+
+
+def focus_is(node, role=None, name=None):
+    """Whether the focused `node` is the control asked for: itself, or a list or table whose
+    selected row is (a view can keep the focus and move its selection)."""
+    if matches(node, role, name):
+        return True
+    if role in (None, "list item", "table cell") and role_name(node) in ("list", "table",
+                                                                         "tree"):
+        if name is None:
+            return role is not None
+        row = selected_child_name(node)
+        if row is not None:
+            return name is None or (name.search(row) if isinstance(name, re.Pattern)
+                                    else row == name)
+    return False
+
+
+def wait_focus(world, role, name, what, timeout=5):
+    """Waits until the focus is on the control asked for; fails with what has it instead."""
+    deadline = time.monotonic() + timeout
+    while True:
+        focused = focused_now(world)
+        if any(focus_is(node, role, name) for node in focused):
+            return
+        if time.monotonic() > deadline:
+            raise ScenarioFailure(f"{what}: the focus is on {describe_focus(focused)}, not on "
+                                  f"{role or 'a control'} {describe(name)}")
+        time.sleep(0.2)
+
+
+def move_focus_to(world, role, name, what, keys=("Tab",), limit=40):
+    """Presses `keys` until the focus reaches the control asked for, as a person tabs to it;
+    fails with the stops it made on the way."""
+    stops = []
+    for _ in range(limit):
+        focused = focused_now(world)
+        if any(focus_is(node, role, name) for node in focused):
+            return
+        stops.append(describe_focus(focused[-1:]))
+        key(*keys, pause=0.25)
+    raise ScenarioFailure(f"{what}: {limit} presses of {'+'.join(keys)} never reached "
+                          f"{role or 'a control'} {describe(name)}; the focus went "
+                          + " -> ".join(stops))
+
+
+def open_actions_of_focused_message(world, action):
+    """On a focused message: its actions by the menu key (Shift+F10), else by the arrow
+    keys; the focus ends on `action`."""
+    key("shift+F10")
+    try:
+        wait_focus(world, None, action, "the message's menu", timeout=2)
+        return
+    except ScenarioFailure:
+        pass
+    # A menu opened with the focus on its first entry: down to the action.
+    if find_all(world.app_root(), None, action) and focused_now(world):
+        try:
+            move_focus_to(world, None, action, "the message's menu", keys=("Down",), limit=10)
+            return
+        except ScenarioFailure:
+            key("Escape")
+    move_focus_to(world, None, action, f"the message's {action!r} action",
+                  keys=("Right",), limit=8)
+
+
+def keyboard_only_road(world):
+    """Sign in, open a conversation, send a message, react to it, reply to it, open and
+    close Group Info, switch company and open a settings entry, with the keyboard only:
+    every key goes through the X server to whatever has the focus; the accessibility tree is
+    only read, to know where the focus is and what the program shows."""
+    world.backend.start()
+    world.start_app()
+    text = "Keyboard only, dock three"
+    keyboard_sign_in(world)
+    keyboard_open_conversation(world)
+    keyboard_send(world, text)
+    keyboard_react(world, text)
+    keyboard_reply(world, text)
+    keyboard_group_info(world)
+    keyboard_switch_company(world)
+    keyboard_settings_entry(world)
+
+
+def keyboard_sign_in(world):
+    world.step("sign in: type the address, Enter, then the code into the focused box")
+    find(world, "text", "Email address", timeout=20)
+    focus_app_window(world)
+    move_focus_to(world, "text", "Email address", "the sign-in screen")
+    subprocess.run(["xdotool", "type", "--delay", "15", FIRST_USER], check=True)
+    since = len(world.backend.lines)
+    key("Return")
+    code = world.backend.one_time_code(FIRST_USER, since=since)
+    find(world, "text", "One-time code", timeout=10)
+    wait_focus(world, "text", "One-time code", "after Login")
+    subprocess.run(["xdotool", "type", "--delay", "15", code], check=True)
+    shell_shows_company(world, FIRST_COMPANY)
+
+
+def keyboard_open_conversation(world):
+    world.step("open a conversation: Tab into the list, arrows to its row, Enter")
+    find(world, "list item", "Site Updates", timeout=20)
+    move_focus_to(world, "list item", None, "the fresh shell")
+    move_focus_to(world, "list item", "Site Updates", "the conversation list", keys=("Down",),
+                  limit=15)
+    key("Return")
+    find(world, None, "Truck is at the gate, unloading now.", timeout=20)
+
+
+def keyboard_send(world, text):
+    world.step("send a message from the composer")
+    move_focus_to(world, "text", "Say something...", "the conversation")
+    subprocess.run(["xdotool", "type", "--delay", "15", text], check=True)
+    key("Return")
+    find(world, None, text, timeout=20)
+
+
+def keyboard_react(world, text):
+    world.step("react to it from the focused message")
+    move_focus_to(world, None, re.compile(re.escape(text)), "back from the composer",
+                  keys=("shift+Tab",), limit=10)
+    since = len(world.backend.lines)
+    open_actions_of_focused_message(world, "React")
+    key("Return")
+    # The reaction picker opens with the focus on its first reaction.
+    time.sleep(0.5)
+    key("Return")
+    world.backend.wait_line(r"^CHAT\s+Aung Min Thu reacted \S+ to message \d+ in "
+                            r"shwe-pyi-site-updates", since=since, timeout=10)
+
+
+def keyboard_reply(world, text):
+    world.step("reply to it: Reply, type the answer, Enter")
+    answer = "On my way, by keyboard"
+    move_focus_to(world, None, re.compile(re.escape(text)), "after reacting",
+                  keys=("shift+Tab",), limit=10)
+    open_actions_of_focused_message(world, "Reply")
+    key("Return")
+    find(world, None, re.compile(r"^Replying to "), timeout=10)
+    wait_focus(world, "text", "Say something...", "after Reply")
+    subprocess.run(["xdotool", "type", "--delay", "15", answer], check=True)
+    key("Return")
+    find(world, None, answer, timeout=20)
+    wait_gone(world, None, re.compile(r"^Replying to "), timeout=10)
+
+
+def keyboard_group_info(world):
+    # Space presses a focused button, Enter a focused row or menu entry.
+    world.step("open Group Info from the header and close it with Escape")
+    move_focus_to(world, "push button", "Group Information", "the conversation",
+                  keys=("shift+Tab",))
+    key("space")
+    find(world, None, "Group Info", timeout=20)
+    key("Escape")
+    wait_gone(world, None, "Group Info", timeout=5)
+    wait_focus(world, "push button", "Group Information", "after Escape closed Group Info")
+
+
+def keyboard_switch_company(world):
+    world.step("switch company through the company menu")
+    pill = re.compile("^" + re.escape(FIRST_COMPANY))
+    move_focus_to(world, "push button", pill, "the shell", keys=("shift+Tab",), limit=60)
+    key("space")
+    find(world, "push button", "Company Settings", timeout=10)
+    move_focus_to(world, None, re.compile("^" + re.escape(SECOND_COMPANY)), "the company menu",
+                  keys=("Down",), limit=12)
+    key("Return")
+    shell_shows_company(world, SECOND_COMPANY)
+
+
+def keyboard_settings_entry(world):
+    world.step("open a settings entry: Company Settings, then Data & Storage")
+    pill = re.compile("^" + re.escape(SECOND_COMPANY))
+    move_focus_to(world, "push button", pill, "the shell", limit=60)
+    key("space")
+    find(world, "push button", "Company Settings", timeout=10)
+    move_focus_to(world, "push button", "Company Settings", "the company menu",
+                  keys=("Down",), limit=12)
+    key("Return")
+    find(world, "label", "Settings", timeout=20)
+    move_focus_to(world, "push button", "Data & Storage", "the settings")
+    key("space")
+    find(world, None, "Media Auto-Download", timeout=10)
+    key("Escape")
+    wait_gone(world, None, "Media Auto-Download", timeout=5)
+
+
 SCENARIOS = {
     "main_road": (main_road, {}),
     "meeting_minute_calendar_opens_a_minute": (meeting_minute_calendar_opens_a_minute, {}),
@@ -1718,6 +2309,8 @@ SCENARIOS = {
                                                    {}),
     "refused_address_says_why": (refused_address_says_why, {}),
     "cut_answer_is_not_completed": (cut_answer_is_not_completed, {}),
+    "every_screen_is_named": (every_screen_is_named, {}),
+    "keyboard_only_road": (keyboard_only_road, {}),
 }
 
 if __name__ == "__main__":

@@ -710,6 +710,25 @@ def close_window_of(pid, display):
         raise ScenarioFailure("the program has no window to close")
 
 
+def focus_app_window(world):
+    """Gives the program's window the keyboard focus, as a window manager does with a window
+    it maps: the private display runs none, and without it keys reach no window until a
+    click activates one."""
+    deadline = time.monotonic() + DEFAULT_TIMEOUT
+    while True:
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid",
+                                 str(world.app.pid)], capture_output=True, text=True)
+        windows = result.stdout.split()
+        if windows:
+            subprocess.run(["xdotool", "windowfocus", "--sync", windows[-1]], check=True,
+                           timeout=10)
+            time.sleep(0.3)
+            return
+        if time.monotonic() > deadline:
+            raise ScenarioFailure("the program shows no window to focus")
+        time.sleep(0.2)
+
+
 def eventually(check, what, timeout=DEFAULT_TIMEOUT):
     deadline = time.monotonic() + timeout
     last = None
@@ -749,3 +768,172 @@ def run(scenarios):
         return 1
     finally:
         world.close()
+
+
+# --- accessibility audit ----------------------------------------------------------------------
+
+# Roles a person acts on: each must carry a name a screen reader can say.
+ACTIONABLE_ROLES = frozenset({
+    "push button", "toggle button", "menu item", "check menu item", "radio menu item",
+    "list item", "page tab", "check box", "radio button", "text", "entry", "password text",
+    "combo box",
+})
+# Roles whose name must say more than a bare number ("1" for a column header or a page
+# button tells nothing; "2 ABC" for a dial-pad key or "28 December" for a day tile does).
+# A table cell's number is its data (a "No." column, read with its header), so cells are
+# checked for a name only.
+NUMBER_CHECKED_ROLES = ACTIONABLE_ROLES | frozenset({
+    "column header", "row header", "table column header", "table row header", "header",
+})
+# Up to four digits: a phone number names a caller nobody saved, and reads as one.
+BARE_NUMBER = re.compile(r"^\s*\d{1,4}\s*$")
+
+
+class AuditFinding:
+    def __init__(self, kind, role, name, path):
+        self.kind = kind  # "unnamed", "bare number" or "focused"
+        self.role = role
+        self.name = name
+        self.path = path
+
+    def line(self):
+        trail = " > ".join(self.path) or "(top)"
+        return f"{self.kind}: {self.role} {self.name!r}   in {trail}"
+
+
+def _has_action(accessible):
+    try:
+        return accessible.queryAction().nActions > 0
+    except Exception:
+        return False
+
+
+def _plain_dial_key(node, role, name):
+    """A dial pad's 1 and 0 carry no letters on any phone; its other digits do ("2 ABC").
+    A key pad is a group of push buttons that holds "*" and "#", each key maybe in a box of
+    its own."""
+    if role != "push button" or name.strip() not in ("0", "1"):
+        return False
+    try:
+        group = node.parent
+        for _ in range(2):
+            names = set()
+            for index in range(group.childCount):
+                child = group.getChildAtIndex(index)
+                names.add(child.name)
+                names.update(child.getChildAtIndex(i).name for i in range(child.childCount))
+            if "*" in names and "#" in names:
+                return True
+            group = group.parent
+    except Exception:
+        return False
+    return False
+
+
+def _label(role, name):
+    return f"{role} {name!r}" if name else role
+
+
+def audit_tree(root, max_depth=60):
+    """Walks the whole tree under `root` (every window of the program) and returns the
+    findings: showing actionable controls without a name, showing controls (and headers)
+    named by a bare number, and — when more than one object is focused — every focused one.
+    Hidden subtrees are walked too: a row of a hidden page that says it is showing is what a
+    screen reader reads."""
+    import pyatspi
+    findings, focused = [], []
+    stack = [(root, 0, ())]
+    while stack:
+        node, depth, path = stack.pop()
+        if node is None:
+            continue
+        try:
+            role = node.getRoleName()
+            name = node.name or ""
+            states = node.getState()
+        except Exception:
+            continue
+        showing = states.contains(pyatspi.STATE_SHOWING)
+        if states.contains(pyatspi.STATE_FOCUSED):
+            focused.append(AuditFinding("focused", role, name, path))
+        if showing:
+            actionable = role in ACTIONABLE_ROLES or (role == "table cell" and _has_action(node))
+            if actionable and not name.strip():
+                findings.append(AuditFinding("unnamed", role, name, path))
+            elif role in NUMBER_CHECKED_ROLES and BARE_NUMBER.match(name) \
+                    and not _plain_dial_key(node, role, name):
+                findings.append(AuditFinding("bare number", role, name, path))
+        if depth >= max_depth:
+            continue
+        try:
+            count = node.childCount
+        except Exception:
+            continue
+        # Unnamed fillers and panels say nothing about where a control is.
+        quiet = role in ("filler", "panel", "unknown") and not name
+        below = path + (_label(role, name),) if depth and not quiet else path
+        for index in reversed(range(count)):
+            try:
+                stack.append((node.getChildAtIndex(index), depth + 1, below))
+            except Exception:
+                continue
+    if len(focused) > 1:
+        findings.extend(focused)
+    return findings, len(focused)
+
+
+class AccessibilityAudit:
+    """Audits screen after screen and fails only at the end, with everything it found, so
+    one run shows every gap. `check(world, screen)` audits what the program shows now."""
+
+    def __init__(self):
+        self.screens = []  # (screen, findings, focused count, note)
+
+    def check(self, world, screen, note=None):
+        findings, focused = audit_tree(world.app_root())
+        unnamed = sum(1 for f in findings if f.kind in ("unnamed", "bare number"))
+        numbers = sum(1 for f in findings if f.kind == "bare number")
+        self.screens.append((screen, findings, focused, note))
+        log(f"a11y audit {screen}: {unnamed} unnamed, {focused} focused"
+            + (f" ({numbers} of the unnamed named by a bare number)" if numbers else "")
+            + (f" [{note}]" if note else ""))
+        for line in self._lines(findings):
+            log(f"    {line}")
+        return findings
+
+    @staticmethod
+    def _lines(findings):
+        """One line per kind of finding and place, with how many times it occurs there (a
+        table's forty unnamed cells are one line)."""
+        counted = {}
+        for finding in findings:
+            line = finding.line()
+            counted[line] = counted.get(line, 0) + 1
+        return [line if count == 1 else f"{line}   (x{count})"
+                for line, count in counted.items()]
+
+    def unreachable(self, screen, why):
+        """A screen the audit could not open: counted as a failure of its own."""
+        self.screens.append((screen, [AuditFinding("unreachable", "", why, ())], 0, None))
+        log(f"a11y audit {screen}: not reached ({why})")
+
+    def report(self):
+        lines = []
+        for screen, findings, focused, note in self.screens:
+            unnamed = sum(1 for f in findings if f.kind in ("unnamed", "bare number"))
+            head = f"{screen}: {unnamed} unnamed, {focused} focused"
+            if note:
+                head += f" [{note}]"
+            lines.append(head)
+            lines.extend(f"    {line}" for line in self._lines(findings))
+        return "\n".join(lines)
+
+    def write(self, path):
+        with open(path, "w", encoding="utf-8") as out:
+            out.write(self.report() + "\n")
+
+    def fail_if_found(self):
+        if any(findings for _, findings, _, _ in self.screens):
+            bad = sum(1 for _, findings, _, _ in self.screens if findings)
+            raise ScenarioFailure(f"{bad} of {len(self.screens)} screens fail the "
+                                  f"accessibility audit:\n" + self.report())
