@@ -1785,14 +1785,16 @@ def recover(world, done, what):
         key("Escape")
         if done():
             return
-        named = find_all(world.app_root(), "push button", re.compile(r"^(Back|Close)$"))
+        named = [button for button in find_all(world.app_root(), "push button",
+                                                 re.compile(r"^(Back|Close)$"))
+                 if is_enabled(button)]
         if named:
             press(named[-1])
             time.sleep(0.4)
             if done():
                 return
         back = top_left_back_button(world)
-        if back is not None:
+        if back is not None and is_enabled(back):
             press(back)
             time.sleep(0.4)
     if not done():
@@ -1847,8 +1849,14 @@ def audited(world, audit, screen, reach, leave=None):
 
 
 def open_company_menu(world, company=FIRST_COMPANY):
-    press(find(world, "push button", re.compile("^" + re.escape(company))))
-    find(world, "push button", "Company Settings", timeout=10)
+    # The company pill, whatever role its menu gives it.
+    pills = [node for node in find_all(world.app_root(), None,
+                                       re.compile("^" + re.escape(company)))
+             if role_name(node) != "label"]
+    if not pills:
+        raise ScenarioFailure(f"no company pill for {company!r}")
+    press(pills[0])
+    find(world, None, "Company Settings", timeout=10)
 
 
 def hover_message(world, text):
@@ -1864,7 +1872,8 @@ def settings_entries(world):
     under the column that the "Settings" title heads."""
     title = find(world, "label", "Settings", timeout=20)
     return [node for node in walk(title.parent)
-            if role_name(node) == "push button" and is_showing(node)]
+            if role_name(node) in ("push button", "list item", "page tab", "menu item")
+            and is_showing(node)]
 
 
 def every_screen_is_named(world):
@@ -1895,12 +1904,16 @@ def every_screen_is_named(world):
     shell_shows_company(world, FIRST_COMPANY)
 
     # The sidebar's sections.
+    offered = 0
     for section in SIDEBAR_SECTIONS:
         if not find_all(world.app_root(), "page tab", section):
             log(f"the sidebar offers no {section!r} section to this user")
             continue
+        offered += 1
         audited(world, audit, f"section {section}",
                 lambda section=section: press(find(world, "page tab", section)))
+    if offered < 2:
+        audit.unreachable("the sidebar's sections", f"{offered} found as page tabs")
     audited(world, audit, "sheet: My Core Memory",
             lambda: press(find(world, "push button", "My Core Memory")),
             lambda: back_to_chat(world))
@@ -2001,11 +2014,13 @@ def every_screen_is_named(world):
         if not find_all(world.app_root(), "label", "Settings"):
             back_to_chat(world)
             open_company_menu(world)
-            press(find(world, "push button", "Company Settings"))
+            press(find(world, None, "Company Settings"))
         settings_entries(world)
     audited(world, audit, "company settings", open_settings)
     try:
         entries = [entry.name for entry in settings_entries(world)]
+        if not entries:
+            raise ScenarioFailure("the settings show no entries")
     except Exception as error:
         entries = []
         audit.unreachable("company settings entries", str(error).split("\n", 1)[0])
@@ -2024,12 +2039,12 @@ def every_screen_is_named(world):
     def open_own_profile():
         back_to_chat(world)
         open_company_menu(world)
-        press(find(world, "push button", re.compile(r"^Aung Min Thu")))
+        press(find(world, None, re.compile(r"^Aung Min Thu")))
     audited(world, audit, "user: own profile", open_own_profile, lambda: back_to_chat(world))
 
     def open_profile_setting():
         open_company_menu(world)
-        press(find(world, "push button", "Profile Setting"))
+        press(find(world, None, "Profile Setting"))
     audited(world, audit, "user: Profile Setting", open_profile_setting,
             lambda: back_to_chat(world))
 
@@ -2083,6 +2098,13 @@ def focus_is(node, role=None, name=None):
     selected row is (a view can keep the focus and move its selection)."""
     if matches(node, role, name):
         return True
+    if role is None and isinstance(name, re.Pattern):
+        # A message row may carry its text as its description, its sender as its name.
+        try:
+            if name.search(node.description or ""):
+                return True
+        except Exception:
+            pass
     if role in (None, "list item", "table cell") and role_name(node) in ("list", "table",
                                                                          "tree"):
         if name is None:
@@ -2092,6 +2114,15 @@ def focus_is(node, role=None, name=None):
             return name is None or (name.search(row) if isinstance(name, re.Pattern)
                                     else row == name)
     return False
+
+
+def press_focused(world):
+    """Presses what has the focus with the key a person uses for it: Space on a button or a
+    check box, Enter on a row, a menu entry or a field."""
+    focused = focused_now(world)
+    role = role_name(focused[-1]) if focused else ""
+    key("space" if role in ("push button", "toggle button", "check box", "radio button")
+        else "Return")
 
 
 def wait_focus(world, role, name, what, timeout=5):
@@ -2199,10 +2230,10 @@ def keyboard_react(world, text):
                   keys=("shift+Tab",), limit=10)
     since = len(world.backend.lines)
     open_actions_of_focused_message(world, "React")
-    key("Return")
+    press_focused(world)
     # The reaction picker opens with the focus on its first reaction.
     time.sleep(0.5)
-    key("Return")
+    press_focused(world)
     world.backend.wait_line(r"^CHAT\s+Aung Min Thu reacted \S+ to message \d+ in "
                             r"shwe-pyi-site-updates", since=since, timeout=10)
 
@@ -2213,7 +2244,7 @@ def keyboard_reply(world, text):
     move_focus_to(world, None, re.compile(re.escape(text)), "after reacting",
                   keys=("shift+Tab",), limit=10)
     open_actions_of_focused_message(world, "Reply")
-    key("Return")
+    press_focused(world)
     find(world, None, re.compile(r"^Replying to "), timeout=10)
     wait_focus(world, "text", "Say something...", "after Reply")
     subprocess.run(["xdotool", "type", "--delay", "15", answer], check=True)
@@ -2223,7 +2254,6 @@ def keyboard_reply(world, text):
 
 
 def keyboard_group_info(world):
-    # Space presses a focused button, Enter a focused row or menu entry.
     world.step("open Group Info from the header and close it with Escape")
     move_focus_to(world, "push button", "Group Information", "the conversation",
                   keys=("shift+Tab",))
@@ -2237,27 +2267,27 @@ def keyboard_group_info(world):
 def keyboard_switch_company(world):
     world.step("switch company through the company menu")
     pill = re.compile("^" + re.escape(FIRST_COMPANY))
-    move_focus_to(world, "push button", pill, "the shell", keys=("shift+Tab",), limit=60)
+    move_focus_to(world, None, pill, "the shell", keys=("shift+Tab",), limit=60)
     key("space")
-    find(world, "push button", "Company Settings", timeout=10)
+    find(world, None, "Company Settings", timeout=10)
     move_focus_to(world, None, re.compile("^" + re.escape(SECOND_COMPANY)), "the company menu",
                   keys=("Down",), limit=12)
-    key("Return")
+    press_focused(world)
     shell_shows_company(world, SECOND_COMPANY)
 
 
 def keyboard_settings_entry(world):
     world.step("open a settings entry: Company Settings, then Data & Storage")
     pill = re.compile("^" + re.escape(SECOND_COMPANY))
-    move_focus_to(world, "push button", pill, "the shell", limit=60)
+    move_focus_to(world, None, pill, "the shell", limit=60)
     key("space")
-    find(world, "push button", "Company Settings", timeout=10)
-    move_focus_to(world, "push button", "Company Settings", "the company menu",
-                  keys=("Down",), limit=12)
-    key("Return")
+    find(world, None, "Company Settings", timeout=10)
+    move_focus_to(world, None, "Company Settings", "the company menu", keys=("Down",),
+                  limit=12)
+    press_focused(world)
     find(world, "label", "Settings", timeout=20)
-    move_focus_to(world, "push button", "Data & Storage", "the settings")
-    key("space")
+    move_focus_to(world, None, "Data & Storage", "the settings")
+    press_focused(world)
     find(world, None, "Media Auto-Download", timeout=10)
     key("Escape")
     wait_gone(world, None, "Media Auto-Download", timeout=5)

@@ -790,15 +790,25 @@ BARE_NUMBER = re.compile(r"^\s*\d{1,4}\s*$")
 
 
 class AuditFinding:
-    def __init__(self, kind, role, name, path):
-        self.kind = kind  # "unnamed", "bare number" or "focused"
+    def __init__(self, kind, role, name, path, node=None):
+        self.kind = kind  # "unnamed", "bare number", "focused" or "unreachable"
         self.role = role
         self.name = name
         self.path = path
+        # Where it sits on the screen, to find it on the step's screenshot.
+        self.place = ""
+        if node is not None:
+            try:
+                import pyatspi
+                box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                self.place = f" at {box.x},{box.y} {box.width}x{box.height}"
+            except Exception:
+                pass
 
-    def line(self):
+    def line(self, place=True):
         trail = " > ".join(self.path) or "(top)"
-        return f"{self.kind}: {self.role} {self.name!r}   in {trail}"
+        where = self.place if place else ""
+        return f"{self.kind}: {self.role} {self.name!r}{where}   in {trail}"
 
 
 def _has_action(accessible):
@@ -855,14 +865,14 @@ def audit_tree(root, max_depth=60):
             continue
         showing = states.contains(pyatspi.STATE_SHOWING)
         if states.contains(pyatspi.STATE_FOCUSED):
-            focused.append(AuditFinding("focused", role, name, path))
+            focused.append(AuditFinding("focused", role, name, path, node))
         if showing:
             actionable = role in ACTIONABLE_ROLES or (role == "table cell" and _has_action(node))
             if actionable and not name.strip():
-                findings.append(AuditFinding("unnamed", role, name, path))
+                findings.append(AuditFinding("unnamed", role, name, path, node))
             elif role in NUMBER_CHECKED_ROLES and BARE_NUMBER.match(name) \
                     and not _plain_dial_key(node, role, name):
-                findings.append(AuditFinding("bare number", role, name, path))
+                findings.append(AuditFinding("bare number", role, name, path, node))
         if depth >= max_depth:
             continue
         try:
@@ -907,10 +917,13 @@ class AccessibilityAudit:
         table's forty unnamed cells are one line)."""
         counted = {}
         for finding in findings:
-            line = finding.line()
-            counted[line] = counted.get(line, 0) + 1
-        return [line if count == 1 else f"{line}   (x{count})"
-                for line, count in counted.items()]
+            alike = finding.line(place=False)
+            if alike in counted:
+                counted[alike][1] += 1
+            else:
+                counted[alike] = [finding.line(), 1]
+        return [line if count == 1 else f"{line}   (x{count}, the first one's place given)"
+                for line, count in counted.values()]
 
     def unreachable(self, screen, why):
         """A screen the audit could not open: counted as a failure of its own."""
