@@ -16,11 +16,16 @@
 #include "shared/toast/app_toast.h"
 
 #include "framework/navigation/navigator.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 namespace {
@@ -380,6 +385,113 @@ TEST_F(FullScreenImageViewTest, ToastsMoveToTheTopLeftWhileTheViewerIsOpen) {
     EXPECT_EQ(toasts.shown[1].alignment, Qt::AlignTop | Qt::AlignRight);
     AppToast::setOverlayService(nullptr);
     AppToast::setTimeSource(nullptr);
+}
+
+// The bar's round buttons are named Tab stops drawn with the focus ring; the viewer's keys
+// (paging, zoom, rotate) go on working from a focused button, and Escape closes the viewer
+// with the focus back where it was before it opened.
+TEST_F(FullScreenImageViewTest, TheBarsButtonsAreNamedTabStopsAndEscapeReturnsTheFocus) {
+    auto* home = new QWidget();
+    auto* opener = new QPushButton(QStringLiteral("Open picture"), home);
+    new QVBoxLayout(home);
+    home->layout()->addWidget(opener);
+    navigator->setHome(home);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    opener->setFocus(Qt::OtherFocusReason);
+    settle();
+    ASSERT_TRUE(opener->hasFocus());
+
+    FullScreenImageView* viewer = open(localInputs(3, 0));
+    GalleryPager* pager = viewer->pager();
+    ASSERT_NE(pager, nullptr);
+    ViewerZoom* zoom = pager->currentZoom();
+    zoom->zoomIn();
+    settle();
+
+    const struct {
+        const char* object;
+        const char* name;
+    } buttons[] = {{"zoomOutButton", "Zoom out"},
+                   {"zoomInButton", "Zoom in"},
+                   {"rotateButton", "Rotate"},
+                   {"closeViewerButton", "Close"}};
+    QList<QWidget*> expected;
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.object);
+        auto* button = viewer->findChild<QAbstractButton*>(QString::fromLatin1(b.object));
+        ASSERT_NE(button, nullptr);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->role(), QAccessible::Button);
+        EXPECT_EQ(face->text(QAccessible::Name), QString::fromLatin1(b.name));
+        expected << button;
+    }
+
+    // Tab walks the bar from the image in reading order and comes back round.
+    pager->setFocus(Qt::OtherFocusReason);
+    QList<QWidget*> reached;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == pager) {
+            break;
+        }
+        reached << QApplication::focusWidget();
+    }
+    EXPECT_EQ(reached, expected);
+
+    // The focused button wears the ring in the theme's focus colour; an unfocused one not.
+    QWidget* rotate = expected.at(2);
+    QWidget* close = expected.at(3);
+    rotate->setFocus(Qt::TabFocusReason);
+    settle();
+    const QColor ring = ThemeController::themeOf(rotate).input.focusedBorder;
+    const auto leftEdge = [](QWidget* w) {
+        const QImage shot = w->grab().toImage();
+        return shot.pixelColor(int(1 * shot.devicePixelRatio()),
+                               int(w->height() / 2 * shot.devicePixelRatio()));
+    };
+    EXPECT_EQ(leftEdge(rotate).rgb(), ring.rgb());
+    EXPECT_NE(leftEdge(close).rgb(), ring.rgb());
+
+    // From the focused button: R rotates, + and Ctrl+= zoom in, - and Ctrl+- zoom out, Right
+    // and Left page. Paging makes the bar anew; its rotate button keeps the focus.
+    const auto press = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, mods);
+    };
+    press(Qt::Key_R);
+    settle();
+    EXPECT_EQ(zoom->quarterTurns(), 1);
+    const double scale = zoom->scale();
+    press(Qt::Key_Plus);
+    EXPECT_GT(zoom->scale(), scale);
+    press(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_NEAR(zoom->scale(), scale, 1e-9);
+    press(Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_GT(zoom->scale(), scale);
+    press(Qt::Key_Minus);
+    EXPECT_NEAR(zoom->scale(), scale, 1e-9);
+    const auto focusedName = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->objectName() : QString();
+    };
+    press(Qt::Key_Right);
+    h.time.advance(GalleryPager::kPageAnimationMs);
+    settle();
+    EXPECT_EQ(pager->displayPage(), 1);
+    EXPECT_EQ(focusedName(), "rotateButton");
+    press(Qt::Key_Left);
+    h.time.advance(GalleryPager::kPageAnimationMs);
+    settle();
+    EXPECT_EQ(pager->displayPage(), 0);
+    EXPECT_EQ(focusedName(), "rotateButton");
+
+    press(Qt::Key_Escape);
+    settle();
+    h.time.advance(1000);
+    settle();
+    EXPECT_EQ(routes(), 1);
+    EXPECT_TRUE(opener->hasFocus());
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
 #include "shared/toast/save_file_toast.h"
 #include "utils/common/util_attachment_extension.h"
@@ -19,8 +21,10 @@
 #include "utils/layout/screen_size_util.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -40,7 +44,9 @@ public:
         : QAbstractButton(parent), iconPath_(std::move(iconPath)) {
         setCursor(Qt::PointingHandCursor);
         setFixedSize(kActionButtonSide, kActionButtonSide);
-        setFocusPolicy(Qt::NoFocus);
+        // Tab reaches it; a click leaves the focus where it was, so the viewer's keys go on
+        // working.
+        setFocusPolicy(Qt::TabFocus);
     }
 
     QSize sizeHint() const override { return {kActionButtonSide, kActionButtonSide}; }
@@ -60,12 +66,35 @@ protected:
         const QRectF glyph((width() - kActionGlyph) / 2.0, (height() - kActionGlyph) / 2.0,
                            kActionGlyph, kActionGlyph);
         CommonSvg::paint(painter, glyph, iconPath_, viewerChromeTint(this));
+        if (hasFocus()) {
+            const AppThemeData& theme = ThemeController::themeOf(this);
+            const int width = std::max(2, theme.input.focusedBorderWidth);
+            painter.setOpacity(1.0);
+            painter.setPen(QPen(theme.input.focusedBorder, width));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(
+                QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
+        }
     }
     bool event(QEvent* event) override {
-        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave ||
+            event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
             update();
         }
         return QAbstractButton::event(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        // The arrows page the viewer rather than walk the row (Tab does that).
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            event->ignore();
+            return;
+        default:
+            QAbstractButton::keyPressEvent(event);
+        }
     }
 
 private:
@@ -275,6 +304,9 @@ void ImageActionBar::listenToActions() {
 
 void ImageActionBar::rebuild() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
+    // The buttons are made anew: the focused one's successor (by name) takes the focus back.
+    const QWidget* focus = QApplication::focusWidget();
+    const QString focusedName = focus && isAncestorOf(focus) ? focus->objectName() : QString();
     while (QLayoutItem* item = row_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();
@@ -291,11 +323,13 @@ void ImageActionBar::rebuild() {
         zoomOut_ = new OverlayCircleButton(
             QStringLiteral("assets/svgs/image_viewer/zoom_out_icon.svg"), this);
         zoomOut_->setObjectName(QStringLiteral("zoomOutButton"));
-        zoomOut_->setToolTip(texts.viewer_zoom_out());
+        zoomOut_->setAccessibleName(texts.viewer_zoom_out());
+        zoomOut_->setToolTip(zoomOut_->accessibleName());
         zoomIn_ = new OverlayCircleButton(
             QStringLiteral("assets/svgs/image_viewer/zoom_in_icon.svg"), this);
         zoomIn_->setObjectName(QStringLiteral("zoomInButton"));
-        zoomIn_->setToolTip(texts.viewer_zoom_in());
+        zoomIn_->setAccessibleName(texts.viewer_zoom_in());
+        zoomIn_->setToolTip(zoomIn_->accessibleName());
         const QPointer<ViewerZoom> zoom = zoom_;
         connect(zoomOut_, &QAbstractButton::clicked, this, [zoom] {
             if (zoom) {
@@ -317,7 +351,8 @@ void ImageActionBar::rebuild() {
     rotate_ =
         new OverlayCircleButton(QStringLiteral("assets/svgs/image_viewer/rotate_icon.svg"), this);
     rotate_->setObjectName(QStringLiteral("rotateButton"));
-    rotate_->setToolTip(texts.viewer_rotate());
+    rotate_->setAccessibleName(texts.viewer_rotate());
+    rotate_->setToolTip(rotate_->accessibleName());
     const QPointer<ViewerZoom> zoom = zoom_;
     connect(rotate_, &QAbstractButton::clicked, this, [zoom] {
         if (zoom) {
@@ -335,7 +370,8 @@ void ImageActionBar::rebuild() {
         auto* reveal =
             new OverlayCircleButton(QStringLiteral("assets/svgs/download_folder_icon.svg"), this);
         reveal->setObjectName(QStringLiteral("openDownloadFolderButton"));
-        reveal->setToolTip(texts.open_download_folder());
+        reveal->setAccessibleName(texts.open_download_folder());
+        reveal->setToolTip(reveal->accessibleName());
         const QString path = *saved;
         connect(reveal, &QAbstractButton::clicked, this,
                 [this, path] { revealSavedAttachment(this, container_, attachment_, path); });
@@ -346,6 +382,7 @@ void ImageActionBar::rebuild() {
             new OverlayCircleButton(QStringLiteral("assets/svgs/file_download_icon.svg"), this);
         save->setObjectName(QStringLiteral("saveImageButton"));
         save->setAccessibleName(texts.viewer_save_image());
+        save->setToolTip(save->accessibleName());
         connect(save, &QAbstractButton::clicked, this, [this] { downloadImage(); });
         saveSlot_ = save;
         row_->addWidget(save);
@@ -354,6 +391,7 @@ void ImageActionBar::rebuild() {
     close_ = new OverlayCircleButton(QStringLiteral("assets/svgs/cross_icon.svg"), this);
     close_->setObjectName(QStringLiteral("closeViewerButton"));
     close_->setAccessibleName(texts.viewer_close());
+    close_->setToolTip(close_->accessibleName());
     connect(close_, &QAbstractButton::clicked, this, &ImageActionBar::closeRequested);
     row_->addWidget(close_);
     // Shown at once rather than on the layout's next turn, so the row never lacks a slot.
@@ -361,6 +399,20 @@ void ImageActionBar::rebuild() {
         row_->itemAt(i)->widget()->show();
     }
     applyWidthLimit();
+    if (!focusedName.isEmpty()) {
+        QWidget* again = nullptr;
+        for (QWidget* w : findChildren<QWidget*>(focusedName, Qt::FindDirectChildrenOnly)) {
+            if (!w->isHidden()) {
+                again = w;
+            }
+        }
+        if (again && again->isEnabled()) {
+            again->setFocus(Qt::OtherFocusReason);
+        } else if (parentWidget()) {
+            // The save slot turned into the progress pill: the viewer keeps the keys.
+            parentWidget()->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 void ImageActionBar::refreshZoomButtons() {

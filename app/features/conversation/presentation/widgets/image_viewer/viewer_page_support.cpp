@@ -27,6 +27,11 @@ bool handleZoomKey(const QKeyEvent* event, ViewerZoom* zoom) {
     case Qt::Key_0:
         zoom->reset();
         return true;
+    case Qt::Key_R:
+        if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        zoom->rotateClockwise();
+        return true;
     default:
         return false;
     }

@@ -16,7 +16,7 @@ class ViewerZoom;
 // countdown row of a self-deleting image and the close when its clock fires.
 
 // Key-down of = + (and keypad +) zooms in, - (and keypad -) zooms out, 0 (and
-// keypad 0) resets; true when the key was one of those. Key-up, auto-repeat
+// keypad 0) resets, R rotates clockwise; true when the key was one of those. Key-up, auto-repeat
 // and every other key are left to others.
 bool handleZoomKey(const QKeyEvent* event, ViewerZoom* zoom);
 
