@@ -9,6 +9,7 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/chat/pages/chat_detail_page_state.h"
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
+#include "features/conversation/presentation/chat/pages/message_list_keyboard.h"
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
 #include "features/conversation/presentation/chat/providers/message_selection_notifier.h"
 #include "features/conversation/presentation/chat/widgets/chat_message_actions.h"
@@ -27,6 +28,7 @@
 #include "features/conversation/presentation/widgets/chat_page/floating_date_pill.h"
 #include "features/conversation/presentation/widgets/chat_page/group_joined_card_widget.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
+#include "l10n/app_localizations.h"
 
 #include "framework/async/coro.h"
 #include "framework/state/provider_container.h"
@@ -60,6 +62,20 @@ QWidget* makeChatOlderLoader() {
 } // namespace
 
 // ---- display items and rows ----
+
+void ChatDetailPage::State::installListKeys() {
+    if (!listKeys_) {
+        listKeys_ = new MessageListKeyboard(
+            {[this] { return list_; },
+             [this]() -> const QList<ChatDisplayItem>& { return displayItems_; },
+             &positionsListener_, &scrollController_,
+             [this](const QString& id) { return rowsById_.value(id).data(); }},
+            [this] { return AppLocalizations::orEnglish(&page_).chat_message_list(); },
+            [this] { return AppLocalizations::orEnglish(&page_).chat_message_actions_menu(); },
+            &page_);
+    }
+    listKeys_->install();
+}
 
 void ChatDetailPage::State::rebuildList(const MessageState& state, bool) {
     displayItems_ = buildChatDisplayItems(state.messages);

@@ -34,7 +34,7 @@ class MessageInputWidget;
 class RichTextController;
 class MessageNotifier;
 class ProviderContainer;
-class QKeyEvent;
+class MessageListKeyboard;
 class QLabel;
 class QStackedLayout;
 class QVBoxLayout;
@@ -162,26 +162,9 @@ public:
     // the newest message while it shows.
     QMargins listPadding() const;
 
-    // ---- the keyboard in the list (chat_detail_page_keys.cpp) ----
-    // The list is one Tab stop: the focus sits on a message row (a list item), Up and Down
-    // step between messages, Left and Right through the focused message's actions, the menu
-    // key or Shift+F10 opens them as a menu.
+    // ---- the keyboard in the list: one Tab stop, arrows between messages and their actions ----
     void installListKeys();
-    bool onListEvent(QObject* watched, QEvent* event);
-    bool onListKey(QObject* target, QKeyEvent* key);
-    void onFocusArrived(QWidget* old, QWidget* now);
-    // The row of the keyboard's message (else the newest message on screen) takes the focus.
-    void focusKeyboardMessage(Qt::FocusReason reason);
-    bool focusMessage(const QString& id, int direction, Qt::FocusReason reason);
-    void moveMessageFocus(int step);
-    void moveActionFocus(ChatPageMessageRow* row, QWidget* from, int step);
-    void pressAction(ChatPageMessageRow* row, QWidget* action);
-    void openMessageMenu(ChatPageMessageRow* row, bool moreOnly);
-    bool leaveList(bool next);
-    ChatPageMessageRow* rowHolding(const QWidget* widget) const;
-    void keyboardLeft(ChatPageMessageRow* row);
-    QObject* listKeys_ = nullptr;
-    QString keyboardMessageId_;
+    MessageListKeyboard* listKeys_ = nullptr;
 
     ChatDetailPage& page_;
     ProviderContainer& container_;

@@ -1,6 +1,7 @@
 #include "common_widget/app_loading_indicator.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
+#include "features/conversation/presentation/chat/pages/message_list_keyboard.h"
 #include "features/conversation/presentation/chat/providers/chat_scroll_providers.h"
 #include "features/conversation/presentation/providers/chat_state_providers.h"
 #include "features/conversation/presentation/providers/message_notifier.h"
@@ -15,6 +16,7 @@
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 
 #include "framework/state/provider_container.h"
+#include "l10n/app_localizations.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -42,6 +44,20 @@ QWidget* makeReportOlderLoader() {
 } // namespace
 
 // ---- display items and rows ----
+
+void ReportDetailPage::State::installListKeys() {
+    if (!listKeys_) {
+        listKeys_ = new MessageListKeyboard(
+            {[this] { return list_; },
+             [this]() -> const QList<ChatDisplayItem>& { return displayItems_; },
+             &positionsListener_, &scrollController_,
+             [this](const QString& id) { return rowsById_.value(id).data(); }},
+            [this] { return AppLocalizations::orEnglish(&page_).chat_message_list(); },
+            [this] { return AppLocalizations::orEnglish(&page_).chat_message_actions_menu(); },
+            &page_);
+    }
+    listKeys_->install();
+}
 
 void ReportDetailPage::State::rebuildList(const MessageState& state) {
     displayItems_ = buildReportDisplayItems(state.messages);
@@ -86,6 +102,7 @@ void ReportDetailPage::State::rebuildList(const MessageState& state) {
             unreadAnchor_ = state.lastSeen;
         }
         list_->setInitialPosition(computeInitialScrollIndex(displayItems_, state.lastSeen), 0);
+        installListKeys();
         list_->show();
         list_->setGeometry(QRect(QPoint(0, 0), listHost_->size()));
         if (datePill_) {

@@ -33,6 +33,7 @@ class ChatOpacityFade;
 class ChatPageMessageRow;
 class EmptyStateView;
 class FloatingDatePill;
+class MessageListKeyboard;
 class MessageNotifier;
 class QLabel;
 class QPushButton;
@@ -134,6 +135,8 @@ public:
     void onSeenDwellEnded(const QString& messageId);
     void refreshAllRows();
     bool isListAttached() const { return scrollController_.isAttached(); }
+    // The list is one Tab stop, arrows between reports and their actions, as on the chat page.
+    void installListKeys();
 
     // ---- the editor and its callbacks (report_detail_page_editor.cpp) ----
     SubReportSideSheetParams newReportEditorParams(const std::optional<MessageDraft>& draft);
@@ -235,6 +238,7 @@ public:
     int rowFills_ = 0;
     int rowContextGeneration_ = 0;
     QHash<QString, QPointer<ChatPageMessageRow>> rowsById_;
+    MessageListKeyboard* listKeys_ = nullptr;
     // Listeners of the current slug; replaced on a switch.
     std::vector<ProviderSubscription> slugListeners_;
     ProviderSubscription positionCard_;

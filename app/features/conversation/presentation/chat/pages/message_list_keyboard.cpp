@@ -1,0 +1,310 @@
+// The keyboard in a message list: one Tab stop, messages by Up and Down, their actions
+// by Left and Right or as a menu.
+#include "features/conversation/presentation/chat/pages/message_list_keyboard.h"
+
+#include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+bool isMessageMenuKey(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Menu ||
+           (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+}
+
+} // namespace
+
+MessageListKeyboard::MessageListKeyboard(Source source, std::function<QString()> listName,
+                                         std::function<QString()> menuName, QObject* parent)
+    : QObject(parent), source_(std::move(source)), listName_(std::move(listName)),
+      menuName_(std::move(menuName)) {
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget* old, QWidget* now) { onFocusArrived(old, now); });
+}
+
+void MessageListKeyboard::install() {
+    list_ = source_.list();
+    if (!list_) {
+        return;
+    }
+    list_->installEventFilter(this);
+    list_->setAccessibleName(listName_());
+}
+
+bool MessageListKeyboard::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        return onListKey(watched, static_cast<QKeyEvent*>(event));
+    }
+    if (event->type() == QEvent::FocusIn && watched == list_) {
+        // The list itself never keeps the focus: a message row takes it.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        QTimer::singleShot(0, this, [this, reason] {
+            if (list_ && list_->hasFocus()) {
+                focusKeyboardMessage(reason);
+            }
+        });
+    } else if (event->type() == QEvent::FocusOut) {
+        // Deferred: the focus may only move to the row's own actions.
+        if (ChatPageMessageRow* row = rowHolding(qobject_cast<QWidget*>(watched))) {
+            const QPointer<ChatPageMessageRow> held(row);
+            QTimer::singleShot(0, this, [this, held] {
+                if (held) {
+                    keyboardLeft(held);
+                }
+            });
+        }
+    }
+    return false;
+}
+
+ChatPageMessageRow* MessageListKeyboard::rowHolding(const QWidget* widget) const {
+    for (const QWidget* at = widget; at && at != list_; at = at->parentWidget()) {
+        if (auto* row = qobject_cast<ChatPageMessageRow*>(const_cast<QWidget*>(at))) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+void MessageListKeyboard::onFocusArrived(QWidget* old, QWidget* now) {
+    if (!list_ || !now || now == list_ || !list_->isAncestorOf(now)) {
+        return;
+    }
+    if (old && (old == list_ || list_->isAncestorOf(old))) {
+        return;
+    }
+    if (qobject_cast<ChatPageMessageRow*>(now) || QGuiApplication::mouseButtons() != Qt::NoButton ||
+        now->testAttribute(Qt::WA_InputMethodEnabled)) {
+        return;
+    }
+    // Tab came into a control of some bubble: the list is one stop, its message row.
+    if (rowHolding(now)) {
+        focusKeyboardMessage(Qt::TabFocusReason);
+    }
+}
+
+void MessageListKeyboard::focusKeyboardMessage(Qt::FocusReason reason) {
+    if (!keyboardMessageId_.isEmpty() &&
+        findMessageItemIndex(source_.items(), keyboardMessageId_) >= 0 &&
+        focusMessage(keyboardMessageId_, 0, reason)) {
+        return;
+    }
+    // The newest message at least partly on screen.
+    const QList<ChatDisplayItem>& items = source_.items();
+    const int n = int(items.size());
+    std::optional<int> newest;
+    for (const ItemPosition& p : source_.positions->positions()) {
+        if (p.index >= 0 && p.index < n && p.itemLeadingEdge < 1 && p.itemTrailingEdge > 0 &&
+            std::holds_alternative<ChatMessageItem>(items.at(n - 1 - p.index)) &&
+            (!newest || p.index < *newest)) {
+            newest = p.index;
+        }
+    }
+    if (newest) {
+        focusMessage(std::get<ChatMessageItem>(items.at(n - 1 - *newest)).message->id, 0, reason);
+    }
+}
+
+bool MessageListKeyboard::focusMessage(const QString& id, int direction, Qt::FocusReason reason) {
+    const QList<ChatDisplayItem>& items = source_.items();
+    const int n = int(items.size());
+    const qsizetype k = findMessageItemIndex(items, id);
+    if (!list_ || k < 0) {
+        return false;
+    }
+    const int index = int(n - 1 - k);
+    std::optional<ItemPosition> at;
+    for (const ItemPosition& p : source_.positions->positions()) {
+        if (p.index == index) {
+            at = p;
+        }
+    }
+    // Brought fully on screen: at the top going up, at the bottom going down.
+    if (!at || at->itemLeadingEdge < 0 || at->itemTrailingEdge > 1) {
+        const double extent = at ? at->itemTrailingEdge - at->itemLeadingEdge : 0;
+        double alignment = 0.5;
+        if (at && direction > 0) {
+            alignment = std::max(0.0, 1.0 - extent);
+        } else if (at && direction < 0) {
+            alignment = 0;
+        }
+        source_.scroll->jumpTo(index, alignment);
+    }
+    ChatPageMessageRow* row = source_.row(id);
+    if (!row || !row->shown().message || row->shown().message->id != id || !row->isVisible()) {
+        return false;
+    }
+    keyboardMessageId_ = id;
+    if (row->property("keyboardRow").isNull()) {
+        row->setProperty("keyboardRow", true);
+        row->installEventFilter(this);
+        row->setFocusLeave([this](bool next) { return leaveList(next); });
+    }
+    row->setFocus(reason);
+    return true;
+}
+
+void MessageListKeyboard::moveMessageFocus(int step) {
+    const QList<ChatDisplayItem>& items = source_.items();
+    const int n = int(items.size());
+    const qsizetype k = findMessageItemIndex(items, keyboardMessageId_);
+    if (k < 0) {
+        focusKeyboardMessage(Qt::OtherFocusReason);
+        return;
+    }
+    // Up is older: further from the bottom of the reversed list.
+    for (int index = int(n - 1 - k) + step; index >= 0 && index < n; index += step) {
+        const ChatDisplayItem& item = items.at(n - 1 - index);
+        if (const auto* message = std::get_if<ChatMessageItem>(&item)) {
+            focusMessage(message->message->id, step, Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void MessageListKeyboard::moveActionFocus(ChatPageMessageRow* row, QWidget* from, int step) {
+    auto* bubble = qobject_cast<ChatReportMessageBubble*>(row->bubble());
+    if (!bubble) {
+        return;
+    }
+    bubble->setKeyboardActive(true);
+    const QList<QWidget*> actions = bubble->keyboardActions();
+    const int at = from ? int(actions.indexOf(from)) : -1;
+    const int next = at + step;
+    if (next < 0) {
+        row->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (next >= actions.size()) {
+        return;
+    }
+    QWidget* action = actions.at(next);
+    action->installEventFilter(this);
+    action->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void MessageListKeyboard::pressAction(ChatPageMessageRow* row, QWidget* action) {
+    auto* bubble = qobject_cast<ChatReportMessageBubble*>(row->bubble());
+    if (bubble && action == bubble->menuButton()) {
+        openMessageMenu(row, true);
+        return;
+    }
+    auto* button = qobject_cast<QAbstractButton*>(action);
+    if (!button) {
+        return;
+    }
+    // The message keeps the focus unless the action takes it (Reply: the composer).
+    row->setFocus(Qt::OtherFocusReason);
+    button->click();
+}
+
+void MessageListKeyboard::openMessageMenu(ChatPageMessageRow* row, bool moreOnly) {
+    auto* bubble = qobject_cast<ChatReportMessageBubble*>(row->bubble());
+    if (!bubble) {
+        return;
+    }
+    bubble->setKeyboardActive(true);
+    const QList<ChatReportMessageBubble::MenuAction> actions = bubble->menuActions(moreOnly);
+    if (actions.isEmpty()) {
+        return;
+    }
+    row->setFocus(Qt::OtherFocusReason);
+    auto* menu = new QMenu(row);
+    menu->setObjectName(QStringLiteral("messageActionsMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setAccessibleName(menuName_());
+    for (const ChatReportMessageBubble::MenuAction& entry : actions) {
+        QAction* action = menu->addAction(entry.label);
+        QObject::connect(action, &QAction::triggered, row, entry.trigger);
+    }
+    const QWidget* anchor = bubble->shell() ? static_cast<const QWidget*>(bubble->shell()) : row;
+    menu->popup(anchor->mapToGlobal(QPoint(anchor->width() / 2, 0)));
+}
+
+bool MessageListKeyboard::leaveList(bool next) {
+    if (!list_) {
+        return false;
+    }
+    const auto takesTab = [this](QWidget* w) {
+        return w != list_ && !list_->isAncestorOf(w) && w->window() == list_->window() &&
+               (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+               !w->focusProxy();
+    };
+    QWidget* w = next ? list_->nextInFocusChain() : list_->previousInFocusChain();
+    while (w && w != list_) {
+        if (takesTab(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+    }
+    return false;
+}
+
+void MessageListKeyboard::keyboardLeft(ChatPageMessageRow* row) {
+    const QWidget* focus = QApplication::focusWidget();
+    // A menu of the row's own keeps its actions showing.
+    if ((focus && (focus == row || row->isAncestorOf(focus))) ||
+        QApplication::activePopupWidget()) {
+        return;
+    }
+    if (auto* bubble = qobject_cast<ChatReportMessageBubble*>(row->bubble())) {
+        bubble->setKeyboardActive(false);
+    }
+}
+
+bool MessageListKeyboard::onListKey(QObject* target, QKeyEvent* key) {
+    auto* widget = qobject_cast<QWidget*>(target);
+    ChatPageMessageRow* row = rowHolding(widget);
+    if (!row) {
+        return false;
+    }
+    const bool onRow = widget == row;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (isMessageMenuKey(key)) {
+        openMessageMenu(row, false);
+        return true;
+    }
+    if (mods != Qt::NoModifier) {
+        return false;
+    }
+    const bool rtl = row->layoutDirection() == Qt::RightToLeft;
+    switch (key->key()) {
+    case Qt::Key_Up:
+        moveMessageFocus(1);
+        return true;
+    case Qt::Key_Down:
+        moveMessageFocus(-1);
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Left: {
+        const int step = (key->key() == Qt::Key_Right) != rtl ? 1 : -1;
+        moveActionFocus(row, onRow ? nullptr : widget, step);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (onRow) {
+            return false;
+        }
+        pressAction(row, widget);
+        return true;
+    case Qt::Key_Escape:
+        if (onRow) {
+            return false;
+        }
+        row->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        return false;
+    }
+}

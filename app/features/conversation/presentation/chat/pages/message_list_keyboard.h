@@ -1,0 +1,64 @@
+#pragma once
+
+// The keyboard in a message list of ChatPageMessageRow rows (the chat page's and the report
+// page's): the list is one Tab stop, the focus sits on a message row (a list item), Up and
+// Down step between messages, Left and Right through the focused message's actions, the menu
+// key or Shift+F10 opens them as a menu.
+
+#include "common_widget/positioned_list/positioned_list.h"
+#include "features/conversation/presentation/chat/pages/chat_display_items.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class ChatPageMessageRow;
+class QKeyEvent;
+
+class MessageListKeyboard final : public QObject {
+public:
+    // What the page hands in: its list (rebuilt lists are read again each time), its display
+    // items in reading order (the list shows them reversed), the list's positions, its
+    // scroll controller and the row showing a message, if any.
+    struct Source {
+        std::function<PositionedList*()> list;
+        std::function<const QList<ChatDisplayItem>&()> items;
+        ItemPositionsListener* positions = nullptr;
+        ItemScrollController* scroll = nullptr;
+        std::function<ChatPageMessageRow*(const QString& id)> row;
+    };
+
+    // `listName` and `menuName` are read when the list is installed and the menu opened, so
+    // they follow the language.
+    MessageListKeyboard(Source source, std::function<QString()> listName,
+                        std::function<QString()> menuName, QObject* parent);
+
+    // Watches the current list; called again after a rebuild.
+    void install();
+    const QString& keyboardMessageId() const { return keyboardMessageId_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool onListKey(QObject* target, QKeyEvent* key);
+    void onFocusArrived(QWidget* old, QWidget* now);
+    // The row of the keyboard's message (else the newest message on screen) takes the focus.
+    void focusKeyboardMessage(Qt::FocusReason reason);
+    bool focusMessage(const QString& id, int direction, Qt::FocusReason reason);
+    void moveMessageFocus(int step);
+    void moveActionFocus(ChatPageMessageRow* row, QWidget* from, int step);
+    void pressAction(ChatPageMessageRow* row, QWidget* action);
+    void openMessageMenu(ChatPageMessageRow* row, bool moreOnly);
+    bool leaveList(bool next);
+    ChatPageMessageRow* rowHolding(const QWidget* widget) const;
+    void keyboardLeft(ChatPageMessageRow* row);
+
+    Source source_;
+    std::function<QString()> listName_;
+    std::function<QString()> menuName_;
+    QPointer<PositionedList> list_;
+    QString keyboardMessageId_;
+};
