@@ -1,6 +1,7 @@
 #include "call_history_ui_harness.h"
 #include "unreadable_replies.h"
 
+#include "common_widget/buttons/ink_icon_button.h"
 #include "common_widget/common_button.h"
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/views/async_value_widget.h"
@@ -13,10 +14,14 @@
 #include "features/call/presentation/widgets/call_log_tile.h"
 #include "features/member/domain/entities/member_identity.h"
 #include "recording_paint_device.h"
+#include "shared/theme/app_theme.h"
+#include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QListView>
 #include <QTest>
@@ -355,4 +360,92 @@ TEST(CallHistoryColumn, ScreenReadersSeeEachRowAndItsDiscs) {
     h.originateReplies(QJsonObject{{"call_id", "srv-1"}});
     list->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     ASSERT_TRUE(h.settleUntil([&] { return h.requestsTo("/calls/originate", "POST") == 1; }));
+}
+
+// The rows are one Tab stop: the focus lands on the first row, drawn with the ring in the
+// theme's focus colour; Up and Down move it, Left and Right step through the row's enabled
+// discs, Enter does what a click on the row or the disc does, Escape goes back to the row.
+// Screen readers are told which row or disc has the focus.
+TEST(CallHistoryColumn, TheKeyboardMovesAVisibleRowAndPressesItOrItsDiscs) {
+    ColumnHarness h;
+    h.api.backend.onJson("GET", "/calls/history", 200, historyPage());
+    int panelShown = 0;
+    h.open([&] { ++panelShown; });
+    h.registered();
+    h.settle();
+    h.host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(h.host.get()));
+    QListView* view = h.list()->view();
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        h.settle();
+    };
+
+    // Tab from the header's Search reaches the rows.
+    h.column->header()->searchButton()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 6 && QApplication::focusWidget() != view; ++i) {
+        press(Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    EXPECT_EQ(h.list()->keyboardRow(), 0);
+    EXPECT_EQ(h.list()->keyboardPart(), CallLogTile::Part::row);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(list, nullptr);
+    const auto focusedSlots = [&] {
+        QList<int> found;
+        for (int i = 0; i < list->childCount(); ++i) {
+            if (list->child(i)->state().focused) {
+                found << i;
+            }
+        }
+        return found;
+    };
+    EXPECT_EQ(focusedSlots(), QList<int>{0});
+
+    const QColor ring = ThemeController::themeOf(view).input.focusedBorder;
+    const auto leftEdgeOf = [&](int row) {
+        const QImage shot = view->viewport()->grab().toImage();
+        const QRect rect = h.list()->rowRect(row);
+        return shot.pixelColor(int((rect.left() + 5) * shot.devicePixelRatio()),
+                               int(rect.center().y() * shot.devicePixelRatio()));
+    };
+    EXPECT_EQ(leftEdgeOf(0).rgb(), ring.rgb());
+    EXPECT_NE(leftEdgeOf(1).rgb(), ring.rgb());
+
+    // Down to the outside number; Enter fills the dial pad as a click on the row does.
+    press(Qt::Key_Down);
+    EXPECT_EQ(h.list()->keyboardRow(), 1);
+    EXPECT_EQ(focusedSlots(), QList<int>{4});
+    EXPECT_EQ(leftEdgeOf(1).rgb(), ring.rgb());
+    EXPECT_NE(leftEdgeOf(0).rgb(), ring.rgb());
+    press(Qt::Key_Return);
+    EXPECT_EQ(h.container.read(phonePanelProvider).state().number, "0977000111");
+    EXPECT_EQ(panelShown, 1);
+    // Its discs are all disabled: Right goes straight to the chevron, Left back to the row.
+    press(Qt::Key_Right);
+    EXPECT_EQ(h.list()->keyboardPart(), CallLogTile::Part::detail);
+    EXPECT_TRUE(h.list()->tile()->showsChevron(1));
+    press(Qt::Key_Left);
+    EXPECT_EQ(h.list()->keyboardPart(), CallLogTile::Part::row);
+
+    // Up to the colleague: Right walks Call, Chat, Video call; Escape is back on the row.
+    press(Qt::Key_Up);
+    const CallLogTile::Part discs[] = {CallLogTile::Part::call, CallLogTile::Part::chat,
+                                       CallLogTile::Part::video};
+    for (int i = 0; i < 3; ++i) {
+        press(Qt::Key_Right);
+        EXPECT_EQ(h.list()->keyboardPart(), discs[i]);
+        EXPECT_EQ(focusedSlots(), QList<int>{1 + i});
+    }
+    press(Qt::Key_Escape);
+    EXPECT_EQ(h.list()->keyboardPart(), CallLogTile::Part::row);
+    EXPECT_EQ(QApplication::focusWidget(), view);
+
+    // Enter on Call calls back as the disc's click does.
+    h.originateReplies(QJsonObject{{"call_id", "srv-1"}});
+    press(Qt::Key_Right);
+    ASSERT_EQ(h.list()->keyboardPart(), CallLogTile::Part::call);
+    press(Qt::Key_Return);
+    ASSERT_TRUE(h.settleUntil([&] { return h.requestsTo("/calls/originate", "POST") == 1; }));
+    EXPECT_EQ(panelShown, 2);
 }

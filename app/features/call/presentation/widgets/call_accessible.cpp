@@ -317,6 +317,13 @@ public:
         state.invisible = !view_->isVisible();
         state.offscreen = !visible.intersects(list()->rowRect(row_));
         state.disabled = !enabled();
+        state.focusable = enabled();
+        state.focused =
+            view_->hasFocus() && list()->keyboardRow() == row_ && list()->keyboardPart() == part_;
+        if (part_ == TilePart::row) {
+            state.selectable = true;
+            state.selected = list()->keyboardRow() == row_;
+        }
         return state;
     }
     QStringList actionNames() const override {

@@ -28,15 +28,20 @@
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
+#include <QAccessible>
 #include <QCoroTask>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -160,7 +165,9 @@ CallHistoryList::CallHistoryList(QWidget* parent)
     view->setItemDelegate(tile_);
     view->setUniformItemSizes(true);
     view->setSelectionMode(QAbstractItemView::NoSelection);
-    view->setFocusPolicy(Qt::NoFocus);
+    // A Tab stop; a click leaves the focus where it was, as in the conversation list.
+    view->setFocusPolicy(Qt::TabFocus);
+    view->installEventFilter(this);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setFrameShape(QFrame::NoFrame);
@@ -210,8 +217,135 @@ void CallHistoryList::setHover(int row, int part) {
     }
 }
 
+int CallHistoryList::keyboardRow() const {
+    return tile_->keyboardRow();
+}
+
+CallLogTile::Part CallHistoryList::keyboardPart() const {
+    return tile_->keyboardPart();
+}
+
+QList<TilePart> CallHistoryList::keyboardParts(int row) const {
+    QList<TilePart> parts{TilePart::row};
+    if (row < 0 || row >= model_->rowCount()) {
+        return parts;
+    }
+    const CallLogEntry& entry = model_->entryAt(row);
+    const CallLogTile::Actions actions =
+        CallLogTile::actionsOf(entry, tile_->statusOf(entry), tile_->context().canDial);
+    if (actions.call) {
+        parts << TilePart::call;
+    }
+    if (actions.chat) {
+        parts << TilePart::chat;
+    }
+    if (actions.video) {
+        parts << TilePart::video;
+    }
+    // The chevron shows on the keyboard's row as on the hovered one.
+    parts << TilePart::detail;
+    return parts;
+}
+
+void CallHistoryList::setKeyboardFocus(int row, TilePart part) {
+    QListView* view = list_->view();
+    const int before = tile_->keyboardRow();
+    tile_->setKeyboardFocus(row, part);
+    if (before >= 0) {
+        view->viewport()->update(rowRect(before));
+    }
+    if (row < 0) {
+        return;
+    }
+    const QModelIndex index = model_->index(row, 0);
+    if (view->currentIndex() != index) {
+        view->setCurrentIndex(index);
+    }
+    view->scrollTo(index);
+    view->viewport()->update(rowRect(row));
+    // Screen readers follow the row or the disc (the chevron has no item of its own).
+    if (QAccessible::isActive() && view->hasFocus() && part != TilePart::detail) {
+        if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view)) {
+            constexpr TilePart kKeyboardSlots[] = {TilePart::row, TilePart::call, TilePart::chat,
+                                                   TilePart::video};
+            const int slot =
+                int(std::find(std::begin(kKeyboardSlots), std::end(kKeyboardSlots), part) -
+                    std::begin(kKeyboardSlots));
+            if (QAccessibleInterface* item =
+                    face->child(row * int(std::size(kKeyboardSlots)) + slot)) {
+                QAccessibleEvent focus(item, QAccessible::Focus);
+                QAccessible::updateAccessibility(&focus);
+            }
+        }
+    }
+}
+
+bool CallHistoryList::onViewKey(QKeyEvent* key) {
+    const int count = model_->rowCount();
+    if (count == 0 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    const int row = std::clamp(tile_->keyboardRow(), 0, count - 1);
+    const TilePart part = tile_->keyboardPart();
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const int next = row + (key->key() == Qt::Key_Down ? 1 : -1);
+        if (next >= 0 && next < count) {
+            setKeyboardFocus(next, TilePart::row);
+        }
+        return true;
+    }
+    case Qt::Key_Home:
+        setKeyboardFocus(0, TilePart::row);
+        return true;
+    case Qt::Key_End:
+        setKeyboardFocus(count - 1, TilePart::row);
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const QList<TilePart> parts = keyboardParts(row);
+        const bool rtl = list_->view()->layoutDirection() == Qt::RightToLeft;
+        const int step = (key->key() == Qt::Key_Right) != rtl ? 1 : -1;
+        const int at = std::max(0, int(parts.indexOf(part)));
+        const int next = std::clamp(at + step, 0, int(parts.size()) - 1);
+        setKeyboardFocus(row, parts.at(next));
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (onActivate) {
+            onActivate(row, int(part));
+        }
+        return true;
+    case Qt::Key_Escape:
+        if (part == TilePart::row) {
+            return false;
+        }
+        setKeyboardFocus(row, TilePart::row);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CallHistoryList::eventFilter(QObject* watched, QEvent* event) {
     QListView* view = list_->view();
+    if (watched == view) {
+        if (event->type() == QEvent::FocusIn && model_->rowCount() > 0) {
+            const QModelIndex current = view->currentIndex();
+            setKeyboardFocus(current.isValid() ? current.row() : 0, TilePart::row);
+        } else if (event->type() == QEvent::FocusOut) {
+            // A menu or sheet of the row's keeps it; anything else takes the ring away.
+            if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+                setKeyboardFocus(-1, TilePart::row);
+            }
+        } else if (event->type() == QEvent::KeyPress && onViewKey(static_cast<QKeyEvent*>(event))) {
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched != view->viewport()) {
         return QWidget::eventFilter(watched, event);
     }

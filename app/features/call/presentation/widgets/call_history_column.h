@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/call/domain/entities/call_log_entry.h"
+#include "features/call/presentation/widgets/call_log_tile.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -9,13 +10,13 @@
 
 class AsyncValueWidget;
 class CallLogListModel;
-class CallLogTile;
 class CommonTextField;
 class InkIconButton;
 class PaginatedListView;
 class PermissionGate;
 class ProviderContainer;
 class QLabel;
+class QKeyEvent;
 class QListView;
 class QStackedLayout;
 struct CallLogListState;
@@ -74,10 +75,22 @@ public:
 
     std::function<void(int row, int part)> onActivate;
 
+    // The keyboard: the rows are one Tab stop; Up and Down move the current row, Left and
+    // Right step through its enabled discs (Call, Chat, Video call, the chevron), Enter does
+    // what a click on the row or the disc does, Escape goes back from a disc to the row.
+    int keyboardRow() const;
+    CallLogTile::Part keyboardPart() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool onViewKey(QKeyEvent* key);
+    // Moves the keyboard's row and part, repaints both rows and tells screen readers.
+    void setKeyboardFocus(int row, CallLogTile::Part part);
+    // The parts Left and Right step through on `row`, in reading order.
+    QList<CallLogTile::Part> keyboardParts(int row) const;
+
     QStackedLayout* stack_;
     QLabel* empty_;
     PaginatedListView* list_;

@@ -92,7 +92,7 @@ std::optional<CallPeerStatus> CallLogTile::statusOf(const CallLogEntry& entry) c
 }
 
 bool CallLogTile::showsChevron(int row) const {
-    return !context_.chevronOnHoverOnly || row == hoveredRow_;
+    return !context_.chevronOnHoverOnly || row == hoveredRow_ || row == keyboardRow_;
 }
 
 QRect CallLogTile::partRect(const QRect& row, Part part, bool chevronShown) const {
@@ -238,7 +238,14 @@ void CallLogTile::paint(QPainter* painter, const QStyleOptionViewItem& option,
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    if (hovered) {
+    const bool keyboardRow = index.row() == keyboardRow_;
+    const int ringWidth = std::max(2, theme.input.focusedBorderWidth);
+    if (keyboardRow && keyboardPart_ == Part::row) {
+        const double inset = ringWidth / 2.0;
+        painter->setPen(QPen(theme.input.focusedBorder, ringWidth));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(row).adjusted(4 + inset, inset, -4 - inset, -inset), 6, 6);
+    } else if (hovered || keyboardRow) {
         painter->setPen(QPen(colors.accent, 1));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(QRectF(row).adjusted(4.5, 0.5, -4.5, -0.5), 6, 6);
@@ -320,6 +327,15 @@ void CallLogTile::paint(QPainter* painter, const QStyleOptionViewItem& option,
         paintDisc(*painter, partRect(row, Part::detail, chevron),
                   QStringLiteral("assets/svgs/chevron_right_icon.svg"), true, false,
                   hoveredOn(Part::detail), widget);
+    }
+    if (keyboardRow && keyboardPart_ != Part::row) {
+        const QRect disc = partRect(row, keyboardPart_, chevron);
+        if (!disc.isEmpty()) {
+            const double out = 1 + ringWidth / 2.0;
+            painter->setPen(QPen(theme.input.focusedBorder, ringWidth));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawEllipse(QRectF(disc).adjusted(-out, -out, out, out));
+        }
     }
 
     // The name over the direction line.

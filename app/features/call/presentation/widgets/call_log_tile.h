@@ -64,6 +64,14 @@ public:
     void setHoveredRow(int row) { hoveredRow_ = row; }
     int hoveredRow() const { return hoveredRow_; }
     void setHoveredPart(Part part) { hoveredPart_ = part; }
+    // The keyboard's row and part (the row itself or one of its discs), drawn with the focus
+    // ring; -1 while the list does not have the focus.
+    void setKeyboardFocus(int row, Part part) {
+        keyboardRow_ = row;
+        keyboardPart_ = part;
+    }
+    int keyboardRow() const { return keyboardRow_; }
+    Part keyboardPart() const { return keyboardPart_; }
     void setImageCache(std::shared_ptr<ImageCache> cache);
 
     // The name shown: the roster's non-empty name, else the entry's name, else its number;
@@ -105,6 +113,8 @@ private:
     Context context_;
     int hoveredRow_ = -1;
     Part hoveredPart_ = Part::none;
+    int keyboardRow_ = -1;
+    Part keyboardPart_ = Part::row;
     std::shared_ptr<ImageCache> cache_;
     mutable QHash<QString, Picture> pictures_;
     mutable QList<QString> pictureOrder_;
