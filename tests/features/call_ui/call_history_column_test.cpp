@@ -401,6 +401,9 @@ TEST(CallHistoryColumn, TheKeyboardMovesAVisibleRowAndPressesItOrItsDiscs) {
         return found;
     };
     EXPECT_EQ(focusedSlots(), QList<int>{0});
+    // The row is the one focused object, not the list as well.
+    EXPECT_FALSE(list->state().focused);
+    EXPECT_EQ(list->focusChild(), list->child(0));
 
     const QColor ring = ThemeController::themeOf(view).input.focusedBorder;
     const auto leftEdgeOf = [&](int row) {

@@ -364,6 +364,28 @@ public:
         CallHistoryList* list = historyListOf(widget());
         return list ? list->model()->rowCount() * kHistorySlotCount : 0;
     }
+    // While a row or disc holds the keyboard, it is the one focused object, not the list.
+    QAccessible::State state() const override {
+        QAccessible::State state = PaintedItemsAccessible::state();
+        CallHistoryList* list = historyListOf(widget());
+        if (list && list->keyboardRow() >= 0 && list->keyboardRow() < list->model()->rowCount()) {
+            state.focused = false;
+        }
+        return state;
+    }
+    QAccessibleInterface* focusChild() const override {
+        CallHistoryList* list = historyListOf(widget());
+        if (!list || !widget()->hasFocus() || list->keyboardRow() < 0 ||
+            list->keyboardRow() >= list->model()->rowCount()) {
+            return nullptr;
+        }
+        for (int part = 0; part < kHistorySlotCount; ++part) {
+            if (kHistorySlots[part] == list->keyboardPart()) {
+                return child(list->keyboardRow() * kHistorySlotCount + part);
+            }
+        }
+        return nullptr;
+    }
 
 protected:
     QAccessibleInterface* createItem(int slot) const override {
