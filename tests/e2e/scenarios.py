@@ -678,7 +678,7 @@ def ai_key_connected_and_masked(world):
     world.step("disconnect the ChatGPT key after acknowledging what it ends")
     ends_t4wz8 = re.compile(r"^•+T4wZ8$")
     press(find_all(world.app_root(), "push button", "API Disconnect")[0])
-    press(find(world, "push button", "I understand", timeout=10))
+    press(find(world, "check box", "I understand", timeout=10))
     press(find(world, "push button", "Confirm"))
     wait_gone(world, "label", ends_t4wz8, timeout=20)
 
@@ -845,7 +845,7 @@ def template_audience_saved(world):
     world.step("the assign control saves the first template's audiences")
     click(find(world, "list item", "Tickets Assign Control", timeout=20))
     find(world, None, "Template For", timeout=20)
-    press(find(world, "push button", "Position", timeout=20))
+    press(find(world, "check box", "Position", timeout=20))
     press(find(world, "push button", "Confirm", timeout=10))
     find(world, None, "Template saved", timeout=20)
 
@@ -876,11 +876,16 @@ def expense_approvers_listed(world):
 
 
 def pick_first_option(world, search_name):
-    """Ticks the first option of the open multi-select whose search field is `search_name`
-    (the options are painted: one row below the field), then closes the list."""
-    x, y = center_of(find(world, "text", search_name, timeout=10))
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y + 56), "click", "1"],
-                   check=True)
+    """Ticks the first option of the open multi-select whose search field is `search_name`,
+    then closes the list."""
+    find(world, "text", search_name, timeout=10)
+    def first_option():
+        options = [node for node in find_all(world.app_root(), "check box")
+                   if role_name(node.parent) == "list"]
+        return options[0] if options else None
+    eventually(lambda: first_option() is not None, f"an option under {search_name!r}",
+               timeout=10)
+    press(first_option())
     time.sleep(0.3)
     subprocess.run(["xdotool", "key", "Escape"], check=True)
     time.sleep(0.3)
@@ -954,9 +959,9 @@ def member_list_opened(world):
     find(world, None, re.compile(r"^Showing 1.30 of \d+"), timeout=20)
 
     world.step("page forward, then back to the page already fetched")
-    press(find(world, "push button", "2", timeout=10))
+    press(find(world, "push button", "Page 2", timeout=10))
     find(world, None, re.compile(r"^Showing 31.60 of \d+"), timeout=20)
-    press(find(world, "push button", "1", timeout=10))
+    press(find(world, "push button", "Page 1", timeout=10))
     find(world, None, re.compile(r"^Showing 1.30 of \d+"), timeout=20)
 
 
@@ -985,7 +990,7 @@ def client_invitations_listed(world):
     press(find(world, "push button", "Next"))
     click(find(world, "label", "River Group Trading", timeout=10))
     press(find(world, "push button", "Next"))
-    press(find(world, "push button", "I agree to the client invitation terms.", timeout=20))
+    press(find(world, "check box", "I agree to the client invitation terms.", timeout=20))
     since = len(world.backend.lines)
     press(find(world, "push button", "Sent Invitation", timeout=10))
     world.backend.wait_line(r"^CLIENT invited buyer@river-group\.com \(River Group Trading\)",
@@ -1575,7 +1580,7 @@ def company_assistant_scan_areas(world):
     press(find(world, "combo box", "All Areas", timeout=20))
 
     world.step("tick Notes")
-    press(find(world, "push button", "Notes", timeout=15))
+    press(find(world, "check box", "Notes", timeout=15))
     find(world, "combo box", "Notes", timeout=15)
 
     world.step("ask a question")
@@ -1929,6 +1934,8 @@ def every_screen_is_named(world):
     # A conversation, its header's sheets and its messages' pop-ups.
     def open_site_updates():
         press(find(world, "page tab", "Chat"))
+        # An earlier screen may have left the chat list on another of its tabs.
+        press(find(world, "page tab", "Internal Chat", timeout=10))
         open_conversation(world, "Site Updates")
         find(world, None, "Truck is at the gate, unloading now.", timeout=20)
     audited(world, audit, "conversation", open_site_updates)
