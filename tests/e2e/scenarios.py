@@ -1466,7 +1466,9 @@ def the_program_calls_a_phone(world):
     press(find(world, "page tab", "Phone Call", timeout=20))
     find(world, "label", "Dial Pad", timeout=20)
     for digit in DESK_PHONE_NUMBER:
-        press(find(world, "push button", digit, timeout=10))
+        # A key reads its digit and its letters ("2 ABC").
+        press(find(world, "push button", re.compile(rf"^{re.escape(digit)}( [A-Z]+)?$"),
+                   timeout=10))
     find(world, "label", DESK_PHONE_NUMBER, timeout=10)
     since = len(phone.events)
     call = find(world, "push button", "Call", timeout=10)
