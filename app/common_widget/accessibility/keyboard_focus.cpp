@@ -115,4 +115,34 @@ bool focusFirstField(QWidget* root) {
     return false;
 }
 
+void followInFocusChain(QWidget* anchor, QWidget* widget) {
+    if (!anchor || !widget || anchor == widget || anchor->window() != widget->window()) {
+        return;
+    }
+    // The chain is walked whole: children made after a later sibling sit further on.
+    QWidget* lastOfAnchor = anchor; // replaced by its last focusable part
+    QList<QWidget*> moved;
+    QWidget* start = anchor->window();
+    QWidget* w = start;
+    // setTabOrder ignores widgets that take no focus.
+    do {
+        if (w->focusPolicy() != Qt::NoFocus) {
+            if (w == widget || widget->isAncestorOf(w)) {
+                moved.append(w);
+            } else if (w == anchor || anchor->isAncestorOf(w)) {
+                lastOfAnchor = w;
+            }
+        }
+        w = w->nextInFocusChain();
+    } while (w && w != start);
+    if (lastOfAnchor->focusPolicy() == Qt::NoFocus) {
+        return;
+    }
+    QWidget* previous = lastOfAnchor;
+    for (QWidget* next : std::as_const(moved)) {
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
 } // namespace keyboard_focus

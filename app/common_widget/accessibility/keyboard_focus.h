@@ -28,4 +28,9 @@ void paintRingFor(QPainter& painter, const QWidget* owner, const QWidget* themed
 // true when it did.
 bool focusFirstField(QWidget* root);
 
+// Moves `widget` and the widgets inside it, keeping their order, right after `anchor` and
+// the widgets inside it in the window's Tab order: a part made later than what reads after
+// it (a list built once its data came) still comes first to keyboard users.
+void followInFocusChain(QWidget* anchor, QWidget* widget);
+
 } // namespace keyboard_focus

@@ -147,8 +147,9 @@ TEST_F(ChatPageKeyboardTest, TheMenuKeyOpensTheMessagesActions) {
     key(Qt::Key_Up);
     ASSERT_EQ(focusedRowId(), "m9");
     QWidget* row = QApplication::focusWidget();
-    for (const auto& [k, mods] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
-                                  std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+    for (const auto& [k, mods] :
+         {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
         QTest::keyClick(row, k, mods);
         drainEvents();
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -223,11 +224,31 @@ TEST_F(ChatPageKeyboardTest, ARowReadsItsMessageAsShown) {
     ChatPageMessageRow row(*container);
     row.markShown({std::make_shared<const ChatMessage>(message), false, 0});
     const QString time = UtilDateTimeParser::formatClockTimeAmPm(message.createdAt);
-    EXPECT_EQ(row.spokenText(),
-              "Shipped @Ann today, plan.pdf, Peer, " + time + ", Message Failed");
+    EXPECT_EQ(row.spokenText(), "Shipped @Ann today, plan.pdf, Peer, " + time + ", Message Failed");
 
     message.isDeleted = true;
     message.status = MessageStatus::delivered;
     row.markShown({std::make_shared<const ChatMessage>(message), false, 0});
     EXPECT_EQ(row.spokenText(), "Message deleted, Peer, " + time);
+}
+
+// The list is made once its messages came, after the composer under it; keyboard users still
+// meet it first: Shift+Tab out of the composer lands on a message, Tab out of the list in the
+// composer.
+TEST_F(ChatPageKeyboardTest, TheListComesBeforeTheComposerInTabOrder) {
+    openFocused();
+    MessageInputWidget* composer = page->composer();
+    auto inComposer = [composer](const QWidget* w) {
+        return w && (w == composer || composer->isAncestorOf(w));
+    };
+    for (int i = 0; i < 8 && inComposer(QApplication::focusWidget()); ++i) {
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    EXPECT_FALSE(focusedRowId().isEmpty())
+        << "Shift+Tab out of the composer went to "
+        << QApplication::focusWidget()->metaObject()->className();
+
+    key(Qt::Key_Tab);
+    EXPECT_TRUE(inComposer(QApplication::focusWidget()))
+        << "Tab out of the list went to " << QApplication::focusWidget()->metaObject()->className();
 }

@@ -1,3 +1,4 @@
+#include "common_widget/accessibility/keyboard_focus.h"
 #include "common_widget/app_loading_indicator.h"
 #include "features/conversation/presentation/utils/message_merge.h"
 // The bubble's header (through the actions header) needs the full types behind its inline
@@ -121,6 +122,8 @@ void ChatDetailPage::State::rebuildList(const MessageState& state, bool) {
         }
         list_->setInitialPosition(computeInitialScrollIndex(displayItems_, anchorLastSeen_), 0);
         installListKeys();
+        // Made once its messages came, the list reads before the composer under it.
+        keyboard_focus::followInFocusChain(list_, composer_);
         list_->show();
         static_cast<QWidget*>(listHost_)->resize(listHost_->size());
         list_->setGeometry(QRect(QPoint(0, 0), listHost_->size()));

@@ -1,3 +1,4 @@
+#include "common_widget/accessibility/keyboard_focus.h"
 #include "common_widget/app_loading_indicator.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
@@ -103,6 +104,8 @@ void ReportDetailPage::State::rebuildList(const MessageState& state) {
         }
         list_->setInitialPosition(computeInitialScrollIndex(displayItems_, state.lastSeen), 0);
         installListKeys();
+        // Made once its messages came, the list reads before the composer under it.
+        keyboard_focus::followInFocusChain(list_, writeBarHost_);
         list_->show();
         list_->setGeometry(QRect(QPoint(0, 0), listHost_->size()));
         if (datePill_) {
