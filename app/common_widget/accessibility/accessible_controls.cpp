@@ -1,5 +1,6 @@
 #include "common_widget/accessibility/accessible_controls.h"
 
+#include "common_widget/accessibility/item_view_accessible.h"
 #include "common_widget/accessibility/painted_item_accessible.h"
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/buttons/common_radio_base.h"
@@ -444,6 +445,9 @@ protected:
 QAccessibleInterface* controlFactory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) {
         return nullptr;
+    }
+    if (QAccessibleInterface* view = item_view_accessible::create(className, object)) {
+        return view;
     }
     if (className == QLatin1String("CommonTabBar")) {
         return new TabBarAccessible(static_cast<CommonTabBar*>(object));

@@ -431,6 +431,9 @@ QAccessibleInterface* callFactory(const QString& className, QObject* object) {
 
 void installCallAccessible() {
     static const bool installed = [] {
+        // Asked before the general descriptions (last installed first), which describe
+        // every other list view.
+        accessible_controls::install();
         QAccessible::installFactory(callFactory);
         return true;
     }();
