@@ -11,8 +11,9 @@ class QWidget;
 // would.
 namespace accessible_controls {
 
-// Registers the descriptions with Qt's accessibility. Process-wide; repeated calls do
-// nothing.
+// Registers the descriptions (and those of Qt's list views and tab bars, see
+// item_view_accessible.h) with Qt's accessibility. Process-wide; repeated calls do
+// nothing. Qt keeps the first description made for a widget: call it before any exists.
 void install();
 
 // What a control is called when nothing names it: the visible label texts under `widget`,
