@@ -26,15 +26,17 @@ QAccessible::State itemViewState(const QWidget* view, QAccessible::State state, 
     return state;
 }
 
-// Tells readers the current row is the focus when the keyboard enters the list, after the
-// list's own focus event, so they read the row rather than the bare list.
-class RowFocusAnnouncer final : public QObject {
+// Tells readers the current row or tab is the focus when the keyboard enters its view,
+// after the view's own focus event, so they read the row rather than the bare list.
+class FocusChildAnnouncer final : public QObject {
 public:
-    explicit RowFocusAnnouncer(QListView* view) : QObject(view), view_(view) {
-        setObjectName(QStringLiteral("rowFocusAnnouncer"));
-        view->installEventFilter(this);
-        if (view->hasFocus()) {
-            announceLater();
+    static constexpr QLatin1StringView kName{"focusChildAnnouncer"};
+
+    // Once per view: by name, since without a meta-object of its own a cast would take any
+    // child for it.
+    static void watch(QWidget* view) {
+        if (!view->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly)) {
+            new FocusChildAnnouncer(view);
         }
     }
 
@@ -46,20 +48,28 @@ public:
     }
 
 private:
+    explicit FocusChildAnnouncer(QWidget* view) : QObject(view), view_(view) {
+        setObjectName(kName);
+        view->installEventFilter(this);
+        if (view->hasFocus()) {
+            announceLater();
+        }
+    }
+
     void announceLater() {
         QTimer::singleShot(0, this, [this] {
             if (!view_ || !view_->hasFocus() || !QAccessible::isActive()) {
                 return;
             }
-            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view_.data());
-            if (QAccessibleInterface* row = list ? list->focusChild() : nullptr) {
-                QAccessibleEvent focus(row, QAccessible::Focus);
+            QAccessibleInterface* host = QAccessible::queryAccessibleInterface(view_.data());
+            if (QAccessibleInterface* item = host ? host->focusChild() : nullptr) {
+                QAccessibleEvent focus(item, QAccessible::Focus);
                 QAccessible::updateAccessibility(&focus);
             }
         });
     }
 
-    QPointer<QListView> view_;
+    QPointer<QWidget> view_;
 };
 
 // One row of a list view, read from its model as Qt reads it.
@@ -152,9 +162,7 @@ private:
 class ListViewAccessible final : public PaintedItemsAccessible {
 public:
     explicit ListViewAccessible(QListView* view) : PaintedItemsAccessible(view, QAccessible::List) {
-        if (!view->findChild<RowFocusAnnouncer*>(QString(), Qt::FindDirectChildrenOnly)) {
-            new RowFocusAnnouncer(view);
-        }
+        FocusChildAnnouncer::watch(view);
     }
 
     QListView* view() const { return static_cast<QListView*>(widget()); }
@@ -275,7 +283,10 @@ private:
 // A QTabBar: its tabs, then its child widgets (scroll arrows, close buttons).
 class StandardTabBarAccessible final : public PaintedItemsAccessible {
 public:
-    explicit StandardTabBarAccessible(QTabBar* bar) : PaintedItemsAccessible(bar, QAccessible::PageTabList) {}
+    explicit StandardTabBarAccessible(QTabBar* bar)
+        : PaintedItemsAccessible(bar, QAccessible::PageTabList) {
+        FocusChildAnnouncer::watch(bar);
+    }
 
     QTabBar* bar() const { return static_cast<QTabBar*>(widget()); }
     int tabs() const { return bar()->count(); }
