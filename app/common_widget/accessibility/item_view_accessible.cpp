@@ -15,7 +15,8 @@ namespace {
 
 // A view's own state, told right: not showing when nobody sees it, and not focused while
 // the keyboard is on one of its rows or tabs (that one is the focused object).
-QAccessible::State itemViewState(const QWidget* view, QAccessible::State state, bool childHasFocus) {
+QAccessible::State itemViewState(const QWidget* view, QAccessible::State state,
+                                 bool childHasFocus) {
     if (accessible_controls::hiddenFromView(view)) {
         state.invisible = true;
         state.focused = false;
@@ -317,7 +318,8 @@ public:
     // Named after the current tab, as Qt names it.
     QString text(QAccessible::Text kind) const override {
         const int current = bar()->currentIndex();
-        return kind == QAccessible::Name && current >= 0 ? standardTabName(bar(), current) : QString();
+        return kind == QAccessible::Name && current >= 0 ? standardTabName(bar(), current)
+                                                         : QString();
     }
     QAccessible::State state() const override {
         return itemViewState(bar(), PaintedItemsAccessible::state(), focusChild() != nullptr);

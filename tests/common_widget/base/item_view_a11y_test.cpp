@@ -46,8 +46,8 @@ struct ViewsScreen {
     ViewsScreen() {
         field->setAccessibleName(QStringLiteral("Search"));
         list->setAccessibleName(QStringLiteral("Internal Chat"));
-        list->addItems({QStringLiteral("General"), QStringLiteral("Site Updates"),
-                        QStringLiteral("Yard B")});
+        list->addItems(
+            {QStringLiteral("General"), QStringLiteral("Site Updates"), QStringLiteral("Yard B")});
         list->item(2)->setData(Qt::AccessibleTextRole, QStringLiteral("Yard B, 2 unread"));
         list->item(2)->setData(Qt::AccessibleDescriptionRole, QStringLiteral("Group"));
         list->setCurrentRow(1);
