@@ -788,6 +788,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::transparency_mode_hint,
      "Owners join chats by invitation, encouraging open team collaboration."},
     {K::privacy_mode_hint, "Peer-to-peer chat ensures privacy by excluding company owner access."},
+    {K::chat_modes_info, "About Transparency Mode and Privacy Mode"},
     {K::transparency_info_logic, "Open communication is essential. Company Owners aren't "
                                  "automatically part of chat groups and discussions."},
     {K::transparency_info_access, "The “Owner” checkbox is off by default when creating or editing "

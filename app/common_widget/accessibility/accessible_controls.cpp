@@ -62,7 +62,6 @@ const QHash<QString, QAccessible::Role>& controlRoles() {
         {QStringLiteral("StorageMemberTypeTab"), QAccessible::PageTab},
         {QStringLiteral("AiBehaviorTab"), QAccessible::PageTab},
         {QStringLiteral("TypeAheadSuggestionRow"), QAccessible::MenuItem},
-        {QStringLiteral("PolicyOptionCard"), QAccessible::RadioButton},
         {QStringLiteral("QuillBodyPlaceholderTap"), QAccessible::Button},
         {QStringLiteral("LinkCopyMenuItemBody"), QAccessible::MenuItem},
         {QStringLiteral("MessageSearchResultRow"), QAccessible::Button},
@@ -183,9 +182,30 @@ public:
     }
 };
 
+// What the row a bare check box, radio or switch heads calls it: the row's accessible name,
+// else the first label the row shows beside the control.
+QString rowName(const QWidget* control) {
+    const QWidget* row = control->parentWidget();
+    if (!row || row->isWindow()) {
+        return {};
+    }
+    if (!row->accessibleName().isEmpty()) {
+        return row->accessibleName();
+    }
+    const QList<QLabel*> labels = row->findChildren<QLabel*>();
+    for (const QLabel* label : labels) {
+        if (label->isVisibleTo(row) && !control->isAncestorOf(label)) {
+            if (QString text = plainText(label); !text.isEmpty()) {
+                return text;
+            }
+        }
+    }
+    return {};
+}
+
 // The ink well of a check box or radio row, or the track of a switch: the focusable part
 // of a control that reads as one, named by the control (its name, its label, its
-// tooltip) and checked as it is.
+// tooltip, else the row it heads) and checked as it is.
 class CheckableControlAccessible final : public TappableControlAccessible {
 public:
     CheckableControlAccessible(QWidget* part, QWidget* control, QAccessible::Role role)
@@ -208,6 +228,9 @@ public:
         }
         if (name.isEmpty()) {
             name = widget()->toolTip();
+        }
+        if (name.isEmpty()) {
+            name = rowName(control_);
         }
         return name;
     }

@@ -35,6 +35,7 @@ PolicyOptionCard::PolicyOptionCard(QString value, std::optional<QString> groupVa
     : QWidget(parent), value_(std::move(value)), groupValue_(std::move(groupValue)),
       onChanged_(std::move(onChanged)), bullets_(std::move(bullets)), options_(std::move(options)),
       title_(new QLabel(title)), opacity_(new QGraphicsOpacityEffect(this)) {
+    // Read through its radio: one radio named by the title, not the card and its radio both.
     setAccessibleName(title);
     setGraphicsEffect(opacity_);
     auto* column = new QVBoxLayout(this);

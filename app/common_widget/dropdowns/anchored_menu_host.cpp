@@ -74,6 +74,16 @@ bool AnchoredMenuHost::eventFilter(QObject* watched, QEvent* event) {
     if (!menu_) {
         return QObject::eventFilter(watched, event);
     }
+    // The trigger's page went away (another section, a closed sheet): its menu goes with it,
+    // instead of staying over the page that came and taking its clicks.
+    if (watched == trigger_ && event->type() == QEvent::Hide) {
+        if (onDismiss) {
+            onDismiss();
+        } else {
+            hide();
+        }
+        return false;
+    }
     if (watched == layer_ && event->type() == QEvent::Resize) {
         if (onLayerResized) {
             onLayerResized();

@@ -10,9 +10,9 @@ class QWidget;
 
 // Shows one menu in the window's top layer next to a trigger: the navigator's
 // overlay when there is one, else the trigger's window. A press outside both
-// trigger and menu, or Escape inside them, asks for closing; a resize of the
-// layer asks for placing again. Closing gives the focus back to where it was
-// when the menu opened.
+// trigger and menu, Escape inside them, or the trigger being hidden (with its
+// page) asks for closing; a resize of the layer asks for placing again. Closing
+// gives the focus back to where it was when the menu opened.
 class AnchoredMenuHost : public QObject {
     Q_OBJECT
 public:

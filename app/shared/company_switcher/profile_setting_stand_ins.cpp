@@ -53,6 +53,7 @@ QWidget* buildPersonalSettingsStandIn(ProviderContainer& container, const QWidge
     bar->setContentsMargins(12, 8, 12, 8);
     auto* back = new QToolButton(page);
     back->setObjectName(QStringLiteral("personalSettingsBack"));
+    back->setAccessibleName(AppLocalizations::orEnglish(context).go_back());
     back->setAutoRaise(true);
     back->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/chevron_left_icon.svg"),
                                           QSize(16, 16), page->devicePixelRatioF(), QColor())));

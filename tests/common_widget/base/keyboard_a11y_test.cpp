@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -103,6 +104,48 @@ TEST(CommonControlsA11y, IconButtonsAndCheckableControlsHaveARoleAndAName) {
     box->setOnTap([&tapped] { tapped = true; });
     a11y(boxWell)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(tapped);
+}
+
+// A bare radio, check box or switch heading a row of its own is named by the row: the row's
+// name, else the label beside the control.
+TEST(CommonControlsA11y, ABareCheckableControlIsNamedByTheRowItHeads) {
+    accessible_controls::install();
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* labelledRow = new QWidget;
+    auto* labelledLine = new QHBoxLayout(labelledRow);
+    auto* bareRadio = new CommonRadio<int>(1, 1, [](const int&) {});
+    labelledLine->addWidget(bareRadio);
+    labelledLine->addWidget(new QLabel(QStringLiteral("<b>Acme</b> Ltd.")));
+    auto* namedRow = new QWidget;
+    namedRow->setAccessibleName(QStringLiteral("Night shift"));
+    auto* namedLine = new QHBoxLayout(namedRow);
+    auto* bareSwitch = new CommonSwitch(false, [](bool) {});
+    namedLine->addWidget(bareSwitch);
+    namedLine->addWidget(new QLabel(QStringLiteral("shown beside")));
+    auto* ownRadio = new CommonRadio<int>(2, 1, [](const int&) {}, QStringLiteral("Weekly"));
+    auto* ownRow = new QWidget;
+    auto* ownLine = new QHBoxLayout(ownRow);
+    ownLine->addWidget(ownRadio);
+    ownLine->addWidget(new QLabel(QStringLiteral("not this")));
+    layout->addWidget(labelledRow);
+    layout->addWidget(namedRow);
+    layout->addWidget(ownRow);
+    window.show();
+
+    const struct {
+        QWidget* part;
+        QString name;
+    } cases[] = {
+        {bareRadio->findChild<CommonInkWell*>(), QStringLiteral("Acme Ltd.")},
+        {bareSwitch->track(), QStringLiteral("Night shift")},
+        {ownRadio->findChild<CommonInkWell*>(), QStringLiteral("Weekly")},
+    };
+    for (const auto& c : cases) {
+        QAccessibleInterface* iface = a11y(c.part);
+        ASSERT_NE(iface, nullptr) << c.name.toStdString();
+        EXPECT_EQ(iface->text(QAccessible::Name), c.name);
+    }
 }
 
 // Only the focus widget is focused (not the field that forwards its focus to it), and

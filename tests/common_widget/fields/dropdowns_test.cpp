@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QStackedWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -248,4 +249,31 @@ TEST(AnchoredDropdownAboveTest, MenuPositionAboveAndRightAligned) {
     EXPECT_EQ(dropdown->menuBox()->geometry(), QRect(200, 346, 200, 150));
     dropdown->toggle();
     EXPECT_FALSE(dropdown->isOpen());
+}
+
+// A menu belongs to its trigger's page: shown over another page it would hide that page's
+// rows and take their clicks.
+TEST(AnchoredDropdownTest, HidingTheTriggersPageClosesTheMenu) {
+    QWidget window;
+    window.resize(800, 600);
+    auto* pages = new QStackedWidget(&window);
+    pages->setGeometry(window.rect());
+    auto* page = new QWidget;
+    auto* other = new QWidget;
+    pages->addWidget(page);
+    pages->addWidget(other);
+    auto* dropdown = new AnchoredDropdown(page);
+    dropdown->setTrigger(new QLabel("Model"));
+    dropdown->setMenuBuilder([](std::function<void()>) { return new QLabel("menu"); });
+    dropdown->setGeometry(100, 20, 120, 30);
+    window.show();
+    dropdown->open();
+    ASSERT_TRUE(dropdown->isOpen());
+
+    pages->setCurrentWidget(other);
+    EXPECT_FALSE(dropdown->isOpen());
+    pages->setCurrentWidget(page);
+    EXPECT_FALSE(dropdown->isOpen()) << "coming back does not bring it back";
+    dropdown->open();
+    EXPECT_TRUE(dropdown->isOpen()) << "and it opens again";
 }

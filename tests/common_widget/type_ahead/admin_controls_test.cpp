@@ -1,5 +1,6 @@
 #include "common_widget/admin/api_disconnect_ack_provider.h"
 #include "common_widget/admin/api_disconnect_sheet.h"
+#include "common_widget/accessibility/accessible_controls.h"
 #include "common_widget/admin/policy_option_card.h"
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/common_button.h"
@@ -9,6 +10,8 @@
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -100,6 +103,21 @@ TEST(ApiDisconnectStateTest, CopyWith) {
 
 namespace {
 
+// Every object under `root` that has `role`.
+QList<QAccessibleInterface*> withRole(QAccessibleInterface* root, QAccessible::Role role) {
+    QList<QAccessibleInterface*> found;
+    if (!root) {
+        return found;
+    }
+    if (root->role() == role) {
+        found << root;
+    }
+    for (int i = 0; i < root->childCount(); ++i) {
+        found << withRole(root->child(i), role);
+    }
+    return found;
+}
+
 QList<PolicyBullet> bullets() {
     return {{QStringLiteral("Logic:"), QStringLiteral("One key for everyone.")},
             {QStringLiteral("Access:"), QStringLiteral("Owners manage it.")}};
@@ -164,4 +182,33 @@ TEST(PolicyOptionCardTest, AnInfoCardIsAlwaysSelectedAndNotTappable) {
               AppTheme::font(ThemeController::themeOf(card), AppTextStyle{18, 600, 1.0}));
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(200, 100));
     EXPECT_EQ(card->cursor().shape(), Qt::ArrowCursor);
+}
+
+// A screen reader meets one radio per card, where the keyboard stops: named by the card's
+// title, checked with the card, and pressing it chooses the card.
+TEST(PolicyOptionCardTest, ReadsAsOneNamedRadioThatFollowsAndChoosesTheCard) {
+    accessible_controls::install();
+    QWidget window;
+    QStringList chosen;
+    auto* card = new PolicyOptionCard(
+        QStringLiteral("restrict"), QStringLiteral("non_restrict"),
+        [&chosen](const QString& v) { chosen << v; }, QStringLiteral("Restrict (Upward)"),
+        bullets(), {}, &window);
+    card->resize(420, 160);
+    window.show();
+
+    const QList<QAccessibleInterface*> radios =
+        withRole(QAccessible::queryAccessibleInterface(card), QAccessible::RadioButton);
+    ASSERT_EQ(radios.size(), 1);
+    QAccessibleInterface* radio = radios.first();
+    EXPECT_EQ(radio->text(QAccessible::Name), QStringLiteral("Restrict (Upward)"));
+    EXPECT_TRUE(radio->state().focusable) << "the radio is the card's keyboard stop";
+    EXPECT_TRUE(radio->state().checkable);
+    EXPECT_FALSE(radio->state().checked);
+    card->setGroupValue(QStringLiteral("restrict"));
+    EXPECT_TRUE(radio->state().checked);
+
+    ASSERT_NE(radio->actionInterface(), nullptr);
+    radio->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("restrict")});
 }

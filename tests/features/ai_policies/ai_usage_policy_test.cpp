@@ -14,6 +14,7 @@
 #include "framework/navigation/page_route.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 class AiUsagePolicyTest : public PolicyFixture {
@@ -197,6 +198,17 @@ TEST_F(AiUsagePolicyPageTest, UpdateShowsOnlyWhileTheChoiceDiffersAndTheIllustra
     EXPECT_EQ(page->illustration()->iconPath(), "assets/svgs/ai_usage_individual_icon.svg");
     QTest::mouseClick(page->companyCard(), Qt::LeftButton);
     EXPECT_FALSE(page->updateButton()->isVisibleTo(page));
+}
+
+// Each card reads as one radio named by its title and checked with it.
+TEST_F(AiUsagePolicyPageTest, EachCardIsOneNamedRadio) {
+    keyMode_.reset();
+    start();
+    AiUsagePolicyPage* page = open();
+    settle();
+    const QStringList radios = shownControls(page).filter(QRegularExpression("^radio:"));
+    EXPECT_EQ(radios, (QStringList{"radio:Global Policy (Centralized Control)",
+                                   "radio:Individual Policy (Decentralized Access)"}));
 }
 
 TEST_F(AiUsagePolicyPageTest, CancellingSendsNothingAndAConfirmedSaveIsAnnouncedOnce) {

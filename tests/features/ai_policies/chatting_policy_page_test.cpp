@@ -164,6 +164,21 @@ TEST_F(ChattingPolicyPageTest, TheInfoSheetShowsTheSwitchsUnsavedModeWithItsPrev
     ASSERT_TRUE(waitFor([&] { return find<TransparencyModeInfoSheet>() == nullptr; }));
 }
 
+// A screen reader reads each card as one radio named by its title, the switch by the mode it
+// turns on and the info button by what it tells.
+TEST_F(ChattingPolicyPageTest, EveryControlReadsWithItsName) {
+    settings_ = {{"chatting_policy", "restrict"}};
+    start();
+    ChattingPolicyPage* page = open();
+    ASSERT_TRUE(ready());
+    settle();
+    EXPECT_EQ(shownControls(page),
+              (QStringList{"radio:Non-Restrict (Open Communication)",
+                           "radio:Restrict (Upward Communication)", "check box:Transparency Mode",
+                           "button:About Transparency Mode and Privacy Mode",
+                           "button:Save Change"}));
+}
+
 TEST_F(ChattingPolicyPageTest, NarrowPagesHideTheIllustrationAndAPushedPageHasItsBar) {
     start(QSize(600, 900));
     ChattingPolicyPage* page = open(false);

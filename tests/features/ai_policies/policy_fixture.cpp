@@ -1,5 +1,6 @@
 #include "policy_fixture.h"
 
+#include "common_widget/accessibility/accessible_controls.h"
 #include "core/secure_store/in_memory_secure_store.h"
 #include "core/session/app_keys.h"
 #include "features/ai_api/data/datasources/ai_api_service.h"
@@ -18,7 +19,9 @@
 #include "shared/toast/app_toast.h"
 #include "silent_report_scope.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QLabel>
 
@@ -47,6 +50,8 @@ void PolicyFixture::SetUp() {
     static int policyTestsStarted = 0;
     h_.time.setNow(VirtualTimeSource::defaultStart().addSecs(-3600 * ++policyTestsStarted));
     Navigator::setAnimationsEnabled(false);
+    // As the program does at start: Qt keeps the first description it makes of a widget.
+    accessible_controls::install();
     ThemeController::instance().setThemeMode(AppThemeMode::light);
     AppToast::setOverlayService(&toasts_);
     AppToast::setTimeSource(&h_.time);
@@ -281,4 +286,36 @@ QStringList PolicyFixture::postedSettingKeys() const {
         keys << request.jsonObject().value("key").toString();
     }
     return keys;
+}
+
+namespace {
+
+void collectControls(QAccessibleInterface* node, QStringList& found) {
+    if (!node) {
+        return;
+    }
+
+    static const QHash<QAccessible::Role, QString> acted = {
+        {QAccessible::Button, QStringLiteral("button")},
+        {QAccessible::CheckBox, QStringLiteral("check box")},
+        {QAccessible::RadioButton, QStringLiteral("radio")},
+        {QAccessible::PageTab, QStringLiteral("tab")},
+        {QAccessible::EditableText, QStringLiteral("field")},
+        {QAccessible::ComboBox, QStringLiteral("combo box")},
+    };
+    if (const auto role = acted.constFind(node->role());
+        role != acted.constEnd() && !node->state().invisible) {
+        found << *role + QLatin1Char(':') + node->text(QAccessible::Name);
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        collectControls(node->child(i), found);
+    }
+}
+
+} // namespace
+
+QStringList shownControls(QWidget* root) {
+    QStringList found;
+    collectControls(QAccessible::queryAccessibleInterface(root), found);
+    return found;
 }

@@ -19,6 +19,10 @@
 #include <memory>
 #include <optional>
 
+// What a screen reader finds under `root` that a person acts on (buttons, check boxes,
+// radios, tabs, fields) and that shows: "role:name" each, in tree order.
+QStringList shownControls(QWidget* root);
+
 // The fake backend with the company settings, the company update and the AI and voice
 // configurations; a session container whose clients talk to it, signed in to company
 // "co1" with a role and a key mode; a shown navigator on the app's key; recorded toasts.

@@ -292,6 +292,8 @@ TEST_F(VoiceAiPageTest, AnActiveServiceShowsItsMaskedKeyAndTheTermsLink) {
     EXPECT_EQ(child<QWidget>("voiceTile_gemini"), nullptr);
     EXPECT_NE(child<QWidget>("voiceTermsLink"), nullptr);
     EXPECT_EQ(child<TermsAndConditionSection>("voiceTermsSection"), nullptr);
+    EXPECT_EQ(shownControls(child<QWidget>("activeVoice_gemini")),
+              QStringList{"button:API Disconnect"});
 
     QTest::mouseClick(child<QWidget>("voiceTermsLink"), Qt::LeftButton);
     CommonButton* connect = nullptr;

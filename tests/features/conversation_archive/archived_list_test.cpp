@@ -16,6 +16,7 @@
 
 #include "utils/layout/page_pusher.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
@@ -277,6 +278,12 @@ TEST_F(ArchivedScreensTest, TheSettingsStandInHoldsTheArchiveSizedForTheWindow) 
         ArchivedChatListView* list = navigator->findChild<ArchivedChatListView*>();
         ASSERT_NE(list, nullptr);
         EXPECT_TRUE(until([&] { return list->shownNames() == QStringList{"Alpha"}; }));
+        // The bar's only button shows a bare chevron; a screen reader says what it does.
+        auto* back = navigator->findChild<QToolButton*>(QStringLiteral("personalSettingsBack"));
+        ASSERT_NE(back, nullptr);
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(back);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->text(QAccessible::Name), "Back");
     }
 }
 

@@ -53,6 +53,9 @@ void TransparencyModeToggle::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const AppThemeData& theme = ThemeController::themeOf(this);
     mode_->setText(isOn_ ? texts.transparency_mode() : texts.privacy_mode());
+    // On, the chats are transparent; the label beside it tells the mode in effect.
+    switch_->setAccessibleName(texts.transparency_mode());
+    info_->setAccessibleName(texts.chat_modes_info());
     mode_->setFont(AppTheme::font(theme, AppTextStyle{14, 700, 1.3}));
     hint_->setText(isOn_ ? texts.transparency_mode_hint() : texts.privacy_mode_hint());
     hint_->setFont(AppTheme::font(theme, AppTextStyle{13, 400, 1.4}));

@@ -334,6 +334,7 @@ QWidget* VoiceAiIntegrationPage::buildActiveCard(const VoiceProvider& provider) 
                               Q_UNUSED(opening);
                           });
     disconnect->setObjectName(QStringLiteral("voiceDisconnect_") + provider.provider);
+    disconnect->setAccessibleName(AppLocalizations::orEnglish(this).ai_api_disconnect());
     disconnect->setCursor(Qt::PointingHandCursor);
     keyRow->addWidget(disconnect);
     keyRow->addStretch();
