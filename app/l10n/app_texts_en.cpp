@@ -1318,6 +1318,7 @@ constexpr AppTextEntry kAppTextsEn[] = {
     {K::group_secret_pill, "Secret"},
     {K::group_photo_update_failed, "Failed to update group photo"},
     {K::group_photo_updated, "Group photo updated successfully"},
+    {K::group_photo_change, "Change group photo"},
     {K::group_name_label, "Group Name"},
     {K::group_name_hint, "Enter group name"},
     {K::group_name_updated, "Group name updated successfully"},

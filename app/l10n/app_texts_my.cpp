@@ -1284,6 +1284,7 @@ constexpr AppTextEntry kAppTextsMy[] = {
     {K::group_secret_pill, "Secret"},
     {K::group_photo_update_failed, "အဖွဲ့ ဓာတ်ပုံ ပြောင်း၍ မရပါ"},
     {K::group_photo_updated, "အဖွဲ့ ဓာတ်ပုံကို ပြောင်းပြီးပါပြီ"},
+    {K::group_photo_change, "အဖွဲ့ ဓာတ်ပုံ ပြောင်းရန်"},
     {K::group_name_label, "အဖွဲ့ အမည်"},
     {K::group_name_hint, "အဖွဲ့ အမည် ထည့်ပါ"},
     {K::group_name_updated, "အဖွဲ့ အမည်ကို ပြောင်းပြီးပါပြီ"},

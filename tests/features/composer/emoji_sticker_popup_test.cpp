@@ -3,6 +3,7 @@
 
 #include "features/conversation/presentation/widgets/emoji_sticker/emoji_sticker_popup.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -46,6 +47,24 @@ TEST_F(EmojiStickerPopupTest, WithoutStickersOnlyTheEmojiTabIsUsed) {
     EmojiStickerPopup* shown = popup(false);
     EXPECT_EQ(shown->stickerTabButton(), nullptr);
     EXPECT_EQ(shown->effectiveTab(), EmojiStickerTab::emoji);
+}
+
+// A screen reader names the search field (also once typed into, when its hint is gone) and
+// the lens it shows as a button.
+TEST_F(EmojiStickerPopupTest, TheSearchFieldAndItsLensAreNamed) {
+    EmojiStickerPopup* shown = popup(false);
+    typeSearch(shown, QStringLiteral("smile"));
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(shown->searchField());
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(QAccessible::Name), QStringLiteral("Search emoji…"));
+    QStringList buttons;
+    for (QToolButton* button : shown->searchField()->findChildren<QToolButton*>()) {
+        if (button->isVisibleTo(shown->searchField())) {
+            buttons << QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+        }
+    }
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Search"))) << buttons.join(", ").toStdString();
+    EXPECT_FALSE(buttons.contains(QString())) << buttons.join(", ").toStdString();
 }
 
 TEST_F(EmojiStickerPopupTest, SearchesFollowTheTabAndThePack) {

@@ -33,6 +33,7 @@
 
 #include "framework/navigation/navigator.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QJsonArray>
@@ -606,6 +607,8 @@ TEST_F(MemberSheetsTest, APictureChangeLinksTheUploadAndOutlivesTheSheet) {
                                                .photo = "https://cdn.example/old.png",
                                                .slug = "pic"});
     ASSERT_TRUE(until([&] { return sheet->cameraButton() != nullptr; }));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sheet->cameraButton())->text(QAccessible::Name),
+              "Change group photo");
     const int signalBefore = container->read(conversationListRefreshSignalProvider).state();
     TaskResult<void> change(sheet->changePicture());
     ASSERT_TRUE(until([&] {

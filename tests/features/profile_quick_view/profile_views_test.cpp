@@ -9,6 +9,7 @@
 #include "features/conversation/presentation/chat/sheets/profile_quick_view_page.h"
 #include "features/conversation/presentation/chat/sheets/profile_role_badge.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
 #include <QTest>
@@ -136,6 +137,9 @@ TEST_F(ProfileViewsTest, TheChatButtonOpensThePersonalChatAndIgnoresTapsWhileBus
     window.show();
     ASSERT_TRUE(SocketHarness::spin([&] { return button.isVisible(); }))
         << "shown once the viewer is known to be an internal member";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button.button())->text(QAccessible::Name),
+              "Message")
+        << "the icon alone says nothing to a screen reader";
     QTest::mouseClick(button.button(), Qt::LeftButton);
     ASSERT_TRUE(SocketHarness::spin([&] { return button.isBusy(); }));
     EXPECT_FALSE(button.button()->isVisible()) << "a spinner stands in for the icon";

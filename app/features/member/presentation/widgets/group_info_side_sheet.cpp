@@ -353,6 +353,8 @@ void GroupInfoSideSheet::refreshEditing() {
             Q_UNUSED(picking);
         });
         camera_->setObjectName(QStringLiteral("groupInfoCamera"));
+        camera_->setAccessibleName(AppLocalizations::orEnglish(this).group_photo_change());
+        camera_->setToolTip(camera_->accessibleName());
         camera_->setBusy(container_.read(groupInfoProvider(args_.slug)).state().isUploadingPhoto);
         actions_->addWidget(camera_);
     } else if (!canEdit && camera_) {

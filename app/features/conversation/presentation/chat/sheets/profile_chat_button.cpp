@@ -33,6 +33,7 @@ ProfileChatButton::ProfileChatButton(ProviderContainer& container, QString slug,
     button_->setObjectName(QStringLiteral("profileChatButtonTap"));
     button_->setFixedSize(kChatButtonBox, kChatButtonBox);
     button_->setCursor(Qt::PointingHandCursor);
+    button_->setAccessibleName(AppLocalizations::orEnglish(this).message());
     const QColor accent = appColors(this).accent;
     button_->setIcon(QIcon(
         SvgPixmap::render(QStringLiteral("assets/icons/lucide/message-circle.svg"),

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QAction>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -82,8 +83,10 @@ EmojiStickerPopup::EmojiStickerPopup(ProviderContainer& container,
     search_ = new QLineEdit(this);
     search_->setFixedHeight(36);
     search_->setClearButtonEnabled(true);
-    search_->addAction(QIcon(AssetResolver::resolve(QStringLiteral("assets/svgs/search.svg"))),
-                       QLineEdit::LeadingPosition);
+    QAction* lens = search_->addAction(
+        QIcon(AssetResolver::resolve(QStringLiteral("assets/svgs/search.svg"))),
+        QLineEdit::LeadingPosition);
+    lens->setObjectName(QStringLiteral("emojiSearchLens"));
     new TextInputFilter(search_, {TextInputFilter::shared(MyanmarSyllableFormatter())});
     connect(search_, &QLineEdit::textChanged, this, &EmojiStickerPopup::onSearchEdited);
     column->addWidget(search_);
@@ -305,6 +308,14 @@ void EmojiStickerPopup::retranslate() {
     search_->setPlaceholderText(effectiveTab() == EmojiStickerTab::emoji
                                     ? texts.emoji_sticker_search_emoji()
                                     : texts.emoji_sticker_search_stickers());
+    // The placeholder is gone once typed into; the field keeps its name.
+    search_->setAccessibleName(search_->placeholderText());
+    // The field's lens and its clear button are buttons to screen readers.
+    for (QAction* action : search_->findChildren<QAction*>()) {
+        action->setText(action->objectName() == QLatin1String("emojiSearchLens")
+                            ? texts.search()
+                            : texts.clear_field());
+    }
     emojiNoResults_->setText(texts.message_search_no_results());
     stickerNoResults_->setText(texts.message_search_no_results());
     packLabel_->setText(stickerPackLabel(
