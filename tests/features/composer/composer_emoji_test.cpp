@@ -12,6 +12,9 @@
 #include "features/conversation/presentation/widgets/composer/mention_text_editing_controller.h"
 #include "features/conversation/presentation/widgets/composer/mention_text_field.h"
 
+#include <QApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 TEST_F(ComposerTest, EmojiGoAtTheCaretOfTheOneLineField) {
@@ -73,4 +76,24 @@ TEST_F(ComposerTest, EmojiInTheExpandedEditorAndThePopupButton) {
     composer->toggleEmojiPicker();
     EXPECT_FALSE(composer->emojiPicker()->isVisible());
     EXPECT_FALSE(composer->field()->hasFocus());
+}
+
+// Opened, the popup has the keyboard (its search); Escape there closes it and gives the
+// keyboard back to the emoji button.
+TEST_F(ComposerTest, TheEmojiPopupTakesTheKeyboardAndEscapeClosesIt) {
+    makeComposer();
+    composer->field()->setFocus();
+    frame();
+    composer->toggleEmojiPicker();
+    frame();
+    ASSERT_TRUE(composer->isEmojiPickerOpen());
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(composer->emojiPicker()->isAncestorOf(focused));
+
+    QTest::keyClick(focused, Qt::Key_Escape);
+    frame();
+    EXPECT_FALSE(composer->isEmojiPickerOpen());
+    EXPECT_FALSE(composer->emojiPicker()->isVisible());
+    EXPECT_TRUE(composer->emojiButton()->hasFocus());
 }

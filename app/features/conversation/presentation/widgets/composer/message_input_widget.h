@@ -286,6 +286,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Escape that reached the open emoji popup (from its search or grid) closes it.
+    bool closesEmojiPicker(QObject* watched, QEvent* event);
     // Building and layout.
     void buildUi();
     void buildExpandedEditor();

@@ -5,6 +5,8 @@
 #include "features/conversation/presentation/widgets/emoji_sticker/emoji_sticker_popup.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,14 +27,31 @@ void MessageInputWidget::toggleEmojiPicker() {
             QSize(kEmojiStickerPopupWidth, kEmojiStickerPopupHeight),
             params_.attachmentPolicy.allowImages, this);
         static_cast<QVBoxLayout*>(layout())->insertWidget(0, emojiPicker_, 0, Qt::AlignLeft);
+        emojiPicker_->installEventFilter(this);
+    }
+    QWidget* focused = QApplication::focusWidget();
+    if (!showEmojiPicker_ && emojiPicker_ && focused && emojiPicker_->isAncestorOf(focused)) {
+        // Closed from inside: the keyboard goes back to the button that opened it.
+        emojiButton_->setFocus(Qt::OtherFocusReason);
     }
     if (emojiPicker_) {
         emojiPicker_->setVisible(showEmojiPicker_);
     }
     if (showEmojiPicker_) {
-        // Neither editor keeps a visible caret while the popup is open.
-        if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
-            focused->clearFocus();
-        }
+        // Neither editor keeps a visible caret while the popup is open: the keyboard goes to
+        // the popup's search, where Escape closes it again.
+        static_cast<EmojiStickerPopup*>(emojiPicker_)->searchField()->setFocus(Qt::OtherFocusReason);
     }
+}
+
+bool MessageInputWidget::closesEmojiPicker(QObject* watched, QEvent* event) {
+    if (watched != emojiPicker_ || !showEmojiPicker_ || event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) {
+        return false;
+    }
+    toggleEmojiPicker();
+    return true;
 }

@@ -748,6 +748,9 @@ void MessageInputWidget::collapse() {
 // ---- Events ----
 
 bool MessageInputWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (closesEmojiPicker(watched, event)) {
+        return true;
+    }
     if (watched == field_ && event->type() == QEvent::Resize) {
         // Remembered without a rebuild.
         fieldWidth_ = field_->width();
