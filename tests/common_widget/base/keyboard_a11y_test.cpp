@@ -123,7 +123,8 @@ TEST(CommonControlsA11y, ABareCheckableControlIsNamedByTheRowItHeads) {
     auto* bareSwitch = new CommonSwitch(false, [](bool) {});
     namedLine->addWidget(bareSwitch);
     namedLine->addWidget(new QLabel(QStringLiteral("shown beside")));
-    auto* ownRadio = new CommonRadio<int>(2, 1, [](const int&) {}, QStringLiteral("Weekly"));
+    auto* ownRadio = new CommonRadio<int>(
+        2, 1, [](const int&) {}, QStringLiteral("Weekly"));
     auto* ownRow = new QWidget;
     auto* ownLine = new QHBoxLayout(ownRow);
     ownLine->addWidget(ownRadio);

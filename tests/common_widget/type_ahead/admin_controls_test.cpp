@@ -1,6 +1,6 @@
+#include "common_widget/accessibility/accessible_controls.h"
 #include "common_widget/admin/api_disconnect_ack_provider.h"
 #include "common_widget/admin/api_disconnect_sheet.h"
-#include "common_widget/accessibility/accessible_controls.h"
 #include "common_widget/admin/policy_option_card.h"
 #include "common_widget/buttons/common_check_box.h"
 #include "common_widget/common_button.h"

@@ -172,11 +172,11 @@ TEST_F(ChattingPolicyPageTest, EveryControlReadsWithItsName) {
     ChattingPolicyPage* page = open();
     ASSERT_TRUE(ready());
     settle();
-    EXPECT_EQ(shownControls(page),
-              (QStringList{"radio:Non-Restrict (Open Communication)",
-                           "radio:Restrict (Upward Communication)", "check box:Transparency Mode",
-                           "button:About Transparency Mode and Privacy Mode",
-                           "button:Save Change"}));
+    EXPECT_EQ(
+        shownControls(page),
+        (QStringList{"radio:Non-Restrict (Open Communication)",
+                     "radio:Restrict (Upward Communication)", "check box:Transparency Mode",
+                     "button:About Transparency Mode and Privacy Mode", "button:Save Change"}));
 }
 
 TEST_F(ChattingPolicyPageTest, NarrowPagesHideTheIllustrationAndAPushedPageHasItsBar) {

@@ -35,9 +35,9 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
-#include <QPainter>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrlQuery>

@@ -40,7 +40,9 @@ void MessageInputWidget::toggleEmojiPicker() {
     if (showEmojiPicker_) {
         // Neither editor keeps a visible caret while the popup is open: the keyboard goes to
         // the popup's search, where Escape closes it again.
-        static_cast<EmojiStickerPopup*>(emojiPicker_)->searchField()->setFocus(Qt::OtherFocusReason);
+        static_cast<EmojiStickerPopup*>(emojiPicker_)
+            ->searchField()
+            ->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -13,12 +13,12 @@
 
 #include "framework/state/provider_container.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QAction>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -83,9 +83,9 @@ EmojiStickerPopup::EmojiStickerPopup(ProviderContainer& container,
     search_ = new QLineEdit(this);
     search_->setFixedHeight(36);
     search_->setClearButtonEnabled(true);
-    QAction* lens = search_->addAction(
-        QIcon(AssetResolver::resolve(QStringLiteral("assets/svgs/search.svg"))),
-        QLineEdit::LeadingPosition);
+    QAction* lens =
+        search_->addAction(QIcon(AssetResolver::resolve(QStringLiteral("assets/svgs/search.svg"))),
+                           QLineEdit::LeadingPosition);
     lens->setObjectName(QStringLiteral("emojiSearchLens"));
     new TextInputFilter(search_, {TextInputFilter::shared(MyanmarSyllableFormatter())});
     connect(search_, &QLineEdit::textChanged, this, &EmojiStickerPopup::onSearchEdited);
