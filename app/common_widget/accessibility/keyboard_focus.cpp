@@ -82,12 +82,16 @@ bool ringShown(const QWidget* widget) {
 
 void paintRingFor(QPainter& painter, const QWidget* owner, const QWidget* themed,
                   const QRectF& rect, qreal radius) {
-    if (!ringShown(owner)) {
-        return;
+    if (ringShown(owner)) {
+        drawRing(painter, themed ? themed : owner, rect, radius);
     }
-    const AppInputLook& look = ThemeController::themeOf(themed ? themed : owner).input;
+}
+
+void drawRing(QPainter& painter, const QWidget* themed, const QRectF& rect, qreal radius) {
+    const AppInputLook& look = ThemeController::themeOf(themed).input;
     const qreal width = std::max(2, look.focusedBorderWidth);
     painter.save();
+    painter.setOpacity(1.0); // at full strength over a faded row or control
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(look.focusedBorder, width));

@@ -23,6 +23,9 @@ void paintRing(QPainter& painter, const QWidget* widget, const QRectF& rect, qre
 // The same, when a widget shows the focus of another (`owner`): a painted item, a row.
 void paintRingFor(QPainter& painter, const QWidget* owner, const QWidget* themed,
                   const QRectF& rect, qreal radius);
+// The ring itself, whatever holds the focus: for a painted part (a list row, a disc) whose
+// view keeps the keyboard's place itself. `themed` gives the theme.
+void drawRing(QPainter& painter, const QWidget* themed, const QRectF& rect, qreal radius);
 
 // Focuses the first enabled, shown, editable one-line field under `root`, else nothing;
 // true when it did.

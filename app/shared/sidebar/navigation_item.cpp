@@ -1,4 +1,5 @@
 #include "shared/sidebar/navigation_item.h"
+#include "common_widget/accessibility/keyboard_focus.h"
 
 #include "common_widget/common_svg.h"
 #include "shared/theme/app_colors_x.h"
@@ -46,9 +47,7 @@ public:
         state.selected = item()->isSelected();
         return state;
     }
-    QStringList actionNames() const override {
-        return {QAccessibleActionInterface::pressAction()};
-    }
+    QStringList actionNames() const override { return {QAccessibleActionInterface::pressAction()}; }
     void doAction(const QString& name) override {
         if (name == QAccessibleActionInterface::pressAction()) {
             item()->activate();
@@ -66,18 +65,7 @@ QAccessibleInterface* navigationItemFactory(const QString& className, QObject* o
 } // namespace
 
 void paintSidebarFocusRing(QPainter& painter, const QWidget* widget) {
-    if (!widget->hasFocus()) {
-        return;
-    }
-    const AppInputLook& look = ThemeController::themeOf(widget).input;
-    const qreal inset = look.focusedBorderWidth / 2.0;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(look.focusedBorder, look.focusedBorderWidth));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(widget->rect()).adjusted(inset + 2, inset, -inset - 2, -inset),
-                            6, 6);
-    painter.restore();
+    keyboard_focus::paintRing(painter, widget, QRectF(widget->rect()).adjusted(2, 0, -2, 0), 7);
 }
 
 NavigationItem::NavigationItem(NavigationItemModel model, bool selected, bool showsLabel,

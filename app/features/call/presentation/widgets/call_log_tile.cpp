@@ -1,4 +1,5 @@
 #include "features/call/presentation/widgets/call_log_tile.h"
+#include "common_widget/accessibility/keyboard_focus.h"
 
 #include "common_widget/common_svg.h"
 #include "common_widget/images/image_cache.h"
@@ -239,12 +240,8 @@ void CallLogTile::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const bool keyboardRow = index.row() == keyboardRow_;
-    const int ringWidth = std::max(2, theme.input.focusedBorderWidth);
     if (keyboardRow && keyboardPart_ == Part::row) {
-        const double inset = ringWidth / 2.0;
-        painter->setPen(QPen(theme.input.focusedBorder, ringWidth));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(row).adjusted(4 + inset, inset, -4 - inset, -inset), 6, 6);
+        keyboard_focus::drawRing(*painter, widget, QRectF(row).adjusted(4, 0, -4, 0), 7);
     } else if (hovered || keyboardRow) {
         painter->setPen(QPen(colors.accent, 1));
         painter->setBrush(Qt::NoBrush);
@@ -331,10 +328,9 @@ void CallLogTile::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (keyboardRow && keyboardPart_ != Part::row) {
         const QRect disc = partRect(row, keyboardPart_, chevron);
         if (!disc.isEmpty()) {
-            const double out = 1 + ringWidth / 2.0;
-            painter->setPen(QPen(theme.input.focusedBorder, ringWidth));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawEllipse(QRectF(disc).adjusted(-out, -out, out, out));
+            // Just outside the disc.
+            const QRectF around = QRectF(disc).adjusted(-3, -3, 3, 3);
+            keyboard_focus::drawRing(*painter, widget, around, around.width() / 2);
         }
     }
 

@@ -1,4 +1,5 @@
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
+#include "common_widget/accessibility/keyboard_focus.h"
 
 #include "features/conversation/presentation/utils/message_text_facts.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
@@ -213,10 +214,7 @@ void ChatPageMessageRow::paintEvent(QPaintEvent*) {
                            .intersected(QRectF(rect()).adjusted(1, 1, -1, -1));
             }
         }
-        const AppThemeData& theme = ThemeController::themeOf(this);
-        painter.setPen(QPen(theme.input.focusedBorder, std::max(2, theme.input.focusedBorderWidth)));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(ring, 14, 14);
+        keyboard_focus::drawRing(painter, this, ring.adjusted(-1, -1, 1, 1), 15);
     }
     if (intensity <= 0) {
         return;

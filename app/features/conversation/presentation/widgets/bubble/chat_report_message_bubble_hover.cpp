@@ -1,11 +1,12 @@
 // The hover slot of the bubble: the action row, the failed-send row and the popup menu.
+#include "common_widget/accessibility/keyboard_focus.h"
 #include "features/conversation/presentation/utils/message_merge.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/buttons/copy_action_button.h"
-#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "common_widget/common_svg.h"
+#include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "framework/navigation/overlay.h"
 #include "l10n/app_localizations.h"
 #include "shared/assets/svg_pixmap.h"
@@ -71,14 +72,7 @@ protected:
             glyph_ > 0 ? QRectF((width() - glyph_) / 2.0, (height() - glyph_) / 2.0, glyph_, glyph_)
                        : QRectF(rect()).adjusted(5, 5, -5, -5);
         CommonSvg::paint(painter, icon, asset_, tint_);
-        if (hasFocus()) {
-            const AppThemeData& theme = ThemeController::themeOf(this);
-            const int width = std::max(2, theme.input.focusedBorderWidth);
-            painter.setPen(QPen(theme.input.focusedBorder, width));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0,
-                                                        -width / 2.0));
-        }
+        keyboard_focus::paintRing(painter, this, QRectF(rect()), std::min(width(), height()) / 2.0);
     }
     void focusInEvent(QFocusEvent* event) override {
         QAbstractButton::focusInEvent(event);
@@ -211,17 +205,18 @@ QWidget* ChatReportMessageBubble::buildHoverActionColumn() {
         return button;
     };
     if (params_.onPickReaction && canReact()) {
-        reactButtonKey_ = add(QStringLiteral("hoverReact"),
-                              QStringLiteral("assets/svgs/laughing_emoji_icon.svg"), 16, [this] {
-                                  // Measured while the row still shows, used only when found.
-                                  const std::optional<QPoint> centre = centerOf(reactButtonKey_);
-                                  const PointCallback pick = params_.onPickReaction;
-                                  dismissHover();
-                                  if (centre && pick) {
-                                      pick(*centre);
-                                  }
-                              },
-                              texts.action_react());
+        reactButtonKey_ = add(
+            QStringLiteral("hoverReact"), QStringLiteral("assets/svgs/laughing_emoji_icon.svg"), 16,
+            [this] {
+                // Measured while the row still shows, used only when found.
+                const std::optional<QPoint> centre = centerOf(reactButtonKey_);
+                const PointCallback pick = params_.onPickReaction;
+                dismissHover();
+                if (centre && pick) {
+                    pick(*centre);
+                }
+            },
+            texts.action_react());
     }
     const auto plain = [this](Callback Params::*member) {
         return [this, member] {
@@ -245,9 +240,9 @@ QWidget* ChatReportMessageBubble::buildHoverActionColumn() {
             plain(&Params::onReply), texts.reply());
     }
     if (hasPopupMenuItems()) {
-        menuButtonKey_ =
-            add(QStringLiteral("hoverMore"), QStringLiteral("assets/svgs/three_dots_icon.svg"), 0,
-                [this] { togglePopupMenu(); }, texts.message_more_actions());
+        menuButtonKey_ = add(
+            QStringLiteral("hoverMore"), QStringLiteral("assets/svgs/three_dots_icon.svg"), 0,
+            [this] { togglePopupMenu(); }, texts.message_more_actions());
     }
     return column;
 }

@@ -1,4 +1,5 @@
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_item.h"
+#include "common_widget/accessibility/keyboard_focus.h"
 
 #include "features/conversation/presentation/widgets/chat_list/buzz_ring_effect.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_avatar_images.h"
@@ -107,10 +108,10 @@ QString ConversationRowTexts::previewOf(const QString& content, int maxChars) {
     qsizetype taken = std::max<qsizetype>(64, 2 * qsizetype(maxChars));
     while (true) {
         const bool whole = content.startsWith(u'[') || taken >= content.size();
-        QString preview = oneLine(
-            whole ? content
-                  : deltaLeadingContent(content, int(std::min<qsizetype>(taken, INT_MAX)),
-                                        INT_MAX));
+        QString preview =
+            oneLine(whole ? content
+                          : deltaLeadingContent(content, int(std::min<qsizetype>(taken, INT_MAX)),
+                                                INT_MAX));
         if (preview.size() > maxChars) {
             // Past the line: the ellipsis shows there is more.
             preview.truncate(maxChars);
@@ -246,13 +247,8 @@ void ConversationListItem::paint(QPainter* painter, const QStyleOptionViewItem& 
     paintRow(painter, option, index, rect);
     if (option.state & QStyle::State_HasFocus) {
         // The keyboard's row: the theme's focus colour, inside the row so neighbours keep it.
-        painter->setOpacity(1);
-        const int width = std::max(2, theme.input.focusedBorderWidth);
-        painter->setPen(QPen(theme.input.focusedBorder, width));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(option.rect).adjusted(width / 2.0 + 1, width / 2.0 + 1,
-                                                              -width / 2.0 - 1, -width / 2.0 - 1),
-                                 6, 6);
+        keyboard_focus::drawRing(*painter, option.widget,
+                                 QRectF(option.rect).adjusted(1, 1, -1, -1), 7);
     }
     painter->restore();
 }
@@ -275,7 +271,8 @@ void ConversationListItem::paintRow(QPainter* painter, const QStyleOptionViewIte
     const QFont smallFont = conversationItemFont(option.font, 12, QFont::Normal);
     // The preview line spans at most from the avatar's end to the padding.
     const int previewChars = ConversationRowTexts::previewCharsFor(
-        smallFont, rect.width() - 2 * kConversationItemPadding - kAvatarSize - kConversationItemGap);
+        smallFont,
+        rect.width() - 2 * kConversationItemPadding - kAvatarSize - kConversationItemGap);
     const ConversationRowTexts texts =
         ConversationRowTexts::of(conversation, report, model->userId(), model->youLabel(),
                                  model->invitationLabel(), previewChars);

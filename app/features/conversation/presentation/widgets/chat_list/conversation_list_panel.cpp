@@ -1,4 +1,5 @@
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_panel.h"
+#include "common_widget/accessibility/keyboard_focus.h"
 
 #include "common_widget/app_loading_indicator.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_avatar_images.h"
@@ -107,14 +108,7 @@ protected:
                          Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetricsF(sub).elidedText(subtitle_, Qt::ElideRight, width));
         painter.fillRect(QRectF(0, height() - 1, this->width(), 1), theme.colors.divider);
-        if (hasFocus()) {
-            const int ring = std::max(2, theme.input.focusedBorderWidth);
-            painter.setPen(QPen(theme.input.focusedBorder, ring));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(
-                QRectF(rect()).adjusted(ring / 2.0 + 1, ring / 2.0 + 1, -ring / 2.0 - 1, -ring / 2.0 - 1),
-                6, 6);
-        }
+        keyboard_focus::paintRing(painter, this, QRectF(rect()).adjusted(1, 1, -1, -1), 7);
     }
 
 private:

@@ -1,4 +1,5 @@
 #include "features/conversation/presentation/widgets/image_viewer/image_action_bar.h"
+#include "common_widget/accessibility/keyboard_focus.h"
 
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_svg.h"
@@ -66,15 +67,7 @@ protected:
         const QRectF glyph((width() - kActionGlyph) / 2.0, (height() - kActionGlyph) / 2.0,
                            kActionGlyph, kActionGlyph);
         CommonSvg::paint(painter, glyph, iconPath_, viewerChromeTint(this));
-        if (hasFocus()) {
-            const AppThemeData& theme = ThemeController::themeOf(this);
-            const int width = std::max(2, theme.input.focusedBorderWidth);
-            painter.setOpacity(1.0);
-            painter.setPen(QPen(theme.input.focusedBorder, width));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawEllipse(
-                QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
-        }
+        keyboard_focus::paintRing(painter, this, QRectF(rect()), std::min(width(), height()) / 2.0);
     }
     bool event(QEvent* event) override {
         if (event->type() == QEvent::Enter || event->type() == QEvent::Leave ||
