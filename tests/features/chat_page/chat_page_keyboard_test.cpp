@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimeZone>
 
@@ -251,4 +252,41 @@ TEST_F(ChatPageKeyboardTest, TheListComesBeforeTheComposerInTabOrder) {
     key(Qt::Key_Tab);
     EXPECT_TRUE(inComposer(QApplication::focusWidget()))
         << "Tab out of the list went to " << QApplication::focusWidget()->metaObject()->className();
+}
+
+// A message's Copy button is made when first needed (here: Right to the message's actions),
+// so it sits at the end of the window's Tab order, after the composer: Tab from the
+// composer's last button goes on to what follows in the window instead of back into the list,
+// and comes round to the composer; Shift+Tab the same way back. The list stays one stop.
+TEST_F(ChatPageKeyboardTest, TabGoesOnPastControlsMadeLater) {
+    openFocused();
+    list()->setFocus(Qt::TabFocusReason);
+    drainEvents();
+    ASSERT_EQ(focusedRowId(), "m10");
+    key(Qt::Key_Right);
+    ASSERT_EQ(accessibleName(QApplication::focusWidget()), "Copy");
+    key(Qt::Key_Left);
+    // Another Tab stop of the window, made after the Copy button.
+    QPushButton outside(QStringLiteral("Elsewhere"), window.get());
+    outside.show();
+    MessageInputWidget* composer = page->composer();
+    for (const auto& [k, mods] :
+         {std::pair{Qt::Key_Tab, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        SCOPED_TRACE(k == Qt::Key_Tab ? "Tab" : "Shift+Tab");
+        composer->field()->setFocus(Qt::OtherFocusReason);
+        drainEvents();
+        bool reached = false;
+        bool back = false;
+        int messages = 0;
+        for (int i = 0; i < 40 && !back; ++i) {
+            key(k, mods);
+            reached = reached || QApplication::focusWidget() == &outside;
+            messages += focusedRowId().isEmpty() ? 0 : 1;
+            back = reached && QApplication::focusWidget() == composer->field();
+        }
+        EXPECT_TRUE(reached) << "Tab did not get out of the list and the composer";
+        EXPECT_TRUE(back) << "Tab did not come round to the composer";
+        EXPECT_EQ(messages, 1) << "the list is one Tab stop";
+    }
 }

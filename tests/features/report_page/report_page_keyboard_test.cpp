@@ -52,8 +52,8 @@ protected:
 
 // The report list is one Tab stop, as the chat page's: Tab lands on the newest report, a
 // list item; Up and Down walk the reports; Right reaches the report's actions (Copy first),
-// Left comes back; Tab leaves the list, and Tab reaching another report's Copy button stops at
-// the keyboard's report instead.
+// Left comes back; Tab leaves the list, and Tab reaching another report's Copy button from no
+// focus stops at the keyboard's report instead.
 TEST_F(ReportPageKeyboardTest, TheListIsOneTabStopWithArrowsBetweenReportsAndTheirActions) {
     openFocused();
     EXPECT_EQ(accessibleName(list()), "Messages");
@@ -102,6 +102,9 @@ TEST_F(ReportPageKeyboardTest, TheListIsOneTabStopWithArrowsBetweenReportsAndThe
     ASSERT_NE(content, nullptr);
     QWidget* copy = content->copyButton();
     ASSERT_NE(copy, nullptr);
+    // From no focus: from the write bar, Tab goes on past the rows made after it.
+    after->clearFocus();
+    drainEvents();
     copy->setFocus(Qt::TabFocusReason);
     drainEvents();
     EXPECT_EQ(focusedRowId(), "m3");

@@ -85,10 +85,38 @@ void MessageListKeyboard::onFocusArrived(QWidget* old, QWidget* now) {
         now->testAttribute(Qt::WA_InputMethodEnabled)) {
         return;
     }
-    // Tab came into a control of some bubble: the list is one stop, its message row.
-    if (rowHolding(now)) {
-        focusKeyboardMessage(Qt::TabFocusReason);
+    if (!rowHolding(now)) {
+        return;
     }
+    // Rows made after the page sit at the end of the window's Tab order, past the composer:
+    // Tab (or Shift+Tab round the window's start) reaching them from there goes on past the
+    // list, instead of back into it and round the composer again.
+    if (old && old->window() == now->window()) {
+        for (const bool next : {true, false}) {
+            if (nextTabStop(old, next, false) == now) {
+                if (QWidget* past = nextTabStop(now, next, true)) {
+                    past->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                    return;
+                }
+            }
+        }
+    }
+    // Tab came into a control of some bubble: the list is one stop, its message row.
+    focusKeyboardMessage(Qt::TabFocusReason);
+}
+
+QWidget* MessageListKeyboard::nextTabStop(QWidget* from, bool next, bool pastRows) const {
+    for (QWidget* w = next ? from->nextInFocusChain() : from->previousInFocusChain();
+         w && w != from; w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (pastRows && list_->isAncestorOf(w)) {
+            continue;
+        }
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() &&
+            !w->focusProxy() && w->window() == from->window()) {
+            return w;
+        }
+    }
+    return nullptr;
 }
 
 void MessageListKeyboard::focusKeyboardMessage(Qt::FocusReason reason) {

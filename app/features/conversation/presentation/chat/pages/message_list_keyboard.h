@@ -53,6 +53,9 @@ private:
     void pressAction(ChatPageMessageRow* row, QWidget* action);
     void openMessageMenu(ChatPageMessageRow* row, bool moreOnly);
     bool leaveList(bool next);
+    // The next widget Tab (`next`) or Shift+Tab reaches from `from`, passing over the widgets
+    // inside the list when `pastRows` (the list itself still counts); null for none.
+    QWidget* nextTabStop(QWidget* from, bool next, bool pastRows) const;
     ChatPageMessageRow* rowHolding(const QWidget* widget) const;
     void keyboardLeft(ChatPageMessageRow* row);
 
