@@ -86,13 +86,16 @@ TEST_F(ChatPageKeyboardTest, TheListIsOneTabStopAndArrowsMoveBetweenMessages) {
     ASSERT_NE(after, nullptr);
     EXPECT_FALSE(inList(after)) << after->metaObject()->className();
 
-    // Tab arriving at a Copy button of another message stops at the keyboard's message.
+    // Tab arriving at a Copy button of another message from no focus stops at the keyboard's
+    // message.
     auto* other = page->findChild<ChatPageMessageRow*>("m6");
     ASSERT_NE(other, nullptr);
     auto* content = other->findChild<ChatReportMessageBubbleContent*>();
     ASSERT_NE(content, nullptr);
     QWidget* copy = content->copyButton();
     ASSERT_NE(copy, nullptr);
+    after->clearFocus();
+    drainEvents();
     copy->setFocus(Qt::TabFocusReason);
     drainEvents();
     EXPECT_EQ(focusedRowId(), "m9");

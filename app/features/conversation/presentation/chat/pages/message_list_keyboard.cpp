@@ -88,21 +88,36 @@ void MessageListKeyboard::onFocusArrived(QWidget* old, QWidget* now) {
     if (!rowHolding(now)) {
         return;
     }
-    // Rows made after the page sit at the end of the window's Tab order, past the composer:
-    // Tab (or Shift+Tab round the window's start) reaching them from there goes on past the
-    // list, instead of back into it and round the composer again.
-    if (old && old->window() == now->window()) {
-        for (const bool next : {true, false}) {
-            if (nextTabStop(old, next, false) == now) {
-                if (QWidget* past = nextTabStop(now, next, true)) {
-                    past->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-                    return;
-                }
+    // Controls of rows made after the page sit at the end of the window's Tab order, past the
+    // composer, not among the list's own: Tab (or Shift+Tab round the window's start) reaching
+    // them goes on past the list, instead of back into it and round the composer again.
+    if (old && old->window() == now->window() && !inListSpan(now)) {
+        // Which way the focus went: Tab finds `old` before `now` going on from the list.
+        bool next = false;
+        for (QWidget* w = list_->nextInFocusChain(); w && w != list_ && w != now;
+             w = w->nextInFocusChain()) {
+            if (w == old) {
+                next = true;
+                break;
             }
+        }
+        if (QWidget* past = nextTabStop(now, next, true)) {
+            past->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
         }
     }
     // Tab came into a control of some bubble: the list is one stop, its message row.
     focusKeyboardMessage(Qt::TabFocusReason);
+}
+
+bool MessageListKeyboard::inListSpan(const QWidget* widget) const {
+    for (QWidget* w = list_->nextInFocusChain(); w && w != list_ && list_->isAncestorOf(w);
+         w = w->nextInFocusChain()) {
+        if (w == widget) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QWidget* MessageListKeyboard::nextTabStop(QWidget* from, bool next, bool pastRows) const {

@@ -56,6 +56,8 @@ private:
     // The next widget Tab (`next`) or Shift+Tab reaches from `from`, passing over the widgets
     // inside the list when `pastRows` (the list itself still counts); null for none.
     QWidget* nextTabStop(QWidget* from, bool next, bool pastRows) const;
+    // Whether `widget` sits among the list's own widgets right after it in the Tab order.
+    bool inListSpan(const QWidget* widget) const;
     ChatPageMessageRow* rowHolding(const QWidget* widget) const;
     void keyboardLeft(ChatPageMessageRow* row);
 
