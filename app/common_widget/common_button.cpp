@@ -239,9 +239,21 @@ void CommonButton::paintEvent(QPaintEvent*) {
         wash.setAlphaF(isDown() ? 0.1 : 0.08);
         painter.fillPath(path, wash);
     }
-    keyboard_focus::paintRing(painter, this, QRectF(rect()),
-                              std::max({radii_.topLeft, radii_.topRight, radii_.bottomLeft,
-                                        radii_.bottomRight}));
+    const qreal radius =
+        std::max({radii_.topLeft, radii_.topRight, radii_.bottomLeft, radii_.bottomRight});
+    keyboard_focus::paintRing(painter, this, QRectF(rect()), radius);
+    if (keyboard_focus::ringShown(this) && effectiveBackground().alpha() > 0) {
+        // A filled button is often in the focus colour itself: a line of the surface just
+        // inside the ring keeps the ring seen on it.
+        const AppThemeData& theme = ThemeController::themeOf(this);
+        const qreal ring = std::max(2, theme.input.focusedBorderWidth);
+        constexpr qreal kLine = 2;
+        const qreal in = ring + kLine / 2;
+        painter.setPen(QPen(theme.colorScheme.surface, kLine));
+        painter.setBrush(Qt::NoBrush);
+        const qreal r = std::max<qreal>(0, radius - in);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(in, in, -in, -in), r, r);
+    }
     if (isLoading_ || busy_ || text_.isEmpty()) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "common_widget/buttons/common_radio.h"
 #include "common_widget/buttons/common_switch.h"
 #include "common_widget/buttons/ink_icon_button.h"
+#include "common_widget/common_button.h"
 #include "common_widget/common_ink_well.h"
 #include "common_widget/fields/common_text_field.h"
 #include "common_widget/scaffold/scaffold_icon_button.h"
@@ -53,17 +54,19 @@ TEST(CommonControlsA11y, IconButtonsAndCheckableControlsHaveARoleAndAName) {
     tipped->setToolTip(QStringLiteral("Clear search"));
     auto* named = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"),
                                     QStringLiteral("Remove file"));
-    CommonInkWell* round = makeRoundIconButton(QStringLiteral("assets/svgs/hamburger_menu_icon.svg"),
-                                               QStringLiteral("Open menu"), 24, 6, [] {});
-    auto* box = new CommonCheckBox(true, [] {}, new QLabel(QStringLiteral("Remember me")));
-    auto* radio = new CommonRadio<int>(1, 2, [](const int&) {}, QStringLiteral("Weekly"));
+    CommonInkWell* round =
+        makeRoundIconButton(QStringLiteral("assets/svgs/hamburger_menu_icon.svg"),
+                            QStringLiteral("Open menu"), 24, 6, [] {});
+    auto* box = new CommonCheckBox(
+        true, [] {}, new QLabel(QStringLiteral("Remember me")));
+    auto* radio = new CommonRadio<int>(
+        1, 2, [](const int&) {}, QStringLiteral("Weekly"));
     auto* toggle = new CommonSwitch(true, [](bool) {});
     toggle->setOnLabel(QStringLiteral("Notifications"));
     for (QWidget* w : {static_cast<QWidget*>(cross), static_cast<QWidget*>(chevron),
                        static_cast<QWidget*>(tipped), static_cast<QWidget*>(named),
-                       static_cast<QWidget*>(round),
-                       static_cast<QWidget*>(box), static_cast<QWidget*>(radio),
-                       static_cast<QWidget*>(toggle)}) {
+                       static_cast<QWidget*>(round), static_cast<QWidget*>(box),
+                       static_cast<QWidget*>(radio), static_cast<QWidget*>(toggle)}) {
         layout->addWidget(w);
     }
     window.show();
@@ -165,8 +168,8 @@ TEST(CommonControlsA11y, OneObjectIsFocusedAndUnseenWidgetsAreNotShowing) {
     auto* stack = new QStackedWidget;
     auto* shownPage = new QLabel(QStringLiteral("shown page"));
     auto* hiddenPage = new QWidget;
-    auto* hiddenButton = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"),
-                                           hiddenPage);
+    auto* hiddenButton =
+        new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), hiddenPage);
     stack->addWidget(shownPage);
     stack->addWidget(hiddenPage);
     for (QWidget* w : {static_cast<QWidget*>(field), static_cast<QWidget*>(button),
@@ -217,9 +220,7 @@ TEST(CommonControlsA11y, TheFocusRingShowsOnKeyboardFocusOnlyInBothThemes) {
         start->setFocus(Qt::MouseFocusReason);
 
         // Where the ring runs: the left edge, half-way down.
-        auto edge = [](QWidget* w) {
-            return w->grab().toImage().pixelColor(1, w->height() / 2);
-        };
+        auto edge = [](QWidget* w) { return w->grab().toImage().pixelColor(1, w->height() / 2); };
         auto near = [&ring](const QColor& c) {
             return std::abs(c.red() - ring.red()) < 24 && std::abs(c.green() - ring.green()) < 24 &&
                    std::abs(c.blue() - ring.blue()) < 24 && c.alpha() > 200;
@@ -235,6 +236,46 @@ TEST(CommonControlsA11y, TheFocusRingShowsOnKeyboardFocusOnlyInBothThemes) {
             EXPECT_FALSE(keyboard_focus::ringShown(control));
             EXPECT_FALSE(near(edge(control))) << "no ring after a click";
         }
+    }
+    ThemeController::instance().setThemeMode(AppThemeMode::light);
+}
+
+// A filled button in the focus colour keeps its ring seen: a line of the surface runs just
+// inside the ring while the keyboard holds it, and the fill is back after a click.
+TEST(CommonControlsA11y, TheRingShowsOnAButtonFilledInTheFocusColour) {
+    for (const AppThemeMode mode : {AppThemeMode::light, AppThemeMode::dark}) {
+        ThemeController::instance().setThemeMode(mode);
+        const AppThemeData& theme = ThemeController::instance().theme();
+        const QColor fill = theme.input.focusedBorder;
+        const QColor surface = theme.colorScheme.surface;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* start = new QLineEdit;
+        auto* button = new CommonButton(QStringLiteral("Login"));
+        button->setBgColor(fill);
+        button->setButtonHeight(48);
+        button->setButtonWidth(200);
+        button->setOnPressed([] {});
+        layout->addWidget(start);
+        layout->addWidget(button);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        start->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(start, Qt::Key_Tab);
+        ASSERT_TRUE(button->hasFocus());
+
+        // Just inside the ring on the left edge, half-way down.
+        const int ring = std::max(2, theme.input.focusedBorderWidth);
+        auto inside = [&] { return button->grab().toImage().pixelColor(ring + 1, 24); };
+        auto distance = [](const QColor& a, const QColor& b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                   std::abs(a.blue() - b.blue());
+        };
+        EXPECT_LT(distance(inside(), surface), 60)
+            << "dark=" << (mode == AppThemeMode::dark) << " " << inside().name().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_GT(distance(inside(), surface), 60) << "no ring after a click";
     }
     ThemeController::instance().setThemeMode(AppThemeMode::light);
 }
