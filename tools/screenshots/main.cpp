@@ -17,6 +17,7 @@
 #include "client_invitation_shots.h"
 #include "composer_shots.h"
 #include "expense_approver_shots.h"
+#include "keyboard_focus_shots.h"
 #include "main_window.h"
 #include "meeting_key_note_shots.h"
 #include "meeting_minute_calendar_shots.h"
@@ -537,6 +538,10 @@ bool saveShellShots(MainWindow& window, MyApp& app, StillBackend& backend, const
     if (wantedModule("ask_behavior")) {
         dropLeftoverToast();
         ok = saveAskBehaviorShots(window, app, *container, backend, saveInto) && ok;
+    }
+    if (wantedModule("keyboard_focus")) {
+        dropLeftoverToast();
+        ok = saveKeyboardFocusShots(window, app, *container, saveInto) && ok;
     }
     return ok;
 }
