@@ -2193,7 +2193,8 @@ def keyboard_only_road(world):
     keyboard_sign_in(world)
     keyboard_open_conversation(world)
     keyboard_send(world, text)
-    keyboard_react(world, text)
+    # One's own messages take no reactions: the newest of another member's.
+    keyboard_react(world, "Truck is at the gate, unloading now.")
     keyboard_reply(world, text)
     keyboard_group_info(world)
     keyboard_switch_company(world)
@@ -2233,16 +2234,51 @@ def keyboard_send(world, text):
     find(world, None, text, timeout=20)
 
 
+def keyboard_to_message(world, text, what):
+    """Shift+Tab from the composer into the message list, then the arrows to the message
+    holding `text`: the list takes the keyboard on the message it last had, else the newest
+    on screen."""
+    def focused_message():
+        # A message reads its text, its sender and its time ("…, Hnin Wai Phyo, 8:12 AM").
+        focused = focused_now(world)
+        node = focused[-1] if focused else None
+        if node is None or role_name(node) != "list item":
+            return None
+        return node if re.search(r", \d{1,2}:\d{2} [AP]M\b", node.name or "") else None
+    stops = []
+    for _ in range(10):
+        if focused_message() is not None:
+            break
+        stops.append(describe_focus(focused_now(world)[-1:]))
+        key("shift+Tab", pause=0.25)
+    else:
+        raise ScenarioFailure(f"{what}: Shift+Tab never reached the messages; the focus went "
+                              + " -> ".join(stops))
+    pattern = re.compile(re.escape(text))
+    for direction in ("Down", "Up"):
+        for _ in range(12):
+            node = focused_message()
+            if node is not None and pattern.search(node.name or ""):
+                return
+            key(direction, pause=0.25)
+    raise ScenarioFailure(f"{what}: the arrows never reached the message {text!r}")
+
+
 def keyboard_react(world, text):
-    world.step("react to it from the focused message")
-    move_focus_to(world, None, re.compile(re.escape(text)), "back from the composer",
-                  keys=("shift+Tab",), limit=10)
+    world.step("react to a member's message from the keyboard")
+    keyboard_to_message(world, text, "back from the composer")
     since = len(world.backend.lines)
     open_actions_of_focused_message(world, "React")
     press_focused(world)
-    # The reaction picker opens with the focus on its first reaction.
-    time.sleep(0.5)
-    press_focused(world)
+    # The picker opens on its recent picks (none yet) with the focus on its category tabs:
+    # the smileys tab, then Tab on to the grid, an arrow to its first emoji and Enter.
+    find(world, "table", "Emoji", timeout=10)
+    move_focus_to(world, "page tab", "Smileys & People", "the reaction picker", limit=4)
+    key("Return")
+    find(world, "table cell", None, timeout=10)
+    move_focus_to(world, "table cell", None, "the reaction picker", limit=14)
+    key("Right")
+    key("Return")
     world.backend.wait_line(r"^CHAT\s+Aung Min Thu reacted \S+ to message \d+ in "
                             r"shwe-pyi-site-updates", since=since, timeout=10)
 
@@ -2250,8 +2286,7 @@ def keyboard_react(world, text):
 def keyboard_reply(world, text):
     world.step("reply to it: Reply, type the answer, Enter")
     answer = "On my way, by keyboard"
-    move_focus_to(world, None, re.compile(re.escape(text)), "after reacting",
-                  keys=("shift+Tab",), limit=10)
+    keyboard_to_message(world, text, "after reacting")
     open_actions_of_focused_message(world, "Reply")
     press_focused(world)
     find(world, None, re.compile(r"^Replying to "), timeout=10)
@@ -2286,21 +2321,17 @@ def keyboard_switch_company(world):
 
 
 def keyboard_settings_entry(world):
-    world.step("open a settings entry: Company Settings, then Data & Storage")
+    # The user administers no company settings there: the personal settings.
+    world.step("open a settings entry: Profile Setting from the company menu")
     pill = re.compile("^" + re.escape(SECOND_COMPANY))
     move_focus_to(world, None, pill, "the shell", limit=60)
     key("space")
-    find(world, None, "Company Settings", timeout=10)
-    move_focus_to(world, None, "Company Settings", "the company menu", keys=("Down",),
+    find(world, None, "Profile Setting", timeout=10)
+    move_focus_to(world, None, "Profile Setting", "the company menu", keys=("Down",),
                   limit=12)
     press_focused(world)
-    find(world, "label", "Settings", timeout=20)
-    move_focus_to(world, None, "Data & Storage", "the settings")
-    press_focused(world)
-    find(world, None, "Media Auto-Download", timeout=10)
-    key("Escape")
-    wait_gone(world, None, "Media Auto-Download", timeout=5)
-
+    find(world, None, "Personal Settings", timeout=20)
+    find(world, None, "Archived Chats", timeout=20)
 
 SCENARIOS = {
     "main_road": (main_road, {}),
