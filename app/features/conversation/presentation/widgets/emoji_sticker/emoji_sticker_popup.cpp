@@ -81,7 +81,8 @@ EmojiStickerPopup::EmojiStickerPopup(ProviderContainer& container,
     column->addLayout(tabs);
 
     search_ = new QLineEdit(this);
-    search_->setFixedHeight(36);
+    // At least 36 px: the theme's padding leaves a fixed 36 px too little for a line.
+    search_->setMinimumHeight(36);
     search_->setClearButtonEnabled(true);
     QAction* lens =
         search_->addAction(QIcon(AssetResolver::resolve(QStringLiteral("assets/svgs/search.svg"))),
