@@ -340,8 +340,7 @@ public:
         : ActionablePaintedItemAccessible(view), view_(view), row_(row), column_(column) {}
 
     bool isValid() const override {
-        return view_ && row_ < view_->rows()->rowCount() &&
-               column_ < view_->rows()->columnCount();
+        return view_ && row_ < view_->rows()->rowCount() && column_ < view_->rows()->columnCount();
     }
     QAccessible::Role role() const override {
         return row_ < 0 ? QAccessible::ColumnHeader : QAccessible::Cell;
@@ -353,7 +352,8 @@ public:
         if (row_ < 0) {
             return view_->rows()->headerData(column_, Qt::Horizontal, Qt::DisplayRole).toString();
         }
-        return view_->rows()->data(view_->rows()->index(row_, column_), Qt::AccessibleTextRole)
+        return view_->rows()
+            ->data(view_->rows()->index(row_, column_), Qt::AccessibleTextRole)
             .toString();
     }
     QRect rect() const override {
@@ -366,8 +366,7 @@ public:
                                   header->sectionSize(column_), header->height()),
                             header->viewport());
         }
-        return onScreen(view_->visualRect(view_->rows()->index(row_, column_)),
-                        view_->viewport());
+        return onScreen(view_->visualRect(view_->rows()->index(row_, column_)), view_->viewport());
     }
     QAccessible::State state() const override {
         QAccessible::State state;
@@ -376,7 +375,8 @@ public:
             return state;
         }
         const QWidget* area = row_ < 0 ? view_->horizontalHeader()->viewport() : view_->viewport();
-        const QRect local = row_ < 0 ? QRect() : view_->visualRect(view_->rows()->index(row_, column_));
+        const QRect local =
+            row_ < 0 ? QRect() : view_->visualRect(view_->rows()->index(row_, column_));
         // Hidden with its page, or scrolled out of the table.
         state.invisible = hostHidden() || (row_ >= 0 && !area->rect().intersects(local)) ||
                           (row_ < 0 && view_->horizontalHeader()->isHidden());
@@ -384,8 +384,7 @@ public:
             state.selectable = true;
             state.selected = row_ == view_->selectedRow();
             // The table passes its focus to the selected row, read from its first cell.
-            state.focused = state.selected && column_ == 0 && view_->hasFocus() &&
-                            !state.invisible;
+            state.focused = state.selected && column_ == 0 && view_->hasFocus() && !state.invisible;
         }
         return state;
     }
@@ -441,9 +440,7 @@ public:
 
     PaintedTableView* view() const { return static_cast<PaintedTableView*>(widget()); }
     int columns() const { return view()->rows()->columnCount(); }
-    int childCount() const override {
-        return columns() * (1 + view()->rows()->rowCount());
-    }
+    int childCount() const override { return columns() * (1 + view()->rows()->rowCount()); }
     QAccessible::State state() const override {
         QAccessible::State state = correctedState(view(), PaintedItemsAccessible::state());
         if (state.focused && view()->selectedRow() >= 0) {
@@ -489,7 +486,8 @@ QAccessibleInterface* controlFactory(const QString& className, QObject* object) 
         }
     }
     if (className == QLatin1String("QWidget")) {
-        if (auto* toggle = qobject_cast<CommonSwitch*>(parent); toggle && toggle->track() == widget) {
+        if (auto* toggle = qobject_cast<CommonSwitch*>(parent);
+            toggle && toggle->track() == widget) {
             return new CheckableControlAccessible(widget, toggle, QAccessible::CheckBox);
         }
         return widget->isWindow() ? nullptr : new PlainWidgetAccessible(widget);
@@ -542,7 +540,8 @@ QString iconName(const QString& iconPath, const QWidget* context) {
     if (icon.contains(QLatin1String("cross")) || icon.contains(QLatin1String("close"))) {
         return l10n.close();
     }
-    if (icon.contains(QLatin1String("chevron_left")) || icon.contains(QLatin1String("arrow_back"))) {
+    if (icon.contains(QLatin1String("chevron_left")) ||
+        icon.contains(QLatin1String("arrow_back"))) {
         return l10n.go_back();
     }
     if (icon.startsWith(QLatin1String("copy"))) {

@@ -15,8 +15,8 @@
 #include "l10n/app_localizations.h"
 
 #include <QAccessibleObject>
-#include <QAccessibleWidget>
 #include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListView>
@@ -67,7 +67,8 @@ public:
 // application too.
 class PopupWindowAccessible final : public QAccessibleWidget {
 public:
-    explicit PopupWindowAccessible(QWidget* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+    explicit PopupWindowAccessible(QWidget* menu)
+        : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
 
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(qApp);
@@ -214,9 +215,7 @@ public:
     CommonSelectMenu* menu() const {
         return list_ ? qobject_cast<CommonSelectMenu*>(list_->parentWidget()) : nullptr;
     }
-    bool isValid() const override {
-        return menu() && row_ < list_->model()->rowCount();
-    }
+    bool isValid() const override { return menu() && row_ < list_->model()->rowCount(); }
     QString text(QAccessible::Text kind) const override {
         return kind == QAccessible::Name && isValid() ? menu()->shownOptions().at(row_).label
                                                       : QString();
@@ -259,9 +258,7 @@ public:
         : PaintedItemsAccessible(list, QAccessible::List) {}
 
     QListView* list() const { return static_cast<QListView*>(widget()); }
-    int childCount() const override {
-        return list()->model() ? list()->model()->rowCount() : 0;
-    }
+    int childCount() const override { return list()->model() ? list()->model()->rowCount() : 0; }
 
 protected:
     QAccessibleInterface* createItem(int slot) const override {
@@ -441,7 +438,8 @@ protected:
 // The clock face: a dial whose value the arrows change.
 class TimeDialAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit TimeDialAccessible(TimePickerDial* dial) : QAccessibleWidget(dial, QAccessible::Dial) {}
+    explicit TimeDialAccessible(TimePickerDial* dial)
+        : QAccessibleWidget(dial, QAccessible::Dial) {}
 
     TimePickerDial* dial() const { return static_cast<TimePickerDial*>(widget()); }
     void* interface_cast(QAccessible::InterfaceType type) override {

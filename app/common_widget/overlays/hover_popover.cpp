@@ -1,7 +1,7 @@
 #include "common_widget/overlays/hover_popover.h"
 
-#include "common_widget/overlays/popover_card.h"
 #include "common_widget/dropdowns/popup_accessible.h"
+#include "common_widget/overlays/popover_card.h"
 #include "common_widget/overlays/popover_layout_delegate.h"
 #include "shared/theme/theme_controller.h"
 

@@ -28,7 +28,8 @@ QColor companyRowTint(bool dark) {
 // descriptions, so it is asked first.
 class CompanyRowAccessible final : public QAccessibleWidget {
 public:
-    explicit CompanyRowAccessible(CompanyRow* row) : QAccessibleWidget(row, QAccessible::MenuItem) {}
+    explicit CompanyRowAccessible(CompanyRow* row)
+        : QAccessibleWidget(row, QAccessible::MenuItem) {}
 
     CompanyRow* row() const { return static_cast<CompanyRow*>(widget()); }
     QString text(QAccessible::Text kind) const override {
@@ -40,9 +41,7 @@ public:
         state.checked = row()->isCurrent();
         return state;
     }
-    QStringList actionNames() const override {
-        return {QAccessibleActionInterface::pressAction()};
-    }
+    QStringList actionNames() const override { return {QAccessibleActionInterface::pressAction()}; }
     void doAction(const QString& name) override {
         if (name == QAccessibleActionInterface::pressAction()) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);

@@ -162,8 +162,7 @@ void MenuPopupCard::showEvent(QShowEvent* event) {
 bool MenuPopupCard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Home ||
-            key == Qt::Key_End) {
+        if (key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Home || key == Qt::Key_End) {
             // The arrow keys move through the menu's entries, as in any menu.
             const QList<QWidget*> all = entries();
             const qsizetype at = all.indexOf(static_cast<QWidget*>(watched));

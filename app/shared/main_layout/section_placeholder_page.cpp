@@ -315,4 +315,3 @@ void SectionPlaceholderPage::retranslate() {
         chattingPolicyEntry_->setText(texts.chatting_policy_title());
     }
 }
-

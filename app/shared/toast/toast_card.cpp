@@ -62,7 +62,8 @@ QLabel* textLabel(const ToastText& text, QWidget* parent) {
 // screen readers announce a notification as it shows.
 class ToastAccessible final : public QAccessibleWidget {
 public:
-    explicit ToastAccessible(ToastCard* card) : QAccessibleWidget(card, QAccessible::Notification) {}
+    explicit ToastAccessible(ToastCard* card)
+        : QAccessibleWidget(card, QAccessible::Notification) {}
 
     QString text(QAccessible::Text kind) const override {
         const auto* card = static_cast<const ToastCard*>(widget());

@@ -55,7 +55,8 @@ TEST_F(EmojiGridAccessibilityTest, TheGridIsATableOfCellsNamedFromTheCatalogue) 
         << "no name in the catalogue: the emoji itself";
     EXPECT_EQ(first->parent(), table);
     EXPECT_EQ(table->indexOfChild(table->child(5)), 5);
-    EXPECT_EQ(table->child(5)->rect().topLeft(), grid_->viewport()->mapToGlobal(grid_->cellRect(5).topLeft()));
+    EXPECT_EQ(table->child(5)->rect().topLeft(),
+              grid_->viewport()->mapToGlobal(grid_->cellRect(5).topLeft()));
 
     QSignalSpy picked(grid_, &EmojiGridView::emojiPicked);
     table->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

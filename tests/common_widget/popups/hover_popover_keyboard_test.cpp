@@ -94,8 +94,8 @@ TEST_F(HoverPopoverKeyboardTest, ACardWithActionsIsPressedOpenByScreenReadersWit
     EXPECT_NE(QAccessible::queryAccessibleInterface(plain_)->role(), QAccessible::ButtonMenu)
         << "a hint is no control";
 
-    auto* painted = new HoverPopover(new QWidget, new QPushButton(QStringLiteral("Call")), {},
-                                     &window_);
+    auto* painted =
+        new HoverPopover(new QWidget, new QPushButton(QStringLiteral("Call")), {}, &window_);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(painted)->text(QAccessible::Name),
               QStringLiteral("View details"))
         << "a target that says nothing is named by what its press does";

@@ -68,7 +68,9 @@ protected:
         window_.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
     }
-    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     QAccessibleInterface* optionList() const {
         return findRole(QAccessible::queryAccessibleInterface(const_cast<QWidget*>(&window_)),
@@ -192,7 +194,9 @@ protected:
         window_.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
     }
-    void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     QWidget window_;
     QLineEdit* before_ = nullptr;

@@ -223,7 +223,8 @@ TEST_F(RightSideSheetTest, SheetsOpenAtTheirFirstFieldAndEscapeClosesThemBackToT
         {"route", [page](QWidget* content) { return showRightSideSheet(content, page); }},
         {"app right sheet",
          [page](QWidget* content) { return AppSideSheet::right(page, content, 360); }},
-        {"app bottom sheet", [page](QWidget* content) { return AppSideSheet::bottom(page, content); }},
+        {"app bottom sheet",
+         [page](QWidget* content) { return AppSideSheet::bottom(page, content); }},
     };
     for (const Case& c : cases) {
         const int depth = navigator_->depth();

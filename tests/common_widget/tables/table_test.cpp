@@ -236,17 +236,18 @@ TEST(CommonDataTableTest, ColumnsShareTheRoomSoThatValuesShowWholeWhenTheyCan) {
 TEST(PaintedTableKeyboardTest, ColumnsAreNamedAndKeysSelectRowsAndPressTheirActions) {
     accessible_controls::install();
     QList<QPair<int, int>> pressed;
-    ReusableTable table(headers(),
-                        [&pressed](int row) {
-                            TableIconAction edit;
-                            edit.onTap = [&pressed, row] { pressed.append({row, 0}); };
-                            TableIconAction remove;
-                            remove.onTap = [&pressed, row] { pressed.append({row, 1}); };
-                            return QList<TableCell>{TableCell::ofText(QStringLiteral("Ann %1").arg(row)),
-                                                    TableCell::ofText(QStringLiteral("Admin")),
-                                                    TableCell::ofActions({edit, remove})};
-                        },
-                        3);
+    ReusableTable table(
+        headers(),
+        [&pressed](int row) {
+            TableIconAction edit;
+            edit.onTap = [&pressed, row] { pressed.append({row, 0}); };
+            TableIconAction remove;
+            remove.onTap = [&pressed, row] { pressed.append({row, 1}); };
+            return QList<TableCell>{TableCell::ofText(QStringLiteral("Ann %1").arg(row)),
+                                    TableCell::ofText(QStringLiteral("Admin")),
+                                    TableCell::ofActions({edit, remove})};
+        },
+        3);
     table.resize(600, 300);
     table.show();
     table.activateWindow();

@@ -17,12 +17,12 @@
 #include "features/auth/presentation/sign_in_shell.h"
 #include "root_screen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QAccessible>
 
 namespace {
 
@@ -266,9 +266,9 @@ TEST_F(SignInScreenTest, WithTheKeyboardAloneEachStepStartsAtItsFirstFieldAndEnt
     const struct {
         Qt::Key key;
         const char* cell;
-    } keys[] = {{Qt::Key_4, "Digit 2 of 6"},     {Qt::Key_8, "Digit 3 of 6"},
+    } keys[] = {{Qt::Key_4, "Digit 2 of 6"},         {Qt::Key_8, "Digit 3 of 6"},
                 {Qt::Key_Backspace, "Digit 2 of 6"}, {Qt::Key_8, "Digit 3 of 6"},
-                {Qt::Key_2, "Digit 4 of 6"},     {Qt::Key_9, "Digit 5 of 6"},
+                {Qt::Key_2, "Digit 4 of 6"},         {Qt::Key_9, "Digit 5 of 6"},
                 {Qt::Key_1, "Digit 6 of 6"}};
     EXPECT_EQ(cells->text(QAccessible::Description), QStringLiteral("Digit 1 of 6"));
     for (const auto& k : keys) {

@@ -1,5 +1,5 @@
-#include "click_where_it_lands.h"
 #include "call_ui_harness.h"
+#include "click_where_it_lands.h"
 
 #include "common_widget/buttons/common_popup_menu.h"
 #include "common_widget/buttons/common_popup_menu_item.h"
@@ -39,9 +39,7 @@ struct ViewHarness : CallUiHarness {
     }
 
     CallCallerLayout* caller() { return screen->callerLayout(); }
-    CallActionGrid* grid() {
-        return caller() ? caller()->actionGrid() : nullptr;
-    }
+    CallActionGrid* grid() { return caller() ? caller()->actionGrid() : nullptr; }
     void tap(QWidget* widget) {
         clickWhereItLands(widget);
         settle();
@@ -106,8 +104,7 @@ TEST(ActiveCallView, StatusLineFollowsDirectionPhaseAndClock) {
         {CallDirection::outgoing, ActiveCallPhase::connected, false, 0, "00:00", "00:00"},
         {CallDirection::incoming, ActiveCallPhase::connected, true, 65'000, "01:05", "01:05"},
         // Minutes are not folded into hours.
-        {CallDirection::outgoing, ActiveCallPhase::connected, false, 65 * 60'000, "65:00",
-         "65:00"},
+        {CallDirection::outgoing, ActiveCallPhase::connected, false, 65 * 60'000, "65:00", "65:00"},
     };
     for (const Case& c : cases) {
         ActiveCall call;
@@ -202,9 +199,9 @@ TEST(ActiveCallView, TheActionGridFollowsTheEnablementTable) {
     };
     // Speaker: this phone cannot switch the speaker.
     const Row rows[] = {
-        {Grid::record, false, true},   {Grid::transfer, false, true}, {Grid::note, true, true},
-        {Grid::mute, false, true},     {Grid::hold, false, true},     {Grid::speaker, false, false},
-        {Grid::history, true, true},   {Grid::keypad, true, true},
+        {Grid::record, false, true}, {Grid::transfer, false, true}, {Grid::note, true, true},
+        {Grid::mute, false, true},   {Grid::hold, false, true},     {Grid::speaker, false, false},
+        {Grid::history, true, true}, {Grid::keypad, true, true},
     };
     ViewHarness h;
     h.registered();
@@ -308,10 +305,9 @@ TEST(ActiveCallView, TheRecordingTileOffersTheStepsOfItsStateAndClosesItsMenuWit
 
     // While a step is under way the menu cannot be opened.
     QPointer<FakeHttpResponder> pending;
-    h.api.backend.onDeferred("POST", "/calls/srv-3/record/resume",
-                             [&](const FakeHttpRequest&, FakeHttpResponder* responder) {
-                                 pending = responder;
-                             });
+    h.api.backend.onDeferred(
+        "POST", "/calls/srv-3/record/resume",
+        [&](const FakeHttpRequest&, FakeHttpResponder* responder) { pending = responder; });
     QCoro::Task<void> resuming = h.panel().record(CallRecordAction::resume);
     ASSERT_TRUE(h.settleUntil([&] { return !pending.isNull(); }));
     EXPECT_FALSE(recording->tile()->reacts());
@@ -348,7 +344,8 @@ TEST(PopupCloseOnDispose, ClosesOnlyAPopupStillOpenWhenItGoes) {
         PopupCloseOnDispose::OnOpened opened;
         PopupCloseOnDispose::OnClosed closed;
         auto* wrapper = new PopupCloseOnDispose(
-            [&](QWidget* context, PopupCloseOnDispose::OnOpened o, PopupCloseOnDispose::OnClosed c) {
+            [&](QWidget* context, PopupCloseOnDispose::OnOpened o,
+                PopupCloseOnDispose::OnClosed c) {
                 opened = std::move(o);
                 closed = std::move(c);
                 return new QLabel(QStringLiteral("button"), context);
@@ -386,8 +383,8 @@ TEST(ActiveCallView, AVideoCallShowsItsControlsThenTheOverlayOnceTheRemoteVideoS
         bool active;
     };
     // Connected, without local video yet: sharing is not offered, the camera counts as off.
-    const Row rows[] = {{Video::speaker, false, false}, {Video::mute, true, false},
-                        {Video::history, true, false},  {Video::note, true, false},
+    const Row rows[] = {{Video::speaker, false, false},     {Video::mute, true, false},
+                        {Video::history, true, false},      {Video::note, true, false},
                         {Video::screenShare, false, false}, {Video::videoOff, true, true}};
     for (const Row& row : rows) {
         EXPECT_EQ(controls->tile(row.control)->isEnabledLook(), row.enabled) << int(row.control);

@@ -1,5 +1,5 @@
-#include "click_where_it_lands.h"
 #include "call_ui_harness.h"
+#include "click_where_it_lands.h"
 
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/buttons/ink_icon_button.h"

@@ -137,8 +137,8 @@ protected:
             rows.append(row);
             details.insert(spec.id, row);
         }
-        pages[1] = QJsonObject{
-            {"data", rows}, {"meta", QJsonObject{{"current_page", 1}, {"last_page", 1}}}};
+        pages[1] = QJsonObject{{"data", rows},
+                               {"meta", QJsonObject{{"current_page", 1}, {"last_page", 1}}}};
     }
 
     // The list, the session and the company role in a container; waits for the list.
@@ -166,9 +166,7 @@ protected:
         panel->show();
         return *panel;
     }
-    void select(const QString& id) {
-        container->read(meetingMinuteSelectedIdProvider).set(id);
-    }
+    void select(const QString& id) { container->read(meetingMinuteSelectedIdProvider).set(id); }
     MeetingMinuteDetailTab tab() { return container->read(meetingMinuteDetailTabProvider).state(); }
     void setTab(MeetingMinuteDetailTab next) {
         container->read(meetingMinuteDetailTabProvider).set(next);
@@ -223,8 +221,8 @@ TEST_F(DetailPanelTest, TheTabFollowsOnlyAChangeOfTheSelectedMinute) {
     EXPECT_EQ(tab(), MeetingMinuteDetailTab::keyNote);
     ASSERT_TRUE(panel->loadedDetail());
     EXPECT_EQ(panel->loadedDetail()->titleLabel()->fullText(), QStringLiteral("Minute a"));
-    EXPECT_TRUE(panel->loadedDetail()->dateLine()->text().startsWith(
-        QStringLiteral("Full transcript · ")));
+    EXPECT_TRUE(
+        panel->loadedDetail()->dateLine()->text().startsWith(QStringLiteral("Full transcript · ")));
 
     struct Step {
         const char* select;
@@ -336,9 +334,8 @@ TEST_F(DetailPanelTest, EditAndTheGenerateButtonOnlyForTheOwnerOrTheCreator) {
                      .creatorId = viewer.owner ? QString() : QStringLiteral("u1")}});
         startAs(viewer.owner, QString::fromLatin1(viewer.userId));
         openPanel();
-        const QStringList expected = viewer.mayEdit
-                                         ? QStringList{"Edit", "Translate", "Copy"}
-                                         : QStringList{"Translate", "Copy"};
+        const QStringList expected = viewer.mayEdit ? QStringList{"Edit", "Translate", "Copy"}
+                                                    : QStringList{"Translate", "Copy"};
         setTab(MeetingMinuteDetailTab::transcript);
         ASSERT_TRUE(spinUntil([&] { return find<QWidget>(names::transcriptMenu) != nullptr; }));
         EXPECT_EQ(menuLabels(names::transcriptMenu), expected);
@@ -460,9 +457,8 @@ TEST_F(DetailPanelTest, TheDraftsBadgeCountsMembersWhoHaveNotSubmitted) {
     }));
     EXPECT_TRUE(panel->loadedDetail()->draftsButton()->badgeText().isEmpty());
     MeetingMinuteDraftListSideSheet empty(*container, QStringLiteral("s"));
-    ASSERT_TRUE(spinUntil([&] {
-        return empty.findChild<QWidget*>(QStringLiteral("draftsEmptyState")) != nullptr;
-    }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return empty.findChild<QWidget*>(QStringLiteral("draftsEmptyState")) != nullptr; }));
 }
 
 TEST_F(DetailPanelTest, TheKeyNoteTabBuildsCardsOnlyForWhatIsOnScreen) {

@@ -24,8 +24,8 @@
 #include "features/member/presentation/widgets/conversation_role_picker_dialog.h"
 #include "features/member/presentation/widgets/group_info_side_sheet.h"
 #include "features/member/presentation/widgets/group_info_side_sheet_parts.h"
-#include "features/member/presentation/widgets/members_side_sheet.h"
 #include "features/member/presentation/widgets/member_empty_view.h"
+#include "features/member/presentation/widgets/members_side_sheet.h"
 #include "features/member/presentation/widgets/members_tab.h"
 #include "features/member/presentation/widgets/pending_member_tab.h"
 #include "features/member/presentation/widgets/rename_group_side_sheet.h"
@@ -113,9 +113,9 @@ protected:
         AppToast::setTimeSource(&h.time);
         h.backend.onJson(
             "GET", "/chat-roles/list", 200,
-            QJsonObject{{"roles", QJsonArray{QJsonObject{{"value", "admin"}, {"label", "Admin"}},
-                                             QJsonObject{{"value", "observer"},
-                                                         {"label", "Observer"}}}}});
+            QJsonObject{
+                {"roles", QJsonArray{QJsonObject{{"value", "admin"}, {"label", "Admin"}},
+                                     QJsonObject{{"value", "observer"}, {"label", "Observer"}}}}});
         h.backend.on("GET", "/conversation/{slug}/members", [this](const FakeHttpRequest& request) {
             const QString wanted = request.query.queryItemValue(QStringLiteral("status"));
             QJsonArray rows;
@@ -132,7 +132,8 @@ protected:
                              200, QJsonObject{{"data", external.value(request.param("slug"))}});
                      });
         h.backend.onJson("GET", "/company/member-list", 200, memberPage({}));
-        h.backend.onJson("GET", "/conversation/{slug}/bots", 200, QJsonObject{{"data", QJsonArray{}}});
+        h.backend.onJson("GET", "/conversation/{slug}/bots", 200,
+                         QJsonObject{{"data", QJsonArray{}}});
         h.backend.onJson("GET", "/bots", 200, QJsonObject{{"data", QJsonArray{}}});
     }
     void TearDown() override {
@@ -200,23 +201,22 @@ TEST_F(MemberSheetsTest, MembersAreGroupedByTheRoleKeyAsSent) {
                        sheetRow("e", "Fu", "participant")};
     MembersSideSheet* sheet = openMembers("room");
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->tabBar()->labels(),
-              QStringList({"Members", "Add Members", "Add Bot", "Remove Members",
-                           "Pending Members"}));
+    EXPECT_EQ(sheet->tabBar()->labels(), QStringList({"Members", "Add Members", "Add Bot",
+                                                      "Remove Members", "Pending Members"}));
     auto* tab = qobject_cast<MembersTab*>(sheet->page(0));
     MemberSheetRowsView* view = rowsOf(tab);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(titles(view->rows(), Kind::header),
-              QStringList({"Owner (1)", "Admin (2)", "Admin (1)", "Moderator (1)",
-                           "Participant (1)"}));
+    EXPECT_EQ(
+        titles(view->rows(), Kind::header),
+        QStringList({"Owner (1)", "Admin (2)", "Admin (1)", "Moderator (1)", "Participant (1)"}));
     QStringList subtitles;
     for (const MemberSheetRow& row : view->rows()) {
         if (row.kind == Kind::member) {
             subtitles << row.subtitle;
         }
     }
-    EXPECT_EQ(subtitles, QStringList({"Staff", "Staff", "External User", "BOD", "night_shift",
-                                      "Staff"}))
+    EXPECT_EQ(subtitles,
+              QStringList({"Staff", "Staff", "External User", "BOD", "night_shift", "Staff"}))
         << "the owner's row first, then each group in the server's order";
     EXPECT_LT(view->lastPaintedRows(), 20);
 }
@@ -239,8 +239,8 @@ TEST_F(MemberSheetsTest, TheRoleBadgeIsTappableOnlyForManagersWithTheRightAndNev
         SCOPED_TRACE(c.name);
         permissions = c.assign ? QSet<QString>{"user_role_assign"} : QSet<QString>{};
         const QString slug = QStringLiteral("badge-") + QString::number(&c - cases);
-        members[slug] = {sheetRow("u1", "Aye", c.ownRole), sheetRow("m", "Mo", "participant",
-                                                                    c.memberSystemRole)};
+        members[slug] = {sheetRow("u1", "Aye", c.ownRole),
+                         sheetRow("m", "Mo", "participant", c.memberSystemRole)};
         MembersSideSheet* sheet = openMembers(slug);
         MemberSheetRowsView* view = rowsOf(qobject_cast<MemberSheetTab*>(sheet->page(0)));
         ASSERT_NE(view, nullptr);
@@ -340,8 +340,8 @@ TEST_F(MemberSheetsTest, InTheBaseConversationRemoveBlocksTheMemberFromTheCompan
     members["base2"] = members["base"];
     closeTop();
     ASSERT_TRUE(waitForGone<GroupInfoSideSheet>());
-    sheet = openGroupInfo({.avatarLetter = "G", .name = "General", .slug = "base2",
-                           .isBaseConversation = true});
+    sheet = openGroupInfo(
+        {.avatarLetter = "G", .name = "General", .slug = "base2", .isBaseConversation = true});
     view = rowsOf(qobject_cast<MemberSheetTab*>(sheet->page(0)));
     ASSERT_TRUE(until([&] { return rowIndex(view, "m") >= 0; }));
     EXPECT_FALSE(view->rows()[rowIndex(view, "m")].showRemove) << "without remove_user";
@@ -414,9 +414,8 @@ TEST_F(MemberSheetsTest, PendingRowsFollowTheDividerAndActingRules) {
         for (int i = 0; i < c.invitations; ++i) {
             data.externalInvitations.append(invitation("x" + QString::number(i), "u1"));
         }
-        const QList<MemberSheetRow> rows =
-            PendingMemberTab::buildRows(data, {}, {.canManage = true, .isExternalHere = false},
-                                        {}, "External User");
+        const QList<MemberSheetRow> rows = PendingMemberTab::buildRows(
+            data, {}, {.canManage = true, .isExternalHere = false}, {}, "External User");
         int dividerCount = 0;
         for (const MemberSheetRow& row : rows) {
             dividerCount += row.kind == Kind::divider ? 1 : 0;
@@ -431,8 +430,8 @@ TEST_F(MemberSheetsTest, PendingRowsFollowTheDividerAndActingRules) {
     data.externalInvitations = {invitation("mine", "u1"), invitation("theirs", "u2"),
                                 invitation("unknown", "")};
     const QList<MemberSheetRow> rows = PendingMemberTab::buildRows(
-        data, {}, {.canManage = true, .isExternalHere = true, .selfId = QStringLiteral("u1")},
-        {}, "External User");
+        data, {}, {.canManage = true, .isExternalHere = true, .selfId = QStringLiteral("u1")}, {},
+        "External User");
     QHash<QString, bool> acts;
     for (const MemberSheetRow& row : rows) {
         if (row.kind == Kind::pending) {
@@ -448,7 +447,7 @@ TEST_F(MemberSheetsTest, ThePendingTabPaintsThePillAndResendsOnlyWhereItCan) {
     members["wait"] = {sheetRow("u1", "Aye", "owner"),
                        sheetRow("p", "Pending Pa", "participant", "staff", "pending"),
                        sheetRow("q", "No Mail", "participant", "staff", "pending")};
-    members["wait"][2] = QJsonObject{{"id", "q"},        {"participant_id", "p-q"},
+    members["wait"][2] = QJsonObject{{"id", "q"},         {"participant_id", "p-q"},
                                      {"name", "No Mail"}, {"conversation_role", "participant"},
                                      {"email", ""},       {"status", "pending"}};
     int resends = 0;
@@ -457,7 +456,8 @@ TEST_F(MemberSheetsTest, ThePendingTabPaintsThePillAndResendsOnlyWhereItCan) {
         return FakeHttpReply::json(200, QJsonObject{{"message", "ok"}});
     });
     MembersSideSheet* sheet = openMembers("wait");
-    ASSERT_TRUE(until([&] { return container->read(canManageConversationMembersProvider("wait")); }));
+    ASSERT_TRUE(
+        until([&] { return container->read(canManageConversationMembersProvider("wait")); }));
     sheet->tabController()->setIndex(4);
     auto* tab = qobject_cast<MemberSheetTab*>(sheet->page(4));
     MemberSheetRowsView* view = rowsOf(tab);
@@ -473,8 +473,9 @@ TEST_F(MemberSheetsTest, ThePendingTabPaintsThePillAndResendsOnlyWhereItCan) {
     EXPECT_EQ(resends, 0) << "a member row without an address does nothing";
     click(view, "p", Hit::resend);
     ASSERT_TRUE(until([&] { return resends == 1; }));
-    ASSERT_TRUE(until([&] { return toasts.texts(ToastKind::success).contains(
-                                 "Invitation resent successfully"); }));
+    ASSERT_TRUE(until([&] {
+        return toasts.texts(ToastKind::success).contains("Invitation resent successfully");
+    }));
 }
 
 TEST_F(MemberSheetsTest, EachNewFailureShowsOneSorryDialogAndOkClearsIt) {
@@ -487,7 +488,8 @@ TEST_F(MemberSheetsTest, EachNewFailureShowsOneSorryDialogAndOkClearsIt) {
     sheet->page(3);
     sheet->page(4);
     MemberSheetRowsView* view = rowsOf(qobject_cast<MemberSheetTab*>(sheet->page(0)));
-    ASSERT_TRUE(until([&] { return rowIndex(view, "m") >= 0 && view->rows()[rowIndex(view, "m")].showRemove; }));
+    ASSERT_TRUE(until(
+        [&] { return rowIndex(view, "m") >= 0 && view->rows()[rowIndex(view, "m")].showRemove; }));
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         click(view, "m", Hit::remove);
@@ -539,8 +541,9 @@ TEST_F(MemberSheetsTest, GroupInfoOffersTabsAndButtonsByRights) {
         GroupInfoSideSheet* sheet = openGroupInfo(
             {.avatarLetter = "T", .name = "Team", .slug = slug, .isBaseConversation = c.base});
         ASSERT_TRUE(until([&] {
-            return container->read(conversationMembersProvider(
-                                       ConversationMembersKey{slug, MemberStatus::active}))
+            return container
+                ->read(
+                    conversationMembersProvider(ConversationMembersKey{slug, MemberStatus::active}))
                 .state()
                 .hasValue();
         }));
@@ -611,9 +614,8 @@ TEST_F(MemberSheetsTest, APictureChangeLinksTheUploadAndOutlivesTheSheet) {
               "Change group photo");
     const int signalBefore = container->read(conversationListRefreshSignalProvider).state();
     TaskResult<void> change(sheet->changePicture());
-    ASSERT_TRUE(until([&] {
-        return container->read(groupInfoProvider("pic")).state().lastPhotoUploadSuccess;
-    }));
+    ASSERT_TRUE(until(
+        [&] { return container->read(groupInfoProvider("pic")).state().lastPhotoUploadSuccess; }));
     EXPECT_EQ(picker->asked, QList<int>({80, 1024, 1024}));
     ASSERT_EQ(uploads->payloads.size(), 1);
     EXPECT_EQ(uploads->payloads[0], QJsonObject({{"conversation_id", "9"}}));
@@ -644,7 +646,8 @@ TEST_F(MemberSheetsTest, EveryFailedPictureChangeToastsAndASecondWhileOneRunsIsR
     // The camera shows once the member list says this person may edit.
     ASSERT_TRUE(until([&] { return sheet->cameraButton() != nullptr; }));
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        const Result<UploadedFile> result = awaitCall(info.uploadPhoto(dirs.temp() + "/x.png", "1"));
+        const Result<UploadedFile> result =
+            awaitCall(info.uploadPhoto(dirs.temp() + "/x.png", "1"));
         EXPECT_TRUE(result.isFailure());
         // A person's second try comes after the first toast has gone.
         QCoreApplication::processEvents();
@@ -656,10 +659,9 @@ TEST_F(MemberSheetsTest, EveryFailedPictureChangeToastsAndASecondWhileOneRunsIsR
 
     // While one runs, a second answers at once and changes nothing.
     uploads->failWith.reset();
-    h.backend.onDeferred("POST", "/conversation/bad",
-                         [&](const FakeHttpRequest&, FakeHttpResponder* responder) {
-                             held = responder;
-                         });
+    h.backend.onDeferred(
+        "POST", "/conversation/bad",
+        [&](const FakeHttpRequest&, FakeHttpResponder* responder) { held = responder; });
     TaskResult<Result<UploadedFile>> first(info.uploadPhoto(dirs.temp() + "/x.png", "1"));
     ASSERT_TRUE(until([&] { return held != nullptr; }));
     const GroupInfoState running = info.state();
@@ -689,8 +691,8 @@ TEST_F(MemberSheetsTest, TheRenameButtonFollowsTheTypedNameAndRetriesAfterAFailu
     const struct {
         const char* typed;
         bool enabled;
-    } cases[] = {{"Team", false}, {"   ", false}, {"  Team  ", false}, {"team", true},
-                 {"", false},     {" Sales ", true}};
+    } cases[] = {{"Team", false}, {"   ", false}, {"  Team  ", false},
+                 {"team", true},  {"", false},    {" Sales ", true}};
     for (const auto& c : cases) {
         sheet->nameField()->lineEdit()->clear();
         QTest::keyClicks(sheet->nameField()->lineEdit(), c.typed);
@@ -702,7 +704,8 @@ TEST_F(MemberSheetsTest, TheRenameButtonFollowsTheTypedNameAndRetriesAfterAFailu
     EXPECT_EQ(bodies, QList<QJsonObject>({{{"name", "Sales"}}}));
     held->send(FakeHttpReply::json(status, QJsonObject{{"message", "Name taken"}}));
     held = nullptr;
-    ASSERT_TRUE(until([&] { return toasts.texts(ToastKind::error).contains("Failed to update group name"); }));
+    ASSERT_TRUE(until(
+        [&] { return toasts.texts(ToastKind::error).contains("Failed to update group name"); }));
     EXPECT_EQ(toasts.shown.back().description->text, "Name taken");
     EXPECT_EQ(sheet->nameField()->text(), " Sales ") << "the typed name stays";
     EXPECT_TRUE(sheet->updateButton()->canPress());

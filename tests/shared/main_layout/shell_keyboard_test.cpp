@@ -78,7 +78,8 @@ TEST(ShellKeyboard, AFreshShellStartsAtTheSelectedSectionAndTabGoesOnIntoItsPage
         EXPECT_EQ(sidebar->isAncestorOf(stop), i >= top) << i;
         EXPECT_TRUE(sidebar->isAncestorOf(stop) || layout.currentPage()->isAncestorOf(stop)) << i;
         if (i > top) {
-            EXPECT_LT(stops[i - 1]->mapTo(sidebar, QPoint()).y(), stop->mapTo(sidebar, QPoint()).y())
+            EXPECT_LT(stops[i - 1]->mapTo(sidebar, QPoint()).y(),
+                      stop->mapTo(sidebar, QPoint()).y())
                 << i;
         }
         sections += qobject_cast<NavigationItem*>(stop) != nullptr;

@@ -255,13 +255,12 @@ void CallActionGrid::place() {
     if (recording_) {
         recording_->move(cell(0, 0).toPoint());
     }
-    const QPointF middle = cell(2, 1) + QPointF((cellW - hangUp_->width()) / 2,
-                                                (cellH - hangUp_->height()) / 2);
+    const QPointF middle =
+        cell(2, 1) + QPointF((cellW - hangUp_->width()) / 2, (cellH - hangUp_->height()) / 2);
     hangUp_->move(middle.toPoint());
 }
 
-CallVideoControls::CallVideoControls(ProviderContainer& container, bool overVideo,
-                                     QWidget* parent)
+CallVideoControls::CallVideoControls(ProviderContainer& container, bool overVideo, QWidget* parent)
     : QWidget(parent), container_(container), overVideo_(overVideo) {
     static const char* const kVideoIcons[] = {
         "assets/svgs/call_speaker_icon.svg", "assets/svgs/call_mute_icon.svg",
@@ -301,8 +300,9 @@ void CallVideoControls::apply(const ActiveCall& call) {
                         : std::function<void()>([this, container] {
                               ScreenSharePickerDialog::show(this, *container);
                           }));
-    tile(Control::videoOff)->apply(texts.call_video_off(), connected, connected && !call.cameraOn,
-                                   [panel] { panel->toggleVideo(); });
+    tile(Control::videoOff)
+        ->apply(texts.call_video_off(), connected, connected && !call.cameraOn,
+                [panel] { panel->toggleVideo(); });
     if (hangUp_->toolTip() != texts.call_hang_up()) {
         hangUp_->setToolTip(texts.call_hang_up());
         hangUp_->setAccessibleName(texts.call_hang_up());
@@ -342,6 +342,5 @@ void CallVideoControls::place() {
     for (int i = 0; i < tiles_.size(); ++i) {
         tiles_[i]->move(qRound(left + i * (tileW + gap)), 0);
     }
-    hangUp_->move((width() - hangUp_->width()) / 2,
-                  qCeil(kVideoTileHeight * f) + kVideoHangUpGap);
+    hangUp_->move((width() - hangUp_->width()) / 2, qCeil(kVideoTileHeight * f) + kVideoHangUpGap);
 }

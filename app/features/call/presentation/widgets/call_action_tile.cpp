@@ -59,8 +59,8 @@ void CallActionTileFace::paintEvent(QPaintEvent*) {
     const qreal icon = (compact_ ? 20 : 24) * scale_;
     const qreal labelPx = (compact_ ? 11 : 13) * scale_;
     const qreal gap = (compact_ ? 4 : 6) * scale_;
-    QFont font = AppTheme::font(ThemeController::themeOf(this),
-                                AppTextStyle{14, bold_ ? 700 : 400, 1.0});
+    QFont font =
+        AppTheme::font(ThemeController::themeOf(this), AppTextStyle{14, bold_ ? 700 : 400, 1.0});
     font.setPixelSize(std::max(1, qRound(labelPx)));
     const QFontMetricsF metrics(font);
     const qreal block = icon + gap + metrics.height();
@@ -74,11 +74,11 @@ void CallActionTileFace::paintEvent(QPaintEvent*) {
 }
 
 CallActionTile::CallActionTile(Settings settings, QWidget* parent)
-    : CallPadButton(naturalSize(settings.compact).width(), naturalSize(settings.compact).height(),
-                    new CallActionTileFace(settings.iconPath, settings.compact),
-                    {tileFill(parent, false, settings.translucent), QColor(),
-                     !settings.translucent, 14},
-                    {}, parent),
+    : CallPadButton(
+          naturalSize(settings.compact).width(), naturalSize(settings.compact).height(),
+          new CallActionTileFace(settings.iconPath, settings.compact),
+          {tileFill(parent, false, settings.translucent), QColor(), !settings.translucent, 14}, {},
+          parent),
       settings_(std::move(settings)) {
     face_ = static_cast<CallActionTileFace*>(child());
     refreshLook();

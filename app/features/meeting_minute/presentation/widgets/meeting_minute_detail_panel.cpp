@@ -50,8 +50,8 @@
 
 namespace names = meeting_minute_detail_names;
 
-const NotifierProvider<ValueNotifier<MeetingMinuteDetailTab>> meetingMinuteDetailTabProvider(
-    {.name = "meetingMinuteDetailTab", .autoDispose = true});
+const NotifierProvider<ValueNotifier<MeetingMinuteDetailTab>>
+    meetingMinuteDetailTabProvider({.name = "meetingMinuteDetailTab", .autoDispose = true});
 
 MeetingMinuteDetailTab tabForNewSelection(const MeetingMinute& minute) {
     return minute.hasSummary ? MeetingMinuteDetailTab::summary : MeetingMinuteDetailTab::keyNote;
@@ -88,7 +88,8 @@ QString detailTabLabel(const AppLocalizations& texts, MeetingMinuteDetailTab tab
 // colour while current.
 class DetailTabPill : public QAbstractButton {
 public:
-    DetailTabPill(const DetailTabLook& look, QWidget* parent) : QAbstractButton(parent), look_(look) {
+    DetailTabPill(const DetailTabLook& look, QWidget* parent)
+        : QAbstractButton(parent), look_(look) {
         // Before setCheckable: its change event makes Qt keep the description it has then.
         installMeetingMinuteTabsAccessible();
         setCursor(Qt::PointingHandCursor);
@@ -136,11 +137,11 @@ QWidget* detailEmptyState(const QString& name, QRgb tint, const QString& iconPat
     circle->setFixedSize(64, 64);
     QColor wash = QColor::fromRgba(tint);
     wash.setAlphaF(0.12);
-    circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 32px;")
-                              .arg(wash.name(QColor::HexArgb)));
+    circle->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 32px;").arg(wash.name(QColor::HexArgb)));
     circle->setAlignment(Qt::AlignCenter);
-    circle->setPixmap(SvgPixmap::render(iconPath, {iconSide, iconSide},
-                                        qApp->devicePixelRatio(), QColor::fromRgba(tint)));
+    circle->setPixmap(SvgPixmap::render(iconPath, {iconSide, iconSide}, qApp->devicePixelRatio(),
+                                        QColor::fromRgba(tint)));
     column->addWidget(circle, 0, Qt::AlignHCenter);
     auto* titleLabel = new QLabel(title, view);
     titleLabel->setObjectName(QStringLiteral("emptyStateTitle"));
@@ -207,9 +208,8 @@ public:
         column_->setSpacing(4);
         top_ = new QHBoxLayout();
         top_->setSpacing(8);
-        toggle_ = new TranslateToggle(false, [this] {
-            container_.read(textTranslationProvider).toggleOriginal(key_);
-        }, this);
+        toggle_ = new TranslateToggle(
+            false, [this] { container_.read(textTranslationProvider).toggleOriginal(key_); }, this);
         top_->addWidget(toggle_, 0, Qt::AlignLeft | Qt::AlignVCenter);
         top_->addStretch(1);
         column_->addLayout(top_);
@@ -252,8 +252,8 @@ private:
     std::function<void(const QString&)> show_;
 };
 
-QWidget* buildTranscriptTab(ProviderContainer& container, const MeetingMinute& minute,
-                            bool canEdit, QWidget* context) {
+QWidget* buildTranscriptTab(ProviderContainer& container, const MeetingMinute& minute, bool canEdit,
+                            QWidget* context) {
     auto* tab = new QWidget;
     tab->setObjectName(QLatin1String(names::transcriptTab));
     auto* column = new QVBoxLayout(tab);
@@ -287,8 +287,8 @@ QWidget* buildTranscriptTab(ProviderContainer& container, const MeetingMinute& m
                                             qint64(minute.recordingDuration.count()));
                     return;
                 case MeetingTextMenuAction::translate:
-                    translateMeetingText(anchor, container,
-                                         transcriptTranslationKey(minute.id), minute.transcript);
+                    translateMeetingText(anchor, container, transcriptTranslationKey(minute.id),
+                                         minute.transcript);
                     return;
                 case MeetingTextMenuAction::copy:
                     copyStoredText(anchor, minute.transcript);
@@ -316,9 +316,9 @@ QWidget* buildSummaryTab(ProviderContainer& container, const MeetingMinute& minu
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(5, 5, 5, 5);
-    auto* box = new TranslatableTextBox(container, QStringLiteral("summaryBox"),
-                                        summaryTranslationKey(minute.id), minute.aiSummary,
-                                        content);
+    auto* box =
+        new TranslatableTextBox(container, QStringLiteral("summaryBox"),
+                                summaryTranslationKey(minute.id), minute.aiSummary, content);
     QPointer<QWidget> anchor(content);
     box->addMenu(meetingTextMenu(
         QLatin1String(names::summaryMenu), canEdit,
@@ -561,8 +561,8 @@ void MeetingMinuteLoadedDetail::rebuildBody() {
     }
     const AsyncValue<MeetingMinute>& value =
         container_.read(meetingMinuteDetailProvider(listed_.id)).state();
-    body_->setValue<MeetingMinute>(value,
-                                   [this](const MeetingMinute& minute) { return buildTab(minute); });
+    body_->setValue<MeetingMinute>(
+        value, [this](const MeetingMinute& minute) { return buildTab(minute); });
 }
 
 QWidget* MeetingMinuteLoadedDetail::buildTab(const MeetingMinute& minute) {

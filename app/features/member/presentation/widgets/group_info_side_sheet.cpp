@@ -58,8 +58,7 @@ GroupInfoBanner::GroupInfoBanner(ProviderContainer& container, QString letter, Q
 
 void GroupInfoBanner::setPicture(const std::optional<QString>& picture) {
     // A server value is an address or a path below the content server: never a local file.
-    const QString url =
-        picture && !picture->isEmpty() ? resolveFullFileUrl(*picture) : QString();
+    const QString url = picture && !picture->isEmpty() ? resolveFullFileUrl(*picture) : QString();
     if (url == url_ && (image_ != nullptr) == !url.isEmpty()) {
         return;
     }
@@ -325,7 +324,8 @@ void GroupInfoSideSheet::refreshHeaderControl() {
         padlock->setPadding(QMargins(6, 6, 6, 6));
         padlock->setBorderRadius(16);
         padlock->setCursor(Qt::PointingHandCursor);
-        padlock->setAccessibleName(AppLocalizations::orEnglish(this).confidentiality_activate_label());
+        padlock->setAccessibleName(
+            AppLocalizations::orEnglish(this).confidentiality_activate_label());
         padlock_ = padlock;
         headerRow_->addWidget(padlock);
     }
@@ -348,10 +348,11 @@ void GroupInfoSideSheet::refreshEditing() {
         delete edit_;
     }
     if (canEdit && !camera_) {
-        camera_ = new CircleActionButton(QStringLiteral("assets/svgs/camera_plus_icon.svg"), [this] {
-            QCoro::Task<void> picking = changePicture();
-            Q_UNUSED(picking);
-        });
+        camera_ =
+            new CircleActionButton(QStringLiteral("assets/svgs/camera_plus_icon.svg"), [this] {
+                QCoro::Task<void> picking = changePicture();
+                Q_UNUSED(picking);
+            });
         camera_->setObjectName(QStringLiteral("groupInfoCamera"));
         camera_->setAccessibleName(AppLocalizations::orEnglish(this).group_photo_change());
         camera_->setToolTip(camera_->accessibleName());
@@ -370,9 +371,10 @@ void GroupInfoSideSheet::applyState(const GroupInfoState& state) {
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (state.photoError && state.photoError != lastPhotoError_) {
-        AppToast::show(texts.group_photo_update_failed(),
-                       {.isError = true,
-                        .subtitle = AppLocalizationsExt::resolve_api_error(texts, *state.photoError)});
+        AppToast::show(
+            texts.group_photo_update_failed(),
+            {.isError = true,
+             .subtitle = AppLocalizationsExt::resolve_api_error(texts, *state.photoError)});
     }
     if (state.lastPhotoUploadSuccess && !lastPhotoSuccess_) {
         AppToast::show(texts.group_photo_updated(), {.isSuccess = true});
@@ -410,8 +412,9 @@ QCoro::Task<void> GroupInfoSideSheet::changePicture() {
         co_return;
     }
     // The sheet reports the outcome through its listeners.
-    QCoro::Task<Result<UploadedFile>> uploading = container_.read(groupInfoProvider(args_.slug))
-                                                      .uploadPhoto(picked->path, args_.conversationId);
+    QCoro::Task<Result<UploadedFile>> uploading =
+        container_.read(groupInfoProvider(args_.slug))
+            .uploadPhoto(picked->path, args_.conversationId);
     Q_UNUSED(uploading);
 }
 

@@ -167,8 +167,8 @@ MobileFileChip::MobileFileChip(const UploadedFile& file, std::function<void()> o
         break;
     }
     const QString name = file.fileName.value_or(QString());
-    auto* label = new ElidedLabel(name.isEmpty() ? texts.mobile_composer_file_fallback() : name,
-                                  this);
+    auto* label =
+        new ElidedLabel(name.isEmpty() ? texts.mobile_composer_file_fallback() : name, this);
     label->setObjectName(QStringLiteral("mobileFileChipName"));
     QFont font = label->font();
     font.setPixelSize(11);
@@ -206,8 +206,7 @@ void MobileFileChip::paintEvent(QPaintEvent*) {
 // ---- The composer ----
 
 MessageInputWidgetMobile::MessageInputWidgetMobile(ProviderContainer& container,
-                                                   MessageInputMobileParams params,
-                                                   QWidget* parent)
+                                                   MessageInputMobileParams params, QWidget* parent)
     : QWidget(parent), container_(container), params_(std::move(params)),
       textController_(new MentionTextEditingController(this)) {
     buildUi();
@@ -226,8 +225,9 @@ MessageInputWidgetMobile::~MessageInputWidgetMobile() {
     if (!container_.isDisposed()) {
         // Text being sent is no draft, even when the host lets the composer go while taking it.
         const QString text =
-            sending_ ? QString()
-                     : textController_->expandMentionPlaceholders(textController_->text()).trimmed();
+            sending_
+                ? QString()
+                : textController_->expandMentionPlaceholders(textController_->text()).trimmed();
         container_.read(chatDraftProvider)
             .saveText(QString::fromLatin1(ComposerKey::mobileScope), params_.slug, text);
     }
@@ -331,8 +331,8 @@ void MessageInputWidgetMobile::buildUi() {
     palette.setColor(QPalette::Base, Qt::transparent);
     field_->setPalette(palette);
     fieldRow->addWidget(field_, 1);
-    expandToggle_ = new InkIconButton(QStringLiteral("assets/svgs/composer_expand_icon.svg"),
-                                      fieldBox_);
+    expandToggle_ =
+        new InkIconButton(QStringLiteral("assets/svgs/composer_expand_icon.svg"), fieldBox_);
     expandToggle_->setObjectName(QStringLiteral("mobileExpandToggle"));
     expandToggle_->setIconSize(18);
     expandToggle_->setBoxSize(QSizeF(44, 44));
@@ -352,8 +352,8 @@ void MessageInputWidgetMobile::buildUi() {
     row->setSpacing(0);
     const InputAttachmentPolicy& policy = params_.attachmentPolicy;
     if (policy.allowCamera) {
-        camera_ = mobileActionIcon(QStringLiteral("assets/svgs/camera_plus_icon.svg"), 22,
-                                   actionRow_);
+        camera_ =
+            mobileActionIcon(QStringLiteral("assets/svgs/camera_plus_icon.svg"), 22, actionRow_);
         camera_->setObjectName(QStringLiteral("mobileCameraButton"));
         camera_->setAccessibleName(texts.composer_attach_camera());
         camera_->setOnTap([this] { QCoro::Task<void> taking = takePhoto(); });
@@ -402,8 +402,9 @@ void MessageInputWidgetMobile::watchState() {
     if (params_.enableMentions) {
         keyed_.push_back(container_.listen(mentionInputNotifierProvider(mobilePickerKey(key)),
                                            [this] { refreshPickers(); }));
-        keyed_.push_back(container_.listen(
-            keywordMentionInputNotifierProvider(mobilePickerKey(key)), [this] { refreshPickers(); }));
+        keyed_.push_back(
+            container_.listen(keywordMentionInputNotifierProvider(mobilePickerKey(key)),
+                              [this] { refreshPickers(); }));
     }
 }
 
@@ -638,8 +639,8 @@ void MessageInputWidgetMobile::showError(const QString& text) const {
 }
 
 QCoro::Task<bool> MessageInputWidgetMobile::queuePrepared(QString name, QString path, qint64 size,
-                                                         FileSource source,
-                                                         QStringList* tooLarge) {
+                                                          FileSource source,
+                                                          QStringList* tooLarge) {
     const QPointer<MessageInputWidgetMobile> self(this);
     QCoro::Task<DownscaledImage> preparing = ImageDownscaleUtil::forUpload(path, size);
     const DownscaledImage prepared = co_await preparing;
