@@ -1,4 +1,3 @@
-#include "common_widget/accessibility/keyboard_focus.h"
 #include "common_widget/app_loading_indicator.h"
 #include "features/conversation/presentation/utils/message_merge.h"
 // The bubble's header (through the actions header) needs the full types behind its inline
@@ -70,7 +69,8 @@ void ChatDetailPage::State::installListKeys() {
             {[this] { return list_; },
              [this]() -> const QList<ChatDisplayItem>& { return displayItems_; },
              &positionsListener_, &scrollController_,
-             [this](const QString& id) { return rowsById_.value(id).data(); }},
+             [this](const QString& id) { return rowsById_.value(id).data(); },
+             [this]() -> QWidget* { return composer_; }},
             [this] { return AppLocalizations::orEnglish(&page_).chat_message_list(); },
             [this] { return AppLocalizations::orEnglish(&page_).chat_message_actions_menu(); },
             &page_);
@@ -122,8 +122,6 @@ void ChatDetailPage::State::rebuildList(const MessageState& state, bool) {
         }
         list_->setInitialPosition(computeInitialScrollIndex(displayItems_, anchorLastSeen_), 0);
         installListKeys();
-        // Made once its messages came, the list reads before the composer under it.
-        keyboard_focus::followInFocusChain(list_, composer_);
         list_->show();
         static_cast<QWidget*>(listHost_)->resize(listHost_->size());
         list_->setGeometry(QRect(QPoint(0, 0), listHost_->size()));

@@ -2,6 +2,8 @@
 // by Left and Right or as a menu.
 #include "features/conversation/presentation/chat/pages/message_list_keyboard.h"
 
+#include "common_widget/accessibility/keyboard_focus.h"
+
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 
@@ -37,6 +39,9 @@ void MessageListKeyboard::install() {
     }
     list_->installEventFilter(this);
     list_->setAccessibleName(listName_());
+    if (source_.readsAfter) {
+        keyboard_focus::followInFocusChain(list_, source_.readsAfter());
+    }
 }
 
 bool MessageListKeyboard::eventFilter(QObject* watched, QEvent* event) {

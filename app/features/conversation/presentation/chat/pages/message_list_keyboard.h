@@ -28,6 +28,9 @@ public:
         ItemPositionsListener* positions = nullptr;
         ItemScrollController* scroll = nullptr;
         std::function<ChatPageMessageRow*(const QString& id)> row;
+        // What reads after the list (the composer): the list comes before it in Tab order,
+        // though it is made later.
+        std::function<QWidget*()> readsAfter;
     };
 
     // `listName` and `menuName` are read when the list is installed and the menu opened, so

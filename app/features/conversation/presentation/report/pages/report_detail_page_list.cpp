@@ -1,4 +1,3 @@
-#include "common_widget/accessibility/keyboard_focus.h"
 #include "common_widget/app_loading_indicator.h"
 #include "features/auth/presentation/session_providers.h"
 #include "features/conversation/presentation/chat/pages/chat_page_message_row.h"
@@ -52,7 +51,8 @@ void ReportDetailPage::State::installListKeys() {
             {[this] { return list_; },
              [this]() -> const QList<ChatDisplayItem>& { return displayItems_; },
              &positionsListener_, &scrollController_,
-             [this](const QString& id) { return rowsById_.value(id).data(); }},
+             [this](const QString& id) { return rowsById_.value(id).data(); },
+             [this]() -> QWidget* { return writeBarHost_; }},
             [this] { return AppLocalizations::orEnglish(&page_).chat_message_list(); },
             [this] { return AppLocalizations::orEnglish(&page_).chat_message_actions_menu(); },
             &page_);
@@ -104,8 +104,6 @@ void ReportDetailPage::State::rebuildList(const MessageState& state) {
         }
         list_->setInitialPosition(computeInitialScrollIndex(displayItems_, state.lastSeen), 0);
         installListKeys();
-        // Made once its messages came, the list reads before the composer under it.
-        keyboard_focus::followInFocusChain(list_, writeBarHost_);
         list_->show();
         list_->setGeometry(QRect(QPoint(0, 0), listHost_->size()));
         if (datePill_) {
