@@ -3,6 +3,31 @@
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations_scope.h"
 #include "l10n/app_text_tables.h"
+#include "l10n/texts/ai_api_texts.h"
+#include "l10n/texts/ai_texts.h"
+#include "l10n/texts/ai_usage_policy_texts.h"
+#include "l10n/texts/ask_texts.h"
+#include "l10n/texts/attachment_texts.h"
+#include "l10n/texts/auth_texts.h"
+#include "l10n/texts/call_texts.h"
+#include "l10n/texts/chatting_policy_texts.h"
+#include "l10n/texts/client_invitation_texts.h"
+#include "l10n/texts/company_texts.h"
+#include "l10n/texts/contact_book_texts.h"
+#include "l10n/texts/conversation_texts.h"
+#include "l10n/texts/event_calendar_texts.h"
+#include "l10n/texts/expense_approver_texts.h"
+#include "l10n/texts/meeting_minute_texts.h"
+#include "l10n/texts/member_texts.h"
+#include "l10n/texts/organization_chart_texts.h"
+#include "l10n/texts/role_permission_texts.h"
+#include "l10n/texts/shell_texts.h"
+#include "l10n/texts/storage_texts.h"
+#include "l10n/texts/ticket_template_texts.h"
+#include "l10n/texts/todo_texts.h"
+#include "l10n/texts/translate_texts.h"
+#include "l10n/texts/voice_ai_integration_texts.h"
+#include "l10n/texts/widgets_texts.h"
 
 #include <stdexcept>
 
@@ -29,10 +54,72 @@ const QString* myanmarTexts() {
     return texts.data();
 }
 
+QString fillName(const QString& text, const QString& name) {
+    // One pass over the template: a name that itself holds "{name}" stays as it is.
+    QString result = text;
+    const qsizetype at = result.indexOf(QLatin1String("{name}"));
+    if (at >= 0) {
+        result.replace(at, 6, name);
+    }
+    return result;
+}
+
 } // namespace
 
-AppLocalizations::AppLocalizations(QString localeName, const QString* texts)
-    : localeName_(std::move(localeName)), texts_(texts) {
+// The areas' labels of one language.
+struct AppTextGroups {
+    explicit AppTextGroups(const QString* texts)
+        : ai(texts), ai_api(texts), ai_usage_policy(texts), ask(texts), attachment(texts),
+          auth(texts), call(texts), chatting_policy(texts), client_invitation(texts),
+          company(texts), contact_book(texts), conversation(texts), event_calendar(texts),
+          expense_approver(texts), meeting_minute(texts), member(texts), organization_chart(texts),
+          role_permission(texts), shell(texts), storage(texts), ticket_template(texts), todo(texts),
+          translate(texts), voice_ai_integration(texts), widgets(texts) {}
+
+    AiTexts ai;
+    AiApiTexts ai_api;
+    AiUsagePolicyTexts ai_usage_policy;
+    AskTexts ask;
+    AttachmentTexts attachment;
+    AuthTexts auth;
+    CallTexts call;
+    ChattingPolicyTexts chatting_policy;
+    ClientInvitationTexts client_invitation;
+    CompanyTexts company;
+    ContactBookTexts contact_book;
+    ConversationTexts conversation;
+    EventCalendarTexts event_calendar;
+    ExpenseApproverTexts expense_approver;
+    MeetingMinuteTexts meeting_minute;
+    MemberTexts member;
+    OrganizationChartTexts organization_chart;
+    RolePermissionTexts role_permission;
+    ShellTexts shell;
+    StorageTexts storage;
+    TicketTemplateTexts ticket_template;
+    TodoTexts todo;
+    TranslateTexts translate;
+    VoiceAiIntegrationTexts voice_ai_integration;
+    WidgetTexts widgets;
+};
+
+namespace {
+
+const AppTextGroups* englishGroups() {
+    static const AppTextGroups groups(englishTexts());
+    return &groups;
+}
+
+const AppTextGroups* myanmarGroups() {
+    static const AppTextGroups groups(myanmarTexts());
+    return &groups;
+}
+
+} // namespace
+
+AppLocalizations::AppLocalizations(QString localeName, const QString* texts,
+                                   const AppTextGroups* groups)
+    : localeName_(std::move(localeName)), texts_(texts), groups_(groups) {
 }
 
 AppLocalizations::~AppLocalizations() = default;
@@ -54,32 +141,126 @@ const QString& AppLocalizations::text(AppTextKey key) const {
     return texts_[static_cast<std::size_t>(key)];
 }
 
-QString AppLocalizations::withName(AppTextKey key, const QString& name) const {
-    // One pass over the template: a name that itself holds "{name}" stays as it is.
-    QString result = text(key);
-    const qsizetype at = result.indexOf(QLatin1String("{name}"));
-    if (at >= 0) {
-        result.replace(at, 6, name);
-    }
-    return result;
+const AiTexts& AppLocalizations::aiTexts() const {
+    return groups_->ai;
 }
 
+const AiApiTexts& AppLocalizations::aiApiTexts() const {
+    return groups_->ai_api;
+}
+
+const AiUsagePolicyTexts& AppLocalizations::aiUsagePolicyTexts() const {
+    return groups_->ai_usage_policy;
+}
+
+const AskTexts& AppLocalizations::askTexts() const {
+    return groups_->ask;
+}
+
+const AttachmentTexts& AppLocalizations::attachmentTexts() const {
+    return groups_->attachment;
+}
+
+const AuthTexts& AppLocalizations::authTexts() const {
+    return groups_->auth;
+}
+
+const CallTexts& AppLocalizations::callTexts() const {
+    return groups_->call;
+}
+
+const ChattingPolicyTexts& AppLocalizations::chattingPolicyTexts() const {
+    return groups_->chatting_policy;
+}
+
+const ClientInvitationTexts& AppLocalizations::clientInvitationTexts() const {
+    return groups_->client_invitation;
+}
+
+const CompanyTexts& AppLocalizations::companyTexts() const {
+    return groups_->company;
+}
+
+const ContactBookTexts& AppLocalizations::contactBookTexts() const {
+    return groups_->contact_book;
+}
+
+const ConversationTexts& AppLocalizations::conversationTexts() const {
+    return groups_->conversation;
+}
+
+const EventCalendarTexts& AppLocalizations::eventCalendarTexts() const {
+    return groups_->event_calendar;
+}
+
+const ExpenseApproverTexts& AppLocalizations::expenseApproverTexts() const {
+    return groups_->expense_approver;
+}
+
+const MeetingMinuteTexts& AppLocalizations::meetingMinuteTexts() const {
+    return groups_->meeting_minute;
+}
+
+const MemberTexts& AppLocalizations::memberTexts() const {
+    return groups_->member;
+}
+
+const OrganizationChartTexts& AppLocalizations::organizationChartTexts() const {
+    return groups_->organization_chart;
+}
+
+const RolePermissionTexts& AppLocalizations::rolePermissionTexts() const {
+    return groups_->role_permission;
+}
+
+const ShellTexts& AppLocalizations::shellTexts() const {
+    return groups_->shell;
+}
+
+const StorageTexts& AppLocalizations::storageTexts() const {
+    return groups_->storage;
+}
+
+const TicketTemplateTexts& AppLocalizations::ticketTemplateTexts() const {
+    return groups_->ticket_template;
+}
+
+const TodoTexts& AppLocalizations::todoTexts() const {
+    return groups_->todo;
+}
+
+const TranslateTexts& AppLocalizations::translateTexts() const {
+    return groups_->translate;
+}
+
+const VoiceAiIntegrationTexts& AppLocalizations::voiceAiIntegrationTexts() const {
+    return groups_->voice_ai_integration;
+}
+
+const WidgetTexts& AppLocalizations::widgetTexts() const {
+    return groups_->widgets;
+}
+
+// Common keys read through the catalogue; an area's keys through its group,
+// on the same texts.
 #define APP_TEXT(key)                                                                              \
-    const QString& AppLocalizations::key() const {                                                 \
-        return text(AppTextKey::key);                                                              \
+    const QString& APP_TEXT_OWNER::key() const {                                                   \
+        return texts_[static_cast<std::size_t>(AppTextKey::key)];                                  \
     }
 #define APP_TEXT_WITH_NAME(key)                                                                    \
-    QString AppLocalizations::key(const QString& name) const {                                     \
-        return withName(AppTextKey::key, name);                                                    \
+    QString APP_TEXT_OWNER::key(const QString& name) const {                                       \
+        return fillName(texts_[static_cast<std::size_t>(AppTextKey::key)], name);                  \
     }
-#include "l10n/app_text_keys.inc"
+#include "l10n/keys/all.inc"
 #undef APP_TEXT
 #undef APP_TEXT_WITH_NAME
 
-AppLocalizationsEn::AppLocalizationsEn() : AppLocalizations(QStringLiteral("en"), englishTexts()) {
+AppLocalizationsEn::AppLocalizationsEn()
+    : AppLocalizations(QStringLiteral("en"), englishTexts(), englishGroups()) {
 }
 
-AppLocalizationsMy::AppLocalizationsMy() : AppLocalizations(QStringLiteral("my"), myanmarTexts()) {
+AppLocalizationsMy::AppLocalizationsMy()
+    : AppLocalizations(QStringLiteral("my"), myanmarTexts(), myanmarGroups()) {
 }
 
 bool isMyanmar(const AppLocalizations& catalogue) {

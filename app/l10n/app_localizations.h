@@ -7,17 +7,40 @@
 class QWidget;
 struct AppLocale;
 
-// One value per label key of app_text_keys.inc, in list order.
-enum class AppTextKey : int {
-#define APP_TEXT(key) key,
-#define APP_TEXT_WITH_NAME(key) key,
-#include "l10n/app_text_keys.inc"
-#undef APP_TEXT
-#undef APP_TEXT_WITH_NAME
-};
+// One value per label key of keys/all.inc, in list order; defined in
+// l10n/app_text_tables.h, so that adding a key changes no header of screens.
+enum class AppTextKey : int;
+struct AppTextGroups;
+class AiTexts;
+class AiApiTexts;
+class AiUsagePolicyTexts;
+class AskTexts;
+class AttachmentTexts;
+class AuthTexts;
+class CallTexts;
+class ChattingPolicyTexts;
+class ClientInvitationTexts;
+class CompanyTexts;
+class ContactBookTexts;
+class ConversationTexts;
+class EventCalendarTexts;
+class ExpenseApproverTexts;
+class MeetingMinuteTexts;
+class MemberTexts;
+class OrganizationChartTexts;
+class RolePermissionTexts;
+class ShellTexts;
+class StorageTexts;
+class TicketTemplateTexts;
+class TodoTexts;
+class TranslateTexts;
+class VoiceAiIntegrationTexts;
+class WidgetTexts;
 
 // The text catalogue of one language (English or Myanmar). Screens read it at
-// the point of use: AppLocalizations::of(this)->cancel(). Immutable.
+// the point of use: AppLocalizations::of(this)->cancel() for a key of
+// keys/common.inc, ->callTexts().missed_call_from(name) for a key of one area's
+// list (include that area's l10n/texts/ header). Immutable.
 class AppLocalizations {
 public:
     virtual ~AppLocalizations();
@@ -34,23 +57,51 @@ public:
     // "en" or "my".
     const QString& localeName() const { return localeName_; }
 
+    // Any key's text, by its value; for the tables' own checks.
     const QString& text(AppTextKey key) const;
+
+    // The labels of each area (keys/<area>.inc).
+    const AiTexts& aiTexts() const;
+    const AiApiTexts& aiApiTexts() const;
+    const AiUsagePolicyTexts& aiUsagePolicyTexts() const;
+    const AskTexts& askTexts() const;
+    const AttachmentTexts& attachmentTexts() const;
+    const AuthTexts& authTexts() const;
+    const CallTexts& callTexts() const;
+    const ChattingPolicyTexts& chattingPolicyTexts() const;
+    const ClientInvitationTexts& clientInvitationTexts() const;
+    const CompanyTexts& companyTexts() const;
+    const ContactBookTexts& contactBookTexts() const;
+    const ConversationTexts& conversationTexts() const;
+    const EventCalendarTexts& eventCalendarTexts() const;
+    const ExpenseApproverTexts& expenseApproverTexts() const;
+    const MeetingMinuteTexts& meetingMinuteTexts() const;
+    const MemberTexts& memberTexts() const;
+    const OrganizationChartTexts& organizationChartTexts() const;
+    const RolePermissionTexts& rolePermissionTexts() const;
+    const ShellTexts& shellTexts() const;
+    const StorageTexts& storageTexts() const;
+    const TicketTemplateTexts& ticketTemplateTexts() const;
+    const TodoTexts& todoTexts() const;
+    const TranslateTexts& translateTexts() const;
+    const VoiceAiIntegrationTexts& voiceAiIntegrationTexts() const;
+    const WidgetTexts& widgetTexts() const;
 
 #define APP_TEXT(key) const QString& key() const;
 #define APP_TEXT_WITH_NAME(key) QString key(const QString& name) const;
-#include "l10n/app_text_keys.inc"
+#include "l10n/keys/common.inc"
 #undef APP_TEXT
 #undef APP_TEXT_WITH_NAME
 
 protected:
-    // `texts` holds one text per AppTextKey, in key order; it outlives the catalogue.
-    AppLocalizations(QString localeName, const QString* texts);
+    // `texts` holds one text per AppTextKey, in key order, and `groups` the
+    // areas' labels on the same texts; both outlive the catalogue.
+    AppLocalizations(QString localeName, const QString* texts, const AppTextGroups* groups);
 
 private:
-    QString withName(AppTextKey key, const QString& name) const;
-
     QString localeName_;
     const QString* texts_;
+    const AppTextGroups* groups_;
 };
 
 // The English catalogue ("en").

@@ -1,15 +1,25 @@
 #pragma once
 
-// Internal to app/l10n: the key names and the per-language tables behind
-// AppLocalizations.
+// Internal to app/l10n: the keys, their names and the per-language tables
+// behind AppLocalizations. Includes every key list, so only the tables, the
+// catalogue and their tests see a key being added.
 
 #include "l10n/app_localizations.h"
 #include "l10n/app_text_table.h"
 
+// One value per key of every list, in keys/all.inc order.
+enum class AppTextKey : int {
+#define APP_TEXT(key) key,
+#define APP_TEXT_WITH_NAME(key) key,
+#include "l10n/keys/all.inc"
+#undef APP_TEXT
+#undef APP_TEXT_WITH_NAME
+};
+
 inline constexpr std::size_t kAppTextKeyCount = 0
 #define APP_TEXT(key) +1
 #define APP_TEXT_WITH_NAME(key) +1
-#include "l10n/app_text_keys.inc"
+#include "l10n/keys/all.inc"
 #undef APP_TEXT
 #undef APP_TEXT_WITH_NAME
     ;
@@ -17,7 +27,7 @@ inline constexpr std::size_t kAppTextKeyCount = 0
 inline constexpr std::array<std::string_view, kAppTextKeyCount> kAppTextKeyNames = {
 #define APP_TEXT(key) #key,
 #define APP_TEXT_WITH_NAME(key) #key,
-#include "l10n/app_text_keys.inc"
+#include "l10n/keys/all.inc"
 #undef APP_TEXT
 #undef APP_TEXT_WITH_NAME
 };

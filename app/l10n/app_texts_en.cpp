@@ -1,4 +1,4 @@
-// English texts of the labels: one line per key of app_text_keys.inc.
+// English texts of the labels: one line per key of keys/*.inc.
 // A text with "{name}" receives a person's name there.
 #include "l10n/app_text_tables.h"
 

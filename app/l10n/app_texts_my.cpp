@@ -1,4 +1,4 @@
-// Myanmar texts of the labels: one line per key of app_text_keys.inc.
+// Myanmar texts of the labels: one line per key of keys/*.inc.
 // A text with "{name}" receives a person's name there; the name comes first.
 #include "l10n/app_text_tables.h"
 

@@ -2,6 +2,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_delegate.h"
 #include "l10n/app_text_tables.h"
+#include "l10n/texts/conversation_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -49,19 +50,26 @@ TEST(AppLocalizationsTest, NameEmbeddingTextsPutTheNameFirstInMyanmar) {
     const AppLocalizationsEn en;
     const AppLocalizationsMy my;
     const QString name = QStringLiteral("Aye");
-    EXPECT_EQ(en.missed_call_from(name), QStringLiteral("Missed call from Aye"));
-    EXPECT_EQ(en.missed_video_call_from(name), QStringLiteral("Missed video call from Aye"));
-    EXPECT_EQ(en.missed_your_call(name), QStringLiteral("Aye missed your call"));
-    EXPECT_EQ(en.missed_your_video_call(name), QStringLiteral("Aye missed your video call"));
-    for (const QString& text : {my.missed_call_from(name), my.missed_video_call_from(name),
-                                my.missed_your_call(name), my.missed_your_video_call(name)}) {
+    EXPECT_EQ(en.conversationTexts().missed_call_from(name),
+              QStringLiteral("Missed call from Aye"));
+    EXPECT_EQ(en.conversationTexts().missed_video_call_from(name),
+              QStringLiteral("Missed video call from Aye"));
+    EXPECT_EQ(en.conversationTexts().missed_your_call(name),
+              QStringLiteral("Aye missed your call"));
+    EXPECT_EQ(en.conversationTexts().missed_your_video_call(name),
+              QStringLiteral("Aye missed your video call"));
+    for (const QString& text : {my.conversationTexts().missed_call_from(name),
+                                my.conversationTexts().missed_video_call_from(name),
+                                my.conversationTexts().missed_your_call(name),
+                                my.conversationTexts().missed_your_video_call(name)}) {
         EXPECT_TRUE(text.startsWith(QStringLiteral("Aye "))) << text.toStdString();
         EXPECT_TRUE(hasMyanmarLetters(text)) << text.toStdString();
     }
     // The name is inserted as it is, never read as a placeholder itself.
-    EXPECT_EQ(en.missed_call_from(QStringLiteral("{name}")),
+    EXPECT_EQ(en.conversationTexts().missed_call_from(QStringLiteral("{name}")),
               QStringLiteral("Missed call from {name}"));
-    EXPECT_EQ(en.missed_call_from(QString()), QStringLiteral("Missed call from "));
+    EXPECT_EQ(en.conversationTexts().missed_call_from(QString()),
+              QStringLiteral("Missed call from "));
 }
 
 TEST(AppLocalizationsTest, LookupGivesTheCatalogueOfTheLanguageCode) {

@@ -4,6 +4,7 @@
 #include "l10n/app_locale_notifier.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_scope.h"
+#include "l10n/texts/auth_texts.h"
 #include "my_app.h"
 #include "root_screen.h"
 #include "utils/shared_pref_utils.h"
@@ -83,23 +84,23 @@ TEST_F(LiveLanguageSwitchTest, OpenScreensAndDetachedWindowsSwitchBetweenEnglish
         auto* note = app->findChild<QLabel*>(QStringLiteral("loginTitle"));
         return note ? note->text() : QString();
     };
-    EXPECT_EQ(loginNote(), en.auth_login_title());
+    EXPECT_EQ(loginNote(), en.authTexts().auth_login_title());
     EXPECT_EQ(detached.label->text(), en.cancel());
 
     choose(*scope, AppLocale::myanmar());
-    EXPECT_EQ(loginNote(), my.auth_login_title());
+    EXPECT_EQ(loginNote(), my.authTexts().auth_login_title());
     EXPECT_EQ(detached.label->text(), my.cancel());
     EXPECT_EQ(prefs_->getString(QLatin1String(kAppLanguagePrefKey)), QStringLiteral("my"));
 
     // A new session keeps the language; its screens are built in Myanmar.
     scope->resetSession();
     settle();
-    EXPECT_EQ(loginNote(), my.auth_login_title());
+    EXPECT_EQ(loginNote(), my.authTexts().auth_login_title());
     EXPECT_TRUE(isMyanmar(*AppLocalizations::of(app)));
 
     // Following the new session's language, not the disposed one.
     choose(*scope, AppLocale::english());
-    EXPECT_EQ(loginNote(), en.auth_login_title());
+    EXPECT_EQ(loginNote(), en.authTexts().auth_login_title());
     EXPECT_EQ(detached.label->text(), en.cancel());
 }
 
@@ -112,7 +113,7 @@ TEST_F(LiveLanguageSwitchTest, StoredMyanmarBuildsTheFirstScreenInMyanmar) {
     scope->setChild(app);
     auto* title = app->findChild<QLabel*>(QStringLiteral("loginTitle"));
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text(), AppLocalizationsMy().auth_login_title());
+    EXPECT_EQ(title->text(), AppLocalizationsMy().authTexts().auth_login_title());
 }
 
 } // namespace

@@ -11,13 +11,14 @@
 #include "features/member/presentation/pages/invite_member_stepper_side_sheet.h"
 #include "features/member/presentation/providers/invite_member_notifier.h"
 #include "features/member/presentation/widgets/add_member_tab.h"
-#include "features/member/presentation/widgets/member_sheet_rows_view.h"
 #include "features/member/presentation/widgets/conversation_role_picker_dialog.h"
+#include "features/member/presentation/widgets/member_sheet_rows_view.h"
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_scope.h"
+#include "l10n/texts/member_texts.h"
 #include "my_app.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/theme_controller.h"
@@ -98,9 +99,10 @@ bool saveMemberInviteShots(QWidget& window, MyApp& app, ProviderContainer& conta
             const AppLocalizations& texts = AppLocalizations::orEnglish(&window);
             if (screen == Screen::rolePicker) {
                 ConversationRolePickerOptions options;
-                options.title = texts.invite_confirm_title();
+                options.title = texts.memberTexts().invite_confirm_title();
                 options.confirmLabel = texts.invite_action();
-                const QString message = texts.invite_role_picker_message("Khin Thida Win");
+                const QString message =
+                    texts.memberTexts().invite_role_picker_message("Khin Thida Win");
                 options.description = [message](const std::optional<QString>&) { return message; };
                 options.initialRole = QStringLiteral("observer");
                 QCoro::Task<std::optional<QString>> picking =

@@ -31,6 +31,7 @@
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
@@ -297,11 +298,15 @@ bool savePhonePageShots(QWidget& window, MyApp& app, StillBackend& backend,
             runTask(finished.panel().confirmBlindTransfer());
             const AppLocalizations& texts = AppLocalizations::orEnglish(&window);
             QWidget* page = rowsPage({
-                {texts.call_dial_pad(), new PhonePanelHeader(idle.container, false)},
-                {texts.call_status_incoming(), new PhonePanelHeader(ringing.container, false)},
-                {texts.call_chip_connected(), new PhonePanelHeader(connected.container, false)},
-                {texts.call_status_ringing(), new PhonePanelHeader(consulting.container, false)},
-                {texts.call_chip_disconnected(), new PhonePanelHeader(finished.container, false)},
+                {texts.callTexts().call_dial_pad(), new PhonePanelHeader(idle.container, false)},
+                {texts.callTexts().call_status_incoming(),
+                 new PhonePanelHeader(ringing.container, false)},
+                {texts.callTexts().call_chip_connected(),
+                 new PhonePanelHeader(connected.container, false)},
+                {texts.callTexts().call_status_ringing(),
+                 new PhonePanelHeader(consulting.container, false)},
+                {texts.callTexts().call_chip_disconnected(),
+                 new PhonePanelHeader(finished.container, false)},
             });
             navigator->push(new PageRoute(page));
             settleFor(300);

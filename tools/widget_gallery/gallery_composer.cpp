@@ -9,6 +9,7 @@
 #include "features/file_upload/presentation/notifiers/attachment_upload_notifier.h"
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/delta/quill_delta_parser.h"
 
 #include "framework/state/provider_container.h"
@@ -161,7 +162,7 @@ QWidget* mobileComposerPage() {
         column->addWidget(galleryCaption(caption));
         MessageInputMobileParams params;
         params.slug = slug + round;
-        params.hintText = AppLocalizations::orEnglish(page).ask_me_anything();
+        params.hintText = AppLocalizations::orEnglish(page).askTexts().ask_me_anything();
         params.enableMentions = false;
         params.isBusy = busy;
         params.trailing = trailing;
@@ -179,8 +180,8 @@ QWidget* mobileComposerPage() {
     composer(QStringLiteral("Empty: the hint, camera, attach and a disabled send"),
              QStringLiteral("empty"), false, {}, false, nullptr);
     composer(QStringLiteral("Files done, uploading, failed and waiting, with text"),
-             QStringLiteral("files"), false, QStringLiteral("Summarise these for the board"),
-             false, nullptr);
+             QStringLiteral("files"), false, QStringLiteral("Summarise these for the board"), false,
+             nullptr);
     auto* picker = new QLabel(QStringLiteral("Fast ▾"));
     composer(QStringLiteral("Busy: the host's control and stop"), QStringLiteral("busy"), true,
              QStringLiteral("What changed since Monday?"), false, picker);
@@ -196,7 +197,6 @@ QList<GallerySection> composerGallerySections() {
     return {
         {QStringLiteral("composer"), QStringLiteral("Composer side sheet and attachment picker"),
          composerSheetPage},
-        {QStringLiteral("composer_mobile"), QStringLiteral("Compact composer"),
-         mobileComposerPage},
+        {QStringLiteral("composer_mobile"), QStringLiteral("Compact composer"), mobileComposerPage},
     };
 }

@@ -1,6 +1,7 @@
 #include "base_repositories/local_persistence/disk_full_notice.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "shared/toast/app_toast.h"
 
 #include <SQLiteCpp/Exception.h>
@@ -45,7 +46,8 @@ bool DiskFullNotice::report(const std::exception_ptr& error) {
     QTimer::singleShot(0, app, [] {
         AppToast::Options options;
         options.isError = true;
-        AppToast::show(AppLocalizations::orEnglish(nullptr).disk_full_not_saved(), options);
+        AppToast::show(AppLocalizations::orEnglish(nullptr).shellTexts().disk_full_not_saved(),
+                       options);
     });
     return true;
 }

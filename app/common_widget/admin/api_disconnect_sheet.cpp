@@ -9,6 +9,7 @@
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/view_insets.h"
@@ -172,12 +173,12 @@ void ApiDisconnectSheet::refresh() {
 void ApiDisconnectSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const AppThemeData& theme = ThemeController::themeOf(this);
-    warning_->setText(texts.ai_api_decommissioning_warnings());
+    warning_->setText(texts.widgetTexts().ai_api_decommissioning_warnings());
     warning_->setFont(AppTheme::font(theme, AppTextStyle{16, 600, 1.0}));
     QPalette palette = warning_->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgba(kDisconnectRed));
     warning_->setPalette(palette);
-    ackLabel_->setText(texts.i_understand());
+    ackLabel_->setText(texts.widgetTexts().i_understand());
     confirm_->setText(texts.confirm());
     close_->setAccessibleName(texts.close());
     static_cast<InkIconButton*>(close_)->setIconColor(theme.colorScheme.onSurface);

@@ -3,6 +3,7 @@
 #include "common_widget/color_picker/hue_slider.h"
 #include "common_widget/color_picker/saturation_value_area.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -97,7 +98,7 @@ void FreeColorPicker::changeEvent(QEvent* event) {
 
 void FreeColorPicker::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    area_->setAccessibleName(texts.saturation_and_brightness());
-    hue_->setAccessibleName(texts.hue());
-    hex_->setAccessibleName(texts.hex_color());
+    area_->setAccessibleName(texts.widgetTexts().saturation_and_brightness());
+    hue_->setAccessibleName(texts.widgetTexts().hue());
+    hex_->setAccessibleName(texts.widgetTexts().hex_color());
 }

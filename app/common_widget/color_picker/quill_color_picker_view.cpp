@@ -9,6 +9,7 @@
 #include "framework/navigation/dialog_route.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -328,7 +329,8 @@ void QuillColorPickerView::changeEvent(QEvent* event) {
 
 void QuillColorPickerView::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(isBackground_ ? texts.highlight_color() : texts.text_color());
+    title_->setText(isBackground_ ? texts.widgetTexts().highlight_color()
+                                  : texts.widgetTexts().text_color());
     cross_->setAccessibleName(texts.close());
     clear_->setText(texts.clear_field());
     clearLabel_->setText(texts.clear_field());

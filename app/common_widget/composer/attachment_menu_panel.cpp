@@ -5,6 +5,7 @@
 #include "common_widget/decor/common_divider.h"
 #include "common_widget/decor/elevation_shadow.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -23,7 +24,7 @@ AttachmentMenuPanel::AttachmentMenuPanel(const QWidget* context, bool allowImage
                                          QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("AttachmentMenuPanel"));
-    setAccessibleName(AppLocalizations::orEnglish(context).composer_attach_file());
+    setAccessibleName(AppLocalizations::orEnglish(context).widgetTexts().composer_attach_file());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kShadowMargin + 1, kShadowMargin + 1, kShadowMargin + 1,
                                kShadowMargin + 1);
@@ -39,8 +40,8 @@ AttachmentMenuPanel::AttachmentMenuPanel(const QWidget* context, bool allowImage
         return item;
     };
     if (allowImages) {
-        image_ = addEntry(texts.composer_attach_image(), "assets/svgs/image_plus_icon.svg",
-                          AttachmentMenuChoice::image);
+        image_ = addEntry(texts.widgetTexts().composer_attach_image(),
+                          "assets/svgs/image_plus_icon.svg", AttachmentMenuChoice::image);
     }
     if (allowImages && allowFiles) {
         auto* divider = new CommonDivider(this);
@@ -49,8 +50,8 @@ AttachmentMenuPanel::AttachmentMenuPanel(const QWidget* context, bool allowImage
         column->addWidget(divider);
     }
     if (allowFiles) {
-        files_ = addEntry(texts.composer_attach_files(), "assets/svgs/file_attachment_icon.svg",
-                          AttachmentMenuChoice::files);
+        files_ = addEntry(texts.widgetTexts().composer_attach_files(),
+                          "assets/svgs/file_attachment_icon.svg", AttachmentMenuChoice::files);
     }
     setMinimumWidth(int(ComposerAttachmentPicker::kMenuMinWidth) + 2 * (kShadowMargin + 1));
     resize(sizeHint().expandedTo(minimumSize()));

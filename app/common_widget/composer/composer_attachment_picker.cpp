@@ -7,6 +7,7 @@
 #include "common_widget/dropdowns/anchored_menu_host.h"
 #include "core/logging/dev_log.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -87,13 +88,13 @@ QWidget* ComposerAttachmentPicker::buildMobileSheet(QWidget* sheet) {
     });
     column->addWidget(close, 0, Qt::AlignRight);
     auto* row = new QHBoxLayout;
-    row->addWidget(sheetOptionTile(sheet, texts.composer_attach_image(),
+    row->addWidget(sheetOptionTile(sheet, texts.widgetTexts().composer_attach_image(),
                                    QStringLiteral("assets/svgs/image_plus_icon.svg"),
                                    SheetOption::image));
     row->addWidget(sheetOptionTile(sheet, texts.composer_attach_camera(),
                                    QStringLiteral("assets/svgs/camera_plus_icon.svg"),
                                    SheetOption::camera));
-    row->addWidget(sheetOptionTile(sheet, texts.composer_attach_files(),
+    row->addWidget(sheetOptionTile(sheet, texts.widgetTexts().composer_attach_files(),
                                    QStringLiteral("assets/svgs/file_attachment_icon.svg"),
                                    SheetOption::files));
     column->addLayout(row);

@@ -6,6 +6,7 @@
 #include "common_widget/decor/row_action_disc.h"
 #include "common_widget/images/common_cached_image.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/theme_controller.h"
 
@@ -235,7 +236,8 @@ void ComposerImagePreview::setImages(const QList<UploadedFile>& images) {
 }
 
 void ComposerImagePreview::retranslate() {
-    const QString name = AppLocalizations::orEnglish(this).composer_remove_all_images();
+    const QString name =
+        AppLocalizations::orEnglish(this).widgetTexts().composer_remove_all_images();
     removeAll_->setAccessibleName(name);
     removeAll_->setToolTip(name);
 }

@@ -10,6 +10,7 @@
 #include "common_widget/rich_text/rich_text_editor.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "utils/layout/screen_size_util.h"
 #include "utils/layout/view_insets.h"
 
@@ -76,8 +77,8 @@ ComposerSideSheet::ComposerSideSheet(ProviderContainer& container, ComposerSideS
         editor.toolbarButtons = {
             {QStringLiteral("assets/svgs/laughing_emoji_icon.svg"), texts.emoji(),
              [this] { toggleEmojiPicker(); }},
-            {QStringLiteral("assets/svgs/file_attachment_icon.svg"), texts.composer_attach_file(),
-             [this] { openAttachmentPicker(); }},
+            {QStringLiteral("assets/svgs/file_attachment_icon.svg"),
+             texts.widgetTexts().composer_attach_file(), [this] { openAttachmentPicker(); }},
         };
         editor_ = new QuillEditorWithToolbar(std::move(editor), this);
         const QList<QWidget*> buttons = editor_->toolbarButtons();

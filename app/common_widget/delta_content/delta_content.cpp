@@ -9,6 +9,7 @@
 #include "common_widget/rich_text/rich_text_embeds.h"
 #include "core/logging/dev_log.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/delta/mention_embed.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -540,9 +541,9 @@ void DeltaContent::trackMenu(QWidget* menu) {
 
 void DeltaContent::showLinkMenu(const QPoint& globalPos, const QString& text, LinkKind kind) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const QString label = kind == LinkKind::email   ? texts.copy_email_address()
-                          : kind == LinkKind::phone ? texts.copy_phone_number()
-                                                    : texts.copy_link_address();
+    const QString label = kind == LinkKind::email   ? texts.widgetTexts().copy_email_address()
+                          : kind == LinkKind::phone ? texts.widgetTexts().copy_phone_number()
+                                                    : texts.widgetTexts().copy_link_address();
     auto* menu = new CopyMenuPopup(label, kLinkMenuWidth, this);
     connect(menu->entry(), &LinkCopyMenuItemBody::triggered, this, [this, menu, text] {
         menu->close();

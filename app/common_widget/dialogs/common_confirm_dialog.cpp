@@ -6,6 +6,7 @@
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "common_widget/dialogs/dialog_close_cross.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/theme/theme_controller.h"
 
 #include "framework/navigation/dialog_route.h"
@@ -124,7 +125,7 @@ void CommonConfirmDialog::retranslate() {
     cross_->setAccessibleName(texts.close());
     cross_->setToolTip(texts.close());
     if (cancel_) {
-        cancel_->setText(options_.cancelText.value_or(texts.no()));
+        cancel_->setText(options_.cancelText.value_or(texts.widgetTexts().no()));
     }
 }
 

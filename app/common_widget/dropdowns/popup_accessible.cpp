@@ -13,6 +13,7 @@
 #include "common_widget/pickers/picker_field.h"
 #include "common_widget/pickers/time_picker_dial.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 
 #include <QAccessibleObject>
 #include <QAccessibleValueInterface>
@@ -449,7 +450,8 @@ public:
     QString text(QAccessible::Text kind) const override {
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty()) {
             const AppLocalizations& texts = AppLocalizations::orEnglish(widget());
-            return dial()->mode() == TimePickerDial::Mode::hours ? texts.hour() : texts.minute();
+            return dial()->mode() == TimePickerDial::Mode::hours ? texts.widgetTexts().hour()
+                                                                 : texts.widgetTexts().minute();
         }
         if (kind == QAccessible::Value) {
             return QString::number(dial()->value());

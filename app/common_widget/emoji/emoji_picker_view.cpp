@@ -6,6 +6,7 @@
 #include "common_widget/emoji/emoji_grid_view.h"
 #include "common_widget/emoji/emoji_recents.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -333,11 +334,14 @@ void EmojiPickerView::applyTheme() {
 
 void EmojiPickerView::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    grid_->setEmptyText(texts.no_recents());
+    grid_->setEmptyText(texts.widgetTexts().no_recents());
     grid_->setAccessibleName(texts.emoji());
-    const QString names[] = {texts.emoji_recents(), texts.emoji_smileys(),    texts.emoji_animals(),
-                             texts.emoji_food(),    texts.emoji_activities(), texts.emoji_travel(),
-                             texts.emoji_objects(), texts.emoji_symbols(),    texts.emoji_flags()};
+    const QString names[] = {
+        texts.widgetTexts().emoji_recents(),    texts.widgetTexts().emoji_smileys(),
+        texts.widgetTexts().emoji_animals(),    texts.widgetTexts().emoji_food(),
+        texts.widgetTexts().emoji_activities(), texts.widgetTexts().emoji_travel(),
+        texts.widgetTexts().emoji_objects(),    texts.widgetTexts().emoji_symbols(),
+        texts.widgetTexts().emoji_flags()};
     for (int tab = 0; tab < tabs_.size(); ++tab) {
         tabs_[tab]->setAccessibleName(names[tab]);
         tabs_[tab]->setToolTip(names[tab]);

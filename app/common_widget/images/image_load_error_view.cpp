@@ -2,6 +2,7 @@
 
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/theme_controller.h"
 
@@ -24,7 +25,7 @@ ImageLoadErrorView::ImageLoadErrorView(bool compact, QWidget* parent)
 }
 
 void ImageLoadErrorView::retranslate() {
-    message_ = AppLocalizations::orEnglish(this).image_load_error_message();
+    message_ = AppLocalizations::orEnglish(this).widgetTexts().image_load_error_message();
     update();
 }
 

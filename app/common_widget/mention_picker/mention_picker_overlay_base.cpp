@@ -2,6 +2,7 @@
 
 #include "framework/async/real_time_source.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -229,7 +230,7 @@ QString MentionPickerOverlayBase::messageText() const {
     case Content::error:
         return *error_;
     case Content::empty:
-        return AppLocalizations::orEnglish(this).no_matches();
+        return AppLocalizations::orEnglish(this).widgetTexts().no_matches();
     default:
         return {};
     }

@@ -14,6 +14,7 @@
 #include "common_widget/rich_text/rich_text_editor.h"
 #include "framework/async/real_time_source.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/delta/quill_styles.h"
 #include "shared/theme/app_theme.h"
@@ -431,10 +432,10 @@ void QuillEditorWithToolbar::buildToolbar() {
         size->setOnTap([this, size] {
             const AppLocalizations* l10n = &AppLocalizations::orEnglish(this);
             openMenu(size,
-                     {{l10n->editor_size_small(), QStringLiteral("small")},
-                      {l10n->editor_size_large(), QStringLiteral("large")},
-                      {l10n->editor_size_huge(), QStringLiteral("huge")},
-                      {l10n->editor_normal(), QJsonValue::Null}},
+                     {{l10n->widgetTexts().editor_size_small(), QStringLiteral("small")},
+                      {l10n->widgetTexts().editor_size_large(), QStringLiteral("large")},
+                      {l10n->widgetTexts().editor_size_huge(), QStringLiteral("huge")},
+                      {l10n->widgetTexts().editor_normal(), QJsonValue::Null}},
                      QStringLiteral("size"));
         });
     }
@@ -464,10 +465,10 @@ void QuillEditorWithToolbar::buildToolbar() {
         heading->setOnTap([this, heading] {
             const AppLocalizations* l10n = &AppLocalizations::orEnglish(this);
             openMenu(heading,
-                     {{l10n->editor_heading_1(), 1},
-                      {l10n->editor_heading_2(), 2},
-                      {l10n->editor_heading_3(), 3},
-                      {l10n->editor_normal(), QJsonValue::Null}},
+                     {{l10n->widgetTexts().editor_heading_1(), 1},
+                      {l10n->widgetTexts().editor_heading_2(), 2},
+                      {l10n->widgetTexts().editor_heading_3(), 3},
+                      {l10n->widgetTexts().editor_normal(), QJsonValue::Null}},
                      QStringLiteral("header"));
         });
     }
@@ -520,21 +521,21 @@ qreal QuillEditorWithToolbar::toolbarOpacity() const {
 void QuillEditorWithToolbar::retranslate() {
     const AppLocalizations* l10n = &AppLocalizations::orEnglish(this);
     const QHash<QString, QString> names{
-        {"fontSize", l10n->editor_font_size()},
-        {"bold", l10n->editor_bold()},
-        {"italic", l10n->editor_italic()},
-        {"underline", l10n->editor_underline()},
-        {"textColor", l10n->editor_text_color()},
-        {"highlightColor", l10n->editor_highlight_color()},
-        {"alignLeft", l10n->editor_align_left()},
-        {"alignCenter", l10n->editor_align_center()},
-        {"alignRight", l10n->editor_align_right()},
-        {"alignJustify", l10n->editor_align_justify()},
-        {"heading", l10n->editor_heading()},
-        {"orderedList", l10n->editor_numbered_list()},
-        {"bulletList", l10n->editor_bulleted_list()},
-        {"codeBlock", l10n->editor_code_block()},
-        {"alignmentMenu", l10n->editor_alignment()},
+        {"fontSize", l10n->widgetTexts().editor_font_size()},
+        {"bold", l10n->widgetTexts().editor_bold()},
+        {"italic", l10n->widgetTexts().editor_italic()},
+        {"underline", l10n->widgetTexts().editor_underline()},
+        {"textColor", l10n->widgetTexts().editor_text_color()},
+        {"highlightColor", l10n->widgetTexts().editor_highlight_color()},
+        {"alignLeft", l10n->widgetTexts().editor_align_left()},
+        {"alignCenter", l10n->widgetTexts().editor_align_center()},
+        {"alignRight", l10n->widgetTexts().editor_align_right()},
+        {"alignJustify", l10n->widgetTexts().editor_align_justify()},
+        {"heading", l10n->widgetTexts().editor_heading()},
+        {"orderedList", l10n->widgetTexts().editor_numbered_list()},
+        {"bulletList", l10n->widgetTexts().editor_bulleted_list()},
+        {"codeBlock", l10n->widgetTexts().editor_code_block()},
+        {"alignmentMenu", l10n->widgetTexts().editor_alignment()},
     };
     for (InkIconButton* button : builtIn_) {
         const QString name = names.value(button->objectName());
@@ -666,8 +667,9 @@ void QuillEditorWithToolbar::openAlignmentMenu() {
         {"align_right", "right"},
         {"align_justify", "justify"},
     };
-    const QString names[] = {l10n->editor_align_left(), l10n->editor_align_center(),
-                             l10n->editor_align_right(), l10n->editor_align_justify()};
+    const QString names[] = {
+        l10n->widgetTexts().editor_align_left(), l10n->widgetTexts().editor_align_center(),
+        l10n->widgetTexts().editor_align_right(), l10n->widgetTexts().editor_align_justify()};
     QPointer<QuillEditorWithToolbar> self(this);
     for (int i = 0; i < 4; ++i) {
         const QPixmap picture =

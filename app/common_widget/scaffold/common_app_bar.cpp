@@ -5,6 +5,7 @@
 #include "common_widget/scaffold/toggle_app_drawer.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/page_pusher.h"
@@ -127,8 +128,8 @@ void CommonAppBar::updateLeading() {
         if (!drawerButton_) {
             drawerButton_ =
                 makeRoundIconButton(QStringLiteral("assets/svgs/hamburger_menu_icon.svg"),
-                                    AppLocalizations::orEnglish(this).open_menu(), 28, 6,
-                                    [this] { toggleAppDrawer(this, container_); });
+                                    AppLocalizations::orEnglish(this).widgetTexts().open_menu(), 28,
+                                    6, [this] { toggleAppDrawer(this, container_); });
             drawerButton_->setParent(this);
             drawerButton_->setObjectName(QStringLiteral("appBarDrawerButton"));
         }
@@ -221,8 +222,8 @@ void CommonAppBar::restyle() {
 void CommonAppBar::retranslate() {
     const AppLocalizations* texts = &AppLocalizations::orEnglish(this);
     if (drawerButton_) {
-        drawerButton_->setAccessibleName(texts->open_menu());
-        drawerButton_->setToolTip(texts->open_menu());
+        drawerButton_->setAccessibleName(texts->widgetTexts().open_menu());
+        drawerButton_->setToolTip(texts->widgetTexts().open_menu());
     }
     if (backButton_) {
         backButton_->setAccessibleName(texts->go_back());

@@ -10,6 +10,7 @@
 #include "framework/navigation/dialog_route.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -275,7 +276,9 @@ void SchedulePickerDialog::onSet() {
     }
     AppToast::Options options;
     options.isError = true;
-    AppToast::show(AppLocalizations::orEnglish(this).scheduled_time_must_be_in_future(), options);
+    AppToast::show(
+        AppLocalizations::orEnglish(this).widgetTexts().scheduled_time_must_be_in_future(),
+        options);
 }
 
 void SchedulePickerDialog::close(const QDateTime& result) {
@@ -294,16 +297,16 @@ void SchedulePickerDialog::refresh() {
 
 void SchedulePickerDialog::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(texts.set_schedule());
+    title_->setText(texts.widgetTexts().set_schedule());
     cross_->setAccessibleName(texts.close());
-    previous_->setAccessibleName(texts.previous_month());
-    next_->setAccessibleName(texts.next_month());
-    hourWheel_->setAccessibleName(texts.hour());
-    minuteWheel_->setAccessibleName(texts.minute());
-    am_->setText(texts.time_am());
-    pm_->setText(texts.time_pm());
+    previous_->setAccessibleName(texts.widgetTexts().previous_month());
+    next_->setAccessibleName(texts.widgetTexts().next_month());
+    hourWheel_->setAccessibleName(texts.widgetTexts().hour());
+    minuteWheel_->setAccessibleName(texts.widgetTexts().minute());
+    am_->setText(texts.widgetTexts().time_am());
+    pm_->setText(texts.widgetTexts().time_pm());
     cancel_->setText(texts.cancel());
-    set_->setText(texts.set());
+    set_->setText(texts.widgetTexts().set());
 }
 
 void SchedulePickerDialog::changeEvent(QEvent* event) {

@@ -3,6 +3,7 @@
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -104,7 +105,7 @@ QString CommonPaginationBar::rangeText() const {
     }
     const qint64 from = qint64(currentPage_ - 1) * perPage_ + 1;
     const qint64 to = std::min<qint64>(qint64(currentPage_) * perPage_, totalItems_);
-    QString text = AppLocalizations::orEnglish(this).pagination_showing();
+    QString text = AppLocalizations::orEnglish(this).widgetTexts().pagination_showing();
     return text.replace(QLatin1String("{from}"), QString::number(from))
         .replace(QLatin1String("{to}"), QString::number(to))
         .replace(QLatin1String("{total}"), QString::number(totalItems_));
@@ -120,7 +121,7 @@ QWidget* CommonPaginationBar::pageButton(int page) {
     well->setBorderRadius(6);
     well->setObjectName(QStringLiteral("pageButton_%1").arg(page));
     // Screen readers name a page button by its page, not by a bare number.
-    QString name = AppLocalizations::orEnglish(this).pagination_page();
+    QString name = AppLocalizations::orEnglish(this).widgetTexts().pagination_page();
     well->setAccessibleName(name.replace(QLatin1String("{page}"), QString::number(page)));
     return well;
 }
@@ -164,7 +165,8 @@ void CommonPaginationBar::rebuild() {
     auto* previous =
         chevron(QStringLiteral("assets/svgs/chevron_left_icon.svg"), canGoBack(), currentPage_ - 1);
     previous->setObjectName(QStringLiteral("previousPage"));
-    previous->setAccessibleName(AppLocalizations::orEnglish(this).pagination_previous_page());
+    previous->setAccessibleName(
+        AppLocalizations::orEnglish(this).widgetTexts().pagination_previous_page());
     buttonsLayout_->addWidget(previous);
     for (int page : shownPages()) {
         buttonsLayout_->addWidget(pageButton(page));
@@ -172,7 +174,7 @@ void CommonPaginationBar::rebuild() {
     auto* next = chevron(QStringLiteral("assets/svgs/chevron_right_icon.svg"), canGoForward(),
                          currentPage_ + 1);
     next->setObjectName(QStringLiteral("nextPage"));
-    next->setAccessibleName(AppLocalizations::orEnglish(this).pagination_next_page());
+    next->setAccessibleName(AppLocalizations::orEnglish(this).widgetTexts().pagination_next_page());
     buttonsLayout_->addWidget(next);
 }
 

@@ -5,6 +5,7 @@
 #include "common_widget/tables/table_header_view.h"
 #include "common_widget/tables/table_rows_model.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -219,7 +220,7 @@ bool ReusableTable::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ReusableTable::retranslate() {
-    numberTitle_ = AppLocalizations::orEnglish(this).table_row_number();
+    numberTitle_ = AppLocalizations::orEnglish(this).widgetTexts().table_row_number();
 }
 
 void ReusableTable::changeEvent(QEvent* event) {

@@ -8,6 +8,7 @@
 #include "common_widget/type_ahead/suggestions_controller.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/common/debouncer.h"
@@ -476,7 +477,8 @@ void CommonTypeAheadBase::rebuildList() {
     case Shown::empty: {
         content = emptyBuilder_ ? emptyBuilder_() : nullptr;
         if (!content) {
-            auto* label = new QLabel(AppLocalizations::orEnglish(this).no_items_found());
+            auto* label =
+                new QLabel(AppLocalizations::orEnglish(this).widgetTexts().no_items_found());
             label->setAlignment(Qt::AlignCenter);
             label->setContentsMargins(8, 8, 8, 8);
             content = label;

@@ -8,6 +8,7 @@
 #include "core/types/api_message_exception.h"
 #include "framework/state/async_value.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/widgets_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -87,7 +88,7 @@ QString DisconnectedView::title() const {
 
 void DisconnectedView::retranslate() {
     const AppLocalizations* texts = AppLocalizations::of(this);
-    title_->setText(texts ? texts->ooops_disconnected()
+    title_->setText(texts ? texts->widgetTexts().ooops_disconnected()
                           : QString::fromLatin1(ExceptionHandler::checkInternet));
     retry_->setText(AppLocalizations::orEnglish(this).retry());
 }

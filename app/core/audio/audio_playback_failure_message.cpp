@@ -1,6 +1,7 @@
 #include "core/audio/audio_playback_failure_message.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 
 AudioPlaybackError classifyAudioError(const QString& errorText) {
     const QString& t = errorText;
@@ -30,17 +31,17 @@ QString AudioPlaybackFailureMessage::localizedMessage(AudioPlaybackError error,
                                                       const AppLocalizations& texts) {
     switch (error) {
     case AudioPlaybackError::network:
-        return texts.audio_network_error();
+        return texts.shellTexts().audio_network_error();
     case AudioPlaybackError::corrupted:
-        return texts.audio_file_corrupted();
+        return texts.shellTexts().audio_file_corrupted();
     case AudioPlaybackError::unsupportedFormat:
-        return texts.audio_format_not_supported();
+        return texts.shellTexts().audio_format_not_supported();
     case AudioPlaybackError::timedOut:
-        return texts.audio_timed_out();
+        return texts.shellTexts().audio_timed_out();
     case AudioPlaybackError::notFound:
-        return texts.audio_file_not_found();
+        return texts.shellTexts().audio_file_not_found();
     case AudioPlaybackError::unknown:
         break;
     }
-    return texts.audio_unable_to_play();
+    return texts.shellTexts().audio_unable_to_play();
 }

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/shell_texts.h"
 
 AudioRecorderError classifyRecorderStartError(const QString& errorText) {
     const QString l = errorText.toLower();
@@ -21,23 +22,23 @@ QString AudioRecorderFailureMessage::localizedMessage(const AudioRecorderFailure
     const QString& detail = failure.detail;
     switch (failure.error) {
     case AudioRecorderError::permissionRequired:
-        return texts.microphone_permission_required();
+        return texts.shellTexts().microphone_permission_required();
     case AudioRecorderError::permissionDenied:
-        return texts.microphone_permission_denied();
+        return texts.shellTexts().microphone_permission_denied();
     case AudioRecorderError::noMicrophone:
-        return texts.no_microphone_found();
+        return texts.shellTexts().no_microphone_found();
     case AudioRecorderError::notSupported:
-        return texts.audio_recording_not_supported_prefix() + detail;
+        return texts.shellTexts().audio_recording_not_supported_prefix() + detail;
     case AudioRecorderError::recordingFailed:
-        return texts.recording_failed_prefix() + detail;
+        return texts.shellTexts().recording_failed_prefix() + detail;
     case AudioRecorderError::stopFailed:
-        return texts.failed_to_stop_recording_prefix() + detail;
+        return texts.shellTexts().failed_to_stop_recording_prefix() + detail;
     case AudioRecorderError::playFailed:
-        return texts.failed_to_play_audio_prefix() + detail;
+        return texts.shellTexts().failed_to_play_audio_prefix() + detail;
     case AudioRecorderError::uploadFailed:
         break;
     }
     // The detail is the server's message or error key.
-    return texts.failed_to_upload_audio_prefix() +
+    return texts.shellTexts().failed_to_upload_audio_prefix() +
            AppLocalizationsExt::resolve_api_error(texts, detail);
 }

@@ -6,6 +6,7 @@
 #include "features/auth/presentation/session_providers.h"
 #include "features/calendar/presentation/google_calendar_provider.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "shared/app_messenger.h"
 #include "shared/toast/app_toast.h"
 
@@ -39,7 +40,7 @@ void onCalendarReturn(Ref& ref, const QUrl& link) {
     if (const AppLocalizations* texts = navigator ? AppLocalizations::of(navigator) : nullptr) {
         AppToast::Options options;
         options.isSuccess = true;
-        AppToast::show(texts->google_calendar_connected(), options);
+        AppToast::show(texts->shellTexts().google_calendar_connected(), options);
     }
 }
 

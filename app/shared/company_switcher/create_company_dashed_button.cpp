@@ -3,6 +3,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/decor/dotted_border_painter.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
@@ -49,7 +50,7 @@ QString CreateCompanyDashedButton::text() const {
 }
 
 void CreateCompanyDashedButton::retranslate() {
-    text_->setText(AppLocalizations::orEnglish(this).create_new_company());
+    text_->setText(AppLocalizations::orEnglish(this).shellTexts().create_new_company());
 }
 
 void CreateCompanyDashedButton::changeEvent(QEvent* event) {

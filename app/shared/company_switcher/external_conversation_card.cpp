@@ -3,6 +3,7 @@
 #include "core/session/route_builder_extension.h"
 #include "features/company/presentation/company_page.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "shared/company_switcher/company_menu_route.h"
 #include "shared/company_switcher/company_pill.h"
 #include "shared/company_switcher/external_conversation_menu_card.h"
@@ -32,7 +33,7 @@ void ExternalConversationCard::setExpanded(bool expanded) {
 }
 
 void ExternalConversationCard::retranslate() {
-    pill_->setLabel(AppLocalizations::orEnglish(this).create_new_company());
+    pill_->setLabel(AppLocalizations::orEnglish(this).shellTexts().create_new_company());
 }
 
 void ExternalConversationCard::changeEvent(QEvent* event) {

@@ -1,6 +1,7 @@
 #include "shared/company_switcher/profile_setting_row.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 
 ProfileSettingRow::ProfileSettingRow(std::function<void()> onTap, QWidget* parent)
     : AccentMenuRow(QStringLiteral("assets/svgs/profile_setting_icon.svg"), std::move(onTap),
@@ -10,5 +11,5 @@ ProfileSettingRow::ProfileSettingRow(std::function<void()> onTap, QWidget* paren
 }
 
 void ProfileSettingRow::retranslate() {
-    setText(AppLocalizations::orEnglish(this).profile_setting());
+    setText(AppLocalizations::orEnglish(this).shellTexts().profile_setting());
 }

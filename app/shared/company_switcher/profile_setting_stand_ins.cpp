@@ -4,6 +4,7 @@
 #include "core/session/session_scope_controller.h"
 #include "features/conversation/presentation/archive/pages/archived_chats_section.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/page_pusher.h"
@@ -24,14 +25,16 @@ const Provider<AsyncValue<User>> fetchProfileProvider(
 
 void showUserProfileSideSheet(QWidget* context) {
     devLog(QStringLiteral("[ProfileStandIn] own profile asked for; not available yet"));
-    AppToast::show(AppLocalizations::orEnglish(context).profile_not_available_yet());
+    AppToast::show(AppLocalizations::orEnglish(context).shellTexts().profile_not_available_yet());
 }
 
 void showPersonalSettingPage(QWidget* context, const std::optional<QString>& initialSection) {
     ProviderContainer* container = currentSessionContainer();
     if (!container) {
         devLog(QStringLiteral("[ProfileStandIn] personal settings asked for without a session"));
-        AppToast::show(AppLocalizations::orEnglish(context).personal_settings_not_available_yet());
+        AppToast::show(AppLocalizations::orEnglish(context)
+                           .shellTexts()
+                           .personal_settings_not_available_yet());
         return;
     }
     // Stand-in: the settings page holds only its "Archived Chat" section until the settings
@@ -63,8 +66,8 @@ QWidget* buildPersonalSettingsStandIn(ProviderContainer& container, const QWidge
         }
     });
     bar->addWidget(back);
-    auto* title =
-        new QLabel(AppLocalizations::orEnglish(context).archived_settings_page_title(), page);
+    auto* title = new QLabel(
+        AppLocalizations::orEnglish(context).shellTexts().archived_settings_page_title(), page);
     QFont titleFont = title->font();
     titleFont.setPixelSize(18);
     titleFont.setBold(true);

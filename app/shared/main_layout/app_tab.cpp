@@ -1,43 +1,46 @@
 #include "shared/main_layout/app_tab.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 
 namespace {
 
-AppTextKey tabTitleKey(AppTab tab) {
+using ShellText = const QString& (ShellTexts::*)() const;
+
+ShellText tabTitleKey(AppTab tab) {
     switch (tab) {
     case AppTab::chat:
-        return AppTextKey::tab_chat;
+        return &ShellTexts::tab_chat;
     case AppTab::ask:
-        return AppTextKey::tab_ask;
+        return &ShellTexts::tab_ask;
     case AppTab::notifications:
-        return AppTextKey::tab_notifications;
+        return &ShellTexts::tab_notifications;
     case AppTab::todoList:
-        return AppTextKey::tab_todo_list;
+        return &ShellTexts::tab_todo_list;
     case AppTab::note:
-        return AppTextKey::tab_note;
+        return &ShellTexts::tab_note;
     case AppTab::eventCalendar:
-        return AppTextKey::tab_calendar;
+        return &ShellTexts::tab_calendar;
     case AppTab::announcement:
-        return AppTextKey::tab_announcement;
+        return &ShellTexts::tab_announcement;
     case AppTab::contactBook:
-        return AppTextKey::tab_contact_book;
+        return &ShellTexts::tab_contact_book;
     case AppTab::phoneCall:
-        return AppTextKey::tab_phone_call;
+        return &ShellTexts::tab_phone_call;
     case AppTab::meetingMinute:
-        return AppTextKey::tab_meeting_minutes;
+        return &ShellTexts::tab_meeting_minutes;
     case AppTab::profile:
-        return AppTextKey::tab_profile;
+        return &ShellTexts::tab_profile;
     case AppTab::settings:
-        return AppTextKey::tab_settings;
+        return &ShellTexts::tab_settings;
     }
-    return AppTextKey::tab_chat;
+    return &ShellTexts::tab_chat;
 }
 
 } // namespace
 
 QString localizedTitle(AppTab tab, const QWidget* context) {
-    return AppLocalizations::orEnglish(context).text(tabTitleKey(tab));
+    return (AppLocalizations::orEnglish(context).shellTexts().*tabTitleKey(tab))();
 }
 
 bool drawsOwnTopBar(AppTab tab) {

@@ -34,6 +34,7 @@
 #include "features/settings/presentation/settings_providers.h"
 #include "features/todo/presentation/todo_hub_page.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "shared/main_layout/live_updates_offline_banner.h"
 #include "shared/main_layout/main_layout_providers.h"
 #include "shared/main_layout/section_placeholder_page.h"
@@ -355,13 +356,15 @@ void MainLayout::showPermissionRefusal(const CallPermissionRefusal& refusal) {
     // Cleared first, so each refusal is shown once.
     container_.read(sipPhoneProvider).clearPermissionRefusal();
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const QString device = refusal.device == CallDevice::microphone ? texts.device_microphone()
-                                                                    : texts.device_camera();
+    const QString device = refusal.device == CallDevice::microphone
+                               ? texts.shellTexts().device_microphone()
+                               : texts.shellTexts().device_camera();
     if (refusal.access == MediaAccess::blocked) {
         CommonConfirmDialogOptions options;
-        options.title = device + texts.permission_required_suffix();
-        options.message = texts.app_needs_access_to_your() + device +
-                          texts.please_grant_permission_in() + texts.settings_full_stop();
+        options.title = device + texts.shellTexts().permission_required_suffix();
+        options.message = texts.shellTexts().app_needs_access_to_your() + device +
+                          texts.shellTexts().please_grant_permission_in() +
+                          texts.shellTexts().settings_full_stop();
         options.confirmText = texts.open_settings();
         options.cancelText = texts.cancel();
         askToOpenSettings(options);
@@ -370,8 +373,8 @@ void MainLayout::showPermissionRefusal(const CallPermissionRefusal& refusal) {
     AppToast::Options toast;
     toast.isError = true;
     AppToast::show(refusal.device == CallDevice::microphone
-                       ? texts.microphone_permission_required()
-                       : device + texts.permission_required_suffix(),
+                       ? texts.shellTexts().microphone_permission_required()
+                       : device + texts.shellTexts().permission_required_suffix(),
                    toast);
 }
 

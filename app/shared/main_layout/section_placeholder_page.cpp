@@ -19,6 +19,7 @@
 #include "features/storage/presentation/pages/storage_management_page.h"
 #include "features/voice_ai_integration/presentation/pages/voice_ai_integration_page.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "shared/main_layout/section_stack.h"
 #include "utils/layout/page_pusher.h"
 #include "utils/layout/screen_size_util.h"
@@ -136,7 +137,8 @@ QWidget* SectionPlaceholderPage::buildSettings() {
     });
     addSettingsEntry(chattingPolicyEntry_);
     memberListEntry_ = new PermissionGate(container_, QStringLiteral("view_user"), [this] {
-        auto* entry = new CommonButton(AppLocalizations::orEnglish(this).member_list_title());
+        auto* entry =
+            new CommonButton(AppLocalizations::orEnglish(this).shellTexts().member_list_title());
         entry->setObjectName(QStringLiteral("memberListEntry"));
         entry->setProperty("entryKey", QStringLiteral("member_list"));
         entry->setOnPressed([this] {
@@ -194,7 +196,8 @@ QWidget* SectionPlaceholderPage::buildAiGroup() {
     aiGroupTitle_ = new QLabel(aiGroup_);
     column->addWidget(aiGroupTitle_);
     aiApiEntry_ = new PermissionGate(container_, QStringLiteral("ai_api_config"), [this] {
-        auto* entry = new CommonButton(AppLocalizations::orEnglish(this).ai_chat_integration());
+        auto* entry =
+            new CommonButton(AppLocalizations::orEnglish(this).shellTexts().ai_chat_integration());
         entry->setObjectName(QStringLiteral("chatAiIntegrationEntry"));
         entry->setProperty("entryKey", QStringLiteral("chat_ai_integration"));
         entry->setOnPressed([this] { showAiApi(); });
@@ -300,16 +303,16 @@ void SectionPlaceholderPage::resizeEvent(QResizeEvent* event) {
 void SectionPlaceholderPage::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     title_->setText(localizedTitle(tab_, this));
-    subtitle_->setText(texts.section_not_available_yet());
+    subtitle_->setText(texts.shellTexts().section_not_available_yet());
     if (dataStorageEntry_) {
         dataStorageEntry_->setText(texts.data_storage_title());
-        dashboardEntry_->setText(texts.data_storage_dashboard());
+        dashboardEntry_->setText(texts.shellTexts().data_storage_dashboard());
     }
     if (aiGroupTitle_) {
-        aiGroupTitle_->setText(texts.ai_service_integrations());
+        aiGroupTitle_->setText(texts.shellTexts().ai_service_integrations());
     }
     if (archivedChatEntry_) {
-        archivedChatEntry_->setText(texts.archived_chat_entry());
+        archivedChatEntry_->setText(texts.shellTexts().archived_chat_entry());
     }
     if (chattingPolicyEntry_) {
         chattingPolicyEntry_->setText(texts.chatting_policy_title());

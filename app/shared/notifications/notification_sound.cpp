@@ -1,6 +1,7 @@
 #include "shared/notifications/notification_sound.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 
 const std::array<NotificationSound, 3>& NotificationSound::values() {
     static const std::array<NotificationSound, 3> all = {NotificationSound(liquidSync),
@@ -35,13 +36,13 @@ QString NotificationSound::id() const {
 QString NotificationSound::label(const AppLocalizations& texts) const {
     switch (value_) {
     case crystalChime:
-        return texts.notification_sound_crystal_chime();
+        return texts.shellTexts().notification_sound_crystal_chime();
     case wizardsWhisper:
-        return texts.notification_sound_wizards_whisper();
+        return texts.shellTexts().notification_sound_wizards_whisper();
     case liquidSync:
         break;
     }
-    return texts.notification_sound_liquid_sync();
+    return texts.shellTexts().notification_sound_liquid_sync();
 }
 
 QString NotificationSound::asset() const {

@@ -4,6 +4,7 @@
 #include "core/logging/dev_log.h"
 #include "core/session/app_keys.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "shared/side_sheet/sheet_insets.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
@@ -374,7 +375,7 @@ void labelBarrier(Route* route, const QWidget* context) {
         return;
     }
     if (const AppLocalizations* l10n = AppLocalizations::of(context)) {
-        route->view()->setAccessibleName(l10n->modal_barrier_dismiss_label());
+        route->view()->setAccessibleName(l10n->shellTexts().modal_barrier_dismiss_label());
     }
 }
 

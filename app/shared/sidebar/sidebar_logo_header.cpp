@@ -2,6 +2,7 @@
 
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "shared/assets/asset_resolver.h"
 #include "shared/sidebar/navigation_item.h"
 #include "shared/theme/theme_controller.h"
@@ -37,7 +38,7 @@ constexpr int kHeaderPad = 8;
 SidebarLogoHeader::SidebarLogoHeader(bool desktop, QWidget* parent)
     : QWidget(parent), desktop_(desktop) {
     setObjectName(QStringLiteral("sidebarLogoHeader"));
-    setAccessibleName(AppLocalizations::orEnglish(this).app_title());
+    setAccessibleName(AppLocalizations::orEnglish(this).shellTexts().app_title());
     setFixedHeight(kExpandedLogo + 2 * kHeaderPad);
     if (desktop_) {
         setCursor(Qt::PointingHandCursor);

@@ -2,6 +2,7 @@
 
 #include "core/logging/dev_log.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "utils/background/background_task.h"
 
 #include "framework/async/time_source.h"
@@ -408,9 +409,9 @@ QCoro::Task<SaveFileResult> SaveFileUtil::saveStreamedFile(QString extension, QS
 QString SaveFileUtil::failureMessage(const AppLocalizations& texts, SaveFileFailure failure) {
     switch (failure) {
     case SaveFileFailure::permissionDenied:
-        return texts.storage_permission_required();
+        return texts.shellTexts().storage_permission_required();
     case SaveFileFailure::timedOut:
-        return texts.saving_took_too_long();
+        return texts.shellTexts().saving_took_too_long();
     case SaveFileFailure::writeFailed:
         break;
     }

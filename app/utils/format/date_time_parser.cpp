@@ -1,6 +1,7 @@
 #include "utils/format/date_time_parser.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "utils/format/date_time_context.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -116,7 +117,7 @@ QString formatCallDuration(const AppLocalizations& texts, std::chrono::milliseco
         };
         QStringList parts;
         if (hours != 0) {
-            parts << part(hours, texts.duration_hours_unit());
+            parts << part(hours, texts.shellTexts().duration_hours_unit());
         }
         if (hours != 0 || minutes != 0) {
             parts << part(minutes, texts.duration_minutes_unit());

@@ -14,6 +14,7 @@
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_scope.h"
+#include "l10n/texts/ask_texts.h"
 #include "recording_toasts.h"
 #include "shared/data_directories.h"
 #include "shared/toast/app_toast.h"
@@ -438,9 +439,9 @@ TEST_F(AskBubbleTest, ANewLanguageRedrawsTheTexts) {
     EXPECT_EQ(made->footer()->text(), "Completed · 2:05 PM");
     scope.setLocale(AppLocale::myanmar());
     ASSERT_NE(made->footer(), nullptr);
-    EXPECT_TRUE(
-        made->footer()->text().startsWith(AppLocalizations::orEnglish(made.get()).ask_completed()));
-    EXPECT_NE(AppLocalizations::orEnglish(made.get()).ask_completed(), "Completed");
+    EXPECT_TRUE(made->footer()->text().startsWith(
+        AppLocalizations::orEnglish(made.get()).askTexts().ask_completed()));
+    EXPECT_NE(AppLocalizations::orEnglish(made.get()).askTexts().ask_completed(), "Completed");
     EXPECT_EQ(made->contentKind(), Kind::markdown);
 }
 

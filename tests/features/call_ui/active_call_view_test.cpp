@@ -11,6 +11,7 @@
 #include "features/call/presentation/widgets/popup_close_on_dispose.h"
 #include "features/call/presentation/widgets/round_call_button.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -90,17 +91,17 @@ TEST(ActiveCallView, StatusLineFollowsDirectionPhaseAndClock) {
     };
     const Case cases[] = {
         {CallDirection::incoming, ActiveCallPhase::ringing, true, 0, "Video Call…",
-         my.call_status_video_call()},
+         my.callTexts().call_status_video_call()},
         {CallDirection::incoming, ActiveCallPhase::ringing, false, 0, "Incoming Call…",
-         my.call_status_incoming()},
+         my.callTexts().call_status_incoming()},
         {CallDirection::outgoing, ActiveCallPhase::calling, false, 0, "Calling to…",
-         my.call_status_calling_to()},
+         my.callTexts().call_status_calling_to()},
         {CallDirection::incoming, ActiveCallPhase::calling, true, 0, "Calling to…",
-         my.call_status_calling_to()},
+         my.callTexts().call_status_calling_to()},
         {CallDirection::outgoing, ActiveCallPhase::ringing, true, 0, "Ringing…",
-         my.call_status_ringing()},
+         my.callTexts().call_status_ringing()},
         {CallDirection::incoming, ActiveCallPhase::connecting, false, 0, "Connecting…",
-         my.call_status_connecting()},
+         my.callTexts().call_status_connecting()},
         {CallDirection::outgoing, ActiveCallPhase::connected, false, 0, "00:00", "00:00"},
         {CallDirection::incoming, ActiveCallPhase::connected, true, 65'000, "01:05", "01:05"},
         // Minutes are not folded into hours.
@@ -115,7 +116,7 @@ TEST(ActiveCallView, StatusLineFollowsDirectionPhaseAndClock) {
         EXPECT_EQ(ActiveCallView::statusText(en, call), c.english) << c.english.toStdString();
         EXPECT_EQ(ActiveCallView::statusText(my, call), c.myanmar) << c.english.toStdString();
     }
-    EXPECT_NE(my.call_status_video_call(), en.call_status_video_call());
+    EXPECT_NE(my.callTexts().call_status_video_call(), en.callTexts().call_status_video_call());
 }
 
 TEST(ActiveCallView, ARingingVideoCallShowsTheAnswerRowAndItsButtonsAct) {
@@ -453,8 +454,8 @@ TEST(ActiveCallView, TextsFollowTheLanguage) {
     h.settle();
     const AppLocalizationsMy my;
     ASSERT_NE(h.grid(), nullptr);
-    EXPECT_EQ(h.grid()->tile(Grid::mute)->label(), my.call_mute());
-    EXPECT_EQ(h.grid()->tile(Grid::keypad)->label(), my.call_keypad());
+    EXPECT_EQ(h.grid()->tile(Grid::mute)->label(), my.callTexts().call_mute());
+    EXPECT_EQ(h.grid()->tile(Grid::keypad)->label(), my.callTexts().call_keypad());
 }
 
 TEST(ActiveCallView, ScreenReadersHearTheSwitchesAndEscapeClosesTheKeypad) {

@@ -5,6 +5,7 @@
 #include "features/call/presentation/voice_call_providers.h"
 #include "features/call/presentation/widgets/call_button.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -95,9 +96,9 @@ TEST(CallButton, FollowsTheLineThePeerAndItsPresence) {
             }
             EXPECT_EQ(button->isEnabled(), c.enabled) << what;
             const AppLocalizations& texts = AppLocalizations::orEnglish(button);
-            EXPECT_EQ(button->toolTip(), c.noAccountTip ? texts.call_no_phone_account()
-                                         : video        ? texts.call_video_call()
-                                                        : texts.call_voice_call())
+            EXPECT_EQ(button->toolTip(), c.noAccountTip ? texts.callTexts().call_no_phone_account()
+                                         : video        ? texts.callTexts().call_video_call()
+                                                        : texts.callTexts().call_voice_call())
                 << what;
             EXPECT_EQ(button->iconPath(),
                       video ? "assets/svgs/video_call_icon.svg" : "assets/svgs/phone_icon.svg")

@@ -12,6 +12,7 @@
 #include "features/call/presentation/widgets/dial_pad.h"
 #include "features/call/presentation/widgets/round_call_button.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QAccessible>
@@ -262,7 +263,7 @@ TEST(DialPad, HintAndDeleteButtonFollowTheNumber) {
     EXPECT_FALSE(field->deleteButton()->isVisible());
 
     h.useMyanmar();
-    EXPECT_EQ(field->hintLabel()->text(), AppLocalizationsMy().dial_enter_number());
+    EXPECT_EQ(field->hintLabel()->text(), AppLocalizationsMy().callTexts().dial_enter_number());
 }
 
 TEST(CallControls, ButtonsWithoutAnActionDoNotReact) {

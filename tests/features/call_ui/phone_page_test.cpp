@@ -17,6 +17,8 @@
 #include "features/call/presentation/widgets/round_call_button.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/call_texts.h"
+#include "l10n/texts/shell_texts.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -150,28 +152,29 @@ TEST(PhonePanelHeader, FollowsTheCallAndItsTransfer) {
         auto* panel = h.place(new PhonePanel(h.container, true));
         auto* standalone = h.place(new PhonePanelHeader(h.container, false));
         step(h, panel, standalone,
-             {"idle", true, Disc::none, t.call_dial_pad(), false, QString(), false, Body::dialPad});
+             {"idle", true, Disc::none, t.callTexts().call_dial_pad(), false, QString(), false,
+              Body::dialPad});
         h.ringIn();
         step(h, panel, standalone,
-             {"ringing in", true, Disc::incoming, t.incoming_call(), true, t.call_chip_hd_audio(),
-              false, Body::activeCall});
+             {"ringing in", true, Disc::incoming, t.incoming_call(), true,
+              t.callTexts().call_chip_hd_audio(), false, Body::activeCall});
         runTask(h.notifier().answer());
         h.phone->emitEvent(SipCallConnected{"s1"});
         step(h, panel, standalone,
-             {"connected", true, Disc::incoming, t.incoming_call(), true, t.call_chip_connected(),
-              false, Body::activeCall});
+             {"connected", true, Disc::incoming, t.incoming_call(), true,
+              t.callTexts().call_chip_connected(), false, Body::activeCall});
         h.panel().startTransfer();
         step(h, panel, standalone,
-             {"picking", false, Disc::transfer, t.transfer_call_title(), false,
-              t.call_chip_connected(), false, Body::transfer});
+             {"picking", false, Disc::transfer, t.callTexts().transfer_call_title(), false,
+              t.callTexts().call_chip_connected(), false, Body::transfer});
         runTask(h.panel().chooseTransfer(CallTransferMode::blind, kKyaw));
         step(h, panel, standalone,
-             {"confirming blind", true, Disc::transfer, t.transfer_call_title(), false,
-              t.call_chip_connected(), false, Body::transfer});
+             {"confirming blind", true, Disc::transfer, t.callTexts().transfer_call_title(), false,
+              t.callTexts().call_chip_connected(), false, Body::transfer});
         runTask(h.panel().confirmBlindTransfer());
         step(h, panel, standalone,
-             {"finished", true, Disc::transfer, t.transfer_call_title(), false,
-              t.call_chip_disconnected(), true, Body::finished});
+             {"finished", true, Disc::transfer, t.callTexts().transfer_call_title(), false,
+              t.callTexts().call_chip_disconnected(), true, Body::finished});
     }
     {
         PhoneUiHarness h;
@@ -183,30 +186,30 @@ TEST(PhonePanelHeader, FollowsTheCallAndItsTransfer) {
         h.panel().startTransfer();
         runTask(h.panel().chooseTransfer(CallTransferMode::attended, kKyaw));
         step(h, panel, standalone,
-             {"consulting", true, Disc::transfer, t.transfer_call_title(), false,
-              t.call_status_ringing(), false, Body::transfer});
+             {"consulting", true, Disc::transfer, t.callTexts().transfer_call_title(), false,
+              t.callTexts().call_status_ringing(), false, Body::transfer});
     }
     {
         PhoneUiHarness h;
         auto* panel = h.place(new PhonePanel(h.container, false));
         auto* standalone = h.place(new PhonePanelHeader(h.container, false));
         step(h, panel, standalone,
-             {"idle without the header", false, Disc::none, t.call_dial_pad(), false, QString(),
-              false, Body::dialPad});
+             {"idle without the header", false, Disc::none, t.callTexts().call_dial_pad(), false,
+              QString(), false, Body::dialPad});
         h.registered();
         h.originateReplies({{"call_id", "srv-1"}});
         h.dial();
         ASSERT_TRUE(h.view().call.has_value());
         step(h, panel, standalone,
-             {"outgoing", true, Disc::outgoing, t.call_outgoing_call(), true,
-              t.call_chip_hd_audio(), false, Body::activeCall});
+             {"outgoing", true, Disc::outgoing, t.callTexts().call_outgoing_call(), true,
+              t.callTexts().call_chip_hd_audio(), false, Body::activeCall});
         // Minimized into the window, the panel shows the dial pad without its header; a
         // header built for a minimized call reads as the idle dial pad.
         h.container.read(callWindowProvider).minimize();
         auto* minimizedHeader = h.place(new PhonePanelHeader(h.container, true));
         step(h, panel, minimizedHeader,
-             {"minimized", false, Disc::none, t.call_dial_pad(), false, QString(), false,
-              Body::dialPad});
+             {"minimized", false, Disc::none, t.callTexts().call_dial_pad(), false, QString(),
+              false, Body::dialPad});
     }
 }
 
@@ -289,8 +292,8 @@ TEST(PhoneCallPage, MyanmarTitles) {
     h.resize({600, 900});
     auto* page = h.place(new PhoneCallPage(h.container));
     const AppLocalizationsMy my;
-    EXPECT_EQ(page->appBar()->title(), my.tab_phone_call());
+    EXPECT_EQ(page->appBar()->title(), my.shellTexts().tab_phone_call());
     auto* action = page->appBar()->findChild<InkIconButton*>("phoneDialPadAction");
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->toolTip(), my.call_dial_pad());
+    EXPECT_EQ(action->toolTip(), my.callTexts().call_dial_pad());
 }

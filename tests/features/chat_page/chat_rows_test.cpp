@@ -12,6 +12,7 @@
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_scope.h"
+#include "l10n/texts/conversation_texts.h"
 
 #include "framework/async/time_source.h"
 #include "framework/state/provider_container.h"
@@ -127,9 +128,11 @@ TEST(ChatSystemEventRows, TextAndIconByTypeAndSide) {
     // Myanmar: the call and bot texts are translated, "You invited …" stays English.
     const AppLocalizationsMy my;
     const ChatMessage call = systemEvent("1", "voice_call", "u1", "Me", "Voice call", "Bo", 75);
-    EXPECT_TRUE(ChatSystemEventWidget::resolveDisplayText(my, call, "u1")
-                    .startsWith(my.system_voice_call() + QStringLiteral("  •  ")));
-    EXPECT_NE(my.system_voice_call(), en.system_voice_call());
+    EXPECT_TRUE(
+        ChatSystemEventWidget::resolveDisplayText(my, call, "u1")
+            .startsWith(my.conversationTexts().system_voice_call() + QStringLiteral("  •  ")));
+    EXPECT_NE(my.conversationTexts().system_voice_call(),
+              en.conversationTexts().system_voice_call());
     const ChatMessage invite = systemEvent("6", "member_invited", "u1", "Me", "x", "Bo");
     EXPECT_EQ(ChatSystemEventWidget::resolveDisplayText(my, invite, "u1"),
               "You invited Bo to the group");
@@ -243,9 +246,11 @@ TEST(ChatDayLabels, TodayYesterdayOrTheDateByCalendarDay) {
             << c.zone << " " << message.toString(Qt::ISODate).toStdString();
     }
     const AppLocalizationsMy my;
-    EXPECT_EQ(DatePill::formatDate(my, QDate(2025, 3, 5), QDate(2025, 3, 5)), my.today());
-    EXPECT_EQ(DatePill::formatDate(my, QDate(2025, 3, 4), QDate(2025, 3, 5)), my.yesterday());
-    EXPECT_NE(my.today(), en.today());
+    EXPECT_EQ(DatePill::formatDate(my, QDate(2025, 3, 5), QDate(2025, 3, 5)),
+              my.conversationTexts().today());
+    EXPECT_EQ(DatePill::formatDate(my, QDate(2025, 3, 4), QDate(2025, 3, 5)),
+              my.conversationTexts().yesterday());
+    EXPECT_NE(my.conversationTexts().today(), en.conversationTexts().today());
 }
 
 // The separator reads "now" from the container's time source.
@@ -405,8 +410,9 @@ TEST_F(ChatRowsTest, RowsOnScreenFollowALanguageSwitch) {
     scope.setLocale(AppLocale::myanmar());
     QApplication::processEvents();
     const AppLocalizationsMy my;
-    EXPECT_TRUE(chip->text().startsWith(my.system_voice_call())) << chip->text().toStdString();
-    EXPECT_EQ(day->accessibleName(), my.today());
+    EXPECT_TRUE(chip->text().startsWith(my.conversationTexts().system_voice_call()))
+        << chip->text().toStdString();
+    EXPECT_EQ(day->accessibleName(), my.conversationTexts().today());
     EXPECT_EQ(typing->summaryText(),
               ChatTypingIndicator::summaryLabel(
                   my, container->read(messageListProvider(slug)).state().typingUsers));

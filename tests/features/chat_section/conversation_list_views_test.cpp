@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
 #include "l10n/app_localizations_scope.h"
+#include "l10n/texts/conversation_texts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -44,7 +45,8 @@ TEST(ConversationListViews, TheErrorAndTheEmptyDetailFollowTheLanguageWhileShown
         QApplication::processEvents();
         const AppLocalizations& texts = scope->localizations();
         const QStringList errorTexts = labelTexts(error);
-        EXPECT_TRUE(errorTexts.contains(texts.chat_report_error_loading_conversations()))
+        EXPECT_TRUE(errorTexts.contains(
+            texts.conversationTexts().chat_report_error_loading_conversations()))
             << errorTexts.join(u'|').toStdString();
         EXPECT_TRUE(errorTexts.contains(
             AppLocalizationsExt::resolve_api_error(texts, QStringLiteral("unexpected_error"))))
@@ -52,9 +54,11 @@ TEST(ConversationListViews, TheErrorAndTheEmptyDetailFollowTheLanguageWhileShown
         ASSERT_NE(error->retryButton(), nullptr);
         EXPECT_EQ(error->retryButton()->text(), texts.retry());
         const QStringList detailTexts = labelTexts(detail);
-        EXPECT_TRUE(detailTexts.contains(texts.chat_report_select_conversation()))
+        EXPECT_TRUE(
+            detailTexts.contains(texts.conversationTexts().chat_report_select_conversation()))
             << detailTexts.join(u'|').toStdString();
-        EXPECT_TRUE(detailTexts.contains(texts.chat_report_choose_conversation()))
+        EXPECT_TRUE(
+            detailTexts.contains(texts.conversationTexts().chat_report_choose_conversation()))
             << detailTexts.join(u'|').toStdString();
     }
 }

@@ -6,6 +6,7 @@
 #include "features/conversation/presentation/providers/message_markdown_export_notifier.h"
 #include "features/conversation/presentation/utils/message_markdown_export.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "utils/files/save_file_util.h"
 #include "utils/format/date_time_context.h"
 
@@ -262,8 +263,8 @@ TEST_F(MarkdownExportTest, ATruncatedBodyIsFetchedWholeAndASecondRequestMeanwhil
 
     // The heading comes from the screen in the user's language; the file is UTF-8.
     const AppLocalizationsMy my;
-    QCoro::Task<void> running =
-        exporter().exportMessage(my.markdown_export_attachments_heading(), QStringLiteral("m1"));
+    QCoro::Task<void> running = exporter().exportMessage(
+        my.conversationTexts().markdown_export_attachments_heading(), QStringLiteral("m1"));
     ASSERT_TRUE(until([&] { return heldCount() == 1; }));
     EXPECT_EQ(state().exportingMessageId, "m1");
     finish(exporter().exportMessage(QStringLiteral("Attachments"), QStringLiteral("m2")));
@@ -282,7 +283,7 @@ TEST_F(MarkdownExportTest, ATruncatedBodyIsFetchedWholeAndASecondRequestMeanwhil
     EXPECT_TRUE(fileBytes(filesFolder() + "/" + savedFiles().first())
                     .endsWith(QStringLiteral("\n\nThe first part and the rest\n\n**%1**\n\n- "
                                              "[a.pdf](https://cdn.test/a.pdf)\n")
-                                  .arg(my.markdown_export_attachments_heading())
+                                  .arg(my.conversationTexts().markdown_export_attachments_heading())
                                   .toUtf8()));
     EXPECT_EQ(requests("/message/m2/see-more"), 0);
 }

@@ -7,6 +7,7 @@
 #include "features/conversation/presentation/widgets/attachments/link_preview_card.h"
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "test_dirs.h"
 
 #include "framework/state/provider_container.h"
@@ -125,8 +126,8 @@ TEST_F(QuoteAndLinkCardTest, QuoteLabelsByAttachmentKind) {
 
     const AppLocalizationsMy my;
     EXPECT_EQ(ReplyQuoteBody::mediaLabel(my, quotedAttachment(AttachmentType::image, "p.jpg")),
-              my.reply_quote_image());
-    EXPECT_NE(my.reply_quote_image(), QStringLiteral("Image"));
+              my.conversationTexts().reply_quote_image());
+    EXPECT_NE(my.conversationTexts().reply_quote_image(), QStringLiteral("Image"));
     EXPECT_EQ(ReplyQuoteBody::mediaLabel(my, std::nullopt), std::nullopt);
 }
 
@@ -227,7 +228,9 @@ TEST_F(QuoteAndLinkCardTest, TheCardsTextsWrapWithinTheirLinesAndReachScreenRead
          {"https://example.com/b", {}, "What the page says.", {}, "Example"},
          "Example",
          "What the page says."},
-        {"long texts", {"https://example.com/c", words, words, {}, "Example"}, words,
+        {"long texts",
+         {"https://example.com/c", words, words, {}, "Example"},
+         words,
          "Example\n" + words},
     };
     QWidget host;
@@ -264,8 +267,7 @@ TEST_F(QuoteAndLinkCardTest, TheCardsTextsWrapWithinTheirLinesAndReachScreenRead
         }
         // Top to bottom, without overlapping, inside the card.
         int below = 0;
-        for (const QRect& shown :
-             {card->siteRect(), card->titleRect(), card->descriptionRect()}) {
+        for (const QRect& shown : {card->siteRect(), card->titleRect(), card->descriptionRect()}) {
             if (!shown.isEmpty()) {
                 EXPECT_GE(shown.top(), below);
                 below = shown.bottom() + 1;
@@ -343,8 +345,10 @@ TEST_F(QuoteAndLinkCardTest, TheQuoteDrawsItsSenderAboveTheTextAndNamesItForScre
 // Cards of the same text share their measures only in the same font: a card whose font
 // spreads the letters wraps into more lines, whether it is made so or changes later.
 TEST_F(QuoteAndLinkCardTest, CardsOfTheSameTextMeasureByTheirOwnFont) {
-    const LinkPreview preview{"https://example.com/w", "A title that takes most of a line",
-                              "A description that needs a second line at this width.", {},
+    const LinkPreview preview{"https://example.com/w",
+                              "A title that takes most of a line",
+                              "A description that needs a second line at this width.",
+                              {},
                               "Example"};
     QWidget host;
     host.resize(600, 800);

@@ -2,6 +2,7 @@
 
 #include "base_repositories/local_persistence/disk_full_notice.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "recording_toasts.h"
 #include "shared/toast/app_toast.h"
 
@@ -202,7 +203,7 @@ TEST_F(MemberDirectoryTest, AFullDiskKeepsTheReadMembersInMemoryWithoutLoadingTh
     spinUntil([] { return false; }, 50);
     EXPECT_EQ(h.backend.requestsTo(path).size(), 2);
     EXPECT_EQ(toasts.texts(),
-              QStringList{AppLocalizations::orEnglish(nullptr).disk_full_not_saved()});
+              QStringList{AppLocalizations::orEnglish(nullptr).shellTexts().disk_full_not_saved()});
 
     AppToast::setOverlayService(nullptr);
     AppToast::setTimeSource(nullptr);

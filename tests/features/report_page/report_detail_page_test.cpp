@@ -12,6 +12,7 @@
 #include "l10n/app_locale.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_scope.h"
+#include "l10n/texts/conversation_texts.h"
 
 #include "core/socket/families/socket_family_signals.h"
 #include "framework/async/coro.h"
@@ -214,13 +215,17 @@ TEST_F(ReportPageWidgetTest, TheOpenPageFollowsAChangeOfLanguage) {
                            empty ? empty->title() + "|" + empty->subtitle() : "(none)"};
     };
     const auto expected = [](const AppLocalizations& l) {
-        return QStringList{l.message_search_title() + "|" + l.message_search_title(),
-                           l.report_pending_drafts() + "|" + l.report_pending_drafts(),
-                           l.scroll_to_latest_messages() + "|" + l.scroll_to_latest_messages(),
-                           l.report_editor_hint(),
-                           l.drop_files_here_to_upload(),
+        return QStringList{l.conversationTexts().message_search_title() + "|" +
+                               l.conversationTexts().message_search_title(),
+                           l.conversationTexts().report_pending_drafts() + "|" +
+                               l.conversationTexts().report_pending_drafts(),
+                           l.conversationTexts().scroll_to_latest_messages() + "|" +
+                               l.conversationTexts().scroll_to_latest_messages(),
+                           l.conversationTexts().report_editor_hint(),
+                           l.conversationTexts().drop_files_here_to_upload(),
                            l.chat_error_dismiss(),
-                           l.no_messages_yet() + "|" + l.send_message_to_start_conversation()};
+                           l.conversationTexts().no_messages_yet() + "|" +
+                               l.conversationTexts().send_message_to_start_conversation()};
     };
     const auto readable = [](const QStringList& texts) {
         std::vector<std::string> out;

@@ -9,6 +9,7 @@
 #include "features/ticket_template/domain/ticket_template_local_ids.h"
 #include "features/ticket_template/presentation/ticket_template_providers.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/env.h"
 
 #include <QJsonArray>
@@ -381,8 +382,10 @@ TEST(TicketTemplateForm, BlockersNameTheFirstProblemAndItsStep) {
               (TicketTemplateBlock{TicketTemplateBlocker::stepsRequired, std::nullopt}));
     const TicketTemplateBlock numbered{TicketTemplateBlocker::stepApproversRequired, 2};
     EXPECT_EQ(numbered.localizedMessage(AppLocalizationsMy()),
-              AppLocalizationsMy().template_step_approvers_required() + QStringLiteral(" — ") +
-                  AppLocalizationsMy().ticket_template_step() + QStringLiteral(" 2"));
+              AppLocalizationsMy().ticketTemplateTexts().template_step_approvers_required() +
+                  QStringLiteral(" — ") +
+                  AppLocalizationsMy().ticketTemplateTexts().ticket_template_step() +
+                  QStringLiteral(" 2"));
 }
 
 TEST(TicketTemplateForm, PurchaseReasonsBringTheirExpenseSteps) {

@@ -1,6 +1,7 @@
 #include "shared/composer_close/close_prompt_texts.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +29,19 @@ TEST(ClosePromptTextsTest, TheSharedPromptsInBothLanguages) {
                                       QStringLiteral("Do you want to save your changes before "
                                                      "closing? They will be lost if you don't."),
                                       QStringLiteral("Update"), QStringLiteral("Discard")}));
-    EXPECT_EQ(
-        saveChangesClosePrompt(en, en.save(), en.not_now(), en.save_note_before_closing_message())
-            .message,
-        QStringLiteral("Do you want to save this note before closing? If you don't, it "
-                       "will be kept as a draft."));
+    EXPECT_EQ(saveChangesClosePrompt(en, en.save(), en.conversationTexts().not_now(),
+                                     en.save_note_before_closing_message())
+                  .message,
+              QStringLiteral("Do you want to save this note before closing? If you don't, it "
+                             "will be kept as a draft."));
 
     // Myanmar has texts of its own for every part.
     const AppLocalizationsMy my;
     const ClosePromptTexts pairs[][2] = {
         {draftKeepingClosePrompt(my, true), draftKeepingClosePrompt(en, true)},
         {cannotSaveClosePrompt(my), cannotSaveClosePrompt(en)},
-        {saveChangesClosePrompt(my, my.save_draft(), my.not_now()),
-         saveChangesClosePrompt(en, en.save_draft(), en.not_now())},
+        {saveChangesClosePrompt(my, my.save_draft(), my.conversationTexts().not_now()),
+         saveChangesClosePrompt(en, en.save_draft(), en.conversationTexts().not_now())},
     };
     for (const auto& pair : pairs) {
         for (auto part : {&ClosePromptTexts::title, &ClosePromptTexts::message,

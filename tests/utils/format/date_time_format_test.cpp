@@ -1,4 +1,5 @@
 #include "l10n/app_localizations.h"
+#include "l10n/texts/shell_texts.h"
 #include "utils/format/date_time_context.h"
 #include "utils/format/date_time_parser.h"
 #include "utils/format/util_date_time_parser.h"
@@ -204,13 +205,13 @@ TEST(CallDurations, EnglishAndMyanmarShapes) {
     for (const auto& c : cases) {
         EXPECT_EQ(formatCallDuration(en, c.duration), QString::fromLatin1(c.english));
     }
-    const QString h = my.duration_hours_unit();
+    const QString h = my.shellTexts().duration_hours_unit();
     const QString m = my.duration_minutes_unit();
     const QString s = my.duration_seconds_unit();
     EXPECT_EQ(formatCallDuration(my, 59s), QStringLiteral("59 ") + s);
     EXPECT_EQ(formatCallDuration(my, 61s), QStringLiteral("1 %1 1 %2").arg(m, s));
     EXPECT_EQ(formatCallDuration(my, 3661s), QStringLiteral("1 %1 1 %2 1 %3").arg(h, m, s));
-    EXPECT_NE(h, en.duration_hours_unit());
+    EXPECT_NE(h, en.shellTexts().duration_hours_unit());
 }
 
 } // namespace

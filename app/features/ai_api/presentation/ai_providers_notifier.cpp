@@ -8,6 +8,7 @@
 #include "features/ai_api/presentation/ai_api_providers.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ai_api_texts.h"
 #include "shared/toast/app_toast.h"
 
 #include <QMetaObject>
@@ -169,7 +170,7 @@ void AiProvidersNotifier::showSuccessDialog(const QString& message) {
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
     CommonInfoDialogOptions options;
-    options.title = texts.ai_successful();
+    options.title = texts.aiApiTexts().ai_successful();
     options.message = message;
     options.isSuccess = true;
     options.onOk = [](CommonInfoDialog* dialog) { dialog->closeWith(); };

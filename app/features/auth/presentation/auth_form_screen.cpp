@@ -22,6 +22,7 @@
 #include "features/auth/presentation/sign_in_shell.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/auth_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -283,12 +284,12 @@ void AuthFormScreen::refresh() {
         buttonSlot_->show();
         // "Login" reads the same in both languages.
         button_->setText(mode_ == AuthMode::login ? QStringLiteral("Login")
-                                                  : texts.auth_register_title());
+                                                  : texts.authTexts().auth_register_title());
         armButton(!busy && form.isFormValid);
         button_->setIsLoading(busy);
     } else if (form.canResendOtp) {
         buttonSlot_->show();
-        button_->setText(texts.auth_resend_otp());
+        button_->setText(texts.authTexts().auth_resend_otp());
         // A running registration call leaves resending open on the registration screen.
         armButton(mode_ == AuthMode::login ? !busy : !form.isRequestingOtp);
         button_->setIsLoading(form.isRequestingOtp);
@@ -403,19 +404,22 @@ void AuthFormScreen::retranslate() {
     const AppThemeData& theme = ThemeController::themeOf(this);
     const QColor brand = appColors(this).brandText;
     const bool registering = mode_ == AuthMode::register_;
-    title_->setText(registering ? texts.auth_register_title() : texts.auth_login_title());
+    title_->setText(registering ? texts.authTexts().auth_register_title()
+                                : texts.authTexts().auth_login_title());
     setTextColor(title_, brand);
     if (username_) {
-        username_->setHintText(texts.auth_username_hint());
+        username_->setHintText(texts.authTexts().auth_username_hint());
     }
     if (codeHint_) {
-        codeHint_->setText(texts.auth_code_sent_to_email());
+        codeHint_->setText(texts.authTexts().auth_code_sent_to_email());
         setTextColor(codeHint_, theme.colorScheme.onSurfaceVariant());
     }
-    question_->setText((registering ? texts.auth_have_account() : texts.auth_no_account()) +
+    question_->setText((registering ? texts.authTexts().auth_have_account()
+                                    : texts.authTexts().auth_no_account()) +
                        QLatin1Char(' '));
     setTextColor(question_, theme.colorScheme.onSurfaceVariant());
-    linkLabel_->setText(registering ? texts.auth_login_now() : texts.auth_register_now());
+    linkLabel_->setText(registering ? texts.authTexts().auth_login_now()
+                                    : texts.authTexts().auth_register_now());
     setTextColor(linkLabel_, brand);
     refresh();
 }

@@ -5,6 +5,7 @@
 #include "common_widget/fields/common_text_field.h"
 #include "features/auth/presentation/auth_form_notifier.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/auth_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
@@ -91,10 +92,10 @@ void AuthIdentifierField::changeEvent(QEvent* event) {
 void AuthIdentifierField::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (email_) {
-        email_->setAccessibleName(texts.auth_email_address());
+        email_->setAccessibleName(texts.authTexts().auth_email_address());
         email_->setHintText(QStringLiteral("you@example.com"));
     }
     if (phone_) {
-        phone_->lineEdit()->setAccessibleName(texts.auth_phone_number());
+        phone_->lineEdit()->setAccessibleName(texts.authTexts().auth_phone_number());
     }
 }

@@ -3,6 +3,7 @@
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/auth_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -82,10 +83,12 @@ void AuthMethodToggle::changeEvent(QEvent* event) {
 
 void AuthMethodToggle::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const QString current = method_ == AuthIdentifierMethod::email ? texts.auth_login_with_email()
-                                                                   : texts.auth_login_with_phone();
-    const QString next = method_ == AuthIdentifierMethod::email ? texts.auth_login_with_phone()
-                                                                : texts.auth_login_with_email();
+    const QString current = method_ == AuthIdentifierMethod::email
+                                ? texts.authTexts().auth_login_with_email()
+                                : texts.authTexts().auth_login_with_phone();
+    const QString next = method_ == AuthIdentifierMethod::email
+                             ? texts.authTexts().auth_login_with_phone()
+                             : texts.authTexts().auth_login_with_email();
     const QColor brand = appColors(this).brandText;
     label_->setText(
         label_->fontMetrics().elidedText(current, Qt::ElideRight, qMax(label_->width(), 200)));

@@ -4,6 +4,7 @@
 #include "common_widget/sign_in_background/auth_bg_animated_icons.h"
 #include "common_widget/sign_in_background/auth_bg_cursor_position.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/auth_texts.h"
 #include "shared/assets/asset_resolver.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -209,7 +210,7 @@ void AuthScreenFrame::retranslate() {
     const bool myanmar = texts.localeName() == QLatin1String("my");
     createWith_->setText(myanmar ? QString() : QStringLiteral("Create With "));
     createWith_->setVisible(!myanmar);
-    by_->setText(texts.auth_credit_by());
+    by_->setText(texts.authTexts().auth_credit_by());
     logo_->setPixmap(QPixmap(
         AssetResolver::resolve(dark ? QStringLiteral("assets/images/quorvane_logo_v2_dark.png")
                                     : QStringLiteral("assets/images/quorvane_logo_v2.png"))));

@@ -6,6 +6,7 @@
 #include "features/auth/presentation/logout_confirm_sheet_body.h"
 #include "features/meeting_minute/presentation/providers/transcript_draft_providers.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/auth_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -15,18 +16,18 @@
 
 QString logoutConfirmMessage(const AppLocalizations& texts, const UnsavedWork& work) {
     if (!work.draft && !work.outbox && !work.composer) {
-        return texts.logout_confirm_message();
+        return texts.authTexts().logout_confirm_message();
     }
-    QStringList lines{texts.logout_will_delete()};
+    QStringList lines{texts.authTexts().logout_will_delete()};
     const QString bullet = QStringLiteral("•  ");
     if (work.draft) {
-        lines << bullet + texts.logout_item_recording();
+        lines << bullet + texts.authTexts().logout_item_recording();
     }
     if (work.outbox) {
-        lines << bullet + texts.logout_item_messages();
+        lines << bullet + texts.authTexts().logout_item_messages();
     }
     if (work.composer) {
-        lines << bullet + texts.logout_item_drafts();
+        lines << bullet + texts.authTexts().logout_item_drafts();
     }
     return lines.join(QLatin1Char('\n'));
 }
@@ -48,10 +49,10 @@ QCoro::Task<bool> showLogoutConfirm(QWidget* context, ProviderContainer& contain
     std::optional<bool> answer;
     if (ScreenSizeUtil::isDesktopSize(screen)) {
         CommonConfirmDialogOptions options;
-        options.title = texts.logout_confirm_title();
+        options.title = texts.authTexts().logout_confirm_title();
         options.message = message;
         options.confirmText = texts.logout();
-        options.cancelText = hasDraft ? texts.save_recording_first() : texts.cancel();
+        options.cancelText = hasDraft ? texts.authTexts().save_recording_first() : texts.cancel();
         auto* picture = new CommonSvg(QStringLiteral("assets/svgs/logout_dialog_icon.svg"));
         picture->setHeight(250);
         options.icon = picture;

@@ -5,6 +5,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/dialogs/common_outlined_button.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/auth_texts.h"
 
 #include "framework/navigation/navigator.h"
 
@@ -75,10 +76,10 @@ void LogoutConfirmSheetBody::changeEvent(QEvent* event) {
 
 void LogoutConfirmSheetBody::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(texts.logout_confirm_title());
+    title_->setText(texts.authTexts().logout_confirm_title());
     cross_->setAccessibleName(texts.close());
     logout_->setText(texts.logout());
     if (saveRecording_) {
-        saveRecording_->setText(texts.save_recording_first());
+        saveRecording_->setText(texts.authTexts().save_recording_first());
     }
 }

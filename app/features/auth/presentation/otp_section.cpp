@@ -4,6 +4,7 @@
 #include "common_widget/fields/common_otp_field.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/auth_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -140,7 +141,7 @@ void OtpSection::describeCell() {
     const int length = field_->length();
     const int at = std::min<int>(int(field_->text().size()) + 1, length);
     field_->input()->setAccessibleDescription(
-        AppLocalizations::orEnglish(this).auth_otp_digit_of().arg(at).arg(length));
+        AppLocalizations::orEnglish(this).authTexts().auth_otp_digit_of().arg(at).arg(length));
 }
 
 void OtpSection::changeEvent(QEvent* event) {
@@ -152,13 +153,14 @@ void OtpSection::changeEvent(QEvent* event) {
 
 void OtpSection::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    field_->input()->setAccessibleName(texts.auth_one_time_code());
+    field_->input()->setAccessibleName(texts.authTexts().auth_one_time_code());
     describeCell();
     const AppThemeData& theme = ThemeController::themeOf(this);
     // Myanmar puts the time before its text.
     timerLabel_->setText(texts.localeName() == QLatin1String("my")
-                             ? timerText_ + QLatin1Char(' ') + texts.auth_resend_otp_in()
-                             : texts.auth_resend_otp_in() + timerText_);
+                             ? timerText_ + QLatin1Char(' ') +
+                                   texts.authTexts().auth_resend_otp_in()
+                             : texts.authTexts().auth_resend_otp_in() + timerText_);
     QPalette timerPalette = timerLabel_->palette();
     timerPalette.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant());
     timerLabel_->setPalette(timerPalette);

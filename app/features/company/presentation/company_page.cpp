@@ -15,6 +15,7 @@
 #include "features/company/presentation/current_company_providers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/company_texts.h"
 #include "shared/assets/asset_resolver.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -218,7 +219,7 @@ QCoro::Task<void> CompanyPage::runCreate(QPointer<CompanyPage> page, QString nam
         co_return;
     }
     container->invalidate(companyListProvider);
-    AppToast::show(texts.company_created_successfully(page->name_->text().trimmed()),
+    AppToast::show(texts.companyTexts().company_created_successfully(page->name_->text().trimmed()),
                    {.isSuccess = true});
     if (!page->isRootPage_) {
         if (Navigator* navigator = Navigator::of(page)) {
@@ -244,13 +245,13 @@ void CompanyPage::retranslate() {
     create_->setText(QString());
     create_->setChild(
         iconAndText(QStringLiteral("assets/svgs/apartment_icon.svg"), Qt::white, &createLabel));
-    createLabel->setText(texts.create_a_company());
+    createLabel->setText(texts.companyTexts().create_a_company());
     QLabel* logoutLabel = nullptr;
     logout_->setChild(
         iconAndText(QStringLiteral("assets/icons/lucide/log-out.svg"), kLeaveColor, &logoutLabel));
     logoutLabel->setText(texts.logout());
     nameLabel_->setText(texts.company_column_company_name());
-    name_->setHintText(texts.enter_your_company_name());
+    name_->setHintText(texts.companyTexts().enter_your_company_name());
     confirm_->setText(texts.confirm());
     hideForm_->setText(texts.go_back());
 }
@@ -271,7 +272,7 @@ void CompanyPage::refresh() {
 QCoro::Task<void> CompanyPage::createCompany() {
     const QString name = name_->text().trimmed();
     if (name.isEmpty()) {
-        AppToast::show(AppLocalizations::orEnglish(this).please_enter_company_name(),
+        AppToast::show(AppLocalizations::orEnglish(this).companyTexts().please_enter_company_name(),
                        {.isError = true});
         co_return;
     }

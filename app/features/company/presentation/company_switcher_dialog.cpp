@@ -15,6 +15,7 @@
 #include "features/company/presentation/current_company_providers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/company_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -114,7 +115,7 @@ private:
         auto* layout = new QHBoxLayout(content);
         layout->setContentsMargins(8, 3, 8, 3);
         layout->setSpacing(4);
-        auto* label = new QLabel(texts.cancel_registration());
+        auto* label = new QLabel(texts.companyTexts().cancel_registration());
         QFont font = label->font();
         font.setPointSizeF(11);
         label->setFont(font);
@@ -184,8 +185,9 @@ QCoro::Task<void> confirmAndCancel(Company company, QPointer<QWidget> body,
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(body);
     CommonConfirmDialogOptions options;
-    options.title = texts.cancel_registration();
-    options.message = texts.cancel_registration_confirm_message(company.name.value_or(QString()));
+    options.title = texts.companyTexts().cancel_registration();
+    options.message =
+        texts.companyTexts().cancel_registration_confirm_message(company.name.value_or(QString()));
     options.confirmText = texts.confirm();
     options.cancelText = texts.cancel();
     options.titleColor = kDestructive;
@@ -304,8 +306,8 @@ protected:
 private:
     void retranslate() {
         const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-        title_->setText(texts.company_list_title());
-        subtitle_->setText(texts.choose_company_to_continue());
+        title_->setText(texts.companyTexts().company_list_title());
+        subtitle_->setText(texts.companyTexts().choose_company_to_continue());
         auto* content = new QWidget;
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
@@ -331,7 +333,9 @@ private:
                            {.isError = true});
         }
         if (next.isSuccess && !previous.isSuccess) {
-            AppToast::show(AppLocalizations::orEnglish(this).registration_cancelled_successfully(),
+            AppToast::show(AppLocalizations::orEnglish(this)
+                               .companyTexts()
+                               .registration_cancelled_successfully(),
                            {.isSuccess = true});
         }
         rebuildList();

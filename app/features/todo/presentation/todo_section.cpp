@@ -7,21 +7,23 @@
 #include "features/ticket_template/presentation/pages/ticket_template_page.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ticket_template_texts.h"
+#include "l10n/texts/todo_texts.h"
 
 #include <QLabel>
 
 QString todoSectionTitle(TodoSection section, const AppLocalizations& texts) {
     switch (section) {
     case TodoSection::myTasks:
-        return texts.todo_my_tasks();
+        return texts.todoTexts().todo_my_tasks();
     case TodoSection::tickets:
-        return texts.todo_tickets();
+        return texts.todoTexts().todo_tickets();
     case TodoSection::expensesApprover:
         return texts.todo_expenses_approver();
     case TodoSection::ticketsAssignControl:
-        return texts.ticket_template_tickets_assign_control();
+        return texts.ticketTemplateTexts().ticket_template_tickets_assign_control();
     case TodoSection::ticketsTemplate:
-        return texts.ticket_template_tickets_template();
+        return texts.ticketTemplateTexts().ticket_template_tickets_template();
     case TodoSection::clientInvitation:
         return texts.todo_client_invitation();
     }
@@ -51,7 +53,7 @@ QWidget* todoSectionBody(ProviderContainer& container, TodoSection section, QWid
         return new ClientInvitationPage(container, parent);
     }
     auto* pending = new QLabel(parent);
-    pending->setText(AppLocalizations::orEnglish(nullptr).todo_not_available_yet());
+    pending->setText(AppLocalizations::orEnglish(nullptr).todoTexts().todo_not_available_yet());
     pending->setAlignment(Qt::AlignCenter);
     pending->setEnabled(false);
     return pending;

@@ -2,6 +2,7 @@
 
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/translate_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -24,8 +25,8 @@ QWidget* translateLanguageList(const AppLocalizations& texts, const QString& tit
     heading->setStyleSheet(QStringLiteral("font-weight:600;font-size:16px;"));
     column->addWidget(heading);
     const QList<std::pair<QString, QString>> languages = {
-        {QStringLiteral("en"), texts.language_english()},
-        {QStringLiteral("my"), texts.language_myanmar()},
+        {QStringLiteral("en"), texts.translateTexts().language_english()},
+        {QStringLiteral("my"), texts.translateTexts().language_myanmar()},
     };
     for (const auto& [code, label] : languages) {
         auto* row = new QPushButton(label, content);
@@ -81,15 +82,16 @@ showTranslateLanguageSubmitSheet(QWidget* context,
                                  std::function<QCoro::Task<bool>(QString code)> onSubmit,
                                  std::optional<QString> title) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
-    QWidget* content = translateLanguageList(texts, title.value_or(texts.translate_to_language()),
-                                             [onSubmit](QWidget* sheet, const QString& code) {
-                                                 if (!onSubmit) {
-                                                     return;
-                                                 }
-                                                 QCoro::Task<void> submitting = submitLanguage(
-                                                     QPointer<QWidget>(sheet), onSubmit, code);
-                                                 Q_UNUSED(submitting);
-                                             });
+    QWidget* content =
+        translateLanguageList(texts, title.value_or(texts.translateTexts().translate_to_language()),
+                              [onSubmit](QWidget* sheet, const QString& code) {
+                                  if (!onSubmit) {
+                                      return;
+                                  }
+                                  QCoro::Task<void> submitting =
+                                      submitLanguage(QPointer<QWidget>(sheet), onSubmit, code);
+                                  Q_UNUSED(submitting);
+                              });
     QCoro::Task<QVariant> sheet = showLanguageSheet(context, content);
     co_await sheet;
 }
@@ -98,8 +100,8 @@ QCoro::Task<void> showTranslateLanguageSideSheet(QWidget* context,
                                                  std::function<void(QString code)> onSelected,
                                                  std::optional<QString> title) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
-    QWidget* content = translateLanguageList(texts, title.value_or(texts.translate_to_language()),
-                                             popLanguageSheet);
+    QWidget* content = translateLanguageList(
+        texts, title.value_or(texts.translateTexts().translate_to_language()), popLanguageSheet);
     QCoro::Task<QVariant> sheet = showLanguageSheet(context, content);
     const QVariant result = co_await sheet;
     if (result.typeId() == QMetaType::QString && onSelected) {

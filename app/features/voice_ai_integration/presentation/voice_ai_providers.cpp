@@ -9,6 +9,7 @@
 #include "framework/navigation/navigator.h"
 #include "framework/state/keep_alive_link.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/voice_ai_integration_texts.h"
 #include "shared/env.h"
 #include "shared/toast/app_toast.h"
 
@@ -120,7 +121,7 @@ QCoro::Task<void> VoiceProvidersNotifier::testAndSaveApiKey(QString provider, QS
         } else {
             const QString message = result.failure()->message;
             const QString shown = message == QLatin1String(VoiceAiService::saveKeyFailed)
-                                      ? texts.voice_failed_to_save_key()
+                                      ? texts.voiceAiIntegrationTexts().voice_failed_to_save_key()
                                       : (message.isEmpty() ? texts.ai_invalid_api_key() : message);
             AppToast::show(shown, {.isError = true});
         }

@@ -7,6 +7,7 @@
 #include "framework/async/coro.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ai_texts.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QEvent>
@@ -79,7 +80,7 @@ AiBehaviorTypeAhead::AiBehaviorTypeAhead(ProviderContainer& container,
     applyBorder();
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
             &AiBehaviorTypeAhead::applyBorder);
-    typeAhead_->setLabel(AppLocalizations::orEnglish(this).choose_ai_behavior());
+    typeAhead_->setLabel(AppLocalizations::orEnglish(this).aiTexts().choose_ai_behavior());
     connect(controller_, &TextController::changed, this, &AiBehaviorTypeAhead::onControllerText);
     refreshClear();
 
@@ -131,7 +132,7 @@ void AiBehaviorTypeAhead::onControllerText(const QString& text) {
 
 void AiBehaviorTypeAhead::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
-        typeAhead_->setLabel(AppLocalizations::orEnglish(this).choose_ai_behavior());
+        typeAhead_->setLabel(AppLocalizations::orEnglish(this).aiTexts().choose_ai_behavior());
     }
     QWidget::changeEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "features/ai_api/domain/entities/ai_provider.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ai_api_texts.h"
 
 #include <QHash>
 
@@ -104,7 +105,7 @@ QString localizedName(const AppLocalizations&, const QString& providerKey) {
 }
 
 QString modelsHeading(const AppLocalizations& texts, const QString& providerKey) {
-    return localizedName(texts, providerKey) + texts.ai_models_suffix();
+    return localizedName(texts, providerKey) + texts.aiApiTexts().ai_models_suffix();
 }
 
 QRgb brandColor(const QString& providerKey) {

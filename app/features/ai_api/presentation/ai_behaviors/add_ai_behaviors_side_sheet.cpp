@@ -10,6 +10,7 @@
 #include "features/ai_api/presentation/ai_behaviors/ai_behavior_sheet_close.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ai_api_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -179,14 +180,15 @@ QCoro::Task<void> AddAiBehaviorsSideSheet::onSave() {
         if (!current_) {
             co_return;
         }
-        success = texts.ai_behavior_removed();
+        success = texts.aiApiTexts().ai_behavior_removed();
         QCoro::Task<bool> detaching = notifier.detach(current_->id, member_.id);
         saved = co_await detaching;
     } else {
         if (!selectedId_) {
             co_return;
         }
-        success = current_ ? texts.ai_behavior_updated() : texts.ai_behavior_added();
+        success = current_ ? texts.aiApiTexts().ai_behavior_updated()
+                           : texts.aiApiTexts().ai_behavior_added();
         QCoro::Task<bool> submitting = notifier.submit(*selectedId_, QStringList{member_.id});
         saved = co_await submitting;
     }

@@ -11,6 +11,7 @@
 #include "features/ai_api/presentation/ai_behaviors/create_ai_behavior_side_sheet.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ai_api_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -22,7 +23,8 @@ AiBehaviorManagerMobilePage::AiBehaviorManagerMobilePage(ProviderContainer& cont
                                                          QWidget* parent)
     : QWidget(parent), container_(container), view_(new AiBehaviorManagerView(container, false)),
       searchToggle_(new InkIconButton(QStringLiteral("assets/svgs/search.svg"))),
-      permissions_(std::make_unique<PermissionWidgetRef>(container, this, [this] { refreshFab(); })) {
+      permissions_(
+          std::make_unique<PermissionWidgetRef>(container, this, [this] { refreshFab(); })) {
     setObjectName(QStringLiteral("aiBehaviorManagerMobilePage"));
     scaffold_ = new CommonScaffold(view_);
     auto* bar = new CommonAppBar();
@@ -35,8 +37,7 @@ AiBehaviorManagerMobilePage::AiBehaviorManagerMobilePage(ProviderContainer& cont
     });
     bar->setActions({searchToggle_});
     scaffold_->setAppBar(bar);
-    scaffold_->setBackgroundColor(
-        ThemeController::themeOf(this).colorScheme.surfaceContainerLow());
+    scaffold_->setBackgroundColor(ThemeController::themeOf(this).colorScheme.surfaceContainerLow());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(scaffold_);
@@ -76,7 +77,7 @@ void AiBehaviorManagerMobilePage::refreshFab() {
         },
         new CommonSvg(QStringLiteral("assets/svgs/brain_icon.svg"), 22, 22, QColor(Qt::white)));
     fab->setObjectName(QStringLiteral("createAiBehaviorFab"));
-    fab->setTooltip(AppLocalizations::orEnglish(this).ai_behavior_create());
+    fab->setTooltip(AppLocalizations::orEnglish(this).aiApiTexts().ai_behavior_create());
     scaffold_->setFloatingActionButton(fab);
 }
 

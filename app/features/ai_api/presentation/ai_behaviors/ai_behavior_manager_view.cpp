@@ -13,6 +13,7 @@
 #include "features/ai_api/presentation/ai_behaviors/create_ai_behavior_side_sheet.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ai_api_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -93,15 +94,17 @@ QWidget* aiBehaviorCreateButton(ProviderContainer& container, QWidget*& created,
     return new PermissionGate(container, QStringLiteral("create_gem"), [&created, onCreate] {
         auto* button = new CommonButton();
         button->setObjectName(QStringLiteral("createAiBehaviorButton"));
-        button->setAccessibleName(AppLocalizations::orEnglish(button).ai_behavior_create());
+        button->setAccessibleName(
+            AppLocalizations::orEnglish(button).aiApiTexts().ai_behavior_create());
         auto* content = new QWidget;
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         row->addStretch();
-        row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/brain_icon.svg"), 18, 18,
-                                     QColor(Qt::white)));
-        auto* label = new QLabel(AppLocalizations::orEnglish(content).ai_behavior_create());
+        row->addWidget(
+            new CommonSvg(QStringLiteral("assets/svgs/brain_icon.svg"), 18, 18, QColor(Qt::white)));
+        auto* label =
+            new QLabel(AppLocalizations::orEnglish(content).aiApiTexts().ai_behavior_create());
         label->setObjectName(QStringLiteral("createAiBehaviorLabel"));
         // A style sheet colour: the application's style sheet polish replaces a palette set
         // here, which left the text dark on the brand fill.
@@ -258,15 +261,17 @@ QWidget* AiBehaviorManagerView::buildTopBar() {
     auto* narrow = new QHBoxLayout(narrowBar_);
     narrow->setContentsMargins(0, 0, 0, 0);
     narrow->addStretch();
-    narrow->addWidget(new PermissionGate(container_, QStringLiteral("create_gem"), [this, onCreate] {
-        auto* button = CommonButton::square(
-            new CommonSvg(QStringLiteral("assets/svgs/brain_icon.svg"), 18, 18, QColor(Qt::white)),
-            onCreate);
-        button->setObjectName(QStringLiteral("createAiBehaviorIconButton"));
-        button->setTooltip(AppLocalizations::orEnglish(this).ai_behavior_create());
-        createIconButton_ = button;
-        return button;
-    }));
+    narrow->addWidget(
+        new PermissionGate(container_, QStringLiteral("create_gem"), [this, onCreate] {
+            auto* button =
+                CommonButton::square(new CommonSvg(QStringLiteral("assets/svgs/brain_icon.svg"), 18,
+                                                   18, QColor(Qt::white)),
+                                     onCreate);
+            button->setObjectName(QStringLiteral("createAiBehaviorIconButton"));
+            button->setTooltip(AppLocalizations::orEnglish(this).aiApiTexts().ai_behavior_create());
+            createIconButton_ = button;
+            return button;
+        }));
     column->addWidget(narrowBar_);
     return bar;
 }
@@ -326,8 +331,9 @@ void AiBehaviorManagerView::retranslate() {
         title_->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 600;"));
     }
     search_->setHintText(texts.search());
-    static_cast<AiBehaviorTab*>(activeTab_)->setText(texts.ai_behavior_active_tab());
-    static_cast<AiBehaviorTab*>(inactiveTab_)->setText(texts.ai_behavior_inactive_tab());
+    static_cast<AiBehaviorTab*>(activeTab_)->setText(texts.aiApiTexts().ai_behavior_active_tab());
+    static_cast<AiBehaviorTab*>(inactiveTab_)
+        ->setText(texts.aiApiTexts().ai_behavior_inactive_tab());
     refreshBody();
 }
 
@@ -347,8 +353,8 @@ void AiBehaviorManagerView::followStatus(bool active) {
 }
 
 void AiBehaviorManagerView::onList(const AsyncValue<AiBehaviorsState>& value) {
-    const bool itemsChanged = !value_.hasValue() || !value.hasValue() ||
-                              value_.value().items != value.value().items;
+    const bool itemsChanged =
+        !value_.hasValue() || !value.hasValue() || value_.value().items != value.value().items;
     value_ = value;
     if (value.hasValue() && itemsChanged) {
         model_->setItems(value.value().items);
@@ -374,8 +380,8 @@ void AiBehaviorManagerView::refreshBody() {
                 errorPage_->deleteLater();
             }
             errorPage_ = new ListErrorView(value_.error().message, [this] {
-                container_.invalidate(aiBehaviorsProvider(
-                    active_ ? AiBehaviorStatus::active : AiBehaviorStatus::inactive));
+                container_.invalidate(aiBehaviorsProvider(active_ ? AiBehaviorStatus::active
+                                                                  : AiBehaviorStatus::inactive));
             });
             errorPage_->setObjectName(QStringLiteral("aiBehaviorListError"));
             body_->addWidget(errorPage_);
@@ -390,7 +396,7 @@ void AiBehaviorManagerView::refreshBody() {
     const bool searching = !model_->query().isEmpty();
     if (model_->rowCount() == 0) {
         const QString message =
-            searching ? texts.ai_behavior_no_results() : texts.no_data_available();
+            searching ? texts.aiApiTexts().ai_behavior_no_results() : texts.no_data_available();
         if (!emptyPage_ || emptyMessage_ != message) {
             if (emptyPage_) {
                 body_->removeWidget(emptyPage_);

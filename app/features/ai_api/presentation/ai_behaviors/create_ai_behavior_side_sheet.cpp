@@ -23,6 +23,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/ai_api_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -499,9 +500,9 @@ QWidget* CreateAiBehaviorSideSheet::buildInfoSidebar(bool stepTwo) {
     column->setSpacing(14);
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const QString stepTitle =
-        stepTwo ? QString::fromLatin1(kAiBrain) : texts.ai_behavior_identity_step();
+        stepTwo ? QString::fromLatin1(kAiBrain) : texts.aiApiTexts().ai_behavior_identity_step();
     QLabel* caption =
-        formLabel(texts.ai_behavior_step() +
+        formLabel(texts.aiApiTexts().ai_behavior_step() +
                       (stepTwo ? QStringLiteral(" 2 \u00B7 ") : QStringLiteral(" 1 \u00B7 ")) +
                       stepTitle.toUpper(),
                   AppTextStyle{12, 600, 1.3}, panel);
@@ -509,7 +510,7 @@ QWidget* CreateAiBehaviorSideSheet::buildInfoSidebar(bool stepTwo) {
     accent.setColor(QPalette::WindowText, appColors(this).brandText);
     caption->setPalette(accent);
     column->addWidget(caption);
-    QLabel* title = formLabel(stepTwo ? QString() : texts.ai_behavior_info_title_one(),
+    QLabel* title = formLabel(stepTwo ? QString() : texts.aiApiTexts().ai_behavior_info_title_one(),
                               AppTextStyle{20, 600, 1.3}, panel);
     if (stepTwo) {
         title->setObjectName(QStringLiteral("aiBehaviorInfoTitleTwo"));
@@ -518,15 +519,16 @@ QWidget* CreateAiBehaviorSideSheet::buildInfoSidebar(bool stepTwo) {
         }
     }
     column->addWidget(title);
-    column->addWidget(
-        formLabel(stepTwo ? texts.ai_behavior_info_body_two() : texts.ai_behavior_info_body_one(),
-                  AppTextStyle{13, 400, 1.5}, panel));
+    column->addWidget(formLabel(stepTwo ? texts.aiApiTexts().ai_behavior_info_body_two()
+                                        : texts.aiApiTexts().ai_behavior_info_body_one(),
+                                AppTextStyle{13, 400, 1.5}, panel));
     const QStringList lines =
-        stepTwo ? QStringList{texts.ai_behavior_info_line_new(), texts.ai_behavior_info_line_fast(),
-                              texts.ai_behavior_info_line_pro()}
-                : QStringList{texts.ai_behavior_info_bullet_purpose(),
-                              texts.ai_behavior_info_bullet_voice(),
-                              texts.ai_behavior_info_bullet_later()};
+        stepTwo ? QStringList{texts.aiApiTexts().ai_behavior_info_line_new(),
+                              texts.aiApiTexts().ai_behavior_info_line_fast(),
+                              texts.aiApiTexts().ai_behavior_info_line_pro()}
+                : QStringList{texts.aiApiTexts().ai_behavior_info_bullet_purpose(),
+                              texts.aiApiTexts().ai_behavior_info_bullet_voice(),
+                              texts.aiApiTexts().ai_behavior_info_bullet_later()};
     for (const QString& line : lines) {
         column->addWidget(formLabel((stepTwo ? QString() : QStringLiteral("\u2022  ")) + line,
                                     AppTextStyle{13, 500, 1.4}, panel));
@@ -539,8 +541,9 @@ QWidget* CreateAiBehaviorSideSheet::buildStepHeading(bool stepTwo) {
     auto* heading = new QWidget;
     auto* row = new QHBoxLayout(heading);
     row->setContentsMargins(0, 0, 0, 0);
-    const QString title = stepTwo ? QString::fromLatin1(kAiBrain)
-                                  : AppLocalizations::orEnglish(this).ai_behavior_identity_step();
+    const QString title =
+        stepTwo ? QString::fromLatin1(kAiBrain)
+                : AppLocalizations::orEnglish(this).aiApiTexts().ai_behavior_identity_step();
     QLabel* label = formLabel(title, AppTextStyle{16, 600, 1.3}, heading);
     label->setObjectName(stepTwo ? QStringLiteral("stepHeadingTwo")
                                  : QStringLiteral("stepHeadingOne"));
@@ -565,10 +568,10 @@ void CreateAiBehaviorSideSheet::showInfoSheet(bool stepTwo) {
         QLabel* title = panel->findChild<QLabel*>(QStringLiteral("aiBehaviorInfoTitleTwo"));
         const AppLocalizations& texts = AppLocalizations::orEnglish(this);
         const std::optional<QString>& shown = formState().provider;
-        title->setText(QString(texts.ai_behavior_info_title_two())
+        title->setText(QString(texts.aiApiTexts().ai_behavior_info_title_two())
                            .replace(QStringLiteral("{provider}"),
                                     shown ? AiProviderLabels::localizedName(texts, *shown)
-                                          : texts.ai_behavior_this_provider()));
+                                          : texts.aiApiTexts().ai_behavior_this_provider()));
     }
     stack->addWidget(panel);
     auto* crossRow = new QHBoxLayout;
@@ -598,7 +601,7 @@ QWidget* CreateAiBehaviorSideSheet::buildCreateFooter() {
     confirm_ = nullptr;
     const bool loading = container_.read(aiBehaviorFormProvider).state().isLoading;
     if (formState().currentStep == AiBehaviorFormStep::identity) {
-        next_ = new CommonButton(texts.ai_behavior_next(), footer);
+        next_ = new CommonButton(texts.aiApiTexts().ai_behavior_next(), footer);
         next_->setObjectName(QStringLiteral("aiBehaviorNext"));
         next_->setButtonHeight(44);
         if (formState().canAdvanceFromIdentity()) {
@@ -642,7 +645,7 @@ QWidget* CreateAiBehaviorSideSheet::buildEditFooter() {
     row->setContentsMargins(24, 12, 24, 12);
     row->setSpacing(12);
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const QString deactivateText = texts.ai_behavior_deactivate();
+    const QString deactivateText = texts.aiApiTexts().ai_behavior_deactivate();
     const auto makeDeactivate = [this, deactivateText]() -> QWidget* {
         auto* button = new CommonOutlinedButton(deactivateText);
         button->setObjectName(QStringLiteral("aiBehaviorDeactivate"));
@@ -746,14 +749,17 @@ void CreateAiBehaviorSideSheet::refreshStepper() {
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const bool onTwo = formState().currentStep == AiBehaviorFormStep::aiBrain;
-    const QString titles[] = {texts.ai_behavior_identity_step(), QString::fromLatin1(kAiBrain)};
-    const QString mobile[] = {texts.ai_behavior_step_one(), texts.ai_behavior_step_two()};
+    const QString titles[] = {texts.aiApiTexts().ai_behavior_identity_step(),
+                              QString::fromLatin1(kAiBrain)};
+    const QString mobile[] = {texts.aiApiTexts().ai_behavior_step_one(),
+                              texts.aiApiTexts().ai_behavior_step_two()};
     const QColor accent = appColors(this).brandText;
     const QColor idle = appColors(this).divider;
     for (int i = 0; i < 2; ++i) {
         const bool reached = i == 0 || onTwo;
-        stepperLabels_[i]->setText(
-            desktop_ ? texts.ai_behavior_step() + QLatin1Char('\n') + titles[i] : mobile[i]);
+        stepperLabels_[i]->setText(desktop_ ? texts.aiApiTexts().ai_behavior_step() +
+                                                  QLatin1Char('\n') + titles[i]
+                                            : mobile[i]);
         auto* mark = static_cast<QLabel*>(stepperMarks_[i]);
         mark->setText(i == 0 && onTwo ? QStringLiteral("\u2713") : QString::number(i + 1));
         mark->setStyleSheet(QStringLiteral("QLabel { border-radius: 14px; background: %1; "
@@ -888,11 +894,11 @@ void CreateAiBehaviorSideSheet::refreshProviders() {
         providerGrid_->layout()->addWidget(chip);
     }
     if (sidebarTitleTwo_) {
-        QString name = texts.ai_behavior_this_provider();
+        QString name = texts.aiApiTexts().ai_behavior_this_provider();
         if (shown) {
             name = AiProviderLabels::localizedName(texts, *shown);
         }
-        sidebarTitleTwo_->setText(QString(texts.ai_behavior_info_title_two())
+        sidebarTitleTwo_->setText(QString(texts.aiApiTexts().ai_behavior_info_title_two())
                                       .replace(QStringLiteral("{provider}"), name));
     }
 }
@@ -930,8 +936,8 @@ void CreateAiBehaviorSideSheet::refreshModels() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     modelsHeading_->setText(AiProviderLabels::modelsHeading(texts, *state.provider));
     const bool enabled = state.isProviderEnabled(*state.provider);
-    activeSwitch_->setOnLabel(texts.ai_behavior_active());
-    activeSwitch_->setOffLabel(texts.ai_behavior_inactive());
+    activeSwitch_->setOnLabel(texts.aiApiTexts().ai_behavior_active());
+    activeSwitch_->setOffLabel(texts.aiApiTexts().ai_behavior_inactive());
     activeSwitch_->setValue(enabled);
     modelList_->setVisible(enabled);
     if (!enabled) {
@@ -1009,17 +1015,18 @@ QCoro::Task<void> CreateAiBehaviorSideSheet::deactivate() {
 
 void CreateAiBehaviorSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(isEditMode() ? texts.ai_behavior_edit_title()
-                                 : texts.ai_behavior_create_title());
-    const QString labels[] = {texts.name(), texts.ai_behavior_tone(),
-                              texts.ai_behavior_working_style(), texts.ai_behavior_usage_limits(),
-                              texts.ai_behavior_instructions()};
+    title_->setText(isEditMode() ? texts.aiApiTexts().ai_behavior_edit_title()
+                                 : texts.aiApiTexts().ai_behavior_create_title());
+    const QString labels[] = {texts.name(), texts.aiApiTexts().ai_behavior_tone(),
+                              texts.aiApiTexts().ai_behavior_working_style(),
+                              texts.aiApiTexts().ai_behavior_usage_limits(),
+                              texts.aiApiTexts().ai_behavior_instructions()};
     for (int i = 0; i < fieldLabels_.size(); ++i) {
         fieldLabels_[i]->setText(labels[i % 5]);
     }
     nameField_->setHintText(texts.name());
-    instructionsField_->setHintText(texts.ai_behavior_instructions());
-    usageLimit_->setHint(texts.ai_behavior_usage_limits());
+    instructionsField_->setHintText(texts.aiApiTexts().ai_behavior_instructions());
+    usageLimit_->setHint(texts.aiApiTexts().ai_behavior_usage_limits());
     refreshStepper();
 }
 

@@ -10,6 +10,7 @@
 #include "features/company/presentation/company_list/snack_bar.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ai_api_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -183,18 +184,20 @@ QCoro::Task<void> DeactivateAiBehaviorSideSheet::onConfirm() {
 
 void DeactivateAiBehaviorSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    bannerTitle_->setText(texts.ai_behavior_deactivation_warnings());
-    const QString titles[] = {
-        texts.ai_behavior_permanent_action(), texts.ai_behavior_training_data(),
-        texts.ai_behavior_conversation_history(), texts.ai_behavior_api_usage()};
-    const QString lines[] = {
-        texts.ai_behavior_permanent_action_text(), texts.ai_behavior_training_data_text(),
-        texts.ai_behavior_conversation_history_text(), texts.ai_behavior_api_usage_text()};
+    bannerTitle_->setText(texts.aiApiTexts().ai_behavior_deactivation_warnings());
+    const QString titles[] = {texts.aiApiTexts().ai_behavior_permanent_action(),
+                              texts.aiApiTexts().ai_behavior_training_data(),
+                              texts.aiApiTexts().ai_behavior_conversation_history(),
+                              texts.aiApiTexts().ai_behavior_api_usage()};
+    const QString lines[] = {texts.aiApiTexts().ai_behavior_permanent_action_text(),
+                             texts.aiApiTexts().ai_behavior_training_data_text(),
+                             texts.aiApiTexts().ai_behavior_conversation_history_text(),
+                             texts.aiApiTexts().ai_behavior_api_usage_text()};
     for (int i = 0; i < 4; ++i) {
         sectionTitles_[i]->setText(titles[i]);
         sectionTexts_[i]->setText(QStringLiteral("\u2022  ") + lines[i]);
     }
-    agreeLabel_->setText(texts.ai_behavior_i_agree());
+    agreeLabel_->setText(texts.aiApiTexts().ai_behavior_i_agree());
     confirm_->setText(texts.confirm());
 }
 

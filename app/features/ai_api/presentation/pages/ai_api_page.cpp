@@ -16,6 +16,8 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/ai_api_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -161,7 +163,8 @@ public:
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidget(new TermsAndConditionSection(theme.colorScheme.surface));
         column->addWidget(scroll, 1);
-        connect_ = new CommonButton(AppLocalizations::orEnglish(this).tour_connect_title());
+        connect_ =
+            new CommonButton(AppLocalizations::orEnglish(this).shellTexts().tour_connect_title());
         connect_->setObjectName(QStringLiteral("termsConnect"));
         connect_->setButtonWidth(140);
         connect_->setButtonHeight(50);
@@ -287,21 +290,23 @@ void AiApiPage::rebuild() {
             (provider.isConnected() ? connected : others).append(provider);
         }
         if (!connected.isEmpty()) {
-            column->addWidget(aiApiLabel(texts.ai_active_api(), AppTextStyle{18, 700, 1.3},
-                                         theme.colorScheme.onSurface, this));
+            column->addWidget(aiApiLabel(texts.aiApiTexts().ai_active_api(),
+                                         AppTextStyle{18, 700, 1.3}, theme.colorScheme.onSurface,
+                                         this));
             for (const AiProvider& provider : std::as_const(connected)) {
                 column->addWidget(buildActiveCard(provider));
             }
         }
         if (!others.isEmpty()) {
-            QLabel* line = aiApiLabel(texts.ai_official_pages(), AppTextStyle{14, 500, 1.4},
-                                      theme.colorScheme.onSurface, this);
+            QLabel* line =
+                aiApiLabel(texts.aiApiTexts().ai_official_pages(), AppTextStyle{14, 500, 1.4},
+                           theme.colorScheme.onSurface, this);
             line->setWordWrap(true);
             line->setObjectName(QStringLiteral("officialPagesLine"));
             column->addWidget(line);
             column->addWidget(desktop_ ? buildCards(others) : buildMobileProviderRows(others));
         }
-        QLabel* terms = aiApiLabel(texts.ai_terms_title(), AppTextStyle{14, 600, 1.3},
+        QLabel* terms = aiApiLabel(texts.aiApiTexts().ai_terms_title(), AppTextStyle{14, 600, 1.3},
                                    theme.colorScheme.primary, this);
         QFont font = terms->font();
         font.setUnderline(true);
@@ -473,7 +478,7 @@ void AiApiPage::launchUrl(const QString& url) {
 }
 
 void AiApiPage::retranslate() {
-    connect_->setText(AppLocalizations::orEnglish(this).tour_connect_title());
+    connect_->setText(AppLocalizations::orEnglish(this).shellTexts().tour_connect_title());
     rebuild();
 }
 

@@ -1,6 +1,7 @@
 #include "features/ai_api/presentation/widgets/terms_and_condition_section.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ai_api_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-using TermsText = const QString& (AppLocalizations::*)() const;
+using TermsText = const QString& (AiApiTexts::*)() const;
 
 } // namespace
 
@@ -49,18 +50,18 @@ void TermsAndConditionSection::retranslate() {
     const AppLocalizations& t = AppLocalizations::orEnglish(this);
     const AppThemeData& theme = ThemeController::themeOf(this);
     const TermsText texts[] = {
-        &AppLocalizations::ai_terms_title,           &AppLocalizations::ai_terms_intro,
-        &AppLocalizations::ai_terms_intro_api,       &AppLocalizations::ai_terms_acceptance_title,
-        &AppLocalizations::ai_terms_acceptance_body, &AppLocalizations::ai_terms_license_title,
-        &AppLocalizations::ai_terms_license_body,    &AppLocalizations::ai_terms_you_will_not,
-        &AppLocalizations::ai_terms_no_reverse,      &AppLocalizations::ai_terms_no_illegal,
-        &AppLocalizations::ai_terms_no_overload,     &AppLocalizations::ai_terms_no_sharing,
-        &AppLocalizations::ai_terms_security_title,  &AppLocalizations::ai_terms_confidentiality,
-        &AppLocalizations::ai_terms_notify,          &AppLocalizations::ai_terms_liability,
+        &AiApiTexts::ai_terms_title,           &AiApiTexts::ai_terms_intro,
+        &AiApiTexts::ai_terms_intro_api,       &AiApiTexts::ai_terms_acceptance_title,
+        &AiApiTexts::ai_terms_acceptance_body, &AiApiTexts::ai_terms_license_title,
+        &AiApiTexts::ai_terms_license_body,    &AiApiTexts::ai_terms_you_will_not,
+        &AiApiTexts::ai_terms_no_reverse,      &AiApiTexts::ai_terms_no_illegal,
+        &AiApiTexts::ai_terms_no_overload,     &AiApiTexts::ai_terms_no_sharing,
+        &AiApiTexts::ai_terms_security_title,  &AiApiTexts::ai_terms_confidentiality,
+        &AiApiTexts::ai_terms_notify,          &AiApiTexts::ai_terms_liability,
     };
     for (int i = 0; i < parts_.size(); ++i) {
         const auto [kind, label] = parts_[i];
-        const QString& text = (t.*texts[i])();
+        const QString& text = (t.aiApiTexts().*texts[i])();
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, theme.colorScheme.onSurface);
         switch (kind) {

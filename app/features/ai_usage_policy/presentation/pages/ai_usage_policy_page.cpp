@@ -12,6 +12,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/ai_usage_policy_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
@@ -113,7 +114,7 @@ QCoro::Task<void> AiUsagePolicyPage::handleUpdate() {
     const QPointer<AiUsagePolicyPage> self(this);
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     CommonConfirmDialogOptions options;
-    options.title = texts.confirm_are_you_sure();
+    options.title = texts.aiUsagePolicyTexts().confirm_are_you_sure();
     options.message = texts.confirm_change_message();
     options.confirmText = texts.confirm();
     options.cancelText = texts.cancel();
@@ -137,7 +138,7 @@ void AiUsagePolicyPage::announce(const AiUsagePolicyState& previous,
         return;
     }
     if (next.justSucceeded && !previous.justSucceeded) {
-        AppToast::show(texts.ai_usage_policy_updated(), {.isSuccess = true});
+        AppToast::show(texts.aiUsagePolicyTexts().ai_usage_policy_updated(), {.isSuccess = true});
         container_.read(aiUsagePolicyProvider).clearTransientFlags();
     }
 }
@@ -160,19 +161,20 @@ void AiUsagePolicyPage::rebuildCards() {
     const auto select = [this](const QString& value) {
         container_.read(aiUsagePolicyProvider).selectMode(value);
     };
-    auto* company = new PolicyOptionCard(QString::fromLatin1(kAiUsageCompany), mode_, select,
-                                         QString::fromLatin1(kAiUsageCompanyTitle),
-                                         {{texts.policy_logic(), texts.ai_usage_global_logic()},
-                                          {texts.policy_access(), texts.ai_usage_global_access()},
-                                          {texts.policy_best_for(), texts.ai_usage_global_best()}},
-                                         {.disabled = loading_});
-    auto* individual =
-        new PolicyOptionCard(QString::fromLatin1(kAiUsageIndividual), mode_, select,
-                             QString::fromLatin1(kAiUsageIndividualTitle),
-                             {{texts.policy_logic(), texts.ai_usage_individual_logic()},
-                              {texts.policy_access(), texts.ai_usage_individual_access()},
-                              {texts.policy_best_for(), texts.ai_usage_individual_best()}},
-                             {.disabled = loading_});
+    auto* company = new PolicyOptionCard(
+        QString::fromLatin1(kAiUsageCompany), mode_, select,
+        QString::fromLatin1(kAiUsageCompanyTitle),
+        {{texts.policy_logic(), texts.aiUsagePolicyTexts().ai_usage_global_logic()},
+         {texts.policy_access(), texts.aiUsagePolicyTexts().ai_usage_global_access()},
+         {texts.policy_best_for(), texts.aiUsagePolicyTexts().ai_usage_global_best()}},
+        {.disabled = loading_});
+    auto* individual = new PolicyOptionCard(
+        QString::fromLatin1(kAiUsageIndividual), mode_, select,
+        QString::fromLatin1(kAiUsageIndividualTitle),
+        {{texts.policy_logic(), texts.aiUsagePolicyTexts().ai_usage_individual_logic()},
+         {texts.policy_access(), texts.aiUsagePolicyTexts().ai_usage_individual_access()},
+         {texts.policy_best_for(), texts.aiUsagePolicyTexts().ai_usage_individual_best()}},
+        {.disabled = loading_});
     company->setObjectName(QStringLiteral("companyKeysCard"));
     individual->setObjectName(QStringLiteral("individualKeysCard"));
     delete cardsHost_->layout();
@@ -202,7 +204,7 @@ void AiUsagePolicyPage::retranslate() {
     QPalette palette = title_->palette();
     palette.setColor(QPalette::WindowText, brandAccent(this));
     title_->setPalette(palette);
-    description_->setText(texts.ai_usage_policy_description());
+    description_->setText(texts.aiUsagePolicyTexts().ai_usage_policy_description());
     description_->setFont(AppTheme::font(theme, AppTextStyle{13, 400, 1.6}));
     update_->setText(texts.update());
 }

@@ -25,6 +25,7 @@
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_theme.h"
@@ -105,9 +106,10 @@ InkIconButton* AskCleanupFlow::buildCleanupDropdown() {
     const QPointer<QWidget> page = page_;
     const auto name = [button, page](CleanupOption option) {
         const AppLocalizations& texts = AppLocalizations::orEnglish(page);
-        button->setAccessibleName(option == CleanupOption::week    ? texts.ask_delete_after_week()
-                                  : option == CleanupOption::month ? texts.ask_delete_after_month()
-                                                                   : texts.ask_clean_now());
+        button->setAccessibleName(
+            option == CleanupOption::week    ? texts.askTexts().ask_delete_after_week()
+            : option == CleanupOption::month ? texts.askTexts().ask_delete_after_month()
+                                             : texts.askTexts().ask_clean_now());
     };
     name(container_.read(cleanupOptionProvider).state());
     container_.listen(cleanupOptionProvider, button, [button, name](CleanupOption option) {
@@ -134,8 +136,8 @@ InkIconButton* AskCleanupFlow::buildMobileHistoryButton() {
     button->setCircular(true);
     button->setIconSize(18);
     button->setBoxSize(QSizeF(38, 38));
-    button->setToolTip(AppLocalizations::orEnglish(page_).ask_history());
-    button->setAccessibleName(AppLocalizations::orEnglish(page_).ask_history());
+    button->setToolTip(AppLocalizations::orEnglish(page_).askTexts().ask_history());
+    button->setAccessibleName(AppLocalizations::orEnglish(page_).askTexts().ask_history());
     button->setOnTap([this] { openMobileHistoryPage(); });
     return button;
 }
@@ -334,7 +336,8 @@ QCoro::Task<void> AskCleanupFlow::runLlmCleanup(QString providerKey) {
         co_return;
     }
     const AppLocalizations& l = AppLocalizations::orEnglish(self->page_);
-    AppToast::show(oneSession ? l.ask_session_deleted() : l.ask_all_sessions_cleared(),
+    AppToast::show(oneSession ? l.askTexts().ask_session_deleted()
+                              : l.askTexts().ask_all_sessions_cleared(),
                    {.isSuccess = true});
 }
 
@@ -402,13 +405,14 @@ QCoro::Task<void> AskCleanupFlow::showMobileOverflowSheet() {
             auto* behaviorRow =
                 new OverflowRow(new CommonSvg(QStringLiteral("assets/svgs/ai_head.svg"), 20, 20,
                                               appColors(sheet).brandText),
-                                name.isEmpty() ? l.ask_overflow_behavior() : name,
+                                name.isEmpty() ? l.askTexts().ask_overflow_behavior() : name,
                                 [body] { Route::closeRouteOf(body, QStringLiteral("behavior")); });
             behaviorRow->setObjectName(QStringLiteral("overflowBehavior"));
             column->addWidget(behaviorRow);
             const QColor red = QColor::fromRgba(kDanger);
             auto* cleanupRow = new OverflowRow(
-                new CommonSvg(CleanupOptionLook::buttonIcon(current), 20, 20, red), l.ask_delete(),
+                new CommonSvg(CleanupOptionLook::buttonIcon(current), 20, 20, red),
+                l.askTexts().ask_delete(),
                 [body] { Route::closeRouteOf(body, QStringLiteral("cleanup")); }, true);
             cleanupRow->setObjectName(QStringLiteral("overflowCleanup"));
             column->addWidget(cleanupRow);

@@ -9,6 +9,7 @@
 #include "framework/navigation/route.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -158,18 +159,20 @@ QString AskMobileCleanupPage::headerIcon() const {
 
 void AskMobileCleanupPage::retranslate() {
     const AppLocalizations& l = AppLocalizations::orEnglish(this);
-    title_->setText(l.ask_delete());
-    confirm_->setText(l.ask_cleanup_confirm());
+    title_->setText(l.askTexts().ask_delete());
+    confirm_->setText(l.askTexts().ask_cleanup_confirm());
     for (int i = 0; i < tiles_.size() && i < offered_.size(); ++i) {
         switch (offered_[i]) {
         case CleanupOption::week:
-            tiles_[i]->setTexts(l.ask_delete_after_week(), l.ask_cleanup_week_tile());
+            tiles_[i]->setTexts(l.askTexts().ask_delete_after_week(),
+                                l.askTexts().ask_cleanup_week_tile());
             break;
         case CleanupOption::month:
-            tiles_[i]->setTexts(l.ask_delete_after_month(), l.ask_cleanup_month_tile());
+            tiles_[i]->setTexts(l.askTexts().ask_delete_after_month(),
+                                l.askTexts().ask_cleanup_month_tile());
             break;
         case CleanupOption::now:
-            tiles_[i]->setTexts(l.ask_clean_now(), l.ask_cleanup_now_tile());
+            tiles_[i]->setTexts(l.askTexts().ask_clean_now(), l.askTexts().ask_cleanup_now_tile());
             break;
         case CleanupOption::none:
             break;

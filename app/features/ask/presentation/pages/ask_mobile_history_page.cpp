@@ -12,6 +12,7 @@
 #include "framework/navigation/route.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -302,11 +303,11 @@ void AskMobileHistoryPage::tapDeepResearch() {
 
 void AskMobileHistoryPage::retranslate() {
     const AppLocalizations& l = AppLocalizations::orEnglish(this);
-    title_->setText(l.ask_history());
+    title_->setText(l.askTexts().ask_history());
     search_->setHintText(l.search());
-    newChat_->setLabel(l.ask_new_chat());
-    deepResearch_->setLabel(l.ask_deep_research());
-    heading_->setText(l.ask_chat_history());
+    newChat_->setLabel(l.askTexts().ask_new_chat());
+    deepResearch_->setLabel(l.askTexts().ask_deep_research());
+    heading_->setText(l.askTexts().ask_chat_history());
     empty_->setText(l.no_data_available());
 }
 

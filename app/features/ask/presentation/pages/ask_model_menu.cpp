@@ -13,6 +13,7 @@
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -377,7 +378,7 @@ QWidget* AskModelDropdown::buildTrigger() {
     });
     box->setObjectName(QStringLiteral("askModelTrigger"));
     // Named by what it does; the model it shows is its description.
-    box->setAccessibleName(AppLocalizations::orEnglish(this).ask_select_model());
+    box->setAccessibleName(AppLocalizations::orEnglish(this).askTexts().ask_select_model());
     box->setAccessibleDescription(triggerLabel_);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 4, 0, 4);
@@ -386,7 +387,8 @@ QWidget* AskModelDropdown::buildTrigger() {
     const QColor text = ThemeController::themeOf(this).colorScheme.onSurface;
     if (triggerLoading_) {
         row->addWidget(
-            new AppLoadingText(AppLocalizations::orEnglish(this).ask_loading(), 16, 600, 1400, box),
+            new AppLoadingText(AppLocalizations::orEnglish(this).askTexts().ask_loading(), 16, 600,
+                               1400, box),
             1);
     } else {
         auto* label = new QLabel(box);
@@ -446,7 +448,7 @@ QList<QWidget*> AskModelDropdown::buildMenuItems(const std::function<void()>& cl
     std::optional<QString> avatar;
     assistant.label = QStringLiteral("Velmora AI");
     if (assistant.loading) {
-        assistant.label = texts.ask_loading();
+        assistant.label = texts.askTexts().ask_loading();
     } else if (behavior.hasValue() && behavior.value()) {
         if (behavior.value()->name && !behavior.value()->name->isEmpty()) {
             assistant.label = *behavior.value()->name;

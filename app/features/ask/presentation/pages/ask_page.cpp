@@ -26,6 +26,7 @@
 #include "features/auth/presentation/session_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -54,7 +55,7 @@ public:
     explicit BehaviorButton(std::function<void()> onTap, QWidget* parent = nullptr)
         : QWidget(parent), onTap_(std::move(onTap)) {
         setObjectName(QStringLiteral("askBehaviorButton"));
-        setAccessibleName(AppLocalizations::orEnglish(this).ask_overflow_behavior());
+        setAccessibleName(AppLocalizations::orEnglish(this).askTexts().ask_overflow_behavior());
         setCursor(Qt::PointingHandCursor);
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(12, 6, 10, 6);
@@ -348,7 +349,8 @@ void AskPage::onStartChanged(const AsyncValue<std::optional<QString>>& next) {
         retrying_ = lastSettledWasError_;
     } else {
         if (isFailedRetry(retrying_, next)) {
-            AppToast::show(AppLocalizations::orEnglish(this).ask_start_failed(), {.isError = true});
+            AppToast::show(AppLocalizations::orEnglish(this).askTexts().ask_start_failed(),
+                           {.isError = true});
         }
         retrying_ = false;
         lastSettledWasError_ = next.hasError();
@@ -390,9 +392,9 @@ QWidget* AskPage::buildStartupScaffold(bool error) {
         body->setObjectName(QStringLiteral("askInitializing"));
         column->addWidget(new AppLoadingIndicator(36, 3, QColor(), body), 0, Qt::AlignCenter);
         column->addSpacing(16);
-        column->addWidget(centredLine(texts.ask_initializing(),
+        column->addWidget(centredLine(texts.askTexts().ask_initializing(),
                                       QStringLiteral("font-size: 16px; font-weight: 600;"), body));
-        column->addWidget(centredLine(texts.ask_creating_chat_room(),
+        column->addWidget(centredLine(texts.askTexts().ask_creating_chat_room(),
                                       QStringLiteral("font-size: 14px; color: %1;").arg(secondary),
                                       body));
     } else {
@@ -401,9 +403,9 @@ QWidget* AskPage::buildStartupScaffold(bool error) {
                                    theme.colorScheme.error, body);
         column->addWidget(icon, 0, Qt::AlignCenter);
         column->addSpacing(12);
-        column->addWidget(centredLine(texts.ask_start_failed(),
+        column->addWidget(centredLine(texts.askTexts().ask_start_failed(),
                                       QStringLiteral("font-size: 16px; font-weight: 600;"), body));
-        column->addWidget(centredLine(texts.ask_check_connection(),
+        column->addWidget(centredLine(texts.askTexts().ask_check_connection(),
                                       QStringLiteral("font-size: 14px; color: %1;").arg(secondary),
                                       body));
         column->addSpacing(16);

@@ -9,6 +9,7 @@
 #include "features/ask/presentation/providers/llm_message_notifier.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/toast/app_toast.h"
 
 namespace ask {
@@ -24,7 +25,7 @@ CommonConfirmDialogOptions llmSessionDialog(const QWidget* context, const QStrin
     CommonConfirmDialogOptions options;
     options.title = title;
     options.message = message;
-    options.confirmText = l.ask_delete();
+    options.confirmText = l.askTexts().ask_delete();
     options.cancelText = l.cancel();
     options.titleColor = QColor::fromRgba(kLlmSessionDanger);
     options.confirmBgColor = QColor::fromRgba(kLlmSessionDanger);
@@ -140,10 +141,10 @@ QCoro::Task<void> LlmSessionActions::confirmDeleteSession(ProviderContainer& con
     }
     const AppLocalizations& l = AppLocalizations::orEnglish(page);
     if (result.isSuccess()) {
-        AppToast::show(l.ask_session_deleted());
+        AppToast::show(l.askTexts().ask_session_deleted());
     } else {
         const QString message = result.error().value_or(QString());
-        AppToast::show(message.isEmpty() ? l.ask_failed_to_delete_session() : message);
+        AppToast::show(message.isEmpty() ? l.askTexts().ask_failed_to_delete_session() : message);
     }
 }
 
@@ -169,22 +170,23 @@ QCoro::Task<void> LlmSessionActions::handleClearSession(ProviderContainer& conta
     }
     const AppLocalizations& l = AppLocalizations::orEnglish(page);
     if (result.isSuccess()) {
-        AppToast::show(l.ask_all_sessions_cleared());
+        AppToast::show(l.askTexts().ask_all_sessions_cleared());
     } else {
         const QString message = result.error().value_or(QString());
-        AppToast::show(message.isEmpty() ? l.ask_failed_to_clear_sessions() : message);
+        AppToast::show(message.isEmpty() ? l.askTexts().ask_failed_to_clear_sessions() : message);
     }
 }
 
 CommonConfirmDialogOptions LlmSessionActions::deleteSessionDialog(const QWidget* context) {
     const AppLocalizations& l = AppLocalizations::orEnglish(context);
-    return llmSessionDialog(context, l.ask_delete_session_title(), l.ask_delete_session_message());
+    return llmSessionDialog(context, l.askTexts().ask_delete_session_title(),
+                            l.askTexts().ask_delete_session_message());
 }
 
 CommonConfirmDialogOptions LlmSessionActions::clearSessionsDialog(const QWidget* context) {
     const AppLocalizations& l = AppLocalizations::orEnglish(context);
-    return llmSessionDialog(context, l.ask_clear_all_sessions_title(),
-                            l.ask_clear_all_sessions_message());
+    return llmSessionDialog(context, l.askTexts().ask_clear_all_sessions_title(),
+                            l.askTexts().ask_clear_all_sessions_message());
 }
 
 } // namespace ask

@@ -10,6 +10,7 @@
 #include "features/ask/presentation/widgets/thinking_animations.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -51,21 +52,21 @@ QString askGreetingFirstName(const QString& userName) {
 
 QString askGreetingTitle(const AppLocalizations& texts, const QString& userName) {
     const QString first = askGreetingFirstName(userName);
-    return first.isEmpty() ? texts.ask_hi_there() : texts.ask_hi_name(first);
+    return first.isEmpty() ? texts.askTexts().ask_hi_there() : texts.askTexts().ask_hi_name(first);
 }
 
 QString askThinkingText(const AppLocalizations& texts, const QString& message) {
     QString text = message;
     if (message == QLatin1String("searching_conversation")) {
-        text = texts.ask_searching_conversation();
+        text = texts.askTexts().ask_searching_conversation();
     } else if (message == QLatin1String("searching_note")) {
-        text = texts.ask_searching_note();
+        text = texts.askTexts().ask_searching_note();
     } else if (message == QLatin1String("searching_memory")) {
-        text = texts.ask_searching_memory();
+        text = texts.askTexts().ask_searching_memory();
     } else if (message == QLatin1String("generating_response")) {
-        text = texts.ask_generating_response();
+        text = texts.askTexts().ask_generating_response();
     } else if (message == QLatin1String("rewriting_query")) {
-        text = texts.ask_rewriting_query();
+        text = texts.askTexts().ask_rewriting_query();
     }
     if (text.endsWith(QLatin1String("..."))) {
         text.chop(3);
@@ -141,7 +142,7 @@ void AskGreeting::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const std::optional<User>& user = container_.read(authStateProvider);
     title_->setText(askGreetingTitle(texts, user ? user->name : QString()));
-    subtitle_->setText(texts.ask_how_can_i_help());
+    subtitle_->setText(texts.askTexts().ask_how_can_i_help());
 }
 
 void AskGreeting::restyle() {
@@ -216,8 +217,8 @@ AskErrorBanner::AskErrorBanner(const QString& error, std::function<void()> onDis
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 8, 8);
     row->setSpacing(8);
-    auto* icon = new CommonSvg(QStringLiteral("assets/svgs/warning_icon.svg"), 20, 20, QColor(),
-                               this);
+    auto* icon =
+        new CommonSvg(QStringLiteral("assets/svgs/warning_icon.svg"), 20, 20, QColor(), this);
     icon->setObjectName(QStringLiteral("askErrorIcon"));
     row->addWidget(icon, 0, Qt::AlignVCenter);
     text_ = new QLabel(error, this);
@@ -298,8 +299,7 @@ public:
         return bubble_ && item_ == item && streaming_ == streaming && people_ == people;
     }
 
-    void fill(AskMessageBubble* bubble, MessageList::Item item, bool streaming,
-              RowPeople people) {
+    void fill(AskMessageBubble* bubble, MessageList::Item item, bool streaming, RowPeople people) {
         if (bubble_) {
             bubble_->hide();
             bubble_->deleteLater();
@@ -431,15 +431,14 @@ void AskMessageList::changeEvent(QEvent* event) {
 
 void AskMessageList::setMessages(const MessageList& messages, bool isLoading,
                                  std::optional<QString> streamingMessageId) {
-    const bool sameRows = messages.size() == messages_.size() && isLoading == isLoading_ &&
-                          [&] {
-                              for (qsizetype i = 0; i < messages.size(); ++i) {
-                                  if (messages.items().at(i)->id != messages_.items().at(i)->id) {
-                                      return false;
-                                  }
-                              }
-                              return true;
-                          }();
+    const bool sameRows = messages.size() == messages_.size() && isLoading == isLoading_ && [&] {
+        for (qsizetype i = 0; i < messages.size(); ++i) {
+            if (messages.items().at(i)->id != messages_.items().at(i)->id) {
+                return false;
+            }
+        }
+        return true;
+    }();
     const MessageList previous = messages_;
     const std::optional<QString> previousStreaming = streamingId_;
     messages_ = messages;
@@ -452,8 +451,7 @@ void AskMessageList::setMessages(const MessageList& messages, bool isLoading,
     const int n = int(messages_.size());
     for (int i = 0; i < n; ++i) {
         const MessageList::Item& now = messages_.items().at(i);
-        const bool streamingChanged =
-            (previousStreaming == now->id) != (streamingId_ == now->id);
+        const bool streamingChanged = (previousStreaming == now->id) != (streamingId_ == now->id);
         if (now != previous.items().at(i) || streamingChanged) {
             list_->refreshItem(n - 1 - i);
         }
@@ -526,8 +524,8 @@ void AskMessageList::scrollToNewestSoon() {
         if (!self || self->messages_.isEmpty()) {
             return;
         }
-        QCoro::Task<void> scrolling = self->list_->scrollTo(
-            0, 0, std::chrono::milliseconds(kScrollToNewestMs));
+        QCoro::Task<void> scrolling =
+            self->list_->scrollTo(0, 0, std::chrono::milliseconds(kScrollToNewestMs));
     });
 }
 

@@ -17,6 +17,7 @@
 #include "features/conversation/presentation/widgets/composer/message_input_widget_mobile.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
@@ -283,7 +284,7 @@ void AskChatView::sendMessageWithMedia(const QString& text, const QList<Uploaded
                                        const QStringList& uploadIds) {
     if (slug_.isEmpty()) {
         devLog(QStringLiteral("Error: Cannot send message - conversationId is empty"), kLogName);
-        AppToast::show(AppLocalizations::orEnglish(this).ask_chat_not_initialized());
+        AppToast::show(AppLocalizations::orEnglish(this).askTexts().ask_chat_not_initialized());
         return;
     }
     const std::optional<QStringList> askTypes = container_.read(effectiveAskTypesProvider(slug_));

@@ -16,6 +16,8 @@
 #include "features/conversation/presentation/widgets/attachments/sending_attachment_stack.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/ask_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "shared/data_directories.h"
 #include "shared/delta/delta_text.h"
 #include "shared/theme/app_colors_x.h"
@@ -106,7 +108,7 @@ AiMessageFooter::AiMessageFooter(bool completed, const QString& timeText, QWidge
         layout->addWidget(new CommonSvg(QStringLiteral("assets/svgs/check_circle_icon.svg"), 12, 12,
                                         kAskCompletedGreen, this));
         completedLabel_ = askLabel(
-            AppLocalizations::orEnglish(parent).ask_completed(),
+            AppLocalizations::orEnglish(parent).askTexts().ask_completed(),
             QStringLiteral("color:%1; font-size:10px;").arg(askCssColor(kAskCompletedGreen)), this);
         layout->addWidget(completedLabel_);
     }
@@ -147,7 +149,7 @@ QString AskMessageBubble::senderLine() const {
     if (!inputs_.message.senderName.isEmpty()) {
         return inputs_.message.senderName;
     }
-    return AppLocalizations::orEnglish(this).tab_ask();
+    return AppLocalizations::orEnglish(this).shellTexts().tab_ask();
 }
 
 bool AskMessageBubble::avatarIsSvg(const QString& path) {
@@ -517,8 +519,9 @@ QWidget* AskMessageBubble::buildImageContent() {
     errorLayout->addWidget(new CommonSvg(QStringLiteral("assets/svgs/broken_image_icon.svg"), 24,
                                          24, scheme.onSurfaceVariant(), error),
                            0, Qt::AlignHCenter);
-    QLabel* failed = askLabel(AppLocalizations::orEnglish(this).ask_failed_to_load_image(),
-                              QStringLiteral("font-size:12px;"), error);
+    QLabel* failed =
+        askLabel(AppLocalizations::orEnglish(this).askTexts().ask_failed_to_load_image(),
+                 QStringLiteral("font-size:12px;"), error);
     failed->setObjectName(QStringLiteral("askImageFailed"));
     errorLayout->addWidget(failed, 0, Qt::AlignHCenter);
     image->setErrorWidget(error);
@@ -646,7 +649,8 @@ QCoro::Task<void> AskMessageBubble::toggleVoice() {
         co_return;
     }
     QPointer<AskMessageBubble> self(this);
-    const QString failurePrefix = AppLocalizations::orEnglish(this).ask_failed_to_play_voice();
+    const QString failurePrefix =
+        AppLocalizations::orEnglish(this).askTexts().ask_failed_to_play_voice();
     try {
         if (!player_) {
             player_ = playerFactory_ ? playerFactory_() : std::make_unique<LoadingAudioGateway>();

@@ -16,6 +16,7 @@
 #include "framework/navigation/route.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_theme.h"
@@ -154,7 +155,7 @@ QString scanTypeTriggerLabel(const QWidget* context, const QList<AskScanType>& t
                 return type.label;
             }
         }
-        return texts.ask_scan_all();
+        return texts.askTexts().ask_scan_all();
     }
     if (selection.size() == 1) {
         for (const AskScanType& type : types) {
@@ -163,7 +164,7 @@ QString scanTypeTriggerLabel(const QWidget* context, const QList<AskScanType>& t
             }
         }
     }
-    return texts.ask_scan_selected(QString::number(selection.size()));
+    return texts.askTexts().ask_scan_selected(QString::number(selection.size()));
 }
 
 // ---- rows ----
@@ -450,7 +451,7 @@ QCoro::Task<void> AskScanTypePicker::openSheet() {
             column->setSpacing(6);
             auto* header = new QHBoxLayout;
             header->setContentsMargins(8, 0, 0, 0);
-            auto* title = new QLabel(AppLocalizations::orEnglish(sheet).ask_scan_area());
+            auto* title = new QLabel(AppLocalizations::orEnglish(sheet).askTexts().ask_scan_area());
             title->setObjectName(QStringLiteral("scanTypeSheetTitle"));
             title->setFont(AppTheme::font(theme, AppTextStyle{17, 600, 1.3}));
             header->addWidget(title, 1);

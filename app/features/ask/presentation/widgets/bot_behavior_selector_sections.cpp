@@ -10,6 +10,7 @@
 #include "features/ask/presentation/providers/ai_assistant_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -102,9 +103,9 @@ QWidget* BotBehaviorSelectorSideSheet::buildOptions() {
 }
 
 QWidget* BotBehaviorSelectorSideSheet::buildSectionLabel(const QString& title) {
-    QLabel* label =
-        behaviorText(title, AppTextStyle{13, 500, 1.3},
-                    behaviorFaded(ThemeController::themeOf(this).colorScheme.onSurface, 0.8F), this);
+    QLabel* label = behaviorText(
+        title, AppTextStyle{13, 500, 1.3},
+        behaviorFaded(ThemeController::themeOf(this).colorScheme.onSurface, 0.8F), this);
     label->setWordWrap(true);
     return label;
 }
@@ -198,7 +199,7 @@ void BotBehaviorSelectorSideSheet::buildCategorySections(QVBoxLayout* column) {
     if (matching.isEmpty()) {
         return;
     }
-    const QString title = AppLocalizations::orEnglish(this).ask_overflow_behavior();
+    const QString title = AppLocalizations::orEnglish(this).askTexts().ask_overflow_behavior();
     QWidget* wrap = nullptr;
     column->addWidget(
         behaviorSection(title, buildSectionLabel(title), column->parentWidget(), &wrap));

@@ -7,8 +7,8 @@
 #include "common_widget/decor/common_divider.h"
 #include "common_widget/elided_label.h"
 #include "common_widget/rich_text/quill_toolbar_flow.h"
-#include "common_widget/views/async_value_widget.h"
 #include "common_widget/styled_label.h"
+#include "common_widget/views/async_value_widget.h"
 #include "features/ai_api/domain/entities/ai_provider.h"
 #include "features/ai_api/domain/entities/bot_behavior.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
@@ -21,6 +21,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -260,7 +261,7 @@ BotBehaviorSelectorSideSheet::BotBehaviorSelectorSideSheet(ProviderContainer& co
     editName_->setBoxSize(QSizeF(24, 24));
     editName_->setCircular(true);
     editName_->setIconColor(theme.colorScheme.onSurface);
-    editName_->setAccessibleName(AppLocalizations::orEnglish(this).ask_edit_name());
+    editName_->setAccessibleName(AppLocalizations::orEnglish(this).askTexts().ask_edit_name());
     editName_->setOnTap([this] {
         QCoro::Task<void> editing = onEditName();
         Q_UNUSED(editing);
@@ -447,7 +448,7 @@ void BotBehaviorSelectorSideSheet::rebuildAvatar() {
 
 QString BotBehaviorSelectorSideSheet::shownName() const {
     const QString name = name_.trimmed();
-    return name.isEmpty() ? AppLocalizations::orEnglish(this).ask_my_agent() : name;
+    return name.isEmpty() ? AppLocalizations::orEnglish(this).askTexts().ask_my_agent() : name;
 }
 
 void BotBehaviorSelectorSideSheet::rebuildName() {
@@ -489,7 +490,8 @@ void BotBehaviorSelectorSideSheet::rebuildBalance() {
     top->setSpacing(6);
     top->addWidget(new CommonSvg(QStringLiteral("assets/svgs/tk_count_icon.svg"), 16, 16, brand,
                                  balanceHost_));
-    top->addWidget(behaviorElided(texts.ask_balance_token_count(), AppTextStyle{12, 400, 1.3},
+    top->addWidget(behaviorElided(texts.askTexts().ask_balance_token_count(),
+                                  AppTextStyle{12, 400, 1.3},
                                   behaviorFaded(theme.colorScheme.onSurface, 0.7F), balanceHost_),
                    1);
     balanceLabel_ = new BalanceAmountLabel(gem.quota, gem.remaining,
@@ -508,7 +510,7 @@ void BotBehaviorSelectorSideSheet::rebuildBalance() {
         footer->setSpacing(8);
         const QColor muted = behaviorFaded(theme.colorScheme.onSurface, 0.5F);
         if (reset) {
-            resetLabel_ = behaviorElided(texts.ask_usage_reset_on() +
+            resetLabel_ = behaviorElided(texts.askTexts().ask_usage_reset_on() +
                                              UtilDateTimeParser::formatDateShort(*reset),
                                          AppTextStyle{10, 400, 1.3}, muted, balanceHost_);
             resetLabel_->setObjectName(QStringLiteral("botBehaviorReset"));
@@ -620,7 +622,7 @@ void BotBehaviorSelectorSideSheet::onSaveState(const BotBehaviorSaveState& previ
     refreshUpdateButton();
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (next.isSaved && !previous.isSaved) {
-        AppToast::show(texts.ask_bot_behavior_saved(), {.isSuccess = true});
+        AppToast::show(texts.askTexts().ask_bot_behavior_saved(), {.isSuccess = true});
         Route::closeRouteOf(this);
         return;
     }

@@ -6,6 +6,7 @@
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/route.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_theme.h"
@@ -262,23 +263,23 @@ void CleanupScheduleSideSheet::retranslate() {
     const AppLocalizations& l = AppLocalizations::orEnglish(this);
     switch (option_) {
     case CleanupOption::week:
-        title_->setText(l.ask_schedule_weekly_cleanup());
-        info_->setText(l.ask_cleanup_weekly_info());
+        title_->setText(l.askTexts().ask_schedule_weekly_cleanup());
+        info_->setText(l.askTexts().ask_cleanup_weekly_info());
         break;
     case CleanupOption::month:
-        title_->setText(l.ask_schedule_monthly_cleanup());
-        info_->setText(l.ask_cleanup_monthly_info());
+        title_->setText(l.askTexts().ask_schedule_monthly_cleanup());
+        info_->setText(l.askTexts().ask_cleanup_monthly_info());
         break;
     case CleanupOption::now:
-        title_->setText(l.ask_delete_all_records());
-        info_->setText(l.ask_cleanup_now_info());
+        title_->setText(l.askTexts().ask_delete_all_records());
+        info_->setText(l.askTexts().ask_cleanup_now_info());
         break;
     case CleanupOption::none:
         title_->clear();
         info_->clear();
         break;
     }
-    confirm_->setText(l.ask_cleanup_confirm());
+    confirm_->setText(l.askTexts().ask_cleanup_confirm());
 }
 
 void CleanupScheduleSideSheet::changeEvent(QEvent* event) {

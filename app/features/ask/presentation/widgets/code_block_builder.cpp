@@ -2,19 +2,20 @@
 
 #include "features/ask/presentation/widgets/ask_markdown_view.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/toast/app_toast.h"
 #include "shared/toast/save_file_toast.h"
 
 #include <QAbstractButton>
-#include <QPainter>
-#include <QPainterPath>
 #include <QClipboard>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -193,9 +194,9 @@ CodeBlockView::CodeBlockView(QString code, QString language, QWidget* parent)
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
     QAbstractButton* copy =
         codeAction(QStringLiteral("assets/svgs/copy_icon.svg"), {}, texts.copy(), header);
-    QAbstractButton* download = codeAction(QStringLiteral("assets/svgs/file_download_icon.svg"),
-                                           {}, texts.ask_download(), header);
-    QAbstractButton* run = codeAction({}, QStringLiteral("▶"), texts.ask_run(), header);
+    QAbstractButton* download = codeAction(QStringLiteral("assets/svgs/file_download_icon.svg"), {},
+                                           texts.askTexts().ask_download(), header);
+    QAbstractButton* run = codeAction({}, QStringLiteral("▶"), texts.askTexts().ask_run(), header);
     copy->setObjectName(QStringLiteral("askCodeCopy"));
     download->setObjectName(QStringLiteral("askCodeDownload"));
     run->setObjectName(QStringLiteral("askCodeRun"));
@@ -252,16 +253,16 @@ void CodeBlockView::downloadCode() {
 void CodeBlockView::runCode() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (language_.toLower() != QLatin1String("html")) {
-        AppToast::show(texts.ask_run_html_only());
+        AppToast::show(texts.askTexts().ask_run_html_only());
         return;
     }
     auto* dialog = new QDialog(window());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("askHtmlPreview"));
-    dialog->setWindowTitle(texts.ask_html_preview());
+    dialog->setWindowTitle(texts.askTexts().ask_html_preview());
     auto* layout = new QVBoxLayout(dialog);
     auto* top = new QHBoxLayout();
-    auto* title = new QLabel(texts.ask_html_preview(), dialog);
+    auto* title = new QLabel(texts.askTexts().ask_html_preview(), dialog);
     title->setStyleSheet(QStringLiteral("font-size:16px;"));
     auto* close = new QToolButton(dialog);
     close->setObjectName(QStringLiteral("askHtmlPreviewClose"));

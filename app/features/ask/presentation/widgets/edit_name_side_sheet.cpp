@@ -5,6 +5,7 @@
 #include "common_widget/scaffold/side_sheet_back_header.h"
 #include "framework/navigation/route.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -36,7 +37,7 @@ EditNameSideSheet::EditNameSideSheet(const QString& currentName, QWidget* parent
 
     // Back closes the editor without a result.
     column->addWidget(new SideSheetBackHeader(
-        texts.ask_edit_name(), [this] { Route::closeRouteOf(this); }, nullptr, this));
+        texts.askTexts().ask_edit_name(), [this] { Route::closeRouteOf(this); }, nullptr, this));
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(20, 20, 20, 20);

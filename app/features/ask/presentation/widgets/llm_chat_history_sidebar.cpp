@@ -8,8 +8,8 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/elided_label.h"
 #include "common_widget/fields/common_search_field.h"
-#include "common_widget/tables/paginated_list_view.h"
 #include "common_widget/styled_label.h"
+#include "common_widget/tables/paginated_list_view.h"
 #include "core/logging/dev_log.h"
 #include "features/ai_api/presentation/ai_api_providers.h"
 #include "features/ask/presentation/pages/llm_session_actions.h"
@@ -19,6 +19,7 @@
 #include "features/ask/presentation/widgets/balance_amount_label.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -468,8 +469,8 @@ void LlmChatHistorySidebar::refresh() {
         bodyText_->setPalette(palette);
         body_->setCurrentWidget(bodyText_);
     } else if (shown.isEmpty()) {
-        bodyText_->setText(state.sessions.isEmpty() ? l.ask_no_chats_yet()
-                                                    : l.ask_no_matching_chats());
+        bodyText_->setText(state.sessions.isEmpty() ? l.askTexts().ask_no_chats_yet()
+                                                    : l.askTexts().ask_no_matching_chats());
         QPalette palette = bodyText_->palette();
         palette.setColor(QPalette::WindowText,
                          ThemeController::themeOf(this).colorScheme.onSurfaceVariant());
@@ -569,16 +570,16 @@ QString LlmChatHistorySidebar::actionLabel(const QWidget* context, const QString
         return l.share();
     }
     if (action == QLatin1String("rename")) {
-        return l.ask_rename();
+        return l.askTexts().ask_rename();
     }
     if (action == QLatin1String("pin")) {
-        return l.ask_pin_chat();
+        return l.askTexts().ask_pin_chat();
     }
     if (action == QLatin1String("archive")) {
-        return l.ask_archive();
+        return l.askTexts().ask_archive();
     }
     if (action == QLatin1String("delete")) {
-        return l.ask_delete();
+        return l.askTexts().ask_delete();
     }
     return action;
 }
@@ -592,7 +593,7 @@ void LlmChatHistorySidebar::handleChatAction(const QString& action, const QStrin
         return;
     }
     AppToast::show(actionLabel(this, action) +
-                   AppLocalizations::orEnglish(this).ask_coming_soon_suffix());
+                   AppLocalizations::orEnglish(this).askTexts().ask_coming_soon_suffix());
 }
 
 void LlmChatHistorySidebar::rowClicked(const QPoint& viewportPos) {
@@ -660,13 +661,13 @@ void LlmChatHistorySidebar::paintEvent(QPaintEvent*) {
 
 void LlmChatHistorySidebar::retranslate() {
     const AppLocalizations& l = AppLocalizations::orEnglish(this);
-    balanceTitle_->setFullText(l.ask_balance_token_count());
+    balanceTitle_->setFullText(l.askTexts().ask_balance_token_count());
     search_->setHintText(l.search());
-    collapse_->setToolTip(l.ask_collapse_sidebar());
-    expand_->setToolTip(l.ask_expand_sidebar());
-    newChatLabel_->setText(l.ask_new_chat());
-    clearPillLabel_->setText(l.ask_clear_session());
-    heading_->setText(l.ask_chat_history());
+    collapse_->setToolTip(l.askTexts().ask_collapse_sidebar());
+    expand_->setToolTip(l.askTexts().ask_expand_sidebar());
+    newChatLabel_->setText(l.askTexts().ask_new_chat());
+    clearPillLabel_->setText(l.askTexts().ask_clear_session());
+    heading_->setText(l.askTexts().ask_chat_history());
 }
 
 void LlmChatHistorySidebar::changeEvent(QEvent* event) {

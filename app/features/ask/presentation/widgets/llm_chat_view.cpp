@@ -19,6 +19,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
@@ -341,7 +342,7 @@ QWidget* LlmChatView::buildComposer() {
         return input;
     }
     MessageInputMobileParams params;
-    params.hintText = AppLocalizations::orEnglish(this).ask_me_anything();
+    params.hintText = AppLocalizations::orEnglish(this).askTexts().ask_me_anything();
     params.trailing = picker;
     params.attachmentPolicy = *policy_;
     params.uploadType = FileUploadType::llmAsk;

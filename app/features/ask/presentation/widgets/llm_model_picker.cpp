@@ -12,6 +12,7 @@
 #include "features/ask/presentation/providers/ask_page_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ask_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -276,7 +277,7 @@ void LlmModelPicker::refresh() {
         return;
     }
     if (!models.hasValue()) {
-        auto* text = new QLabel(texts.ask_no_models_available());
+        auto* text = new QLabel(texts.askTexts().ask_no_models_available());
         text->setObjectName(QStringLiteral("llmModelErrorText"));
         text->setFont(AppTheme::font(ThemeController::themeOf(this), AppTextStyle{12, 400, 1.2}));
         QPalette palette = text->palette();
@@ -288,7 +289,8 @@ void LlmModelPicker::refresh() {
     }
     models_ = models.value();
     if (models_.isEmpty()) {
-        setContent(new ModelDisabledChip(texts.ask_no_models_available()), Shown::disabled);
+        setContent(new ModelDisabledChip(texts.askTexts().ask_no_models_available()),
+                   Shown::disabled);
         return;
     }
     shownModel_ =
@@ -343,7 +345,7 @@ QString LlmModelPicker::label() const {
     case Shown::disabled:
         break;
     }
-    return AppLocalizations::orEnglish(window()).ask_no_models_available();
+    return AppLocalizations::orEnglish(window()).askTexts().ask_no_models_available();
 }
 
 void LlmModelPicker::tapChip() {

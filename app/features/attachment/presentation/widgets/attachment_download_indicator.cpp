@@ -6,6 +6,7 @@
 #include "features/attachment/presentation/widgets/download_actions.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/attachment_texts.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -88,10 +89,10 @@ void AttachmentDownloadIndicator::retranslate() {
         setToolTip(texts.open_download_folder());
         break;
     case Look::running:
-        setToolTip(texts.pause_download());
+        setToolTip(texts.attachmentTexts().pause_download());
         break;
     case Look::paused:
-        setToolTip(texts.resume_download());
+        setToolTip(texts.attachmentTexts().resume_download());
         break;
     }
 }

@@ -8,6 +8,7 @@
 #include "features/attachment/presentation/providers/auto_download_settings_notifier.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/attachment_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/toast/app_toast.h"
@@ -54,13 +55,13 @@ bool dataStorageFlag(const AutoDownloadSettings& settings, DataStoragePage::Row 
 QString dataStorageRowLabel(const AppLocalizations& texts, DataStoragePage::Row row) {
     switch (row) {
     case DataStoragePage::Row::photos:
-        return texts.data_storage_photos();
+        return texts.attachmentTexts().data_storage_photos();
     case DataStoragePage::Row::videos:
-        return texts.data_storage_videos();
+        return texts.attachmentTexts().data_storage_videos();
     case DataStoragePage::Row::audio:
-        return texts.data_storage_audio();
+        return texts.attachmentTexts().data_storage_audio();
     case DataStoragePage::Row::documentsAndFiles:
-        return texts.data_storage_documents();
+        return texts.attachmentTexts().data_storage_documents();
     }
     return {};
 }
@@ -190,9 +191,10 @@ void DataStoragePage::render() {
 
 void DataStoragePage::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const QStringList titles{texts.data_storage_media_auto_download(),
-                             texts.data_storage_files_auto_download()};
-    const QStringList tips{texts.data_storage_media_tooltip(), texts.data_storage_files_tooltip()};
+    const QStringList titles{texts.attachmentTexts().data_storage_media_auto_download(),
+                             texts.attachmentTexts().data_storage_files_auto_download()};
+    const QStringList tips{texts.attachmentTexts().data_storage_media_tooltip(),
+                           texts.attachmentTexts().data_storage_files_tooltip()};
     for (int index = 0; index < headers_.size(); ++index) {
         headers_.at(index)
             ->findChild<QLabel*>(QStringLiteral("dataStorageSectionTitle"))

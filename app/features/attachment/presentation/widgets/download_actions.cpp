@@ -8,6 +8,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/attachment_texts.h"
 #include "shared/toast/app_toast.h"
 #include "utils/files/reveal_file_util.h"
 
@@ -32,7 +33,7 @@ QCoro::Task<void> revealSavedAttachment(QWidget* context, ProviderContainer& con
                                         Attachment attachment, QString savedPath) {
     QPointer<QWidget> guard(context);
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
-    const QString failure = texts.could_not_open_folder();
+    const QString failure = texts.attachmentTexts().could_not_open_folder();
     auto revealing = RevealFileUtil::revealInFileManager(savedPath);
     const bool revealed = co_await std::move(revealing);
     if (revealed || !guard) {
@@ -45,7 +46,7 @@ QCoro::Task<void> revealSavedAttachment(QWidget* context, ProviderContainer& con
 void showAttachmentDownloadFailureToast(QWidget* context, const QString& error) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
     AppToast::show(
-        texts.file_download_failed(),
+        texts.attachmentTexts().file_download_failed(),
         AppToast::Options{.isError = true,
                           .subtitle = error.isEmpty()
                                           ? texts.unexpected_error_occurred()

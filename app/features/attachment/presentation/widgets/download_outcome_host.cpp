@@ -5,6 +5,7 @@
 #include "features/attachment/presentation/widgets/download_actions.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/attachment_texts.h"
 #include "shared/toast/app_toast.h"
 #include "utils/files/save_file_util.h"
 
@@ -66,6 +67,6 @@ void DownloadOutcomeHost::present(const AttachmentDownloadOutcome& outcome) {
     } else if (outcome.publishedPublicly) {
         AppToast::show(texts->file_saved_successfully(), AppToast::Options{.isSuccess = true});
     } else {
-        AppToast::show(texts->saved_in_app_notice());
+        AppToast::show(texts->attachmentTexts().saved_in_app_notice());
     }
 }

@@ -11,6 +11,7 @@
 #include "features/call/presentation/widgets/screen_share_picker_dialog.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -33,8 +34,9 @@ constexpr char kHangUpIcon[] = "assets/svgs/call_decline_icon.svg";
 
 RoundCallButton* makeHangUp(ProviderContainer& container, qreal size, QWidget* parent) {
     auto* button = new RoundCallButton(
-        size, AppLocalizations::orEnglish(parent).call_hang_up(), QString::fromLatin1(kHangUpIcon),
-        Qt::white, [&container] { container.read(phonePanelProvider).endCall(); },
+        size, AppLocalizations::orEnglish(parent).callTexts().call_hang_up(),
+        QString::fromLatin1(kHangUpIcon), Qt::white,
+        [&container] { container.read(phonePanelProvider).endCall(); },
         {RoundCallButton::hangUpRed(), std::nullopt, {}}, parent);
     button->setObjectName(QStringLiteral("callHangUp"));
     return button;
@@ -68,8 +70,8 @@ void CallRecordingTile::apply(const ActiveCall& call) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     recording_ = call.recording;
     const bool enabled = call.canControlRecording();
-    tile_->apply(recording_ == CallRecording::paused ? texts.call_recording_paused()
-                                                     : texts.call_recording(),
+    tile_->apply(recording_ == CallRecording::paused ? texts.callTexts().call_recording_paused()
+                                                     : texts.callTexts().call_recording(),
                  enabled, true, [this] { openMenu(); });
 }
 
@@ -94,10 +96,11 @@ void CallRecordingTile::openMenu() {
     menu->setObjectName(QStringLiteral("callRecordingMenu"));
     const bool paused = recording_ == CallRecording::paused;
     const CallRecordAction first = paused ? CallRecordAction::resume : CallRecordAction::pause;
-    menu->addItem(new CommonPopupMenuItem(
-        color, paused ? texts.call_resume_recording() : texts.call_pause_recording(),
-        QString::fromLatin1(kRecordIcon), int(first), color));
-    menu->addItem(new CommonPopupMenuItem(color, texts.call_stop_recording(),
+    menu->addItem(new CommonPopupMenuItem(color,
+                                          paused ? texts.callTexts().call_resume_recording()
+                                                 : texts.callTexts().call_pause_recording(),
+                                          QString::fromLatin1(kRecordIcon), int(first), color));
+    menu->addItem(new CommonPopupMenuItem(color, texts.callTexts().call_stop_recording(),
                                           QString::fromLatin1(kRecordIcon),
                                           int(CallRecordAction::stop), color));
     QPointer<CallRecordingTile> self(this);
@@ -180,27 +183,30 @@ void CallActionGrid::apply(const ActiveCall& call) {
     if (recording_) {
         recording_->apply(call);
     } else {
-        tiles_[int(Control::record)]->apply(texts.call_record(), call.canUse(CallToggle::record),
-                                            false, toggleTap(CallToggle::record));
+        tiles_[int(Control::record)]->apply(texts.callTexts().call_record(),
+                                            call.canUse(CallToggle::record), false,
+                                            toggleTap(CallToggle::record));
     }
     const bool canTransfer = call.phase == ActiveCallPhase::connected && call.hasServerCall;
-    tiles_[int(Control::transfer)]->apply(texts.call_transfer(), canTransfer, false,
+    tiles_[int(Control::transfer)]->apply(texts.callTexts().call_transfer(), canTransfer, false,
                                           [panel] { panel->startTransfer(); });
-    tiles_[int(Control::note)]->apply(texts.call_note(), true, false, [this] { showNoteSheet(); });
+    tiles_[int(Control::note)]->apply(texts.callTexts().call_note(), true, false,
+                                      [this] { showNoteSheet(); });
     for (const auto& [control, toggle, label] :
-         {std::tuple{Control::mute, CallToggle::mute, texts.call_mute()},
-          std::tuple{Control::hold, CallToggle::hold, texts.call_hold()},
-          std::tuple{Control::speaker, CallToggle::speaker, texts.call_speaker()}}) {
+         {std::tuple{Control::mute, CallToggle::mute, texts.callTexts().call_mute()},
+          std::tuple{Control::hold, CallToggle::hold, texts.callTexts().call_hold()},
+          std::tuple{Control::speaker, CallToggle::speaker, texts.callTexts().call_speaker()}}) {
         tiles_[int(control)]->apply(label, call.canUse(toggle), call.isOn(toggle),
                                     toggleTap(toggle));
     }
     // Shown enabled; what it should open inside the panel is still open.
-    tiles_[int(Control::history)]->apply(texts.call_history(), true, false);
-    tiles_[int(Control::keypad)]->apply(texts.call_keypad(), true, call.isOn(CallToggle::keypad),
+    tiles_[int(Control::history)]->apply(texts.callTexts().call_history(), true, false);
+    tiles_[int(Control::keypad)]->apply(texts.callTexts().call_keypad(), true,
+                                        call.isOn(CallToggle::keypad),
                                         toggleTap(CallToggle::keypad));
-    if (hangUp_->toolTip() != texts.call_hang_up()) {
-        hangUp_->setToolTip(texts.call_hang_up());
-        hangUp_->setAccessibleName(texts.call_hang_up());
+    if (hangUp_->toolTip() != texts.callTexts().call_hang_up()) {
+        hangUp_->setToolTip(texts.callTexts().call_hang_up());
+        hangUp_->setAccessibleName(texts.callTexts().call_hang_up());
     }
 }
 
@@ -284,28 +290,28 @@ void CallVideoControls::apply(const ActiveCall& call) {
     ProviderContainer* container = &container_;
     const bool connected = call.phase == ActiveCallPhase::connected;
     for (const auto& [control, toggle, label] :
-         {std::tuple{Control::speaker, CallToggle::speaker, texts.call_speaker()},
-          std::tuple{Control::mute, CallToggle::mute, texts.call_mute()}}) {
+         {std::tuple{Control::speaker, CallToggle::speaker, texts.callTexts().call_speaker()},
+          std::tuple{Control::mute, CallToggle::mute, texts.callTexts().call_mute()}}) {
         tile(control)->apply(label, call.canUse(toggle), call.isOn(toggle),
                              [panel, toggle] { panel->toggle(toggle); });
     }
-    tile(Control::history)->apply(texts.call_history(), connected, false);
-    tile(Control::note)->apply(texts.call_note(), connected, false, [this, container] {
+    tile(Control::history)->apply(texts.callTexts().call_history(), connected, false);
+    tile(Control::note)->apply(texts.callTexts().call_note(), connected, false, [this, container] {
         showCallNoteSideSheet(this, *container);
     });
     const bool sharing = call.isSharingScreen;
     tile(Control::screenShare)
-        ->apply(texts.call_screen_share(), call.canShareScreen || sharing, sharing,
+        ->apply(texts.callTexts().call_screen_share(), call.canShareScreen || sharing, sharing,
                 sharing ? std::function<void()>([panel] { panel->stopScreenShare(); })
                         : std::function<void()>([this, container] {
                               ScreenSharePickerDialog::show(this, *container);
                           }));
     tile(Control::videoOff)
-        ->apply(texts.call_video_off(), connected, connected && !call.cameraOn,
+        ->apply(texts.callTexts().call_video_off(), connected, connected && !call.cameraOn,
                 [panel] { panel->toggleVideo(); });
-    if (hangUp_->toolTip() != texts.call_hang_up()) {
-        hangUp_->setToolTip(texts.call_hang_up());
-        hangUp_->setAccessibleName(texts.call_hang_up());
+    if (hangUp_->toolTip() != texts.callTexts().call_hang_up()) {
+        hangUp_->setToolTip(texts.callTexts().call_hang_up());
+        hangUp_->setAccessibleName(texts.callTexts().call_hang_up());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "features/call/presentation/widgets/round_call_button.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -70,25 +71,27 @@ CallAnswerRow::CallAnswerRow(ProviderContainer& container, QWidget* parent) : QW
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     ProviderContainer* panel = &container;
     decline_ = new RoundCallButton(
-        kAnswerButtonSize, texts.call_decline(), QStringLiteral("assets/svgs/call_decline_icon.svg"),
-        Qt::white, [panel] { panel->read(phonePanelProvider).endCall(); },
+        kAnswerButtonSize, texts.callTexts().call_decline(),
+        QStringLiteral("assets/svgs/call_decline_icon.svg"), Qt::white,
+        [panel] { panel->read(phonePanelProvider).endCall(); },
         {RoundCallButton::hangUpRed(), std::nullopt, {}}, this);
     decline_->setObjectName(QStringLiteral("callDecline"));
     answer_ = new RoundCallButton(
-        kAnswerButtonSize, texts.call_answer(), QStringLiteral("assets/svgs/call_outgoing_icon.svg"),
-        Qt::white, [panel] { panel->read(phonePanelProvider).answer(); },
+        kAnswerButtonSize, texts.callTexts().call_answer(),
+        QStringLiteral("assets/svgs/call_outgoing_icon.svg"), Qt::white,
+        [panel] { panel->read(phonePanelProvider).answer(); },
         {{}, RoundCallButton::brandGradient(), RoundCallButton::brandShadow()}, this);
     answer_->setObjectName(QStringLiteral("callAnswer"));
-    declineLabel_ = activeCallLabel(this, 14, 500, ThemeController::themeOf(this).colorScheme.error,
-                                    this);
+    declineLabel_ =
+        activeCallLabel(this, 14, 500, ThemeController::themeOf(this).colorScheme.error, this);
     answerLabel_ = activeCallLabel(this, 14, 500, appColors(this).accent, this);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(64);
     row->addStretch();
-    for (const auto& [button, label] : {std::pair{decline_, declineLabel_},
-                                        std::pair{answer_, answerLabel_}}) {
+    for (const auto& [button, label] :
+         {std::pair{decline_, declineLabel_}, std::pair{answer_, answerLabel_}}) {
         auto* column = new QVBoxLayout;
         column->setSpacing(10);
         column->addWidget(button, 0, Qt::AlignHCenter);
@@ -101,10 +104,10 @@ CallAnswerRow::CallAnswerRow(ProviderContainer& container, QWidget* parent) : QW
 
 void CallAnswerRow::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    declineLabel_->setText(texts.call_decline());
-    answerLabel_->setText(texts.call_answer());
-    decline_->setToolTip(texts.call_decline());
-    answer_->setToolTip(texts.call_answer());
+    declineLabel_->setText(texts.callTexts().call_decline());
+    answerLabel_->setText(texts.callTexts().call_answer());
+    decline_->setToolTip(texts.callTexts().call_decline());
+    answer_->setToolTip(texts.callTexts().call_answer());
 }
 
 CallCallerLayout::CallCallerLayout(ProviderContainer& container, QWidget* parent)
@@ -115,8 +118,8 @@ CallCallerLayout::CallCallerLayout(ProviderContainer& container, QWidget* parent
     column_ = new QVBoxLayout(page);
     column_->setContentsMargins(16, 24, 16, 24);
     column_->setSpacing(0);
-    title_ = activeCallLabel(this, 24, 600, ThemeController::themeOf(this).colorScheme.onSurface,
-                             page);
+    title_ =
+        activeCallLabel(this, 24, 600, ThemeController::themeOf(this).colorScheme.onSurface, page);
     title_->setObjectName(QStringLiteral("callTitle"));
     title_->setWordWrap(true);
     number_ = activeCallLabel(this, 16, 500, colors.mutedText, page);
@@ -212,8 +215,7 @@ void CallCallerLayout::apply(const ActiveCall& call) {
     }
 }
 
-CallConnectedVideoOverlay::CallConnectedVideoOverlay(ProviderContainer& container,
-                                                     QWidget* parent)
+CallConnectedVideoOverlay::CallConnectedVideoOverlay(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container), card_(new CallOverlayCard(this)) {
     card_->setObjectName(QStringLiteral("callOverlayCard"));
     const AppThemeData& theme = ThemeController::themeOf(this);
@@ -298,13 +300,14 @@ QString ActiveCallView::statusText(const AppLocalizations& texts, const ActiveCa
     switch (call.phase) {
     case ActiveCallPhase::ringing:
         if (call.direction == CallDirection::incoming) {
-            return call.isVideo ? texts.call_status_video_call() : texts.call_status_incoming();
+            return call.isVideo ? texts.callTexts().call_status_video_call()
+                                : texts.callTexts().call_status_incoming();
         }
-        return texts.call_status_ringing();
+        return texts.callTexts().call_status_ringing();
     case ActiveCallPhase::calling:
-        return texts.call_status_calling_to();
+        return texts.callTexts().call_status_calling_to();
     case ActiveCallPhase::connecting:
-        return texts.call_status_connecting();
+        return texts.callTexts().call_status_connecting();
     case ActiveCallPhase::connected:
         break;
     }
@@ -327,8 +330,8 @@ void ActiveCallView::apply(const std::optional<ActiveCall>& call) {
     call_ = call;
     Mode next = Mode::none;
     if (call) {
-        next = call->isVideo && call->phase == ActiveCallPhase::connected ? Mode::video
-                                                                          : Mode::caller;
+        next =
+            call->isVideo && call->phase == ActiveCallPhase::connected ? Mode::video : Mode::caller;
     }
     setMode(next);
     if (!call) {
@@ -351,7 +354,8 @@ void ActiveCallView::setMode(Mode mode) {
     }
     mode_ = mode;
     // The old body may be handling the event that changed the mode (a tap on Decline).
-    for (QWidget* old : {static_cast<QWidget*>(caller_.data()), static_cast<QWidget*>(remote_.data())}) {
+    for (QWidget* old :
+         {static_cast<QWidget*>(caller_.data()), static_cast<QWidget*>(remote_.data())}) {
         if (old) {
             old->hide();
             old->deleteLater();

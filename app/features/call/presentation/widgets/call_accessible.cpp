@@ -10,6 +10,7 @@
 #include "features/call/presentation/widgets/call_window.h"
 #include "features/call/presentation/widgets/phone_contact_book_sheet.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "utils/format/util_date_time_parser.h"
 
 #include <QAccessible>
@@ -283,11 +284,11 @@ public:
     QString discName(const AppLocalizations& texts, const QString& name) const {
         switch (part_) {
         case TilePart::call:
-            return texts.call_contact_name(name);
+            return texts.callTexts().call_contact_name(name);
         case TilePart::chat:
-            return texts.call_chat_name(name);
+            return texts.callTexts().call_chat_name(name);
         case TilePart::video:
-            return texts.call_video_call_name(name);
+            return texts.callTexts().call_video_call_name(name);
         default:
             return {};
         }

@@ -6,6 +6,7 @@
 #include "features/call/presentation/voice_call_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -80,9 +81,9 @@ void CallButton::refresh() {
     // An unknown presence does not disable the button: the dial itself finds out.
     const bool enabled = idle && !peer_.isEmpty() && hasAccount != false;
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const QString tip = hasAccount == false ? texts.call_no_phone_account()
-                        : settings_.isVideo ? texts.call_video_call()
-                                            : texts.call_voice_call();
+    const QString tip = hasAccount == false ? texts.callTexts().call_no_phone_account()
+                        : settings_.isVideo ? texts.callTexts().call_video_call()
+                                            : texts.callTexts().call_voice_call();
     setToolTip(tip);
     setAccessibleName(tip);
     setEnabled(enabled);

@@ -22,6 +22,7 @@
 #include "framework/state/provider_container.h"
 #include "framework/state/value_notifier.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -167,7 +168,7 @@ CallList::CallList(QList<CallLogEntry> calls, std::function<void(const CallLogEn
     : QWidget(parent), onOpen_(std::move(onOpen)) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    empty_ = new QLabel(AppLocalizations::orEnglish(this).call_history_empty(), this);
+    empty_ = new QLabel(AppLocalizations::orEnglish(this).callTexts().call_history_empty(), this);
     empty_->setObjectName(QStringLiteral("callListEmpty"));
     empty_->setAlignment(Qt::AlignCenter);
     column->addWidget(empty_);
@@ -249,7 +250,8 @@ CallDetailPage::CallDetailPage(ProviderContainer& container, CallLogEntry entry,
     column->setSpacing(0);
     auto* headerRow = new QHBoxLayout;
     headerRow->setContentsMargins(kDetailSidePadding, 0, 12, 0);
-    headerRow->addWidget(new ContactSheetHeader(texts.call_detail_title(), {}, nullptr, this), 1);
+    headerRow->addWidget(
+        new ContactSheetHeader(texts.callTexts().call_detail_title(), {}, nullptr, this), 1);
     auto* close = new AppFloatingCloseButton([this] { closeDetailSheet(this); }, this);
     close->setObjectName(QStringLiteral("callDetailClose"));
     close_ = close;
@@ -280,15 +282,16 @@ CallDetailPage::CallDetailPage(ProviderContainer& container, CallLogEntry entry,
     actions->setSpacing(14);
     actions->addStretch(1);
     call_ = new CallActionDisc(
-        {QStringLiteral("assets/svgs/call_phone_solid_icon.svg"), texts.call(), 36, 18}, {}, this);
-    call_->setObjectName(QStringLiteral("callDetailCall"));
-    chat_ = new CallActionDisc(
-        {QStringLiteral("assets/svgs/call_chat_solid_icon.svg"), texts.call_chat(), 36, 18}, {},
-        this);
-    chat_->setObjectName(QStringLiteral("callDetailChat"));
-    video_ = new CallActionDisc(
-        {QStringLiteral("assets/svgs/call_video_solid_icon.svg"), texts.call_video_call(), 36, 18},
+        {QStringLiteral("assets/svgs/call_phone_solid_icon.svg"), texts.callTexts().call(), 36, 18},
         {}, this);
+    call_->setObjectName(QStringLiteral("callDetailCall"));
+    chat_ = new CallActionDisc({QStringLiteral("assets/svgs/call_chat_solid_icon.svg"),
+                                texts.callTexts().call_chat(), 36, 18},
+                               {}, this);
+    chat_->setObjectName(QStringLiteral("callDetailChat"));
+    video_ = new CallActionDisc({QStringLiteral("assets/svgs/call_video_solid_icon.svg"),
+                                 texts.callTexts().call_video_call(), 36, 18},
+                                {}, this);
     video_->setObjectName(QStringLiteral("callDetailVideo"));
     actions->addWidget(call_);
     actions->addWidget(chat_);
@@ -297,7 +300,7 @@ CallDetailPage::CallDetailPage(ProviderContainer& container, CallLogEntry entry,
     column->addLayout(actions);
     column->addSpacing(20);
 
-    auto* label = detailCaption(texts.call_history(), 15, QFont::DemiBold, this);
+    auto* label = detailCaption(texts.callTexts().call_history(), 15, QFont::DemiBold, this);
     label->setContentsMargins(kDetailSidePadding, 0, kDetailSidePadding, 8);
     column->addWidget(label);
     calls_ = new AsyncValueWidget(this);
@@ -461,7 +464,8 @@ CallRecordingRow::CallRecordingRow(ProviderContainer& container, CallRecordingFi
     row->setContentsMargins(0, 6, 0, 6);
     row->setSpacing(12);
     play_ = new CallActionDisc(
-        {QStringLiteral("assets/svgs/play_solid_icon.svg"), texts.call_play(), 32, 20}, {}, this);
+        {QStringLiteral("assets/svgs/play_solid_icon.svg"), texts.callTexts().call_play(), 32, 20},
+        {}, this);
     play_->setObjectName(QStringLiteral("callRecordingPlay"));
     row->addWidget(play_, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
@@ -507,9 +511,11 @@ void CallRecordingRow::refresh(const AudioClipView& view) {
     const AppThemeData& theme = ThemeController::themeOf(this);
     play_->setBusy(view.isLoading);
     if (view.isPlaying) {
-        play_->setGlyph(QStringLiteral("assets/svgs/pause_solid_icon.svg"), texts.call_pause());
+        play_->setGlyph(QStringLiteral("assets/svgs/pause_solid_icon.svg"),
+                        texts.callTexts().call_pause());
     } else {
-        play_->setGlyph(QStringLiteral("assets/svgs/play_solid_icon.svg"), texts.call_play());
+        play_->setGlyph(QStringLiteral("assets/svgs/play_solid_icon.svg"),
+                        texts.callTexts().call_play());
     }
     captionIsError_ = view.failure.has_value();
     QPalette palette = caption_->palette();
@@ -553,8 +559,9 @@ CallRecordingsSection::CallRecordingsSection(ProviderContainer& container,
         setVisible(false);
         return;
     }
-    column->addWidget(detailCaption(AppLocalizations::orEnglish(this).call_recorded_calls(), 15,
-                                    QFont::DemiBold, this));
+    column->addWidget(
+        detailCaption(AppLocalizations::orEnglish(this).callTexts().call_recorded_calls(), 15,
+                      QFont::DemiBold, this));
     for (const CallRecordingFile& recording : recordings_) {
         auto* row = new CallRecordingRow(container, recording, title, this);
         rows_ << row;
@@ -594,7 +601,7 @@ CallHistoryDetailPage::CallHistoryDetailPage(ProviderContainer& container, CallL
     column->setContentsMargins(0, 20, 0, 0);
     column->setSpacing(16);
     auto* header = new ContactSheetHeader(
-        texts.call_history_detail_title(),
+        texts.callTexts().call_history_detail_title(),
         [this] { container_.read(openedCallProvider).set(std::nullopt); }, nullptr, this);
     header->setContentsMargins(kDetailSidePadding - 8, 0, kDetailSidePadding, 0);
     header_ = header;

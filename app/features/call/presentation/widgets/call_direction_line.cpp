@@ -3,6 +3,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/elided_label.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -58,12 +59,12 @@ CallDirectionLine::Look CallDirectionLine::lookOf(const CallLogEntry& entry,
     case CallDirection::outgoing:
         look.iconPath = QStringLiteral("assets/svgs/call_outgoing_icon.svg");
         look.iconColor = colors.success;
-        look.text = texts.call_outgoing() + duration();
+        look.text = texts.callTexts().call_outgoing() + duration();
         break;
     case CallDirection::incoming:
         look.iconPath = QStringLiteral("assets/svgs/call_incoming_icon.svg");
         look.iconColor = colors.accent;
-        look.text = texts.call_incoming() + duration();
+        look.text = texts.callTexts().call_incoming() + duration();
         break;
     }
     return look;

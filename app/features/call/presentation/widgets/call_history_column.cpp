@@ -23,6 +23,8 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/call_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/toast/app_toast.h"
@@ -97,7 +99,7 @@ void CallHistoryHeader::showExpanded(bool expanded) {
         close_ = close;
         row->addWidget(close);
     } else {
-        auto* title = new QLabel(texts.call_history_recent(), content_);
+        auto* title = new QLabel(texts.callTexts().call_history_recent(), content_);
         title->setObjectName(QStringLiteral("callHistoryTitle"));
         QFont font = title->font();
         font.setPixelSize(16);
@@ -120,7 +122,7 @@ void CallHistoryHeader::showExpanded(bool expanded) {
                 book->setThemeTinted(true);
                 book->setObjectName(QStringLiteral("callHistoryContactBook"));
                 book->setIconSize(20);
-                book->setToolTip(AppLocalizations::orEnglish(this).tab_contact_book());
+                book->setToolTip(AppLocalizations::orEnglish(this).shellTexts().tab_contact_book());
                 book->setCursor(Qt::PointingHandCursor);
                 book->setOnTap([this] { showPhoneContactBookSheet(this, container_); });
                 return book;
@@ -443,8 +445,8 @@ void CallHistoryColumn::showList() {
     const AsyncValue<CallLogListState>& value = container_.read(callLogsProvider).state();
     const bool searching = !container_.read(callLogSearchQueryProvider).state().trimmed().isEmpty();
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const QString emptyText =
-        searching ? texts.call_history_no_results() : texts.call_history_empty();
+    const QString emptyText = searching ? texts.callTexts().call_history_no_results()
+                                        : texts.callTexts().call_history_empty();
     body_->setValue<CallLogListState>(
         value,
         [this, &emptyText](const CallLogListState& state) -> QWidget* {

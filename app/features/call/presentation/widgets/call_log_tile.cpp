@@ -9,6 +9,7 @@
 #include "features/call/presentation/widgets/caller_initial.h"
 #include "features/member/domain/entities/member_identity.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -143,13 +144,13 @@ QString CallLogTile::tooltipOf(Part part, const QWidget* context) const {
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
     switch (part) {
     case Part::call:
-        return texts.call();
+        return texts.callTexts().call();
     case Part::chat:
-        return texts.call_chat();
+        return texts.callTexts().call_chat();
     case Part::video:
-        return texts.call_video_call();
+        return texts.callTexts().call_video_call();
     case Part::detail:
-        return texts.call_detail_title();
+        return texts.callTexts().call_detail_title();
     case Part::row:
     case Part::none:
         break;

@@ -20,6 +20,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -106,7 +107,7 @@ CallTicketTypeDropdown::CallTicketTypeDropdown(ProviderContainer& container, QWi
       error_(callNoteErrorLine(this)) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     dropdown_->setObjectName(QStringLiteral("callTicketType"));
-    dropdown_->setHint(texts.call_note_choose_ticket_type());
+    dropdown_->setHint(texts.callTexts().call_note_choose_ticket_type());
     dropdown_->setSearchHint(texts.search());
     dropdown_->setFieldWidth(std::nullopt);
     dropdown_->setOnChanged([this](const CommonSelectOption& option) {
@@ -171,9 +172,10 @@ CallNoteFormTab::CallNoteFormTab(ProviderContainer& container, CallNoteTab tab, 
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(buildFields());
 
-    const QString label = tab_ == CallNoteTab::note     ? texts.call_note_create_note()
-                          : tab_ == CallNoteTab::ticket ? texts.call_note_create_ticket()
-                                                        : texts.call_note_create_task();
+    const QString label = tab_ == CallNoteTab::note ? texts.callTexts().call_note_create_note()
+                          : tab_ == CallNoteTab::ticket
+                              ? texts.callTexts().call_note_create_ticket()
+                              : texts.callTexts().call_note_create_task();
     submit_ = new CommonButton(label, this);
     submit_->setObjectName(QStringLiteral("callNoteSubmit"));
     submit_->setButtonWidth(180);
@@ -198,21 +200,21 @@ QWidget* CallNoteFormTab::buildFields() {
     column->setSpacing(kCallNoteFieldGap);
     if (tab_ == CallNoteTab::ticket) {
         ticketType_ = new CallTicketTypeDropdown(container_);
-        column->addWidget(labelled(texts.call_note_ticket_type(), true, ticketType_));
+        column->addWidget(labelled(texts.callTexts().call_note_ticket_type(), true, ticketType_));
     }
-    title_ = textField(texts.call_note_title_hint(), false);
+    title_ = textField(texts.callTexts().call_note_title_hint(), false);
     title_->setObjectName(QStringLiteral("callNoteTitle"));
     connect(title_, &CommonTextField::changed, this, &CallNoteFormTab::setTitle);
-    column->addWidget(labelled(texts.call_note_title(), true, title_));
+    column->addWidget(labelled(texts.callTexts().call_note_title(), true, title_));
     if (tab_ != CallNoteTab::note) {
         column->addWidget(priorityField());
         column->addWidget(dueField(tab_ == CallNoteTab::task));
         column->addWidget(assignField());
     }
-    description_ = textField(texts.call_note_description_hint(), true);
+    description_ = textField(texts.callTexts().call_note_description_hint(), true);
     description_->setObjectName(QStringLiteral("callNoteDescription"));
     connect(description_, &CommonTextField::changed, this, &CallNoteFormTab::setDescription);
-    column->addWidget(labelled(texts.call_note_description(), true, description_));
+    column->addWidget(labelled(texts.callTexts().call_note_description(), true, description_));
     column->addStretch(1);
     return body;
 }
@@ -253,9 +255,11 @@ QWidget* CallNoteFormTab::priorityField() {
     radios->setContentsMargins(0, 0, 0, 0);
     radios->setSpacing(32);
     for (const auto& [priority, label] :
-         {std::pair{RequestTicketPriority::normal, texts.call_note_priority_normal()},
-          std::pair{RequestTicketPriority::scheduled, texts.call_note_priority_scheduled()},
-          std::pair{RequestTicketPriority::urgent, texts.call_note_priority_urgent()}}) {
+         {std::pair{RequestTicketPriority::normal, texts.callTexts().call_note_priority_normal()},
+          std::pair{RequestTicketPriority::scheduled,
+                    texts.callTexts().call_note_priority_scheduled()},
+          std::pair{RequestTicketPriority::urgent,
+                    texts.callTexts().call_note_priority_urgent()}}) {
         auto* radio = new CommonRadio<RequestTicketPriority>(
             priority, RequestTicketPriority::normal,
             [this](const RequestTicketPriority& chosen) { setPriority(chosen); }, label, row);
@@ -263,7 +267,7 @@ QWidget* CallNoteFormTab::priorityField() {
         radios->addWidget(radio);
     }
     radios->addStretch(1);
-    return labelled(texts.call_note_priority(), false, row, 8);
+    return labelled(texts.callTexts().call_note_priority(), false, row, 8);
 }
 
 CommonRadio<RequestTicketPriority>*
@@ -278,13 +282,13 @@ CallNoteFormTab::priorityRadio(RequestTicketPriority priority) const {
 
 QWidget* CallNoteFormTab::dueField(bool required) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    date_ = new CommonDatePicker(texts.call_note_select_due_date());
+    date_ = new CommonDatePicker(texts.callTexts().call_note_select_due_date());
     date_->setObjectName(QStringLiteral("callNoteDueDate"));
     date_->setFixedHeight(kCallNotePickerHeight);
     date_->setAllowBackDate(false);
     date_->setOnChanged([this](QDate date) { setDueDate(date); });
     date_->setOnClear([this] { setDueDate(std::nullopt); });
-    time_ = new CommonTimePicker(texts.call_note_select_time());
+    time_ = new CommonTimePicker(texts.callTexts().call_note_select_time());
     time_->setObjectName(QStringLiteral("callNoteDueTime"));
     time_->setFixedHeight(kCallNotePickerHeight);
     time_->setEntryMode(TimePickerEntryMode::input);
@@ -297,13 +301,13 @@ QWidget* CallNoteFormTab::dueField(bool required) {
     column->setSpacing(6);
     auto* halves = new QHBoxLayout;
     halves->setSpacing(12);
-    halves->addWidget(labelled(texts.call_note_due_date(), required, date_), 1);
-    halves->addWidget(labelled(texts.call_note_time(), required, time_), 1);
+    halves->addWidget(labelled(texts.callTexts().call_note_due_date(), required, date_), 1);
+    halves->addWidget(labelled(texts.callTexts().call_note_time(), required, time_), 1);
     column->addLayout(halves);
     past_ = callNoteErrorLine(this);
     past_->setParent(block);
     past_->setObjectName(QStringLiteral("callNoteDuePassed"));
-    past_->setText(texts.call_note_due_passed());
+    past_->setText(texts.callTexts().call_note_due_passed());
     column->addWidget(past_);
     return block;
 }
@@ -319,13 +323,15 @@ QWidget* CallNoteFormTab::assignField() {
     radios->setContentsMargins(0, 0, 0, 0);
     radios->setSpacing(32);
     forMe_ = new CommonRadio<bool>(
-        true, true, [this](const bool&) { setAssignToMe(true); }, texts.call_note_for_me(), row);
+        true, true, [this](const bool&) { setAssignToMe(true); },
+        texts.callTexts().call_note_for_me(), row);
     members_ = new CommonRadio<bool>(
-        false, true, [this](const bool&) { setAssignToMe(false); }, texts.call_note_members(), row);
+        false, true, [this](const bool&) { setAssignToMe(false); },
+        texts.callTexts().call_note_members(), row);
     radios->addWidget(forMe_);
     radios->addWidget(members_);
     radios->addStretch(1);
-    column->addWidget(labelled(texts.call_note_assign_to(), true, row, 8));
+    column->addWidget(labelled(texts.callTexts().call_note_assign_to(), true, row, 8));
 
     memberArea_ = new QWidget(block);
     auto* area = new QVBoxLayout(memberArea_);
@@ -344,7 +350,7 @@ QWidget* CallNoteFormTab::assignField() {
         },
         std::move(options));
     picker_->setObjectName(QStringLiteral("callNoteAssignees"));
-    area->addWidget(labelled(texts.call_note_choose_assignee(), false, picker_));
+    area->addWidget(labelled(texts.callTexts().call_note_choose_assignee(), false, picker_));
     memberArea_->hide();
     column->addWidget(memberArea_);
     return block;
@@ -426,9 +432,10 @@ void CallNoteFormTab::outcome(const View& view) {
     }
     if (view.isSaved && !saved_) {
         saved_ = true;
-        const QString message = tab_ == CallNoteTab::note     ? texts.call_note_note_created()
-                                : tab_ == CallNoteTab::ticket ? texts.call_note_ticket_created()
-                                                              : texts.call_note_task_created();
+        const QString message =
+            tab_ == CallNoteTab::note     ? texts.callTexts().call_note_note_created()
+            : tab_ == CallNoteTab::ticket ? texts.callTexts().call_note_ticket_created()
+                                          : texts.callTexts().call_note_task_created();
         AppToast::show(message, {.isSuccess = true});
         closeSheet();
     }
@@ -539,7 +546,7 @@ CallNoteSheet::CallNoteSheet(ProviderContainer& container, QWidget* parent)
     : QWidget(parent), container_(container) {
     setObjectName(QStringLiteral("callNoteSheet"));
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    heading_ = new QLabel(texts.call_note_sheet_title(), this);
+    heading_ = new QLabel(texts.callTexts().call_note_sheet_title(), this);
     heading_->setObjectName(QStringLiteral("callNoteHeading"));
     heading_->setFont(callNoteFont(this, 20, 600));
     heading_->setWordWrap(true);
@@ -562,10 +569,11 @@ CallNoteSheet::CallNoteSheet(ProviderContainer& container, QWidget* parent)
     tabs_ = new TabController(3, int(current), this);
     CommonTabBarOptions options;
     options.isScrollable = false;
-    tabBar_ = new CommonTabBar(
-        tabs_,
-        {texts.call_note_tab_note(), texts.call_note_tab_ticket(), texts.call_note_tab_task()},
-        options, this);
+    tabBar_ = new CommonTabBar(tabs_,
+                               {texts.callTexts().call_note_tab_note(),
+                                texts.callTexts().call_note_tab_ticket(),
+                                texts.callTexts().call_note_tab_task()},
+                               options, this);
     tabBar_->setObjectName(QStringLiteral("callNoteTabs"));
     stack_ = new QStackedWidget(this);
     for (const CallNoteTab tab : {CallNoteTab::note, CallNoteTab::ticket, CallNoteTab::task}) {

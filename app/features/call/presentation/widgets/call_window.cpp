@@ -12,6 +12,7 @@
 #include "features/call/presentation/widgets/round_call_button.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -100,8 +101,8 @@ WindowFrame::WindowFrame(ProviderContainer& container, int width, QWidget* conte
 
 void WindowFrame::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    expand_->setToolTip(texts.call_window_expand());
-    expand_->setAccessibleName(texts.call_window_expand());
+    expand_->setToolTip(texts.callTexts().call_window_expand());
+    expand_->setAccessibleName(texts.callTexts().call_window_expand());
     close_->setToolTip(texts.close());
     close_->setAccessibleName(texts.close());
 }
@@ -213,14 +214,14 @@ RingCard::RingCard(ProviderContainer& container, QWidget* parent) : QWidget(pare
     column->addWidget(new CallerBlock(container, true, true));
     column->addSpacing(32);
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
-    decline_ = new RoundCallButton(64, texts.call_decline(),
+    decline_ = new RoundCallButton(64, texts.callTexts().call_decline(),
                                    QStringLiteral("assets/svgs/call_decline_icon.svg"), Qt::white,
                                    [&container] { container.read(phonePanelProvider).endCall(); },
                                    {RoundCallButton::hangUpRed(), std::nullopt, {}});
     decline_->setObjectName(QStringLiteral("callWindowDecline"));
     answer_ = new RoundCallButton(
-        64, texts.call_answer(), QStringLiteral("assets/svgs/call_outgoing_icon.svg"), Qt::white,
-        [&container] { container.read(phonePanelProvider).answer(); },
+        64, texts.callTexts().call_answer(), QStringLiteral("assets/svgs/call_outgoing_icon.svg"),
+        Qt::white, [&container] { container.read(phonePanelProvider).answer(); },
         {QColor(), RoundCallButton::brandGradient(), RoundCallButton::brandShadow()});
     answer_->setObjectName(QStringLiteral("callWindowAnswer"));
     auto* buttons = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include "features/call/presentation/widgets/round_call_button.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -43,19 +44,19 @@ QString moreIconOf(MoreAction action) {
 QString moreLabelOf(const AppLocalizations& texts, MoreAction action) {
     switch (action) {
     case MoreAction::record:
-        return texts.call_record();
+        return texts.callTexts().call_record();
     case MoreAction::pauseRecording:
-        return texts.call_pause_recording();
+        return texts.callTexts().call_pause_recording();
     case MoreAction::resumeRecording:
-        return texts.call_resume_recording();
+        return texts.callTexts().call_resume_recording();
     case MoreAction::stopRecording:
-        return texts.call_stop_recording();
+        return texts.callTexts().call_stop_recording();
     case MoreAction::transfer:
-        return texts.call_transfer();
+        return texts.callTexts().call_transfer();
     case MoreAction::note:
-        return texts.call_note();
+        return texts.callTexts().call_note();
     case MoreAction::hold:
-        return texts.call_hold();
+        return texts.callTexts().call_hold();
     }
     return {};
 }
@@ -437,15 +438,15 @@ ControlBar::ControlBar(ProviderContainer& container, QWidget* parent)
     setObjectName(QStringLiteral("callControlBar"));
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
     speaker_ = new ControlDisc(QStringLiteral("assets/svgs/call_speaker_icon.svg"),
-                               texts.call_speaker(), this);
-    mute_ =
-        new ControlDisc(QStringLiteral("assets/svgs/call_mute_icon.svg"), texts.call_mute(), this);
+                               texts.callTexts().call_speaker(), this);
+    mute_ = new ControlDisc(QStringLiteral("assets/svgs/call_mute_icon.svg"),
+                            texts.callTexts().call_mute(), this);
     history_ = new ControlDisc(QStringLiteral("assets/svgs/call_history_icon.svg"),
-                               texts.call_history(), this);
+                               texts.callTexts().call_history(), this);
     more_ = new MoreMenu(container, this);
     hangUp_ = new RoundCallButton(
-        40, texts.call_hang_up(), QStringLiteral("assets/svgs/call_decline_icon.svg"), Qt::white,
-        [&container] { container.read(phonePanelProvider).endCall(); },
+        40, texts.callTexts().call_hang_up(), QStringLiteral("assets/svgs/call_decline_icon.svg"),
+        Qt::white, [&container] { container.read(phonePanelProvider).endCall(); },
         {RoundCallButton::hangUpRed(), std::nullopt, {}}, this);
     hangUp_->setObjectName(QStringLiteral("callWindowHangUp"));
     speaker_->setToggles(true);
@@ -496,10 +497,10 @@ void ControlBar::paintEvent(QPaintEvent*) {
 void ControlBar::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-        speaker_->setLabel(texts.call_speaker());
-        mute_->setLabel(texts.call_mute());
-        history_->setLabel(texts.call_history());
-        hangUp_->setToolTip(texts.call_hang_up());
+        speaker_->setLabel(texts.callTexts().call_speaker());
+        mute_->setLabel(texts.callTexts().call_mute());
+        history_->setLabel(texts.callTexts().call_history());
+        hangUp_->setToolTip(texts.callTexts().call_hang_up());
         apply();
     }
     QWidget::changeEvent(event);

@@ -8,6 +8,7 @@
 #include "features/call/presentation/widgets/round_call_button.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -178,7 +179,7 @@ void DialPadNumberField::fitNumber() {
 void DialPadNumberField::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const auto& colors = appColors(this);
-    hint_->setText(texts.dial_enter_number().toUpper());
+    hint_->setText(texts.callTexts().dial_enter_number().toUpper());
     setTextColor(hint_, colors.mutedText);
     setTextColor(number_, colors.accent);
     delete_->setToolTip(texts.delete_item());
@@ -254,11 +255,11 @@ DialPad::DialPad(ProviderContainer& container, Settings settings, QWidget* paren
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     call_ = settings.forTransfer
                 ? new RoundCallButton(
-                      kDialCallButtonSize * scale, texts.call_transfer(),
+                      kDialCallButtonSize * scale, texts.callTexts().call_transfer(),
                       QStringLiteral("assets/svgs/call_transfer_call_icon.svg"), Qt::white, {},
                       {{}, RoundCallButton::brandGradient(), RoundCallButton::brandShadow()})
                 : new RoundCallButton(
-                      kDialCallButtonSize * scale, texts.call(),
+                      kDialCallButtonSize * scale, texts.callTexts().call(),
                       QStringLiteral("assets/svgs/dial_call_icon.svg"), Qt::white, {},
                       {{}, RoundCallButton::brandGradient(), RoundCallButton::brandShadow()});
     layout->addWidget(call_, 0, Qt::AlignHCenter);

@@ -3,6 +3,7 @@
 #include "features/call/presentation/widgets/dial_pad.h"
 #include "features/call/presentation/widgets/transfer_controls.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -60,13 +61,13 @@ void FinishedTransferView::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     mode_->setText(CallTransferModeApi::localizedTitle(finished_.mode, texts));
     status_->setTexts(
-        texts.transfer_my_line_disconnected(),
-        fillTransferText(texts.transfer_completed_duration(),
+        texts.callTexts().transfer_my_line_disconnected(),
+        fillTransferText(texts.callTexts().transfer_completed_duration(),
                          {{QStringLiteral("{duration}"), formatMsDuration(finished_.duration)}}));
     banner_->setTexts(
-        finished_.mode == CallTransferMode::blind ? texts.transfer_direct_started()
-                                                  : texts.transfer_completed(),
-        fillTransferText(texts.transfer_finished_text(),
+        finished_.mode == CallTransferMode::blind ? texts.callTexts().transfer_direct_started()
+                                                  : texts.callTexts().transfer_completed(),
+        fillTransferText(texts.callTexts().transfer_finished_text(),
                          {{QStringLiteral("{caller}"), finished_.displayName()},
                           {QStringLiteral("{recipient}"), finished_.target.displayName()}}));
 }

@@ -10,6 +10,8 @@
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
@@ -99,11 +101,11 @@ void PhoneCallPage::retranslate() {
         return;
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    appBar_->setTitle(texts.tab_phone_call());
+    appBar_->setTitle(texts.shellTexts().tab_phone_call());
     for (InkIconButton* action :
          appBar_->findChildren<InkIconButton*>(QStringLiteral("phoneDialPadAction"))) {
-        action->setToolTip(texts.call_dial_pad());
-        action->setAccessibleName(texts.call_dial_pad());
+        action->setToolTip(texts.callTexts().call_dial_pad());
+        action->setAccessibleName(texts.callTexts().call_dial_pad());
     }
 }
 
@@ -133,8 +135,8 @@ PhonePanelPage::PhonePanelPage(ProviderContainer& container, QWidget* parent)
 void PhonePanelPage::retitle() {
     const PhonePanelState& state = container_.read(phonePanelProvider).state();
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    appBar_->setTitle(!state.call && !state.finished ? texts.call_dial_pad()
-                                                     : texts.tab_phone_call());
+    appBar_->setTitle(!state.call && !state.finished ? texts.callTexts().call_dial_pad()
+                                                     : texts.shellTexts().tab_phone_call());
 }
 
 void PhonePanelPage::changeEvent(QEvent* event) {

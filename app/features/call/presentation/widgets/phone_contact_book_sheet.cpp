@@ -23,6 +23,8 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/call_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -208,9 +210,9 @@ void PhoneContactRow::rebuild() {
     names->addWidget(subtitle);
     headerRow->addLayout(names, 1);
     if (!expanded_) {
-        headerCall_ = new CallActionDisc(
-            {QStringLiteral("assets/svgs/call_phone_solid_icon.svg"), texts.call(), 36, 18}, {},
-            header_);
+        headerCall_ = new CallActionDisc({QStringLiteral("assets/svgs/call_phone_solid_icon.svg"),
+                                          texts.callTexts().call(), 36, 18},
+                                         {}, header_);
         headerCall_->setObjectName(QStringLiteral("phoneContactHeaderCall"));
         headerRow->addWidget(headerCall_);
     }
@@ -248,16 +250,17 @@ void PhoneContactRow::rebuild() {
         auto* actions = new QHBoxLayout;
         actions->setSpacing(14);
         actions->addStretch(1);
-        call_ = new CallActionDisc(
-            {QStringLiteral("assets/svgs/call_phone_solid_icon.svg"), texts.call(), 36, 18}, {},
-            details_);
+        call_ = new CallActionDisc({QStringLiteral("assets/svgs/call_phone_solid_icon.svg"),
+                                    texts.callTexts().call(), 36, 18},
+                                   {}, details_);
         call_->setObjectName(QStringLiteral("phoneContactCall"));
         chat_ = new CallActionDisc(
-            {QStringLiteral("assets/svgs/call_chat_solid_icon.svg"), texts.call_chat(), 36, 18},
+            {QStringLiteral("assets/svgs/call_chat_solid_icon.svg"), texts.callTexts().call_chat(),
+             36, 18},
             [this] { openChat(); }, details_);
         chat_->setObjectName(QStringLiteral("phoneContactChat"));
         video_ = new CallActionDisc({QStringLiteral("assets/svgs/call_video_solid_icon.svg"),
-                                     texts.call_video_call(), 36, 18},
+                                     texts.callTexts().call_video_call(), 36, 18},
                                     {}, details_);
         video_->setObjectName(QStringLiteral("phoneContactVideo"));
         actions->addWidget(call_);
@@ -270,10 +273,11 @@ void PhoneContactRow::rebuild() {
     }
     // Each disc says whom it reaches.
     const QString who = member_.displayName();
-    for (const auto& [disc, name] : {std::pair{headerCall_, texts.call_contact_name(who)},
-                                     std::pair{call_, texts.call_contact_name(who)},
-                                     std::pair{chat_, texts.call_chat_name(who)},
-                                     std::pair{video_, texts.call_video_call_name(who)}}) {
+    for (const auto& [disc, name] :
+         {std::pair{headerCall_, texts.callTexts().call_contact_name(who)},
+          std::pair{call_, texts.callTexts().call_contact_name(who)},
+          std::pair{chat_, texts.callTexts().call_chat_name(who)},
+          std::pair{video_, texts.callTexts().call_video_call_name(who)}}) {
         if (disc) {
             if (InkIconButton* button = disc->findChild<InkIconButton*>()) {
                 button->setAccessibleName(name);
@@ -393,7 +397,7 @@ PhoneContactBookSheet::PhoneContactBookSheet(ProviderContainer& container, QWidg
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 20, 0, 0);
     column->setSpacing(12);
-    auto* header = new ContactSheetHeader(texts.tab_contact_book(), {}, nullptr, this);
+    auto* header = new ContactSheetHeader(texts.shellTexts().tab_contact_book(), {}, nullptr, this);
     header->setContentsMargins(kContactSidePadding, 0, 64, 0);
     column->addWidget(header);
     auto* tabs = new ContactBookTabBar(this);
@@ -407,7 +411,7 @@ PhoneContactBookSheet::PhoneContactBookSheet(ProviderContainer& container, QWidg
 
     search_->setObjectName(QStringLiteral("phoneContactSearch"));
     search_->setMaxLines(1);
-    search_->setHintText(texts.contact_book_search_hint());
+    search_->setHintText(texts.callTexts().contact_book_search_hint());
     auto* icon = new CommonSvg(QStringLiteral("assets/svgs/search.svg"), 18, 18,
                                ThemeController::themeOf(this).hintColor);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -501,8 +505,8 @@ void PhoneContactBookSheet::setBody(Body body) {
         bodyWidget_ = new DisconnectedView([this] { reload(); }, false, this);
         break;
     case Body::empty: {
-        auto* empty =
-            new QLabel(AppLocalizations::orEnglish(this).contact_book_no_contacts(), this);
+        auto* empty = new QLabel(
+            AppLocalizations::orEnglish(this).callTexts().contact_book_no_contacts(), this);
         empty->setObjectName(QStringLiteral("phoneContactEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         bodyWidget_ = empty;

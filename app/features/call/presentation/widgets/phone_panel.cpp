@@ -14,6 +14,7 @@
 #include "framework/state/ref.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -194,24 +195,26 @@ void PhonePanelHeader::apply(bool force) {
     bool withMinimize = false;
     if (!shown.hasRecord) {
         disc_ = shown.hasFinished ? Disc::transfer : Disc::none;
-        title_->setText(shown.hasFinished ? texts.transfer_call_title() : texts.call_dial_pad());
+        title_->setText(shown.hasFinished ? texts.callTexts().transfer_call_title()
+                                          : texts.callTexts().call_dial_pad());
         if (shown.hasFinished) {
-            chip = texts.call_chip_disconnected();
+            chip = texts.callTexts().call_chip_disconnected();
             muted = true;
         }
     } else {
         if (shown.transferStage) {
             disc_ = Disc::transfer;
-            title_->setText(texts.transfer_call_title());
+            title_->setText(texts.callTexts().transfer_call_title());
         } else {
             disc_ = shown.direction == CallDirection::incoming ? Disc::incoming : Disc::outgoing;
             title_->setText(disc_ == Disc::incoming ? texts.incoming_call()
-                                                    : texts.call_outgoing_call());
+                                                    : texts.callTexts().call_outgoing_call());
             withMinimize = true;
         }
-        chip = shown.transferStage == TransferStage::consulting ? texts.call_status_ringing()
-               : shown.isConnected                              ? texts.call_chip_connected()
-                                                                : texts.call_chip_hd_audio();
+        chip = shown.transferStage == TransferStage::consulting
+                   ? texts.callTexts().call_status_ringing()
+               : shown.isConnected ? texts.callTexts().call_chip_connected()
+                                   : texts.callTexts().call_chip_hd_audio();
     }
     auto* disc = static_cast<HeaderDisc*>(discLabel_);
     switch (disc_) {
@@ -237,8 +240,8 @@ void PhonePanelHeader::apply(bool force) {
         button->setBoxSize({36, 36});
         button->setCircular(true);
         button->setIconColor(ThemeController::themeOf(this).colorScheme.onSurface);
-        button->setToolTip(texts.call_minimize());
-        button->setAccessibleName(texts.call_minimize());
+        button->setToolTip(texts.callTexts().call_minimize());
+        button->setAccessibleName(texts.callTexts().call_minimize());
         button->setCursor(Qt::PointingHandCursor);
         button->setOnTap([this] { minimizeCallWindow(this, container_); });
         row_->insertWidget(2, button);

@@ -11,6 +11,7 @@
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -88,8 +89,9 @@ ScreenSharePickerDialog::ScreenSharePickerDialog(ProviderContainer& container, Q
             body_->setValue<QList<ScreenSource>>(
                 value, [this](const QList<ScreenSource>& sources) -> QWidget* {
                     if (sources.isEmpty()) {
-                        auto* empty =
-                            new QLabel(AppLocalizations::orEnglish(this).screen_share_no_sources());
+                        auto* empty = new QLabel(AppLocalizations::orEnglish(this)
+                                                     .callTexts()
+                                                     .screen_share_no_sources());
                         empty->setAlignment(Qt::AlignCenter);
                         empty->setWordWrap(true);
                         QFont font = empty->font();
@@ -157,7 +159,7 @@ void ScreenSharePickerDialog::close() {
 
 void ScreenSharePickerDialog::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(texts.screen_share_choose());
+    title_->setText(texts.callTexts().screen_share_choose());
     cancel_->setText(texts.cancel());
     share_->setText(texts.share());
 }

@@ -6,6 +6,7 @@
 #include "features/call/presentation/widgets/transfer_controls.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -139,23 +140,26 @@ void TransferConsultView::update(const ActiveCall& call, const CallTransfer& tra
 
 void TransferConsultView::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    held_->setTexts({texts.transfer_original_caller_held(), false, texts.transfer_cannot_hear()});
-    title_->setText(blind_ ? texts.transfer_call_title() : texts.transfer_consultation());
+    held_->setTexts({texts.callTexts().transfer_original_caller_held(), false,
+                     texts.callTexts().transfer_cannot_hear()});
+    title_->setText(blind_ ? texts.callTexts().transfer_call_title()
+                           : texts.callTexts().transfer_consultation());
     pill_->setText(CallTransferModeApi::localizedTitle(mode_, texts));
     const QString caller = call_.displayName();
     const QString recipient = target_.displayName();
     if (blind_) {
-        cardTitle_->setText(texts.transfer_confirm_direct());
+        cardTitle_->setText(texts.callTexts().transfer_confirm_direct());
         cardText_->setText(fillTransferText(
-            texts.transfer_blind_confirm_text(),
+            texts.callTexts().transfer_blind_confirm_text(),
             {{QStringLiteral("{caller}"), caller}, {QStringLiteral("{recipient}"), recipient}}));
-        note_->setText(texts.transfer_blind_info());
-        actions_->setLabels(texts.call_transfer(), texts.transfer_cancel());
+        note_->setText(texts.callTexts().transfer_blind_info());
+        actions_->setLabels(texts.callTexts().call_transfer(), texts.callTexts().transfer_cancel());
     } else {
-        cardText_->setText(texts.transfer_ringing());
-        note_->setText(fillTransferText(texts.transfer_attended_info(),
+        cardText_->setText(texts.callTexts().transfer_ringing());
+        note_->setText(fillTransferText(texts.callTexts().transfer_attended_info(),
                                         {{QStringLiteral("{recipient}"), recipient}}));
-        actions_->setLabels(texts.transfer_complete_merge(), texts.transfer_cancel());
+        actions_->setLabels(texts.callTexts().transfer_complete_merge(),
+                            texts.callTexts().transfer_cancel());
     }
 }
 

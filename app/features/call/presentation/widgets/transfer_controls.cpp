@@ -12,6 +12,7 @@
 #include "features/call/presentation/widgets/dial_pad.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -289,9 +290,9 @@ HeldCallCard::HeldCallCard(ProviderContainer& container, const ActiveCall& call,
     row->addWidget(name_, 1);
     styleTransferText(elapsed_, 13, 600, TransferTone::accent);
     row->addWidget(elapsed_);
-    speaker_ = new TransferDisc(l10n.transfer_speaker(),
+    speaker_ = new TransferDisc(l10n.callTexts().transfer_speaker(),
                                 QStringLiteral("assets/svgs/transfer_speaker_icon.svg"));
-    hangUp_ = new TransferDisc(l10n.transfer_hang_up(),
+    hangUp_ = new TransferDisc(l10n.callTexts().transfer_hang_up(),
                                QStringLiteral("assets/svgs/transfer_end_call_icon.svg"));
     hangUp_->setOnTap([this] { container_.read(phonePanelProvider).endCall(); });
     row->addWidget(speaker_);
@@ -346,8 +347,8 @@ void HeldCallCard::refreshLook() {
 void HeldCallCard::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         const AppLocalizations& l10n = AppLocalizations::orEnglish(this);
-        speaker_->button()->setToolTip(l10n.transfer_speaker());
-        hangUp_->button()->setToolTip(l10n.transfer_hang_up());
+        speaker_->button()->setToolTip(l10n.callTexts().transfer_speaker());
+        hangUp_->button()->setToolTip(l10n.callTexts().transfer_hang_up());
     }
     TransferCardShell::changeEvent(event);
 }

@@ -7,6 +7,7 @@
 #include "features/call/presentation/widgets/transfer_controls.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -179,17 +180,18 @@ void TransferMergedView::update(const ActiveCall& call) {
 
 void TransferMergedView::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    held_->setTexts(
-        {texts.transfer_merged_connected(), true, texts.transfer_original_call_duration()});
-    banner_->setTexts(texts.transfer_status_ready(), texts.transfer_complete_text());
-    mergedTitle_->setText(texts.transfer_call_merged());
-    callerRow_->setStatus(texts.transfer_connected());
-    recipientRow_->setStatus(texts.transfer_connected());
-    mergedText_->setText(texts.transfer_both_connected());
-    noteTitle_->setText(texts.transfer_call_note_optional());
-    note_->setHintText(texts.transfer_note_hint());
-    endLabel_->setText(texts.transfer_end_my_line());
-    end_->setTooltip(texts.transfer_end_my_line());
+    held_->setTexts({texts.callTexts().transfer_merged_connected(), true,
+                     texts.callTexts().transfer_original_call_duration()});
+    banner_->setTexts(texts.callTexts().transfer_status_ready(),
+                      texts.callTexts().transfer_complete_text());
+    mergedTitle_->setText(texts.callTexts().transfer_call_merged());
+    callerRow_->setStatus(texts.callTexts().transfer_connected());
+    recipientRow_->setStatus(texts.callTexts().transfer_connected());
+    mergedText_->setText(texts.callTexts().transfer_both_connected());
+    noteTitle_->setText(texts.callTexts().transfer_call_note_optional());
+    note_->setHintText(texts.callTexts().transfer_note_hint());
+    endLabel_->setText(texts.callTexts().transfer_end_my_line());
+    end_->setTooltip(texts.callTexts().transfer_end_my_line());
 }
 
 void TransferMergedView::changeEvent(QEvent* event) {

@@ -11,6 +11,7 @@
 #include "framework/navigation/route.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -80,7 +81,7 @@ void TransferModeOption::refresh() {
     hint_->setText(CallTransferModeApi::localizedHint(mode_, texts));
     setTransferTextStyle(title_, compact_ ? 14 : 16, 600,
                          selected_ ? TransferTone::accent : TransferTone::onSurface);
-    pill_->setText(texts.transfer_selected());
+    pill_->setText(texts.callTexts().transfer_selected());
     pill_->setVisible(selected_);
     QFont pillFont = pill_->font();
     pillFont.setPixelSize(compact_ ? 10 : 12);
@@ -134,10 +135,10 @@ TransferOptionsSheet::TransferOptionsSheet(ProviderContainer& container, Transfe
     auto* header = new QHBoxLayout;
     auto* headings = new QVBoxLayout;
     headings->setSpacing(6);
-    auto* title = new QLabel(texts.transfer_options_title());
+    auto* title = new QLabel(texts.callTexts().transfer_options_title());
     styleTransferText(title, desktop ? 20 : 17, 600, TransferTone::onSurface);
     title->setWordWrap(true);
-    auto* subtitle = new QLabel(texts.transfer_options_subtitle());
+    auto* subtitle = new QLabel(texts.callTexts().transfer_options_subtitle());
     styleTransferText(subtitle, desktop ? 12 : 11, 400, TransferTone::muted);
     subtitle->setWordWrap(true);
     headings->addWidget(title);
@@ -196,8 +197,8 @@ TransferOptionsSheet::TransferOptionsSheet(ProviderContainer& container, Transfe
     outer->addWidget(scroll, 1);
 
     actions_ = new TransferActions(
-        texts.call_transfer(), [this] { return transfer(); }, texts.transfer_cancel(),
-        [this] { return cancel(); });
+        texts.callTexts().call_transfer(), [this] { return transfer(); },
+        texts.callTexts().transfer_cancel(), [this] { return cancel(); });
     outer->addWidget(actions_);
 
     container_.listen(transferModeChoiceProvider, this, [this](const CallTransferMode& mode) {

@@ -11,6 +11,7 @@
 #include "features/member/presentation/member_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/call_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -78,11 +79,11 @@ TransferMemberRows::presenceLineOf(const CompanyMember& member) const {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     switch (found->status()) {
     case CallPeerStatus::available:
-        return {texts.transfer_presence_active_now(), TransferColors::green()};
+        return {texts.callTexts().transfer_presence_active_now(), TransferColors::green()};
     case CallPeerStatus::busy:
-        return {texts.transfer_presence_busy(), TransferColors::orange()};
+        return {texts.callTexts().transfer_presence_busy(), TransferColors::orange()};
     case CallPeerStatus::offline:
-        return {texts.transfer_presence_offline(), appColors(this).mutedText};
+        return {texts.callTexts().transfer_presence_offline(), appColors(this).mutedText};
     }
     return {};
 }
@@ -214,7 +215,8 @@ bool TransferMemberRows::viewportEvent(QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int row = rowAt(help->pos());
         if (row >= 0 && transferButtonRect(row).contains(help->pos())) {
-            QToolTip::showText(help->globalPos(), AppLocalizations::orEnglish(this).call_transfer(),
+            QToolTip::showText(help->globalPos(),
+                               AppLocalizations::orEnglish(this).callTexts().call_transfer(),
                                viewport());
         } else {
             QToolTip::hideText();
@@ -296,8 +298,8 @@ void TransferRecipientList::watchPresences(bool watch) {
 
 void TransferRecipientList::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(texts.transfer_recents());
-    search_->setHintText(texts.transfer_search_hint());
+    title_->setText(texts.callTexts().transfer_recents());
+    search_->setHintText(texts.callTexts().transfer_search_hint());
     if (auto* empty = qobject_cast<QLabel*>(box_->content());
         empty && empty->objectName() == QLatin1String("transferNoData")) {
         empty->setText(texts.no_data_here());
@@ -315,9 +317,9 @@ TransferPickerView::TransferPickerView(ProviderContainer& container, const Activ
                                        QWidget* parent)
     : QWidget(parent), container_(container), top_(new QWidget), page_(new QWidget) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
-    held_ = new HeldCallCard(
-        container_, call,
-        {texts.transfer_original_caller_held(), false, texts.transfer_original_call_duration()});
+    held_ = new HeldCallCard(container_, call,
+                             {texts.callTexts().transfer_original_caller_held(), false,
+                              texts.callTexts().transfer_original_call_duration()});
     list_ = new TransferRecipientList(container_);
     topColumn_ = new QVBoxLayout(top_);
     topColumn_->setContentsMargins(0, 0, 0, 0);
@@ -351,8 +353,8 @@ void TransferPickerView::resizeEvent(QResizeEvent* event) {
 void TransferPickerView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-        held_->setTexts({texts.transfer_original_caller_held(), false,
-                         texts.transfer_original_call_duration()});
+        held_->setTexts({texts.callTexts().transfer_original_caller_held(), false,
+                         texts.callTexts().transfer_original_call_duration()});
     }
     QWidget::changeEvent(event);
 }

@@ -13,6 +13,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/chatting_policy_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
@@ -150,7 +151,7 @@ void ChattingPolicyPage::announce(const ChattingPolicyState& previous,
         return;
     }
     if (next.justSucceeded && !previous.justSucceeded) {
-        AppToast::show(texts.chatting_policy_updated(), {.isSuccess = true});
+        AppToast::show(texts.chattingPolicyTexts().chatting_policy_updated(), {.isSuccess = true});
         container_.read(chattingPolicyProvider).clearTransientFlags();
     }
 }
@@ -176,20 +177,20 @@ void ChattingPolicyPage::rebuildCards() {
     const auto select = [this](const QString& value) {
         container_.read(chattingPolicyProvider).selectMode(value);
     };
-    auto* nonRestrict =
-        new PolicyOptionCard(QString::fromLatin1(kChattingNonRestrict), shown_.mode, select,
-                             QString::fromLatin1(kChattingNonRestrictTitle),
-                             {{texts.policy_logic(), texts.chatting_non_restrict_logic()},
-                              {texts.policy_access(), texts.chatting_non_restrict_access()},
-                              {texts.policy_best_for(), texts.chatting_non_restrict_best()}},
-                             {.disabled = shown_.isSaving});
-    auto* restrict =
-        new PolicyOptionCard(QString::fromLatin1(kChattingRestrict), shown_.mode, select,
-                             QString::fromLatin1(kChattingRestrictTitle),
-                             {{texts.policy_logic(), texts.chatting_restrict_logic()},
-                              {texts.policy_access(), texts.chatting_restrict_access()},
-                              {texts.policy_best_for(), texts.chatting_restrict_best()}},
-                             {.disabled = shown_.isSaving});
+    auto* nonRestrict = new PolicyOptionCard(
+        QString::fromLatin1(kChattingNonRestrict), shown_.mode, select,
+        QString::fromLatin1(kChattingNonRestrictTitle),
+        {{texts.policy_logic(), texts.chattingPolicyTexts().chatting_non_restrict_logic()},
+         {texts.policy_access(), texts.chattingPolicyTexts().chatting_non_restrict_access()},
+         {texts.policy_best_for(), texts.chattingPolicyTexts().chatting_non_restrict_best()}},
+        {.disabled = shown_.isSaving});
+    auto* restrict = new PolicyOptionCard(
+        QString::fromLatin1(kChattingRestrict), shown_.mode, select,
+        QString::fromLatin1(kChattingRestrictTitle),
+        {{texts.policy_logic(), texts.chattingPolicyTexts().chatting_restrict_logic()},
+         {texts.policy_access(), texts.chattingPolicyTexts().chatting_restrict_access()},
+         {texts.policy_best_for(), texts.chattingPolicyTexts().chatting_restrict_best()}},
+        {.disabled = shown_.isSaving});
     nonRestrict->setObjectName(QStringLiteral("nonRestrictCard"));
     restrict->setObjectName(QStringLiteral("restrictCard"));
     delete cardsHost_->layout();
@@ -219,9 +220,9 @@ void ChattingPolicyPage::retranslate() {
     const AppThemeData& theme = ThemeController::themeOf(this);
     heading_->setText(texts.chatting_policy_title());
     heading_->setFont(AppTheme::font(theme, AppTextStyle{16, 700, 1.3}));
-    description_->setText(texts.chatting_policy_description());
+    description_->setText(texts.chattingPolicyTexts().chatting_policy_description());
     description_->setFont(AppTheme::font(theme, AppTextStyle{13, 400, 1.6}));
-    save_->setText(texts.save_change());
+    save_->setText(texts.chattingPolicyTexts().save_change());
 }
 
 void ChattingPolicyPage::resizeEvent(QResizeEvent* event) {

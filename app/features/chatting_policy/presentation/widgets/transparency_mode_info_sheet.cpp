@@ -6,6 +6,7 @@
 #include "features/chatting_policy/presentation/widgets/policy_preview.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/chatting_policy_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/theme_controller.h"
 
@@ -38,15 +39,18 @@ TransparencyModeInfoSheet::TransparencyModeInfoSheet(bool isTransparencyOn, QWid
     column->addSpacing(16);
     if (isTransparencyOn_) {
         card_ = PolicyOptionCard::infoCard(
-            texts.transparency_mode(),
-            {{texts.policy_logic(), texts.transparency_info_logic()},
-             {texts.policy_access_control(), texts.transparency_info_access()},
-             {texts.policy_best_for(), texts.transparency_info_best()}});
+            texts.chattingPolicyTexts().transparency_mode(),
+            {{texts.policy_logic(), texts.chattingPolicyTexts().transparency_info_logic()},
+             {texts.chattingPolicyTexts().policy_access_control(),
+              texts.chattingPolicyTexts().transparency_info_access()},
+             {texts.policy_best_for(), texts.chattingPolicyTexts().transparency_info_best()}});
     } else {
         card_ = PolicyOptionCard::infoCard(
-            texts.privacy_mode(), {{texts.policy_logic(), texts.privacy_info_logic()},
-                                   {texts.policy_access_control(), texts.privacy_info_access()},
-                                   {texts.policy_best_for(), texts.privacy_info_best()}});
+            texts.chattingPolicyTexts().privacy_mode(),
+            {{texts.policy_logic(), texts.chattingPolicyTexts().privacy_info_logic()},
+             {texts.chattingPolicyTexts().policy_access_control(),
+              texts.chattingPolicyTexts().privacy_info_access()},
+             {texts.policy_best_for(), texts.chattingPolicyTexts().privacy_info_best()}});
     }
     column->addWidget(card_);
     column->addSpacing(20);

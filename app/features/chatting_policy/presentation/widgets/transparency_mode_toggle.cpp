@@ -4,6 +4,7 @@
 #include "common_widget/common_ink_well.h"
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/chatting_policy_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -52,12 +53,14 @@ void TransparencyModeToggle::setValues(bool isOn, bool isSaving) {
 void TransparencyModeToggle::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const AppThemeData& theme = ThemeController::themeOf(this);
-    mode_->setText(isOn_ ? texts.transparency_mode() : texts.privacy_mode());
+    mode_->setText(isOn_ ? texts.chattingPolicyTexts().transparency_mode()
+                         : texts.chattingPolicyTexts().privacy_mode());
     // On, the chats are transparent; the label beside it tells the mode in effect.
-    switch_->setAccessibleName(texts.transparency_mode());
-    info_->setAccessibleName(texts.chat_modes_info());
+    switch_->setAccessibleName(texts.chattingPolicyTexts().transparency_mode());
+    info_->setAccessibleName(texts.chattingPolicyTexts().chat_modes_info());
     mode_->setFont(AppTheme::font(theme, AppTextStyle{14, 700, 1.3}));
-    hint_->setText(isOn_ ? texts.transparency_mode_hint() : texts.privacy_mode_hint());
+    hint_->setText(isOn_ ? texts.chattingPolicyTexts().transparency_mode_hint()
+                         : texts.chattingPolicyTexts().privacy_mode_hint());
     hint_->setFont(AppTheme::font(theme, AppTextStyle{13, 400, 1.4}));
 }
 

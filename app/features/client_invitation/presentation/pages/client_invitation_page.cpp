@@ -17,6 +17,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/client_invitation_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
@@ -182,7 +183,7 @@ void ClientInvitationList::refresh(const ClientInvitationState& state,
     pagination_->setVisible(state.meta.lastPage > 1);
     if (state.justResent) {
         notifier.consumeResent();
-        AppToast::show(texts.client_invitation_resent_toast());
+        AppToast::show(texts.clientInvitationTexts().client_invitation_resent_toast());
     }
     if (state.actionError) {
         const QString message = AppLocalizationsExt::resolve_api_error(texts, *state.actionError);
@@ -263,8 +264,9 @@ void ClientInvitationList::confirmResend(const ClientInvitation& invitation) {
         co_await resending;
     };
     QCoro::Task<void> running =
-        flow(this, container_, invitation.id, texts.client_invitation_confirm_resend(),
-             texts.client_invitation_resent_mail());
+        flow(this, container_, invitation.id,
+             texts.clientInvitationTexts().client_invitation_confirm_resend(),
+             texts.clientInvitationTexts().client_invitation_resent_mail());
     Q_UNUSED(running);
 }
 
@@ -282,7 +284,8 @@ void ClientInvitationList::confirmRevoke(const ClientInvitation& invitation) {
         co_await revoking;
     };
     QCoro::Task<void> running =
-        flow(this, container_, invitation.id, texts.client_invitation_confirm_cancel(),
-             texts.client_invitation_cancel_mail());
+        flow(this, container_, invitation.id,
+             texts.clientInvitationTexts().client_invitation_confirm_cancel(),
+             texts.clientInvitationTexts().client_invitation_cancel_mail());
     Q_UNUSED(running);
 }

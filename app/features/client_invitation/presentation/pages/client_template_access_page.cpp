@@ -13,6 +13,8 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/client_invitation_texts.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
@@ -56,7 +58,7 @@ ClientTemplatesHeading::ClientTemplatesHeading(QWidget* parent) : QWidget(parent
     column->setSpacing(4);
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
-    auto* title = new QLabel(texts.ticket_template_templates(), this);
+    auto* title = new QLabel(texts.ticketTemplateTexts().ticket_template_templates(), this);
     AppFonts::apply(*title, 20, QFont::Bold);
     top->addWidget(title);
     count_ = new QLabel(this);
@@ -65,7 +67,7 @@ ClientTemplatesHeading::ClientTemplatesHeading(QWidget* parent) : QWidget(parent
     top->addWidget(count_, 0, Qt::AlignVCenter);
     top->addStretch(1);
     column->addLayout(top);
-    auto* hint = new QLabel(texts.client_access_choose_hint(), this);
+    auto* hint = new QLabel(texts.clientInvitationTexts().client_access_choose_hint(), this);
     hint->setWordWrap(true);
     AppFonts::apply(*hint, 14, QFont::Normal);
     column->addWidget(hint);
@@ -75,9 +77,11 @@ void ClientTemplatesHeading::refresh(const ClientTemplateAccessState& state) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const bool loaded = !state.isLoading && !state.error;
     const int count = int(state.templates.size());
-    count_->setText(loaded ? clientCountText(count, texts.client_access_template_count_one(),
-                                             texts.client_access_template_count_other())
-                           : QString());
+    count_->setText(
+        loaded ? clientCountText(count,
+                                 texts.clientInvitationTexts().client_access_template_count_one(),
+                                 texts.clientInvitationTexts().client_access_template_count_other())
+               : QString());
     count_->setVisible(loaded);
 }
 
@@ -159,9 +163,11 @@ ClientConfirmRow::ClientConfirmRow(ClientTemplateAccessNotifier& notifier, QWidg
 void ClientConfirmRow::refresh(const ClientTemplateAccessState& state) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const int count = int(state.ticked.size());
-    selected_->setText(count > 0 ? clientCountText(count, texts.client_access_selected_one(),
-                                                   texts.client_access_selected_other())
-                                 : QString());
+    selected_->setText(
+        count > 0
+            ? clientCountText(count, texts.clientInvitationTexts().client_access_selected_one(),
+                              texts.clientInvitationTexts().client_access_selected_other())
+            : QString());
     bindSubmitButton(*confirm_, state.canConfirm(), state.isSaving, [this] { return press(); });
 }
 
@@ -174,8 +180,9 @@ QCoro::Task<void> ClientConfirmRow::press() {
     QCoro::Task<bool> saving = notifier_.save();
     const bool saved = co_await saving;
     if (saved) {
-        AppToast::show(AppLocalizations::orEnglish(self.data()).client_access_saved(),
-                       {.isSuccess = true});
+        AppToast::show(
+            AppLocalizations::orEnglish(self.data()).clientInvitationTexts().client_access_saved(),
+            {.isSuccess = true});
     }
 }
 
@@ -237,7 +244,8 @@ QWidget* ClientTemplateAccessPage::buildDesktop() {
     ClientInvitationNotifier& list = container_.read(clientInvitationNotifierProvider);
     QVBoxLayout* column = nullptr;
     QWidget* body = startBody(
-        texts.client_access_title(), 64, 20, [&list] { list.closeTemplateAccess(); }, column);
+        texts.clientInvitationTexts().client_access_title(), 64, 20,
+        [&list] { list.closeTemplateAccess(); }, column);
 
     auto* panes = new QHBoxLayout;
     panes->setContentsMargins(12, 12, 12, 12);
@@ -289,7 +297,8 @@ QWidget* ClientTemplateAccessPage::buildMobileList() {
     ClientInvitationNotifier& list = container_.read(clientInvitationNotifierProvider);
     QVBoxLayout* column = nullptr;
     QWidget* body = startBody(
-        texts.client_access_title(), 56, 18, [&list] { list.closeTemplateAccess(); }, column);
+        texts.clientInvitationTexts().client_access_title(), 56, 18,
+        [&list] { list.closeTemplateAccess(); }, column);
 
     auto* content = new QWidget(body);
     auto* inner = new QVBoxLayout(content);
@@ -322,8 +331,8 @@ QWidget* ClientTemplateAccessPage::buildMobilePreview(const QString& templateId)
     ClientTemplateAccessNotifier& access = notifier();
     QVBoxLayout* column = nullptr;
     QWidget* body = startBody(
-        texts.ticket_template_template_preview(), 56, 18, [&access] { access.closePreview(); },
-        column);
+        texts.ticketTemplateTexts().ticket_template_template_preview(), 56, 18,
+        [&access] { access.closePreview(); }, column);
     heading_ = nullptr;
     cards_ = nullptr;
     confirmRow_ = nullptr;

@@ -18,6 +18,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/client_invitation_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
@@ -170,15 +171,18 @@ std::optional<InviteEmailHint> inviteEmailHint(const InviteFormState& form,
         return std::nullopt;
     }
     if (form.lookup->isHostMember) {
-        return InviteEmailHint{texts.client_invitation_hint_own_member(), true};
+        return InviteEmailHint{texts.clientInvitationTexts().client_invitation_hint_own_member(),
+                               true};
     }
     if (form.lookup->allAlreadyLinked()) {
-        return InviteEmailHint{texts.client_invitation_hint_all_linked(), false};
+        return InviteEmailHint{texts.clientInvitationTexts().client_invitation_hint_all_linked(),
+                               false};
     }
     if (!form.lookup->companies.isEmpty()) {
         return std::nullopt;
     }
-    return InviteEmailHint{texts.client_invitation_hint_none_found(), false};
+    return InviteEmailHint{texts.clientInvitationTexts().client_invitation_hint_none_found(),
+                           false};
 }
 
 InviteClientForm::InviteClientForm(ProviderContainer& container, QWidget* parent)
@@ -191,7 +195,7 @@ InviteClientForm::InviteClientForm(ProviderContainer& container, QWidget* parent
 
     // Header.
     auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(texts.client_invitation_invite_client(), this);
+    auto* title = new QLabel(texts.clientInvitationTexts().client_invitation_invite_client(), this);
     AppFonts::apply(*title, 20, QFont::DemiBold);
     titleRow->addWidget(title, 1);
     auto* cross = new InkIconButton(QStringLiteral("assets/svgs/cross_icon.svg"), this);
@@ -199,7 +203,8 @@ InviteClientForm::InviteClientForm(ProviderContainer& container, QWidget* parent
     cross->setOnTap([this] { closeSheet(); });
     titleRow->addWidget(cross);
     column->addLayout(titleRow);
-    auto* subtitle = new QLabel(texts.client_invitation_invite_subtitle(), this);
+    auto* subtitle =
+        new QLabel(texts.clientInvitationTexts().client_invitation_invite_subtitle(), this);
     setInviteTextColor(subtitle, appColors(parent).mutedText);
     column->addWidget(subtitle);
 
@@ -212,9 +217,10 @@ InviteClientForm::InviteClientForm(ProviderContainer& container, QWidget* parent
     auto* emailColumn = new QVBoxLayout(emailStep);
     emailColumn->setContentsMargins(0, 0, 0, 0);
     emailColumn->setSpacing(8);
-    emailColumn->addWidget(inviteFieldLabel(texts.client_invitation_column_email(), 4, emailStep));
+    emailColumn->addWidget(inviteFieldLabel(
+        texts.clientInvitationTexts().client_invitation_column_email(), 4, emailStep));
     email_ = new CommonTextField(emailStep);
-    email_->setHintText(texts.client_invitation_enter_email());
+    email_->setHintText(texts.clientInvitationTexts().client_invitation_enter_email());
     email_->setKeyboardType(KeyboardType::email);
     email_->setTextInputAction(TextInputAction::done);
     lookupMark_ = new QWidget(email_);
@@ -242,8 +248,8 @@ InviteClientForm::InviteClientForm(ProviderContainer& container, QWidget* parent
     auto* companyColumn = new QVBoxLayout(companyContent);
     companyColumn->setContentsMargins(0, 0, 0, 0);
     companyColumn->setSpacing(6);
-    companyColumn->addWidget(
-        inviteFieldLabel(texts.client_invitation_select_company(), 6, companyContent));
+    companyColumn->addWidget(inviteFieldLabel(
+        texts.clientInvitationTexts().client_invitation_select_company(), 6, companyContent));
     companies_ = new QVBoxLayout;
     companies_->setSpacing(12);
     companyColumn->addLayout(companies_);
@@ -273,9 +279,9 @@ InviteClientForm::InviteClientForm(ProviderContainer& container, QWidget* parent
     back_ = new CommonOutlinedButton(texts.back(), this);
     back_->setObjectName(QStringLiteral("inviteBack"));
     back_->setButtonHeight(44);
-    next_ = new CommonButton(texts.client_invitation_next(), this);
+    next_ = new CommonButton(texts.clientInvitationTexts().client_invitation_next(), this);
     next_->setButtonHeight(44);
-    send_ = new CommonButton(texts.client_invitation_send(), this);
+    send_ = new CommonButton(texts.clientInvitationTexts().client_invitation_send(), this);
     send_->setButtonHeight(44);
     if (wide) {
         back_->setButtonWidth(150);
@@ -487,7 +493,8 @@ void showClientInvitationSuccessDialog(QWidget* context) {
                                DialogFrame::kPadding);
     column->setSpacing(12);
     auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(texts.client_invitation_success_title(), frame);
+    auto* title =
+        new QLabel(texts.clientInvitationTexts().client_invitation_success_title(), frame);
     title->setWordWrap(true);
     AppFonts::apply(*title, 18, QFont::DemiBold);
     titleRow->addWidget(title, 1);
@@ -495,7 +502,8 @@ void showClientInvitationSuccessDialog(QWidget* context) {
     cross->setOnTap([frame] { frame->closeWith(); });
     titleRow->addWidget(cross, 0, Qt::AlignTop);
     column->addLayout(titleRow);
-    auto* message = new QLabel(texts.client_invitation_success_message(), frame);
+    auto* message =
+        new QLabel(texts.clientInvitationTexts().client_invitation_success_message(), frame);
     message->setWordWrap(true);
     column->addWidget(message);
     column->addWidget(

@@ -4,6 +4,7 @@
 #include "features/client_invitation/presentation/widgets/client_initial_avatar.h"
 #include "features/ticket_template/presentation/assign_control/template_preview.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/client_invitation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -114,21 +115,23 @@ ClientAccessClientPane::ClientAccessClientPane(const ClientInvitation& client, Q
     AppFonts::apply(*name, 18, QFont::Bold);
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(name);
-    column->addWidget(new AcceptedBadge(texts.client_access_accepted_client(), this), 0,
-                      Qt::AlignHCenter);
+    column->addWidget(
+        new AcceptedBadge(texts.clientInvitationTexts().client_access_accepted_client(), this), 0,
+        Qt::AlignHCenter);
     column->addSpacing(4);
 
     auto* box = new InfoBox(this);
     auto* rows = new QVBoxLayout(box);
     rows->setContentsMargins(14, 14, 14, 14);
     rows->setSpacing(12);
-    rows_.append(new ClientInfoRow(QStringLiteral("assets/svgs/email_icon.svg"), client.email, box));
+    rows_.append(
+        new ClientInfoRow(QStringLiteral("assets/svgs/email_icon.svg"), client.email, box));
     if (client.approvedAt) {
-        rows_.append(new ClientInfoRow(
-            QStringLiteral("assets/svgs/calendar_date.svg"),
-            texts.client_access_accepted_on().arg(
-                UtilDateTimeParser::formatDate(client.approvedAt->toLocalTime())),
-            box));
+        rows_.append(
+            new ClientInfoRow(QStringLiteral("assets/svgs/calendar_date.svg"),
+                              texts.clientInvitationTexts().client_access_accepted_on().arg(
+                                  UtilDateTimeParser::formatDate(client.approvedAt->toLocalTime())),
+                              box));
     }
     for (ClientInfoRow* row : rows_) {
         rows->addWidget(row);

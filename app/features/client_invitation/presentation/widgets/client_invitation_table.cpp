@@ -5,6 +5,7 @@
 #include "common_widget/tables/reusable_table.h"
 #include "common_widget/tables/table_cell.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/client_invitation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -58,12 +59,13 @@ QList<TableIconAction> clientInvitationActions(const ClientInvitation& invitatio
         actions.append({resendIconPath(), QColor::fromRgba(kClientResendFill),
                         QColor::fromRgba(kClientResendIcon),
                         [handlers, invitation] { handlers.onResend(invitation); },
-                        handlers.resendingId == invitation.id, texts.client_invitation_resend()});
+                        handlers.resendingId == invitation.id,
+                        texts.clientInvitationTexts().client_invitation_resend()});
         actions.append({cancelIconPath(), QColor::fromRgba(kClientCancelFill),
                         QColor::fromRgba(kClientCancelIcon),
                         [handlers, invitation] { handlers.onRevoke(invitation); },
                         handlers.revokingId == invitation.id,
-                        texts.client_invitation_cancel_mail()});
+                        texts.clientInvitationTexts().client_invitation_cancel_mail()});
     } else if (invitation.status == ClientInvitationStatus::approved) {
         actions.append({viewIconPath(), QColor::fromRgba(kClientViewFill),
                         QColor::fromRgba(kClientViewIcon),
@@ -79,11 +81,11 @@ QString ClientInvitationStatusLabel::label(ClientInvitationStatus status,
                                            const AppLocalizations& texts) {
     switch (status) {
     case ClientInvitationStatus::invited:
-        return texts.client_invitation_pending();
+        return texts.clientInvitationTexts().client_invitation_pending();
     case ClientInvitationStatus::approved:
-        return texts.client_invitation_accepted();
+        return texts.clientInvitationTexts().client_invitation_accepted();
     case ClientInvitationStatus::revoked:
-        return texts.client_invitation_cancelled();
+        return texts.clientInvitationTexts().client_invitation_cancelled();
     }
     return {};
 }
@@ -116,10 +118,12 @@ void ClientInvitationTable::changeEvent(QEvent* event) {
 
 void ClientInvitationTable::rebuild() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const QString titles[] = {
-        texts.client_invitation_column_no(),     texts.report_picker_date(),
-        texts.company_column_company_name(),     texts.client_invitation_column_email(),
-        texts.client_invitation_column_status(), texts.company_column_action()};
+    const QString titles[] = {texts.clientInvitationTexts().client_invitation_column_no(),
+                              texts.report_picker_date(),
+                              texts.company_column_company_name(),
+                              texts.clientInvitationTexts().client_invitation_column_email(),
+                              texts.clientInvitationTexts().client_invitation_column_status(),
+                              texts.company_column_action()};
     const bool cancelled = tab_ == ClientInvitationStatus::revoked;
     QList<HorizontalHeaderModel> headers;
     for (int i = 0; i < int(std::size(kClientColumns)); ++i) {

@@ -6,6 +6,7 @@
 #include "common_widget/elided_label.h"
 #include "features/ticket_template/presentation/widgets/ticket_kind_chip.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/client_invitation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -29,7 +30,8 @@ ClientTemplatePreviewButton::ClientTemplatePreviewButton(std::function<void()> o
     button_->setBoxSize({30, 30});
     button_->setCornerRadius(6);
     button_->setIconColor(appColors(this).brandText);
-    button_->setToolTip(AppLocalizations::orEnglish(parent).client_access_preview());
+    button_->setToolTip(
+        AppLocalizations::orEnglish(parent).clientInvitationTexts().client_access_preview());
     button_->setAccessibleName(button_->toolTip());
     button_->setOnTap(std::move(onTap));
     layout->addWidget(button_);
@@ -38,8 +40,7 @@ ClientTemplatePreviewButton::ClientTemplatePreviewButton(std::function<void()> o
 
 ClientTemplateOptionCard::ClientTemplateOptionCard(const TicketTemplate& entry, bool ticked,
                                                    std::function<void()> onToggle,
-                                                   std::function<void()> onPreview,
-                                                   QWidget* parent)
+                                                   std::function<void()> onPreview, QWidget* parent)
     : QWidget(parent), templateId_(entry.id), ticked_(ticked), onToggle_(std::move(onToggle)) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
     setObjectName(QStringLiteral("clientTemplateOptionCard"));
@@ -48,7 +49,8 @@ ClientTemplateOptionCard::ClientTemplateOptionCard(const TicketTemplate& entry, 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 12, 12, 12);
     row->setSpacing(12);
-    checkBox_ = new CommonCheckBox(ticked, [this] { onToggle_(); }, nullptr, this);
+    checkBox_ = new CommonCheckBox(
+        ticked, [this] { onToggle_(); }, nullptr, this);
     checkBox_->setAccessibleName(entry.name);
     row->addWidget(checkBox_, 0, Qt::AlignTop);
 

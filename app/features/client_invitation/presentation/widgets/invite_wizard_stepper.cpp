@@ -1,6 +1,7 @@
 #include "features/client_invitation/presentation/widgets/invite_wizard_stepper.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/client_invitation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
@@ -126,7 +127,9 @@ void InviteWizardStepper::paintRung(QPainter& painter, int index) const {
     painter.setPen(labelColor);
     const QRectF labelRect(rung.left(), markSize + kInviteLabelGap, rung.width(),
                            rung.height() - markSize - kInviteLabelGap);
-    const QString label = AppLocalizations::orEnglish(this).client_invitation_step().arg(index + 1);
+    const QString label =
+        AppLocalizations::orEnglish(this).clientInvitationTexts().client_invitation_step().arg(
+            index + 1);
     painter.drawText(
         labelRect, Qt::AlignHCenter | Qt::AlignTop,
         QFontMetrics(labelFont).elidedText(label, Qt::ElideRight, int(labelRect.width())));

@@ -18,6 +18,7 @@
 #include "features/company/presentation/company_list/company_role_badge.h"
 #include "features/company/presentation/company_switcher_dialog.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/company_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "utils/format/util_date_time_parser.h"
 #include "utils/layout/screen_size_util.h"
@@ -248,8 +249,9 @@ QWidget* CompanyListSettingsPage::buildErrorState(const AsyncError& error, bool 
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addWidget(textLabel(texts.error_title(), 16, QFont::DemiBold, panel), 0,
                       Qt::AlignHCenter);
-    QLabel* message = textLabel(texts.failed_to_load_companies_prefix() + error.message, 14,
-                                QFont::Normal, panel);
+    QLabel* message =
+        textLabel(texts.companyTexts().failed_to_load_companies_prefix() + error.message, 14,
+                  QFont::Normal, panel);
     message->setObjectName(QStringLiteral("errorMessage"));
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
@@ -263,11 +265,11 @@ QWidget* CompanyListSettingsPage::buildTable(const QList<Company>& companies) {
         return HorizontalHeaderModel{title, width, Qt::AlignCenter, true, 1};
     };
     QList<HorizontalHeaderModel> headers{
-        header(texts.company_column_create_date_time(), 200),
+        header(texts.companyTexts().company_column_create_date_time(), 200),
         header(texts.company_column_company_name(), 200),
-        header(texts.company_column_owner_name(), 200),
-        header(texts.company_column_members(), 100),
-        header(texts.company_column_role(), 120),
+        header(texts.companyTexts().company_column_owner_name(), 200),
+        header(texts.companyTexts().company_column_members(), 100),
+        header(texts.companyTexts().company_column_role(), 120),
         header(texts.company_column_action(), 80),
     };
     auto* table = new ReusableTable(
@@ -329,9 +331,10 @@ QWidget* CompanyListSettingsPage::buildCard(const Company& company) {
     auto* roleLine = new QHBoxLayout();
     roleLine->setSpacing(8);
     roleLine->addWidget(new CompanyRoleBadge(roleNameOf(company), card));
-    roleLine->addWidget(textLabel(AppLocalizations::orEnglish(this).company_members_prefix() +
-                                      countOrDash(company.memberCount),
-                                  12, QFont::Normal, card));
+    roleLine->addWidget(
+        textLabel(AppLocalizations::orEnglish(this).companyTexts().company_members_prefix() +
+                      countOrDash(company.memberCount),
+                  12, QFont::Normal, card));
     roleLine->addStretch();
     details->addLayout(roleLine);
     layout->addLayout(details, 1);
@@ -372,13 +375,13 @@ void CompanyListSettingsPage::changeEvent(QEvent* event) {
 
 void CompanyListSettingsPage::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    heading_->setText(texts.company_list_title());
+    heading_->setText(texts.companyTexts().company_list_title());
     search_->setHintText(texts.search());
-    startDate_->setHintText(texts.company_filter_set_date());
+    startDate_->setHintText(texts.companyTexts().company_filter_set_date());
     endDate_->setHintText(texts.company_filter_end_date());
     if (auto* scaffold = findChild<CommonScaffold*>()) {
         if (auto* bar = qobject_cast<CommonAppBar*>(scaffold->appBar())) {
-            bar->setTitle(texts.company_list_title());
+            bar->setTitle(texts.companyTexts().company_list_title());
         }
     }
 }

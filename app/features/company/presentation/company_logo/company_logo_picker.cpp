@@ -9,6 +9,7 @@
 #include "features/company/presentation/current_company_providers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/company_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/toast/app_toast.h"
 
@@ -35,7 +36,7 @@ QCoro::Task<void> pickAndReport(ProviderContainer& container, QPointer<CompanyLo
         co_return;
     }
     if (replaced) {
-        AppToast::show(AppLocalizations::orEnglish(picker).company_logo_updated(),
+        AppToast::show(AppLocalizations::orEnglish(picker).companyTexts().company_logo_updated(),
                        {.isSuccess = true});
         co_return;
     }

@@ -1,6 +1,7 @@
 #include "features/contact_book/presentation/widgets/contact_book_tab_bar.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/contact_book_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -107,8 +108,8 @@ void ContactBookTabBar::setOnChanged(std::function<void(ContactBookTab)> onChang
 
 QString ContactBookTabBar::labelOf(ContactBookTab tab) const {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    return tab == ContactBookTab::clients ? texts.contact_book_clients()
-                                          : texts.contact_book_company_member();
+    return tab == ContactBookTab::clients ? texts.contactBookTexts().contact_book_clients()
+                                          : texts.contactBookTexts().contact_book_company_member();
 }
 
 QRect ContactBookTabBar::tabRect(ContactBookTab tab) const {

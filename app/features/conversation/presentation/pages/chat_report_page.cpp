@@ -36,6 +36,7 @@
 #include "features/conversation/presentation/widgets/invitation_accept_view.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -283,13 +284,15 @@ ChatReportPage::ChatReportPage(ProviderContainer& container, int initialTab, QWi
             }
             const AppLocalizations& texts = AppLocalizations::orEnglish(this);
             const QString name = event->name.trimmed().isEmpty()
-                                     ? texts.chat_report_the_conversation()
+                                     ? texts.conversationTexts().chat_report_the_conversation()
                                      : event->name;
             if (event->isBanned) {
-                AppToast::show(texts.chat_report_removed_from().arg(name), {.isError = true});
+                AppToast::show(texts.conversationTexts().chat_report_removed_from().arg(name),
+                               {.isError = true});
                 clearSelectionForSlug(container_, event->slug);
             } else {
-                AppToast::show(texts.chat_report_restored_to().arg(name), {.isSuccess = true});
+                AppToast::show(texts.conversationTexts().chat_report_restored_to().arg(name),
+                               {.isSuccess = true});
             }
         });
     container_.listen(conversationArchivedEventProvider, this,
@@ -400,8 +403,9 @@ void ChatReportPage::buildHeader(QWidget* column) {
 void ChatReportPage::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     noCompany_->setText(texts.role_no_company());
-    const std::array<QString, 4> titles{texts.chat_report_internal_chat(),
-                                        texts.chat_report_business(), texts.chat_report_private(),
+    const std::array<QString, 4> titles{texts.conversationTexts().chat_report_internal_chat(),
+                                        texts.conversationTexts().chat_report_business(),
+                                        texts.conversationTexts().chat_report_private(),
                                         texts.storage_module_report()};
     tabBar_->setTitles(titles);
     searchToggle_->setAccessibleName(texts.search());
@@ -409,11 +413,13 @@ void ChatReportPage::retranslate() {
     search_->setHintText(texts.search());
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         if (ConversationListPanel* panel = panels_[i]) {
-            panel->setLabels(texts.reactor_you(), texts.chat_report_new_invitation(),
-                             texts.my_core_memory(), texts.chat_report_core_memory_subtitle());
+            panel->setLabels(texts.conversationTexts().reactor_you(),
+                             texts.conversationTexts().chat_report_new_invitation(),
+                             texts.my_core_memory(),
+                             texts.conversationTexts().chat_report_core_memory_subtitle());
             // Each list reads as the tab it belongs to.
             panel->list()->setAccessibleName(titles.at(i));
-            panel->setUnreadLabel(texts.chat_list_unread_count());
+            panel->setUnreadLabel(texts.conversationTexts().chat_list_unread_count());
         }
     }
     refreshHeader();
@@ -589,23 +595,23 @@ void ChatReportPage::refreshHeader() {
     searchRow_->setVisible(searchShown);
     QString title;
     if (!company) {
-        title = texts.chat_report_client();
+        title = texts.conversationTexts().chat_report_client();
     } else {
         switch (container_.read(chatReportTabIndexProvider).state()) {
         case 0:
-            title = texts.chat_report_internal_chat();
+            title = texts.conversationTexts().chat_report_internal_chat();
             break;
         case 1:
-            title = texts.chat_report_business();
+            title = texts.conversationTexts().chat_report_business();
             break;
         case 2:
-            title = texts.chat_report_private();
+            title = texts.conversationTexts().chat_report_private();
             break;
         case 3:
             title = texts.storage_module_report();
             break;
         default:
-            title = texts.chat_report_title();
+            title = texts.conversationTexts().chat_report_title();
         }
     }
     title_->setText(title);
@@ -1112,8 +1118,9 @@ QCoro::Task<void> ChatReportPage::openStaffReport() {
             co_return;
         }
     }
-    AppToast::show(AppLocalizations::orEnglish(this).chat_report_no_report_found(),
-                   {.isError = true});
+    AppToast::show(
+        AppLocalizations::orEnglish(this).conversationTexts().chat_report_no_report_found(),
+        {.isError = true});
 }
 
 QCoro::Task<bool> ChatReportPage::confirmLeaveChatEdit(Conversation tapped) {

@@ -2,6 +2,7 @@
 
 #include "common_widget/views/empty_state_view.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -24,9 +25,10 @@ CollectionListView::CollectionListView(OpenChat, QWidget* parent) : QWidget(pare
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
     layout->addWidget(
-        new EmptyStateView(QStringLiteral("assets/svgs/collection.svg"),
-                           AppLocalizations::orEnglish(parent).chat_report_no_collections(),
-                           QString(), EmptyStateView::compactStyle(), this),
+        new EmptyStateView(
+            QStringLiteral("assets/svgs/collection.svg"),
+            AppLocalizations::orEnglish(parent).conversationTexts().chat_report_no_collections(),
+            QString(), EmptyStateView::compactStyle(), this),
         0, Qt::AlignHCenter);
     layout->addStretch(1);
 }

@@ -20,6 +20,7 @@
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_views.h"
 #include "features/conversation/presentation/widgets/invitation_accept_view.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -103,9 +104,9 @@ ChatSearchPage::ChatSearchPage(ProviderContainer& container, QWidget* parent)
     resultsLayout_ = new QVBoxLayout(resultsHost);
     resultsLayout_->setContentsMargins(0, 0, 0, 0);
     resultsLayout_->setSpacing(0);
-    const std::array<QString, 3> titles{texts.chat_search_all_chats(),
-                                        texts.chat_search_all_clients(),
-                                        texts.chat_search_all_reports()};
+    const std::array<QString, 3> titles{texts.conversationTexts().chat_search_all_chats(),
+                                        texts.conversationTexts().chat_search_all_clients(),
+                                        texts.conversationTexts().chat_search_all_reports()};
     for (int i = 0; i < 3; ++i) {
         auto* title = new QLabel(titles[i], resultsHost);
         title->setObjectName(QStringLiteral("chatSearchSection"));
@@ -118,7 +119,8 @@ ChatSearchPage::ChatSearchPage(ProviderContainer& container, QWidget* parent)
         resultsLayout_->addWidget(title);
         models_[i] = new ConversationListModel(this);
         models_[i]->setReportMode(i == 2);
-        models_[i]->setLabels(texts.reactor_you(), texts.chat_report_new_invitation());
+        models_[i]->setLabels(texts.conversationTexts().reactor_you(),
+                              texts.conversationTexts().chat_report_new_invitation());
         auto* rows = new QListView(resultsHost);
         rows->setModel(models_[i]);
         auto* delegate = new ConversationListItem(rows);

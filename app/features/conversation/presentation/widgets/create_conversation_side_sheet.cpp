@@ -9,6 +9,8 @@
 #include "features/company/presentation/current_company_providers.h"
 #include "features/transparency_policy/presentation/transparency_policy_providers.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
+#include "l10n/texts/shell_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "utils/layout/screen_size_util.h"
@@ -170,12 +172,12 @@ QString CreateConversationSideSheet::errorText() const {
 
 void CreateConversationSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(texts.create_conversation_title());
-    nameLabel_->setText(texts.tour_conversation_name_title());
-    name_->setPlaceholderText(texts.create_conversation_name_hint());
-    external_->setText(texts.tour_external_member_title());
+    title_->setText(texts.conversationTexts().create_conversation_title());
+    nameLabel_->setText(texts.shellTexts().tour_conversation_name_title());
+    name_->setPlaceholderText(texts.conversationTexts().create_conversation_name_hint());
+    external_->setText(texts.shellTexts().tour_external_member_title());
     if (addOwner_) {
-        addOwner_->setText(texts.create_conversation_add_owner());
+        addOwner_->setText(texts.conversationTexts().create_conversation_add_owner());
     }
     create_->setText(texts.create());
 }
@@ -207,9 +209,10 @@ QCoro::Task<void> CreateConversationSideSheet::handleCreate() {
         co_return;
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    CreateConversationFormMessages messages{texts.create_conversation_name_required(),
-                                            texts.create_conversation_name_too_short(),
-                                            texts.create_conversation_name_too_long()};
+    CreateConversationFormMessages messages{
+        texts.conversationTexts().create_conversation_name_required(),
+        texts.conversationTexts().create_conversation_name_too_short(),
+        texts.conversationTexts().create_conversation_name_too_long()};
     QPointer<CreateConversationSideSheet> self(this);
     QCoro::Task<bool> submitting =
         form.submit(std::move(messages), name_->text().trimmed(), createCallback_);

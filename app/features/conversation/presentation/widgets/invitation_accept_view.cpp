@@ -6,6 +6,7 @@
 #include "features/conversation/presentation/providers/conversation_list_providers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -199,26 +200,26 @@ bool InvitationAcceptView::isGroup() const {
 
 void InvitationAcceptView::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    heading_->setText(texts.invitation_new());
+    heading_->setText(texts.conversationTexts().invitation_new());
     const QString name = conversation_.name.value_or(QString()).toHtmlEscaped();
     const QString bold = QStringLiteral("<b style=\"color:%1\">%2</b>")
                              .arg(palette().color(QPalette::WindowText).name());
     const QString muted = appColors(this).mutedText.name();
     QString sentence;
     if (isGroup()) {
-        sentence = texts.invitation_join().toHtmlEscaped() +
+        sentence = texts.conversationTexts().invitation_join().toHtmlEscaped() +
                    bold.arg(QStringLiteral("&quot;") + name + QStringLiteral("&quot;")) +
-                   texts.invitation_group_suffix().toHtmlEscaped();
+                   texts.conversationTexts().invitation_group_suffix().toHtmlEscaped();
     } else {
-        sentence =
-            texts.invitation_chat_with().toHtmlEscaped() + bold.arg(name) + QStringLiteral(".");
+        sentence = texts.conversationTexts().invitation_chat_with().toHtmlEscaped() +
+                   bold.arg(name) + QStringLiteral(".");
     }
     sentence_->setText(
         QStringLiteral("<p style=\"line-height:150%; color:%1; font-size:14pt\">%2</p>")
             .arg(muted, sentence));
-    acceptLabel_->setText(isGroup() ? texts.invitation_accept_group()
-                                    : texts.invitation_accept_chat());
-    declineLabel_->setText(texts.invitation_decline());
+    acceptLabel_->setText(isGroup() ? texts.conversationTexts().invitation_accept_group()
+                                    : texts.conversationTexts().invitation_accept_chat());
+    declineLabel_->setText(texts.conversationTexts().invitation_decline());
 }
 
 void InvitationAcceptView::refresh() {
@@ -248,7 +249,7 @@ QCoro::Task<void> InvitationAcceptView::handleAccept() {
         AppToast::show(AppLocalizationsExt::resolve_api_error(texts, failure->message));
         co_return;
     }
-    AppToast::show(texts.invitation_accepted());
+    AppToast::show(texts.conversationTexts().invitation_accepted());
     if (onDone) {
         onDone();
     }
@@ -277,7 +278,7 @@ QCoro::Task<void> InvitationAcceptView::handleDecline() {
         AppToast::show(AppLocalizationsExt::resolve_api_error(texts, failure->message));
         co_return;
     }
-    AppToast::show(texts.invitation_declined());
+    AppToast::show(texts.conversationTexts().invitation_declined());
     if (onDone) {
         onDone();
     }

@@ -3,6 +3,7 @@
 #include "core/session/app_keys.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/toast/app_toast.h"
 #include "utils/screen_capture/screen_capture_guard.h"
 
@@ -61,6 +62,6 @@ void ScreenCaptureHost::showCaptureNotice() {
         return;
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(navigator);
-    AppToast::show(texts.screen_capture_detected(),
-                   {.subtitle = texts.screen_capture_watermarked()});
+    AppToast::show(texts.conversationTexts().screen_capture_detected(),
+                   {.subtitle = texts.conversationTexts().screen_capture_watermarked()});
 }

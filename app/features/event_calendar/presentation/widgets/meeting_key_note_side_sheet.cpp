@@ -17,6 +17,7 @@
 #include "features/meeting_minute/presentation/providers/meeting_note_providers.h"
 #include "features/meeting_minute/presentation/widgets/ai_gradient_button.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/event_calendar_texts.h"
 #include "shared/composer_close/composer_route_guard.h"
 #include "shared/delta/quill_delta_parser.h"
 #include "shared/side_sheet/app_side_sheet.h"
@@ -196,8 +197,9 @@ void MeetingKeyNoteSideSheet::react(const MeetingNoteEditorState& state) {
                 Route::closeRouteOf(this);
                 return;
             }
-            AppToast::show(AppLocalizations::orEnglish(this).mm_key_note_draft_saved(),
-                           AppToast::Options{.isSuccess = true});
+            AppToast::show(
+                AppLocalizations::orEnglish(this).eventCalendarTexts().mm_key_note_draft_saved(),
+                AppToast::Options{.isSuccess = true});
         }
     }
     if (state.error != shownError_) {
@@ -384,9 +386,9 @@ void MeetingKeyNoteSideSheet::changeEvent(QEvent* event) {
 
 void MeetingKeyNoteSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    editor_->setPlaceholder(texts.mm_type_key_note());
+    editor_->setPlaceholder(texts.eventCalendarTexts().mm_type_key_note());
     saveDraft_->setText(texts.save_draft());
-    record_->setText(texts.mm_key_note_record());
+    record_->setText(texts.eventCalendarTexts().mm_key_note_record());
     generate_->setText(texts.report_ai_generate());
 }
 

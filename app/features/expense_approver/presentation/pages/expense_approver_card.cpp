@@ -8,6 +8,8 @@
 #include "features/member/domain/entities/company_member.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/expense_approver_texts.h"
+#include "l10n/texts/ticket_template_texts.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -54,7 +56,8 @@ ExpenseApproverCard::ExpenseApproverCard(ProviderContainer& container,
     } else {
         approvers = new ExpenseChipWrap(expenseCardNames(row.subjects), this);
     }
-    upper->addWidget(new ExpenseLabelledBlock(texts.expense_approver_approver(), approvers, this),
+    upper->addWidget(new ExpenseLabelledBlock(
+                         texts.expenseApproverTexts().expense_approver_approver(), approvers, this),
                      1);
     auto* discRow = new QHBoxLayout;
     discRow->setSpacing(6);
@@ -69,8 +72,8 @@ ExpenseApproverCard::ExpenseApproverCard(ProviderContainer& container,
     };
     const ExpenseCardDisc discTable[] = {
         {"assets/svgs/edit.svg", texts.edit_item(), actions.onEdit, 32, brand, false},
-        {"assets/svgs/archive_in_icon.svg", texts.ticket_template_archive(), actions.onArchive, 36,
-         QColor::fromRgba(0xFFDC3545), true},
+        {"assets/svgs/archive_in_icon.svg", texts.ticketTemplateTexts().ticket_template_archive(),
+         actions.onArchive, 36, QColor::fromRgba(0xFFDC3545), true},
         {"assets/svgs/archive_icon.svg", texts.restore_action(), actions.onRestore, 36, brand,
          true},
         {"assets/svgs/expense_limit_history_icon.svg", texts.action_edit_history(),
@@ -105,11 +108,13 @@ ExpenseApproverCard::ExpenseApproverCard(ProviderContainer& container,
 
     auto* lower = new QHBoxLayout;
     lower->setSpacing(12);
-    const QStringList departments = row.departments.isEmpty()
-                                        ? QStringList{texts.expense_approver_all_departments()}
-                                        : expenseCardNames(row.departments);
-    lower->addWidget(new ExpenseLabelledBlock(texts.expense_approver_managed_departments(),
-                                              new ExpenseChipWrap(departments, this), this),
+    const QStringList departments =
+        row.departments.isEmpty()
+            ? QStringList{texts.expenseApproverTexts().expense_approver_all_departments()}
+            : expenseCardNames(row.departments);
+    lower->addWidget(new ExpenseLabelledBlock(
+                         texts.expenseApproverTexts().expense_approver_managed_departments(),
+                         new ExpenseChipWrap(departments, this), this),
                      1);
     lower->addWidget(new ExpenseLimit(row.amount, this), 0, Qt::AlignTop);
     column->addLayout(lower);

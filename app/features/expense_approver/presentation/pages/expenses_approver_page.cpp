@@ -15,6 +15,8 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/expense_approver_texts.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -58,8 +60,9 @@ ExpensesApproverPage::ExpensesApproverPage(ProviderContainer& container, QWidget
     auto* filterRow = new QBoxLayout(desktop ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     filterRow->setSpacing(12);
     tabs_ = new TabController(2, int(query.status), this);
-    tabBar_ = new CommonTabBar(tabs_, {texts.expense_approver_active_tab(), texts.archive_action()},
-                               {}, centred);
+    tabBar_ = new CommonTabBar(
+        tabs_, {texts.expenseApproverTexts().expense_approver_active_tab(), texts.archive_action()},
+        {}, centred);
     filterRow->addWidget(tabBar_, 1);
     search_ = new CommonSearchField(centred, &container_.timeSource());
     search_->setText(query.search);
@@ -76,7 +79,7 @@ ExpensesApproverPage::ExpensesApproverPage(ProviderContainer& container, QWidget
     }
     filterRow->addWidget(search_);
     filter_ = new CommonSelectDropdown(centred);
-    filter_->setHint(texts.expense_approver_approver());
+    filter_->setHint(texts.expenseApproverTexts().expense_approver_approver());
     if (desktop) {
         filter_->setFieldWidth(232);
     }
@@ -138,7 +141,8 @@ void ExpensesApproverPage::refreshFilter() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const QList<ExpenseApproverOption>& options =
         container_.read(expenseApproverFilterOptionsProvider);
-    QList<CommonSelectOption> entries{{QString(), texts.ticket_template_all_audiences()}};
+    QList<CommonSelectOption> entries{
+        {QString(), texts.ticketTemplateTexts().ticket_template_all_audiences()}};
     for (const ExpenseApproverOption& option : options) {
         entries.append({option.id, option.name});
     }
@@ -215,7 +219,7 @@ void ExpensesApproverPage::onActionState(const ExpenseApproverActionState& state
         AppToast::show(AppLocalizationsExt::resolve_api_error(texts, *state.error),
                        {.isError = true});
     } else {
-        AppToast::show(texts.ticket_template_success(), {.isSuccess = true});
+        AppToast::show(texts.ticketTemplateTexts().ticket_template_success(), {.isSuccess = true});
     }
     // Cleared after this notification so the state is not replaced while it is told.
     QPointer<ExpensesApproverPage> self(this);
@@ -256,9 +260,10 @@ QCoro::Task<std::optional<ApplyToPending>> ExpensesApproverPage::ask(bool archiv
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     CommonConfirmDialogOptions options;
-    options.title = archive ? texts.ticket_template_archive() : texts.restore_action();
-    options.message = archive ? texts.expense_approver_archive_message()
-                              : texts.expense_approver_restore_message();
+    options.title =
+        archive ? texts.ticketTemplateTexts().ticket_template_archive() : texts.restore_action();
+    options.message = archive ? texts.expenseApproverTexts().expense_approver_archive_message()
+                              : texts.expenseApproverTexts().expense_approver_restore_message();
     options.confirmText = options.title;
     options.cancelText = texts.cancel();
     QCoro::Task<bool> dialog = showCommonConfirmDialog(this, options);

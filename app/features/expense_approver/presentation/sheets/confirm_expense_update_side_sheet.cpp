@@ -6,6 +6,7 @@
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/expense_approver_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -25,13 +26,14 @@ ConfirmExpenseUpdateSideSheet::ConfirmExpenseUpdateSideSheet(ProviderContainer& 
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(16);
     header_ = new ExpenseSheetHeader(
-        texts.expense_approver_confirm_update(), [this] { close(std::nullopt); }, this);
+        texts.expenseApproverTexts().expense_approver_confirm_update(),
+        [this] { close(std::nullopt); }, this);
     column->addWidget(header_);
     const bool applies = container_.read(expenseAppliesToInProgressProvider).state();
     for (const bool choice : {true, false}) {
         auto* option = new ExpenseImpactOption(
-            choice ? texts.expense_approver_applies_to_in_progress()
-                   : texts.expense_approver_not_applies_to_in_progress(),
+            choice ? texts.expenseApproverTexts().expense_approver_applies_to_in_progress()
+                   : texts.expenseApproverTexts().expense_approver_not_applies_to_in_progress(),
             applies == choice,
             [this, choice] { container_.read(expenseAppliesToInProgressProvider).set(choice); }, 6,
             0xFFF5F6FF, this);

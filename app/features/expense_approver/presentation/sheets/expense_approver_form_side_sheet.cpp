@@ -16,6 +16,8 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/expense_approver_texts.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/toast/app_toast.h"
@@ -128,7 +130,8 @@ ExpenseApproverFormSideSheet::ExpenseApproverFormSideSheet(ProviderContainer& co
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(12);
     header_ = new ExpenseSheetHeader(
-        row_ ? texts.expense_approver_edit_title() : texts.expense_approver_create_title(),
+        row_ ? texts.expenseApproverTexts().expense_approver_edit_title()
+             : texts.expenseApproverTexts().expense_approver_create_title(),
         [this] {
             if (Navigator* navigator = Navigator::of(this)) {
                 navigator->pop();
@@ -136,7 +139,8 @@ ExpenseApproverFormSideSheet::ExpenseApproverFormSideSheet(ProviderContainer& co
         },
         this);
     column->addWidget(header_);
-    column->addWidget(expenseFormNote(texts.expense_approver_form_intro(), this));
+    column->addWidget(
+        expenseFormNote(texts.expenseApproverTexts().expense_approver_form_intro(), this));
 
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -148,17 +152,18 @@ ExpenseApproverFormSideSheet::ExpenseApproverFormSideSheet(ProviderContainer& co
     body->setContentsMargins(0, 8, 0, 8);
     body->setSpacing(8);
 
-    body->addWidget(new TicketTemplateFieldLabel(texts.expense_approver_approval_limit(), true,
-                                                 QFont::Medium, fields));
+    body->addWidget(
+        new TicketTemplateFieldLabel(texts.expenseApproverTexts().expense_approver_approval_limit(),
+                                     true, QFont::Medium, fields));
     amount_ = new CommonTextField(fields);
-    amount_->setHintText(texts.expense_approver_amount_hint());
+    amount_->setHintText(texts.expenseApproverTexts().expense_approver_amount_hint());
     // The amount is a 64-bit number: a digit past its largest value is refused, and the
     // amount typed so far stays.
     amount_->setInputFormatters(
         {std::make_shared<FilteringTextInputFormatter>(
              QRegularExpression(QStringLiteral("[0-9,]"))),
          std::make_shared<NumberLimitingTextInputFormatter>(std::numeric_limits<qint64>::max())});
-    auto* unit = new QLabel(texts.expense_approver_kyat_unit(), fields);
+    auto* unit = new QLabel(texts.expenseApproverTexts().expense_approver_kyat_unit(), fields);
     unit->setContentsMargins(0, 0, 12, 0);
     amount_->setSuffix(unit);
     const std::optional<qint64> startAmount = notifier.state().draft.amount;
@@ -166,11 +171,12 @@ ExpenseApproverFormSideSheet::ExpenseApproverFormSideSheet(ProviderContainer& co
     connect(amount_, &CommonTextField::changed, this,
             [this](const QString& text) { onAmountEdited(text); });
     body->addWidget(amount_);
-    body->addWidget(expenseFormNote(texts.expense_approver_amount_note(), fields));
+    body->addWidget(
+        expenseFormNote(texts.expenseApproverTexts().expense_approver_amount_note(), fields));
     body->addSpacing(8);
 
-    body->addWidget(new TicketTemplateFieldLabel(texts.expense_approver_approver(), true,
-                                                 QFont::Medium, fields));
+    body->addWidget(new TicketTemplateFieldLabel(
+        texts.expenseApproverTexts().expense_approver_approver(), true, QFont::Medium, fields));
     auto* radios = new QHBoxLayout;
     radios->setSpacing(24);
     const auto chooseType = [this](const ApproverSubjectType& type) {
@@ -178,9 +184,11 @@ ExpenseApproverFormSideSheet::ExpenseApproverFormSideSheet(ProviderContainer& co
     };
     const ApproverSubjectType type = notifier.state().draft.subjectType;
     positionRadio_ = new CommonRadio<ApproverSubjectType>(
-        ApproverSubjectType::position, type, chooseType, texts.ticket_template_position(), fields);
+        ApproverSubjectType::position, type, chooseType,
+        texts.ticketTemplateTexts().ticket_template_position(), fields);
     personRadio_ = new CommonRadio<ApproverSubjectType>(
-        ApproverSubjectType::person, type, chooseType, texts.ticket_template_persons(), fields);
+        ApproverSubjectType::person, type, chooseType,
+        texts.ticketTemplateTexts().ticket_template_persons(), fields);
     radios->addWidget(positionRadio_);
     radios->addWidget(personRadio_);
     radios->addStretch(1);
@@ -189,8 +197,9 @@ ExpenseApproverFormSideSheet::ExpenseApproverFormSideSheet(ProviderContainer& co
     subjectsHost_ = new QVBoxLayout;
     body->addLayout(subjectsHost_);
     departments_ = new ExpensePickerField(
-        texts.expense_approver_managed_departments(), texts.expense_approver_select_departments(),
-        texts.ticket_template_search_department(),
+        texts.expenseApproverTexts().expense_approver_managed_departments(),
+        texts.expenseApproverTexts().expense_approver_select_departments(),
+        texts.ticketTemplateTexts().ticket_template_search_department(),
         [this](const QStringList& ids) {
             container_.read(expenseApproverFormProvider(row_)).setDepartmentIds(ids);
         },
@@ -199,14 +208,17 @@ ExpenseApproverFormSideSheet::ExpenseApproverFormSideSheet(ProviderContainer& co
 
     if (row_) {
         body->addSpacing(8);
-        body->addWidget(new TicketTemplateFieldLabel(texts.expense_approver_choose_update_impact(),
-                                                     true, QFont::Medium, fields));
+        body->addWidget(new TicketTemplateFieldLabel(
+            texts.expenseApproverTexts().expense_approver_choose_update_impact(), true,
+            QFont::Medium, fields));
         const struct {
             QString text;
             ApplyToPending answer;
         } choices[] = {
-            {texts.expense_approver_applies_to_in_progress(), ApplyToPending::recompute},
-            {texts.expense_approver_not_applies_to_in_progress(), ApplyToPending::keep},
+            {texts.expenseApproverTexts().expense_approver_applies_to_in_progress(),
+             ApplyToPending::recompute},
+            {texts.expenseApproverTexts().expense_approver_not_applies_to_in_progress(),
+             ApplyToPending::keep},
         };
         for (const auto& choice : choices) {
             auto* option = new ExpenseImpactOption(
@@ -275,10 +287,12 @@ void ExpenseApproverFormSideSheet::refreshSubjects() {
     if (subjectsShown_ != type) {
         delete subjects_;
         subjects_ = new ExpensePickerField(
-            person ? texts.ticket_template_persons() : texts.ticket_template_position(),
-            person ? texts.expense_approver_select_persons()
-                   : texts.ticket_template_select_position(),
-            person ? texts.search_member() : texts.ticket_template_search_position(),
+            person ? texts.ticketTemplateTexts().ticket_template_persons()
+                   : texts.ticketTemplateTexts().ticket_template_position(),
+            person ? texts.expenseApproverTexts().expense_approver_select_persons()
+                   : texts.ticketTemplateTexts().ticket_template_select_position(),
+            person ? texts.search_member()
+                   : texts.ticketTemplateTexts().ticket_template_search_position(),
             [this](const QStringList& ids) {
                 container_.read(expenseApproverFormProvider(row_)).setRefIds(ids);
             },
@@ -318,7 +332,8 @@ void ExpenseApproverFormSideSheet::onState(const ExpenseApproverFormState& state
         const bool saved = state.saved && !closing_;
         closing_ = closing_ || saved;
         if (saved) {
-            AppToast::show(texts.ticket_template_success(), {.isSuccess = true});
+            AppToast::show(texts.ticketTemplateTexts().ticket_template_success(),
+                           {.isSuccess = true});
         }
         // Not while the state is being told.
         QMetaObject::invokeMethod(

@@ -8,6 +8,7 @@
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/expense_approver_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -119,8 +120,9 @@ ExpenseEditHistorySideSheet::~ExpenseEditHistorySideSheet() = default;
 QWidget* ExpenseEditHistorySideSheet::buildEntries(const QList<ExpenseChangeLogEntry>& entries) {
     cards_.clear();
     if (entries.isEmpty()) {
-        auto* empty =
-            new QLabel(AppLocalizations::orEnglish(this).expense_approver_no_edit_history());
+        auto* empty = new QLabel(AppLocalizations::orEnglish(this)
+                                     .expenseApproverTexts()
+                                     .expense_approver_no_edit_history());
         empty->setAlignment(Qt::AlignCenter);
         return empty;
     }

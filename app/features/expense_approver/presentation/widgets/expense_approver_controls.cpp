@@ -9,6 +9,7 @@
 #include "common_widget/rich_text/quill_toolbar_flow.h"
 #include "features/expense_approver/presentation/widgets/expense_approver_colors.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/expense_approver_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "utils/format/price_formatter.h"
 
@@ -61,7 +62,7 @@ ExpenseApproverPageHeader::ExpenseApproverPageHeader(std::function<void()> onCre
         expenseTint(*title_, ExpenseApproverColors::brand(parent));
         column->addWidget(title_);
     }
-    subtitle_ = new QLabel(texts.expense_approver_subtitle(), this);
+    subtitle_ = new QLabel(texts.expenseApproverTexts().expense_approver_subtitle(), this);
     subtitle_->setWordWrap(true);
     AppFonts::apply(*subtitle_, 14, QFont::Normal);
     expenseTint(*subtitle_, ExpenseApproverColors::muted(parent));
@@ -125,7 +126,8 @@ ExpenseLimit::ExpenseLimit(qint64 amount, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
-    auto* caption = new ElidedLabel(texts.expense_approver_maximum_amount(), this);
+    auto* caption =
+        new ElidedLabel(texts.expenseApproverTexts().expense_approver_maximum_amount(), this);
     AppFonts::apply(*caption, 12, QFont::Normal);
     caption->setStyleSheet(
         QStringLiteral("color: %1;").arg(expenseColorCss(ExpenseApproverColors::muted(parent))));

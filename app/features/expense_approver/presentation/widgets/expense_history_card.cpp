@@ -6,6 +6,7 @@
 #include "features/expense_approver/presentation/widgets/expense_approver_colors.h"
 #include "features/expense_approver/presentation/widgets/expense_approver_controls.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/expense_approver_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
@@ -90,7 +91,8 @@ ExpenseHistoryCard::ExpenseHistoryCard(const ExpenseChangeLogEntry& entry, QWidg
         row->setSpacing(8);
         row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/expense_warning_icon.svg"), 18, 18,
                                      kExpenseWarningOrange, warning_));
-        auto* text = new QLabel(texts.expense_approver_in_flight_warning(), warning_);
+        auto* text =
+            new QLabel(texts.expenseApproverTexts().expense_approver_in_flight_warning(), warning_);
         text->setWordWrap(true);
         text->setStyleSheet(expenseHistoryCss(kExpenseWarningOrange) +
                             QStringLiteral(" background: transparent;"));

@@ -10,6 +10,7 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_week_view.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -226,13 +227,13 @@ void MeetingMinuteCalendarPage::outdateViews() {
 void MeetingMinuteCalendarPage::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (title_) {
-        title_->setText(texts.mm_meeting_minutes());
+        title_->setText(texts.meetingMinuteTexts().mm_meeting_minutes());
     }
     if (appBar_) {
-        appBar_->setTitle(texts.mm_meeting_minutes());
+        appBar_->setTitle(texts.meetingMinuteTexts().mm_meeting_minutes());
     }
     if (hint_) {
-        hint_->setText(texts.mmc_select_date_hint());
+        hint_->setText(texts.meetingMinuteTexts().mmc_select_date_hint());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "common_widget/scaffold/common_app_bar.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_detail_panel.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -13,7 +14,8 @@ MeetingMinuteDetailPage::MeetingMinuteDetailPage(ProviderContainer& container, Q
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    bar_ = new CommonAppBar(AppLocalizations::orEnglish(this).mm_meeting_minutes(), this);
+    bar_ = new CommonAppBar(
+        AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_meeting_minutes(), this);
     bar_->setContainer(&container);
     column->addWidget(bar_);
     panel_ = new MeetingMinuteDetailPanel(container, this);
@@ -23,6 +25,6 @@ MeetingMinuteDetailPage::MeetingMinuteDetailPage(ProviderContainer& container, Q
 void MeetingMinuteDetailPage::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
-        bar_->setTitle(AppLocalizations::orEnglish(this).mm_meeting_minutes());
+        bar_->setTitle(AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_meeting_minutes());
     }
 }

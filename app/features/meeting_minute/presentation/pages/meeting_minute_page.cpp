@@ -10,6 +10,7 @@
 #include "features/meeting_minute/presentation/widgets/template_panel_divider.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -95,7 +96,8 @@ void MeetingMinutePage::rebuild() {
     list_ = nullptr;
     detail_ = nullptr;
     if (!desktop_) {
-        bar_ = new CommonAppBar(AppLocalizations::orEnglish(this).mm_meeting_minutes());
+        bar_ = new CommonAppBar(
+            AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_meeting_minutes());
         bar_->setContainer(&container_);
         auto* gap = new MeetingMinuteBarGap;
         bar_->setActions({new MeetingMinuteFilterAction(container_), gap});
@@ -147,13 +149,12 @@ void MeetingMinutePage::resizeEvent(QResizeEvent* event) {
 void MeetingMinutePage::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange && bar_) {
-        bar_->setTitle(AppLocalizations::orEnglish(this).mm_meeting_minutes());
+        bar_->setTitle(AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_meeting_minutes());
     }
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::StyleChange) {
         // A new language repolishes the widgets, which puts back the palette they were first
         // polished with; the theme's colours go on again once that is done.
-        QMetaObject::invokeMethod(this, &MeetingMinutePage::applyThemeColors,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MeetingMinutePage::applyThemeColors, Qt::QueuedConnection);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "features/meeting_minute/presentation/widgets/template_panel_divider.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -57,8 +58,8 @@ void MeetingMinuteTemplatePage::rebuild() {
         auto* column = new QVBoxLayout(content_);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        column->addWidget(
-            new CommonAppBar(AppLocalizations::orEnglish(this).meeting_minute_template()));
+        column->addWidget(new CommonAppBar(
+            AppLocalizations::orEnglish(this).meetingMinuteTexts().meeting_minute_template()));
         list_ = new MeetingMinuteTemplateListPanel(container_);
         column->addWidget(list_, 1);
         detail_ = nullptr;

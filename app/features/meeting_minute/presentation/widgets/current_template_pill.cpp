@@ -2,6 +2,7 @@
 
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -21,7 +22,8 @@ CurrentTemplatePill::CurrentTemplatePill(bool fullWidth, QWidget* parent) : QWid
     row->addStretch();
     row->addWidget(new CommonSvg(
         QStringLiteral("assets/svgs/templates/current_template_check_icon.svg"), 20, 20));
-    auto* label = new QLabel(AppLocalizations::orEnglish(this).meeting_minute_current_template());
+    auto* label = new QLabel(
+        AppLocalizations::orEnglish(this).meetingMinuteTexts().meeting_minute_current_template());
     AppFonts::apply(*label, 14, QFont::DemiBold);
     const auto applyThemeColors = [this, label] {
         QPalette palette = label->palette();

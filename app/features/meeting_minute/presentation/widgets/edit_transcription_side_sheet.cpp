@@ -7,6 +7,7 @@
 #include "features/meeting_minute/presentation/providers/meeting_minute_text_edit_notifier.h"
 #include "features/meeting_minute/presentation/widgets/meeting_minute_sheet_route.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/composer_close/composer_route_guard.h"
 #include "shared/delta/quill_delta_parser.h"
 #include "shared/side_sheet/app_side_sheet.h"
@@ -129,7 +130,7 @@ void EditTranscriptionSideSheet::changeEvent(QEvent* event) {
 
 void EditTranscriptionSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(texts.mm_edit_transcription());
+    title_->setText(texts.meetingMinuteTexts().mm_edit_transcription());
     editor_->setPlaceholder(texts.write_something());
     confirm_->setText(texts.confirm());
 }

@@ -9,6 +9,7 @@
 #include "features/meeting_minute/presentation/widgets/record_meeting_minute_side_sheet.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/toast/app_toast.h"
 
 #include "framework/navigation/navigator.h"
@@ -93,9 +94,9 @@ void LiveRecordingOverlayHost::onRecording(const LiveRecordingState& state) {
     if (state.recorderFailure != lastFailure_) {
         lastFailure_ = state.recorderFailure;
         if (state.recorderFailure) {
-            AppToast::show(AudioRecorderFailureMessage::localizedMessage(*state.recorderFailure,
-                                                                         texts),
-                           AppToast::Options{.isError = true});
+            AppToast::show(
+                AudioRecorderFailureMessage::localizedMessage(*state.recorderFailure, texts),
+                AppToast::Options{.isError = true});
         }
     }
     if (state.captionError != lastCaptionError_) {
@@ -103,7 +104,7 @@ void LiveRecordingOverlayHost::onRecording(const LiveRecordingState& state) {
         if (state.captionError) {
             const QString message =
                 state.captionError->isEmpty()
-                    ? texts.mm_live_captions_unavailable()
+                    ? texts.meetingMinuteTexts().mm_live_captions_unavailable()
                     : AppLocalizationsExt::resolve_api_error(texts, *state.captionError);
             AppToast::show(message, AppToast::Options{.isError = true});
         }
@@ -132,7 +133,7 @@ void LiveRecordingOverlayHost::onRestore(const std::optional<TranscriptDraft>& o
                QLatin1String(logName));
         return;
     }
-    AppToast::show(AppLocalizations::orEnglish(this).mm_transcript_restored());
+    AppToast::show(AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_transcript_restored());
     showRecordMeetingMinuteSheet(navigator, *container_,
                                  RecordMeetingMinuteSheetKey{
                                      .audioPath = draft.audioPath,

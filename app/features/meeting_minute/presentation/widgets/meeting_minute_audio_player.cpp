@@ -3,6 +3,7 @@
 #include "common_widget/common_button.h"
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -110,8 +111,8 @@ void MeetingMinuteScrubBar::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRectF(thumbLeft(), (height() - 10) / 2.0, 10, 10));
 }
 
-MeetingMinuteAudioPlayer::MeetingMinuteAudioPlayer(ProviderContainer& container,
-                                                   QString minuteId, QStringList recordingUrls,
+MeetingMinuteAudioPlayer::MeetingMinuteAudioPlayer(ProviderContainer& container, QString minuteId,
+                                                   QStringList recordingUrls,
                                                    std::chrono::seconds recordingDuration,
                                                    QWidget* parent)
     : QWidget(parent), container_(container), minuteId_(std::move(minuteId)),
@@ -155,17 +156,16 @@ MeetingMinuteAudioPlayer::MeetingMinuteAudioPlayer(ProviderContainer& container,
     play_->setBgColor(QColor::fromRgba(buttonColor));
     play_->setBorderRadius(CornerRadii::all(8));
     if (!urls_.isEmpty()) {
-        play_->setOnPressed([this] {
-            container_.read(meetingMinuteAudioPlayerProvider(minuteId_)).toggle(urls_);
-        });
+        play_->setOnPressed(
+            [this] { container_.read(meetingMinuteAudioPlayerProvider(minuteId_)).toggle(urls_); });
     }
     bottom->addWidget(play_, 0, Qt::AlignCenter);
     auto* speakerHolder = new QWidget(this);
     auto* speakerRow = new QHBoxLayout(speakerHolder);
     speakerRow->setContentsMargins(0, 0, 0, 0);
     speakerRow->addStretch(1);
-    speakerRow->addWidget(new CommonSvg(QStringLiteral("assets/svgs/call_speaker_icon.svg"), 20,
-                                        20, QColor::fromRgba(buttonColor), speakerHolder));
+    speakerRow->addWidget(new CommonSvg(QStringLiteral("assets/svgs/call_speaker_icon.svg"), 20, 20,
+                                        QColor::fromRgba(buttonColor), speakerHolder));
     bottom->addWidget(speakerHolder, 1);
     column->addLayout(bottom);
 
@@ -195,8 +195,7 @@ double MeetingMinuteAudioPlayer::progressFraction(std::chrono::milliseconds posi
     if (total <= 0) {
         return 0;
     }
-    return std::clamp(static_cast<double>(position.count()) / static_cast<double>(total), 0.0,
-                      1.0);
+    return std::clamp(static_cast<double>(position.count()) / static_cast<double>(total), 0.0, 1.0);
 }
 
 bool MeetingMinuteAudioPlayer::showsPause() const {
@@ -207,11 +206,12 @@ void MeetingMinuteAudioPlayer::apply(const MeetingMinuteAudioPlayerState& state)
     position_->setText(minutesSeconds(state.position));
     bar_->setFraction(progressFraction(state.position, duration_));
     static_cast<AudioPlayGlyph*>(glyph_)->setPlaying(state.status ==
-                                                    MeetingMinuteAudioStatus::playing);
+                                                     MeetingMinuteAudioStatus::playing);
     play_->setIsLoading(state.status == MeetingMinuteAudioStatus::loading);
     if (state.errorGen > lastErrorGen_) {
-        AppToast::show(AppLocalizations::orEnglish(this).mm_failed_to_play_recording(),
-                       AppToast::Options{.isError = true});
+        AppToast::show(
+            AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_failed_to_play_recording(),
+            AppToast::Options{.isError = true});
     }
     lastErrorGen_ = state.errorGen;
 }
@@ -232,5 +232,5 @@ void MeetingMinuteAudioPlayer::changeEvent(QEvent* event) {
 }
 
 void MeetingMinuteAudioPlayer::retranslate() {
-    caption_->setText(AppLocalizations::orEnglish(this).mm_voice_recording());
+    caption_->setText(AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_voice_recording());
 }

@@ -2,6 +2,7 @@
 
 #include "features/meeting_minute/domain/entities/meeting_minute.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
@@ -63,8 +64,7 @@ const QFont& cardChipFont() {
 QPixmap cardIcon(const QString& path, int side, const QColor& tint, qreal dpr) {
     static QHash<QString, QPixmap> cache;
     const QString key = path + QLatin1Char('|') + QString::number(side) + QLatin1Char('|') +
-                        QString::number(tint.rgba(), 16) + QLatin1Char('|') +
-                        QString::number(dpr);
+                        QString::number(tint.rgba(), 16) + QLatin1Char('|') + QString::number(dpr);
     auto found = cache.constFind(key);
     if (found != cache.constEnd()) {
         return *found;
@@ -78,11 +78,10 @@ QPixmap cardIcon(const QString& path, int side, const QColor& tint, qreal dpr) {
 // path hands work to the raster engine's threads, too slow for every card of every frame.
 QPixmap cardChrome(QSize size, const QColor& fill, const QColor& border, qreal dpr) {
     static QHash<QString, QPixmap> cache;
-    const QString key = QString::number(size.width()) + QLatin1Char('x') +
-                        QString::number(size.height()) + QLatin1Char('|') +
-                        QString::number(fill.rgba(), 16) + QLatin1Char('|') +
-                        QString::number(border.rgba(), 16) + QLatin1Char('|') +
-                        QString::number(dpr);
+    const QString key =
+        QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height()) +
+        QLatin1Char('|') + QString::number(fill.rgba(), 16) + QLatin1Char('|') +
+        QString::number(border.rgba(), 16) + QLatin1Char('|') + QString::number(dpr);
     auto found = cache.constFind(key);
     if (found != cache.constEnd()) {
         return *found;
@@ -124,8 +123,8 @@ QPixmap cardAvatar(qreal dpr) {
         painter.setBrush(QColor(0xDF, 0xE2, 0xFF));
         painter.drawEllipse(QRectF(0, 0, side, side));
         painter.drawPixmap(QRect(8, 8, 16, 16),
-                           cardIcon(QStringLiteral("assets/svgs/meeting_minute_list_icon.svg"),
-                                    16, QColor(), dpr));
+                           cardIcon(QStringLiteral("assets/svgs/meeting_minute_list_icon.svg"), 16,
+                                    QColor(), dpr));
     }
     cache.insert(dpr, pixmap);
     return pixmap;
@@ -246,8 +245,8 @@ CardLayout layoutCard(const MeetingMinute& minute, int width, const AppLocalizat
         for (MeetingMinuteChipType type : card.chips) {
             chipSizes.append(MeetingMinuteChip::sizeFor(type, texts));
         }
-        const int chipHeight = flowLayout(chipSizes, content, kCardChipSpacing, kCardChipSpacing,
-                                          &card.chipRects);
+        const int chipHeight =
+            flowLayout(chipSizes, content, kCardChipSpacing, kCardChipSpacing, &card.chipRects);
         for (QRect& rect : card.chipRects) {
             rect.translate(left, y);
         }
@@ -331,9 +330,9 @@ void MeetingMinuteCard::paint(QPainter& painter, const QRect& rect, const Meetin
 
     painter.setPen(muted);
     painter.setFont(cardLocationFont());
-    painter.drawText(card.location, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(cardLocationFont())
-                         .elidedText(locationText(minute), Qt::ElideRight, content));
+    painter.drawText(
+        card.location, Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(cardLocationFont()).elidedText(locationText(minute), Qt::ElideRight, content));
 
     painter.setFont(cardMetaFont());
     for (int i = 0; i < card.metaItems.size() && i < card.metaRects.size(); ++i) {
@@ -356,11 +355,11 @@ void MeetingMinuteCard::paint(QPainter& painter, const QRect& rect, const Meetin
 QString MeetingMinuteChip::label(MeetingMinuteChipType type, const AppLocalizations& texts) {
     switch (type) {
     case MeetingMinuteChipType::transcript:
-        return texts.mm_tab_transcript();
+        return texts.meetingMinuteTexts().mm_tab_transcript();
     case MeetingMinuteChipType::summary:
-        return texts.mm_tab_summary();
+        return texts.meetingMinuteTexts().mm_tab_summary();
     case MeetingMinuteChipType::recording:
-        return texts.mm_chip_recording();
+        return texts.meetingMinuteTexts().mm_chip_recording();
     }
     return {};
 }
@@ -398,13 +397,12 @@ void MeetingMinuteChip::paint(QPainter& painter, const QRect& rect, MeetingMinut
     static QHash<QString, QPixmap> cache;
     const Look colors = look(type, theme);
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QString key = label(type, texts) + QLatin1Char('|') + QString::number(int(type)) +
-                        QLatin1Char('|') + QString::number(rect.width()) + QLatin1Char('x') +
-                        QString::number(rect.height()) + QLatin1Char('|') +
-                        QString::number(colors.background.rgba(), 16) +
-                        QString::number(colors.foreground.rgba(), 16) +
-                        QString::number(colors.border.rgba(), 16) + QLatin1Char('|') +
-                        QString::number(dpr);
+    const QString key =
+        label(type, texts) + QLatin1Char('|') + QString::number(int(type)) + QLatin1Char('|') +
+        QString::number(rect.width()) + QLatin1Char('x') + QString::number(rect.height()) +
+        QLatin1Char('|') + QString::number(colors.background.rgba(), 16) +
+        QString::number(colors.foreground.rgba(), 16) + QString::number(colors.border.rgba(), 16) +
+        QLatin1Char('|') + QString::number(dpr);
     auto found = cache.constFind(key);
     if (found == cache.constEnd()) {
         QPixmap pixmap(rect.size() * dpr);
@@ -436,11 +434,10 @@ void MeetingMinuteChip::paintChip(QPainter& painter, const QRect& rect, MeetingM
     painter.drawRoundedRect(QRectF(rect).adjusted(0.25, 0.25, -0.25, -0.25), pill, pill);
     int x = rect.left() + kCardChipPadH;
     if (type == MeetingMinuteChipType::summary) {
-        painter.drawPixmap(
-            QRect(x, rect.top() + (rect.height() - kCardChipIcon) / 2, kCardChipIcon,
-                  kCardChipIcon),
-            cardIcon(QStringLiteral("assets/svgs/meeting_minute_summary_tab.svg"), kCardChipIcon,
-                     colors.foreground, dpr));
+        painter.drawPixmap(QRect(x, rect.top() + (rect.height() - kCardChipIcon) / 2, kCardChipIcon,
+                                 kCardChipIcon),
+                           cardIcon(QStringLiteral("assets/svgs/meeting_minute_summary_tab.svg"),
+                                    kCardChipIcon, colors.foreground, dpr));
         x += kCardChipIcon + 4;
     }
     painter.setPen(colors.foreground);

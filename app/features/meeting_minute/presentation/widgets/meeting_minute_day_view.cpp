@@ -10,6 +10,7 @@
 #include "framework/async/time_source.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
@@ -27,8 +28,8 @@
 #include <QPixmapCache>
 #include <QScrollBar>
 #include <QTextLayout>
-#include <QtMath>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include <memory>
 #include <numeric>
@@ -110,7 +111,8 @@ public:
                 }
                 return;
             }
-            layout_.draw(&painter, QPointF(box.left(), box.top() + (box.height() - line_.height()) / 2));
+            layout_.draw(&painter,
+                         QPointF(box.left(), box.top() + (box.height() - line_.height()) / 2));
         }
     }
 
@@ -147,9 +149,9 @@ QPixmap dayTileBadge(const QColor& circle, const QColor& icon, qreal dpr) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(circle);
         painter.drawEllipse(QRect(0, 0, 23, 23));
-        painter.drawPixmap(QRect(5, 5, 13, 13),
-                           dayTileIcon(QStringLiteral("assets/svgs/meeting_minute_list_icon.svg"),
-                                       13, icon, dpr));
+        painter.drawPixmap(
+            QRect(5, 5, 13, 13),
+            dayTileIcon(QStringLiteral("assets/svgs/meeting_minute_list_icon.svg"), 13, icon, dpr));
     });
 }
 
@@ -178,8 +180,8 @@ QPixmap dayTileChrome(QSize size, const QColor& fill, const QColor& accent, qrea
                             .arg(dpr);
     return cachedShape(key, size, dpr, [&](QPainter& painter) {
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5),
-                             4, 4);
+        shape.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5), 4,
+                             4);
         painter.setClipPath(shape);
         painter.fillPath(shape, fill);
         painter.fillRect(QRect(0, 0, 3, size.height()), accent);
@@ -269,7 +271,6 @@ private:
     QString text_;
 };
 
-
 // ---- DayHeader ----
 
 DayHeader::DayHeader(std::function<void()> onViewDetail, QWidget* parent)
@@ -339,13 +340,14 @@ void DayHeader::retranslate() {
     viewDetailFace_->setFont(
         AppTheme::font(ThemeController::themeOf(this), AppTextStyle{12, 500, 1.0}));
     if (count_) {
-        countLabel_->setText(*count_ == 1 ? texts.mmc_one_meeting()
-                                          : QString::number(*count_) + texts.mmc_meetings_suffix());
+        countLabel_->setText(*count_ == 1 ? texts.meetingMinuteTexts().mmc_one_meeting()
+                                          : QString::number(*count_) +
+                                                texts.meetingMinuteTexts().mmc_meetings_suffix());
     }
     countRow_->setVisible(count_.has_value());
-    viewDetailFace_->setText(texts.mmc_view_detail());
+    viewDetailFace_->setText(texts.meetingMinuteTexts().mmc_view_detail());
     // The face is painted: the button itself carries the name for screen readers.
-    viewDetail_->setAccessibleName(texts.mmc_view_detail());
+    viewDetail_->setAccessibleName(texts.meetingMinuteTexts().mmc_view_detail());
 }
 
 void DayHeader::changeEvent(QEvent* event) {

@@ -25,6 +25,7 @@
 #include "features/translate/presentation/text_translation_notifier.h"
 #include "features/translate/presentation/translate_toggle.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
@@ -75,11 +76,11 @@ constexpr DetailTabLook kDetailTabLooks[] = {
 QString detailTabLabel(const AppLocalizations& texts, MeetingMinuteDetailTab tab) {
     switch (tab) {
     case MeetingMinuteDetailTab::keyNote:
-        return texts.mm_tab_key_note();
+        return texts.meetingMinuteTexts().mm_tab_key_note();
     case MeetingMinuteDetailTab::transcript:
-        return texts.mm_tab_transcript();
+        return texts.meetingMinuteTexts().mm_tab_transcript();
     case MeetingMinuteDetailTab::summary:
-        return texts.mm_tab_summary();
+        return texts.meetingMinuteTexts().mm_tab_summary();
     }
     return {};
 }
@@ -180,12 +181,13 @@ MeetingTextMenu* meetingTextMenu(const QString& name, bool canEdit,
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
     QList<CommonPopupMenuEntry<MeetingTextMenuAction>> entries;
     if (canEdit) {
-        entries.push_back({MeetingTextMenuAction::edit, texts.mm_menu_edit(),
+        entries.push_back({MeetingTextMenuAction::edit, texts.meetingMinuteTexts().mm_menu_edit(),
                            QStringLiteral("assets/svgs/edit.svg")});
     }
-    entries.push_back({MeetingTextMenuAction::translate, texts.mm_menu_translate(),
+    entries.push_back({MeetingTextMenuAction::translate,
+                       texts.meetingMinuteTexts().mm_menu_translate(),
                        QStringLiteral("assets/svgs/translate_icon.svg")});
-    entries.push_back({MeetingTextMenuAction::copy, texts.mm_menu_copy(),
+    entries.push_back({MeetingTextMenuAction::copy, texts.meetingMinuteTexts().mm_menu_copy(),
                        QStringLiteral("assets/svgs/copy_icon.svg")});
     auto* menu = new MeetingTextMenu(entries, std::move(onSelected), 8, parent);
     menu->setObjectName(name);
@@ -543,8 +545,9 @@ void MeetingMinuteLoadedDetail::onDetail() {
         }
         if (missing && !reportedMissing_) {
             reportedMissing_ = true;
-            AppToast::show(AppLocalizations::orEnglish(this).mm_minute_deleted(),
-                           AppToast::Options{.isError = true});
+            AppToast::show(
+                AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_minute_deleted(),
+                AppToast::Options{.isError = true});
             container_.read(meetingMinuteListNotifierProvider).removeMinute(listed_.id);
         }
     } else {
@@ -581,13 +584,14 @@ QWidget* MeetingMinuteLoadedDetail::buildTab(const MeetingMinute& minute) {
                               : nullptr;
         return detailEmptyState(QLatin1String(names::summaryEmpty), 0xFF7008E7,
                                 QStringLiteral("assets/svgs/ai_generate_icon.svg"), 28,
-                                texts.mm_no_summary_yet(), 14, QString(), button);
+                                texts.meetingMinuteTexts().mm_no_summary_yet(), 14, QString(),
+                                button);
     }
     if (tab == MeetingMinuteDetailTab::keyNote && !hasKeyNotes) {
         return detailEmptyState(QLatin1String(names::keyNoteEmpty), 0xFF5D12F7,
                                 QStringLiteral("assets/svgs/meeting_minute_key_note_tab.svg"), 28,
-                                texts.mm_no_key_notes_yet(), 16, texts.mm_key_notes_empty_hint(),
-                                nullptr);
+                                texts.meetingMinuteTexts().mm_no_key_notes_yet(), 16,
+                                texts.meetingMinuteTexts().mm_key_notes_empty_hint(), nullptr);
     }
     switch (tab) {
     case MeetingMinuteDetailTab::keyNote:
@@ -619,7 +623,7 @@ void MeetingMinuteLoadedDetail::changeEvent(QEvent* event) {
 
 void MeetingMinuteLoadedDetail::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    dateLine_->setText(texts.mm_full_transcript_prefix() +
+    dateLine_->setText(texts.meetingMinuteTexts().mm_full_transcript_prefix() +
                        UtilDateTimeParser::formatDateShort(listed_.meetingAt.toLocalTime()));
     for (int i = 0; i < pills_.size(); ++i) {
         pills_[i]->setText(detailTabLabel(texts, MeetingMinuteDetailTab(i)));

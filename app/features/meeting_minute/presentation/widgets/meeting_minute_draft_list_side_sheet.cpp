@@ -11,6 +11,7 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_sheet_route.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/delta/delta_text.h"
 #include "shared/side_sheet/app_side_sheet.h"
@@ -50,8 +51,8 @@ QWidget* draftMemberRow(ProviderContainer& container, const MeetingMinuteMember&
     line->setContentsMargins(12, 10, 12, 10);
     line->setSpacing(10);
     const QString name = member.name.trimmed().isEmpty() ? QStringLiteral("?") : member.name;
-    auto* avatar = new CommonCachedAvatar(container, member.profile.value_or(QString()), 16,
-                                          name, row);
+    auto* avatar =
+        new CommonCachedAvatar(container, member.profile.value_or(QString()), 16, name, row);
     line->addWidget(avatar, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout();
     texts->setContentsMargins(0, 0, 0, 0);
@@ -71,7 +72,8 @@ QWidget* draftMemberRow(ProviderContainer& container, const MeetingMinuteMember&
         QFont font = row->font();
         font.setPixelSize(13);
         options.style.setFont(font);
-        options.style.setForeground(ThemeController::themeOf(parent).colorScheme.onSurfaceVariant());
+        options.style.setForeground(
+            ThemeController::themeOf(parent).colorScheme.onSurfaceVariant());
         auto* note = new DeltaContent(&container, options, row);
         note->setObjectName(QStringLiteral("draftMemberNote"));
         texts->addWidget(note);
@@ -83,8 +85,7 @@ QWidget* draftMemberRow(ProviderContainer& container, const MeetingMinuteMember&
 } // namespace
 
 MeetingMinuteDraftListSideSheet::MeetingMinuteDraftListSideSheet(ProviderContainer& container,
-                                                                 QString minuteId,
-                                                                 QWidget* parent)
+                                                                 QString minuteId, QWidget* parent)
     : QWidget(parent), container_(container), minuteId_(std::move(minuteId)) {
     setObjectName(QStringLiteral("meetingMinuteDraftListSideSheet"));
     auto* content = new QWidget;
@@ -101,8 +102,8 @@ MeetingMinuteDraftListSideSheet::MeetingMinuteDraftListSideSheet(ProviderContain
     close_->setObjectName(QStringLiteral("draftsClose"));
     close_->setFlat(true);
     close_->setCursor(Qt::PointingHandCursor);
-    close_->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/cross_icon.svg"),
-                                            {20, 20}, devicePixelRatioF())));
+    close_->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/cross_icon.svg"), {20, 20},
+                                            devicePixelRatioF())));
     close_->setIconSize({20, 20});
     connect(close_, &QPushButton::clicked, this, [this] { closeMeetingMinuteSheet(this); });
     header->addWidget(close_);
@@ -110,8 +111,7 @@ MeetingMinuteDraftListSideSheet::MeetingMinuteDraftListSideSheet(ProviderContain
 
     body_ = new AsyncValueWidget(content);
     body_->setErrorBuilder([this](const AsyncError& error) { return buildError(error); });
-    body_->setOnRetry(
-        [this] { container_.invalidate(meetingMinuteDetailProvider(minuteId_)); });
+    body_->setOnRetry([this] { container_.invalidate(meetingMinuteDetailProvider(minuteId_)); });
     layout->addWidget(body_, 1);
 
     auto* outer = new QVBoxLayout(this);
@@ -123,9 +123,8 @@ MeetingMinuteDraftListSideSheet::MeetingMinuteDraftListSideSheet(ProviderContain
         draftMembersProvider(minuteId_), body_,
         [this](const AsyncValue<QList<MeetingMinuteMember>>& value) {
             body_->setValue<QList<MeetingMinuteMember>>(
-                value, [this](const QList<MeetingMinuteMember>& members) {
-                    return buildList(members);
-                });
+                value,
+                [this](const QList<MeetingMinuteMember>& members) { return buildList(members); });
         },
         true);
 }
@@ -133,7 +132,8 @@ MeetingMinuteDraftListSideSheet::MeetingMinuteDraftListSideSheet(ProviderContain
 QList<QWidget*> MeetingMinuteDraftListSideSheet::memberRows() const {
     QList<QWidget*> rows;
     if (body_->content()) {
-        for (QWidget* row : body_->content()->findChildren<QWidget*>(QLatin1String(kDraftRowName))) {
+        for (QWidget* row :
+             body_->content()->findChildren<QWidget*>(QLatin1String(kDraftRowName))) {
             rows.push_back(row);
         }
     }
@@ -153,11 +153,11 @@ QWidget* MeetingMinuteDraftListSideSheet::buildList(const QList<MeetingMinuteMem
         icon->setPixmap(SvgPixmap::render(QStringLiteral("assets/svgs/write_icon.svg"), {56, 56},
                                           devicePixelRatioF(), hint));
         column->addWidget(icon, 0, Qt::AlignHCenter);
-        auto* title = new QLabel(texts.mm_all_key_notes_submitted(), empty);
+        auto* title = new QLabel(texts.meetingMinuteTexts().mm_all_key_notes_submitted(), empty);
         title->setObjectName(QStringLiteral("draftsEmptyTitle"));
         AppFonts::apply(*title, 16, QFont::Medium);
         column->addWidget(title, 0, Qt::AlignHCenter);
-        auto* hintLabel = new QLabel(texts.mm_drafts_empty_hint(), empty);
+        auto* hintLabel = new QLabel(texts.meetingMinuteTexts().mm_drafts_empty_hint(), empty);
         AppFonts::apply(*hintLabel, 13, QFont::Normal);
         hintLabel->setWordWrap(true);
         hintLabel->setAlignment(Qt::AlignCenter);
@@ -188,9 +188,9 @@ QWidget* MeetingMinuteDraftListSideSheet::buildError(const AsyncError& error) {
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const QString message =
-        error.exception ? AppLocalizationsExt::resolve_error(texts, error.exception,
-                                                             texts.failed_to_load())
-                        : texts.failed_to_load();
+        error.exception
+            ? AppLocalizationsExt::resolve_error(texts, error.exception, texts.failed_to_load())
+            : texts.failed_to_load();
     const QColor errorColor = ThemeController::themeOf(this).colorScheme.error;
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("draftsError"));
@@ -198,8 +198,8 @@ QWidget* MeetingMinuteDraftListSideSheet::buildError(const AsyncError& error) {
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(12);
     auto* icon = new QLabel(view);
-    icon->setPixmap(SvgPixmap::render(QStringLiteral("assets/svgs/error_outline_icon.svg"), {48, 48},
-                                      devicePixelRatioF(), errorColor));
+    icon->setPixmap(SvgPixmap::render(QStringLiteral("assets/svgs/error_outline_icon.svg"),
+                                      {48, 48}, devicePixelRatioF(), errorColor));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     auto* label = new QLabel(message, view);
     label->setObjectName(QStringLiteral("draftsErrorMessage"));
@@ -208,7 +208,7 @@ QWidget* MeetingMinuteDraftListSideSheet::buildError(const AsyncError& error) {
     AppFonts::apply(*label, 14, QFont::Medium);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(errorColor.name()));
     column->addWidget(label);
-    auto* button = new CommonOutlinedButton(texts.mm_retry(), view);
+    auto* button = new CommonOutlinedButton(texts.meetingMinuteTexts().mm_retry(), view);
     button->setObjectName(QStringLiteral("draftsRetry"));
     button->setFixedSize(140, 40);
     button->setOnPressed(retry);
@@ -224,7 +224,7 @@ void MeetingMinuteDraftListSideSheet::changeEvent(QEvent* event) {
 }
 
 void MeetingMinuteDraftListSideSheet::retranslate() {
-    title_->setText(AppLocalizations::orEnglish(this).mm_drafts());
+    title_->setText(AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_drafts());
 }
 
 QCoro::Task<void> showMeetingMinuteDraftListSheet(QWidget* context, ProviderContainer& container,
@@ -242,8 +242,8 @@ DraftsHeaderButton::DraftsHeaderButton(ProviderContainer& container, QString min
     : QAbstractButton(parent), container_(container), minuteId_(std::move(minuteId)) {
     setObjectName(QStringLiteral("draftsHeaderButton"));
     setCursor(Qt::PointingHandCursor);
-    setToolTip(AppLocalizations::orEnglish(this).mm_drafts());
-    setAccessibleName(AppLocalizations::orEnglish(this).mm_drafts());
+    setToolTip(AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_drafts());
+    setAccessibleName(AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_drafts());
     setFixedSize(sizeHint());
     container_.listen(
         draftMembersProvider(minuteId_), this,
@@ -300,6 +300,6 @@ void DraftsHeaderButton::paintEvent(QPaintEvent*) {
 void DraftsHeaderButton::changeEvent(QEvent* event) {
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
-        setToolTip(AppLocalizations::orEnglish(this).mm_drafts());
+        setToolTip(AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_drafts());
     }
 }

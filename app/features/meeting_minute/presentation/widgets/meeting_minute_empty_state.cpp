@@ -2,6 +2,7 @@
 
 #include "common_widget/views/empty_state_view.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -17,7 +18,8 @@ MeetingMinuteEmptyState::MeetingMinuteEmptyState(QWidget* parent) : QWidget(pare
 void MeetingMinuteEmptyState::build() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     auto* view = new EmptyStateView(QStringLiteral("assets/svgs/meeting_minute_empty.svg"),
-                                    texts.mm_no_minute_found(), texts.mm_no_minute_found_hint(),
+                                    texts.meetingMinuteTexts().mm_no_minute_found(),
+                                    texts.meetingMinuteTexts().mm_no_minute_found_hint(),
                                     EmptyStateStyle{100, 16, 13, 16});
     view->setObjectName(QStringLiteral("meetingMinuteEmptyView"));
     auto* column = static_cast<QVBoxLayout*>(layout());

@@ -12,6 +12,7 @@
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_theme.h"
@@ -137,9 +138,9 @@ void MeetingMinuteFilterSheet::retranslate() {
     project_->setSearchHint(texts.search());
     // No project chosen reads as "All".
     project_->setHint(texts.reactors_all());
-    participants_->picker()->setHint(texts.meeting_minute_person());
+    participants_->picker()->setHint(texts.meetingMinuteTexts().meeting_minute_person());
     apply_->setText(texts.search());
-    reset_->setText(texts.meeting_minute_reset());
+    reset_->setText(texts.meetingMinuteTexts().meeting_minute_reset());
     followProjects();
 }
 

@@ -5,6 +5,7 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_filter_action.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -60,7 +61,7 @@ void MeetingMinuteListHeader::applyTheme() {
 
 void MeetingMinuteListHeader::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setFullText(texts.mm_meeting_minutes());
+    title_->setFullText(texts.meetingMinuteTexts().mm_meeting_minutes());
     back_->setToolTip(texts.back());
 }
 
@@ -71,7 +72,6 @@ void MeetingMinuteListHeader::changeEvent(QEvent* event) {
     }
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::StyleChange) {
         // Repolishing puts back the first palette; the theme's colours go on again after it.
-        QMetaObject::invokeMethod(this, &MeetingMinuteListHeader::applyTheme,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MeetingMinuteListHeader::applyTheme, Qt::QueuedConnection);
     }
 }

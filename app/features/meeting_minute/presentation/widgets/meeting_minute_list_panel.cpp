@@ -17,6 +17,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -25,11 +26,11 @@
 
 #include <QCoroTask>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -74,8 +75,8 @@ QLabel* meetingMinuteMutedMessage(const QString& text, const QWidget* context) {
     return label;
 }
 
-QCoro::Task<void> askMeetingMinuteCheck(
-    std::shared_ptr<MeetingMinuteSocketCheckCoordinator> coordinator) {
+QCoro::Task<void>
+askMeetingMinuteCheck(std::shared_ptr<MeetingMinuteSocketCheckCoordinator> coordinator) {
     try {
         QCoro::Task<void> asking = coordinator->requestCheck();
         co_await asking;
@@ -223,9 +224,8 @@ MeetingMinuteLoadedList::MeetingMinuteLoadedList(ProviderContainer& container, Q
     desktop_ = ScreenSizeUtil::isDesktopSize(parentWidget() ? this : nullptr);
     delegate_->setDimUnselected(desktop_);
 
-    connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
-        tapRow(index.row());
-    });
+    connect(this, &QListView::clicked, this,
+            [this](const QModelIndex& index) { tapRow(index.row()); });
     connect(model_, &MeetingMinuteListModel::footerChanged, this,
             &MeetingMinuteLoadedList::placeFooter);
     // A reload may bring other texts under the same ids.
@@ -412,8 +412,9 @@ MeetingMinuteListErrorState::MeetingMinuteListErrorState(const QString& message,
     message_ = meetingMinuteMutedMessage(message, this);
     message_->setObjectName(QStringLiteral("meetingMinuteListErrorMessage"));
     column->addWidget(message_);
-    retry_ = meetingMinuteRetryAction(AppLocalizations::orEnglish(this).mm_retry(),
-                                      std::move(onRetry), this);
+    retry_ =
+        meetingMinuteRetryAction(AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_retry(),
+                                 std::move(onRetry), this);
     retry_->setObjectName(QStringLiteral("meetingMinuteListRetry"));
     column->addWidget(retry_, 0, Qt::AlignCenter);
     column->addStretch(1);

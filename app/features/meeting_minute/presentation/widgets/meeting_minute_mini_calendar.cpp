@@ -3,6 +3,7 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_calendar_accessible.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 
 #include "common_widget/buttons/ink_icon_button.h"
 #include "features/meeting_minute/presentation/providers/meeting_minute_calendar_notifier.h"
@@ -336,8 +337,8 @@ void MeetingMinuteMiniCalendar::retranslate() {
         captions_[i]->setText(captions[i]);
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    previous_->setAccessibleName(texts.mmc_previous_month());
-    next_->setAccessibleName(texts.mmc_next_month());
+    previous_->setAccessibleName(texts.meetingMinuteTexts().mmc_previous_month());
+    next_->setAccessibleName(texts.meetingMinuteTexts().mmc_next_month());
 }
 
 void MeetingMinuteMiniCalendar::changeEvent(QEvent* event) {

@@ -8,6 +8,7 @@
 #include "framework/async/time_source.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -70,7 +71,7 @@ QStringList Agenda::dateBlockTexts(int row) const {
     QStringList texts{UtilDateTimeParser::formatDayShortMonth(at),
                       UtilDateTimeParser::formatWeekdayShort(at)};
     if (isTodayRow(row)) {
-        texts << AppLocalizations::orEnglish(this).mmc_today();
+        texts << AppLocalizations::orEnglish(this).meetingMinuteTexts().mmc_today();
     }
     return texts;
 }
@@ -307,7 +308,7 @@ QString MeetingMinuteMonthView::titleText() const {
 
 void MeetingMinuteMonthView::retranslate() {
     title_->setText(UtilDateTimeParser::formatMonthYear(range_.start.startOfDay()));
-    subtitle_->setText(AppLocalizations::orEnglish(this).mmc_month_subtitle());
+    subtitle_->setText(AppLocalizations::orEnglish(this).meetingMinuteTexts().mmc_month_subtitle());
 }
 
 void MeetingMinuteMonthView::changeEvent(QEvent* event) {

@@ -4,6 +4,7 @@
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/page_route.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -15,7 +16,7 @@ MeetingMinuteTemplateAction::MeetingMinuteTemplateAction(ProviderContainer& cont
     setIconColor(appColors(this).brandText);
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
             [this] { setIconColor(appColors(this).brandText); });
-    setToolTip(AppLocalizations::orEnglish(this).meeting_minute_template());
+    setToolTip(AppLocalizations::orEnglish(this).meetingMinuteTexts().meeting_minute_template());
     ProviderContainer* held = &container;
     setOnTap([this, held] {
         if (Navigator* navigator = Navigator::of(this)) {

@@ -11,6 +11,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -90,7 +91,8 @@ QWidget* MeetingMinuteTemplateListPanel::buildHeader() {
         }
     });
     row->addWidget(back);
-    auto* title = new QLabel(AppLocalizations::orEnglish(this).meeting_minute_template());
+    auto* title = new QLabel(
+        AppLocalizations::orEnglish(this).meetingMinuteTexts().meeting_minute_template());
     AppFonts::apply(*title, 16, QFont::DemiBold);
     row->addWidget(title, 1);
     return header;

@@ -11,6 +11,7 @@
 #include "features/meeting_minute/presentation/widgets/template_document_view.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/composer_close/composer_route_guard.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/side_sheet/sheet_insets.h"
@@ -322,8 +323,8 @@ void MeetingMinuteTextEditSideSheet::retranslate() {
     field_->setPlaceholderText(hintText(texts));
     save_->setText(texts.save());
     if (flags_.preview) {
-        editMode_->setText(texts.mm_mode_edit());
-        previewMode_->setText(texts.mm_mode_preview());
+        editMode_->setText(texts.meetingMinuteTexts().mm_mode_edit());
+        previewMode_->setText(texts.meetingMinuteTexts().mm_mode_preview());
         previewHint_->setText(hintText(texts));
     }
 }
@@ -357,15 +358,15 @@ QCoro::Task<void> EditTranscriptSideSheet::saveText(QString trimmed) {
 }
 
 QString EditTranscriptSideSheet::titleText(const AppLocalizations& texts) const {
-    return texts.mm_edit_transcript();
+    return texts.meetingMinuteTexts().mm_edit_transcript();
 }
 
 QString EditTranscriptSideSheet::hintText(const AppLocalizations& texts) const {
-    return texts.mm_write_transcript_hint();
+    return texts.meetingMinuteTexts().mm_write_transcript_hint();
 }
 
 QString EditTranscriptSideSheet::savedText(const AppLocalizations& texts) const {
-    return texts.mm_transcript_saved();
+    return texts.meetingMinuteTexts().mm_transcript_saved();
 }
 
 // ---- Edit Summary ----
@@ -396,15 +397,15 @@ QCoro::Task<void> EditSummarySideSheet::saveText(QString trimmed) {
 }
 
 QString EditSummarySideSheet::titleText(const AppLocalizations& texts) const {
-    return texts.mm_edit_summary();
+    return texts.meetingMinuteTexts().mm_edit_summary();
 }
 
 QString EditSummarySideSheet::hintText(const AppLocalizations& texts) const {
-    return texts.mm_write_summary_hint();
+    return texts.meetingMinuteTexts().mm_write_summary_hint();
 }
 
 QString EditSummarySideSheet::savedText(const AppLocalizations& texts) const {
-    return texts.mm_summary_saved();
+    return texts.meetingMinuteTexts().mm_summary_saved();
 }
 
 namespace {

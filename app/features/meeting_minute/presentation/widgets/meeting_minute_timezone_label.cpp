@@ -2,6 +2,7 @@
 
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
@@ -37,7 +38,7 @@ QString MeetingMinuteTimezoneLabel::text() const {
 
 void MeetingMinuteTimezoneLabel::retranslate() {
     const QDateTime now = QDateTime::currentDateTime();
-    label_->setText(AppLocalizations::orEnglish(this).mmc_all_times() +
+    label_->setText(AppLocalizations::orEnglish(this).meetingMinuteTexts().mmc_all_times() +
                     UtilDateTimeParser::formatGmtOffset(std::chrono::seconds(now.offsetFromUtc())));
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -120,7 +121,9 @@ MeetingMinuteViewToggle::MeetingMinuteViewToggle(ProviderContainer& container, Q
 
 void MeetingMinuteViewToggle::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const QString labels[] = {texts.mmc_view_day(), texts.mmc_view_week(), texts.mmc_view_month()};
+    const QString labels[] = {texts.meetingMinuteTexts().mmc_view_day(),
+                              texts.meetingMinuteTexts().mmc_view_week(),
+                              texts.meetingMinuteTexts().mmc_view_month()};
     for (int i = 0; i < segments_.size(); ++i) {
         segments_[i]->setText(labels[i]);
     }

@@ -9,6 +9,7 @@
 #include "features/meeting_minute/presentation/widgets/meeting_minute_timezone_label.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
@@ -696,9 +697,9 @@ QString MeetingMinuteWeekView::titleText() const {
 
 void MeetingMinuteWeekView::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(texts.mmc_week_of() +
+    title_->setText(texts.meetingMinuteTexts().mmc_week_of() +
                     UtilDateTimeParser::formatMonthShortYear(range_.start.startOfDay()));
-    const QString subtitle = texts.mmc_week_subtitle();
+    const QString subtitle = texts.meetingMinuteTexts().mmc_week_subtitle();
     subtitle_->setFullText(subtitle);
 }
 

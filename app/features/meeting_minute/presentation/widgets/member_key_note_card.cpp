@@ -13,6 +13,7 @@
 #include "features/translate/presentation/translate_toggle.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/delta/delta_text.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
@@ -46,7 +47,7 @@ constexpr std::array<QRgb, 10> kKeyNoteNameColors = {
 QString keyNoteMenuLabel(const AppLocalizations& texts, KeyNoteMenuAction action) {
     switch (action) {
     case KeyNoteMenuAction::summarizeAi:
-        return texts.mm_summarize_ai();
+        return texts.meetingMinuteTexts().mm_summarize_ai();
     case KeyNoteMenuAction::edit:
         return texts.edit_item();
     case KeyNoteMenuAction::translate:

@@ -11,6 +11,7 @@
 #include "features/meeting_minute/presentation/widgets/transcript_paragraph_view.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
@@ -157,7 +158,8 @@ RecordMeetingMinuteSideSheet::RecordMeetingMinuteSideSheet(ProviderContainer& co
     auto* editRow = new QHBoxLayout(editContent);
     editRow->setContentsMargins(16, 0, 16, 0);
     editRow->setSpacing(8);
-    auto* editIcon = new CommonSvg(QStringLiteral("assets/icons/lucide/file-text.svg"), editContent);
+    auto* editIcon =
+        new CommonSvg(QStringLiteral("assets/icons/lucide/file-text.svg"), editContent);
     editIcon->setSize(16, 16);
     editIcon->setColor(Qt::white);
     editRow->addWidget(editIcon);
@@ -207,12 +209,13 @@ void RecordMeetingMinuteSideSheet::stylePill(QWidget* pill, bool active) {
                      .arg(background.green())
                      .arg(background.blue())
                : QStringLiteral("#%1 { background: transparent; }").arg(pill->objectName()));
-    if (auto* icon = qobject_cast<CommonSvg*>(
-            pill->property(kRecordPillIconProperty).value<QObject*>())) {
+    if (auto* icon =
+            qobject_cast<CommonSvg*>(pill->property(kRecordPillIconProperty).value<QObject*>())) {
         icon->setColor(color);
     }
     if (QLabel* label = recordPillLabel(pill)) {
-        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+        label->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(color.name()));
     }
 }
 
@@ -259,17 +262,18 @@ void RecordMeetingMinuteSideSheet::changeEvent(QEvent* event) {
 void RecordMeetingMinuteSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const bool summarizeStep = shownStep_ == RecordMeetingMinuteStep::summarize;
-    title_->setText(texts.mm_record_title());
-    recordPillLabel(pillOne_)->setText(texts.mm_step_one_of_two());
-    recordPillLabel(pillTwo_)->setText(texts.mm_step_two_of_two());
-    question_->setText(summarizeStep ? texts.mm_question_summarize()
-                                     : texts.mm_question_edit_transcript());
-    subtitle_->setText(summarizeStep ? texts.mm_subtitle_summarize()
-                                     : texts.mm_subtitle_edit_transcript());
-    boxLabel_->setText(summarizeStep ? texts.mm_transcription() : texts.mm_edit_transcription());
-    skip_->setText(texts.mm_skip_for_now());
-    editLabel_->setText(texts.mm_edit_transcript());
-    summarize_->setText(texts.mm_summarize_with_ai());
+    title_->setText(texts.meetingMinuteTexts().mm_record_title());
+    recordPillLabel(pillOne_)->setText(texts.meetingMinuteTexts().mm_step_one_of_two());
+    recordPillLabel(pillTwo_)->setText(texts.meetingMinuteTexts().mm_step_two_of_two());
+    question_->setText(summarizeStep ? texts.meetingMinuteTexts().mm_question_summarize()
+                                     : texts.meetingMinuteTexts().mm_question_edit_transcript());
+    subtitle_->setText(summarizeStep ? texts.meetingMinuteTexts().mm_subtitle_summarize()
+                                     : texts.meetingMinuteTexts().mm_subtitle_edit_transcript());
+    boxLabel_->setText(summarizeStep ? texts.meetingMinuteTexts().mm_transcription()
+                                     : texts.meetingMinuteTexts().mm_edit_transcription());
+    skip_->setText(texts.meetingMinuteTexts().mm_skip_for_now());
+    editLabel_->setText(texts.meetingMinuteTexts().mm_edit_transcript());
+    summarize_->setText(texts.meetingMinuteTexts().mm_summarize_with_ai());
     summarize_->updateGeometry();
 }
 

@@ -11,6 +11,7 @@
 #include "features/meeting_minute/presentation/widgets/summary_view.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
@@ -37,7 +38,6 @@
 #include <cmath>
 
 namespace {
-
 
 // Lays its children out in rows, wrapping, 6 px apart both ways.
 class ChipWrap : public QWidget {
@@ -100,8 +100,8 @@ qreal SummaryStreamingDot::opacity() const {
         return 1.0;
     }
     const std::int64_t elapsed = (time_.elapsedMs() - startedMs_) % (2 * swingMs);
-    const double t = elapsed < swingMs ? double(elapsed) / swingMs
-                                       : double(2 * swingMs - elapsed) / swingMs;
+    const double t =
+        elapsed < swingMs ? double(elapsed) / swingMs : double(2 * swingMs - elapsed) / swingMs;
     return 0.3 + 0.7 * t;
 }
 
@@ -291,14 +291,14 @@ void SummarizeAllNotesSideSheet::apply(const SummarizeAllNotesState& state) {
     if (state.error != shownError_) {
         shownError_ = state.error;
         if (state.error && !state.error->isEmpty()) {
-            AppToast::show(AppLocalizationsExt::resolve_api_error(
-                               AppLocalizations::orEnglish(this), *state.error),
+            AppToast::show(AppLocalizationsExt::resolve_api_error(AppLocalizations::orEnglish(this),
+                                                                  *state.error),
                            AppToast::Options{.isError = true});
         }
     }
     if (state.saved && !closing_) {
         closing_ = true;
-        AppToast::show(AppLocalizations::orEnglish(this).mm_summary_saved(),
+        AppToast::show(AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_summary_saved(),
                        AppToast::Options{.isSuccess = true});
         closeMeetingMinuteSheet(this, true);
     }
@@ -313,17 +313,16 @@ void SummarizeAllNotesSideSheet::changeEvent(QEvent* event) {
 
 void SummarizeAllNotesSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(texts.mm_summarize_with_ai());
-    intro_->setText(texts.mm_summarize_all_members_intro());
-    loadingLabel_->setText(texts.mm_summarizing_with_ai());
-    empty_->setText(texts.mm_no_summary_yet());
-    streamingLabel_->setText(texts.mm_summarizing_with_ai());
-    save_->setText(texts.mm_save());
+    title_->setText(texts.meetingMinuteTexts().mm_summarize_with_ai());
+    intro_->setText(texts.meetingMinuteTexts().mm_summarize_all_members_intro());
+    loadingLabel_->setText(texts.meetingMinuteTexts().mm_summarizing_with_ai());
+    empty_->setText(texts.meetingMinuteTexts().mm_no_summary_yet());
+    streamingLabel_->setText(texts.meetingMinuteTexts().mm_summarizing_with_ai());
+    save_->setText(texts.meetingMinuteTexts().mm_save());
 }
 
 QCoro::Task<bool> showSummarizeAllNotesSheet(QWidget* context, ProviderContainer& container,
-                                             QList<MeetingMinuteMember> members,
-                                             QString minuteId) {
+                                             QList<MeetingMinuteMember> members, QString minuteId) {
     auto* sheet =
         new SummarizeAllNotesSideSheet(container, std::move(minuteId), std::move(members));
     const double width = ScreenSizeUtil::isDesktopSize(context)
@@ -351,7 +350,7 @@ AiGenerateAllNoteButton::AiGenerateAllNoteButton(ProviderContainer& container,
     font.setPixelSize(15);
     font.setWeight(QFont::DemiBold);
     setFont(font);
-    setText(AppLocalizations::orEnglish(this).mm_ai_generate_all_note());
+    setText(AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_ai_generate_all_note());
     connect(this, &QAbstractButton::clicked, this, [this] { open(); });
 }
 
@@ -368,7 +367,7 @@ void AiGenerateAllNoteButton::open() {
 void AiGenerateAllNoteButton::changeEvent(QEvent* event) {
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
-        setText(AppLocalizations::orEnglish(this).mm_ai_generate_all_note());
+        setText(AppLocalizations::orEnglish(this).meetingMinuteTexts().mm_ai_generate_all_note());
     }
 }
 

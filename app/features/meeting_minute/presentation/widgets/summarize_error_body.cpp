@@ -2,6 +2,7 @@
 
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
@@ -36,8 +37,8 @@ SummarizeErrorBody::SummarizeErrorBody(std::function<void()> onRetry, QWidget* p
     retry_->setCursor(Qt::PointingHandCursor);
     AppFonts::apply(*retry_, 13, QFont::Medium);
     const QColor accent = appColors(this).brandText;
-    retry_->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/refresh_icon.svg"), {16, 16},
-                                            devicePixelRatioF(), accent)));
+    retry_->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/refresh_icon.svg"),
+                                            {16, 16}, devicePixelRatioF(), accent)));
     retry_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: "
                                          "transparent; padding: 4px 8px; }")
                               .arg(accent.name()));
@@ -60,6 +61,6 @@ void SummarizeErrorBody::changeEvent(QEvent* event) {
 
 void SummarizeErrorBody::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    message_->setText(texts.mm_summarize_failed());
+    message_->setText(texts.meetingMinuteTexts().mm_summarize_failed());
     retry_->setText(texts.retry());
 }

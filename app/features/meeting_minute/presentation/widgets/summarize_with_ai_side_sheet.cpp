@@ -7,6 +7,7 @@
 #include "features/meeting_minute/presentation/widgets/summarizing_indicator.h"
 #include "features/meeting_minute/presentation/widgets/summary_view.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
@@ -23,8 +24,7 @@
 #include <QVBoxLayout>
 
 SummarizeWithAiSideSheet::SummarizeWithAiSideSheet(ProviderContainer& container,
-                                                   RecordMeetingMinuteSheetKey key,
-                                                   QWidget* parent)
+                                                   RecordMeetingMinuteSheetKey key, QWidget* parent)
     : QWidget(parent), container_(container), key_(std::move(key)) {
     setObjectName(QStringLiteral("summarizeWithAiSideSheet"));
     auto* layout = new QVBoxLayout(this);
@@ -103,9 +103,9 @@ SummarizeWithAiSideSheet::Body SummarizeWithAiSideSheet::body() const {
 }
 
 void SummarizeWithAiSideSheet::apply(const RecordMeetingMinuteState& state) {
-    QWidget* shown = state.summarizeFailed                     ? static_cast<QWidget*>(error_)
+    QWidget* shown = state.summarizeFailed                   ? static_cast<QWidget*>(error_)
                      : state.isSummarizing || !state.summary ? loading_
-                                                               : result_;
+                                                             : result_;
     bodies_->setCurrentWidget(shown);
     if (shown == result_ && state.summary && summary_->summary() != *state.summary) {
         summary_->setSummary(*state.summary);
@@ -128,9 +128,9 @@ void SummarizeWithAiSideSheet::changeEvent(QEvent* event) {
 
 void SummarizeWithAiSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(texts.mm_summarize_with_ai());
-    loadingLabel_->setText(texts.mm_summarizing_with_ai());
-    done_->setText(texts.mm_done());
+    title_->setText(texts.meetingMinuteTexts().mm_summarize_with_ai());
+    loadingLabel_->setText(texts.meetingMinuteTexts().mm_summarizing_with_ai());
+    done_->setText(texts.meetingMinuteTexts().mm_done());
 }
 
 QCoro::Task<void> SummarizeWithAiSideSheet::onDone() {

@@ -4,14 +4,16 @@
 #include "features/meeting_minute/presentation/providers/meeting_minute_template_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 
 #include <QVBoxLayout>
 
 UseTemplateBottomBar::UseTemplateBottomBar(ProviderContainer& container, QString templateId,
                                            QWidget* parent)
     : QWidget(parent), container_(container), templateId_(std::move(templateId)),
-      button_(new CommonButton(AppLocalizations::orEnglish(parent).meeting_minute_use_template(),
-                               this)) {
+      button_(new CommonButton(
+          AppLocalizations::orEnglish(parent).meetingMinuteTexts().meeting_minute_use_template(),
+          this)) {
     setObjectName(QStringLiteral("useTemplateBottomBar"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 0, 16, 16);

@@ -5,6 +5,7 @@
 #include "features/meeting_minute/presentation/widgets/current_template_pill.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/meeting_minute_texts.h"
 
 #include <QVBoxLayout>
 
@@ -24,8 +25,8 @@ void UseTemplateButton::rebuild() {
     if (current) {
         content_ = new CurrentTemplatePill(false);
     } else {
-        auto* button =
-            new CommonButton(AppLocalizations::orEnglish(this).meeting_minute_use_template());
+        auto* button = new CommonButton(
+            AppLocalizations::orEnglish(this).meetingMinuteTexts().meeting_minute_use_template());
         button->setObjectName(QStringLiteral("useTemplateButton"));
         button->setButtonWidth(164);
         button->setButtonHeight(44);

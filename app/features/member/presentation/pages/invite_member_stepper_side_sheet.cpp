@@ -15,6 +15,7 @@
 #include "features/role_permission/presentation/widgets/position_typeahead.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/toast/app_toast.h"
@@ -172,7 +173,8 @@ InviteMemberStepperSideSheet::InviteMemberStepperSideSheet(ProviderContainer& co
     outer->setSpacing(14);
 
     auto* header = new QHBoxLayout();
-    auto* title = inviteSheetLabel(texts.invite_member_title(), 18, QFont::Bold, this);
+    auto* title =
+        inviteSheetLabel(texts.memberTexts().invite_member_title(), 18, QFont::Bold, this);
     title->setObjectName(QStringLiteral("inviteSheetTitle"));
     header->addWidget(title, 1);
     auto* cross = new CommonInkWell(
@@ -246,14 +248,15 @@ void InviteMemberStepperSideSheet::rebuildBody() {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(new CommonSvg(QStringLiteral("assets/svgs/info_icon.svg"), 14, 14,
                                         brandAccent(this), row));
-        layout->addWidget(
-            inviteSheetLabel(texts.learn_about_role_permissions(), 12, QFont::Normal, row), 1);
+        layout->addWidget(inviteSheetLabel(texts.memberTexts().learn_about_role_permissions(), 12,
+                                           QFont::Normal, row),
+                          1);
         bodyLayout_->addWidget(row);
     };
     if (step_ == 1) {
         bodyLayout_->addWidget(
             inviteSheetLabel(texts.role_permission_access_for(), 15, QFont::DemiBold, body_));
-        auto* tile = new InviteDashedTile(texts.create_role_name(), body_);
+        auto* tile = new InviteDashedTile(texts.memberTexts().create_role_name(), body_);
         tile->setObjectName(QStringLiteral("inviteCreateRoleTile"));
         tile->onTap = [this] {
             QCoro::Task<void> creating = createRole();
@@ -284,16 +287,17 @@ void InviteMemberStepperSideSheet::rebuildBody() {
             },
             options, body_));
         hintLine();
-        bodyLayout_->addWidget(
-            inviteSheetLabel(texts.add_email_to_access_members(), 15, QFont::DemiBold, body_));
+        bodyLayout_->addWidget(inviteSheetLabel(texts.memberTexts().add_email_to_access_members(),
+                                                15, QFont::DemiBold, body_));
     } else {
-        bodyLayout_->addWidget(inviteSheetLabel(texts.add_email_to_invite_external_members(), 15,
-                                                QFont::DemiBold, body_));
+        bodyLayout_->addWidget(
+            inviteSheetLabel(texts.memberTexts().add_email_to_invite_external_members(), 15,
+                             QFont::DemiBold, body_));
     }
     auto* emailRow = new QHBoxLayout();
     emailField_ = new CommonTextField(body_);
     emailField_->setObjectName(QStringLiteral("inviteEmailField"));
-    emailField_->setHintText(texts.add_email_address_hint());
+    emailField_->setHintText(texts.memberTexts().add_email_address_hint());
     emailField_->setValidator([this](const QString& text) {
         const QString trimmed = text.trimmed();
         if (trimmed.isEmpty()) {
@@ -313,7 +317,7 @@ void InviteMemberStepperSideSheet::rebuildBody() {
         new CommonSvg(QStringLiteral("assets/svgs/plus_icon.svg"), 16, 16, Qt::white), {}, body_);
     addButton_->setObjectName(QStringLiteral("inviteAddEmail"));
     // An icon alone: screen readers say what it adds.
-    addButton_->setAccessibleName(texts.add_email_address_hint());
+    addButton_->setAccessibleName(texts.memberTexts().add_email_address_hint());
     emailRow->addWidget(addButton_);
     bodyLayout_->addLayout(emailRow);
     chips_ = new InviteChipWrap(body_);
@@ -324,7 +328,7 @@ void InviteMemberStepperSideSheet::rebuildBody() {
     errorLabel_->setStyleSheet(QStringLiteral("color: #EF4444;"));
     errorLabel_->hide();
     bodyLayout_->addWidget(errorLabel_);
-    inviteButton_ = new CommonButton(texts.invite_sent_button(), body_);
+    inviteButton_ = new CommonButton(texts.memberTexts().invite_sent_button(), body_);
     inviteButton_->setObjectName(QStringLiteral("inviteSend"));
     inviteButton_->setButtonHeight(45);
     bodyLayout_->addWidget(inviteButton_);
@@ -450,7 +454,7 @@ QCoro::Task<void> InviteMemberStepperSideSheet::addEmailFromField() {
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (const std::optional<QString> refusal = AppLocalizationsExt::email_refusal(
-            texts, texts.please_enter_valid_email_format(), email)) {
+            texts, texts.memberTexts().please_enter_valid_email_format(), email)) {
         invites.setError(*refusal);
         co_return;
     }
@@ -492,14 +496,14 @@ QCoro::Task<void> InviteMemberStepperSideSheet::runInvitation() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (!sent) {
         const QString error = invites.state().error.value_or(QString());
-        AppToast::show(error.isEmpty() ? texts.failed_to_send_invitations()
+        AppToast::show(error.isEmpty() ? texts.memberTexts().failed_to_send_invitations()
                                        : AppLocalizationsExt::resolve_api_error(texts, error),
                        AppToast::Options{.isError = true});
         co_return;
     }
     CommonInfoDialogOptions options;
-    options.title = texts.invite_sent_successfully_title();
-    options.message = texts.team_members_invited_message();
+    options.title = texts.memberTexts().invite_sent_successfully_title();
+    options.message = texts.memberTexts().team_members_invited_message();
     options.isSuccess = true;
     options.onOk = [](CommonInfoDialog* dialog) { dialog->closeWith(); };
     auto* dialog = new CommonInfoDialog(std::move(options));

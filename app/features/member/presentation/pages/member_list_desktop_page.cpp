@@ -28,6 +28,7 @@
 #include "features/role_permission/presentation/widgets/position_typeahead.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/toast/app_toast.h"
@@ -196,10 +197,11 @@ QWidget* MemberListDesktopPage::buildFilterBar() {
     bar->setObjectName(QStringLiteral("memberFilterBar"));
     filterBar_ = bar;
     tabController_ = new TabController(3, 0, bar);
-    tabBar_ = new CommonTabBar(
-        tabController_,
-        {texts.bot_status_active(), texts.member_tab_pending(), texts.member_tab_removed()}, {},
-        bar);
+    tabBar_ = new CommonTabBar(tabController_,
+                               {texts.memberTexts().bot_status_active(),
+                                texts.memberTexts().member_tab_pending(),
+                                texts.memberTexts().member_tab_removed()},
+                               {}, bar);
     connect(tabController_, &TabController::indexChanged, this, [this](int index) {
         page_ = 1;
         container_.read(memberStatusFilterProvider).set(kMemberPageStatuses.value(index));
@@ -252,7 +254,7 @@ QWidget* MemberListDesktopPage::buildFilterBar() {
             },
             nullptr, kMemberPageControlSize);
         button->setObjectName(QStringLiteral("memberInviteButton"));
-        button->setTooltip(AppLocalizations::orEnglish(this).invite_member_title());
+        button->setTooltip(AppLocalizations::orEnglish(this).memberTexts().invite_member_title());
         return button;
     });
     createBot_ = new PermissionGate(container_, QStringLiteral("attach_bot"), [this] {
@@ -264,7 +266,7 @@ QWidget* MemberListDesktopPage::buildFilterBar() {
             },
             nullptr, kMemberPageControlSize);
         button->setObjectName(QStringLiteral("memberCreateBotButton"));
-        button->setTooltip(AppLocalizations::orEnglish(this).bot_create_title());
+        button->setTooltip(AppLocalizations::orEnglish(this).memberTexts().bot_create_title());
         return button;
     });
     filterDesktop_ = !desktop_;
@@ -319,16 +321,17 @@ void MemberListDesktopPage::applySummary() {
     auto* column = new QVBoxLayout(stats_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    QWidget* total = memberStatCard(
-        texts.member_stat_reserve(), counts.total, palette().color(QPalette::WindowText),
-        QStringLiteral("assets/svgs/total_member_icon.svg"), QStringLiteral("memberStatTotal"));
+    QWidget* total = memberStatCard(texts.memberTexts().member_stat_reserve(), counts.total,
+                                    palette().color(QPalette::WindowText),
+                                    QStringLiteral("assets/svgs/total_member_icon.svg"),
+                                    QStringLiteral("memberStatTotal"));
     QWidget* active = memberStatCard(
-        texts.member_stat_active(), counts.active, QColor::fromRgba(0xFF0F9461),
+        texts.memberTexts().member_stat_active(), counts.active, QColor::fromRgba(0xFF0F9461),
         QStringLiteral("assets/svgs/active_member_icon.svg"), QStringLiteral("memberStatActive"));
-    QWidget* banned =
-        memberStatCard(texts.member_stat_deactivate(), counts.banned, QColor::fromRgba(0xFFE03B2F),
-                       QStringLiteral("assets/svgs/deactivate_member_icon.svg"),
-                       QStringLiteral("memberStatBanned"));
+    QWidget* banned = memberStatCard(texts.memberTexts().member_stat_deactivate(), counts.banned,
+                                     QColor::fromRgba(0xFFE03B2F),
+                                     QStringLiteral("assets/svgs/deactivate_member_icon.svg"),
+                                     QStringLiteral("memberStatBanned"));
     for (QWidget* card : {total, active, banned}) {
         card->setParent(stats_);
     }
@@ -471,8 +474,9 @@ void MemberListDesktopPage::showTable(const AsyncValue<CompanyMemberListResponse
     if (!shown) {
         QList<HorizontalHeaderModel> headers;
         for (const QString& title :
-             {texts.member_column_user_name(), texts.member_device(), texts.role(),
-              texts.member_column_status(), texts.company_column_action()}) {
+             {texts.memberTexts().member_column_user_name(), texts.memberTexts().member_device(),
+              texts.role(), texts.memberTexts().member_column_status(),
+              texts.company_column_action()}) {
             HorizontalHeaderModel header;
             header.title = title;
             header.isExpanded = true;

@@ -11,6 +11,7 @@
 #include "features/member/presentation/widgets/bot_avatar.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/toast/app_toast.h"
@@ -27,8 +28,8 @@ namespace {
 constexpr char kAddBotTabBotIcon[] = "assets/svgs/bot_icon.svg";
 
 QWidget* addBotTabEmpty(const AppLocalizations& texts, const QString& subtitle) {
-    auto* view =
-        new EmptyStateView(QString::fromLatin1(kAddBotTabBotIcon), texts.bot_no_bots(), subtitle);
+    auto* view = new EmptyStateView(QString::fromLatin1(kAddBotTabBotIcon),
+                                    texts.memberTexts().bot_no_bots(), subtitle);
     view->setObjectName(QStringLiteral("addBotTabEmpty"));
     return view;
 }
@@ -124,8 +125,9 @@ QWidget* AddBotTab::buildList(const QList<ConversationBot>& bots) {
         auto* names = new QVBoxLayout();
         names->setSpacing(2);
         names->addWidget(new ElidedLabel(bot.name, tile));
-        auto* state = new QLabel(
-            bot.isAttached ? texts.bot_status_active() : texts.bot_add_to_active(), tile);
+        auto* state = new QLabel(bot.isAttached ? texts.memberTexts().bot_status_active()
+                                                : texts.memberTexts().bot_add_to_active(),
+                                 tile);
         state->setObjectName(QStringLiteral("botTileState"));
         QPalette tint = state->palette();
         tint.setColor(QPalette::WindowText, bot.isAttached ? colors.success : colors.mutedText);
@@ -140,7 +142,7 @@ QWidget* AddBotTab::buildList(const QList<ConversationBot>& bots) {
             auto* add = new InkIconButton(QStringLiteral("assets/svgs/chat_add.svg"), tile);
             add->setObjectName(QStringLiteral("botTileAdd"));
             add->setIconSize(20);
-            add->setToolTip(texts.bot_add());
+            add->setToolTip(texts.memberTexts().bot_add());
             add->setCursor(Qt::PointingHandCursor);
             add->setOnTap([this, bot] {
                 QCoro::Task<void> toggling = container_.read(botToggleProvider(slug_)).toggle(bot);

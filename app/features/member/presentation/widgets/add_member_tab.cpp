@@ -17,6 +17,7 @@
 #include "features/member/presentation/widgets/member_sheet_rows_view.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/toast/app_toast.h"
 
@@ -86,8 +87,9 @@ const NotifierProvider<ValueNotifier<std::optional<QString>>>
 QCoro::Task<void> AddMemberTab::invite(QString memberId) {
     // The container outlives the tab: the id is cleared through it even after the tab went.
     ProviderContainer& container = container_;
-    const auto found = std::find_if(members_.cbegin(), members_.cend(),
-                                    [&memberId](const CompanyMember& m) { return m.id == memberId; });
+    const auto found =
+        std::find_if(members_.cbegin(), members_.cend(),
+                     [&memberId](const CompanyMember& m) { return m.id == memberId; });
     if (found == members_.cend() || container.read(invitingMemberIdProvider).state()) {
         co_return;
     }
@@ -105,8 +107,8 @@ QCoro::Task<void> AddMemberTab::invite(QString memberId) {
     std::optional<QString> chosenRole;
     if (external) {
         CommonConfirmDialogOptions options;
-        options.title = texts.invite_confirm_title();
-        options.message = texts.invite_confirm_external_message(member.name);
+        options.title = texts.memberTexts().invite_confirm_title();
+        options.message = texts.memberTexts().invite_confirm_external_message(member.name);
         options.confirmText = texts.invite_action();
         options.cancelText = texts.back();
         QCoro::Task<bool> asking = showCommonConfirmDialog(this, options);
@@ -116,8 +118,8 @@ QCoro::Task<void> AddMemberTab::invite(QString memberId) {
         }
     } else {
         ConversationRolePickerOptions options;
-        options.title = texts.invite_confirm_title();
-        const QString message = texts.invite_role_picker_message(member.name);
+        options.title = texts.memberTexts().invite_confirm_title();
+        const QString message = texts.memberTexts().invite_role_picker_message(member.name);
         options.description = [message](const std::optional<QString>&) { return message; };
         options.confirmLabel = texts.invite_action();
         options.initialRole = QStringLiteral("observer");
@@ -161,7 +163,7 @@ QCoro::Task<void> AddMemberTab::invite(QString memberId) {
     }
     AppToast::show(error && !error->isEmpty()
                        ? AppLocalizationsExt::resolve_api_error(shown, *error)
-                       : shown.failed_to_invite(),
+                       : shown.memberTexts().failed_to_invite(),
                    AppToast::Options{.isError = true});
 }
 
@@ -240,7 +242,7 @@ void AddMemberTab::rebuild() {
 
     if (offerExternal && !externalTile_) {
         externalTile_ = new AddMemberExternalTile(
-            texts.invite_external_member(),
+            texts.memberTexts().invite_external_member(),
             [this] {
                 QPointer<QWidget> host = Navigator::of(this);
                 ProviderContainer& container = container_;
@@ -268,7 +270,7 @@ void AddMemberTab::rebuild() {
             placeholder_ = addMemberCentred(new AppLoadingIndicator(35, 3, QColor()), this);
             placeholder_->setObjectName(QStringLiteral("addMemberLoading"));
         } else if (list.error) {
-            auto* failed = new QLabel(texts.member_list_failed_to_load());
+            auto* failed = new QLabel(texts.memberTexts().member_list_failed_to_load());
             failed->setStyleSheet(QStringLiteral("color: #6B7280;"));
             placeholder_ = addMemberCentred(failed, this);
             placeholder_->setObjectName(QStringLiteral("addMemberFailed"));

@@ -4,6 +4,7 @@
 #include "features/member/presentation/conversation_member_providers.h"
 #include "features/member/presentation/widgets/member_empty_view.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/member_texts.h"
 
 #include "framework/state/provider_container.h"
 
@@ -28,9 +29,10 @@ BanMemberTab::BanMemberTab(ProviderContainer& container, QString slug, QWidget* 
 BanMemberTab::~BanMemberTab() = default;
 
 void BanMemberTab::refresh() {
-    const AsyncValue<QList<ConversationMember>> value = container_.read(
-        conversationMembersProvider(ConversationMembersKey{slug_, MemberStatus::banned}))
-        .state();
+    const AsyncValue<QList<ConversationMember>> value =
+        container_
+            .read(conversationMembersProvider(ConversationMembersKey{slug_, MemberStatus::banned}))
+            .state();
     const bool canRestore = container_.read(canManageConversationMembersProvider(slug_)) &&
                             !container_.read(isCurrentUserExternalProvider(slug_));
     const MemberActionsState actions = container_.read(memberActionsProvider(slug_)).state();
@@ -70,14 +72,14 @@ QCoro::Task<void> BanMemberTab::onHit(MemberSheetRow row, MemberSheetRow::Hit hi
     QPointer<BanMemberTab> self(this);
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     QCoro::Task<bool> asking =
-        confirm(texts.member_restore_title(), texts.member_restore_message(member.name),
-                texts.restore_action(), texts.cancel(),
-                QStringLiteral("assets/svgs/member_restore_icon.svg"));
+        confirm(texts.memberTexts().member_restore_title(),
+                texts.memberTexts().member_restore_message(member.name), texts.restore_action(),
+                texts.cancel(), QStringLiteral("assets/svgs/member_restore_icon.svg"));
     const bool confirmed = co_await asking;
     if (!confirmed || !self) {
         co_return;
     }
-    QCoro::Task<void> restoring = container_.read(memberActionsProvider(slug_))
-                                      .unbanMember(member.id, member.participantId);
+    QCoro::Task<void> restoring =
+        container_.read(memberActionsProvider(slug_)).unbanMember(member.id, member.participantId);
     co_await restoring;
 }

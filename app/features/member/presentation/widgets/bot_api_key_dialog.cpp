@@ -4,6 +4,7 @@
 #include "common_widget/common_button.h"
 #include "core/logging/dev_log.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/toast/app_toast.h"
@@ -30,14 +31,14 @@ BotApiKeyDialog::BotApiKeyDialog(const QString& apiKey, QWidget* parent)
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(12);
 
-    auto* title = new QLabel(texts.bot_api_key_title(), this);
+    auto* title = new QLabel(texts.memberTexts().bot_api_key_title(), this);
     QFont titleFont = title->font();
     titleFont.setPixelSize(18);
     titleFont.setBold(true);
     title->setFont(titleFont);
     column->addWidget(title);
 
-    auto* note = new QLabel(texts.bot_api_key_note(), this);
+    auto* note = new QLabel(texts.memberTexts().bot_api_key_note(), this);
     note->setWordWrap(true);
     QPalette muted = note->palette();
     muted.setColor(QPalette::WindowText, colors.mutedText);
@@ -66,7 +67,7 @@ BotApiKeyDialog::BotApiKeyDialog(const QString& apiKey, QWidget* parent)
 
     done_->setParent(this);
     done_->setObjectName(QStringLiteral("botApiKeyDone"));
-    done_->setText(texts.bot_done());
+    done_->setText(texts.memberTexts().bot_done());
     done_->setButtonWidth(120);
     done_->setButtonHeight(40);
     done_->setOnPressed([this] { closeWith(true); });

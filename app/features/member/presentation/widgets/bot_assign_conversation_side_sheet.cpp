@@ -18,6 +18,7 @@
 #include "features/member/presentation/widgets/member_sheet_footer.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -54,9 +55,10 @@ QWidget* botConversationRow(ProviderContainer& container, const BotConversation&
     name->setObjectName(QStringLiteral("botConversationName"));
     names->addWidget(name);
     if (conversation.memberCount) {
-        auto* count = new QLabel(QString::number(*conversation.memberCount) +
-                                     AppLocalizations::orEnglish(row).bot_members_suffix(),
-                                 row);
+        auto* count =
+            new QLabel(QString::number(*conversation.memberCount) +
+                           AppLocalizations::orEnglish(row).memberTexts().bot_members_suffix(),
+                       row);
         QPalette muted = count->palette();
         muted.setColor(QPalette::WindowText, appColors(row).mutedText);
         count->setPalette(muted);
@@ -177,7 +179,7 @@ public:
         description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         column_->addWidget(readOnlyBox(description_, true, content));
 
-        column_->addWidget(new MemberFieldLabel(texts.bot_assign_label(), content));
+        column_->addWidget(new MemberFieldLabel(texts.memberTexts().bot_assign_label(), content));
         auto* pickerRow = new QHBoxLayout();
         pickerRow->setSpacing(8);
         const QString botId = bot.id;
@@ -195,7 +197,7 @@ public:
             },
             content, &container.timeSource());
         picker_->setObjectName(QStringLiteral("botAssignPicker"));
-        picker_->setHintText(texts.bot_choose_conversation());
+        picker_->setHintText(texts.memberTexts().bot_choose_conversation());
         picker_->setController(controller_);
         picker_->setMaxListHeight(300);
         picker_->setFieldHeight(kAssignFieldHeight);
@@ -250,7 +252,7 @@ public:
             auto* remove = new InkIconButton(QStringLiteral("assets/svgs/trash_icon.svg"));
             remove->setObjectName(QStringLiteral("botAssignRemove"));
             remove->setIconSize(18);
-            remove->setToolTip(texts.bot_remove());
+            remove->setToolTip(texts.memberTexts().bot_remove());
             remove->setCursor(Qt::PointingHandCursor);
             const QString slug = conversation.slug;
             remove->setOnTap([this, slug] { assign().remove(slug); });
@@ -286,7 +288,7 @@ private:
         auto* edit = new InkIconButton(QStringLiteral("assets/svgs/edit.svg"), box);
         edit->setObjectName(QStringLiteral("botAssignEdit"));
         edit->setIconSize(16);
-        edit->setToolTip(AppLocalizations::orEnglish(parent).bot_edit_title());
+        edit->setToolTip(AppLocalizations::orEnglish(parent).memberTexts().bot_edit_title());
         edit->setCursor(Qt::PointingHandCursor);
         edit->setOnTap([this] {
             QCoro::Task<void> editing = CreateBotSideSheet::show(this, container_, bot_);
@@ -311,7 +313,8 @@ private:
 BotAssignConversationSideSheet::BotAssignConversationSideSheet(ProviderContainer& container,
                                                                QString botId, QWidget* parent)
     : QWidget(parent), container_(container), botId_(std::move(botId)),
-      header_(new BotSheetHeader(AppLocalizations::orEnglish(this).bot_assign_title(), this)),
+      header_(new BotSheetHeader(AppLocalizations::orEnglish(this).memberTexts().bot_assign_title(),
+                                 this)),
       detail_(new AsyncValueWidget(this)) {
     setObjectName(QStringLiteral("botAssignConversationSideSheet"));
     auto* layout = new QVBoxLayout(this);
@@ -372,7 +375,8 @@ QCoro::Task<void> BotAssignConversationSideSheet::save() {
     if (!saved || !self) {
         co_return;
     }
-    AppToast::show(AppLocalizations::orEnglish(this).bot_updated(), {.isSuccess = true});
+    AppToast::show(AppLocalizations::orEnglish(this).memberTexts().bot_updated(),
+                   {.isSuccess = true});
     self->close();
 }
 

@@ -4,6 +4,7 @@
 #include "features/member/presentation/widgets/member_list_card.h"
 #include "features/member/presentation/widgets/member_status_pill.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
@@ -45,7 +46,7 @@ BotListCard::BotListCard(ProviderContainer& container, const std::optional<Compa
     nameFont.setWeight(QFont::DemiBold);
     name->setFont(nameFont);
     names->addWidget(name);
-    auto* kind = new QLabel(AppLocalizations::orEnglish(this).bot_label(), this);
+    auto* kind = new QLabel(AppLocalizations::orEnglish(this).memberTexts().bot_label(), this);
     QPalette muted = kind->palette();
     muted.setColor(QPalette::WindowText, appColors(this).mutedText);
     kind->setPalette(muted);

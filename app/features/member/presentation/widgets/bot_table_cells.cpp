@@ -3,6 +3,7 @@
 #include "features/member/domain/entities/company_member.h"
 #include "features/member/presentation/widgets/member_status_pill.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/member_texts.h"
 
 #include <QPainter>
 #include <QWidget>
@@ -20,6 +21,6 @@ QList<TableCell> buildBotTableCells(const std::optional<QList<TableIconAction>>&
         return MemberStatusPill::paintedWidth(font, member);
     };
     return {TableCell::ofText(member.name), TableCell::ofText(QStringLiteral("-")),
-            TableCell::ofText(texts.bot_label()), status,
+            TableCell::ofText(texts.memberTexts().bot_label()), status,
             actions ? TableCell::ofActions(*actions) : TableCell{}};
 }

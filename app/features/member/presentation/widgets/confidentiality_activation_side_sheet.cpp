@@ -9,6 +9,7 @@
 #include "common_widget/scaffold/side_sheet_back_header.h"
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -30,29 +31,25 @@
 namespace {
 
 struct ConfidentialityIntroPage {
-    const QString& (AppLocalizations::*title)() const;
-    const QString& (AppLocalizations::*confirmedTitle)() const;
-    const QString& (AppLocalizations::*description)() const;
+    const QString& (MemberTexts::*title)() const;
+    const QString& (MemberTexts::*confirmedTitle)() const;
+    const QString& (MemberTexts::*description)() const;
     const char* illustrationAsset;
     double widthFactor;
 };
 
 const ConfidentialityIntroPage kConfidentialityPages[] = {
-    {&AppLocalizations::confidentiality_page1_title,
-     &AppLocalizations::confidentiality_page1_title_done,
-     &AppLocalizations::confidentiality_page1_description,
+    {&MemberTexts::confidentiality_page1_title, &MemberTexts::confidentiality_page1_title_done,
+     &MemberTexts::confidentiality_page1_description,
      "assets/svgs/confidentiality_screenshot_illustration.svg", 0.555},
-    {&AppLocalizations::confidentiality_page2_title,
-     &AppLocalizations::confidentiality_page2_title_done,
-     &AppLocalizations::confidentiality_page2_description,
+    {&MemberTexts::confidentiality_page2_title, &MemberTexts::confidentiality_page2_title_done,
+     &MemberTexts::confidentiality_page2_description,
      "assets/svgs/confidentiality_encryption_illustration.svg", 0.508},
-    {&AppLocalizations::confidentiality_page3_title,
-     &AppLocalizations::confidentiality_page3_title_done,
-     &AppLocalizations::confidentiality_page3_description,
+    {&MemberTexts::confidentiality_page3_title, &MemberTexts::confidentiality_page3_title_done,
+     &MemberTexts::confidentiality_page3_description,
      "assets/svgs/confidentiality_watermark_illustration.svg", 0.422},
-    {&AppLocalizations::confidentiality_page4_title,
-     &AppLocalizations::confidentiality_page4_title_done,
-     &AppLocalizations::confidentiality_page4_description,
+    {&MemberTexts::confidentiality_page4_title, &MemberTexts::confidentiality_page4_title_done,
+     &MemberTexts::confidentiality_page4_description,
      "assets/svgs/confidentiality_secret_mode_illustration.svg", 0.405},
 };
 
@@ -96,19 +93,21 @@ ConfidentialityActivationSideSheet::ConfidentialityActivationSideSheet(ProviderC
     body_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(host, 1);
 
-    stepHold_ = container_.listen(confidentialityIntroStepProvider(slug_),
-                                  [this](int) { rebuild(); });
+    stepHold_ =
+        container_.listen(confidentialityIntroStepProvider(slug_), [this](int) { rebuild(); });
     shownError_ = container_.read(confidentialityActivationProvider(slug_)).state().error;
-    activationHold_ = container_.listen(
-        confidentialityActivationProvider(slug_),
-        [this](const ConfidentialityActivationState& state) {
-            if (state.error && state.error != shownError_) {
-                AppToast::show(AppLocalizations::orEnglish(this).confidentiality_activate_failed(),
-                               {.isError = true, .subtitle = *state.error});
-            }
-            shownError_ = state.error;
-            rebuild();
-        });
+    activationHold_ =
+        container_.listen(confidentialityActivationProvider(slug_),
+                          [this](const ConfidentialityActivationState& state) {
+                              if (state.error && state.error != shownError_) {
+                                  AppToast::show(AppLocalizations::orEnglish(this)
+                                                     .memberTexts()
+                                                     .confidentiality_activate_failed(),
+                                                 {.isError = true, .subtitle = *state.error});
+                              }
+                              shownError_ = state.error;
+                              rebuild();
+                          });
     container_.listen(isConversationConfidentialProvider(slug_), this, [this](bool) { rebuild(); });
     rebuild();
 }
@@ -125,7 +124,8 @@ QString ConfidentialityActivationSideSheet::pageTitle() const {
 }
 
 void ConfidentialityActivationSideSheet::goTo(int next) {
-    container_.read(confidentialityIntroStepProvider(slug_)).set(std::clamp(next, 0, pageCount - 1));
+    container_.read(confidentialityIntroStepProvider(slug_))
+        .set(std::clamp(next, 0, pageCount - 1));
 }
 
 void ConfidentialityActivationSideSheet::rebuild() {
@@ -144,7 +144,8 @@ void ConfidentialityActivationSideSheet::rebuild() {
     const int index = step();
     const ConfidentialityIntroPage& info = kConfidentialityPages[index];
     const bool confidential = container_.read(isConversationConfidentialProvider(slug_));
-    const bool activating = container_.read(confidentialityActivationProvider(slug_)).state().isActivating;
+    const bool activating =
+        container_.read(confidentialityActivationProvider(slug_)).state().isActivating;
 
     page_ = new QWidget();
     auto* column = new QVBoxLayout(page_);
@@ -160,7 +161,8 @@ void ConfidentialityActivationSideSheet::rebuild() {
     illustration_ = new CommonSvg(QString::fromLatin1(info.illustrationAsset), content);
     widthFactor_ = info.widthFactor;
     stack->addWidget(illustration_, 0, Qt::AlignHCenter);
-    title_ = new QLabel((texts.*(confidential ? info.confirmedTitle : info.title))(), content);
+    title_ = new QLabel((texts.memberTexts().*(confidential ? info.confirmedTitle : info.title))(),
+                        content);
     title_->setObjectName(QStringLiteral("confidentialityPageTitle"));
     title_->setAlignment(Qt::AlignCenter);
     title_->setWordWrap(true);
@@ -169,7 +171,7 @@ void ConfidentialityActivationSideSheet::rebuild() {
     titleFont.setWeight(QFont::Bold);
     title_->setFont(titleFont);
     stack->addWidget(title_);
-    auto* description = new QLabel((texts.*info.description)(), content);
+    auto* description = new QLabel((texts.memberTexts().*info.description)(), content);
     description->setObjectName(QStringLiteral("confidentialityPageDescription"));
     description->setAlignment(Qt::AlignCenter);
     description->setWordWrap(true);
@@ -199,7 +201,7 @@ void ConfidentialityActivationSideSheet::rebuild() {
         nav->addWidget(skip_);
     }
     if (index < pageCount - 1) {
-        next_ = new CommonButton(texts.confidentiality_next(), page_);
+        next_ = new CommonButton(texts.memberTexts().confidentiality_next(), page_);
         next_->setObjectName(QStringLiteral("confidentialityNext"));
         next_->setButtonWidth(120);
         next_->setOnPressed([this] { goTo(step() + 1); });
@@ -215,7 +217,8 @@ void ConfidentialityActivationSideSheet::rebuild() {
         row->setContentsMargins(12, 8, 12, 8);
         row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/padlock_icon.svg"), 20, 20,
                                      appColors(this).accent, activationRow_));
-        auto* label = new QLabel(texts.confidentiality_activate_label(), activationRow_);
+        auto* label =
+            new QLabel(texts.memberTexts().confidentiality_activate_label(), activationRow_);
         QFont labelFont = label->font();
         labelFont.setWeight(QFont::DemiBold);
         label->setFont(labelFont);
@@ -226,12 +229,15 @@ void ConfidentialityActivationSideSheet::rebuild() {
             row->addWidget(progress_);
         } else {
             // Never turns on by itself: turning it on asks first.
-            switch_ = new CommonSwitch(false, [this](bool on) {
-                if (on) {
-                    QCoro::Task<void> asking = startActivation();
-                    Q_UNUSED(asking);
-                }
-            }, activationRow_);
+            switch_ = new CommonSwitch(
+                false,
+                [this](bool on) {
+                    if (on) {
+                        QCoro::Task<void> asking = startActivation();
+                        Q_UNUSED(asking);
+                    }
+                },
+                activationRow_);
             switch_->setObjectName(QStringLiteral("confidentialitySwitch"));
             row->addWidget(switch_);
         }
@@ -266,7 +272,7 @@ QCoro::Task<void> ConfidentialityActivationSideSheet::startActivation() {
     QPointer<ConfidentialityActivationSideSheet> self(this);
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     CommonConfirmDialogOptions options;
-    options.title = texts.confidentiality_confirm_title();
+    options.title = texts.memberTexts().confidentiality_confirm_title();
     options.message = QString();
     options.confirmText = texts.confirm();
     options.showCancel = false;

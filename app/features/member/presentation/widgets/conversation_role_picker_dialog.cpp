@@ -8,6 +8,7 @@
 #include "features/member/presentation/providers/chat_role_providers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/toast/app_toast.h"
 
@@ -43,7 +44,7 @@ ConversationRolePickerDialog::ConversationRolePickerDialog(ProviderContainer& co
     description_->setWordWrap(true);
     AppFonts::apply(*description_, 14, QFont::Normal);
     column->addWidget(description_);
-    auto* label = new QLabel(texts.conversation_role_field(), this);
+    auto* label = new QLabel(texts.memberTexts().conversation_role_field(), this);
     AppFonts::apply(*label, 13, QFont::Medium);
     column->addWidget(label);
     field_ = new CommonSelectDropdown(this);

@@ -13,6 +13,7 @@
 #include "features/member/presentation/widgets/member_sheet_footer.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -140,7 +141,9 @@ CreateBotSideSheet::CreateBotSideSheet(ProviderContainer& container, std::option
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
-    header_ = new BotSheetHeader(editing ? texts.bot_edit_title() : texts.bot_create_title(), this);
+    header_ = new BotSheetHeader(editing ? texts.memberTexts().bot_edit_title()
+                                         : texts.memberTexts().bot_create_title(),
+                                 this);
     layout->addWidget(header_);
 
     auto* scroll = new QScrollArea(this);
@@ -165,21 +168,21 @@ CreateBotSideSheet::CreateBotSideSheet(ProviderContainer& container, std::option
 
     column->addWidget(new MemberFieldLabel(texts.name(), body));
     name_ = botFormField(QStringLiteral("botNameField"), body);
-    name_->setHintText(texts.bot_name_hint());
+    name_->setHintText(texts.memberTexts().bot_name_hint());
     column->addWidget(name_);
     description_ = botFormField(QStringLiteral("botDescriptionField"), body);
     description_->setMinLines(4);
     description_->setMaxLines(4);
-    description_->setHintText(texts.bot_description_hint());
+    description_->setHintText(texts.memberTexts().bot_description_hint());
     column->addWidget(description_);
-    column->addWidget(new MemberFieldLabel(texts.bot_url_label(), body));
+    column->addWidget(new MemberFieldLabel(texts.memberTexts().bot_url_label(), body));
     url_ = botFormField(QStringLiteral("botUrlField"), body);
     url_->setKeyboardType(KeyboardType::url);
-    url_->setHintText(texts.bot_url_hint());
+    url_->setHintText(texts.memberTexts().bot_url_hint());
     column->addWidget(url_);
-    column->addWidget(new MemberFieldLabel(texts.bot_secret_label(), body));
+    column->addWidget(new MemberFieldLabel(texts.memberTexts().bot_secret_label(), body));
     secret_ = botFormField(QStringLiteral("botSecretField"), body);
-    secret_->setHintText(texts.bot_secret_hint());
+    secret_->setHintText(texts.memberTexts().bot_secret_hint());
     column->addWidget(secret_);
     column->addStretch();
     scroll->setWidget(body);
@@ -216,8 +219,8 @@ void CreateBotSideSheet::applyState(const BotFormState& state) {
     if (state.hasExistingSecret != shownHasSecret_) {
         shownHasSecret_ = state.hasExistingSecret;
         const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-        secret_->setHintText(shownHasSecret_ ? texts.bot_secret_keep_hint()
-                                             : texts.bot_secret_hint());
+        secret_->setHintText(shownHasSecret_ ? texts.memberTexts().bot_secret_keep_hint()
+                                             : texts.memberTexts().bot_secret_hint());
     }
     // Busy from the press until the sheet has closed, through the key dialog of a new bot.
     bindSubmitButton(*footer_->button(), state.canSubmit(), state.isSubmitting,
@@ -242,7 +245,8 @@ QCoro::Task<void> CreateBotSideSheet::submit() {
         co_return;
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    AppToast::show(editing ? texts.bot_updated() : texts.bot_created(), {.isSuccess = true});
+    AppToast::show(editing ? texts.memberTexts().bot_updated() : texts.memberTexts().bot_created(),
+                   {.isSuccess = true});
     const std::optional<QString> key = container_.read(botFormProvider).state().createdApiKey;
     if (key && !key->isEmpty()) {
         QCoro::Task<void> shown = BotApiKeyDialog::show(this, *key);

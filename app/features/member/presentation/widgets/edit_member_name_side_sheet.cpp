@@ -6,6 +6,7 @@
 #include "features/member/presentation/widgets/member_read_only_contact_fields.h"
 #include "features/member/presentation/widgets/member_sheet_footer.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 
 #include "framework/navigation/navigator.h"
@@ -22,8 +23,8 @@ EditMemberNameSideSheet::EditMemberNameSideSheet(const QString& currentName,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(16);
-    column->addWidget(
-        new SideSheetBackHeader(AppLocalizations::orEnglish(this).member_edit_name()));
+    column->addWidget(new SideSheetBackHeader(
+        AppLocalizations::orEnglish(this).memberTexts().member_edit_name()));
     field_->setParent(this);
     column->addWidget(field_);
     if (MemberReadOnlyContactFields::hasContactData(member)) {

@@ -19,6 +19,8 @@
 #include "features/role_permission/presentation/widgets/position_typeahead.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/member_texts.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
@@ -141,7 +143,7 @@ EditMemberProfileSideSheet::EditMemberProfileSideSheet(ProviderContainer& contai
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(12);
     auto* header = new QHBoxLayout();
-    auto* title = new QLabel(texts.member_edit_profile(), this);
+    auto* title = new QLabel(texts.memberTexts().member_edit_profile(), this);
     title->setObjectName(QStringLiteral("editMemberProfileTitle"));
     QFont titleFont = title->font();
     titleFont.setPixelSize(18);
@@ -207,7 +209,8 @@ EditMemberProfileSideSheet::EditMemberProfileSideSheet(ProviderContainer& contai
         column->addWidget(new MemberReadOnlyContactFields(member_, body));
     }
     if (canAssignRole) {
-        column->addWidget(new MemberFieldLabel(texts.ticket_template_position(), body));
+        column->addWidget(
+            new MemberFieldLabel(texts.ticketTemplateTexts().ticket_template_position(), body));
         PositionTypeaheadOptions options;
         options.onCleared = [this] {
             container_.read(editMemberProfileProvider).clearSelectedRole();
@@ -294,7 +297,8 @@ QCoro::Task<void> EditMemberProfileSideSheet::submit() {
     if (!saved || !self) {
         co_return;
     }
-    AppToast::show(AppLocalizations::orEnglish(this).member_profile_updated(), {.isSuccess = true});
+    AppToast::show(AppLocalizations::orEnglish(this).memberTexts().member_profile_updated(),
+                   {.isSuccess = true});
     if (onSaved_) {
         onSaved_();
     }

@@ -23,6 +23,7 @@
 #include "features/member/presentation/widgets/rename_group_side_sheet.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -150,7 +151,7 @@ GroupInfoSideSheet::GroupInfoSideSheet(ProviderContainer& container, Args args, 
     back->setPadding(QMargins(6, 6, 6, 6));
     back->setBorderRadius(16);
     headerRow_->addWidget(back);
-    auto* title = new QLabel(texts.group_info_header(), header);
+    auto* title = new QLabel(texts.memberTexts().group_info_header(), header);
     title->setObjectName(QStringLiteral("groupInfoTitle"));
     QFont titleFont = title->font();
     titleFont.setPixelSize(18);
@@ -206,19 +207,19 @@ GroupInfoSideSheet::GroupInfoSideSheet(ProviderContainer& container, Args args, 
     for (int kind : std::as_const(kinds_)) {
         switch (kind) {
         case kGroupMembers:
-            labels.append(texts.members_tab_members());
+            labels.append(texts.memberTexts().members_tab_members());
             break;
         case kGroupAddMembers:
-            labels.append(texts.members_tab_add());
+            labels.append(texts.memberTexts().members_tab_add());
             break;
         case kGroupAddBot:
-            labels.append(texts.members_tab_add_bot());
+            labels.append(texts.memberTexts().members_tab_add_bot());
             break;
         case kGroupRemoved:
-            labels.append(texts.members_tab_removed());
+            labels.append(texts.memberTexts().members_tab_removed());
             break;
         default:
-            labels.append(texts.members_tab_pending());
+            labels.append(texts.memberTexts().members_tab_pending());
             break;
         }
     }
@@ -325,7 +326,7 @@ void GroupInfoSideSheet::refreshHeaderControl() {
         padlock->setBorderRadius(16);
         padlock->setCursor(Qt::PointingHandCursor);
         padlock->setAccessibleName(
-            AppLocalizations::orEnglish(this).confidentiality_activate_label());
+            AppLocalizations::orEnglish(this).memberTexts().confidentiality_activate_label());
         padlock_ = padlock;
         headerRow_->addWidget(padlock);
     }
@@ -341,7 +342,8 @@ void GroupInfoSideSheet::refreshEditing() {
             Q_UNUSED(renaming);
         });
         edit_->setObjectName(QStringLiteral("groupInfoEdit"));
-        edit_->setAccessibleName(AppLocalizations::orEnglish(this).group_name_label());
+        edit_->setAccessibleName(
+            AppLocalizations::orEnglish(this).memberTexts().group_name_label());
         edit_->setToolTip(edit_->accessibleName());
         actions_->insertWidget(0, edit_);
     } else if (!wantsEdit && edit_) {
@@ -354,7 +356,8 @@ void GroupInfoSideSheet::refreshEditing() {
                 Q_UNUSED(picking);
             });
         camera_->setObjectName(QStringLiteral("groupInfoCamera"));
-        camera_->setAccessibleName(AppLocalizations::orEnglish(this).group_photo_change());
+        camera_->setAccessibleName(
+            AppLocalizations::orEnglish(this).memberTexts().group_photo_change());
         camera_->setToolTip(camera_->accessibleName());
         camera_->setBusy(container_.read(groupInfoProvider(args_.slug)).state().isUploadingPhoto);
         actions_->addWidget(camera_);
@@ -372,12 +375,12 @@ void GroupInfoSideSheet::applyState(const GroupInfoState& state) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (state.photoError && state.photoError != lastPhotoError_) {
         AppToast::show(
-            texts.group_photo_update_failed(),
+            texts.memberTexts().group_photo_update_failed(),
             {.isError = true,
              .subtitle = AppLocalizationsExt::resolve_api_error(texts, *state.photoError)});
     }
     if (state.lastPhotoUploadSuccess && !lastPhotoSuccess_) {
-        AppToast::show(texts.group_photo_updated(), {.isSuccess = true});
+        AppToast::show(texts.memberTexts().group_photo_updated(), {.isSuccess = true});
     }
     lastPhotoError_ = state.photoError;
     lastPhotoSuccess_ = state.lastPhotoUploadSuccess;

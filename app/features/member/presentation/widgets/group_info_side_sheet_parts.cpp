@@ -3,6 +3,7 @@
 #include "common_widget/app_loading_indicator.h"
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
@@ -23,10 +24,9 @@ constexpr int kSecretRingMargin = 8;
 
 // The gradient stadium stroke, drawn into a painter whose origin is the pill's corner.
 void strokeSecretRing(QPainter& painter, const QSizeF& size) {
-    const QRectF rect =
-        QRectF(QPointF(0, 0), size)
-            .adjusted(SecretRingPainter::inset, SecretRingPainter::inset,
-                      -SecretRingPainter::inset, -SecretRingPainter::inset);
+    const QRectF rect = QRectF(QPointF(0, 0), size)
+                            .adjusted(SecretRingPainter::inset, SecretRingPainter::inset,
+                                      -SecretRingPainter::inset, -SecretRingPainter::inset);
     QLinearGradient gradient(rect.topLeft(), rect.topRight());
     gradient.setColorAt(0, QColor::fromRgba(0xFF5246F8));
     gradient.setColorAt(0.416, QColor::fromRgba(0xFF8D80EA));
@@ -90,9 +90,10 @@ SecretPill::SecretPill(std::function<void()> onTap, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 4, 12, 4);
     row->setSpacing(4);
-    row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/private_chat_lock_icon.svg"), 14,
-                                 14, QColor(), this));
-    label_ = new QLabel(AppLocalizations::orEnglish(parent).group_secret_pill(), this);
+    row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/private_chat_lock_icon.svg"), 14, 14,
+                                 QColor(), this));
+    label_ =
+        new QLabel(AppLocalizations::orEnglish(parent).memberTexts().group_secret_pill(), this);
     QFont font = label_->font();
     font.setPixelSize(12);
     font.setWeight(QFont::Medium);

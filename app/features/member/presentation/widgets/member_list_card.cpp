@@ -5,6 +5,7 @@
 #include "features/member/domain/entities/company_member.h"
 #include "features/member/presentation/widgets/member_status_pill.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/theme/app_fonts.h"
 
 #include <QEvent>
@@ -12,8 +13,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QtMath>
 #include <QVBoxLayout>
+#include <QtMath>
 
 namespace {
 
@@ -146,7 +147,7 @@ QString MemberListCard::deviceText() const {
 void MemberListCard::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     roleLabel_->setText(texts.role());
-    deviceLabel_->setText(texts.member_device());
+    deviceLabel_->setText(texts.memberTexts().member_device());
 }
 
 void MemberListCard::changeEvent(QEvent* event) {

@@ -4,6 +4,7 @@
 #include "common_widget/fields/common_text_field.h"
 #include "features/member/presentation/widgets/member_field_label.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/member_texts.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -19,7 +20,7 @@ MemberNameField::MemberNameField(const QString& text, bool enabled, std::functio
     column->setSpacing(6);
     column->addWidget(new MemberFieldLabel(texts.name(), this));
     field_->setObjectName(QStringLiteral("memberNameField"));
-    field_->setHintText(texts.member_name_hint());
+    field_->setHintText(texts.memberTexts().member_name_hint());
     field_->setTextInputAction(TextInputAction::done);
     field_->setText(text);
     if (onTap_) {

@@ -5,6 +5,7 @@
 #include "features/member/domain/entities/company_member.h"
 #include "features/member/presentation/widgets/member_field_label.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/member_texts.h"
 
 #include <QVBoxLayout>
 
@@ -31,12 +32,12 @@ MemberReadOnlyContactFields::MemberReadOnlyContactFields(const CompanyMember& me
     const QString email = member.email.value_or(QString());
     const QString phone = member.phone.value_or(QString());
     if (!email.isEmpty()) {
-        add(texts.member_email_label(), QStringLiteral("assets/svgs/email_icon.svg"), email,
-            QStringLiteral("memberEmailField"));
+        add(texts.memberTexts().member_email_label(), QStringLiteral("assets/svgs/email_icon.svg"),
+            email, QStringLiteral("memberEmailField"));
     }
     if (!phone.isEmpty()) {
-        add(texts.member_phone_label(), QStringLiteral("assets/svgs/phone_icon.svg"), phone,
-            QStringLiteral("memberPhoneField"));
+        add(texts.memberTexts().member_phone_label(), QStringLiteral("assets/svgs/phone_icon.svg"),
+            phone, QStringLiteral("memberPhoneField"));
     }
 }
 

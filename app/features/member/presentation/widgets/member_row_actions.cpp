@@ -4,12 +4,13 @@
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "common_widget/dialogs/common_info_dialog.h"
 #include "common_widget/tables/hoverable_table_icon.h"
-#include "features/member/presentation/conversation_member_providers.h"
 #include "features/ai_api/presentation/ai_behaviors/add_ai_behaviors_side_sheet.h"
+#include "features/member/presentation/conversation_member_providers.h"
 #include "features/member/presentation/widgets/bot_assign_conversation_side_sheet.h"
 #include "features/member/presentation/widgets/edit_member_profile_side_sheet.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/toast/app_toast.h"
 
 #include "framework/state/provider_container.h"
@@ -53,16 +54,16 @@ QList<MemberRowAction> memberRowActions(const AppLocalizations& texts, const Com
     if (!member.isBot && !owner && active &&
         (holds("edit_member_profile") || holds("user_role_assign"))) {
         actions.append({MemberRowActionKind::editProfile, QStringLiteral("assets/svgs/edit.svg"),
-                        brand, texts.member_edit_profile()});
+                        brand, texts.memberTexts().member_edit_profile()});
     }
     if (bot && active && holds("attach_bot")) {
         actions.append({MemberRowActionKind::editBot, QStringLiteral("assets/svgs/edit.svg"), brand,
-                        texts.bot_edit_title()});
+                        texts.memberTexts().bot_edit_title()});
     }
     const bool blocking = progress.loadingMemberId == member.id;
     if (!member.isBot && !owner && active && holds("remove_user")) {
         actions.append({MemberRowActionKind::remove, QStringLiteral("assets/svgs/ban_icon.svg"),
-                        red, texts.member_removed_tooltip(), blocking});
+                        red, texts.memberTexts().member_removed_tooltip(), blocking});
     } else if (!member.isBot && !owner && banned && holds("remove_user")) {
         actions.append({MemberRowActionKind::restore,
                         QStringLiteral("assets/svgs/refresh_icon.svg"),
@@ -70,7 +71,8 @@ QList<MemberRowAction> memberRowActions(const AppLocalizations& texts, const Com
     }
     if (pending && holds("invite_user")) {
         actions.append({MemberRowActionKind::resend, QStringLiteral("assets/svgs/refresh_icon.svg"),
-                        brand, texts.member_resend(), progress.resendingInviteId == member.id});
+                        brand, texts.memberTexts().member_resend(),
+                        progress.resendingInviteId == member.id});
     }
     if (pending && holds("remove_user")) {
         actions.append({MemberRowActionKind::cancelInvitation,
@@ -211,10 +213,11 @@ QCoro::Task<void> MemberRowActionRunner::confirmBlock(CompanyMember member, bool
     QPointer<MemberRowActionRunner> self(this);
     const AppLocalizations& texts = AppLocalizations::orEnglish(page_);
     CommonConfirmDialogOptions options;
-    options.title = restore ? texts.member_restore_title() : texts.member_remove_title();
-    options.message = restore ? texts.member_restore_message(member.name)
-                              : texts.member_remove_message(member.name);
-    options.confirmText = restore ? texts.restore_action() : texts.bot_remove();
+    options.title = restore ? texts.memberTexts().member_restore_title()
+                            : texts.memberTexts().member_remove_title();
+    options.message = restore ? texts.memberTexts().member_restore_message(member.name)
+                              : texts.memberTexts().member_remove_message(member.name);
+    options.confirmText = restore ? texts.restore_action() : texts.memberTexts().bot_remove();
     options.cancelText = texts.cancel();
     options.icon = new CommonSvg(restore ? QStringLiteral("assets/svgs/member_restore_icon.svg")
                                          : QStringLiteral("assets/svgs/member_ban_icon.svg"),
@@ -241,7 +244,7 @@ QCoro::Task<void> MemberRowActionRunner::resend(CompanyMember member) {
         container_.read(memberActionsProvider(QString())).resendInvitation(email, member.id);
     const bool sent = co_await sending;
     if (sent && self) {
-        AppToast::show(AppLocalizations::orEnglish(page_).member_invitation_resent(),
+        AppToast::show(AppLocalizations::orEnglish(page_).memberTexts().member_invitation_resent(),
                        {.isSuccess = true});
     }
 }
@@ -254,8 +257,8 @@ QCoro::Task<void> MemberRowActionRunner::cancelInvitation(CompanyMember member) 
     QPointer<MemberRowActionRunner> self(this);
     const AppLocalizations& texts = AppLocalizations::orEnglish(page_);
     CommonConfirmDialogOptions options;
-    options.title = texts.member_cancel_invitation_title();
-    options.message = texts.member_cancel_invitation_message(member.name);
+    options.title = texts.memberTexts().member_cancel_invitation_title();
+    options.message = texts.memberTexts().member_cancel_invitation_message(member.name);
     options.confirmText = texts.confirm();
     options.cancelText = texts.back();
     options.icon = new CommonSvg(QStringLiteral("assets/svgs/member_ban_icon.svg"), 120, 120);
@@ -268,15 +271,16 @@ QCoro::Task<void> MemberRowActionRunner::cancelInvitation(CompanyMember member) 
         container_.read(memberActionsProvider(QString())).cancelInvitation(email, member.id);
     const bool cancelled = co_await cancelling;
     if (cancelled && self) {
-        AppToast::show(AppLocalizations::orEnglish(page_).member_invitation_cancelled(),
-                       {.isSuccess = true});
+        AppToast::show(
+            AppLocalizations::orEnglish(page_).memberTexts().member_invitation_cancelled(),
+            {.isSuccess = true});
     }
 }
 
 QCoro::Task<void> MemberRowActionRunner::showFailure(QString message) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(page_);
     CommonInfoDialogOptions options;
-    options.title = texts.member_sorry();
+    options.title = texts.memberTexts().member_sorry();
     options.message = AppLocalizationsExt::resolve_api_error(texts, message);
     options.isSuccess = false;
     QPointer<MemberRowActionRunner> self(this);

@@ -5,6 +5,7 @@
 #include "common_widget/images/image_cache.h"
 #include "common_widget/images/image_decode.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -110,15 +111,15 @@ private:
         case MemberSheetRow::Hit::badge:
             return texts.role();
         case MemberSheetRow::Hit::remove:
-            return texts.member_remove_action();
+            return texts.memberTexts().member_remove_action();
         case MemberSheetRow::Hit::chat:
             return texts.message();
         case MemberSheetRow::Hit::restore:
             return texts.restore_action();
         case MemberSheetRow::Hit::resend:
-            return texts.member_resend();
+            return texts.memberTexts().member_resend();
         case MemberSheetRow::Hit::cancel:
-            return texts.member_cancel_tooltip();
+            return texts.memberTexts().member_cancel_tooltip();
         case MemberSheetRow::Hit::invite:
             return texts.invite_action();
         case MemberSheetRow::Hit::none:
@@ -425,7 +426,8 @@ void MemberSheetRowsView::paintRow(QPainter& painter, const MemberSheetRow& row,
     const QList<Hit> hits = hitsOf(row);
     int right = rect.right() - kRowsPadding - int(hits.size()) * (kIconSize + kRowsIconGap);
     if (row.kind == Kind::pending) {
-        const QString pill = AppLocalizations::orEnglish(this).member_tab_pending().toUpper();
+        const QString pill =
+            AppLocalizations::orEnglish(this).memberTexts().member_tab_pending().toUpper();
         const QFont pillFont = rowsFont(this, 10, 600);
         const QFontMetrics metrics(pillFont);
         const int width = metrics.horizontalAdvance(pill) + 30;
@@ -554,9 +556,9 @@ void MemberSheetRowsView::mouseMoveEvent(QMouseEvent* event) {
         const AppLocalizations& texts = AppLocalizations::orEnglish(this);
         QString tip;
         if (hoverHit_ == MemberSheetRow::Hit::resend) {
-            tip = texts.member_resend();
+            tip = texts.memberTexts().member_resend();
         } else if (hoverHit_ == MemberSheetRow::Hit::cancel) {
-            tip = texts.member_cancel_tooltip();
+            tip = texts.memberTexts().member_cancel_tooltip();
         }
         viewport()->setToolTip(tip);
         viewport()->update();

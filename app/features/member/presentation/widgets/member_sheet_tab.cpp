@@ -7,6 +7,7 @@
 #include "features/member/presentation/conversation_member_providers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/member_texts.h"
 
 #include "framework/state/provider_container.h"
 
@@ -36,11 +37,10 @@ void MemberSheetTab::start() {
         },
         true);
     lastError_ = container_.read(memberActionsProvider(slug_)).state().error;
-    container_.listen(memberActionsProvider(slug_), this,
-                      [this](const MemberActionsState& state) {
-                          onActionsError(state.error);
-                          refresh();
-                      });
+    container_.listen(memberActionsProvider(slug_), this, [this](const MemberActionsState& state) {
+        onActionsError(state.error);
+        refresh();
+    });
 }
 
 QWidget* MemberSheetTab::emptyView() const {
@@ -84,7 +84,7 @@ void MemberSheetTab::onActionsError(const std::optional<QString>& error) {
 QCoro::Task<void> MemberSheetTab::showFailure(QString message) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     CommonInfoDialogOptions options;
-    options.title = texts.member_sorry();
+    options.title = texts.memberTexts().member_sorry();
     options.message = AppLocalizationsExt::resolve_api_error(texts, message);
     options.isSuccess = false;
     options.icon = new CommonSvg(QStringLiteral("assets/svgs/cannot_create_chat_icon.svg"));
@@ -112,5 +112,5 @@ QCoro::Task<bool> MemberSheetTab::confirm(QString title, QString message, QStrin
     options.icon = new CommonSvg(icon, iconSize, iconSize);
     QCoro::Task<bool> asking = showCommonConfirmDialog(this, options);
     const bool confirmed = co_await asking;
-    co_return confirmed && self;
+    co_return confirmed&& self;
 }

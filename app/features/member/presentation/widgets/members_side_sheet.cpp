@@ -12,6 +12,7 @@
 #include "features/member/presentation/widgets/members_tab.h"
 #include "features/member/presentation/widgets/pending_member_tab.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -35,8 +36,8 @@ MembersSideSheet::MembersSideSheet(ProviderContainer& container, QString slug,
       isExternalEnabled_(isExternalEnabled) {
     setObjectName(QStringLiteral("membersSideSheet"));
     // Holds the search state open: every tab reads the same text while the sheet shows.
-    searchHold_ = container_.listen(memberSheetSearchProvider(slug_),
-                                    [](const MemberSheetSearchState&) {});
+    searchHold_ =
+        container_.listen(memberSheetSearchProvider(slug_), [](const MemberSheetSearchState&) {});
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -86,20 +87,20 @@ MembersSideSheet::MembersSideSheet(ProviderContainer& container, QString slug,
         pages_->addWidget(new QWidget(pages_));
     }
     column->addWidget(pages_, 1);
-    connect(controller_, &TabController::indexChanged, this, [this](int index) {
-        pages_->setCurrentWidget(page(index));
-    });
+    connect(controller_, &TabController::indexChanged, this,
+            [this](int index) { pages_->setCurrentWidget(page(index)); });
     pages_->setCurrentWidget(page(0));
     retranslate();
 }
 
 void MembersSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(texts.members_tab_members());
+    title_->setText(texts.memberTexts().members_tab_members());
     search_->setHintText(texts.search_member());
-    tabBar_->setLabels({texts.members_tab_members(), texts.members_tab_add(),
-                        texts.members_tab_add_bot(), texts.members_tab_removed(),
-                        texts.members_tab_pending()});
+    tabBar_->setLabels(
+        {texts.memberTexts().members_tab_members(), texts.memberTexts().members_tab_add(),
+         texts.memberTexts().members_tab_add_bot(), texts.memberTexts().members_tab_removed(),
+         texts.memberTexts().members_tab_pending()});
 }
 
 void MembersSideSheet::changeEvent(QEvent* event) {

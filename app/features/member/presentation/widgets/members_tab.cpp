@@ -9,6 +9,7 @@
 #include "features/member/presentation/widgets/member_empty_view.h"
 #include "features/role_permission/domain/entities/system_role_type.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/member_texts.h"
 
 #include "framework/state/provider_container.h"
 
@@ -101,8 +102,8 @@ QList<MemberSheetRow> MembersTab::buildRows(const QList<ConversationMember>& mem
             row.badgeTappable = member.systemRole.toLower() != QLatin1String("owner") &&
                                 rules.canManage && rules.canAssignRoles;
             row.roleChanging = actions.changingRoleMemberId == member.id;
-            row.showRemove = !isOwner(member) &&
-                             (rules.isBaseConversation || rules.canManage) && rules.canRemove;
+            row.showRemove = !isOwner(member) && (rules.isBaseConversation || rules.canManage) &&
+                             rules.canRemove;
             row.removing = actions.loadingMemberId == member.id;
             row.showChat = (!rules.selfId || *rules.selfId != member.id) &&
                            rules.chatByRole.value(member.systemRole, false);
@@ -126,9 +127,10 @@ void MembersTab::watchChatRoles(const QList<ConversationMember>& members) {
 }
 
 void MembersTab::refresh() {
-    const AsyncValue<QList<ConversationMember>> value = container_.read(
-        conversationMembersProvider(ConversationMembersKey{slug_, MemberStatus::active}))
-        .state();
+    const AsyncValue<QList<ConversationMember>> value =
+        container_
+            .read(conversationMembersProvider(ConversationMembersKey{slug_, MemberStatus::active}))
+            .state();
     if (value.hasValue()) {
         watchChatRoles(value.value());
     }
@@ -144,7 +146,8 @@ void MembersTab::refresh() {
     }
     const MemberActionsState actions = container_.read(memberActionsProvider(slug_)).state();
     const QString search = searchText();
-    const QString externalUser = AppLocalizations::orEnglish(this).member_external_user();
+    const QString externalUser =
+        AppLocalizations::orEnglish(this).memberTexts().member_external_user();
     present<QList<ConversationMember>>(
         value,
         [this, search, rules, actions, externalUser](const QList<ConversationMember>& members) {
@@ -154,7 +157,7 @@ void MembersTab::refresh() {
         [this, search] {
             return new MemberEmptyView(
                 !search.isEmpty(),
-                AppLocalizations::orEnglish(this).members_none_in_group());
+                AppLocalizations::orEnglish(this).memberTexts().members_none_in_group());
         });
 }
 
@@ -187,10 +190,10 @@ QCoro::Task<void> MembersTab::onHit(MemberSheetRow row, MemberSheetRow::Hit hit)
 QCoro::Task<void> MembersTab::banMember(ConversationMember member) {
     QPointer<MembersTab> self(this);
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    QCoro::Task<bool> asking =
-        confirm(texts.member_remove_title(), texts.member_remove_message(member.name),
-                texts.member_remove_action(), texts.cancel(),
-                QStringLiteral("assets/svgs/member_ban_icon.svg"));
+    QCoro::Task<bool> asking = confirm(texts.memberTexts().member_remove_title(),
+                                       texts.memberTexts().member_remove_message(member.name),
+                                       texts.memberTexts().member_remove_action(), texts.cancel(),
+                                       QStringLiteral("assets/svgs/member_ban_icon.svg"));
     const bool confirmed = co_await asking;
     if (!confirmed || !self) {
         co_return;
@@ -211,10 +214,11 @@ QCoro::Task<void> MembersTab::changeRole(ConversationMember member) {
     const QString name = member.name;
     const QString current = member.conversationRole;
     const auto sentence = [&texts, name](const QString& key) {
-        return texts.member_change_role_message().arg(name, ConversationRole::labelFor(key));
+        return texts.memberTexts().member_change_role_message().arg(
+            name, ConversationRole::labelFor(key));
     };
     ConversationRolePickerOptions options;
-    options.title = texts.member_change_role_title();
+    options.title = texts.memberTexts().member_change_role_title();
     options.confirmLabel = texts.confirm();
     options.currentRole = current;
     options.description = [sentence, current](const std::optional<QString>& key) {

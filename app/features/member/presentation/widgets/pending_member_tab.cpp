@@ -3,6 +3,7 @@
 #include "common_widget/delta_content/delta_content_providers.h"
 #include "features/member/presentation/widgets/member_empty_view.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/toast/app_toast.h"
 
 #include "framework/state/provider_container.h"
@@ -29,8 +30,8 @@ PendingMemberTab::PendingMemberTab(ProviderContainer& container, QString slug,
 
 PendingMemberTab::~PendingMemberTab() = default;
 
-QList<MemberSheetRow> PendingMemberTab::buildRows(const PendingTabData& data,
-                                                  const QString& search, const Rules& rules,
+QList<MemberSheetRow> PendingMemberTab::buildRows(const PendingTabData& data, const QString& search,
+                                                  const Rules& rules,
                                                   const MemberActionsState& actions,
                                                   const QString& externalUser) {
     QList<MemberSheetRow> members;
@@ -93,7 +94,8 @@ void PendingMemberTab::refresh() {
     rules.selfId = container_.read(signedInUserIdProvider);
     const MemberActionsState actions = container_.read(memberActionsProvider(slug_)).state();
     const QString search = searchText();
-    const QString externalUser = AppLocalizations::orEnglish(this).member_external_user();
+    const QString externalUser =
+        AppLocalizations::orEnglish(this).memberTexts().member_external_user();
     present<PendingTabData>(
         value,
         [this, search, rules, actions, externalUser](const PendingTabData& data) {
@@ -146,12 +148,12 @@ QCoro::Task<void> PendingMemberTab::resend(MemberSheetRow row) {
         co_return;
     }
     QPointer<PendingMemberTab> self(this);
-    QCoro::Task<bool> sending = container_.read(memberActionsProvider(slug_))
-                                    .resendConversationInvite(target->email, target->isExternal,
-                                                              row.id);
+    QCoro::Task<bool> sending =
+        container_.read(memberActionsProvider(slug_))
+            .resendConversationInvite(target->email, target->isExternal, row.id);
     const bool sent = co_await sending;
     if (sent && self) {
-        AppToast::show(AppLocalizations::orEnglish(this).member_invitation_resent(),
+        AppToast::show(AppLocalizations::orEnglish(this).memberTexts().member_invitation_resent(),
                        {.isSuccess = true});
     }
 }
@@ -164,19 +166,20 @@ QCoro::Task<void> PendingMemberTab::cancel(MemberSheetRow row) {
     QPointer<PendingMemberTab> self(this);
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     QCoro::Task<bool> asking =
-        confirm(texts.member_cancel_invitation_title(),
-                texts.member_cancel_invitation_message(row.title), texts.confirm(), texts.back(),
-                QStringLiteral("assets/svgs/member_ban_icon.svg"));
+        confirm(texts.memberTexts().member_cancel_invitation_title(),
+                texts.memberTexts().member_cancel_invitation_message(row.title), texts.confirm(),
+                texts.back(), QStringLiteral("assets/svgs/member_ban_icon.svg"));
     const bool confirmed = co_await asking;
     if (!confirmed || !self) {
         co_return;
     }
-    QCoro::Task<bool> cancelling = container_.read(memberActionsProvider(slug_))
-                                       .cancelConversationInvite(target->email, target->isExternal,
-                                                                 row.id);
+    QCoro::Task<bool> cancelling =
+        container_.read(memberActionsProvider(slug_))
+            .cancelConversationInvite(target->email, target->isExternal, row.id);
     const bool cancelled = co_await cancelling;
     if (cancelled && self) {
-        AppToast::show(AppLocalizations::orEnglish(this).member_invitation_cancelled(),
-                       {.isSuccess = true});
+        AppToast::show(
+            AppLocalizations::orEnglish(this).memberTexts().member_invitation_cancelled(),
+            {.isSuccess = true});
     }
 }

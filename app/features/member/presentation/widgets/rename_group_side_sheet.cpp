@@ -6,6 +6,7 @@
 #include "common_widget/scaffold/side_sheet_back_header.h"
 #include "features/member/presentation/providers/group_info_notifier.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/member_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
@@ -27,21 +28,22 @@ RenameGroupSideSheet::RenameGroupSideSheet(ProviderContainer& container, QString
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* header = new SideSheetBackHeader(texts.group_name_label(), {}, nullptr, this);
+    auto* header =
+        new SideSheetBackHeader(texts.memberTexts().group_name_label(), {}, nullptr, this);
     header->setFixedHeight(56);
     column->addWidget(header);
     auto* body = new QWidget(this);
     auto* form = new QVBoxLayout(body);
     form->setContentsMargins(20, 20, 20, 20);
     form->setSpacing(8);
-    auto* label = new QLabel(texts.group_name_label(), body);
+    auto* label = new QLabel(texts.memberTexts().group_name_label(), body);
     QFont labelFont = label->font();
     labelFont.setWeight(QFont::DemiBold);
     label->setFont(labelFont);
     form->addWidget(label);
     field_ = new CommonTextField(body);
     field_->setObjectName(QStringLiteral("renameGroupField"));
-    field_->setHintText(texts.group_name_hint());
+    field_->setHintText(texts.memberTexts().group_name_hint());
     field_->setText(currentName_);
     form->addWidget(field_);
     auto* buttons = new QHBoxLayout();
@@ -97,11 +99,11 @@ void RenameGroupSideSheet::applyState(const GroupInfoState& state) {
     refreshButton();
     if (failed) {
         // The message as the server gave it.
-        AppToast::show(texts.group_name_update_failed(),
+        AppToast::show(texts.memberTexts().group_name_update_failed(),
                        {.isError = true, .subtitle = *state.nameError});
     }
     if (succeeded) {
-        AppToast::show(texts.group_name_updated(), {.isSuccess = true});
+        AppToast::show(texts.memberTexts().group_name_updated(), {.isSuccess = true});
         closeSheet();
     }
 }

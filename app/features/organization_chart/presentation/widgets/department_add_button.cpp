@@ -5,6 +5,7 @@
 #include "features/organization_chart/presentation/department_form_notifier.h"
 #include "features/organization_chart/presentation/layout/org_layout.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/organization_chart_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -32,13 +33,14 @@ CommonPopupMenu* DepartmentAddButton::buildMenu(const AppLocalizations& texts,
                                                 QWidget* parent) {
     auto* menu = new CommonPopupMenu(10, parent);
     menu->setObjectName(QStringLiteral("departmentAddMenu"));
-    menu->addHeader(texts.org_add_department_header());
+    menu->addHeader(texts.organizationChartTexts().org_add_department_header());
     const QColor text = ThemeController::themeOf(parent).colorScheme.onSurface;
-    menu->addItem(new CommonPopupMenuItem(text, texts.org_add_sub_department(),
-                                          QStringLiteral("assets/svgs/apartment_icon.svg"),
-                                          int(DepartmentFormMode::addSub)));
+    menu->addItem(new CommonPopupMenuItem(
+        text, texts.organizationChartTexts().org_add_sub_department(),
+        QStringLiteral("assets/svgs/apartment_icon.svg"), int(DepartmentFormMode::addSub)));
     if (!selectedIsTopLevel) {
-        menu->addItem(new CommonPopupMenuItem(text, texts.org_add_same_level(),
+        menu->addItem(new CommonPopupMenuItem(text,
+                                              texts.organizationChartTexts().org_add_same_level(),
                                               QStringLiteral("assets/icons/lucide/users.svg"),
                                               int(DepartmentFormMode::addSameLevel)));
     }

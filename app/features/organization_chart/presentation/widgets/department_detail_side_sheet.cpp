@@ -8,6 +8,7 @@
 #include "features/organization_chart/presentation/organization_providers.h"
 #include "features/organization_chart/presentation/widgets/department_initials_tile.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/organization_chart_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -106,8 +107,9 @@ void DepartmentDetailSideSheet::rebuild() {
     column->setSpacing(12);
 
     auto* top = new QHBoxLayout();
-    auto* badge = departmentDetailText(department->isTopLevel() ? texts.org_top_level()
-                                                                : texts.org_sub_department(),
+    auto* badge = departmentDetailText(department->isTopLevel()
+                                           ? texts.organizationChartTexts().org_top_level()
+                                           : texts.organizationChartTexts().org_sub_department(),
                                        11, QFont::Bold, content_);
     badge->setObjectName(QStringLiteral("departmentDetailBadge"));
     badge->setAttribute(Qt::WA_StyledBackground);
@@ -163,8 +165,9 @@ void DepartmentDetailSideSheet::rebuild() {
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     bodyColumn->setSpacing(14);
     auto* counts = departmentDetailText(
-        texts.org_members_count().arg(department->memberCount) + QStringLiteral("   ") +
-            texts.org_sub_count().arg(index->childCount(departmentId_)),
+        texts.organizationChartTexts().org_members_count().arg(department->memberCount) +
+            QStringLiteral("   ") +
+            texts.organizationChartTexts().org_sub_count().arg(index->childCount(departmentId_)),
         13, QFont::DemiBold, body);
     counts->setObjectName(QStringLiteral("departmentDetailCounts"));
     bodyColumn->addWidget(counts);
@@ -183,8 +186,8 @@ void DepartmentDetailSideSheet::rebuild() {
     share->addWidget(mark);
     bodyColumn->addLayout(share);
 
-    auto* membersHeader =
-        departmentDetailText(texts.org_members_header().toUpper(), 12, QFont::Bold, body);
+    auto* membersHeader = departmentDetailText(
+        texts.organizationChartTexts().org_members_header().toUpper(), 12, QFont::Bold, body);
     QFont headerFont = membersHeader->font();
     headerFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     membersHeader->setFont(headerFont);
@@ -206,7 +209,8 @@ QWidget* DepartmentDetailSideSheet::buildMembers(QWidget* parent) {
         return loading;
     }
     if (!members.hasValue() || members.value().isEmpty()) {
-        auto* none = departmentDetailText(texts.org_no_members(), 13, QFont::Normal, parent);
+        auto* none = departmentDetailText(texts.organizationChartTexts().org_no_members(), 13,
+                                          QFont::Normal, parent);
         none->setObjectName(QStringLiteral("departmentNoMembers"));
         none->setStyleSheet(
             QStringLiteral("color: %1;").arg(appColors(this).mutedText.name(QColor::HexArgb)));

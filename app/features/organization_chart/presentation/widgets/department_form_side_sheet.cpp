@@ -12,6 +12,7 @@
 #include "features/organization_chart/presentation/widgets/department_initials_tile.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/organization_chart_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors.h"
 #include "shared/theme/app_colors_x.h"
@@ -123,19 +124,21 @@ DepartmentFormSideSheet::Header DepartmentFormSideSheet::headerFor(const AppLoca
     const QString anchor = anchorName.toUpper();
     switch (mode) {
     case DepartmentFormMode::createTopLevel:
-        return {texts.org_badge_step_one(), texts.org_title_first(), texts.org_subtitle_first(),
-                false};
+        return {texts.organizationChartTexts().org_badge_step_one(),
+                texts.organizationChartTexts().org_title_first(),
+                texts.organizationChartTexts().org_subtitle_first(), false};
     case DepartmentFormMode::addSub:
-        return {texts.org_badge_sub_of().arg(anchor).trimmed(), texts.org_title_add_sub(),
-                texts.org_subtitle_add_sub(), false};
+        return {texts.organizationChartTexts().org_badge_sub_of().arg(anchor).trimmed(),
+                texts.organizationChartTexts().org_title_add_sub(),
+                texts.organizationChartTexts().org_subtitle_add_sub(), false};
     case DepartmentFormMode::addSameLevel:
-        return {texts.org_badge_same_level_as().arg(anchor).trimmed(), texts.org_title_same_level(),
-                std::nullopt, false};
+        return {texts.organizationChartTexts().org_badge_same_level_as().arg(anchor).trimmed(),
+                texts.organizationChartTexts().org_title_same_level(), std::nullopt, false};
     case DepartmentFormMode::edit:
         break;
     }
-    return {texts.edit_item().toUpper(), texts.org_edit_department(), texts.org_subtitle_edit(),
-            true};
+    return {texts.edit_item().toUpper(), texts.organizationChartTexts().org_edit_department(),
+            texts.organizationChartTexts().org_subtitle_edit(), true};
 }
 
 DepartmentFormSideSheet::DepartmentFormSideSheet(ProviderContainer& container,
@@ -161,9 +164,10 @@ DepartmentFormSideSheet::DepartmentFormSideSheet(ProviderContainer& container,
     layout->addWidget(scroll, 1);
 
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    submit_ = new CommonButton(
-        key_.mode == DepartmentFormMode::edit ? texts.update() : texts.org_create_department(),
-        this);
+    submit_ = new CommonButton(key_.mode == DepartmentFormMode::edit
+                                   ? texts.update()
+                                   : texts.organizationChartTexts().org_create_department(),
+                               this);
     submit_->setObjectName(QStringLiteral("departmentFormSubmit"));
     submit_->setButtonWidth(200);
     submit_->setButtonHeight(46);
@@ -274,10 +278,10 @@ QWidget* DepartmentFormSideSheet::buildBody() {
     }
 
     auto* nameRow = new QHBoxLayout();
-    nameRow->addWidget(
-        departmentFormLabel(texts.org_department_name().toUpper().toHtmlEscaped() +
-                                QStringLiteral("<span style=\"color:#EF4444\"> *</span>"),
-                            body));
+    nameRow->addWidget(departmentFormLabel(
+        texts.organizationChartTexts().org_department_name().toUpper().toHtmlEscaped() +
+            QStringLiteral("<span style=\"color:#EF4444\"> *</span>"),
+        body));
     nameRow->addStretch(1);
     auto* shareLabel = new QLabel(texts.action_share_information(), body);
     nameRow->addWidget(shareLabel);
@@ -289,13 +293,14 @@ QWidget* DepartmentFormSideSheet::buildBody() {
 
     name_ = new CommonTextField(body);
     name_->setObjectName(QStringLiteral("departmentFormName"));
-    name_->setHintText(texts.org_name_hint());
+    name_->setHintText(texts.organizationChartTexts().org_name_hint());
     column->addWidget(name_);
 
     column->addWidget(departmentFormLabel(
-        texts.org_assign_staff().toUpper().toHtmlEscaped() +
+        texts.organizationChartTexts().org_assign_staff().toUpper().toHtmlEscaped() +
             QStringLiteral("<span style=\"color:%1; font-weight:normal\">&nbsp;&nbsp;%2</span>")
-                .arg(colors.mutedText.name(), texts.org_optional().toHtmlEscaped()),
+                .arg(colors.mutedText.name(),
+                     texts.organizationChartTexts().org_optional().toHtmlEscaped()),
         body));
     staffArea_ = new QWidget(body);
     staffLayout_ = new QVBoxLayout(staffArea_);
@@ -309,8 +314,8 @@ QWidget* DepartmentFormSideSheet::buildBody() {
     staffLayout_->addWidget(chips_);
     column->addWidget(staffArea_);
 
-    column->addWidget(
-        departmentFormLabel(texts.org_highlight_color().toUpper().toHtmlEscaped(), body));
+    column->addWidget(departmentFormLabel(
+        texts.organizationChartTexts().org_highlight_color().toUpper().toHtmlEscaped(), body));
     colors_ = new CommonColorPicker(
         CommonColorPicker::paletteColors(), QColor(),
         [this](const QColor& color) { form().setColorCode(AppColors::toHexString(color)); }, true,

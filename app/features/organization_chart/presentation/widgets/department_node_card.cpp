@@ -2,6 +2,7 @@
 
 #include "features/organization_chart/presentation/widgets/department_initials_tile.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/organization_chart_texts.h"
 #include "shared/theme/app_colors.h"
 #include "utils/common/sender_avatar_color.h"
 
@@ -102,9 +103,10 @@ void DepartmentNodeCard::paint(QPainter& painter, const QPointF& topLeft, const 
     kindFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     painter.setFont(kindFont);
     painter.setPen(look.mutedText);
-    painter.drawText(QRectF(textLeft, kPadding + 20, textRight - textLeft, 16),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     department_.isTopLevel() ? texts.org_top_level() : texts.org_sub_department());
+    painter.drawText(
+        QRectF(textLeft, kPadding + 20, textRight - textLeft, 16), Qt::AlignLeft | Qt::AlignVCenter,
+        department_.isTopLevel() ? texts.organizationChartTexts().org_top_level()
+                                 : texts.organizationChartTexts().org_sub_department());
     if (showsMenu_ && !menuIcon.isNull()) {
         const QRectF button = menuButtonRect();
         painter.drawImage(QRectF(button.center() - QPointF(kMenuIcon / 2, kMenuIcon / 2),
@@ -115,8 +117,9 @@ void DepartmentNodeCard::paint(QPainter& painter, const QPointF& topLeft, const 
     const qreal countsTop = kPadding + kTile + kNodeRowGap;
     painter.setFont(nodeCardFont(painter.font(), 12, QFont::Normal));
     painter.setPen(look.text);
-    const QString members = texts.org_members_count().arg(department_.memberCount);
-    const QString subs = texts.org_sub_count().arg(childCount_);
+    const QString members =
+        texts.organizationChartTexts().org_members_count().arg(department_.memberCount);
+    const QString subs = texts.organizationChartTexts().org_sub_count().arg(childCount_);
     painter.drawText(QRectF(kPadding, countsTop, kWidth / 2 - kPadding, kNodeCountsHeight),
                      Qt::AlignLeft | Qt::AlignVCenter, members);
     painter.drawText(QRectF(kWidth / 2, countsTop, kWidth / 2 - kPadding, kNodeCountsHeight),

@@ -2,6 +2,7 @@
 
 #include "features/organization_chart/presentation/widgets/organization_chart_canvas.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/organization_chart_texts.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -72,7 +73,7 @@ public:
         case OrgNodeKind::menu:
             return texts.message_more_actions();
         case OrgNodeKind::add:
-            return texts.org_add_department_button();
+            return texts.organizationChartTexts().org_add_department_button();
         }
         return {};
     }

@@ -15,6 +15,7 @@
 #include "features/organization_chart/presentation/widgets/department_node_card.h"
 #include "features/organization_chart/presentation/widgets/organization_chart_accessible.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/organization_chart_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -140,7 +141,7 @@ QWidget* OrganizationChartCanvas::buildToolbar() {
     separator->setFixedHeight(18);
     separator->setStyleSheet(QStringLiteral("color: #DFE2FF;"));
     row->addWidget(separator);
-    auto* hint = new ElidedLabel(texts.org_zoom_hint(), toolbar);
+    auto* hint = new ElidedLabel(texts.organizationChartTexts().org_zoom_hint(), toolbar);
     hint->setObjectName(QStringLiteral("orgZoomHint"));
     hint_ = hint;
     row->addWidget(hint);
@@ -599,9 +600,9 @@ void OrganizationChartCanvas::openCardMenu(const QString& departmentId,
                                               QStringLiteral("view")));
     }
     if (permissions_.hasPermission(QStringLiteral("update_department"))) {
-        menu->addItem(new CommonPopupMenuItem(text, texts.org_edit_department(),
-                                              QStringLiteral("assets/icons/lucide/pencil.svg"),
-                                              QStringLiteral("edit")));
+        menu->addItem(new CommonPopupMenuItem(
+            text, texts.organizationChartTexts().org_edit_department(),
+            QStringLiteral("assets/icons/lucide/pencil.svg"), QStringLiteral("edit")));
     }
     if (permissions_.hasPermission(QStringLiteral("delete_department"))) {
         menu->addItem(new CommonPopupMenuItem(QColor::fromRgba(kOrgDeleteRed), texts.delete_item(),
@@ -641,8 +642,8 @@ QCoro::Task<void> OrganizationChartCanvas::confirmDelete(QString departmentId) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const int nested = container.read(descendantCountProvider(departmentId));
     CommonConfirmDialogOptions options;
-    options.title = texts.org_delete_title();
-    options.message = texts.org_delete_message().arg(nested);
+    options.title = texts.organizationChartTexts().org_delete_title();
+    options.message = texts.organizationChartTexts().org_delete_message().arg(nested);
     options.confirmText = texts.delete_item();
     options.cancelText = texts.cancel();
     options.titleColor = QColor::fromRgba(kOrgDeleteRed);

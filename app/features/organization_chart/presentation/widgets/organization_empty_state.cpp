@@ -5,6 +5,7 @@
 #include "common_widget/permission/permission_gate.h"
 #include "features/organization_chart/presentation/widgets/department_form_side_sheet.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/organization_chart_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -104,7 +105,7 @@ OrganizationEmptyState::OrganizationEmptyState(ProviderContainer& container, QWi
     cluster->setObjectName(QStringLiteral("organizationEmptyCluster"));
     column->addWidget(cluster, 0, Qt::AlignHCenter);
     column->addSpacing(28);
-    auto* title = new QLabel(texts.org_empty_title(), box);
+    auto* title = new QLabel(texts.organizationChartTexts().org_empty_title(), box);
     title->setObjectName(QStringLiteral("organizationEmptyTitle"));
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
@@ -114,7 +115,7 @@ OrganizationEmptyState::OrganizationEmptyState(ProviderContainer& container, QWi
     title->setFont(titleFont);
     column->addWidget(title);
     column->addSpacing(10);
-    auto* text = new QLabel(texts.org_empty_text(), box);
+    auto* text = new QLabel(texts.organizationChartTexts().org_empty_text(), box);
     text->setObjectName(QStringLiteral("organizationEmptyText"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
@@ -135,7 +136,8 @@ OrganizationEmptyState::OrganizationEmptyState(ProviderContainer& container, QWi
         row->addStretch(1);
         row->addWidget(
             new CommonSvg(QStringLiteral("assets/svgs/plus_icon.svg"), 18, 18, Qt::white, child));
-        auto* label = new QLabel(AppLocalizations::orEnglish(this).org_create_first(), child);
+        auto* label = new QLabel(
+            AppLocalizations::orEnglish(this).organizationChartTexts().org_create_first(), child);
         label->setStyleSheet(QStringLiteral("color: white; font-weight: 600;"));
         row->addWidget(label);
         row->addStretch(1);

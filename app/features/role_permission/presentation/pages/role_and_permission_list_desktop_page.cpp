@@ -13,6 +13,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/role_permission_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "utils/format/util_date_time_parser.h"
 #include "utils/layout/screen_size_util.h"
@@ -74,7 +75,8 @@ void RoleAndPermissionListDesktopPage::rebuildContent() {
         content_ = AppLoadingIndicator::centered();
     } else if (company.hasError()) {
         content_ = role_list_parts::errorState(
-            company.error(), texts.role_company_error() + company.error().message,
+            company.error(),
+            texts.rolePermissionTexts().role_company_error() + company.error().message,
             [this] { container_.invalidate(auth::currentCompanyProvider); });
     } else if (!company.value() || !company.value()->id || company.value()->id->isEmpty()) {
         content_ = role_list_parts::noCompanyState(this);
@@ -97,7 +99,8 @@ QWidget* RoleAndPermissionListDesktopPage::buildDesktopView() {
             new CommonSvg(QStringLiteral("assets/svgs/user_plus_icon.svg"), 18, 18, Qt::white),
             [this] { role_list_parts::openRoleForm(this, container_, std::nullopt); });
         button->setObjectName(QStringLiteral("createRoleEntry"));
-        button->setToolTip(AppLocalizations::orEnglish(this).role_create_role());
+        button->setToolTip(
+            AppLocalizations::orEnglish(this).rolePermissionTexts().role_create_role());
         return button;
     });
     filters->addWidget(createEntry_);
@@ -131,8 +134,10 @@ QWidget* RoleAndPermissionListDesktopPage::buildList(bool desktop) {
     const bool canEdit = permissions_->hasPermission(QStringLiteral("edit_roles"));
     if (desktop) {
         table_ = new ReusableTable(
-            {{texts.role_created_date(), 200, Qt::AlignLeft | Qt::AlignVCenter, true},
-             {texts.role_position_name(), 200, Qt::AlignLeft | Qt::AlignVCenter, true},
+            {{texts.rolePermissionTexts().role_created_date(), 200,
+              Qt::AlignLeft | Qt::AlignVCenter, true},
+             {texts.rolePermissionTexts().role_position_name(), 200,
+              Qt::AlignLeft | Qt::AlignVCenter, true},
              {texts.role_and_permission(), 200, Qt::AlignLeft | Qt::AlignVCenter, true},
              {texts.company_column_action(), 120}},
             [this, roles, canEdit](int row) {

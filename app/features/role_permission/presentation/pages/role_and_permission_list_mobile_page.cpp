@@ -13,6 +13,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/role_permission_texts.h"
 #include "shared/theme/app_fonts.h"
 
 #include <QEvent>
@@ -34,7 +35,8 @@ RoleAndPermissionListMobilePage::RoleAndPermissionListMobilePage(ProviderContain
     contentLayout_->setContentsMargins(16, 8, 16, 8);
     layout->addLayout(contentLayout_, 1);
     createEntry_ = new PermissionGate(container_, QStringLiteral("create_roles"), [this] {
-        auto* button = new CommonButton(AppLocalizations::orEnglish(this).role_create_role());
+        auto* button = new CommonButton(
+            AppLocalizations::orEnglish(this).rolePermissionTexts().role_create_role());
         button->setObjectName(QStringLiteral("createRoleEntry"));
         button->setFixedHeight(48);
         button->setOnPressed(
@@ -65,7 +67,8 @@ void RoleAndPermissionListMobilePage::rebuildContent() {
         content_ = AppLoadingIndicator::centered();
     } else if (company.hasError()) {
         content_ = role_list_parts::errorState(
-            company.error(), texts.role_company_error() + company.error().message,
+            company.error(),
+            texts.rolePermissionTexts().role_company_error() + company.error().message,
             [this] { container_.invalidate(auth::currentCompanyProvider); });
     } else if (!company.value() || !company.value()->id || company.value()->id->isEmpty()) {
         content_ = role_list_parts::noCompanyState(this);

@@ -22,6 +22,8 @@
 #include "framework/navigation/page_route.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/role_permission_texts.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
@@ -84,7 +86,8 @@ RoleFormNotifier& RoleFormPage::form() const {
 void RoleFormPage::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (auto* appBar = qobject_cast<CommonAppBar*>(pageTitle_.data())) {
-        appBar->setTitle(roleId_ ? texts.role_edit_title() : texts.role_create_title());
+        appBar->setTitle(roleId_ ? texts.rolePermissionTexts().role_edit_title()
+                                 : texts.rolePermissionTexts().role_create_title());
     }
 }
 
@@ -131,7 +134,8 @@ void RoleFormPage::refreshContent() {
                 auto* column = new QVBoxLayout(box);
                 column->addStretch();
                 auto* message =
-                    new QLabel(texts.role_error_loading_company() + company.error().message);
+                    new QLabel(texts.rolePermissionTexts().role_error_loading_company() +
+                               company.error().message);
                 message->setAlignment(Qt::AlignCenter);
                 column->addWidget(message);
                 auto* again = new CommonButton(texts.retry());
@@ -208,8 +212,8 @@ void RoleFormPage::buildForm(const QList<PermissionGroup>& catalogue) {
     const bool desktop = ScreenSizeUtil::isDesktopSize(this);
 
     nameField_ = new CommonTextField;
-    nameField_->setLabelText(texts.role_name_label());
-    nameField_->setHintText(texts.role_name_hint());
+    nameField_->setLabelText(texts.rolePermissionTexts().role_name_label());
+    nameField_->setHintText(texts.rolePermissionTexts().role_name_hint());
     nameField_->setText(keptName);
     typeDropdown_ = new SystemRoleDropdown(
         container_,
@@ -304,8 +308,9 @@ void RoleFormPage::buildForm(const QList<PermissionGroup>& catalogue) {
 
 PermissionTreeView* RoleFormPage::buildGroupsSection() {
     auto* tree = new PermissionTreeView;
-    tree->setCatalogue(catalogue_,
-                       AppLocalizations::orEnglish(this).ticket_template_all_audiences());
+    tree->setCatalogue(
+        catalogue_,
+        AppLocalizations::orEnglish(this).ticketTemplateTexts().ticket_template_all_audiences());
     tree->onGroupTapped = [this](int g) {
         const PermissionGroup& target = catalogue_[g];
         form().toggleAllForGroup(target, !form().areAllGroupPermissionsSelected(target));
@@ -339,7 +344,7 @@ QCoro::Task<void> RoleFormPage::handleSubmit() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const QString name = nameField_->text().trimmed();
     if (name.isEmpty()) {
-        nameField_->setErrorText(texts.role_name_required());
+        nameField_->setErrorText(texts.rolePermissionTexts().role_name_required());
         nameField_->setShowError(true);
         co_return;
     }
@@ -355,12 +360,13 @@ QCoro::Task<void> RoleFormPage::handleSubmit() {
         co_return;
     }
     if (!container_.read(permissionGroupsProvider).state().hasValue()) {
-        AppToast::show(texts.role_permission_groups_not_loaded(), {.isError = true});
+        AppToast::show(texts.rolePermissionTexts().role_permission_groups_not_loaded(),
+                       {.isError = true});
         co_return;
     }
     const QStringList slugs = form().getAllSelectedPermissionSlugs(catalogue_);
     if (slugs.isEmpty()) {
-        AppToast::show(texts.role_select_one_permission(), {.isError = true});
+        AppToast::show(texts.rolePermissionTexts().role_select_one_permission(), {.isError = true});
         co_return;
     }
     QCoro::Task<void> updating =
@@ -389,7 +395,7 @@ void RoleFormPage::onCreation(const RoleManagementState& state) {
         }
         return;
     }
-    AppToast::show(AppLocalizations::orEnglish(this).role_created());
+    AppToast::show(AppLocalizations::orEnglish(this).rolePermissionTexts().role_created());
     creation.clearMessages();
     if (Navigator* navigator = Navigator::of(this)) {
         navigator->pop();
@@ -407,10 +413,11 @@ void RoleFormPage::onUpdate(const RoleManagementState& state) {
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (!state.successMessage) {
-        AppToast::show(state.error.value_or(texts.role_update_failed()), {.isError = true});
+        AppToast::show(state.error.value_or(texts.rolePermissionTexts().role_update_failed()),
+                       {.isError = true});
         return;
     }
-    AppToast::show(texts.role_updated());
+    AppToast::show(texts.rolePermissionTexts().role_updated());
     if (Navigator* navigator = Navigator::of(this)) {
         navigator->pop(true);
     }

@@ -7,6 +7,8 @@
 #include "features/role_permission/presentation/role_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/role_permission_texts.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
 
 #include <QEvent>
@@ -147,8 +149,9 @@ void PositionTypeahead::refreshClear() {
 
 void PositionTypeahead::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    typeAhead_->setLabel(options_.showLabel ? texts.ticket_template_position() : QString());
-    typeAhead_->setHintText(texts.role_filter_by_position());
+    typeAhead_->setLabel(options_.showLabel ? texts.ticketTemplateTexts().ticket_template_position()
+                                            : QString());
+    typeAhead_->setHintText(texts.rolePermissionTexts().role_filter_by_position());
 }
 
 void PositionTypeahead::changeEvent(QEvent* event) {

@@ -3,6 +3,7 @@
 #include "common_widget/permission/permission_widget_ref.h"
 #include "common_widget/views/empty_state_view.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/role_permission_texts.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -20,9 +21,9 @@ void RoleEmptyState::rebuild() {
     delete view_;
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const bool canCreate = permissions_->hasPermission(QStringLiteral("create_roles"));
-    view_ =
-        new EmptyStateView(QStringLiteral("assets/svgs/empty_tag_icon.svg"), texts.no_data_here(),
-                           canCreate ? texts.role_empty_subtitle() : QString());
+    view_ = new EmptyStateView(
+        QStringLiteral("assets/svgs/empty_tag_icon.svg"), texts.no_data_here(),
+        canCreate ? texts.rolePermissionTexts().role_empty_subtitle() : QString());
     layout_->addWidget(view_, 0, Qt::AlignCenter);
 }
 

@@ -8,6 +8,7 @@
 #include "features/role_permission/presentation/role_providers.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/role_permission_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "utils/common/string_utils.h"
 #include "utils/layout/page_pusher.h"
@@ -90,7 +91,8 @@ QWidget* errorState(const AsyncError& error, const QString& message,
 QWidget* noCompanyState(QWidget* context) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
     return roleListFramedBox(QStringLiteral("assets/svgs/apartment_icon.svg"),
-                             texts.role_no_company(), texts.role_no_company_hint());
+                             texts.role_no_company(),
+                             texts.rolePermissionTexts().role_no_company_hint());
 }
 
 void openRoleForm(QWidget* context, ProviderContainer& container,

@@ -14,6 +14,7 @@
 #include "features/storage/presentation/widgets/storage_segmented_bar.h"
 #include "features/storage/presentation/widgets/storage_type_row.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/storage_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -168,7 +169,8 @@ QWidget* MemberStorageSideSheet::buildBody(const MemberStorageDetail& detail) {
     layout->setSpacing(0);
     layout->addWidget(buildProfileHeader(detail));
     layout->addSpacing(20);
-    layout->addWidget(memberSheetText(texts.storage_total_usage(), 15, QFont::DemiBold, body));
+    layout->addWidget(
+        memberSheetText(texts.storageTexts().storage_total_usage(), 15, QFont::DemiBold, body));
 
     auto* scroll = new QScrollArea(body);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -186,7 +188,7 @@ QWidget* MemberStorageSideSheet::buildBody(const MemberStorageDetail& detail) {
     auto* figures = new QHBoxLayout();
     figures->setSpacing(8);
     QLabel* usedOfTotal = memberSheetText(
-        QString(texts.storage_used_of_total())
+        QString(texts.storageTexts().storage_used_of_total())
             .replace(QStringLiteral("{used}"), used)
             .replace(QStringLiteral("{total}"), UtilFileSizeFormatter::format(quotaBytes_)),
         13, QFont::Normal, inner);
@@ -215,7 +217,8 @@ QWidget* MemberStorageSideSheet::buildBody(const MemberStorageDetail& detail) {
     contentRow->setContentsMargins(0, 0, 0, 0);
     contentRow->setSpacing(12);
     contentRow->addStretch();
-    QLabel* label = memberSheetText(texts.storage_clear_data(), 14, QFont::DemiBold, content);
+    QLabel* label =
+        memberSheetText(texts.storageTexts().storage_clear_data(), 14, QFont::DemiBold, content);
     tintLabel(label, Qt::white);
     contentRow->addWidget(label);
     QLabel* size = memberSheetText(used, 12, QFont::Normal, content);

@@ -8,6 +8,7 @@
 #include "features/storage/presentation/widgets/storage_clear_views.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/storage_texts.h"
 #include "shared/toast/app_toast.h"
 
 #include "framework/state/provider_container.h"
@@ -123,7 +124,8 @@ ModuleStoragePage::ModuleStoragePage(ProviderContainer& container, QString membe
     auto* hostLayout = new QVBoxLayout(host_);
     hostLayout->setContentsMargins(0, 0, 0, 0);
     auto* scaffold = new CommonScaffold(host_, this);
-    auto* bar = new CommonAppBar(AppLocalizations::orEnglish(this).storage_management_title());
+    auto* bar = new CommonAppBar(
+        AppLocalizations::orEnglish(this).storageTexts().storage_management_title());
     bar->setContainer(&container_);
     scaffold->setAppBar(bar);
     auto* layout = new QVBoxLayout(this);
@@ -195,7 +197,8 @@ void ModuleStoragePage::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         if (auto* scaffold = findChild<CommonScaffold*>()) {
             if (auto* bar = qobject_cast<CommonAppBar*>(scaffold->appBar())) {
-                bar->setTitle(AppLocalizations::orEnglish(this).storage_management_title());
+                bar->setTitle(
+                    AppLocalizations::orEnglish(this).storageTexts().storage_management_title());
             }
         }
     }

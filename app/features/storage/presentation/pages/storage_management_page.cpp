@@ -15,6 +15,7 @@
 #include "features/storage/presentation/widgets/top_storage_users_table.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/storage_texts.h"
 #include "shared/toast/app_toast.h"
 #include "utils/format/util_file_size_formatter.h"
 #include "utils/layout/page_pusher.h"
@@ -44,8 +45,8 @@ StorageManagementPage::StorageManagementPage(ProviderContainer& container, bool 
     layout->setSpacing(20);
     layout->addWidget(header_);
     layout->addWidget(overview_);
-    auto* panel =
-        new StorageCard(AppLocalizations::orEnglish(this).storage_top_users_title(), topUsers_);
+    auto* panel = new StorageCard(
+        AppLocalizations::orEnglish(this).storageTexts().storage_top_users_title(), topUsers_);
     panel->setObjectName(QStringLiteral("storageCard"));
     panel->setProperty("storageCardKind", QStringLiteral("topUsers"));
     layout->addWidget(panel);
@@ -63,7 +64,8 @@ StorageManagementPage::StorageManagementPage(ProviderContainer& container, bool 
         outer->addWidget(scroll);
     } else {
         auto* scaffold = new CommonScaffold(scroll, this);
-        auto* bar = new CommonAppBar(AppLocalizations::orEnglish(this).storage_management_title());
+        auto* bar = new CommonAppBar(
+            AppLocalizations::orEnglish(this).storageTexts().storage_management_title());
         bar->setContainer(&container_);
         scaffold->setAppBar(bar);
         outer->addWidget(scaffold);
@@ -197,7 +199,7 @@ void StorageManagementPage::onClearState() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (state.phase == StorageClearPhase::success) {
         AppToast::show(
-            QString(texts.storage_cleared_message())
+            QString(texts.storageTexts().storage_cleared_message())
                 .replace(QStringLiteral("{size}"), UtilFileSizeFormatter::format(state.freedBytes)),
             {.isSuccess = true});
     } else if (state.phase == StorageClearPhase::failure) {

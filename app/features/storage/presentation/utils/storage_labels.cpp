@@ -1,6 +1,7 @@
 #include "features/storage/presentation/utils/storage_labels.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/storage_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -9,9 +10,9 @@
 QString storageRangeLabel(const AppLocalizations& texts, StorageRange range) {
     switch (range) {
     case StorageRange::daily:
-        return texts.storage_range_daily();
+        return texts.storageTexts().storage_range_daily();
     case StorageRange::monthly:
-        return texts.storage_range_monthly();
+        return texts.storageTexts().storage_range_monthly();
     }
     return {};
 }
@@ -19,17 +20,17 @@ QString storageRangeLabel(const AppLocalizations& texts, StorageRange range) {
 QString storageModuleLabel(const AppLocalizations& texts, StorageModule module) {
     switch (module) {
     case StorageModule::chat:
-        return texts.storage_module_chat();
+        return texts.storageTexts().storage_module_chat();
     case StorageModule::report:
         return texts.storage_module_report();
     case StorageModule::note:
-        return texts.storage_module_note();
+        return texts.storageTexts().storage_module_note();
     case StorageModule::aiAssistant:
-        return texts.storage_module_ai_assistant();
+        return texts.storageTexts().storage_module_ai_assistant();
     case StorageModule::announcement:
-        return texts.storage_module_announcement();
+        return texts.storageTexts().storage_module_announcement();
     case StorageModule::meetingMinute:
-        return texts.storage_module_meeting_minutes();
+        return texts.storageTexts().storage_module_meeting_minutes();
     }
     return {};
 }
@@ -37,15 +38,15 @@ QString storageModuleLabel(const AppLocalizations& texts, StorageModule module) 
 QString storageFileTypeLabel(const AppLocalizations& texts, StorageFileType type) {
     switch (type) {
     case StorageFileType::documents:
-        return texts.storage_type_documents();
+        return texts.storageTexts().storage_type_documents();
     case StorageFileType::images:
-        return texts.storage_type_images();
+        return texts.storageTexts().storage_type_images();
     case StorageFileType::audio:
-        return texts.storage_type_audio();
+        return texts.storageTexts().storage_type_audio();
     case StorageFileType::video:
-        return texts.storage_type_video();
+        return texts.storageTexts().storage_type_video();
     case StorageFileType::media:
-        return texts.storage_type_media();
+        return texts.storageTexts().storage_type_media();
     }
     return {};
 }
@@ -67,7 +68,8 @@ QString storagePercentLabel(const AppLocalizations& texts, double fraction) {
     } else {
         number = QString::number(rounded);
     }
-    return QString(texts.storage_percent_used()).replace(QStringLiteral("{percent}"), number);
+    return QString(texts.storageTexts().storage_percent_used())
+        .replace(QStringLiteral("{percent}"), number);
 }
 
 QColor storageFileTypeColor(StorageFileType type) {

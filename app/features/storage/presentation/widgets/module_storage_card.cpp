@@ -6,6 +6,7 @@
 #include "features/storage/presentation/utils/storage_labels.h"
 #include "features/storage/presentation/widgets/storage_type_row.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/storage_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -110,8 +111,8 @@ void ModuleStorageCard::rebuild() {
     }
     if (selectable) {
         column->addSpacing(16);
-        clearButton_ =
-            new CommonButton(AppLocalizations::orEnglish(this).storage_clear_data(), box_);
+        clearButton_ = new CommonButton(
+            AppLocalizations::orEnglish(this).storageTexts().storage_clear_data(), box_);
         clearButton_->setObjectName(QStringLiteral("moduleStorageClearButton"));
         clearButton_->setButtonWidth(265);
         clearButton_->setButtonHeight(50);

@@ -3,6 +3,7 @@
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "features/storage/presentation/providers/storage_management_providers.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/storage_texts.h"
 #include "utils/format/util_file_size_formatter.h"
 
 #include "framework/state/provider_container.h"
@@ -16,7 +17,7 @@ CommonConfirmDialogOptions storageClearDialog(const AppLocalizations& texts, QSt
     CommonConfirmDialogOptions options;
     options.title = texts.confirm();
     options.message = std::move(message);
-    options.confirmText = texts.storage_clear_data();
+    options.confirmText = texts.storageTexts().storage_clear_data();
     options.cancelText = texts.cancel();
     return options;
 }
@@ -28,7 +29,8 @@ QCoro::Task<void> confirmAndClearMember(QWidget* context, MemberStorageUsage mem
     QPointer<QWidget> guard(context);
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
     auto dialog = showCommonConfirmDialog(
-        context, storageClearDialog(texts, texts.storage_confirm_member_message(member.name)));
+        context, storageClearDialog(
+                     texts, texts.storageTexts().storage_confirm_member_message(member.name)));
     const bool confirmed = co_await std::move(dialog);
     if (!confirmed || !guard) {
         co_return;
@@ -43,8 +45,9 @@ QCoro::Task<void> confirmAndClearModule(QWidget* context, StorageClearRequestPre
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
     const QString size = UtilFileSizeFormatter::format(preview.bytes);
     auto dialog = showCommonConfirmDialog(
-        context, storageClearDialog(texts, QString(texts.storage_confirm_size_message())
-                                               .replace(QStringLiteral("{size}"), size)));
+        context,
+        storageClearDialog(texts, QString(texts.storageTexts().storage_confirm_size_message())
+                                      .replace(QStringLiteral("{size}"), size)));
     const bool confirmed = co_await std::move(dialog);
     if (!confirmed || !guard) {
         co_return;

@@ -3,6 +3,7 @@
 #include "common_widget/common_svg.h"
 #include "features/storage/presentation/utils/storage_labels.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/storage_texts.h"
 #include "shared/assets/asset_resolver.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
@@ -79,12 +80,12 @@ StorageClearProgressView::StorageClearProgressView(QWidget* parent)
     column->addSpacing(16);
     column->addWidget(label_);
     column->addStretch();
-    label_->setText(AppLocalizations::orEnglish(this).storage_cleaning_data());
+    label_->setText(AppLocalizations::orEnglish(this).storageTexts().storage_cleaning_data());
 }
 
 void StorageClearProgressView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
-        label_->setText(AppLocalizations::orEnglish(this).storage_cleaning_data());
+        label_->setText(AppLocalizations::orEnglish(this).storageTexts().storage_cleaning_data());
     }
     QWidget::changeEvent(event);
 }
@@ -140,14 +141,14 @@ QString StorageClearSuccessView::messageText() const {
 void StorageClearSuccessView::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const AppThemeData& theme = ThemeController::themeOf(this);
-    title_->setText(texts.storage_successfully());
+    title_->setText(texts.storageTexts().storage_successfully());
     QPalette titlePalette = title_->palette();
     titlePalette.setColor(QPalette::WindowText, theme.isDark()
                                                     ? theme.colorScheme.onSurface
                                                     : QColor::fromRgba(kStorageSuccessTitle));
     title_->setPalette(titlePalette);
     message_->setText(
-        QString(texts.storage_cleared_message())
+        QString(texts.storageTexts().storage_cleared_message())
             .replace(QStringLiteral("{size}"), UtilFileSizeFormatter::format(freedBytes_)));
     QPalette palette = message_->palette();
     palette.setColor(QPalette::WindowText, theme.colors.mutedText);

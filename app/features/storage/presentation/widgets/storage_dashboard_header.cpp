@@ -5,6 +5,7 @@
 #include "features/storage/presentation/providers/storage_management_providers.h"
 #include "features/storage/presentation/utils/storage_labels.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/storage_texts.h"
 #include "utils/common/debouncer.h"
 #include "utils/layout/screen_size_util.h"
 
@@ -101,7 +102,7 @@ void StorageDashboardHeader::arrange() {
 
 void StorageDashboardHeader::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(texts.storage_welcome());
+    title_->setText(texts.storageTexts().storage_welcome());
     search_->setHintText(texts.search());
     range_->setOptions(
         {{storageRangeName(StorageRange::daily), storageRangeLabel(texts, StorageRange::daily), {}},

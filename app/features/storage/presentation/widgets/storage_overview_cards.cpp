@@ -8,6 +8,7 @@
 #include "features/storage/presentation/widgets/storage_report_bar_chart.h"
 #include "features/storage/presentation/widgets/storage_segmented_bar.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/storage_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -39,7 +40,7 @@ QWidget* totalStorageContent(const StorageOverview& overview, QWidget* context) 
     auto* line = new QHBoxLayout();
     line->setSpacing(8);
     QLabel* figures = overviewText(
-        QString(texts.storage_used_of_total())
+        QString(texts.storageTexts().storage_used_of_total())
             .replace(QStringLiteral("{used}"), UtilFileSizeFormatter::format(overview.usedBytes))
             .replace(QStringLiteral("{total}"), UtilFileSizeFormatter::format(overview.totalBytes)),
         14, QFont::Normal, content);
@@ -57,7 +58,8 @@ QWidget* totalStorageContent(const StorageOverview& overview, QWidget* context) 
         new StorageSegmentedBar(overview.byDataType, overview.totalBytes, 10, content));
     column->addWidget(new StorageLegendChips(
         overview.byDataType, false,
-        {StorageLegendExtra{storageTrackColor(theme), texts.storage_available()}}, false, content));
+        {StorageLegendExtra{storageTrackColor(theme), texts.storageTexts().storage_available()}},
+        false, content));
     return content;
 }
 
@@ -77,20 +79,20 @@ QWidget* storageUsageContent(const StorageOverview& overview, QWidget* context) 
 } // namespace
 
 TotalStorageCard::TotalStorageCard(StorageOverview overview, QWidget* parent)
-    : StorageCard(AppLocalizations::orEnglish(parent).storage_total_storage(),
+    : StorageCard(AppLocalizations::orEnglish(parent).storageTexts().storage_total_storage(),
                   totalStorageContent(overview, parent), parent) {
     setObjectName(QStringLiteral("storageCard"));
     setProperty("storageCardKind", QStringLiteral("total"));
 }
 
 StorageUsageCard::StorageUsageCard(StorageOverview overview, QWidget* parent)
-    : StorageCard(AppLocalizations::orEnglish(parent).storage_usage_title(),
+    : StorageCard(AppLocalizations::orEnglish(parent).storageTexts().storage_usage_title(),
                   storageUsageContent(overview, parent), parent) {
     setProperty("storageCardKind", QStringLiteral("usage"));
 }
 
 StorageReportCard::StorageReportCard(ProviderContainer& container, QWidget* parent)
-    : StorageCard(AppLocalizations::orEnglish(parent).storage_usage_report_title(),
+    : StorageCard(AppLocalizations::orEnglish(parent).storageTexts().storage_usage_report_title(),
                   new AsyncValueWidget(), parent),
       container_(container), body_(static_cast<AsyncValueWidget*>(child())) {
     setProperty("storageCardKind", QStringLiteral("report"));
@@ -108,7 +110,8 @@ void StorageReportCard::render() {
         value, [this](const QList<StorageUsagePoint>& points) -> QWidget* {
             const AppLocalizations& texts = AppLocalizations::orEnglish(this);
             if (points.isEmpty()) {
-                QLabel* empty = overviewText(texts.storage_no_data(), 13, QFont::Normal, nullptr);
+                QLabel* empty = overviewText(texts.storageTexts().storage_no_data(), 13,
+                                             QFont::Normal, nullptr);
                 empty->setObjectName(QStringLiteral("storageReportEmpty"));
                 empty->setAlignment(Qt::AlignCenter);
                 empty->setFixedHeight(260);

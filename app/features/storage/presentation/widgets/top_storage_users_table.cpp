@@ -12,6 +12,7 @@
 #include "features/storage/presentation/widgets/member_storage_bar.h"
 #include "features/storage/presentation/widgets/storage_action_button.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/storage_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -100,7 +101,7 @@ void TopStorageUsersTable::rebuild() {
     if (members_.isEmpty()) {
         const AppLocalizations& texts = AppLocalizations::orEnglish(this);
         content_ = new NoDataWidget(isSearching_ ? texts.storage_no_results()
-                                                 : texts.storage_no_members());
+                                                 : texts.storageTexts().storage_no_members());
     } else {
         content_ = desktop_ ? buildTable() : buildCards();
     }
@@ -114,11 +115,11 @@ QWidget* TopStorageUsersTable::buildTable() {
     const QColor track = storageTrackColor(theme);
     const QList<MemberStorageUsage> members = members_;
     auto* table = new CommonDataTable(
-        {{texts.storage_column_rank(), 8},
-         {texts.storage_column_staff_name(), 26},
-         {texts.storage_column_department(), 20},
-         {texts.storage_column_role(), 20},
-         {texts.storage_column_storage_used(), 30}},
+        {{texts.storageTexts().storage_column_rank(), 8},
+         {texts.storageTexts().storage_column_staff_name(), 26},
+         {texts.storageTexts().storage_column_department(), 20},
+         {texts.storageTexts().storage_column_role(), 20},
+         {texts.storageTexts().storage_column_storage_used(), 30}},
         members.size(), [members, text, track](int row) -> QList<TableCell> {
             const MemberStorageUsage& member = members.at(row);
             const auto centred = [&](const QString& value) {
@@ -176,8 +177,9 @@ QWidget* TopStorageUsersTable::buildTable() {
                     usage};
         });
     const QList<MemberAction> callbacks{onView_, onManage_, onDelete_};
-    const QStringList tooltips{texts.storage_action_view(), texts.storage_action_manage(),
-                               texts.storage_action_delete()};
+    const QStringList tooltips{texts.storageTexts().storage_action_view(),
+                               texts.storageTexts().storage_action_manage(),
+                               texts.storageTexts().storage_action_delete()};
     table->setTrailing(
         kTopUsersActionsWidth,
         [members, callbacks, tooltips](int row) {
@@ -202,7 +204,7 @@ QWidget* TopStorageUsersTable::buildTable() {
             cell.alignment = Qt::AlignCenter;
             return cell;
         },
-        texts.storage_column_action());
+        texts.storageTexts().storage_column_action());
     table->setHeaderColor(QColor::fromRgba(kStorageHeaderFill));
     table->setHeaderTextColor(QColor(Qt::white));
     table->setUppercaseHeaders(false);
@@ -266,8 +268,9 @@ QWidget* TopStorageUsersTable::buildCard(const MemberStorageUsage& member) {
 QWidget* TopStorageUsersTable::rowActions(const MemberStorageUsage& member, QWidget* parent) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const QList<MemberAction> callbacks{onView_, onManage_, onDelete_};
-    const QStringList tooltips{texts.storage_action_view(), texts.storage_action_manage(),
-                               texts.storage_action_delete()};
+    const QStringList tooltips{texts.storageTexts().storage_action_view(),
+                               texts.storageTexts().storage_action_manage(),
+                               texts.storageTexts().storage_action_delete()};
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,11 +1,12 @@
 #include "features/ticket_template/domain/entities/ticket_template.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "utils/format/util_date_time_parser.h"
 
 QString TicketTemplate::localizedAudienceLabel(const AppLocalizations& texts) const {
     if (audiences.isEmpty()) {
-        return texts.ticket_template_all_audiences();
+        return texts.ticketTemplateTexts().ticket_template_all_audiences();
     }
     QStringList labels;
     for (const TicketTemplateAudience audience : audiences) {
@@ -16,7 +17,7 @@ QString TicketTemplate::localizedAudienceLabel(const AppLocalizations& texts) co
 
 QString TicketTemplate::localizedKindLabel(const AppLocalizations& texts) const {
     if (systemTemplate) {
-        return texts.ticket_template_default_kind();
+        return texts.ticketTemplateTexts().ticket_template_default_kind();
     }
     return TicketTemplateKindDisplay::localizedTitle(kind, texts);
 }

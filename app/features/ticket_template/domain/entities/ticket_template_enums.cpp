@@ -1,25 +1,30 @@
 #include "features/ticket_template/domain/entities/ticket_template_enums.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ticket_template_texts.h"
 
 namespace {
+
+using TicketTemplateText = const QString& (TicketTemplateTexts::*)() const;
 
 struct TicketTemplateAudienceRow {
     TicketTemplateAudience audience;
     const char* written;
-    AppTextKey title;
-    AppTextKey target;
+    TicketTemplateText title;
+    TicketTemplateText target;
 };
 
 constexpr TicketTemplateAudienceRow kTicketTemplateAudienceRows[] = {
-    {TicketTemplateAudience::members, "user", AppTextKey::ticket_template_persons,
-     AppTextKey::ticket_template_persons},
-    {TicketTemplateAudience::position, "position", AppTextKey::ticket_template_position,
-     AppTextKey::ticket_template_position},
-    {TicketTemplateAudience::department, "department", AppTextKey::ticket_template_department,
-     AppTextKey::ticket_template_department},
+    {TicketTemplateAudience::members, "user", &TicketTemplateTexts::ticket_template_persons,
+     &TicketTemplateTexts::ticket_template_persons},
+    {TicketTemplateAudience::position, "position", &TicketTemplateTexts::ticket_template_position,
+     &TicketTemplateTexts::ticket_template_position},
+    {TicketTemplateAudience::department, "department",
+     &TicketTemplateTexts::ticket_template_department,
+     &TicketTemplateTexts::ticket_template_department},
     {TicketTemplateAudience::externalClient, "external",
-     AppTextKey::ticket_template_external_client, AppTextKey::ticket_template_clients},
+     &TicketTemplateTexts::ticket_template_external_client,
+     &TicketTemplateTexts::ticket_template_clients},
 };
 
 const TicketTemplateAudienceRow& audienceRow(TicketTemplateAudience audience) {
@@ -30,19 +35,23 @@ struct TicketTemplateAttributeKindRow {
     TicketTemplateAttributeKind kind;
     const char* type;
     const char* writtenLabel;
-    AppTextKey title;
-    AppTextKey addLabel;
+    TicketTemplateText title;
+    TicketTemplateText addLabel;
 };
 
 constexpr TicketTemplateAttributeKindRow kTicketTemplateAttributeKindRows[] = {
     {TicketTemplateAttributeKind::multipleChoice, "radio", "Multiple Choice",
-     AppTextKey::ticket_template_multiple_choice, AppTextKey::ticket_template_add_option},
+     &TicketTemplateTexts::ticket_template_multiple_choice,
+     &TicketTemplateTexts::ticket_template_add_option},
     {TicketTemplateAttributeKind::inputTextField, "text", "",
-     AppTextKey::ticket_template_input_text_field, AppTextKey::ticket_template_add_field},
+     &TicketTemplateTexts::ticket_template_input_text_field,
+     &TicketTemplateTexts::ticket_template_add_field},
     {TicketTemplateAttributeKind::checkBox, "checkbox", "Checkbox",
-     AppTextKey::ticket_template_check_box, AppTextKey::ticket_template_add_option},
+     &TicketTemplateTexts::ticket_template_check_box,
+     &TicketTemplateTexts::ticket_template_add_option},
     {TicketTemplateAttributeKind::dropdown, "select", "Dropdown",
-     AppTextKey::ticket_template_dropdown, AppTextKey::ticket_template_add_option},
+     &TicketTemplateTexts::ticket_template_dropdown,
+     &TicketTemplateTexts::ticket_template_add_option},
 };
 
 const TicketTemplateAttributeKindRow& attributeKindRow(TicketTemplateAttributeKind kind) {
@@ -63,14 +72,16 @@ TicketTemplateKind TicketTemplateKindDisplay::fromApiValue(const std::optional<Q
 
 QString TicketTemplateKindDisplay::localizedTitle(TicketTemplateKind kind,
                                                   const AppLocalizations& texts) {
-    return kind == TicketTemplateKind::supportTicket ? texts.ticket_template_support_ticket()
-                                                     : texts.ticket_template_request_form();
+    return kind == TicketTemplateKind::supportTicket
+               ? texts.ticketTemplateTexts().ticket_template_support_ticket()
+               : texts.ticketTemplateTexts().ticket_template_request_form();
 }
 
 QString TicketTemplateKindDisplay::localizedApproverLabel(TicketTemplateKind kind,
                                                           const AppLocalizations& texts) {
-    return kind == TicketTemplateKind::supportTicket ? texts.ticket_template_acceptable_persons()
-                                                     : texts.ticket_template_approval_persons();
+    return kind == TicketTemplateKind::supportTicket
+               ? texts.ticketTemplateTexts().ticket_template_acceptable_persons()
+               : texts.ticketTemplateTexts().ticket_template_approval_persons();
 }
 
 QString TicketTemplateAudienceApi::apiValue(TicketTemplateAudience audience) {
@@ -92,12 +103,12 @@ TicketTemplateAudienceApi::fromApiValue(const QString& value) {
 
 QString TicketTemplateAudienceDisplay::localizedTitle(TicketTemplateAudience audience,
                                                       const AppLocalizations& texts) {
-    return texts.text(audienceRow(audience).title);
+    return (texts.ticketTemplateTexts().*audienceRow(audience).title)();
 }
 
 QString TicketTemplateAudienceDisplay::localizedTargetLabel(TicketTemplateAudience audience,
                                                             const AppLocalizations& texts) {
-    return texts.text(audienceRow(audience).target);
+    return (texts.ticketTemplateTexts().*audienceRow(audience).target)();
 }
 
 QString TicketTemplateAssigneeModeApi::apiValue(TicketTemplateAssigneeMode mode) {
@@ -211,12 +222,12 @@ QString TicketTemplateAttributeKindApi::defaultWrittenLabel(TicketTemplateAttrib
 
 QString TicketTemplateAttributeKindDisplay::localizedTitle(TicketTemplateAttributeKind kind,
                                                            const AppLocalizations& texts) {
-    return texts.text(attributeKindRow(kind).title);
+    return (texts.ticketTemplateTexts().*attributeKindRow(kind).title)();
 }
 
 QString TicketTemplateAttributeKindDisplay::localizedAddLabel(TicketTemplateAttributeKind kind,
                                                               const AppLocalizations& texts) {
-    return texts.text(attributeKindRow(kind).addLabel);
+    return (texts.ticketTemplateTexts().*attributeKindRow(kind).addLabel)();
 }
 
 TicketTemplateApproverMode

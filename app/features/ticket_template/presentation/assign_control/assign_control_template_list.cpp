@@ -10,6 +10,7 @@
 #include "features/ticket_template/presentation/widgets/ticket_kind_chip.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -106,7 +107,7 @@ AssignControlTemplateList::AssignControlTemplateList(ProviderContainer& containe
     column_->setContentsMargins(12, 12, 12, 12);
     column_->setSpacing(10);
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(texts.ticket_template_templates(), this);
+    auto* title = new QLabel(texts.ticketTemplateTexts().ticket_template_templates(), this);
     AppFonts::apply(*title, 16, QFont::Bold);
     header->addWidget(title, 1);
     searchButton_ = new InkIconButton(QStringLiteral("assets/svgs/search.svg"), this);

@@ -13,6 +13,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/toast/app_toast.h"
 
@@ -34,13 +35,13 @@ QString templateForAudienceLabel(TicketTemplateAudience kind) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(nullptr);
     switch (kind) {
     case TicketTemplateAudience::members:
-        return texts.ticket_template_person();
+        return texts.ticketTemplateTexts().ticket_template_person();
     case TicketTemplateAudience::position:
-        return texts.ticket_template_position();
+        return texts.ticketTemplateTexts().ticket_template_position();
     case TicketTemplateAudience::department:
-        return texts.ticket_template_department();
+        return texts.ticketTemplateTexts().ticket_template_department();
     case TicketTemplateAudience::externalClient:
-        return texts.ticket_template_external_client();
+        return texts.ticketTemplateTexts().ticket_template_external_client();
     }
     return {};
 }
@@ -70,8 +71,8 @@ QWidget* TemplateForForm::buildBody() {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    column->addWidget(
-        new TicketTemplateFieldLabel(texts.ticket_template_template_for(), true, QFont::DemiBold));
+    column->addWidget(new TicketTemplateFieldLabel(
+        texts.ticketTemplateTexts().ticket_template_template_for(), true, QFont::DemiBold));
     checks_.clear();
     pickers_.clear();
     pickerSetters_.clear();
@@ -264,7 +265,9 @@ QCoro::Task<void> TemplateForConfirmButton::press() {
     QCoro::Task<bool> saving = form.save();
     const bool saved = co_await saving;
     if (saved) {
-        AppToast::show(AppLocalizations::orEnglish(self.data()).ticket_template_template_saved(),
+        AppToast::show(AppLocalizations::orEnglish(self.data())
+                           .ticketTemplateTexts()
+                           .ticket_template_template_saved(),
                        {.isSuccess = true});
     }
 }

@@ -6,6 +6,7 @@
 #include "features/ticket_template/presentation/widgets/ticket_kind_chip.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -51,7 +52,10 @@ QWidget* previewFieldCard(const TicketTemplateAttribute& field, QWidget* parent)
 } // namespace
 
 TemplatePreviewHeading::TemplatePreviewHeading(QWidget* parent)
-    : QLabel(AppLocalizations::orEnglish(parent).ticket_template_template_preview(), parent) {
+    : QLabel(AppLocalizations::orEnglish(parent)
+                 .ticketTemplateTexts()
+                 .ticket_template_template_preview(),
+             parent) {
     AppFonts::apply(*this, 16, QFont::DemiBold);
 }
 
@@ -88,9 +92,9 @@ QWidget* TemplatePreviewBody::buildPreview(const TicketTemplatePreviewData& data
     }
     QList<QLabel*> approverLines;
     for (qsizetype i = 0; i < data.detail.steps.size(); ++i) {
-        column->addWidget(
-            previewLine(texts.ticket_template_step() + QLatin1Char(' ') + QString::number(i + 1),
-                        14, QFont::DemiBold, body));
+        column->addWidget(previewLine(texts.ticketTemplateTexts().ticket_template_step() +
+                                          QLatin1Char(' ') + QString::number(i + 1),
+                                      14, QFont::DemiBold, body));
         auto* approvers = previewLine(QString(), 13, QFont::Normal, body);
         approvers->setObjectName(QStringLiteral("templatePreviewApprovers"));
         approvers->hide();

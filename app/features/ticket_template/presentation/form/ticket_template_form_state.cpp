@@ -1,29 +1,32 @@
 #include "features/ticket_template/presentation/form/ticket_template_form_state.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ticket_template_texts.h"
 
 namespace {
 
-AppTextKey ticketTemplateBlockerText(TicketTemplateBlocker blocker) {
+using TicketTemplateText = const QString& (TicketTemplateTexts::*)() const;
+
+TicketTemplateText ticketTemplateBlockerText(TicketTemplateBlocker blocker) {
     switch (blocker) {
     case TicketTemplateBlocker::nameRequired:
-        return AppTextKey::template_name_required;
+        return &TicketTemplateTexts::template_name_required;
     case TicketTemplateBlocker::approveReasonRequired:
-        return AppTextKey::template_approve_reason_required;
+        return &TicketTemplateTexts::template_approve_reason_required;
     case TicketTemplateBlocker::rejectReasonRequired:
-        return AppTextKey::template_reject_reason_required;
+        return &TicketTemplateTexts::template_reject_reason_required;
     case TicketTemplateBlocker::attributeIncomplete:
-        return AppTextKey::template_attribute_incomplete;
+        return &TicketTemplateTexts::template_attribute_incomplete;
     case TicketTemplateBlocker::stepsRequired:
-        return AppTextKey::template_steps_required;
+        return &TicketTemplateTexts::template_steps_required;
     case TicketTemplateBlocker::stepApproversRequired:
-        return AppTextKey::template_step_approvers_required;
+        return &TicketTemplateTexts::template_step_approvers_required;
     case TicketTemplateBlocker::assigneeTargetRequired:
-        return AppTextKey::template_assignee_target_required;
+        return &TicketTemplateTexts::template_assignee_target_required;
     case TicketTemplateBlocker::taskAssigneeRequired:
         break;
     }
-    return AppTextKey::template_task_assignee_required;
+    return &TicketTemplateTexts::template_task_assignee_required;
 }
 
 bool anyIncomplete(const QList<TicketTemplateAttribute>& attributes) {
@@ -52,12 +55,12 @@ template <class T> void applyChange(T& field, const std::optional<T>& change) {
 } // namespace
 
 QString TicketTemplateBlock::localizedMessage(const AppLocalizations& texts) const {
-    const QString message = texts.text(ticketTemplateBlockerText(blocker));
+    const QString message = (texts.ticketTemplateTexts().*ticketTemplateBlockerText(blocker))();
     if (!stepNo) {
         return message;
     }
-    return message + QStringLiteral(" — ") + texts.ticket_template_step() + QLatin1Char(' ') +
-           QString::number(*stepNo);
+    return message + QStringLiteral(" — ") + texts.ticketTemplateTexts().ticket_template_step() +
+           QLatin1Char(' ') + QString::number(*stepNo);
 }
 
 TicketTemplateFormState TicketTemplateFormState::fromDetail(const TicketTemplateDetail& detail) {

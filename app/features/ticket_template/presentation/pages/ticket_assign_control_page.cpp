@@ -7,6 +7,7 @@
 #include "features/ticket_template/presentation/widgets/ticket_template_pane_header.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
@@ -105,8 +106,9 @@ QWidget* TicketAssignControlPage::buildDesktop() {
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(new TicketTemplatePaneHeader(texts.ticket_template_tickets_assign_control(),
-                                                   56, 16, onSectionBack_, body));
+    column->addWidget(new TicketTemplatePaneHeader(
+        texts.ticketTemplateTexts().ticket_template_tickets_assign_control(), 56, 16,
+        onSectionBack_, body));
     columns_ = new QWidget(body);
     auto* row = new QHBoxLayout(columns_);
     row->setContentsMargins(0, 0, 0, 0);
@@ -186,7 +188,7 @@ void TicketAssignControlPage::fillMobile(const std::optional<QString>& selectedI
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     column->addWidget(new TicketTemplatePaneHeader(
-        texts.ticket_template_tickets_assign_control(), 56, 16,
+        texts.ticketTemplateTexts().ticket_template_tickets_assign_control(), 56, 16,
         [this] { container_.read(ticketAssignControlNotifierProvider).clearSelection(); }, body));
     auto* scroll = new QScrollArea(body);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -17,6 +17,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/theme_controller.h"
@@ -36,8 +37,9 @@ constexpr TicketTemplateTab kTemplateTabs[] = {TicketTemplateTab::all, TicketTem
                                                TicketTemplateTab::archived};
 
 QStringList templateTabLabels(const AppLocalizations& texts) {
-    return {texts.ticket_template_all_audiences(), texts.storage_member_internal(),
-            texts.storage_member_external(), texts.archive_action()};
+    return {texts.ticketTemplateTexts().ticket_template_all_audiences(),
+            texts.storage_member_internal(), texts.storage_member_external(),
+            texts.archive_action()};
 }
 
 const QString kManageTemplates = QStringLiteral("manage_work_request_template");
@@ -61,7 +63,8 @@ TicketTemplateListBody::TicketTemplateListBody(ProviderContainer& container, QWi
     column->setContentsMargins(desktop ? 24 : 12, desktop ? 20 : 8, desktop ? 24 : 12, 0);
     column->setSpacing(12);
     if (desktop) {
-        auto* title = new QLabel(texts.ticket_template_tickets_template(), this);
+        auto* title =
+            new QLabel(texts.ticketTemplateTexts().ticket_template_tickets_template(), this);
         AppFonts::apply(*title, 20, QFont::DemiBold);
         column->addWidget(title);
     }
@@ -78,7 +81,7 @@ TicketTemplateListBody::TicketTemplateListBody(ProviderContainer& container, QWi
     tabRow->addWidget(filter_);
     if (container_.read(currentPermissionsProvider).contains(kManageTemplates)) {
         create_ = templateListButton(
-            texts.ticket_template_create_template(),
+            texts.ticketTemplateTexts().ticket_template_create_template(),
             [this] { container_.read(ticketTemplateNotifierProvider).openCreate(); }, this);
         tabRow->addWidget(create_);
     }
@@ -138,7 +141,7 @@ void TicketTemplateListBody::onActionState(const TicketTemplateActionState& stat
         AppToast::show(AppLocalizationsExt::resolve_api_error(texts, *state.error),
                        {.isError = true});
     } else {
-        AppToast::show(texts.ticket_template_success(), {.isSuccess = true});
+        AppToast::show(texts.ticketTemplateTexts().ticket_template_success(), {.isSuccess = true});
     }
     // Cleared after this notification so the state is not replaced while it is told.
     QPointer<TicketTemplateListBody> self(this);
@@ -176,9 +179,12 @@ QWidget* TicketTemplateListBody::buildRows(const QList<TicketTemplate>& rows) {
     if (ScreenSizeUtil::isDesktopSize(this)) {
         table_ = new ReusableTable(
             {{texts.name(), 240, Qt::AlignLeft | Qt::AlignVCenter, true, 2},
-             {texts.ticket_template_type(), 160, Qt::AlignLeft | Qt::AlignVCenter, true},
-             {texts.ticket_template_template_for(), 200, Qt::AlignLeft | Qt::AlignVCenter, true},
-             {texts.ticket_template_created(), 180, Qt::AlignLeft | Qt::AlignVCenter, true},
+             {texts.ticketTemplateTexts().ticket_template_type(), 160,
+              Qt::AlignLeft | Qt::AlignVCenter, true},
+             {texts.ticketTemplateTexts().ticket_template_template_for(), 200,
+              Qt::AlignLeft | Qt::AlignVCenter, true},
+             {texts.ticketTemplateTexts().ticket_template_created(), 180,
+              Qt::AlignLeft | Qt::AlignVCenter, true},
              {QString(), 150}},
             [this, archived](int index) {
                 const AppLocalizations& texts = AppLocalizations::orEnglish(this);
@@ -186,14 +192,14 @@ QWidget* TicketTemplateListBody::buildRows(const QList<TicketTemplate>& rows) {
                 QList<TableIconAction> actions;
                 TableIconAction open;
                 open.iconPath = QStringLiteral("assets/svgs/chevron_right_icon.svg");
-                open.tooltip = texts.ticket_template_open();
+                open.tooltip = texts.ticketTemplateTexts().ticket_template_open();
                 open.onTap = [this, id = row.id] {
                     container_.read(ticketTemplateNotifierProvider).openDetail(id);
                 };
                 actions.append(open);
                 TableIconAction duplicate;
                 duplicate.iconPath = QStringLiteral("assets/svgs/copy_icon.svg");
-                duplicate.tooltip = texts.ticket_template_duplicate();
+                duplicate.tooltip = texts.ticketTemplateTexts().ticket_template_duplicate();
                 duplicate.onTap = [this, id = row.id] {
                     container_.read(ticketTemplateNotifierProvider).openDuplicate(id);
                 };
@@ -203,8 +209,9 @@ QWidget* TicketTemplateListBody::buildRows(const QList<TicketTemplate>& rows) {
                     // The same pair as the expense cards: into the archive, back out of it.
                     archive.iconPath = archived ? QStringLiteral("assets/svgs/archive_icon.svg")
                                                 : QStringLiteral("assets/svgs/archive_in_icon.svg");
-                    archive.tooltip =
-                        archived ? texts.restore_action() : texts.ticket_template_archive();
+                    archive.tooltip = archived
+                                          ? texts.restore_action()
+                                          : texts.ticketTemplateTexts().ticket_template_archive();
                     archive.isLoading = busyId_ == row.id;
                     archive.onTap = [this, row] { runAction(row); };
                     actions.append(archive);
@@ -257,18 +264,19 @@ QWidget* TicketTemplateListBody::buildCard(const TicketTemplate& row, QWidget* p
     column->addWidget(meta);
     auto* actions = new QHBoxLayout;
     actions->addWidget(templateListButton(
-        texts.ticket_template_open(),
+        texts.ticketTemplateTexts().ticket_template_open(),
         [this, id = row.id] { container_.read(ticketTemplateNotifierProvider).openDetail(id); },
         card));
     actions->addWidget(templateListButton(
-        texts.ticket_template_duplicate(),
+        texts.ticketTemplateTexts().ticket_template_duplicate(),
         [this, id = row.id] { container_.read(ticketTemplateNotifierProvider).openDuplicate(id); },
         card));
     if (!row.systemTemplate) {
         const bool archived = container_.read(ticketTemplateNotifierProvider).state().tab ==
                               TicketTemplateTab::archived;
         actions->addWidget(templateListButton(
-            archived ? texts.restore_action() : texts.ticket_template_archive(),
+            archived ? texts.restore_action()
+                     : texts.ticketTemplateTexts().ticket_template_archive(),
             [this, row] { runAction(row); }, card));
     }
     actions->addStretch(1);
@@ -297,20 +305,20 @@ TicketTemplateFilterSheet::TicketTemplateFilterSheet(ProviderContainer& containe
     body->setContentsMargins(20, 4, 20, 0);
     body->setSpacing(8);
 
-    body->addWidget(
-        new TicketTemplateFieldLabel(texts.ticket_template_template(), false, QFont::Medium, this));
+    body->addWidget(new TicketTemplateFieldLabel(
+        texts.ticketTemplateTexts().ticket_template_template(), false, QFont::Medium, this));
     query_ = new CommonSearchField(this);
-    query_->setHintText(texts.ticket_template_search_template());
+    query_->setHintText(texts.ticketTemplateTexts().ticket_template_search_template());
     query_->setText(list.state().draftQuery);
     query_->setOnChanged([this](const QString& text) {
         container_.read(ticketTemplateNotifierProvider).setQuery(text);
     });
     body->addWidget(query_);
 
-    body->addWidget(new TicketTemplateFieldLabel(texts.ticket_template_template_for(), false,
-                                                 QFont::Medium, this));
+    body->addWidget(new TicketTemplateFieldLabel(
+        texts.ticketTemplateTexts().ticket_template_template_for(), false, QFont::Medium, this));
     audience_ = new CommonSelectDropdown(this);
-    audience_->setHint(texts.ticket_template_select_template_for());
+    audience_->setHint(texts.ticketTemplateTexts().ticket_template_select_template_for());
     audience_->setSearchHint(texts.search());
     QList<CommonSelectOption> audiences;
     for (const TicketTemplateAudience audience : TicketTemplateAudienceApi::values) {
@@ -326,10 +334,10 @@ TicketTemplateFilterSheet::TicketTemplateFilterSheet(ProviderContainer& containe
     });
     body->addWidget(audience_);
 
-    body->addWidget(new TicketTemplateFieldLabel(texts.ticket_template_template_type(), false,
-                                                 QFont::Medium, this));
+    body->addWidget(new TicketTemplateFieldLabel(
+        texts.ticketTemplateTexts().ticket_template_template_type(), false, QFont::Medium, this));
     kind_ = new CommonSelectDropdown(this);
-    kind_->setHint(texts.ticket_template_select_template_type());
+    kind_->setHint(texts.ticketTemplateTexts().ticket_template_select_template_type());
     QList<CommonSelectOption> kinds;
     for (const TicketTemplateKind kind : TicketTemplateKindDisplay::values) {
         kinds.append({TicketTemplateKindDisplay::apiValue(kind),

@@ -10,6 +10,7 @@
 #include "features/ticket_template/presentation/widgets/ticket_template_pane_header.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
 
 #include <QLabel>
@@ -41,12 +42,14 @@ QWidget* templateSummaryOf(const TicketTemplateDetail& detail, QWidget* parent) 
             audiences << title;
         }
     }
-    column->addWidget(summaryLine(texts.ticket_template_template_for() + QStringLiteral(": ") +
-                                      (audiences.isEmpty() ? texts.ticket_template_all_audiences()
-                                                           : audiences.join(QStringLiteral(", "))),
-                                  14, QFont::Normal, body));
+    column->addWidget(summaryLine(
+        texts.ticketTemplateTexts().ticket_template_template_for() + QStringLiteral(": ") +
+            (audiences.isEmpty() ? texts.ticketTemplateTexts().ticket_template_all_audiences()
+                                 : audiences.join(QStringLiteral(", "))),
+        14, QFont::Normal, body));
     if (!detail.attributes.isEmpty()) {
-        column->addWidget(summaryLine(texts.ticket_template_fields(), 15, QFont::DemiBold, body));
+        column->addWidget(summaryLine(texts.ticketTemplateTexts().ticket_template_fields(), 15,
+                                      QFont::DemiBold, body));
         for (const TicketTemplateAttribute& field : detail.attributes) {
             QString line = TicketTemplateAttributeKindDisplay::localizedTitle(field.kind, texts);
             if (!field.label.isEmpty()) {
@@ -60,18 +63,19 @@ QWidget* templateSummaryOf(const TicketTemplateDetail& detail, QWidget* parent) 
         }
     }
     if (!detail.steps.isEmpty()) {
-        column->addWidget(summaryLine(texts.ticket_template_steps(), 15, QFont::DemiBold, body));
+        column->addWidget(summaryLine(texts.ticketTemplateTexts().ticket_template_steps(), 15,
+                                      QFont::DemiBold, body));
         for (qsizetype i = 0; i < detail.steps.size(); ++i) {
             const TicketTemplateApprovalStep& step = detail.steps.at(i);
-            column->addWidget(summaryLine(texts.ticket_template_step() + QLatin1Char(' ') +
-                                              QString::number(i + 1),
+            column->addWidget(summaryLine(texts.ticketTemplateTexts().ticket_template_step() +
+                                              QLatin1Char(' ') + QString::number(i + 1),
                                           14, QFont::Medium, body));
-            column->addWidget(new ReasonListEditor(texts.ticket_template_approve_reason(),
-                                                   ReasonColumnTone::approve,
-                                                   step.filledApproveReasons(), {}, true, body));
-            column->addWidget(new ReasonListEditor(texts.ticket_template_reject_reason(),
-                                                   ReasonColumnTone::reject,
-                                                   step.filledRejectReasons(), {}, true, body));
+            column->addWidget(new ReasonListEditor(
+                texts.ticketTemplateTexts().ticket_template_approve_reason(),
+                ReasonColumnTone::approve, step.filledApproveReasons(), {}, true, body));
+            column->addWidget(new ReasonListEditor(
+                texts.ticketTemplateTexts().ticket_template_reject_reason(),
+                ReasonColumnTone::reject, step.filledRejectReasons(), {}, true, body));
         }
     }
     column->addStretch(1);
@@ -118,8 +122,8 @@ QWidget* TicketTemplatePage::buildPane(const TicketTemplateListState& state) {
     column->setSpacing(0);
     const auto back = [this] { container_.read(ticketTemplateNotifierProvider).closePane(); };
     if (state.route == TicketTemplateRoute::create || !state.selectedId) {
-        column->addWidget(
-            new TicketTemplatePaneHeader(texts.ticket_template_create_template(), 56, 16, back));
+        column->addWidget(new TicketTemplatePaneHeader(
+            texts.ticketTemplateTexts().ticket_template_create_template(), 56, 16, back));
         auto* scroll = new QScrollArea(pane);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
@@ -131,10 +135,11 @@ QWidget* TicketTemplatePage::buildPane(const TicketTemplateListState& state) {
         column->addWidget(scroll, 1);
         return pane;
     }
-    column->addWidget(new TicketTemplatePaneHeader(state.route == TicketTemplateRoute::duplicate
-                                                       ? texts.ticket_template_duplicate()
-                                                       : texts.ticket_template_template(),
-                                                   56, 16, back));
+    column->addWidget(
+        new TicketTemplatePaneHeader(state.route == TicketTemplateRoute::duplicate
+                                         ? texts.ticketTemplateTexts().ticket_template_duplicate()
+                                         : texts.ticketTemplateTexts().ticket_template_template(),
+                                     56, 16, back));
     column->addWidget(new TicketTemplateSummary(container_, *state.selectedId, pane), 1);
     return pane;
 }

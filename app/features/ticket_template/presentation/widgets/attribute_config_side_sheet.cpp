@@ -12,6 +12,7 @@
 #include "features/ticket_template/presentation/widgets/ticket_template_remove_button.h"
 #include "framework/navigation/navigator.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_fonts.h"
 
@@ -47,7 +48,8 @@ TicketTemplateOptionsSheet::TicketTemplateOptionsSheet(TicketTemplateAttribute a
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(12);
     header_ = new SideSheetBackHeader(
-        texts.ticket_template_add_option(), [this] { closeAttributeSheet(this); }, nullptr, this);
+        texts.ticketTemplateTexts().ticket_template_add_option(),
+        [this] { closeAttributeSheet(this); }, nullptr, this);
     column->addWidget(header_);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(20, 0, 20, 0);
@@ -61,7 +63,8 @@ TicketTemplateOptionsSheet::TicketTemplateOptionsSheet(TicketTemplateAttribute a
     kindLine->addWidget(kindTitle, 1);
     body->addLayout(kindLine);
     addRow_ = new TicketTemplateDashedButton(
-        texts.ticket_template_add_option(), [this] { appendRow(QString()); }, 40, this);
+        texts.ticketTemplateTexts().ticket_template_add_option(), [this] { appendRow(QString()); },
+        40, this);
     body->addWidget(addRow_);
     auto* rowsHost = new QWidget;
     rowsLayout_ = new QVBoxLayout(rowsHost);
@@ -73,7 +76,7 @@ TicketTemplateOptionsSheet::TicketTemplateOptionsSheet(TicketTemplateAttribute a
     scroll->setWidgetResizable(true);
     scroll->setWidget(rowsHost);
     body->addWidget(scroll, 1);
-    confirm_ = attributeSheetConfirm(texts.add(), this);
+    confirm_ = attributeSheetConfirm(texts.ticketTemplateTexts().add(), this);
     body->addWidget(confirm_, 0, Qt::AlignRight);
     column->addLayout(body, 1);
 
@@ -135,7 +138,8 @@ void TicketTemplateOptionsSheet::removeRow(TextController* text) {
 }
 
 void TicketTemplateOptionsSheet::refresh() {
-    const QString hint = AppLocalizations::orEnglish(this).ticket_template_option_hint();
+    const QString hint =
+        AppLocalizations::orEnglish(this).ticketTemplateTexts().ticket_template_option_hint();
     bool anyFilled = false;
     for (qsizetype i = 0; i < rows_.size(); ++i) {
         rows_.at(i).field->setHintText(hint + QString::number(i + 1));
@@ -172,21 +176,22 @@ TicketTemplateInputTextFieldSheet::TicketTemplateInputTextFieldSheet(
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(12);
     header_ = new SideSheetBackHeader(
-        texts.ticket_template_create_input_text_field(), [this] { closeAttributeSheet(this); },
-        nullptr, this);
+        texts.ticketTemplateTexts().ticket_template_create_input_text_field(),
+        [this] { closeAttributeSheet(this); }, nullptr, this);
     column->addWidget(header_);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(20, 0, 20, 0);
     body->setSpacing(8);
-    body->addWidget(
-        new TicketTemplateFieldLabel(texts.ticket_template_label_name(), false, QFont::Medium));
-    label_ = ticketTemplateBoundField(labelText_, texts.ticket_template_enter_label(), this);
+    body->addWidget(new TicketTemplateFieldLabel(
+        texts.ticketTemplateTexts().ticket_template_label_name(), false, QFont::Medium));
+    label_ = ticketTemplateBoundField(
+        labelText_, texts.ticketTemplateTexts().ticket_template_enter_label(), this);
     body->addWidget(label_);
     body->addSpacing(8);
-    body->addWidget(new TicketTemplateFieldLabel(texts.ticket_template_placeholder_text(), false,
-                                                 QFont::Medium));
-    placeholder_ =
-        ticketTemplateBoundField(placeholderText_, texts.ticket_template_enter_text(), this);
+    body->addWidget(new TicketTemplateFieldLabel(
+        texts.ticketTemplateTexts().ticket_template_placeholder_text(), false, QFont::Medium));
+    placeholder_ = ticketTemplateBoundField(
+        placeholderText_, texts.ticketTemplateTexts().ticket_template_enter_text(), this);
     body->addWidget(placeholder_);
     body->addStretch(1);
     confirm_ = attributeSheetConfirm(texts.create(), this);

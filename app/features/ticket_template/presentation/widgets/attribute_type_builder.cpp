@@ -9,6 +9,7 @@
 #include "features/ticket_template/presentation/widgets/ticket_template_entry_chip.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_remove_button.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/layout/screen_size_util.h"
@@ -141,8 +142,10 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(12, 12, 12, 12);
         column->setSpacing(8);
-        empty_ =
-            new QLabel(AppLocalizations::orEnglish(owner).ticket_template_drag_drop_here(), this);
+        empty_ = new QLabel(AppLocalizations::orEnglish(owner)
+                                .ticketTemplateTexts()
+                                .ticket_template_drag_drop_here(),
+                            this);
         empty_->setAlignment(Qt::AlignCenter);
         empty_->setEnabled(false);
         column->addWidget(empty_, 1);

@@ -4,6 +4,7 @@
 #include "features/ticket_template/presentation/widgets/audience_multi_select_dropdown.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ticket_template_texts.h"
 
 #include <QVBoxLayout>
 
@@ -12,12 +13,12 @@ PositionMultiSelectDropdown::PositionMultiSelectDropdown(
     std::function<void(const QStringList&)> onChanged, QWidget* parent)
     : QWidget(parent) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
-    dropdown_ =
-        new AudienceMultiSelectDropdown({}, selectedIds, std::move(onChanged),
-                                        {.placeholder = texts.ticket_template_select_position(),
-                                         .searchHint = texts.ticket_template_search_position(),
-                                         .adaptivePlacement = true},
-                                        this);
+    dropdown_ = new AudienceMultiSelectDropdown(
+        {}, selectedIds, std::move(onChanged),
+        {.placeholder = texts.ticketTemplateTexts().ticket_template_select_position(),
+         .searchHint = texts.ticketTemplateTexts().ticket_template_search_position(),
+         .adaptivePlacement = true},
+        this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(dropdown_);

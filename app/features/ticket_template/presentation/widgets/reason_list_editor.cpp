@@ -9,6 +9,7 @@
 #include "features/ticket_template/presentation/widgets/ticket_template_field_label.h"
 #include "features/ticket_template/presentation/widgets/ticket_template_remove_button.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -77,7 +78,8 @@ ReasonRow::ReasonRow(TextController* text, bool purchaseRequest, ReasonColumnTon
         AppFonts::apply(*label_, 14, QFont::Normal);
         column->addWidget(label_);
         if (approve && purchaseRequest) {
-            note_ = new QLabel(texts.ticket_template_purchase_request_note(), this);
+            note_ = new QLabel(texts.ticketTemplateTexts().ticket_template_purchase_request_note(),
+                               this);
             AppFonts::apply(*note_, 12, QFont::Normal);
             QPalette palette = note_->palette();
             palette.setColor(QPalette::WindowText, TicketTemplateColors::success);
@@ -88,15 +90,16 @@ ReasonRow::ReasonRow(TextController* text, bool purchaseRequest, ReasonColumnTon
     }
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
-    field_ = ticketTemplateBoundField(text, texts.ticket_template_enter_reason(), this);
+    field_ = ticketTemplateBoundField(
+        text, texts.ticketTemplateTexts().ticket_template_enter_reason(), this);
     line->addWidget(field_, 1);
     delete_ = new TicketTemplateRemoveButton(texts.delete_item(), std::move(onDelete), 18, this);
     line->addWidget(delete_);
     column->addLayout(line);
     if (approve) {
         switch_ = new CommonSwitch(purchaseRequest, std::move(onPurchaseChanged), this);
-        switch_->setOnLabel(texts.ticket_template_purchase_request());
-        switch_->setOffLabel(texts.ticket_template_purchase_request());
+        switch_->setOnLabel(texts.ticketTemplateTexts().ticket_template_purchase_request());
+        switch_->setOffLabel(texts.ticketTemplateTexts().ticket_template_purchase_request());
         column->addWidget(switch_, 0, Qt::AlignLeft);
     }
 }
@@ -117,15 +120,16 @@ ReasonListEditor::ReasonListEditor(const QString& title, ReasonColumnTone tone,
     header->addWidget(heading, 1);
     column->addLayout(header);
     if (!readOnly) {
-        column->addWidget(new TicketTemplateFieldLabel(texts.ticket_template_option(), true,
-                                                       QFont::Medium, this));
+        column->addWidget(new TicketTemplateFieldLabel(
+            texts.ticketTemplateTexts().ticket_template_option(), true, QFont::Medium, this));
         composeCtrl_ = new TextController(this);
-        compose_ =
-            ticketTemplateBoundField(composeCtrl_, texts.ticket_template_enter_reason(), this);
+        compose_ = ticketTemplateBoundField(
+            composeCtrl_, texts.ticketTemplateTexts().ticket_template_enter_reason(), this);
         // Typing here only redraws; nothing is reported until a row is added.
         column->addWidget(compose_);
         add_ = new TicketTemplateDashedButton(
-            texts.ticket_template_add_reason(), [this] { addFromCompose(); }, 40, this);
+            texts.ticketTemplateTexts().ticket_template_add_reason(), [this] { addFromCompose(); },
+            40, this);
         column->addWidget(add_);
     }
     rowsLayout_ = new QVBoxLayout;

@@ -13,6 +13,7 @@
 #include "features/ticket_template/presentation/widgets/ticket_template_field_label.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
 
 #include <QHBoxLayout>
@@ -27,22 +28,24 @@ RequestInformationForm::RequestInformationForm(ProviderContainer& container,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto* title = new QLabel(texts.ticket_template_request_information(), this);
+    auto* title =
+        new QLabel(texts.ticketTemplateTexts().ticket_template_request_information(), this);
     AppFonts::apply(*title, 18, QFont::DemiBold);
     column->addWidget(title);
 
-    column->addWidget(new TicketTemplateFieldLabel(texts.ticket_template_template_name(), true,
-                                                   QFont::Medium, this));
+    column->addWidget(new TicketTemplateFieldLabel(
+        texts.ticketTemplateTexts().ticket_template_template_name(), true, QFont::Medium, this));
     // Made once from the state: later changes of the state's name do not rewrite the field.
     nameText_->setText(form().state().name);
-    name_ = ticketTemplateBoundField(nameText_, texts.ticket_template_enter_template_name(), this);
+    name_ = ticketTemplateBoundField(
+        nameText_, texts.ticketTemplateTexts().ticket_template_enter_template_name(), this);
     connect(nameText_, &TextController::changed, this,
             [this](const QString& text) { form().setName(text); });
     column->addWidget(name_);
 
     column->addSpacing(6);
-    column->addWidget(new TicketTemplateFieldLabel(texts.ticket_template_template_type(), true,
-                                                   QFont::Medium, this));
+    column->addWidget(new TicketTemplateFieldLabel(
+        texts.ticketTemplateTexts().ticket_template_template_type(), true, QFont::Medium, this));
     auto* radios = new QWidget(this);
     auto* radioFlow = new QuillToolbarFlow(radios, 16);
     radioFlow->setContentsMargins(0, 0, 0, 0);
@@ -62,7 +65,8 @@ RequestInformationForm::RequestInformationForm(ProviderContainer& container,
     auto* externalLine = new QHBoxLayout;
     auto* externalText = new QVBoxLayout;
     externalText->setSpacing(2);
-    auto* externalTitle = new QLabel(texts.ticket_template_external_client_access(), this);
+    auto* externalTitle =
+        new QLabel(texts.ticketTemplateTexts().ticket_template_external_client_access(), this);
     AppFonts::apply(*externalTitle, 14, QFont::Medium);
     externalText->addWidget(externalTitle);
     externalStatus_ = new QLabel(this);
@@ -74,14 +78,15 @@ RequestInformationForm::RequestInformationForm(ProviderContainer& container,
         form().state().isExternal, [this](bool) { form().toggleExternal(); }, this);
     externalLine->addWidget(external_, 0, Qt::AlignVCenter);
     column->addLayout(externalLine);
-    externalNotice_ = new QLabel(texts.ticket_template_external_client_notice(), this);
+    externalNotice_ =
+        new QLabel(texts.ticketTemplateTexts().ticket_template_external_client_notice(), this);
     externalNotice_->setWordWrap(true);
     AppFonts::apply(*externalNotice_, 12, QFont::Normal);
     externalNotice_->setEnabled(false);
     column->addWidget(externalNotice_);
 
     column->addSpacing(6);
-    auto* attributeLabel = new QLabel(texts.ticket_template_attribute_type());
+    auto* attributeLabel = new QLabel(texts.ticketTemplateTexts().ticket_template_attribute_type());
     AppFonts::apply(*attributeLabel, 14, QFont::Medium);
     attributeBox_ = new CommonCheckBox(
         form().state().attributeEnabled,
@@ -113,8 +118,9 @@ void RequestInformationForm::show(const TicketTemplateFormState& state) {
         radio->setGroupValue(state.kind);
     }
     external_->setValue(state.isExternal);
-    externalStatus_->setText(state.isExternal ? texts.ticket_template_enabled()
-                                              : texts.ticket_template_disabled());
+    externalStatus_->setText(state.isExternal
+                                 ? texts.ticketTemplateTexts().ticket_template_enabled()
+                                 : texts.ticketTemplateTexts().ticket_template_disabled());
     externalNotice_->setHidden(state.isExternal);
     attributeBox_->setValue(state.attributeEnabled);
     if (!state.attributeEnabled) {

@@ -2,6 +2,7 @@
 
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ticket_template_texts.h"
 #include "shared/theme/app_fonts.h"
 
 #include <QHBoxLayout>
@@ -15,8 +16,8 @@ TicketKindChip::TicketKindChip(TicketTemplateKind kind, std::optional<QString> l
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
     label_->setText(label ? *label
                     : kind == TicketTemplateKind::supportTicket
-                        ? texts.ticket_template_support_ticket()
-                        : texts.ticket_template_request_ticket());
+                        ? texts.ticketTemplateTexts().ticket_template_support_ticket()
+                        : texts.ticketTemplateTexts().ticket_template_request_ticket());
     AppFonts::apply(*label_, 12, QFont::DemiBold);
     QPalette palette = label_->palette();
     palette.setColor(QPalette::WindowText, colors.text);

@@ -15,6 +15,9 @@
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/ai_api_texts.h"
+#include "l10n/texts/shell_texts.h"
+#include "l10n/texts/voice_ai_integration_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -145,7 +148,8 @@ public:
         scroll->setWidget(new TermsAndConditionSection(theme.colorScheme.surface));
         column->addWidget(scroll, 1);
         column->addSpacing(16);
-        auto* connect = new CommonButton(AppLocalizations::orEnglish(this).tour_connect_title());
+        auto* connect =
+            new CommonButton(AppLocalizations::orEnglish(this).shellTexts().tour_connect_title());
         connect->setObjectName(QStringLiteral("voiceTermsConnect"));
         connect->setButtonWidth(140);
         connect->setButtonHeight(50);
@@ -227,7 +231,7 @@ void VoiceAiIntegrationPage::rebuild() {
     }
     content_->setObjectName(QStringLiteral("voiceContent"));
     bodyLayout_->insertWidget(0, content_, 1);
-    connect_->setText(AppLocalizations::orEnglish(this).tour_connect_title());
+    connect_->setText(AppLocalizations::orEnglish(this).shellTexts().tour_connect_title());
     connect_->setVisible(hasData_);
     if (desktop_) {
         connect_->setButtonWidth(ScreenSizeUtil::getScreenWidth(this) * 0.12);
@@ -255,7 +259,8 @@ QWidget* VoiceAiIntegrationPage::buildLists() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (!active.isEmpty()) {
-        column->addWidget(voiceSectionHeading(texts.voice_active_api(), this));
+        column->addWidget(
+            voiceSectionHeading(texts.voiceAiIntegrationTexts().voice_active_api(), this));
         column->addSpacing(16);
         for (int i = 0; i < active.size(); ++i) {
             if (i > 0) {
@@ -269,7 +274,8 @@ QWidget* VoiceAiIntegrationPage::buildLists() {
         column->addWidget(terms);
     }
     column->addSpacing(24);
-    column->addWidget(voiceSectionHeading(texts.voice_access_services(), this));
+    column->addWidget(
+        voiceSectionHeading(texts.voiceAiIntegrationTexts().voice_access_services(), this));
     column->addSpacing(16);
     auto* wrap = new QWidget;
     auto* flow = new QuillToolbarFlow(wrap, 16);
@@ -279,8 +285,8 @@ QWidget* VoiceAiIntegrationPage::buildLists() {
     column->addWidget(wrap);
     if (!active.isEmpty()) {
         column->addSpacing(20);
-        auto* link = voicePageLabel(texts.ai_terms_title(), AppTextStyle{13, 400, 1.3}, this,
-                                    brandAccent(this));
+        auto* link = voicePageLabel(texts.aiApiTexts().ai_terms_title(), AppTextStyle{13, 400, 1.3},
+                                    this, brandAccent(this));
         auto* termsLink = new CommonInkWell(link, [this] {
             QCoro::Task<void> opening = openTermsSheet();
             Q_UNUSED(opening);

@@ -10,6 +10,7 @@
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/voice_ai_integration_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -183,7 +184,7 @@ QWidget* VoiceProviderConnectSideSheet::buildApiKeyCard(const VoiceProvider& pro
                                               updateActionButton(key);
                                           }
                                       });
-    refresh->setToolTip(AppLocalizations::orEnglish(this).refresh());
+    refresh->setToolTip(AppLocalizations::orEnglish(this).voiceAiIntegrationTexts().refresh());
     refresh->setCursor(Qt::PointingHandCursor);
     card.refresh = refresh;
     head->addWidget(refresh);

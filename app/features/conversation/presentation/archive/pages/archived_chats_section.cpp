@@ -7,6 +7,7 @@
 #include "features/conversation/presentation/archive/providers/archived_conversations_notifier.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/delta/delta_text.h"
 #include "shared/theme/app_colors_x.h"
@@ -52,7 +53,7 @@ QString archivedPreviewLine(const Conversation& row, const QString& userId,
     }
     if (row.latestMessageIsMine(userId.isEmpty() ? std::nullopt : std::optional(userId))
             .value_or(false)) {
-        return texts.reactor_you() + QStringLiteral(" : ") + body;
+        return texts.conversationTexts().reactor_you() + QStringLiteral(" : ") + body;
     }
     if (row.latestMessage && !row.latestMessage->sender.isEmpty()) {
         return row.latestMessage->sender + QStringLiteral(" : ") + body;
@@ -374,12 +375,12 @@ void ArchivedChatListView::toggleSearch() {
 
 void ArchivedChatListView::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(texts.archived_chats_title());
-    search_->setPlaceholderText(texts.archived_search_chat());
+    title_->setText(texts.conversationTexts().archived_chats_title());
+    search_->setPlaceholderText(texts.conversationTexts().archived_search_chat());
     searchButton_->setToolTip(texts.search());
     searchButton_->setAccessibleName(texts.search());
-    emptyText_->setText(texts.archived_no_chats());
-    noMatch_->setText(texts.archived_no_chats());
+    emptyText_->setText(texts.conversationTexts().archived_no_chats());
+    noMatch_->setText(texts.conversationTexts().archived_no_chats());
     errorRetry_->setText(texts.retry());
     pagingRetry_->setText(texts.retry());
     refresh();

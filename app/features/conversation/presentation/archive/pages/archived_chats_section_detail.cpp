@@ -13,6 +13,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "utils/format/util_date_time_parser.h"
 #include "utils/text/mention_parser.h"
@@ -140,12 +141,13 @@ QString ArchivedDetailView::archivedByText() const {
     if (asPage_ || !conversation_.archivedAt || !conversation_.archivedBy) {
         return {};
     }
-    return AppLocalizations::orEnglish(this).archived_by_line().arg(
+    return AppLocalizations::orEnglish(this).conversationTexts().archived_by_line().arg(
         conversation_.archivedBy->name, UtilDateTimeParser::formatDate(*conversation_.archivedAt));
 }
 
 QString ArchivedDetailView::watermarkText() const {
-    const QString label = AppLocalizations::orEnglish(this).archived_watermark();
+    const QString label =
+        AppLocalizations::orEnglish(this).conversationTexts().archived_watermark();
     if (!conversation_.archivedAt) {
         return label;
     }

@@ -5,6 +5,7 @@
 #include "features/conversation/presentation/archive/providers/archive_confirm_notifier.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/toast/app_toast.h"
@@ -103,12 +104,13 @@ ArchiveConfirmSideSheet::~ArchiveConfirmSideSheet() = default;
 
 void ArchiveConfirmSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(isRestore_ ? texts.restore_confirm_title() : texts.archive_confirm_title());
-    body_->setText(
-        QStringLiteral("<p style=\"line-height:145%; font-size:13.5pt\">%1</p>")
-            .arg((isRestore_ ? texts.restore_confirm_body() : texts.archive_confirm_body())
-                     .toHtmlEscaped()));
-    confirmBox_->setText(texts.archive_confirmed_box());
+    title_->setText(isRestore_ ? texts.conversationTexts().restore_confirm_title()
+                               : texts.conversationTexts().archive_confirm_title());
+    body_->setText(QStringLiteral("<p style=\"line-height:145%; font-size:13.5pt\">%1</p>")
+                       .arg((isRestore_ ? texts.conversationTexts().restore_confirm_body()
+                                        : texts.conversationTexts().archive_confirm_body())
+                                .toHtmlEscaped()));
+    confirmBox_->setText(texts.conversationTexts().archive_confirmed_box());
     refresh();
 }
 
@@ -119,8 +121,8 @@ void ArchiveConfirmSideSheet::refresh() {
     confirmBox_->setEnabled(!state.isBusy);
     if (state.secondsLeft > 0) {
         const QString count = QString::number(state.secondsLeft);
-        action_->setText(isRestore_ ? texts.restore_action_count().arg(count)
-                                    : texts.archive_action_count().arg(count));
+        action_->setText(isRestore_ ? texts.conversationTexts().restore_action_count().arg(count)
+                                    : texts.conversationTexts().archive_action_count().arg(count));
     } else {
         action_->setText(isRestore_ ? texts.restore_action() : texts.archive_action());
     }
@@ -168,7 +170,8 @@ QCoro::Task<void> ArchiveConfirmSideSheet::act() {
         }
         AppToast::Options success;
         success.isSuccess = true;
-        AppToast::show(restored ? texts.chat_unarchived_toast() : texts.chat_archived_toast(),
+        AppToast::show(restored ? texts.conversationTexts().chat_unarchived_toast()
+                                : texts.conversationTexts().chat_archived_toast(),
                        success);
         co_return;
     }

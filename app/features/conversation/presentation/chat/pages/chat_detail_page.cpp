@@ -46,6 +46,7 @@
 #include "features/translate/presentation/text_translation_notifier.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/toast/app_toast.h"
 #include "utils/format/date_time_parser.h"
 #include "utils/format/util_date_time_parser.h"
@@ -127,8 +128,9 @@ QWidget* makeChatBannedNotice(QWidget* parent) {
     notice->setFrameShape(QFrame::NoFrame);
     auto* layout = new QVBoxLayout(notice);
     layout->setContentsMargins(16, 16, 16, 16);
-    auto* label =
-        new QLabel(AppLocalizations::orEnglish(parent).conversation_no_longer_active(), notice);
+    auto* label = new QLabel(
+        AppLocalizations::orEnglish(parent).conversationTexts().conversation_no_longer_active(),
+        notice);
     label->setAlignment(Qt::AlignCenter);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0xFFD32F2F));
@@ -148,8 +150,9 @@ QWidget* makeChatDragDropOverlay(QWidget* parent) {
     big.setPixelSize(56);
     icon->setFont(big);
     icon->setAlignment(Qt::AlignCenter);
-    auto* label =
-        new QLabel(AppLocalizations::orEnglish(parent).drop_files_here_to_upload(), overlay);
+    auto* label = new QLabel(
+        AppLocalizations::orEnglish(parent).conversationTexts().drop_files_here_to_upload(),
+        overlay);
     QFont semi = label->font();
     semi.setPixelSize(16);
     semi.setWeight(QFont::DemiBold);
@@ -515,9 +518,10 @@ void ChatDetailPage::State::buildUi() {
     messageLayerFade_ = new ChatOpacityFade(messageLayerHost_, time_);
     messageLayer_ = new QStackedLayout(messageLayerHost_);
     listLoading_ = AppLoadingIndicator::centered(35, messageLayerHost_);
-    emptyState_ = new EmptyStateView(
-        QStringLiteral("assets/svgs/empty_chat_icon.svg"), l10n.no_messages_yet(),
-        l10n.send_message_to_start_conversation(), EmptyStateStyle(), messageLayerHost_);
+    emptyState_ = new EmptyStateView(QStringLiteral("assets/svgs/empty_chat_icon.svg"),
+                                     l10n.conversationTexts().no_messages_yet(),
+                                     l10n.conversationTexts().send_message_to_start_conversation(),
+                                     EmptyStateStyle(), messageLayerHost_);
     auto* listHost = new ChatMessageArea(messageLayerHost_);
     listHost_ = listHost;
     messageLayer_->addWidget(listLoading_);
@@ -526,7 +530,8 @@ void ChatDetailPage::State::buildUi() {
 
     jumpSkeleton_ = new ChatJumpSkeleton(listHost_);
     jumpSkeleton_->hide();
-    scrollButton_ = new ScrollToLatestButton(l10n.scroll_to_latest_messages(), listHost_);
+    scrollButton_ =
+        new ScrollToLatestButton(l10n.conversationTexts().scroll_to_latest_messages(), listHost_);
     scrollButton_->hide();
     QObject::connect(scrollButton_, &QAbstractButton::clicked, &page_, [this] {
         if (messageState().mode == ChatMode::jumped) {
@@ -854,10 +859,11 @@ void ChatDetailPage::State::refreshHeader() {
             const auto& statuses = container_.read(activeNowStatusProvider).state();
             if (const auto it = statuses.constFind(peer); it != statuses.constEnd()) {
                 if (it->isActiveNow(time_.now())) {
-                    subtitle = l10n.chat_active_now();
+                    subtitle = l10n.conversationTexts().chat_active_now();
                     colour = QColor::fromRgba(kChatPresenceGreen);
                 } else if (it->lastActiveAt) {
-                    subtitle = l10n.chat_last_seen(lastSeenAgo(*it->lastActiveAt));
+                    subtitle =
+                        l10n.conversationTexts().chat_last_seen(lastSeenAgo(*it->lastActiveAt));
                 }
             }
         }
@@ -868,7 +874,7 @@ void ChatDetailPage::State::refreshHeader() {
         presenceDriver_ = ProviderSubscription();
         const int members = conversation.participantCount.value_or(0);
         if (members >= 2) {
-            subtitle = l10n.chat_member_count(QString::number(members));
+            subtitle = l10n.conversationTexts().chat_member_count(QString::number(members));
         }
     }
     subtitle_->setText(subtitle);

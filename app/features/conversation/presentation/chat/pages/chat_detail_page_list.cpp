@@ -29,6 +29,7 @@
 #include "features/conversation/presentation/widgets/chat_page/group_joined_card_widget.h"
 #include "features/conversation/presentation/widgets/chat_page/scroll_to_latest_button.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 
 #include "framework/async/coro.h"
 #include "framework/state/provider_container.h"
@@ -71,8 +72,14 @@ void ChatDetailPage::State::installListKeys() {
              &positionsListener_, &scrollController_,
              [this](const QString& id) { return rowsById_.value(id).data(); },
              [this]() -> QWidget* { return composer_; }},
-            [this] { return AppLocalizations::orEnglish(&page_).chat_message_list(); },
-            [this] { return AppLocalizations::orEnglish(&page_).chat_message_actions_menu(); },
+            [this] {
+                return AppLocalizations::orEnglish(&page_).conversationTexts().chat_message_list();
+            },
+            [this] {
+                return AppLocalizations::orEnglish(&page_)
+                    .conversationTexts()
+                    .chat_message_actions_menu();
+            },
             &page_);
     }
     listKeys_->install();

@@ -6,6 +6,7 @@
 #include "features/conversation/presentation/widgets/bubble/message_bubble_shell.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
@@ -89,7 +90,7 @@ QString ChatPageMessageRow::spokenText() const {
         }
     }
     if (message.status == MessageStatus::failed) {
-        parts << AppLocalizations::orEnglish(this).bubble_message_failed();
+        parts << AppLocalizations::orEnglish(this).conversationTexts().bubble_message_failed();
     }
     return parts.join(QStringLiteral(", "));
 }

@@ -4,6 +4,7 @@
 #include "features/conversation/presentation/providers/message_notifier.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 
 #include "framework/state/provider_container.h"
 
@@ -74,7 +75,8 @@ void ChatSyncIndicator::show(Shown shown) {
 
 void ChatSyncIndicator::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    const QString text = shown_ == Shown::failed ? texts.tap_to_retry() : texts.syncing();
+    const QString text =
+        shown_ == Shown::failed ? texts.tap_to_retry() : texts.conversationTexts().syncing();
     label_->setText(text);
     setAccessibleName(shown_ == Shown::failed ? text : QString());
 }

@@ -3,6 +3,7 @@
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "features/conversation/presentation/providers/pinned_messages_notifier.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/toast/app_toast.h"
 
 #include "framework/state/provider_container.h"
@@ -14,7 +15,7 @@ QCoro::Task<bool> confirmUnpinMessage(QWidget* context, QString slug, QString me
     QPointer<QWidget> alive(context);
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
     CommonConfirmDialogOptions options;
-    options.title = texts.unpin_message_confirm_title();
+    options.title = texts.conversationTexts().unpin_message_confirm_title();
     options.message = QString();
     options.confirmText = texts.confirm();
     options.cancelText = texts.cancel();
@@ -34,10 +35,11 @@ QCoro::Task<bool> confirmUnpinMessage(QWidget* context, QString slug, QString me
     }
     const AppLocalizations& after = AppLocalizations::orEnglish(alive);
     if (unpinned) {
-        AppToast::show(after.message_unpinned(), {.isSuccess = true});
+        AppToast::show(after.conversationTexts().message_unpinned(), {.isSuccess = true});
     } else {
         const std::optional<QString> error = pinned.state().error;
-        AppToast::show(error.value_or(after.failed_to_unpin_message()), {.isError = true});
+        AppToast::show(error.value_or(after.conversationTexts().failed_to_unpin_message()),
+                       {.isError = true});
     }
     co_return unpinned;
 }

@@ -10,6 +10,7 @@
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/conversation/presentation/providers/create_conversation_form_notifier.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
@@ -282,8 +283,8 @@ QStringList ForwardConversationSideSheet::shownNames() const {
 
 void ForwardConversationSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(titleText_.isEmpty() ? texts.forward_to() : titleText_);
-    search_->setPlaceholderText(texts.forward_search_conversations());
+    title_->setText(titleText_.isEmpty() ? texts.conversationTexts().forward_to() : titleText_);
+    search_->setPlaceholderText(texts.conversationTexts().forward_search_conversations());
 }
 
 void ForwardConversationSideSheet::refresh() {
@@ -308,8 +309,8 @@ void ForwardConversationSideSheet::refresh() {
     const QList<ForwardTarget> shown = filtered(
         state.valueOrNull() ? *state.valueOrNull() : QList<ForwardTarget>(), excludeSlug_, query);
     for (const ForwardTarget& target : shown) {
-        auto* item =
-            new QStandardItem(target.name.isEmpty() ? texts.forward_unnamed() : target.name);
+        auto* item = new QStandardItem(
+            target.name.isEmpty() ? texts.conversationTexts().forward_unnamed() : target.name);
         item->setData(target.slug, kForwardSlugRole);
         item->setData(target.profile.value_or(QString()), kForwardProfileRole);
         item->setData(target.avatarLetter(), kForwardLetterRole);
@@ -317,8 +318,9 @@ void ForwardConversationSideSheet::refresh() {
         model_->appendRow(item);
     }
     if (shown.isEmpty()) {
-        message_->setText(query.isEmpty() ? texts.forward_no_other_conversations()
-                                          : texts.forward_no_results());
+        message_->setText(query.isEmpty()
+                              ? texts.conversationTexts().forward_no_other_conversations()
+                              : texts.conversationTexts().forward_no_results());
         message_->setStyleSheet(QStringLiteral("color: %1;").arg(appColors(this).mutedText.name()));
         body_->setCurrentWidget(message_);
         return;

@@ -13,6 +13,7 @@
 #include "core/session/session_scope_controller.h"
 #include "features/conversation/presentation/providers/message_search_notifier.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/delta/delta_text.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_theme.h"
@@ -391,7 +392,7 @@ void MessageSearchSideSheet::refresh() {
     switch (body_) {
     case Body::prompt:
         icon = QStringLiteral("assets/icons/lucide/search.svg");
-        statusText_->setText(texts.message_search_prompt());
+        statusText_->setText(texts.conversationTexts().message_search_prompt());
         break;
     case Body::error:
         icon = QStringLiteral("assets/icons/lucide/circle-alert.svg");
@@ -400,16 +401,19 @@ void MessageSearchSideSheet::refresh() {
         statusPalette.setColor(QPalette::WindowText, theme.colorScheme.error);
         break;
     case Body::empty: {
-        statusTitle_->setText(texts.message_search_no_data());
+        statusTitle_->setText(texts.conversationTexts().message_search_no_data());
         const QString quoted = QStringLiteral("\"%1\"").arg(query_);
         if (trimmed.isEmpty()) {
-            statusText_->setText(texts.message_search_no_results());
+            statusText_->setText(texts.conversationTexts().message_search_no_results());
         } else if (tab_ == int(MessageSearchTab::file)) {
-            statusText_->setText(texts.message_search_no_files_for().arg(quoted));
+            statusText_->setText(
+                texts.conversationTexts().message_search_no_files_for().arg(quoted));
         } else if (tab_ == int(MessageSearchTab::media)) {
-            statusText_->setText(texts.message_search_no_media_for().arg(quoted));
+            statusText_->setText(
+                texts.conversationTexts().message_search_no_media_for().arg(quoted));
         } else {
-            statusText_->setText(texts.message_search_no_messages_for().arg(quoted));
+            statusText_->setText(
+                texts.conversationTexts().message_search_no_messages_for().arg(quoted));
         }
         break;
     }
@@ -516,7 +520,7 @@ void MessageSearchSideSheet::rebuildRows(const MessageState& state) {
                 line->addWidget(new CommonSvg(QStringLiteral("assets/icons/lucide/file-text.svg"),
                                               20, 20, QColor(), row));
                 if (fileName.isEmpty()) {
-                    fileName = texts.message_search_file_fallback();
+                    fileName = texts.conversationTexts().message_search_file_fallback();
                 }
             } else {
                 const QString source = attachment.fileResizeUrl.value_or(attachment.fileUrl);
@@ -533,8 +537,8 @@ void MessageSearchSideSheet::rebuildRows(const MessageState& state) {
                 }
                 line->addWidget(thumb);
                 if (fileName.isEmpty()) {
-                    fileName = video ? texts.message_search_video_fallback()
-                                     : texts.message_search_image_fallback();
+                    fileName = video ? texts.conversationTexts().message_search_video_fallback()
+                                     : texts.conversationTexts().message_search_image_fallback();
                 }
             }
             auto* text = new QVBoxLayout;
@@ -566,15 +570,16 @@ void MessageSearchSideSheet::styleTabs() {
 
 void MessageSearchSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(texts.message_search_title());
+    title_->setText(texts.conversationTexts().message_search_title());
     close_->setAccessibleName(texts.close());
     close_->setToolTip(texts.close());
-    field_->setHintText(texts.message_search_title());
+    field_->setHintText(texts.conversationTexts().message_search_title());
     tabs_->setTabText(0, texts.message());
-    tabs_->setTabText(1, texts.message_search_tab_file());
+    tabs_->setTabText(1, texts.conversationTexts().message_search_tab_file());
     // "&" would mark a shortcut letter in a tab's text.
-    tabs_->setTabText(2, QString(texts.message_search_tab_media()).replace('&', "&&"));
-    tabs_->setTabText(3, texts.message_search_tab_link());
+    tabs_->setTabText(
+        2, QString(texts.conversationTexts().message_search_tab_media()).replace('&', "&&"));
+    tabs_->setTabText(3, texts.conversationTexts().message_search_tab_link());
     rowsKey_.reset();
     refresh();
 }

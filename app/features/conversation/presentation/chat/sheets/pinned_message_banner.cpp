@@ -3,6 +3,7 @@
 #include "common_widget/common_svg.h"
 #include "features/conversation/presentation/providers/pinned_messages_notifier.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/delta/delta_text.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -129,11 +130,11 @@ void PinnedMessageBanner::refresh() {
         return;
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(texts.pinned_message());
+    title_->setText(texts.conversationTexts().pinned_message());
     const QString plain = stripMentionTokens(deltaToPlainText(*firstContent_)).simplified();
     preview_->setText(plain);
     preview_->setVisible(!plain.isEmpty());
-    count_->setText(QString::number(total_) + texts.pinned_count_suffix());
+    count_->setText(QString::number(total_) + texts.conversationTexts().pinned_count_suffix());
     setVisible(true);
 }
 

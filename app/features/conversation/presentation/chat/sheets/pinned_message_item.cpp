@@ -7,6 +7,7 @@
 #include "features/conversation/presentation/widgets/attachments/image_message_widget.h"
 #include "features/conversation/presentation/widgets/attachments/missing_attachment_placeholder.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
@@ -185,13 +186,13 @@ QString PinnedMessageItem::timeText() const {
 
 void PinnedMessageItem::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    jump_->setToolTip(texts.pinned_jump_to_message());
-    jump_->setAccessibleName(texts.pinned_jump_to_message());
-    unpin_->setToolTip(texts.unpin());
-    unpin_->setAccessibleName(texts.unpin());
+    jump_->setToolTip(texts.conversationTexts().pinned_jump_to_message());
+    jump_->setAccessibleName(texts.conversationTexts().pinned_jump_to_message());
+    unpin_->setToolTip(texts.conversationTexts().unpin());
+    unpin_->setAccessibleName(texts.conversationTexts().unpin());
     QString time = UtilDateTimeParser::formatDateWithAmPm(message_.createdAt.toLocalTime());
     if (message_.wasEdited) {
-        time += QStringLiteral("  ") + texts.bubble_edited();
+        time += QStringLiteral("  ") + texts.conversationTexts().bubble_edited();
     }
     time_->setText(time);
 }

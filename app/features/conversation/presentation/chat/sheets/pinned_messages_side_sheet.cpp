@@ -8,6 +8,7 @@
 #include "features/conversation/presentation/providers/confidentiality_providers.h"
 #include "features/conversation/presentation/providers/pinned_messages_notifier.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
@@ -179,8 +180,8 @@ bool PinnedMessagesSideSheet::showsMoreLoader() const {
 
 void PinnedMessagesSideSheet::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(texts.pinned_message());
-    emptyText_->setText(texts.pinned_none_yet());
+    title_->setText(texts.conversationTexts().pinned_message());
+    emptyText_->setText(texts.conversationTexts().pinned_none_yet());
     retryMore_->setText(texts.retry());
 }
 

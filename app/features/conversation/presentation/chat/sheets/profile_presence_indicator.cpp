@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/chat/sheets/profile_presence_indicator.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "utils/format/date_time_context.h"
@@ -19,16 +20,17 @@ ProfilePresenceIndicator::Line ProfilePresenceIndicator::lineFor(const ProfileCa
                                                                  const QDateTime& now,
                                                                  const AppLocalizations& texts) {
     if (card.presenceStatus == PresenceStatus::away) {
-        return {Kind::away, texts.presence_away()};
+        return {Kind::away, texts.conversationTexts().presence_away()};
     }
     if (card.presenceStatus == PresenceStatus::busy) {
-        return {Kind::busy, texts.presence_busy()};
+        return {Kind::busy, texts.conversationTexts().presence_busy()};
     }
     if (card.isActiveNow(now)) {
-        return {Kind::activeNow, texts.chat_active_now()};
+        return {Kind::activeNow, texts.conversationTexts().chat_active_now()};
     }
     if (card.lastActiveAt) {
-        return {Kind::lastSeen, texts.chat_last_seen(lastSeenAgo(*card.lastActiveAt))};
+        return {Kind::lastSeen,
+                texts.conversationTexts().chat_last_seen(lastSeenAgo(*card.lastActiveAt))};
     }
     return {};
 }

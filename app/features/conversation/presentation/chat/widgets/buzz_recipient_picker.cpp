@@ -6,6 +6,7 @@
 #include "features/conversation/presentation/widgets/bubble/anchored_panel_layout.h"
 #include "features/member/presentation/widgets/company_member_type_ahead.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/side_sheet/app_side_sheet.h"
 
@@ -38,7 +39,7 @@ BuzzRecipientPanel::BuzzRecipientPanel(ProviderContainer& container, QString slu
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(10);
-    auto* title = new QLabel(texts.buzz_to(), this);
+    auto* title = new QLabel(texts.conversationTexts().buzz_to(), this);
     QFont titleFont = title->font();
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
@@ -69,7 +70,7 @@ BuzzRecipientPanel::BuzzRecipientPanel(ProviderContainer& container, QString slu
                       [this](const QSet<QString>&) { applySelection(); });
     container_.listen(buzzNotifierProvider, this, [this](const BuzzState&) { applySelection(); });
 
-    button_ = new QPushButton(texts.action_buzz(), this);
+    button_ = new QPushButton(texts.conversationTexts().action_buzz(), this);
     button_->setObjectName(QStringLiteral("buzzSendButton"));
     button_->setFixedHeight(32);
     button_->setIcon(QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/buzz_menu_icon.svg"),
@@ -106,7 +107,7 @@ void BuzzRecipientPanel::applySelection() {
     button_->setEnabled(chosen && !sending);
     // While sending, the button shows a spinner in place of its icon and label.
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    button_->setText(sending ? QString() : texts.action_buzz());
+    button_->setText(sending ? QString() : texts.conversationTexts().action_buzz());
     button_->setIcon(sending
                          ? QIcon()
                          : QIcon(SvgPixmap::render(QStringLiteral("assets/svgs/buzz_menu_icon.svg"),

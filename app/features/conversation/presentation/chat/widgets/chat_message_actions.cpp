@@ -30,6 +30,7 @@
 #include "features/translate/presentation/translate_language_side_sheet.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/delta/delta_text.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/sender_avatar_color.h"
@@ -177,12 +178,13 @@ QCoro::Task<void> ChatMessageActions::Impl::togglePin(ChatMessage message) {
         co_return;
     }
     if (pinned) {
-        AppToast::show(texts().message_pinned(), {.isSuccess = true});
+        AppToast::show(texts().conversationTexts().message_pinned(), {.isSuccess = true});
         co_return;
     }
     const std::optional<QString> error =
         container_.read(pinnedMessagesProvider(conversation)).state().error;
-    AppToast::show(error.value_or(texts().failed_to_pin_message()), {.isError = true});
+    AppToast::show(error.value_or(texts().conversationTexts().failed_to_pin_message()),
+                   {.isError = true});
 }
 
 QCoro::Task<void> ChatMessageActions::Impl::buzzMessage(ChatMessage message, bool isDirectChat,
@@ -207,12 +209,12 @@ QCoro::Task<void> ChatMessageActions::Impl::buzzMessage(ChatMessage message, boo
         co_return;
     }
     if (*result) {
-        AppToast::show(texts().buzz_sent(), {.isSuccess = true});
+        AppToast::show(texts().conversationTexts().buzz_sent(), {.isSuccess = true});
         co_return;
     }
     const std::optional<QString> error = container_.read(buzzNotifierProvider).state().error;
     AppToast::show(error ? AppLocalizationsExt::resolve_api_error(texts(), *error)
-                         : texts().failed_to_send_buzz(),
+                         : texts().conversationTexts().failed_to_send_buzz(),
                    {.isError = true});
 }
 
@@ -220,8 +222,8 @@ QCoro::Task<void> ChatMessageActions::Impl::deleteMessage(QString messageId) {
     const LifetimeToken alive = guard_.token();
     const QPointer<QWidget> pageRef(page());
     CommonConfirmDialogOptions options;
-    options.title = texts().delete_message_title();
-    options.message = texts().delete_message_confirm();
+    options.title = texts().conversationTexts().delete_message_title();
+    options.message = texts().conversationTexts().delete_message_confirm();
     options.confirmText = texts().delete_item();
     options.cancelText = texts().cancel();
     options.titleColor = QColor::fromRgba(kChatActionDestructive);
@@ -240,7 +242,7 @@ QCoro::Task<void> ChatMessageActions::Impl::deleteMessage(QString messageId) {
     if (editing && editing->id == messageId) {
         container_.read(editingMessageProvider).set(std::nullopt);
     }
-    AppToast::show(texts().message_deleted(), {.isSuccess = true});
+    AppToast::show(texts().conversationTexts().message_deleted(), {.isSuccess = true});
 }
 
 QCoro::Task<void> ChatMessageActions::Impl::forwardMessage(QString messageId) {
@@ -258,12 +260,13 @@ QCoro::Task<void> ChatMessageActions::Impl::forwardMessage(QString messageId) {
         co_return;
     }
     if (forwarded) {
-        AppToast::show(texts().message_forwarded(),
+        AppToast::show(texts().conversationTexts().message_forwarded(),
                        {.isSuccess = true, .leadingIconSvg = kForwardToastIcon});
         co_return;
     }
     const std::optional<QString> error = notifier().state().error;
-    AppToast::show(error.value_or(texts().failed_to_forward_message()), {.isError = true});
+    AppToast::show(error.value_or(texts().conversationTexts().failed_to_forward_message()),
+                   {.isError = true});
 }
 
 void ChatMessageActions::Impl::translateMessage(const ChatMessage& message) {
@@ -280,7 +283,7 @@ void ChatMessageActions::Impl::changeTranslationLanguage(const ChatMessage& mess
                 translateChatMessageInto(*container, message, code);
             }
         },
-        texts().translate_message_title());
+        texts().conversationTexts().translate_message_title());
     Q_UNUSED(choosing);
 }
 
@@ -576,7 +579,8 @@ QWidget* ChatMessageActions::buildHeaderActions(const Conversation& conversation
     QWidget* search = addButton(
         "headerSearch", "search", [this] { showSearchSideSheet(); }, row);
     // An icon alone: the name is what screen readers and the tooltip give.
-    search->setAccessibleName(AppLocalizations::orEnglish(parent).message_search_title());
+    search->setAccessibleName(
+        AppLocalizations::orEnglish(parent).conversationTexts().message_search_title());
     search->setToolTip(search->accessibleName());
     layout->addWidget(search);
     if (conversation.type.value_or(QString()) == QLatin1String("private")) {
@@ -610,8 +614,9 @@ QWidget* ChatMessageActions::buildHeaderActions(const Conversation& conversation
                         Q_UNUSED(inviting);
                     },
                     nullptr);
-                invite->setAccessibleName(
-                    AppLocalizations::orEnglish(d->page()).invite_members_title());
+                invite->setAccessibleName(AppLocalizations::orEnglish(d->page())
+                                              .conversationTexts()
+                                              .invite_members_title());
                 invite->setToolTip(invite->accessibleName());
                 return invite;
             },
@@ -635,7 +640,8 @@ QWidget* ChatMessageActions::buildHeaderActions(const Conversation& conversation
                 Q_UNUSED(showing);
             },
             row);
-        more->setAccessibleName(AppLocalizations::orEnglish(parent).group_info_title());
+        more->setAccessibleName(
+            AppLocalizations::orEnglish(parent).conversationTexts().group_info_title());
         more->setToolTip(more->accessibleName());
         layout->addWidget(more);
     }

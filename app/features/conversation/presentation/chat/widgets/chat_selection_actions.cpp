@@ -13,6 +13,7 @@
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/translate/presentation/text_translation_notifier.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/delta/delta_text.h"
 #include "shared/toast/app_toast.h"
 
@@ -147,13 +148,14 @@ QCoro::Task<void> ChatSelectionActions::forwardSelectedMessages() {
     clear();
     const AppLocalizations& texts = AppLocalizations::orEnglish(page);
     if (forwarded) {
-        AppToast::show(texts.message_forwarded(),
+        AppToast::show(texts.conversationTexts().message_forwarded(),
                        {.isSuccess = true, .leadingIconSvg = kSelectionForwardIcon});
         co_return;
     }
     const std::optional<QString> error =
         container_.read(messageListProvider(conversation)).state().error;
-    AppToast::show(error.value_or(texts.failed_to_forward_message()), {.isError = true});
+    AppToast::show(error.value_or(texts.conversationTexts().failed_to_forward_message()),
+                   {.isError = true});
 }
 
 QCoro::Task<void> ChatSelectionActions::deleteSelectedMessages() {
@@ -171,8 +173,8 @@ QCoro::Task<void> ChatSelectionActions::deleteSelectedMessages() {
     const QString conversation = slug();
     const AppLocalizations& texts = AppLocalizations::orEnglish(page);
     CommonConfirmDialogOptions options;
-    options.title = texts.delete_message_title();
-    options.message = texts.delete_message_confirm();
+    options.title = texts.conversationTexts().delete_message_title();
+    options.message = texts.conversationTexts().delete_message_confirm();
     options.confirmText = texts.delete_item();
     options.cancelText = texts.cancel();
     options.titleColor = QColor::fromRgba(kSelectionDestructive);
@@ -211,7 +213,8 @@ QCoro::Task<void> ChatSelectionActions::deleteSelectedMessages() {
                                  [&](const QString& id) { return deleted.contains(id); });
     if (all) {
         clear();
-        AppToast::show(AppLocalizations::orEnglish(page).message_deleted(), {.isSuccess = true});
+        AppToast::show(AppLocalizations::orEnglish(page).conversationTexts().message_deleted(),
+                       {.isSuccess = true});
     }
 }
 

@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/chat/widgets/message_action_bottom_sheet.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
@@ -88,7 +89,8 @@ MessageActionSheetBody::MessageActionSheetBody(QPoint anchor, bool isPinned,
     }
     if (given(actions.onEmojiPickerTap)) {
         addRow(
-            MessageSheetRow::react, svgs.arg("laughing_emoji_icon"), texts.action_react(),
+            MessageSheetRow::react, svgs.arg("laughing_emoji_icon"),
+            texts.conversationTexts().action_react(),
             [pick = actions.onEmojiPickerTap, anchor] { pick(anchor); }, layout);
     }
     const struct {
@@ -97,24 +99,30 @@ MessageActionSheetBody::MessageActionSheetBody(QPoint anchor, bool isPinned,
         const QString& label;
         const std::function<void()>& action;
     } plain[] = {
-        {MessageSheetRow::reply, "reply_icon", texts.reply(), actions.onReply},
-        {MessageSheetRow::buzz, "buzz_menu_icon", texts.action_buzz(), actions.onBuzz},
-        {MessageSheetRow::comment, "comment_line_icon", texts.action_comment(), actions.onComment},
-        {MessageSheetRow::forward, "forward_icon", texts.action_forward(), actions.onForward},
+        {MessageSheetRow::reply, "reply_icon", texts.conversationTexts().reply(), actions.onReply},
+        {MessageSheetRow::buzz, "buzz_menu_icon", texts.conversationTexts().action_buzz(),
+         actions.onBuzz},
+        {MessageSheetRow::comment, "comment_line_icon", texts.conversationTexts().action_comment(),
+         actions.onComment},
+        {MessageSheetRow::forward, "forward_icon", texts.conversationTexts().action_forward(),
+         actions.onForward},
         {MessageSheetRow::pin, "pin_action_icon",
-         isPinned ? texts.action_unpin() : texts.action_pin(), actions.onPin},
+         isPinned ? texts.conversationTexts().action_unpin()
+                  : texts.conversationTexts().action_pin(),
+         actions.onPin},
         {MessageSheetRow::shareInfo, "share_information", texts.action_share_information(),
          actions.onShareInfo},
         {MessageSheetRow::translate, "translate_icon", texts.action_translate(),
          actions.onTranslate},
         {MessageSheetRow::viewDetail, "search", texts.action_view_detail(), actions.onViewDetail},
         {MessageSheetRow::edit, "edit", texts.edit_item(), actions.onEdit},
-        {MessageSheetRow::select, "check_circle_icon", texts.action_select(), actions.onSelect},
+        {MessageSheetRow::select, "check_circle_icon", texts.conversationTexts().action_select(),
+         actions.onSelect},
         {MessageSheetRow::editHistory, "edit_history_icon", texts.action_edit_history(),
          actions.onEditHistory},
         {MessageSheetRow::copy, "copy_icon", texts.copy(), actions.onCopy},
-        {MessageSheetRow::exportMarkdown, "file_download_icon", texts.action_export_markdown(),
-         actions.onExportMarkdown},
+        {MessageSheetRow::exportMarkdown, "file_download_icon",
+         texts.conversationTexts().action_export_markdown(), actions.onExportMarkdown},
     };
     for (const auto& entry : plain) {
         if (entry.action) {

@@ -6,6 +6,7 @@
 #include "features/conversation/presentation/chat/widgets/placed_popup_route.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -68,8 +69,9 @@ ReactorsBody::ReactorsBody(QList<MessageReactor> reactors, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 16, 0, 0);
     layout->setSpacing(0);
-    title_ = new QLabel(
-        texts.reactions_title() + QLatin1Char(' ') + QString::number(reactors_.size()), this);
+    title_ = new QLabel(texts.conversationTexts().reactions_title() + QLatin1Char(' ') +
+                            QString::number(reactors_.size()),
+                        this);
     title_->setContentsMargins(16, 0, 16, 12);
     QFont titleFont = title_->font();
     titleFont.setWeight(QFont::DemiBold);
@@ -169,7 +171,8 @@ QStringList ReactorsBody::shownNames() const {
     QStringList names;
     for (const MessageReactor& reactor : reactors_) {
         if (!filter_ || reactor.emoji == *filter_) {
-            names.append(reactor.name.isEmpty() ? texts.unknown_member() : reactor.name);
+            names.append(reactor.name.isEmpty() ? texts.conversationTexts().unknown_member()
+                                                : reactor.name);
         }
     }
     return names;
@@ -190,7 +193,8 @@ void ReactorsBody::rebuildRows() {
         if (filter_ && reactor.emoji != *filter_) {
             continue;
         }
-        const QString name = reactor.name.isEmpty() ? texts.unknown_member() : reactor.name;
+        const QString name =
+            reactor.name.isEmpty() ? texts.conversationTexts().unknown_member() : reactor.name;
         auto* row = new QWidget();
         row->setObjectName(QStringLiteral("reactorRow"));
         auto* line = new QHBoxLayout(row);
@@ -212,7 +216,7 @@ void ReactorsBody::rebuildRows() {
         nameLabel->setStyleSheet(QStringLiteral("color: %1;").arg(accent.name()));
         who->addWidget(nameLabel);
         if (reactor.isMe) {
-            auto* you = new QLabel(texts.reactor_you(), row);
+            auto* you = new QLabel(texts.conversationTexts().reactor_you(), row);
             you->setObjectName(QStringLiteral("reactorYou"));
             QFont small = you->font();
             small.setPixelSize(11);

@@ -2,6 +2,7 @@
 
 #include "common_widget/app_loading_indicator.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -92,10 +93,11 @@ void MessageSelectionActionBar::changeEvent(QEvent* event) {
 
 void MessageSelectionActionBar::apply() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    count_->setText(texts.messages_selected(QString::number(config_.selectedCount)));
+    count_->setText(
+        texts.conversationTexts().messages_selected(QString::number(config_.selectedCount)));
     delete_->setText(texts.delete_item());
     copy_->setText(texts.copy());
-    forward_->setText(texts.action_forward());
+    forward_->setText(texts.conversationTexts().action_forward());
     const bool busy = config_.isBusy;
     delete_->setVisible(!busy);
     copy_->setVisible(!busy);

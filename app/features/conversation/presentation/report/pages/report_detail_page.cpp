@@ -30,6 +30,7 @@
 #include "features/translate/presentation/text_translation_notifier.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/sender_avatar_color.h"
 #include "utils/layout/page_pusher.h"
@@ -170,7 +171,9 @@ protected:
     }
 
 private:
-    void retranslate() { hint_->setText(AppLocalizations::orEnglish(this).report_editor_hint()); }
+    void retranslate() {
+        hint_->setText(AppLocalizations::orEnglish(this).conversationTexts().report_editor_hint());
+    }
 
     std::function<void()> onTap_;
     QLabel* hint_ = nullptr;
@@ -643,12 +646,12 @@ void ReportDetailPage::State::buildUi() {
     headerRow->addLayout(titles, 1);
     searchButton_ = reportHeaderButton(
         QStringLiteral("report-search"), QStringLiteral("assets/svgs/search.svg"),
-        l10n.message_search_title(),
+        l10n.conversationTexts().message_search_title(),
         [this] { QCoro::Task<void> searching = showSearchSideSheet(); }, header_);
     headerRow->addWidget(searchButton_);
     inviteButton_ = reportHeaderButton(
         QStringLiteral("report-invite"), QStringLiteral("assets/svgs/user_plus_icon.svg"),
-        l10n.invite_members_title(),
+        l10n.conversationTexts().invite_members_title(),
         [this] {
             const std::optional<Conversation> shown = resolveConversation();
             QCoro::Task<void> showing = MembersSideSheet::show(
@@ -694,15 +697,17 @@ void ReportDetailPage::State::buildUi() {
     fade_ = new ChatOpacityFade(listLayerHost_, time_, 200);
     listLayer_ = new QStackedLayout(listLayerHost_);
     listLoading_ = AppLoadingIndicator::centered(35, listLayerHost_);
-    emptyState_ = new EmptyStateView(
-        QStringLiteral("assets/svgs/empty_chat_icon.svg"), l10n.no_messages_yet(),
-        l10n.send_message_to_start_conversation(), EmptyStateStyle(), listLayerHost_);
+    emptyState_ = new EmptyStateView(QStringLiteral("assets/svgs/empty_chat_icon.svg"),
+                                     l10n.conversationTexts().no_messages_yet(),
+                                     l10n.conversationTexts().send_message_to_start_conversation(),
+                                     EmptyStateStyle(), listLayerHost_);
     emptyState_->setObjectName(QStringLiteral("report-empty"));
     listHost_ = new ReportBodyArea(listLayerHost_);
     listLayer_->addWidget(listLoading_);
     listLayer_->addWidget(emptyState_);
     listLayer_->addWidget(listHost_);
-    scrollButton_ = new ScrollToLatestButton(l10n.scroll_to_latest_messages(), listHost_);
+    scrollButton_ =
+        new ScrollToLatestButton(l10n.conversationTexts().scroll_to_latest_messages(), listHost_);
     scrollButton_->setObjectName(QStringLiteral("report-scroll-to-latest"));
     scrollButton_->hide();
     QObject::connect(scrollButton_, &QAbstractButton::clicked, &page_, [this] {
@@ -757,16 +762,17 @@ void ReportDetailPage::State::buildUi() {
 void ReportDetailPage::State::retranslate() {
     const AppLocalizations& l10n = AppLocalizations::orEnglish(&page_);
     labelHeaderButton(backButton_, l10n.cancel());
-    labelHeaderButton(searchButton_, l10n.message_search_title());
-    labelHeaderButton(inviteButton_, l10n.invite_members_title());
+    labelHeaderButton(searchButton_, l10n.conversationTexts().message_search_title());
+    labelHeaderButton(inviteButton_, l10n.conversationTexts().invite_members_title());
     if (auto* pending =
             pendingHost_->findChild<QWidget*>(QStringLiteral("report-pending-drafts"))) {
-        labelHeaderButton(pending, l10n.report_pending_drafts());
+        labelHeaderButton(pending, l10n.conversationTexts().report_pending_drafts());
     }
     errorDismiss_->setText(l10n.chat_error_dismiss());
-    emptyState_->setTexts(l10n.no_messages_yet(), l10n.send_message_to_start_conversation());
-    labelHeaderButton(scrollButton_, l10n.scroll_to_latest_messages());
-    dropLabel_->setText(l10n.drop_files_here_to_upload());
+    emptyState_->setTexts(l10n.conversationTexts().no_messages_yet(),
+                          l10n.conversationTexts().send_message_to_start_conversation());
+    labelHeaderButton(scrollButton_, l10n.conversationTexts().scroll_to_latest_messages());
+    dropLabel_->setText(l10n.conversationTexts().drop_files_here_to_upload());
 }
 
 void ReportDetailPage::State::refreshPage() {
@@ -864,7 +870,7 @@ void ReportDetailPage::State::refreshHeader() {
             return reportHeaderButton(
                 QStringLiteral("report-pending-drafts"),
                 QStringLiteral("assets/svgs/clock_outline.svg"),
-                AppLocalizations::orEnglish(&page_).report_pending_drafts(),
+                AppLocalizations::orEnglish(&page_).conversationTexts().report_pending_drafts(),
                 [this] { showPendingListSideSheet(); }, nullptr);
         });
     }

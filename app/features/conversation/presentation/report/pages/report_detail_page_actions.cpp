@@ -17,6 +17,7 @@
 #include "features/translate/presentation/text_translation_notifier.h"
 #include "features/translate/presentation/translate_language_side_sheet.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/delta/delta_text.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
@@ -210,8 +211,8 @@ QCoro::Task<void> ReportDetailPage::State::deleteReport(QString messageId) {
     const LifetimeToken alive = guard_.token();
     const AppLocalizations& texts = AppLocalizations::orEnglish(&page_);
     CommonConfirmDialogOptions options;
-    options.title = texts.delete_message_title();
-    options.message = texts.delete_message_confirm();
+    options.title = texts.conversationTexts().delete_message_title();
+    options.message = texts.conversationTexts().delete_message_confirm();
     options.confirmText = texts.delete_item();
     options.cancelText = texts.cancel();
     options.titleColor = QColor::fromRgba(kReportActionDestructive);
@@ -242,12 +243,13 @@ QCoro::Task<void> ReportDetailPage::State::forwardReport(QString messageId) {
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(&page_);
     if (forwarded) {
-        AppToast::show(texts.message_forwarded(),
+        AppToast::show(texts.conversationTexts().message_forwarded(),
                        {.isSuccess = true, .leadingIconSvg = kReportForwardIcon});
         co_return;
     }
     const std::optional<QString> error = messageState().error;
-    AppToast::show(error.value_or(texts.failed_to_forward_message()), {.isError = true});
+    AppToast::show(error.value_or(texts.conversationTexts().failed_to_forward_message()),
+                   {.isError = true});
 }
 
 QCoro::Task<void> ReportDetailPage::State::shareInformation(ChatMessage report) {
@@ -255,7 +257,7 @@ QCoro::Task<void> ReportDetailPage::State::shareInformation(ChatMessage report) 
     const AppLocalizations& texts = AppLocalizations::orEnglish(&page_);
     const QString title = reportShareTitle(deltaToReadableText(report.content));
     if (title.isEmpty()) {
-        AppToast::show(texts.no_messages_yet(), {.isError = true});
+        AppToast::show(texts.conversationTexts().no_messages_yet(), {.isError = true});
         co_return;
     }
     CreateCoreMemoryRequest request;
@@ -278,11 +280,11 @@ QCoro::Task<void> ReportDetailPage::State::shareInformation(ChatMessage report) 
 }
 
 void ReportDetailPage::State::exportReportMarkdown(const QString& messageId) {
-    QCoro::Task<void> exporting =
-        container_.read(messageMarkdownExportProvider(slug_))
-            .exportMessage(
-                AppLocalizations::orEnglish(&page_).markdown_export_attachments_heading(),
-                messageId);
+    QCoro::Task<void> exporting = container_.read(messageMarkdownExportProvider(slug_))
+                                      .exportMessage(AppLocalizations::orEnglish(&page_)
+                                                         .conversationTexts()
+                                                         .markdown_export_attachments_heading(),
+                                                     messageId);
 }
 
 void ReportDetailPage::State::onMarkdownExportState(const MessageMarkdownExportState& next) {
@@ -297,7 +299,7 @@ void ReportDetailPage::State::onMarkdownExportState(const MessageMarkdownExportS
     if (next.failure && !(previous && previous->failure == next.failure)) {
         AppToast::show(next.failure == MessageMarkdownExportFailure::writeFailed
                            ? texts.error_saving_file_to_device()
-                           : texts.failed_to_export_message(),
+                           : texts.conversationTexts().failed_to_export_message(),
                        {.isError = true});
         exporter.acknowledgeResult();
     }
@@ -321,7 +323,7 @@ void ReportDetailPage::State::changeTranslationLanguage(const ChatMessage& repor
                 translateReport(report, code);
             }
         },
-        AppLocalizations::orEnglish(&page_).translate_message_title());
+        AppLocalizations::orEnglish(&page_).conversationTexts().translate_message_title());
 }
 
 void ReportDetailPage::State::retryFailedReport(const QString& messageId) {

@@ -7,6 +7,7 @@
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/report/widgets/sub_report_side_sheet.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/toast/app_toast.h"
 #include "utils/layout/screen_size_util.h"
@@ -197,7 +198,7 @@ ReportDetailPage::State::saveDraftApi(QString body, std::optional<QStringList> u
     }
     co_return settleDraftCall(
         slug, result.failure() ? std::optional(result.failure()->message) : std::nullopt,
-        AppLocalizations::orEnglish(&page_).report_failed_to_save_draft());
+        AppLocalizations::orEnglish(&page_).conversationTexts().report_failed_to_save_draft());
 }
 
 QCoro::Task<std::optional<bool>> ReportDetailPage::State::updateDraftApi(
@@ -216,7 +217,7 @@ QCoro::Task<std::optional<bool>> ReportDetailPage::State::updateDraftApi(
     }
     co_return settleDraftCall(
         slug, result.failure() ? std::optional(result.failure()->message) : std::nullopt,
-        AppLocalizations::orEnglish(&page_).report_failed_to_update_draft());
+        AppLocalizations::orEnglish(&page_).conversationTexts().report_failed_to_update_draft());
 }
 
 QCoro::Task<std::optional<bool>> ReportDetailPage::State::sendDraftApi(
@@ -235,7 +236,9 @@ QCoro::Task<std::optional<bool>> ReportDetailPage::State::sendDraftApi(
     }
     if (!settleDraftCall(slug,
                          result.failure() ? std::optional(result.failure()->message) : std::nullopt,
-                         AppLocalizations::orEnglish(&page_).report_failed_to_update_draft())) {
+                         AppLocalizations::orEnglish(&page_)
+                             .conversationTexts()
+                             .report_failed_to_update_draft())) {
         co_return false;
     }
     // The sent (or now scheduled) report shows after a reload.

@@ -17,6 +17,7 @@
 
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -53,8 +54,14 @@ void ReportDetailPage::State::installListKeys() {
              &positionsListener_, &scrollController_,
              [this](const QString& id) { return rowsById_.value(id).data(); },
              [this]() -> QWidget* { return writeBarHost_; }},
-            [this] { return AppLocalizations::orEnglish(&page_).chat_message_list(); },
-            [this] { return AppLocalizations::orEnglish(&page_).chat_message_actions_menu(); },
+            [this] {
+                return AppLocalizations::orEnglish(&page_).conversationTexts().chat_message_list();
+            },
+            [this] {
+                return AppLocalizations::orEnglish(&page_)
+                    .conversationTexts()
+                    .chat_message_actions_menu();
+            },
             &page_);
     }
     listKeys_->install();

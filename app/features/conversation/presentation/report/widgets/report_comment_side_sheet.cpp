@@ -20,6 +20,7 @@
 #include "features/conversation/presentation/widgets/member_mention_suggestion_overlay.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/sender_avatar_color.h"
@@ -70,8 +71,8 @@ QWidget* commentSheetFooter(const QDateTime& createdAt, bool edited, QWidget* pa
     when->setObjectName(QStringLiteral("comment-time"));
     row->addWidget(when);
     if (edited) {
-        QLabel* mark =
-            commentSheetLabel(AppLocalizations::orEnglish(parent).bubble_edited(), footer, 11);
+        QLabel* mark = commentSheetLabel(
+            AppLocalizations::orEnglish(parent).conversationTexts().bubble_edited(), footer, 11);
         mark->setObjectName(QStringLiteral("comment-edited"));
         QFont italic = mark->font();
         italic.setItalic(true);
@@ -138,7 +139,8 @@ ReportCommentSideSheet::ReportCommentSideSheet(ProviderContainer& container, Cha
     barColumn->setContentsMargins(10, 6, 10, 6);
     input_ = new QPlainTextEdit(bar);
     input_->setObjectName(QStringLiteral("comment-input"));
-    input_->setPlaceholderText(AppLocalizations::orEnglish(this).composer_say_something());
+    input_->setPlaceholderText(
+        AppLocalizations::orEnglish(this).conversationTexts().composer_say_something());
     input_->setFrameShape(QFrame::NoFrame);
     const int line = input_->fontMetrics().lineSpacing();
     input_->setFixedHeight(line * 3 + 12);
@@ -219,12 +221,12 @@ QString ReportCommentSideSheet::viewerId() const {
 QString ReportCommentSideSheet::titleFor(int count, const QWidget* context) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
     if (count == 0) {
-        return texts.reply();
+        return texts.conversationTexts().reply();
     }
     if (count == 1) {
-        return texts.report_comment_one_reply();
+        return texts.conversationTexts().report_comment_one_reply();
     }
-    return texts.report_comment_replies(QString::number(count));
+    return texts.conversationTexts().report_comment_replies(QString::number(count));
 }
 
 bool ReportCommentSideSheet::showsEdited(const CommentResponse& comment) {
@@ -309,8 +311,9 @@ void ReportCommentSideSheet::rebuildList() {
     listColumn_->addWidget(buildParentMessageCard(listHost_));
     listColumn_->addSpacing(16);
     if (state.comments.isEmpty()) {
-        QLabel* empty = commentSheetLabel(AppLocalizations::orEnglish(this).report_comment_empty(),
-                                          listHost_, 13);
+        QLabel* empty = commentSheetLabel(
+            AppLocalizations::orEnglish(this).conversationTexts().report_comment_empty(), listHost_,
+            13);
         empty->setObjectName(QStringLiteral("comment-empty"));
         empty->setAlignment(Qt::AlignCenter);
         listColumn_->addWidget(empty);
@@ -367,7 +370,8 @@ QWidget* ReportCommentSideSheet::buildCommentItem(const CommentResponse& comment
 
     QPointer<ReportCommentSideSheet> self(this);
     auto* react = new ActionChipButton(
-        QStringLiteral("assets/svgs/laughing_emoji_icon.svg"), texts.action_react(),
+        QStringLiteral("assets/svgs/laughing_emoji_icon.svg"),
+        texts.conversationTexts().action_react(),
         [self, comment] {
             if (!self) {
                 return;
@@ -472,7 +476,7 @@ QWidget* ReportCommentSideSheet::buildInlineEditField(const CommentResponse& com
     column->setContentsMargins(0, 0, 0, 0);
     auto* field = new MentionTextField(editController_, container_.read(imageCacheProvider), box);
     field->setObjectName(QStringLiteral("comment-edit-field"));
-    field->setHintText(texts.report_comment_edit_hint());
+    field->setHintText(texts.conversationTexts().report_comment_edit_hint());
     field->setLineRange(1, 3);
     const QString id = comment.id;
     field->keyHandler = [this, id](QKeyEvent* event) {
@@ -547,8 +551,8 @@ void ReportCommentSideSheet::onReactionTap(const CommentResponse& comment, const
 void ReportCommentSideSheet::confirmDeleteComment(const QString& commentId) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     CommonInfoDialogOptions options;
-    options.title = texts.report_comment_delete_title();
-    options.message = texts.report_comment_delete_message();
+    options.title = texts.conversationTexts().report_comment_delete_title();
+    options.message = texts.conversationTexts().report_comment_delete_message();
     options.isSuccess = false;
     options.okText = texts.delete_item();
     QPointer<ReportCommentSideSheet> self(this);

@@ -2,6 +2,7 @@
 
 #include "features/conversation/presentation/report/widgets/report_schedule_chip.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_fonts.h"
 
 #include <QBoxLayout>
@@ -52,16 +53,18 @@ QWidget* ReportDateRangeRow::buildEnd(bool isFrom) {
     auto* box = new QBoxLayout(compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, end);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(compact ? 3 : 4);
-    auto* label = new QLabel(isFrom ? texts.report_range_from() : texts.report_range_to(), end);
+    auto* label = new QLabel(isFrom ? texts.conversationTexts().report_range_from()
+                                    : texts.conversationTexts().report_range_to(),
+                             end);
     AppFonts::apply(*label, compact ? 10 : 14, QFont::Normal);
     box->addWidget(label, 0, compact ? Qt::AlignLeft : Qt::AlignVCenter);
     QString placeholder;
     if (isFrom) {
-        placeholder =
-            compact ? texts.report_range_start_date() : texts.report_range_start_date_time();
+        placeholder = compact ? texts.report_range_start_date()
+                              : texts.conversationTexts().report_range_start_date_time();
     } else {
-        placeholder =
-            compact ? texts.company_filter_end_date() : texts.report_range_end_date_time();
+        placeholder = compact ? texts.company_filter_end_date()
+                              : texts.conversationTexts().report_range_end_date_time();
     }
     std::function<void()> onClear;
     if (moment) {

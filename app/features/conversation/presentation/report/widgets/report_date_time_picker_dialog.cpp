@@ -7,6 +7,7 @@
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/theme_controller.h"
@@ -327,7 +328,7 @@ void ReportDateTimePickerDialog::refresh(const ReportDateTimePickerState& state)
               state.time ? std::optional(UtilDateTimeParser::formatClockTime24(
                                QDateTime(QDate(2000, 1, 1), *state.time)))
                          : std::nullopt,
-              texts.report_picker_add_time());
+              texts.conversationTexts().report_picker_add_time());
 
     const QDate month = state.visibleMonth;
     monthMenu_->setText(UtilDateTimeParser::formatMonthShort(QDateTime(month, QTime(0, 0))) +
@@ -379,11 +380,11 @@ void ReportDateTimePickerDialog::refresh(const ReportDateTimePickerState& state)
 void ReportDateTimePickerDialog::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     dateLabel_->setText(texts.report_picker_date());
-    timeLabel_->setText(texts.report_picker_time());
-    previousMonth_->setToolTip(texts.report_picker_previous_month());
-    nextMonth_->setToolTip(texts.report_picker_next_month());
-    previousYear_->setToolTip(texts.report_picker_previous_year());
-    nextYear_->setToolTip(texts.report_picker_next_year());
+    timeLabel_->setText(texts.conversationTexts().report_picker_time());
+    previousMonth_->setToolTip(texts.conversationTexts().report_picker_previous_month());
+    nextMonth_->setToolTip(texts.conversationTexts().report_picker_next_month());
+    previousYear_->setToolTip(texts.conversationTexts().report_picker_previous_year());
+    nextYear_->setToolTip(texts.conversationTexts().report_picker_next_year());
     clear_->setText(texts.clear_field());
     cancel_->setText(texts.cancel());
     ok_->setText(texts.ok_confirm());
@@ -394,7 +395,7 @@ QCoro::Task<void> ReportDateTimePickerDialog::pickTime() {
     const std::optional<QTime> current = notifier().state().time;
     auto shown = CalendarUtil::showCustomTimePicker(
         this, current, TimePickerEntryMode::dial,
-        AppLocalizations::orEnglish(this).report_picker_select_time(), true);
+        AppLocalizations::orEnglish(this).conversationTexts().report_picker_select_time(), true);
     const std::optional<QTime> picked = co_await shown;
     if (picked && self) {
         notifier().pickTime(*picked);

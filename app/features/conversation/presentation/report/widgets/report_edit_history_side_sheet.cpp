@@ -9,6 +9,7 @@
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "utils/format/util_date_time_parser.h"
 
@@ -146,7 +147,8 @@ void ReportEditHistorySideSheet::onState(const EditHistoryState& state) {
     }
     if (state.entries.isEmpty()) {
         bodyKind_ = QStringLiteral("empty");
-        QLabel* empty = editHistoryLabel(texts.report_edit_history_empty(), body_, 13);
+        QLabel* empty =
+            editHistoryLabel(texts.conversationTexts().report_edit_history_empty(), body_, 13);
         empty->setObjectName(QStringLiteral("edit-history-empty"));
         empty->setAlignment(Qt::AlignCenter);
         bodyColumn_->addWidget(empty);
@@ -180,8 +182,8 @@ void ReportEditHistorySideSheet::onState(const EditHistoryState& state) {
         pillRow->setContentsMargins(8, 4, 8, 4);
         pillRow->addWidget(new CommonSvg(QStringLiteral("assets/svgs/edit_history_icon.svg"), 14,
                                          14, QColor(), pill));
-        QLabel* who =
-            editHistoryLabel(texts.report_edit_history_edited_at(entry.editor.name), pill, 12);
+        QLabel* who = editHistoryLabel(
+            texts.conversationTexts().report_edit_history_edited_at(entry.editor.name), pill, 12);
         who->setObjectName(QStringLiteral("edit-history-editor"));
         who->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         pillRow->addWidget(who, 1);

@@ -10,6 +10,7 @@
 #include "features/conversation/presentation/report/widgets/report_date_range_row.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/side_sheet/app_side_sheet.h"
 #include "shared/toast/app_toast.h"
 #include "utils/format/util_date_time_parser.h"
@@ -98,8 +99,8 @@ void SubReportPendingListSideSheet::onState(const MessageDraftListState& state) 
         guarded([](MessageDraftListNotifier& n) { QCoro::Task<void> loading = n.loadMore(); });
     params.onRetryLoadMore =
         guarded([](MessageDraftListNotifier& n) { QCoro::Task<void> loading = n.retryLoadMore(); });
-    params.emptyTitle = texts.report_pending_empty_title();
-    params.emptySubtitle = texts.report_pending_empty_subtitle();
+    params.emptyTitle = texts.conversationTexts().report_pending_empty_title();
+    params.emptySubtitle = texts.conversationTexts().report_pending_empty_subtitle();
     params.error = state.drafts.isEmpty() ? state.error : std::nullopt;
     params.onRetry =
         guarded([](MessageDraftListNotifier& n) { QCoro::Task<void> loading = n.load(); });
@@ -137,10 +138,11 @@ QWidget* SubReportPendingListSideSheet::buildItem(QWidget* context, int index) {
     params.isDeleting = state.deletingIds.contains(draft.id);
     if (draft.scheduledAt) {
         const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-        params.schedulePill = new PendingSchedulePill(
-            *draft.scheduledAt,
-            texts.report_scheduled_for(UtilDateTimeParser::formatDateWithAmPm(*draft.scheduledAt)),
-            context);
+        params.schedulePill =
+            new PendingSchedulePill(*draft.scheduledAt,
+                                    texts.conversationTexts().report_scheduled_for(
+                                        UtilDateTimeParser::formatDateWithAmPm(*draft.scheduledAt)),
+                                    context);
     }
     auto* card = new PendingListCard(std::move(params), context);
     card->setObjectName(QStringLiteral("pending-draft-") + draft.id);
@@ -185,8 +187,8 @@ void SubReportPendingListSideSheet::onEditPressed(const MessageDraft& draft) {
 QCoro::Task<void> SubReportPendingListSideSheet::confirmDelete(MessageDraft draft) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     CommonConfirmDialogOptions options;
-    options.title = texts.report_draft_delete_title();
-    options.message = texts.report_draft_delete_message();
+    options.title = texts.conversationTexts().report_draft_delete_title();
+    options.message = texts.conversationTexts().report_draft_delete_message();
     options.confirmText = texts.delete_item();
     options.cancelText = texts.cancel();
     options.titleColor = QColor::fromRgba(kPendingDeleteRed);

@@ -26,6 +26,7 @@
 #include "framework/navigation/navigator.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/composer_close/composer_route_guard.h"
 #include "shared/data_directories.h"
@@ -138,7 +139,7 @@ SubReportSideSheet::SubReportSideSheet(ProviderContainer& container,
 
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     range_ = new ReportDateRangeRow({});
-    seedNotice_ = new QLabel(texts.report_seed_failed_notice());
+    seedNotice_ = new QLabel(texts.conversationTexts().report_seed_failed_notice());
     seedNotice_->setObjectName(QStringLiteral("ReportSeedFailedNotice"));
     seedNotice_->setWordWrap(true);
     QPalette errorPalette = seedNotice_->palette();
@@ -173,7 +174,7 @@ SubReportSideSheet::SubReportSideSheet(ProviderContainer& container,
     sheet.header = pickers;
     sheet.controller = controller_;
     sheet.editorHeader = range_;
-    sheet.hintText = texts.report_editor_hint();
+    sheet.hintText = texts.conversationTexts().report_editor_hint();
     sheet.onAddAttachment = [self = QPointer(this)](QString path, QString name,
                                                     std::optional<qint64> size,
                                                     FileSource source) -> QCoro::Task<void> {
@@ -396,8 +397,8 @@ ClosePromptTexts SubReportSideSheet::closePrompt() const {
     if (isDraftOrEdit()) {
         return saveChangesClosePrompt(texts, texts.update(), texts.discard());
     }
-    return saveChangesClosePrompt(texts, texts.save_draft(), texts.not_now(),
-                                  texts.save_item_before_closing_message());
+    return saveChangesClosePrompt(texts, texts.save_draft(), texts.conversationTexts().not_now(),
+                                  texts.conversationTexts().save_item_before_closing_message());
 }
 
 std::optional<ClosePromptTexts> SubReportSideSheet::blockedClosePrompt() const {
@@ -448,14 +449,14 @@ void SubReportSideSheet::buildActionBar() {
     update_->setMinimumHeight(44);
     connect(update_, &QPushButton::clicked, this, [this] { onSend(); });
 
-    sendLaterLabel_ = new QLabel(texts.report_send_later());
+    sendLaterLabel_ = new QLabel(texts.conversationTexts().report_send_later());
     AppFonts::apply(*sendLaterLabel_, 16, QFont::Medium);
     sendLater_ = new CommonSplitOutlinedButton(
         sendLaterLabel_, new CommonSvg(QStringLiteral("assets/svgs/alarm_icon.svg"), 20, 20),
         [this] { onSaveWith(state().scheduledAt); }, [this] { onSchedule(); }, actionBar_);
     sendLater_->setObjectName(QStringLiteral("ReportSendLaterButton"));
 
-    sendNow_ = new QPushButton(texts.report_send_now(), actionBar_);
+    sendNow_ = new QPushButton(texts.conversationTexts().report_send_now(), actionBar_);
     sendNow_->setObjectName(QStringLiteral("ReportSendNowButton"));
     sendNow_->setMinimumHeight(44);
     connect(sendNow_, &QPushButton::clicked, this, [this] { onSend(); });
@@ -505,8 +506,9 @@ void SubReportSideSheet::arrangeActionBar() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const bool squareAi = !desktop && mode != QStringLiteral("new");
     ai_->setText(squareAi ? QString()
-                          : (refactor().state().hasRefactoredOnce ? texts.report_regenerate()
-                                                                  : texts.report_ai_generate()));
+                          : (refactor().state().hasRefactoredOnce
+                                 ? texts.conversationTexts().report_regenerate()
+                                 : texts.report_ai_generate()));
     ai_->setFixedWidth(squareAi ? 44 : QWIDGETSIZE_MAX);
     ai_->setMinimumWidth(squareAi ? 44 : 0);
     const auto add = [&](QWidget* button, int stretch) {
@@ -557,8 +559,8 @@ void SubReportSideSheet::applyState(const SubReportSideSheetState& s) {
     body_->setFiles(files);
     seedNotice_->setVisible(s.seedFailed && !s.editAwaitingFullContent);
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    sendLaterLabel_->setText(s.scheduledAt ? texts.report_schedule_send()
-                                           : texts.report_send_later());
+    sendLaterLabel_->setText(s.scheduledAt ? texts.conversationTexts().report_schedule_send()
+                                           : texts.conversationTexts().report_send_later());
     arrangeActionBar();
     ai_->setEnabled(!aiDisabled());
     update_->setEnabled(updateEnabled());
@@ -599,10 +601,10 @@ void SubReportSideSheet::updateCovers() {
 void SubReportSideSheet::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange && body_) {
         const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-        body_->editor()->editor()->setPlaceholder(texts.report_editor_hint());
+        body_->editor()->editor()->setPlaceholder(texts.conversationTexts().report_editor_hint());
         update_->setText(texts.update());
-        sendNow_->setText(texts.report_send_now());
-        seedNotice_->setText(texts.report_seed_failed_notice());
+        sendNow_->setText(texts.conversationTexts().report_send_now());
+        seedNotice_->setText(texts.conversationTexts().report_seed_failed_notice());
         // The range row's placeholders and the AI label follow on the next arrangement.
         arrangement_.clear();
         range_->setParams({});
@@ -641,7 +643,7 @@ QCoro::Task<void> SubReportSideSheet::onSaveWith(std::optional<QDateTime> schedu
     if (reportFilesUploading(state().selectedFiles)) {
         AppToast::Options options;
         options.isError = true;
-        AppToast::show(texts.report_wait_for_uploads(), options);
+        AppToast::show(texts.conversationTexts().report_wait_for_uploads(), options);
         co_return;
     }
     const QString body = buildBodyDeltaJson();
@@ -712,13 +714,13 @@ QCoro::Task<void> SubReportSideSheet::onSend() {
     }
     if (!files.isEmpty()) {
         if (reportFilesUploading(files)) {
-            AppToast::show(texts.report_wait_for_uploads());
+            AppToast::show(texts.conversationTexts().report_wait_for_uploads());
             co_return;
         }
         if (reportFilesUnfinished(files)) {
             AppToast::Options options;
             options.isError = true;
-            AppToast::show(texts.report_some_uploads_failed(), options);
+            AppToast::show(texts.conversationTexts().report_some_uploads_failed(), options);
             co_return;
         }
     }
@@ -799,7 +801,8 @@ QCoro::Task<void> SubReportSideSheet::onRegenerate() {
     if (StringUtils::wordCount(text) > kWordLimit) {
         AppToast::Options options;
         options.isError = true;
-        AppToast::show(AppLocalizations::orEnglish(this).report_ai_word_limit(), options);
+        AppToast::show(AppLocalizations::orEnglish(this).conversationTexts().report_ai_word_limit(),
+                       options);
         co_return;
     }
     const QString message =
@@ -893,8 +896,10 @@ QCoro::Task<void> SubReportSideSheet::uploadFileImmediately(UploadedFile file) {
         notifier().updateFileStatus(id, UploadStatus::failed, error);
         AppToast::Options options;
         options.isError = true;
-        AppToast::show(AppLocalizations::orEnglish(this).report_upload_failed_prefix() + error,
-                       options);
+        AppToast::show(
+            AppLocalizations::orEnglish(this).conversationTexts().report_upload_failed_prefix() +
+                error,
+            options);
     }
     saveDraftFiles();
 }
@@ -961,7 +966,8 @@ QCoro::Task<bool> SubReportSideSheet::handlePasteImage() {
     errorToast.isError = true;
     const auto* success = read.success();
     if (!success) {
-        AppToast::show(texts.report_paste_failed_prefix() + read.error().value_or(QString()),
+        AppToast::show(texts.conversationTexts().report_paste_failed_prefix() +
+                           read.error().value_or(QString()),
                        errorToast);
         co_return false;
     }
@@ -969,7 +975,7 @@ QCoro::Task<bool> SubReportSideSheet::handlePasteImage() {
         co_return false;
     }
     if (state().selectedFiles.size() >= kPasteImageLimit) {
-        AppToast::show(texts.report_paste_limit(), errorToast);
+        AppToast::show(texts.conversationTexts().report_paste_limit(), errorToast);
         co_return true;
     }
     const PastedImage image = *success->data;
@@ -980,7 +986,8 @@ QCoro::Task<bool> SubReportSideSheet::handlePasteImage() {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
         out.write(image.bytes) != image.bytes.size() || !out.flush()) {
-        AppToast::show(texts.report_paste_failed_prefix() + out.errorString(), errorToast);
+        AppToast::show(texts.conversationTexts().report_paste_failed_prefix() + out.errorString(),
+                       errorToast);
         co_return true;
     }
     out.close();

@@ -2,6 +2,7 @@
 
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
@@ -64,8 +65,8 @@ QString CleanedUpAttachmentChip::noticeText() const {
 
 void CleanedUpAttachmentChip::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    notice_->setText(isImage_ ? texts.image_cleaned_up_notice()
-                              : texts.attachment_cleaned_up_notice());
+    notice_->setText(isImage_ ? texts.conversationTexts().image_cleaned_up_notice()
+                              : texts.conversationTexts().attachment_cleaned_up_notice());
     // At most two lines.
     notice_->setMaximumHeight(notice_->fontMetrics().lineSpacing() * 2 + 2);
 }

@@ -2,6 +2,7 @@
 
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
@@ -28,7 +29,8 @@ CleanedUpImageBox::CleanedUpImageBox(QWidget* parent) : QWidget(parent) {
     palette.setColor(QPalette::WindowText, appColors(this).mutedText);
     notice_->setPalette(palette);
     column->addWidget(notice_);
-    notice_->setText(AppLocalizations::orEnglish(this).image_cleaned_up_notice());
+    notice_->setText(
+        AppLocalizations::orEnglish(this).conversationTexts().image_cleaned_up_notice());
 }
 
 QString CleanedUpImageBox::noticeText() const {
@@ -37,7 +39,8 @@ QString CleanedUpImageBox::noticeText() const {
 
 void CleanedUpImageBox::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
-        notice_->setText(AppLocalizations::orEnglish(this).image_cleaned_up_notice());
+        notice_->setText(
+            AppLocalizations::orEnglish(this).conversationTexts().image_cleaned_up_notice());
     }
     QWidget::changeEvent(event);
 }

@@ -14,6 +14,7 @@
 #include "features/conversation/presentation/widgets/rendering_helpers.h"
 #include "features/document/presentation/document_viewer.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "utils/common/file_extension_icon_util.h"
@@ -30,7 +31,9 @@ namespace {
 
 QString fileCardName(const Attachment& attachment, const QWidget* context) {
     const QString name = attachment.fileName.value_or(QString()).trimmed();
-    return name.isEmpty() ? AppLocalizations::orEnglish(context).message_search_file_fallback()
+    return name.isEmpty() ? AppLocalizations::orEnglish(context)
+                                .conversationTexts()
+                                .message_search_file_fallback()
                           : name;
 }
 

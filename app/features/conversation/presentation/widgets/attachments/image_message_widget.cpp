@@ -9,6 +9,7 @@
 #include "features/conversation/presentation/widgets/attachments/attachment_image_view.h"
 #include "features/conversation/presentation/widgets/attachments/attachment_overlay_chip.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "utils/format/util_file_size_formatter.h"
 
@@ -249,10 +250,11 @@ void ImageMessageWidget::followClocks() {
 
 void ImageMessageWidget::refreshVeil() {
     // A click opens the viewer; screen readers (and the end-to-end driver) find it so.
-    setAccessibleName(AppLocalizations::orEnglish(this).viewer_open_image());
+    setAccessibleName(AppLocalizations::orEnglish(this).conversationTexts().viewer_open_image());
     setAccessibleDescription(inputs_.attachment.fileName.value_or(QString()));
     view_->setVeil(isVeiled()
-                       ? std::optional<QString>(AppLocalizations::orEnglish(this).tap_to_view())
+                       ? std::optional<QString>(
+                             AppLocalizations::orEnglish(this).conversationTexts().tap_to_view())
                        : std::nullopt);
 }
 

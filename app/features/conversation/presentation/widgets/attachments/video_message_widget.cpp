@@ -10,6 +10,7 @@
 #include "features/conversation/presentation/widgets/rendering_helpers.h"
 #include "features/document/presentation/document_viewer.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/background/background_task.h"
@@ -88,10 +89,12 @@ VideoMessageWidget::VideoMessageWidget(ProviderContainer& container, Attachment 
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         const QString name = attachment_.fileName.value_or(QString());
-        layout->addWidget(new CleanedUpAttachmentChip(
-            name.isEmpty() ? AppLocalizations::orEnglish(this).message_search_file_fallback()
-                           : name,
-            false, this));
+        layout->addWidget(new CleanedUpAttachmentChip(name.isEmpty()
+                                                          ? AppLocalizations::orEnglish(this)
+                                                                .conversationTexts()
+                                                                .message_search_file_fallback()
+                                                          : name,
+                                                      false, this));
         return;
     }
     setCursor(Qt::PointingHandCursor);
@@ -168,9 +171,10 @@ void VideoMessageWidget::refreshTexts() {
         return;
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    setToolTip(texts.video_play_tooltip());
+    setToolTip(texts.conversationTexts().video_play_tooltip());
     const QString fileName = attachment_.fileName.value_or(QString()).trimmed();
-    const QString name = fileName.isEmpty() ? texts.message_search_file_fallback() : fileName;
+    const QString name =
+        fileName.isEmpty() ? texts.conversationTexts().message_search_file_fallback() : fileName;
     name_->setToolTip(name);
     name_->setText(name_->fontMetrics().elidedText(name, Qt::ElideRight, 150));
     const std::optional<QString> meta = metaLabel(poster_, attachment_.size);

@@ -22,6 +22,7 @@
 #include "features/translate/presentation/text_translation_notifier.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/theme_controller.h"
@@ -278,12 +279,13 @@ QString ChatReportMessageBubble::tombstoneLabel(std::optional<int> autoDeleteSec
                                                 const QWidget* context) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
     if (!autoDeleteSeconds) {
-        return texts.bubble_message_deleted();
+        return texts.conversationTexts().bubble_message_deleted();
     }
     if (*autoDeleteSeconds == 1) {
-        return texts.bubble_message_deleted_after_seen();
+        return texts.conversationTexts().bubble_message_deleted_after_seen();
     }
-    return texts.bubble_message_deleted_after() + expiryLongLabel(texts, *autoDeleteSeconds);
+    return texts.conversationTexts().bubble_message_deleted_after() +
+           expiryLongLabel(texts, *autoDeleteSeconds);
 }
 
 bool ChatReportMessageBubble::showsReadReceipt(const ChatMessage& message) {
@@ -526,8 +528,8 @@ void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* co
         auto* arrow = new CommonSvg(QStringLiteral("assets/svgs/forward_icon.svg"), 14, 14,
                                     greyColor, forwarded);
         arrow->setObjectName(QStringLiteral("forwardedArrow"));
-        auto* label =
-            bubbleLabel(texts.bubble_forwarded(), QStringLiteral("forwardedText"), forwarded);
+        auto* label = bubbleLabel(texts.conversationTexts().bubble_forwarded(),
+                                  QStringLiteral("forwardedText"), forwarded);
         styleBubbleLabel(label, greyColor, 11);
         QFont italic = label->font();
         italic.setItalic(true);
@@ -573,8 +575,8 @@ void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* co
         row->setSpacing(4);
         const QColor red = ThemeController::themeOf(this).colorScheme.error;
         row->addWidget(new CommonSvg(QStringLiteral("assets/svgs/warning_icon.svg"), 14, 14, red));
-        auto* label =
-            bubbleLabel(texts.bubble_message_failed(), QStringLiteral("messageFailed"), failed);
+        auto* label = bubbleLabel(texts.conversationTexts().bubble_message_failed(),
+                                  QStringLiteral("messageFailed"), failed);
         label->setStyleSheet(QStringLiteral("color:%1;font-size:11px;").arg(red.name()));
         row->addWidget(label);
         row->addStretch(1);
@@ -592,9 +594,10 @@ void ChatReportMessageBubble::buildBubbleColumn(QVBoxLayout* layout, QWidget* co
     if (params_.commentTotal > 0) {
         auto* comments = new QPushButton(column);
         comments->setObjectName(QStringLiteral("commentsLink"));
-        comments->setText(params_.commentTotal == 1
-                              ? texts.bubble_show_one_reply()
-                              : texts.bubble_show_replies().arg(params_.commentTotal));
+        comments->setText(
+            params_.commentTotal == 1
+                ? texts.conversationTexts().bubble_show_one_reply()
+                : texts.conversationTexts().bubble_show_replies().arg(params_.commentTotal));
         comments->setStyleSheet(
             QStringLiteral("QPushButton{color:%1;background:%2;border:none;"
                            "border-radius:6px;padding:6px;}")
@@ -636,7 +639,7 @@ void ChatReportMessageBubble::fillFooterRow(QHBoxLayout* row, QWidget* footer) {
         row->addWidget(label);
     };
     if (message.wasEdited) {
-        addMark(QStringLiteral("editedMark"), texts.bubble_edited());
+        addMark(QStringLiteral("editedMark"), texts.conversationTexts().bubble_edited());
     }
     if (message.autoDeleteSeconds) {
         std::optional<ExpiringMessage> clock;
@@ -673,7 +676,7 @@ QWidget* ChatReportMessageBubble::buildReceipt() {
         new SeenByReceipt(container_, message.seenBy.isEmpty() ? nullptr : &message.seenBy.first(),
                           message.seenCount - 1);
     // The avatar is drawn: the receipt says whom it shows.
-    QString seen = AppLocalizations::orEnglish(this).bubble_seen_by();
+    QString seen = AppLocalizations::orEnglish(this).conversationTexts().bubble_seen_by();
     if (!message.seenBy.isEmpty() && !message.seenBy.first().name.isEmpty()) {
         seen += QLatin1Char(' ') + message.seenBy.first().name;
     }

@@ -18,6 +18,7 @@
 #include "features/conversation/presentation/widgets/bubble/inline_message_editor.h"
 #include "features/document/domain/document_kind.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/delta/delta_text.h"
 #include "shared/toast/app_toast.h"
 #include "utils/common/external_link_util.h"
@@ -523,10 +524,11 @@ QString ChatReportMessageBubbleContent::copyText(const TextTranslationView& tran
     QString header;
     if (!translated) {
         if (reportBody.from) {
-            header += texts.bubble_copy_from() + reportBody.from->label() + u'\n';
+            header +=
+                texts.conversationTexts().bubble_copy_from() + reportBody.from->label() + u'\n';
         }
         if (reportBody.to) {
-            header += texts.bubble_copy_to() + reportBody.to->label() + u'\n';
+            header += texts.conversationTexts().bubble_copy_to() + reportBody.to->label() + u'\n';
         }
     }
     return header + text;

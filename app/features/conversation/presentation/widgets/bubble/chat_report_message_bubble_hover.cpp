@@ -9,6 +9,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "framework/navigation/overlay.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/assets/svg_pixmap.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -216,7 +217,7 @@ QWidget* ChatReportMessageBubble::buildHoverActionColumn() {
                     pick(*centre);
                 }
             },
-            texts.action_react());
+            texts.conversationTexts().action_react());
     }
     const auto plain = [this](Callback Params::*member) {
         return [this, member] {
@@ -229,7 +230,7 @@ QWidget* ChatReportMessageBubble::buildHoverActionColumn() {
     };
     if (params_.onComment) {
         add(QStringLiteral("hoverComment"), QStringLiteral("assets/svgs/comment_line_icon.svg"), 16,
-            plain(&Params::onComment), texts.action_comment());
+            plain(&Params::onComment), texts.conversationTexts().action_comment());
     }
     if (params_.onTranslate) {
         add(QStringLiteral("hoverTranslate"), QStringLiteral("assets/svgs/translate_icon.svg"), 0,
@@ -237,7 +238,7 @@ QWidget* ChatReportMessageBubble::buildHoverActionColumn() {
     }
     if (params_.showReplyAction) {
         add(QStringLiteral("hoverReply"), QStringLiteral("assets/svgs/reply_icon.svg"), 0,
-            plain(&Params::onReply), texts.reply());
+            plain(&Params::onReply), texts.conversationTexts().reply());
     }
     if (hasPopupMenuItems()) {
         menuButtonKey_ = add(
@@ -363,8 +364,8 @@ QList<ChatReportMessageBubble::PopupItem> ChatReportMessageBubble::popupItems() 
         };
     };
     if (params_.onBuzz) {
-        items.append({texts.bubble_menu_buzz(), QStringLiteral("assets/svgs/buzz_menu_icon.svg"),
-                      false, [this] {
+        items.append({texts.conversationTexts().bubble_menu_buzz(),
+                      QStringLiteral("assets/svgs/buzz_menu_icon.svg"), false, [this] {
                           // Measured before the menu closes.
                           const std::optional<QPoint> centre = centerOf(menuButtonKey_);
                           const PointCallback buzz = params_.onBuzz;
@@ -375,16 +376,18 @@ QList<ChatReportMessageBubble::PopupItem> ChatReportMessageBubble::popupItems() 
                       }});
     }
     if (params_.showForward && params_.onForward) {
-        items.append({texts.bubble_menu_forward(), QStringLiteral("assets/svgs/forward_icon.svg"),
-                      false, plain(&Params::onForward)});
+        items.append({texts.conversationTexts().bubble_menu_forward(),
+                      QStringLiteral("assets/svgs/forward_icon.svg"), false,
+                      plain(&Params::onForward)});
     }
     if (params_.showPin && params_.onTogglePin) {
-        items.append({params_.isPinned ? texts.bubble_menu_unpin() : texts.bubble_menu_pin(),
+        items.append({params_.isPinned ? texts.conversationTexts().bubble_menu_unpin()
+                                       : texts.conversationTexts().bubble_menu_pin(),
                       QStringLiteral("assets/svgs/pin_action_icon.svg"), false,
                       plain(&Params::onTogglePin)});
     }
     if (params_.showShareInfo && params_.onShareInfo) {
-        items.append({texts.bubble_menu_share_information(),
+        items.append({texts.conversationTexts().bubble_menu_share_information(),
                       QStringLiteral("assets/svgs/share_information.svg"), false,
                       plain(&Params::onShareInfo)});
     }
@@ -393,17 +396,17 @@ QList<ChatReportMessageBubble::PopupItem> ChatReportMessageBubble::popupItems() 
                       plain(&Params::onEdit)});
     }
     if (params_.onSelect) {
-        items.append({texts.bubble_menu_select(),
+        items.append({texts.conversationTexts().bubble_menu_select(),
                       QStringLiteral("assets/svgs/check_circle_icon.svg"), false,
                       plain(&Params::onSelect)});
     }
     if (params_.showEditHistory && params_.onEditHistory) {
-        items.append({texts.bubble_menu_edit_history(),
+        items.append({texts.conversationTexts().bubble_menu_edit_history(),
                       QStringLiteral("assets/svgs/edit_history_icon.svg"), false,
                       plain(&Params::onEditHistory)});
     }
     if (params_.showExportMarkdown && params_.onExportMarkdown) {
-        items.append({texts.bubble_menu_export_markdown(),
+        items.append({texts.conversationTexts().bubble_menu_export_markdown(),
                       QStringLiteral("assets/svgs/file_download_icon.svg"), false,
                       plain(&Params::onExportMarkdown)});
     }

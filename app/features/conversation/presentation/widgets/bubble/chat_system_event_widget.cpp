@@ -4,6 +4,7 @@
 #include "features/auth/presentation/session_providers.h"
 #include "features/conversation/presentation/utils/message_text_facts.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -243,38 +244,40 @@ QString ChatSystemEventWidget::resolveDisplayText(const AppLocalizations& texts,
                formatCallDuration(texts, std::chrono::seconds(*message.callDurationSeconds));
     };
     if (isType(message, "video_call")) {
-        return call(texts.system_video_call());
+        return call(texts.conversationTexts().system_video_call());
     }
     if (isType(message, "voice_call")) {
-        return call(texts.system_voice_call());
+        return call(texts.conversationTexts().system_voice_call());
     }
     if (isType(message, "missed_call")) {
         if (mine) {
-            return target.isEmpty() ? texts.system_missed_call() : texts.missed_your_call(target);
+            return target.isEmpty() ? texts.system_missed_call()
+                                    : texts.conversationTexts().missed_your_call(target);
         }
-        return sender.isEmpty() ? texts.system_missed_call() : texts.missed_call_from(sender);
+        return sender.isEmpty() ? texts.system_missed_call()
+                                : texts.conversationTexts().missed_call_from(sender);
     }
     if (isType(message, "missed_video_call")) {
         if (mine) {
-            return target.isEmpty() ? texts.system_missed_video_call()
-                                    : texts.missed_your_video_call(target);
+            return target.isEmpty() ? texts.conversationTexts().system_missed_video_call()
+                                    : texts.conversationTexts().missed_your_video_call(target);
         }
-        return sender.isEmpty() ? texts.system_missed_video_call()
-                                : texts.missed_video_call_from(sender);
+        return sender.isEmpty() ? texts.conversationTexts().system_missed_video_call()
+                                : texts.conversationTexts().missed_video_call_from(sender);
     }
     if (isType(message, "bot_added")) {
         if (target.isEmpty()) {
             return own;
         }
         if (mine) {
-            return texts.system_you_added_bot(target);
+            return texts.conversationTexts().system_you_added_bot(target);
         }
         if (!sender.isEmpty()) {
-            QString text = texts.system_member_added_bot();
+            QString text = texts.conversationTexts().system_member_added_bot();
             return text.replace(QLatin1String("{actor}"), sender)
                 .replace(QLatin1String("{bot}"), target);
         }
-        return texts.system_bot_was_added(target);
+        return texts.conversationTexts().system_bot_was_added(target);
     }
     if (isType(message, "member_invited") && mine) {
         // English in both languages.

@@ -4,6 +4,7 @@
 #include "features/conversation/presentation/providers/message_expiry_notifier.h"
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
@@ -79,7 +80,7 @@ QSize MessageExpiryChip::minimumSizeHint() const {
 void MessageExpiryChip::refresh() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (showsSeenBadge()) {
-        setToolTip(texts.bubble_delete_after_seen());
+        setToolTip(texts.conversationTexts().bubble_delete_after_seen());
         return;
     }
     const bool running = clock_ && !clock_->isFired;

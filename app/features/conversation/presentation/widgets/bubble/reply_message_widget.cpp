@@ -8,6 +8,7 @@
 #include "features/conversation/presentation/widgets/bubble/chat_report_message_bubble_content.h"
 #include "features/conversation/presentation/widgets/bubble/reaction_lobe_bubble_border.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "shared/theme/app_theme.h"
@@ -156,7 +157,7 @@ std::optional<QString> ReplyQuoteBody::mediaLabel(const AppLocalizations& texts,
     }
     switch (attachment->type) {
     case AttachmentType::image:
-        return texts.reply_quote_image();
+        return texts.conversationTexts().reply_quote_image();
     case AttachmentType::audio:
         return texts.reply_quote_voice_message();
     case AttachmentType::file:
@@ -165,7 +166,7 @@ std::optional<QString> ReplyQuoteBody::mediaLabel(const AppLocalizations& texts,
         break;
     }
     const QString name = attachment->fileName.value_or(QString());
-    return name.isEmpty() ? texts.reply_quote_file() : name;
+    return name.isEmpty() ? texts.conversationTexts().reply_quote_file() : name;
 }
 
 namespace {

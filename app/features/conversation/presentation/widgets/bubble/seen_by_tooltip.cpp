@@ -2,6 +2,7 @@
 
 #include "common_widget/images/common_cached_avatar.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "utils/common/sender_avatar_color.h"
@@ -41,8 +42,9 @@ QWidget* seenByUserRow(ProviderContainer& container, const SeenBy& member,
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 6, 0, 6);
     layout->setSpacing(10);
-    const QString name =
-        member.name.trimmed().isEmpty() ? texts.bubble_unknown_member() : member.name;
+    const QString name = member.name.trimmed().isEmpty()
+                             ? texts.conversationTexts().bubble_unknown_member()
+                             : member.name;
     auto* avatar =
         new CommonCachedAvatar(container, member.profile.value_or(QString()), 15, name, row);
     avatar->setBackgroundColor(senderAvatarColor(name));
@@ -105,8 +107,8 @@ QWidget* seenByContent(ProviderContainer& container, const SeenByTooltip::Facts&
     auto* columns = new QHBoxLayout;
     columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(0);
-    columns->addWidget(seenByColumn(container, texts.bubble_seen(), facts.seenBy, facts.seenCount,
-                                    texts, colors.accent),
+    columns->addWidget(seenByColumn(container, texts.conversationTexts().bubble_seen(),
+                                    facts.seenBy, facts.seenCount, texts, colors.accent),
                        1);
     columns->addSpacing(10);
     // 16 px wide with a 1 px line in its middle, as tall as the taller column.
@@ -121,8 +123,8 @@ QWidget* seenByContent(ProviderContainer& container, const SeenByTooltip::Facts&
     dividerLayout->addWidget(line);
     columns->addWidget(divider);
     columns->addSpacing(10);
-    columns->addWidget(seenByColumn(container, texts.bubble_unseen(), facts.unseenBy,
-                                    facts.unseenCount, texts, colors.accent),
+    columns->addWidget(seenByColumn(container, texts.conversationTexts().bubble_unseen(),
+                                    facts.unseenBy, facts.unseenCount, texts, colors.accent),
                        1);
     outer->addLayout(columns);
     if (facts.reactsCount > 0) {

@@ -2,6 +2,7 @@
 
 #include "common_widget/common_svg.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 
@@ -74,7 +75,7 @@ QString TranslatedMessageFooter::toggleText() const {
 
 void TranslatedMessageFooter::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    toggle_->setText(pending_           ? texts.bubble_translating()
+    toggle_->setText(pending_           ? texts.conversationTexts().bubble_translating()
                      : showingOriginal_ ? texts.bubble_show_translated_text()
                                         : texts.bubble_show_original_text());
 }

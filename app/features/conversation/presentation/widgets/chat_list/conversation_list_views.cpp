@@ -7,6 +7,7 @@
 #include "common_widget/views/empty_state_view.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -23,20 +24,21 @@ ConversationEmptyView::ConversationEmptyView(bool searchFoundNone, std::function
     layout->setContentsMargins(16, 16, 16, 16);
     if (searchFoundNone) {
         layout->addStretch(1);
-        layout->addWidget(new EmptyStateView(QStringLiteral("assets/svgs/search.svg"),
-                                             texts.chat_report_no_matching_conversations(),
-                                             texts.chat_report_try_different_search(),
-                                             EmptyStateView::compactStyle(), this),
-                          0, Qt::AlignHCenter);
+        layout->addWidget(
+            new EmptyStateView(QStringLiteral("assets/svgs/search.svg"),
+                               texts.conversationTexts().chat_report_no_matching_conversations(),
+                               texts.chat_report_try_different_search(),
+                               EmptyStateView::compactStyle(), this),
+            0, Qt::AlignHCenter);
         layout->addStretch(1);
         return;
     }
     if (create) {
-        create_ = new CommonButton(texts.chat_report_create_conversation());
+        create_ = new CommonButton(texts.conversationTexts().chat_report_create_conversation());
         create_->setOnPressed(std::move(create));
     }
-    layout->addWidget(
-        new EmptyListPlaceholder(texts.chat_section_no_conversations(), create_, this));
+    layout->addWidget(new EmptyListPlaceholder(
+        texts.conversationTexts().chat_section_no_conversations(), create_, this));
 }
 
 ConversationErrorView::ConversationErrorView(const QString& message, std::function<void()> retry,
@@ -90,7 +92,7 @@ void ConversationErrorView::changeEvent(QEvent* event) {
 
 void ConversationErrorView::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    title_->setText(texts.chat_report_error_loading_conversations());
+    title_->setText(texts.conversationTexts().chat_report_error_loading_conversations());
     detail_->setText(AppLocalizationsExt::resolve_api_error(texts, message_));
     retry_->setText(texts.retry());
 }
@@ -100,9 +102,10 @@ ConversationDetailEmptyView::ConversationDetailEmptyView(QWidget* parent) : QWid
     const AppLocalizations& texts = AppLocalizations::orEnglish(parent);
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    state_ = new EmptyStateView(
-        QStringLiteral("assets/svgs/empty_chat_icon.svg"), texts.chat_report_select_conversation(),
-        texts.chat_report_choose_conversation(), EmptyStateView::Style(), this);
+    state_ = new EmptyStateView(QStringLiteral("assets/svgs/empty_chat_icon.svg"),
+                                texts.conversationTexts().chat_report_select_conversation(),
+                                texts.conversationTexts().chat_report_choose_conversation(),
+                                EmptyStateView::Style(), this);
     layout->addWidget(state_, 0, Qt::AlignHCenter);
     layout->addStretch(1);
 }
@@ -116,6 +119,6 @@ void ConversationDetailEmptyView::changeEvent(QEvent* event) {
 
 void ConversationDetailEmptyView::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    state_->setTexts(texts.chat_report_select_conversation(),
-                     texts.chat_report_choose_conversation());
+    state_->setTexts(texts.conversationTexts().chat_report_select_conversation(),
+                     texts.conversationTexts().chat_report_choose_conversation());
 }

@@ -3,6 +3,7 @@
 #include "common_widget/images/common_cached_avatar.h"
 #include "features/conversation/presentation/report/providers/report_providers.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 
@@ -46,13 +47,13 @@ QString ChatTypingIndicator::summaryLabel(const AppLocalizations& texts,
     QStringList names;
     for (qsizetype i = 0; i < std::min<qsizetype>(2, users.size()); ++i) {
         const QString name = users[i].name.trimmed();
-        names.append(name.isEmpty() ? texts.unknown_member() : name);
+        names.append(name.isEmpty() ? texts.conversationTexts().unknown_member() : name);
     }
     QString who = names.join(QStringLiteral(", "));
     if (users.size() > 2) {
         who += QStringLiteral(" +") + QString::number(users.size() - 2);
     }
-    return texts.chat_are_typing(who);
+    return texts.conversationTexts().chat_are_typing(who);
 }
 
 QString ChatTypingIndicator::summaryText() const {
@@ -61,7 +62,9 @@ QString ChatTypingIndicator::summaryText() const {
     }
     if (users_.size() == 1) {
         const QString name = users_.first().name.trimmed();
-        return name.isEmpty() ? AppLocalizations::orEnglish(this).unknown_member() : name;
+        return name.isEmpty()
+                   ? AppLocalizations::orEnglish(this).conversationTexts().unknown_member()
+                   : name;
     }
     return summaryLabel(AppLocalizations::orEnglish(this), users_);
 }

@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/widgets/chat_page/date_pill.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/util_date_time_parser.h"
@@ -48,10 +49,10 @@ QString DatePill::label() const {
 
 QString DatePill::formatDate(const AppLocalizations& texts, const QDate& day, const QDate& today) {
     if (day == today) {
-        return texts.today();
+        return texts.conversationTexts().today();
     }
     if (day == today.addDays(-1)) {
-        return texts.yesterday();
+        return texts.conversationTexts().yesterday();
     }
     return UtilDateTimeParser::formatMonthDayYear(QDateTime(day, QTime(12, 0)));
 }

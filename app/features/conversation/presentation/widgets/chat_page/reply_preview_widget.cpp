@@ -3,6 +3,7 @@
 #include "common_widget/elided_label.h"
 #include "features/conversation/presentation/widgets/bubble/reply_message_widget.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QEvent>
@@ -73,7 +74,8 @@ void ReplyPreviewWidget::retranslate() {
 
 void ReplyPreviewWidget::rebuildQuote() {
     // The localisation in effect here (Myanmar puts the name first).
-    title_->setFullText(AppLocalizations::orEnglish(this).chat_replying_to(senderName_));
+    title_->setFullText(
+        AppLocalizations::orEnglish(this).conversationTexts().chat_replying_to(senderName_));
     if (media_) {
         media_->hide();
         media_->deleteLater();

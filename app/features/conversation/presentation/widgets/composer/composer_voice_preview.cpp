@@ -3,6 +3,7 @@
 #include "common_widget/buttons/ink_icon_button.h"
 #include "features/conversation/presentation/providers/audio_recorder_notifier.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
 #include "utils/format/date_time_parser.h"
@@ -183,8 +184,8 @@ void ComposerVoicePreview::retranslate() {
         AppLocalizations::orEnglish(textContext_ ? textContext_.data() : this);
     retry_->setToolTip(texts.tap_to_retry());
     retry_->setAccessibleName(texts.tap_to_retry());
-    remove_->setToolTip(texts.voice_preview_remove());
-    remove_->setAccessibleName(texts.voice_preview_remove());
+    remove_->setToolTip(texts.conversationTexts().voice_preview_remove());
+    remove_->setAccessibleName(texts.conversationTexts().voice_preview_remove());
 }
 
 void ComposerVoicePreview::changeEvent(QEvent* event) {

@@ -3,6 +3,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/dialogs/common_confirm_dialog.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 
 #include <QCoroTask>
 
@@ -18,8 +19,8 @@ constexpr QRgb kDismissEditRed = 0xFFEF4444;
 CommonConfirmDialogOptions dismissEditDialogOptions(const QWidget* context) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(context);
     CommonConfirmDialogOptions options;
-    options.title = texts.dismiss_edit_title();
-    options.message = texts.dismiss_edit_message();
+    options.title = texts.conversationTexts().dismiss_edit_title();
+    options.message = texts.conversationTexts().dismiss_edit_message();
     options.confirmText = texts.save();
     options.cancelText = texts.chat_error_dismiss();
     options.cancelColor = QColor::fromRgba(kDismissEditRed);

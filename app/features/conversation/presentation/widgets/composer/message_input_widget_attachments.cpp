@@ -23,6 +23,7 @@
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "features/file_upload/presentation/widgets/attachment_upload_preview.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/data_directories.h"
 #include "shared/toast/app_toast.h"
 #include "utils/image/clipboard_image_util.h"
@@ -102,7 +103,7 @@ QCoro::Task<void> MessageInputWidget::dropFiles(QList<QUrl> files) {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const int free = freeSlots();
     if (free == 0) {
-        showAttachmentError(texts.composer_max_files().arg(maxFiles));
+        showAttachmentError(texts.conversationTexts().composer_max_files().arg(maxFiles));
         co_return;
     }
     const QStringList accepted = policy.acceptedExtensions();
@@ -118,8 +119,8 @@ QCoro::Task<void> MessageInputWidget::dropFiles(QList<QUrl> files) {
         }
     }
     if (!unsupported.isEmpty()) {
-        AppToast::show(
-            texts.composer_unsupported_file_type().arg(composerJoinedNames(unsupported)));
+        AppToast::show(texts.conversationTexts().composer_unsupported_file_type().arg(
+            composerJoinedNames(unsupported)));
     }
     QStringList tooLarge;
     QList<ImageEditItem> images;
@@ -142,11 +143,11 @@ QCoro::Task<void> MessageInputWidget::dropFiles(QList<QUrl> files) {
         images.append(ImageEditItem{path, name, size, QStringLiteral("gallery")});
     }
     if (!tooLarge.isEmpty()) {
-        showAttachmentError(texts.composer_file_too_large().arg(policy.maxFileSizeLabel(),
-                                                                composerJoinedNames(tooLarge)));
+        showAttachmentError(texts.conversationTexts().composer_file_too_large().arg(
+            policy.maxFileSizeLabel(), composerJoinedNames(tooLarge)));
     }
     if (acceptedPaths.size() > free) {
-        showAttachmentError(texts.composer_upload_limit().arg(maxFiles));
+        showAttachmentError(texts.conversationTexts().composer_upload_limit().arg(maxFiles));
     }
     if (!images.isEmpty()) {
         QCoro::Task<bool> attaching = previewAndAttachImages(images);
@@ -208,8 +209,9 @@ QCoro::Task<bool> MessageInputWidget::previewAndAttachImages(QList<ImageEditItem
         co_await upload;
     }
     if (self && !tooLarge.isEmpty()) {
-        showAttachmentError(AppLocalizations::orEnglish(this).composer_file_too_large().arg(
-            params_.attachmentPolicy.maxFileSizeLabel(), composerJoinedNames(tooLarge)));
+        showAttachmentError(
+            AppLocalizations::orEnglish(this).conversationTexts().composer_file_too_large().arg(
+                params_.attachmentPolicy.maxFileSizeLabel(), composerJoinedNames(tooLarge)));
     }
     co_return started;
 }
@@ -242,7 +244,8 @@ QCoro::Task<bool> MessageInputWidget::pasteImageFromClipboard() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const auto* success = read.success();
     if (!success) {
-        showAttachmentError(texts.report_paste_failed_prefix() + read.error().value_or(QString()));
+        showAttachmentError(texts.conversationTexts().report_paste_failed_prefix() +
+                            read.error().value_or(QString()));
         co_return false;
     }
     if (!success->data) {
@@ -250,14 +253,15 @@ QCoro::Task<bool> MessageInputWidget::pasteImageFromClipboard() {
     }
     const InputAttachmentPolicy& policy = params_.attachmentPolicy;
     if (freeSlots() == 0) {
-        showAttachmentError(texts.composer_max_images().arg(policy.effectiveMaxFiles()));
+        showAttachmentError(
+            texts.conversationTexts().composer_max_images().arg(policy.effectiveMaxFiles()));
         co_return true;
     }
     const PastedImage& image = *success->data;
     const PastedImageNaming naming = ClipboardImageUtil::buildPastedImageNaming(image.extension);
     if (policy.exceedsMaxSize(image.bytes.size())) {
-        showAttachmentError(
-            texts.composer_file_too_large().arg(policy.maxFileSizeLabel(), naming.displayName));
+        showAttachmentError(texts.conversationTexts().composer_file_too_large().arg(
+            policy.maxFileSizeLabel(), naming.displayName));
         co_return true;
     }
     const QString folder = appTemporaryDirectory();
@@ -273,11 +277,13 @@ QCoro::Task<bool> MessageInputWidget::pasteImageFromClipboard() {
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                       QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            showAttachmentError(texts.report_paste_failed_prefix() + out.errorString());
+            showAttachmentError(texts.conversationTexts().report_paste_failed_prefix() +
+                                out.errorString());
             co_return true;
         }
         if (out.write(image.bytes) != image.bytes.size() || !out.flush()) {
-            showAttachmentError(texts.report_paste_failed_prefix() + out.errorString());
+            showAttachmentError(texts.conversationTexts().report_paste_failed_prefix() +
+                                out.errorString());
             out.remove();
             co_return true;
         }
@@ -328,7 +334,7 @@ void MessageInputWidget::sendWithAttachments(const QString& content) {
     }
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (!list.failedFiles().isEmpty()) {
-        showAttachmentError(texts.report_some_uploads_failed());
+        showAttachmentError(texts.conversationTexts().report_some_uploads_failed());
         return;
     }
     // The clip shows its own retry control.
@@ -340,7 +346,7 @@ void MessageInputWidget::sendWithAttachments(const QString& content) {
         uploadIds.append(*clip->uploadId);
     }
     if (uploadIds.isEmpty()) {
-        showAttachmentError(texts.composer_no_files_uploaded());
+        showAttachmentError(texts.conversationTexts().composer_no_files_uploaded());
         return;
     }
     MessageInputSend send;
@@ -432,9 +438,10 @@ void MessageInputWidget::showImagePicker() {
     const InputAttachmentPolicy& policy = params_.attachmentPolicy;
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (freeSlots() == 0) {
-        showAttachmentError(policy.allowImages
-                                ? texts.composer_max_images().arg(policy.effectiveMaxFiles())
-                                : texts.composer_max_files().arg(policy.effectiveMaxFiles()));
+        showAttachmentError(
+            policy.allowImages
+                ? texts.conversationTexts().composer_max_images().arg(policy.effectiveMaxFiles())
+                : texts.conversationTexts().composer_max_files().arg(policy.effectiveMaxFiles()));
         return;
     }
     // The desktop menu serves every layout of this desktop client.
@@ -475,7 +482,7 @@ QCoro::Task<QList<ImageEditItem>> MessageInputWidget::collectGalleryCandidates(i
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const int allowed = std::clamp(freeSlots() - alreadyQueued, 0, maxFiles);
     if (allowed == 0) {
-        showAttachmentError(texts.composer_max_images().arg(maxFiles));
+        showAttachmentError(texts.conversationTexts().composer_max_images().arg(maxFiles));
         co_return {};
     }
     std::shared_ptr<PickGalleryImagesUseCase> picker =
@@ -486,7 +493,7 @@ QCoro::Task<QList<ImageEditItem>> MessageInputWidget::collectGalleryCandidates(i
         co_return {};
     }
     if (!picked.success()) {
-        showAttachmentError(texts.report_paste_failed_prefix() +
+        showAttachmentError(texts.conversationTexts().report_paste_failed_prefix() +
                             picked.error().value_or(QString()));
         co_return {};
     }
@@ -509,11 +516,11 @@ QCoro::Task<QList<ImageEditItem>> MessageInputWidget::collectGalleryCandidates(i
         items.append(ImageEditItem{file.path, name, size, QStringLiteral("gallery")});
     }
     if (!tooLarge.isEmpty()) {
-        showAttachmentError(texts.composer_file_too_large().arg(policy.maxFileSizeLabel(),
-                                                                composerJoinedNames(tooLarge)));
+        showAttachmentError(texts.conversationTexts().composer_file_too_large().arg(
+            policy.maxFileSizeLabel(), composerJoinedNames(tooLarge)));
     }
     if (files.size() > allowed) {
-        showAttachmentError(texts.composer_upload_limit().arg(maxFiles));
+        showAttachmentError(texts.conversationTexts().composer_upload_limit().arg(maxFiles));
     }
     co_return items;
 }
@@ -524,7 +531,7 @@ QCoro::Task<void> MessageInputWidget::pickFile() {
     const int maxFiles = policy.effectiveMaxFiles();
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (freeSlots() == 0) {
-        showAttachmentError(texts.composer_max_files().arg(maxFiles));
+        showAttachmentError(texts.conversationTexts().composer_max_files().arg(maxFiles));
         co_return;
     }
     std::shared_ptr<PickFilesUseCase> picker = container_.read(pickFilesUseCaseProvider);
@@ -534,7 +541,7 @@ QCoro::Task<void> MessageInputWidget::pickFile() {
         co_return;
     }
     if (!picked.success()) {
-        showAttachmentError(texts.composer_pick_file_failed_prefix() +
+        showAttachmentError(texts.conversationTexts().composer_pick_file_failed_prefix() +
                             picked.error().value_or(QString()));
         co_return;
     }
@@ -571,15 +578,15 @@ QCoro::Task<void> MessageInputWidget::pickFile() {
         }
     }
     if (!unsupported.isEmpty()) {
-        AppToast::show(
-            texts.composer_unsupported_file_type().arg(composerJoinedNames(unsupported)));
+        AppToast::show(texts.conversationTexts().composer_unsupported_file_type().arg(
+            composerJoinedNames(unsupported)));
     }
     if (!tooLarge.isEmpty()) {
-        showAttachmentError(texts.composer_file_too_large().arg(policy.maxFileSizeLabel(),
-                                                                composerJoinedNames(tooLarge)));
+        showAttachmentError(texts.conversationTexts().composer_file_too_large().arg(
+            policy.maxFileSizeLabel(), composerJoinedNames(tooLarge)));
     }
     if (files.size() > free) {
-        showAttachmentError(texts.composer_upload_limit().arg(maxFiles));
+        showAttachmentError(texts.conversationTexts().composer_upload_limit().arg(maxFiles));
     }
 }
 
@@ -597,14 +604,15 @@ QCoro::Task<void> MessageInputWidget::attachSticker(QString assetPath, QString s
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     switch (refused->reason) {
     case StickerAttachRejection::unreadable:
-        showAttachmentError(texts.composer_sticker_failed());
+        showAttachmentError(texts.conversationTexts().composer_sticker_failed());
         break;
     case StickerAttachRejection::noSlots:
-        showAttachmentError(texts.composer_max_images().arg(policy.effectiveMaxFiles()));
+        showAttachmentError(
+            texts.conversationTexts().composer_max_images().arg(policy.effectiveMaxFiles()));
         break;
     case StickerAttachRejection::tooLarge:
-        showAttachmentError(
-            texts.composer_file_too_large().arg(policy.maxFileSizeLabel(), refused->displayName));
+        showAttachmentError(texts.conversationTexts().composer_file_too_large().arg(
+            policy.maxFileSizeLabel(), refused->displayName));
         break;
     }
 }

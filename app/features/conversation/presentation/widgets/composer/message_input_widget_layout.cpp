@@ -25,6 +25,7 @@
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_scope.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/delta/mention_embed.h"
 #include "shared/delta/quill_delta_parser.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -374,21 +375,23 @@ void MessageInputWidget::buildExpandedEditor() {
 
 void MessageInputWidget::retranslate() {
     const AppLocalizations& l10n = AppLocalizations::orEnglish(this);
-    field_->setHintText(params_.hintText.value_or(l10n.composer_say_something()));
-    field_->setAccessibleName(params_.hintText.value_or(l10n.composer_say_something()));
+    field_->setHintText(
+        params_.hintText.value_or(l10n.conversationTexts().composer_say_something()));
+    field_->setAccessibleName(
+        params_.hintText.value_or(l10n.conversationTexts().composer_say_something()));
     attachButton_->setAccessibleName(l10n.composer_add_attachment());
     attachButton_->setToolTip(l10n.composer_add_attachment());
     emojiButton_->setAccessibleName(l10n.emoji());
     emojiButton_->setToolTip(l10n.emoji());
-    micButton_->setAccessibleName(l10n.composer_record_voice());
-    micButton_->setToolTip(l10n.composer_record_voice());
-    sendButton_->setAccessibleName(l10n.chat_send());
-    sendButton_->setToolTip(l10n.chat_send());
-    expandedSendButton_->setAccessibleName(l10n.chat_send());
-    expandButton_->setAccessibleName(l10n.composer_expand_editor());
-    expandButton_->setToolTip(l10n.composer_expand_editor());
-    collapseButton_->setAccessibleName(l10n.composer_collapse_editor());
-    collapseButton_->setToolTip(l10n.composer_collapse_editor());
+    micButton_->setAccessibleName(l10n.conversationTexts().composer_record_voice());
+    micButton_->setToolTip(l10n.conversationTexts().composer_record_voice());
+    sendButton_->setAccessibleName(l10n.conversationTexts().chat_send());
+    sendButton_->setToolTip(l10n.conversationTexts().chat_send());
+    expandedSendButton_->setAccessibleName(l10n.conversationTexts().chat_send());
+    expandButton_->setAccessibleName(l10n.conversationTexts().composer_expand_editor());
+    expandButton_->setToolTip(l10n.conversationTexts().composer_expand_editor());
+    collapseButton_->setAccessibleName(l10n.conversationTexts().composer_collapse_editor());
+    collapseButton_->setToolTip(l10n.conversationTexts().composer_collapse_editor());
 }
 
 void MessageInputWidget::changeEvent(QEvent* event) {

@@ -22,6 +22,7 @@
 #include "features/file_upload/presentation/providers/file_upload_providers.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
@@ -167,8 +168,8 @@ MobileFileChip::MobileFileChip(const UploadedFile& file, std::function<void()> o
         break;
     }
     const QString name = file.fileName.value_or(QString());
-    auto* label =
-        new ElidedLabel(name.isEmpty() ? texts.mobile_composer_file_fallback() : name, this);
+    auto* label = new ElidedLabel(
+        name.isEmpty() ? texts.conversationTexts().mobile_composer_file_fallback() : name, this);
     label->setObjectName(QStringLiteral("mobileFileChipName"));
     QFont font = label->font();
     font.setPixelSize(11);
@@ -377,7 +378,7 @@ void MessageInputWidgetMobile::buildUi() {
     }
     send_ = mobileActionIcon(QStringLiteral("assets/svgs/message_send_icon.svg"), 24, actionRow_);
     send_->setObjectName(QStringLiteral("mobileSendButton"));
-    send_->setAccessibleName(texts.chat_send());
+    send_->setAccessibleName(texts.conversationTexts().chat_send());
     row->addWidget(send_);
     stop_ = new StopButton(
         [this] {
@@ -386,7 +387,7 @@ void MessageInputWidgetMobile::buildUi() {
             }
         },
         QColor::fromRgba(kMobileBrand), actionRow_);
-    stop_->setToolTip(texts.stop_generating());
+    stop_->setToolTip(texts.conversationTexts().stop_generating());
     row->addWidget(stop_);
     column_->addWidget(actionRow_);
 }
@@ -667,7 +668,7 @@ QCoro::Task<void> MessageInputWidgetMobile::pickAttachments() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     const int limit = fileLimit();
     if (freeSlots() == 0) {
-        showError(texts.composer_max_files().arg(limit));
+        showError(texts.conversationTexts().composer_max_files().arg(limit));
         co_return;
     }
     const InputAttachmentPolicy policy = params_.attachmentPolicy;
@@ -699,7 +700,7 @@ QCoro::Task<void> MessageInputWidgetMobile::pickAttachments() {
         }
         if (failure) {
             devLog(QStringLiteral("File pick failed: ") + *failure, QString::fromLatin1(logName));
-            showError(texts.composer_pick_file_failed_prefix() + *failure);
+            showError(texts.conversationTexts().composer_pick_file_failed_prefix() + *failure);
             co_return;
         }
         // The picker offers only these; anything else is not taken.
@@ -736,18 +737,18 @@ QCoro::Task<void> MessageInputWidgetMobile::pickAttachments() {
             }
         }
         if (!tooLarge.isEmpty()) {
-            showError(texts.composer_file_too_large().arg(
+            showError(texts.conversationTexts().composer_file_too_large().arg(
                 UtilFileSizeFormatter::formatOrNull(maxSize).value_or(QString()),
                 tooLarge.join(QStringLiteral(", "))));
         }
         if (picked.size() > free) {
-            showError(texts.composer_upload_limit().arg(limit));
+            showError(texts.conversationTexts().composer_upload_limit().arg(limit));
         }
     } catch (const std::exception& error) {
         const QString message = QString::fromUtf8(error.what());
         devLog(QStringLiteral("File pick failed: ") + message, QString::fromLatin1(logName));
         if (self) {
-            showError(texts.composer_pick_file_failed_prefix() + message);
+            showError(texts.conversationTexts().composer_pick_file_failed_prefix() + message);
         }
     }
 }
@@ -756,7 +757,7 @@ QCoro::Task<void> MessageInputWidgetMobile::takePhoto() {
     const QPointer<MessageInputWidgetMobile> self(this);
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
     if (freeSlots() == 0) {
-        showError(texts.composer_max_files().arg(fileLimit()));
+        showError(texts.conversationTexts().composer_max_files().arg(fileLimit()));
         co_return;
     }
     const auto photoFailed = [&texts, this](const QString& message) {
@@ -787,7 +788,7 @@ QCoro::Task<void> MessageInputWidgetMobile::takePhoto() {
             co_return;
         }
         if (!tooLarge.isEmpty()) {
-            showError(texts.composer_file_too_large().arg(
+            showError(texts.conversationTexts().composer_file_too_large().arg(
                 UtilFileSizeFormatter::formatOrNull(params_.attachmentPolicy.maxFileSizeBytes)
                     .value_or(QString()),
                 tooLarge.join(QStringLiteral(", "))));

@@ -5,6 +5,7 @@
 #include "features/conversation/presentation/widgets/composer/amplitude_visualizer.h"
 #include "features/meeting_minute/presentation/widgets/live_recording_waveform.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "utils/format/date_time_parser.h"
@@ -146,10 +147,10 @@ void RecordingInputBar::refresh() {
 void RecordingInputBar::retranslate() {
     const AppLocalizations& texts =
         AppLocalizations::orEnglish(textContext_ ? textContext_.data() : this);
-    cancel_->setToolTip(texts.recording_discard());
-    cancel_->setAccessibleName(texts.recording_discard());
-    stop_->setToolTip(texts.recording_stop());
-    stop_->setAccessibleName(texts.recording_stop());
+    cancel_->setToolTip(texts.conversationTexts().recording_discard());
+    cancel_->setAccessibleName(texts.conversationTexts().recording_discard());
+    stop_->setToolTip(texts.conversationTexts().recording_stop());
+    stop_->setAccessibleName(texts.conversationTexts().recording_stop());
 }
 
 void RecordingInputBar::paintEvent(QPaintEvent*) {

@@ -3,6 +3,7 @@
 #include "common_widget/common_svg.h"
 #include "common_widget/elided_label.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_fonts.h"
 #include "shared/theme/theme_controller.h"
@@ -227,7 +228,8 @@ void SpellSuggestionOverlay::applyHighlight() {
 }
 
 void SpellSuggestionOverlay::retranslate() {
-    header_->setText(AppLocalizations::orEnglish(this).spell_suggestions_title());
+    header_->setText(
+        AppLocalizations::orEnglish(this).conversationTexts().spell_suggestions_title());
 }
 
 void SpellSuggestionOverlay::changeEvent(QEvent* event) {

@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/widgets/composer/stop_button.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/theme_controller.h"
 
 #include <QEvent>
@@ -83,7 +84,7 @@ void StopButton::changeEvent(QEvent* event) {
 }
 
 void StopButton::retranslate() {
-    const QString text = AppLocalizations::orEnglish(this).stop_generating();
+    const QString text = AppLocalizations::orEnglish(this).conversationTexts().stop_generating();
     setToolTip(text);
     setAccessibleName(text);
 }

@@ -5,6 +5,7 @@
 #include "common_widget/fields/myanmar_syllable_formatter.h"
 #include "common_widget/fields/text_input_filter.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/assets/asset_resolver.h"
 #include "shared/theme/app_colors_x.h"
 #include "shared/theme/app_semantic_colors.h"
@@ -302,13 +303,13 @@ void EmojiStickerPopup::refreshStickerPage() {
 
 void EmojiStickerPopup::retranslate() {
     const AppLocalizations& texts = AppLocalizations::orEnglish(this);
-    emojiTab_->setText(texts.emoji_sticker_tab_emoji());
+    emojiTab_->setText(texts.conversationTexts().emoji_sticker_tab_emoji());
     if (stickerTab_) {
-        stickerTab_->setText(texts.emoji_sticker_tab_stickers());
+        stickerTab_->setText(texts.conversationTexts().emoji_sticker_tab_stickers());
     }
     search_->setPlaceholderText(effectiveTab() == EmojiStickerTab::emoji
-                                    ? texts.emoji_sticker_search_emoji()
-                                    : texts.emoji_sticker_search_stickers());
+                                    ? texts.conversationTexts().emoji_sticker_search_emoji()
+                                    : texts.conversationTexts().emoji_sticker_search_stickers());
     // The placeholder is gone once typed into; the field keeps its name.
     search_->setAccessibleName(search_->placeholderText());
     // The field's lens and its clear button are buttons to screen readers.
@@ -317,8 +318,8 @@ void EmojiStickerPopup::retranslate() {
                             ? texts.search()
                             : texts.clear_field());
     }
-    emojiNoResults_->setText(texts.message_search_no_results());
-    stickerNoResults_->setText(texts.message_search_no_results());
+    emojiNoResults_->setText(texts.conversationTexts().message_search_no_results());
+    stickerNoResults_->setText(texts.conversationTexts().message_search_no_results());
     packLabel_->setText(stickerPackLabel(
         container_.read(emojiStickerPopupNotifierProvider).state().activePack().id, texts));
 }

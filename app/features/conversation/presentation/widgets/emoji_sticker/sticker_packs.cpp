@@ -1,6 +1,7 @@
 #include "features/conversation/presentation/widgets/emoji_sticker/sticker_packs.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ QString stickerPackLabel(const QString& packId, const AppLocalizations& texts) {
         return QStringLiteral("Halloween");
     }
     if (packId == QLatin1String("thadingyut")) {
-        return texts.sticker_pack_thadingyut();
+        return texts.conversationTexts().sticker_pack_thadingyut();
     }
     return packId;
 }

@@ -11,6 +11,7 @@
 #include "features/conversation/presentation/widgets/image_viewer/rotated_photo.h"
 #include "features/conversation/presentation/widgets/image_viewer/viewer_zoom.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 
 #include "framework/state/provider_container.h"
 
@@ -73,8 +74,9 @@ void GalleryImage::contextMenuEvent(QContextMenuEvent* event) {
 QWidget* GalleryImage::showImageContextMenu(const QPoint& globalPos) {
     if (!canOfferCopy())
         return nullptr;
-    auto* menu = new CopyMenuPopup(AppLocalizations::orEnglish(this).copy_image(),
-                                   kCopyImageMenuWidth, this);
+    auto* menu =
+        new CopyMenuPopup(AppLocalizations::orEnglish(this).conversationTexts().copy_image(),
+                          kCopyImageMenuWidth, this);
     menu->setObjectName(QStringLiteral("copyImageMenu"));
     ProviderContainer* container = &container_;
     const QString fileUrl = attachment_.fileUrl;

@@ -11,6 +11,7 @@
 #include "features/conversation/presentation/widgets/image_viewer/wheel_zoom_region.h"
 #include "features/image_markup/presentation/widgets/markup_background_pattern.h"
 #include "l10n/app_localizations.h"
+#include "l10n/texts/conversation_texts.h"
 
 #include "framework/state/provider_container.h"
 
@@ -239,6 +240,7 @@ void GalleryPager::layoutPages() {
 void GalleryPager::refreshCurrent() {
     setAccessibleName(images_.isEmpty() ? QString()
                                         : AppLocalizations::orEnglish(this)
+                                              .conversationTexts()
                                               .viewer_image_position()
                                               .arg(displayPage() + 1)
                                               .arg(images_.size()));

@@ -13,6 +13,7 @@
 #include "framework/state/provider_container.h"
 #include "l10n/app_localizations.h"
 #include "l10n/app_localizations_ext.h"
+#include "l10n/texts/conversation_texts.h"
 #include "shared/theme/app_theme.h"
 #include "shared/theme/theme_controller.h"
 #include "shared/toast/app_toast.h"
@@ -226,13 +227,13 @@ QString ImageActionBar::progressText() const {
     const QString size =
         UtilFileSizeFormatter::formatOrNull(attachment_.size).value_or(QStringLiteral("—"));
     if (s.isSaving) {
-        return texts.viewer_downloading_image().arg(size);
+        return texts.conversationTexts().viewer_downloading_image().arg(size);
     }
     if (s.isCopying) {
-        return texts.viewer_copying_image().arg(size);
+        return texts.conversationTexts().viewer_copying_image().arg(size);
     }
     if (s.isPreparingEdit) {
-        return texts.viewer_preparing_image().arg(size);
+        return texts.conversationTexts().viewer_preparing_image().arg(size);
     }
     return {};
 }
@@ -264,7 +265,7 @@ void ImageActionBar::listenToActions() {
             if (s.copySucceeded) {
                 AppToast::Options options;
                 options.isSuccess = true;
-                AppToast::show(texts.viewer_image_copied(), options);
+                AppToast::show(texts.conversationTexts().viewer_image_copied(), options);
                 actions.acknowledgeCopyResult();
             } else if (s.copyError) {
                 AppToast::Options options;
@@ -272,7 +273,7 @@ void ImageActionBar::listenToActions() {
                 if (!s.copyError->isEmpty()) {
                     options.subtitle = AppLocalizationsExt::resolve_api_error(texts, *s.copyError);
                 }
-                AppToast::show(texts.viewer_failed_to_copy_image(), options);
+                AppToast::show(texts.conversationTexts().viewer_failed_to_copy_image(), options);
                 actions.acknowledgeCopyResult();
             }
             if (const AttachmentActionState now = actions.state(); now.downloadError) {
@@ -285,7 +286,8 @@ void ImageActionBar::listenToActions() {
                 actions.acknowledgeEditFailure();
                 AppToast::Options options;
                 options.isError = true;
-                AppToast::show(texts.viewer_failed_to_edit_image() + reason, options);
+                AppToast::show(texts.conversationTexts().viewer_failed_to_edit_image() + reason,
+                               options);
             }
             rebuild();
         });
@@ -344,7 +346,7 @@ void ImageActionBar::rebuild() {
     rotate_ =
         new OverlayCircleButton(QStringLiteral("assets/svgs/image_viewer/rotate_icon.svg"), this);
     rotate_->setObjectName(QStringLiteral("rotateButton"));
-    rotate_->setAccessibleName(texts.viewer_rotate());
+    rotate_->setAccessibleName(texts.conversationTexts().viewer_rotate());
     rotate_->setToolTip(rotate_->accessibleName());
     const QPointer<ViewerZoom> zoom = zoom_;
     connect(rotate_, &QAbstractButton::clicked, this, [zoom] {
@@ -374,7 +376,7 @@ void ImageActionBar::rebuild() {
         auto* save =
             new OverlayCircleButton(QStringLiteral("assets/svgs/file_download_icon.svg"), this);
         save->setObjectName(QStringLiteral("saveImageButton"));
-        save->setAccessibleName(texts.viewer_save_image());
+        save->setAccessibleName(texts.conversationTexts().viewer_save_image());
         save->setToolTip(save->accessibleName());
         connect(save, &QAbstractButton::clicked, this, [this] { downloadImage(); });
         saveSlot_ = save;
@@ -383,7 +385,7 @@ void ImageActionBar::rebuild() {
 
     close_ = new OverlayCircleButton(QStringLiteral("assets/svgs/cross_icon.svg"), this);
     close_->setObjectName(QStringLiteral("closeViewerButton"));
-    close_->setAccessibleName(texts.viewer_close());
+    close_->setAccessibleName(texts.conversationTexts().viewer_close());
     close_->setToolTip(close_->accessibleName());
     connect(close_, &QAbstractButton::clicked, this, &ImageActionBar::closeRequested);
     row_->addWidget(close_);

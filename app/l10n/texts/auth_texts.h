@@ -1,0 +1,19 @@
+#pragma once
+
+#include "l10n/text_group.h"
+
+// The labels of app/features/auth, one member per key of l10n/keys/auth.inc:
+// AppLocalizations::of(this)->authTexts().key().
+class AuthTexts : public TextGroup {
+public:
+#define APP_TEXT(key) const QString& key() const;
+#define APP_TEXT_WITH_NAME(key) QString key(const QString& name) const;
+#include "l10n/keys/auth.inc"
+#undef APP_TEXT
+#undef APP_TEXT_WITH_NAME
+
+private:
+    friend struct AppTextGroups;
+    explicit AuthTexts(const QString* texts) : TextGroup(texts) {
+    }
+};

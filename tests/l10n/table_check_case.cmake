@@ -1,0 +1,15 @@
+# Writes OUT, a copy of the text table IN with the line of KEY dropped
+# (MODE drop) or written twice (MODE double).
+file(READ "${IN}" text)
+string(REGEX MATCH "\n    {K::${KEY}, [^\n]*\n" line "${text}")
+if(line STREQUAL "")
+  message(FATAL_ERROR "${IN} has no one-line entry for ${KEY}")
+endif()
+if(MODE STREQUAL "drop")
+  string(REPLACE "${line}" "\n" text "${text}")
+elseif(MODE STREQUAL "double")
+  string(REPLACE "${line}" "${line}${line}" text "${text}")
+else()
+  message(FATAL_ERROR "MODE is drop or double, not ${MODE}")
+endif()
+file(WRITE "${OUT}" "${text}")
