@@ -236,8 +236,8 @@ TEST(PhonePanel, ATypedNumberIsCalledAndTheCallScreenShowsIt) {
     ASSERT_NE(caller, nullptr);
     EXPECT_EQ(caller->title()->text(), "103 00");
     EXPECT_FALSE(caller->number()->isVisible());
-    EXPECT_EQ(caller->status()->text(), kEn.call_status_calling_to());
-    EXPECT_EQ(panel->header()->title()->text(), kEn.call_outgoing_call());
+    EXPECT_EQ(caller->status()->text(), kEn.callTexts().call_status_calling_to());
+    EXPECT_EQ(panel->header()->title()->text(), kEn.callTexts().call_outgoing_call());
 
     h.phone->emitEvent(SipOutgoingCall{"s1"});
     h.phone->emitEvent(SipCallConnected{"s1"});
@@ -266,23 +266,23 @@ TEST(PhoneCallPage, DesktopShowsHistoryBesideThePanelNarrowShowsTheDialPadAction
     ASSERT_FALSE(page->isDesktopForm());
     EXPECT_EQ(page->panel(), nullptr);
     ASSERT_NE(page->appBar(), nullptr);
-    EXPECT_EQ(page->appBar()->title(), kEn.tab_phone_call());
+    EXPECT_EQ(page->appBar()->title(), kEn.shellTexts().tab_phone_call());
     EXPECT_EQ(h.mounted(), 0);
 
     auto* action = page->appBar()->findChild<InkIconButton*>("phoneDialPadAction");
     ASSERT_NE(action, nullptr);
-    EXPECT_EQ(action->toolTip(), kEn.call_dial_pad());
+    EXPECT_EQ(action->toolTip(), kEn.callTexts().call_dial_pad());
     QTest::mouseClick(action, Qt::LeftButton);
     h.settle();
     ASSERT_EQ(h.navigator->depth(), 2);
     auto* panelPage = h.navigator->findChild<PhonePanelPage*>();
     ASSERT_NE(panelPage, nullptr);
-    EXPECT_EQ(panelPage->appBar()->title(), kEn.call_dial_pad());
+    EXPECT_EQ(panelPage->appBar()->title(), kEn.callTexts().call_dial_pad());
     EXPECT_EQ(panelPage->panel()->header(), nullptr) << "idle: the pad alone";
     EXPECT_EQ(h.mounted(), 1);
 
     h.connectIncoming();
-    EXPECT_EQ(panelPage->appBar()->title(), kEn.tab_phone_call());
+    EXPECT_EQ(panelPage->appBar()->title(), kEn.shellTexts().tab_phone_call());
     EXPECT_NE(panelPage->panel()->header(), nullptr);
 }
 
