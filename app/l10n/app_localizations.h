@@ -39,7 +39,7 @@ class WidgetTexts;
 
 // The text catalogue of one language (English or Myanmar). Screens read it at
 // the point of use: AppLocalizations::of(this)->cancel() for a key of
-// keys/common.inc, ->callTexts().missed_call_from(name) for a key of one area's
+// keys/common.inc, ->callTexts().call_dial_pad() for a key of one area's
 // list (include that area's l10n/texts/ header). Immutable.
 class AppLocalizations {
 public:
