@@ -1,7 +1,8 @@
 // The "Chat & Report" lists at a company's scale. Ordering: 2,000 conversations under each
-// strategy (the report split included), and the rebuild that finds the same list object
-// sorted already. Panel: 1,000 cached conversations shown and painted in a 320-px list, and
-// scrolling through them a screen a step, painting only the visible rows.
+// strategy (the report split included), the same at 1,000 and 10,000 with the new list
+// object made outside the timing, rows that come in display order, and the rebuild that
+// finds the same list object sorted already. Panel: 1,000 cached conversations shown and painted in
+// a 320-px list, and scrolling through them a screen a step, painting only the visible rows.
 
 #include "features/conversation/presentation/providers/conversation_list_state.h"
 #include "features/conversation/presentation/widgets/chat_list/conversation_list_panel.h"
@@ -58,6 +59,43 @@ BENCHMARK(BM_OrderTwoThousand)
                     int(ConversationSortStrategy::lastInFirstOut)},
                    {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+void BM_OrderRows(benchmark::State& state) {
+    const QList<Conversation> rows = chatReportBenchRows(int(state.range(0)));
+    const auto strategy = ConversationSortStrategy(state.range(1));
+    const bool report = state.range(2) != 0;
+    ConversationOrderCache cache;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<Conversation> fresh = rows;
+        fresh.detach();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(cache.ordered(fresh, strategy, report).size());
+    }
+}
+BENCHMARK(BM_OrderRows)
+    ->ArgsProduct({{1000, 10000},
+                   {int(ConversationSortStrategy::unreadThenRecency),
+                    int(ConversationSortStrategy::lastInFirstOut)},
+                   {0, 1}})
+    ->ArgNames({"rows", "strategy", "report"})
+    ->Unit(benchmark::kMillisecond);
+
+// Rows that arrive in their display order, as a list kept newest first often does.
+void BM_OrderRowsAlreadyInOrder(benchmark::State& state) {
+    ConversationOrderCache cache;
+    const QList<Conversation> rows = cache.ordered(chatReportBenchRows(int(state.range(0))),
+                                                   ConversationSortStrategy::lastInFirstOut, false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<Conversation> fresh = rows;
+        fresh.detach();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(
+            cache.ordered(fresh, ConversationSortStrategy::lastInFirstOut, false).size());
+    }
+}
+BENCHMARK(BM_OrderRowsAlreadyInOrder)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_RebuildWithTheSameListObject(benchmark::State& state) {
     const QList<Conversation> rows = chatReportBenchRows(2000);

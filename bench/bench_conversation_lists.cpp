@@ -1,7 +1,9 @@
 // The conversation lists at a company's scale. First paint: 1,000 conversations cached, the
 // 200 newest read back, filtered by the list type and ordered as the list paints them.
-// Unread total: three lists of 1,000 rows held by their notifiers; one row's unread count
-// changes and the total over the three lists is recomputed.
+// Socket rows at 1,000 and 10,000: a list filled one socket-added conversation at a time
+// (each arriving on top, or at its place among the others), and an update that moves the
+// oldest row to the top. Unread total: three lists of that many rows held by their
+// notifiers; one row's unread count changes and the total over the three lists is read.
 
 #include "base_repositories/local_persistence/app_database.h"
 #include "core/socket/check/socket_check_providers.h"
@@ -23,10 +25,11 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
-constexpr int kListRows = 1000;
+constexpr int kListRows = 1000; // cached rows of the first paint
 
 ConversationModel listBenchRow(int i, const QString& aiAction, bool external) {
     const QDateTime base = QDateTime::fromString("2026-04-01T08:00:00Z", Qt::ISODate);
@@ -85,9 +88,9 @@ void BM_PaintNewest200Of1000(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintNewest200Of1000)->Unit(benchmark::kMillisecond);
 
-void BM_UnreadTotalOverThreeLists(benchmark::State& state) {
-    // The lists only hold rows here: nothing loads, so no data layer is needed.
-    ProviderContainer container({
+// The lists only hold rows here: nothing loads, so no data layer is needed.
+std::unique_ptr<ProviderContainer> listBenchContainer() {
+    return std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
         socketCheckCompanyIdProvider.overrideWithValue(QStringLiteral("company-1")),
         conversationExternalOnlyProvider.overrideWithValue(false),
         getConversationsUseCaseProvider.overrideWithValue(nullptr),
@@ -96,28 +99,96 @@ void BM_UnreadTotalOverThreeLists(benchmark::State& state) {
         syncConversationsUseCaseProvider.overrideWithValue(nullptr),
         conversationRepositoryProvider.overrideWithValue(nullptr),
     });
+}
+
+// Rows 0..count-1 in arrival order: each newer than the last, or (spread) at times that put
+// each arrival somewhere among those before it.
+QList<Conversation> listBenchArrivals(int count, bool spread) {
+    QList<Conversation> rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        Conversation row = listBenchRow(i, "none", false);
+        if (spread) {
+            row.updatedAt = row.createdAt.addSecs(qint64(i) * 7919 % count * 37);
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+void BM_FillFromSocket(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const QList<Conversation> arrivals = listBenchArrivals(count, state.range(1) != 0);
+    const ConversationListKey chat{"company-1", ConversationListType::chat};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto container = listBenchContainer();
+        ConversationListNotifier& list = container->read(conversationListProvider(chat));
+        state.ResumeTiming();
+        for (const Conversation& row : arrivals) {
+            list.addConversationFromSocket(row);
+        }
+        state.PauseTiming();
+        if (list.state().conversations.size() != count) {
+            state.SkipWithError("a row went missing");
+        }
+        container.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_add"] = benchmark::Counter(
+        double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FillFromSocket)
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->ArgNames({"rows", "spread"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MoveOldestToTopFromSocket(benchmark::State& state) {
+    const int count = int(state.range(0));
+    auto container = listBenchContainer();
+    ConversationListNotifier& list =
+        container->read(conversationListProvider({"company-1", ConversationListType::chat}));
+    for (const Conversation& row : listBenchArrivals(count, true)) {
+        list.addConversationFromSocket(row);
+    }
+    QDateTime newest = list.state().conversations.first().updatedAt;
+    for (auto _ : state) {
+        Conversation moved = list.state().conversations.last();
+        newest = newest.addSecs(1);
+        moved.updatedAt = newest;
+        list.updateConversationFromSocket(moved, true);
+    }
+    if (list.state().conversations.first().updatedAt != newest) {
+        state.SkipWithError("the row did not move to the top");
+    }
+}
+BENCHMARK(BM_MoveOldestToTopFromSocket)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_UnreadTotalOverThreeLists(benchmark::State& state) {
+    const int rows = int(state.range(0));
+    auto container = listBenchContainer();
     const ConversationListKey chat{"company-1", ConversationListType::chat};
     const ConversationListKey client{"", ConversationListType::client};
     const ConversationListKey report{"company-1", ConversationListType::report};
     const std::pair<ConversationListKey, std::pair<const char*, bool>> lists[] = {
         {chat, {"none", false}}, {client, {"none", true}}, {report, {"feed", false}}};
     for (const auto& [key, kind] : lists) {
-        ConversationListNotifier& list = container.read(conversationListProvider(key));
-        for (int i = 0; i < kListRows; ++i) {
+        ConversationListNotifier& list = container->read(conversationListProvider(key));
+        for (int i = 0; i < rows; ++i) {
             list.addConversationFromSocket(listBenchRow(i, kind.first, kind.second));
         }
     }
     const ProviderSubscription watching =
-        container.listen(conversationUnreadTotalProvider, [](const int&) {});
-    ConversationListNotifier& chatList = container.read(conversationListProvider(chat));
-    const QString slug = chatList.state().conversations.at(500).slug;
+        container->listen(conversationUnreadTotalProvider, [](const int&) {});
+    ConversationListNotifier& chatList = container->read(conversationListProvider(chat));
+    const QString slug = chatList.state().conversations.at(rows / 2).slug;
     int count = 0;
     for (auto _ : state) {
         chatList.setConversationUnreadBySlug(slug, ++count % 50);
-        benchmark::DoNotOptimize(container.read(conversationUnreadTotalProvider));
+        benchmark::DoNotOptimize(container->read(conversationUnreadTotalProvider));
     }
 }
-BENCHMARK(BM_UnreadTotalOverThreeLists)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnreadTotalOverThreeLists)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void dropListBenchLogOutput(QtMsgType, const QMessageLogContext&, const QString&) {
 }

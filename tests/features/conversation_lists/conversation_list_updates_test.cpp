@@ -1,6 +1,11 @@
 #include "conversation_lists_fixture.h"
+#include "features/conversation/domain/entities/conversation_unread_totals.h"
 
 #include <QJsonDocument>
+
+#include <functional>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -196,4 +201,210 @@ TEST_F(ConversationListUpdatesTest, AcceptingAnInvitationPostsTheIdAndReloads) {
     awaitCall(list().declineInvitation("c43"));
     EXPECT_FALSE(list().state().isDecliningInvitation);
     EXPECT_EQ(h.backend.requestsTo("/conversation/decline-invitation/c43").size(), 1);
+}
+
+namespace {
+
+// The list as a full recompute sees it: every change walks all rows.
+struct RecomputedList {
+    QList<Conversation> rows;
+
+    qsizetype placeOf(const QDateTime& time) const {
+        qsizetype at = 0;
+        while (at < rows.size() && rows.at(at).updatedAt > time) {
+            ++at;
+        }
+        return at;
+    }
+    qsizetype find(const std::function<bool(const Conversation&)>& match) const {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (match(rows.at(i))) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    void add(const Conversation& c) {
+        if (find([&](const Conversation& r) { return r.id == c.id; }) < 0) {
+            rows.insert(placeOf(c.updatedAt), c);
+        }
+    }
+    void update(const Conversation& c, bool keepUnread) {
+        if (c.isArchived) {
+            rows.removeIf([&](const Conversation& r) { return r.id == c.id; });
+            return;
+        }
+        const qsizetype at = find([&](const Conversation& r) { return r.id == c.id; });
+        if (at < 0) {
+            return;
+        }
+        Conversation moved = c;
+        if (keepUnread) {
+            moved.unreadCount = rows.at(at).unreadCount;
+        }
+        rows.remove(at);
+        rows.insert(placeOf(moved.updatedAt), moved);
+    }
+    void setUnread(const QString& slug, int count) {
+        const qsizetype at = find([&](const Conversation& r) { return r.slug == slug; });
+        if (at >= 0) {
+            rows[at].unreadCount = count;
+        }
+    }
+};
+
+// Id, slug and unread count of each row, in order.
+QStringList rowFacts(const QList<Conversation>& rows) {
+    QStringList facts;
+    for (const Conversation& row : rows) {
+        facts.append(QStringLiteral("%1/%2:%3").arg(row.id, row.slug).arg(row.unreadCount));
+    }
+    return facts;
+}
+
+// One change applied to the list and to its full recompute.
+struct ListStep {
+    enum Kind { add, update, updateKeepingUnread, setUnread, markRead, removeSlug, removeId };
+    Kind kind;
+    int n = 0;
+    int minute = 0;
+    QJsonObject fields = {};
+};
+
+class ConversationListRecomputeTest : public ConversationListUpdatesTest {
+protected:
+    // Applies the step to both and compares rows, order and the unread total.
+    void apply(const ListStep& step, RecomputedList& recomputed) {
+        const Conversation c = row(step.n, step.minute, step.fields);
+        const QString slug = step.fields.contains("slug") ? step.fields.value("slug").toString()
+                                                          : QStringLiteral("s%1").arg(step.n);
+        switch (step.kind) {
+        case ListStep::add:
+            list().addConversationFromSocket(c);
+            recomputed.add(c);
+            break;
+        case ListStep::update:
+        case ListStep::updateKeepingUnread:
+            list().updateConversationFromSocket(c, step.kind == ListStep::updateKeepingUnread);
+            recomputed.update(c, step.kind == ListStep::updateKeepingUnread);
+            break;
+        case ListStep::setUnread:
+            list().setConversationUnreadBySlug(slug, step.minute);
+            recomputed.setUnread(slug, step.minute);
+            break;
+        case ListStep::markRead:
+            list().markConversationReadBySlug(slug);
+            recomputed.setUnread(slug, 0);
+            break;
+        case ListStep::removeSlug:
+            list().removeConversationBySlug(slug);
+            recomputed.rows.removeIf([&](const Conversation& r) { return r.slug == slug; });
+            break;
+        case ListStep::removeId:
+            list().removeConversationById(c.id);
+            recomputed.rows.removeIf([&](const Conversation& r) { return r.id == c.id; });
+            break;
+        }
+        const QList<Conversation>& shown = list().state().conversations;
+        ASSERT_EQ(rowFacts(shown), rowFacts(recomputed.rows));
+        ASSERT_EQ(list().unreadTotal(), ConversationUnreadTotals::unreadTotal(shown));
+        ASSERT_EQ(container->read(conversationUnreadTotalProvider),
+                  ConversationUnreadTotals::unreadTotal(shown));
+    }
+};
+
+} // namespace
+
+TEST_F(ConversationListRecomputeTest, SingleRowChangesMatchAFullRecomputeAsATable) {
+    using S = ListStep;
+    const QJsonObject pending{{"participant_status", "pending"}, {"unseen_messages_count", 5}};
+    struct Case {
+        const char* name;
+        std::vector<ListStep> steps;
+    };
+    const std::vector<Case> cases = {
+        {"adds on top, between, at the bottom and of a listed id",
+         {{S::add, 9, 8}, {S::add, 8, 2}, {S::add, 7, 0}, {S::add, 3, 40}, {S::add, 8, 99}}},
+        {"a move to the top and back down, then its badge",
+         {{S::update, 1, 9, {{"unseen_messages_count", 2}}},
+          {S::updateKeepingUnread, 1, 0, {{"unseen_messages_count", 7}}},
+          {S::setUnread, 1, 3},
+          {S::markRead, 1}}},
+        {"badges of rows that moved after an add shifted them",
+         {{S::add, 9, 9},
+          {S::add, 8, 0},
+          {S::setUnread, 1, 6},
+          {S::setUnread, 2, 1},
+          {S::markRead, 2},
+          {S::setUnread, 9, 4},
+          {S::setUnread, 4, 4}}},
+        {"removals, then the same slug again and a re-add",
+         {{S::removeSlug, 2},
+          {S::removeSlug, 2},
+          {S::removeId, 3},
+          {S::removeId, 3},
+          {S::add, 2, 5},
+          {S::setUnread, 2, 8}}},
+        {"equal times: the later arrival first, an update among equals",
+         {{S::add, 7, 2},
+          {S::add, 8, 2},
+          {S::update, 7, 2, {{"unseen_messages_count", 1}}},
+          {S::update, 2, 2},
+          {S::setUnread, 8, 2}}},
+        {"an invitation counts nothing until it is a plain row",
+         {{S::add, 6, 4, pending},
+          {S::setUnread, 6, 9},
+          {S::update, 6, 5, {{"unseen_messages_count", 2}}}}},
+        {"an archived update removes the row and its count",
+         {{S::update, 2, 9, {{"is_archived", true}}}, {S::setUnread, 2, 3}}},
+        {"two rows under one slug: the first is the one changed",
+         {{S::add, 8, 8, {{"slug", "s1"}}},
+          {S::setUnread, 1, 4, {{"slug", "s1"}}},
+          {S::add, 9, 9},
+          {S::update, 1, 10},
+          {S::setUnread, 1, 2, {{"slug", "s1"}}},
+          {S::removeSlug, 1, 0, {{"slug", "s1"}}},
+          {S::setUnread, 9, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        paintList();
+        RecomputedList recomputed{list().state().conversations};
+        for (std::size_t i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "step " << i);
+            apply(c.steps[i], recomputed);
+            if (testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+        container->invalidate(conversationListProvider);
+        finish(container->read(conversationRepositoryProvider)
+                   ->deleteCachedConversationsForList("co1", "chat"));
+    }
+}
+
+TEST_F(ConversationListRecomputeTest, AWalkOfRandomChangesMatchesAFullRecompute) {
+    paintList();
+    RecomputedList recomputed{list().state().conversations};
+    std::mt19937 random(86);
+    const auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int i = 0; i < 400; ++i) {
+        ListStep step{ListStep::Kind(pick(0, 6)), pick(1, 24), pick(0, 12)};
+        if (pick(0, 9) == 0) {
+            step.fields.insert("participant_status", "pending");
+        }
+        if (pick(0, 14) == 0) {
+            step.fields.insert("slug", QStringLiteral("s%1").arg(pick(1, 24)));
+        }
+        step.fields.insert("unseen_messages_count", pick(0, 3));
+        SCOPED_TRACE(testing::Message() << "step " << i << " kind " << int(step.kind) << " c"
+                                        << step.n << " minute " << step.minute);
+        apply(step, recomputed);
+        if (testing::Test::HasFatalFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(list().state().conversations.size(), 5) << "the walk kept a list to work on";
 }

@@ -12,7 +12,6 @@
 #include "features/auth/presentation/session_providers.h"
 #include "features/chat/presentation/chat_shell_providers.h"
 #include "features/company/presentation/current_company_providers.h"
-#include "features/conversation/domain/entities/conversation_unread_totals.h"
 #include "features/conversation/presentation/archive/providers/archive_permission_provider.h"
 #include "features/conversation/presentation/archive/widgets/archive_confirm_side_sheet.h"
 #include "features/conversation/presentation/chat/providers/chat_page_providers.h"
@@ -715,9 +714,7 @@ void ChatReportPage::refreshPanel(ChatReportTab tab) {
 void ChatReportPage::refreshCounts() {
     const auto total = [this](ConversationListType type) {
         const std::optional<ConversationListKey> key = keyOf(type);
-        return key ? ConversationUnreadTotals::unreadTotal(
-                         container_.read(conversationListProvider(*key)).state().conversations)
-                   : 0;
+        return key ? container_.read(conversationListProvider(*key)).unreadTotal() : 0;
     };
     tabBar_->setCounts(total(ConversationListType::chat), total(ConversationListType::client),
                        total(ConversationListType::report));

@@ -76,6 +76,12 @@ QList<Conversation> orderConversations(QList<Conversation> rows, ConversationSor
         return source[a.index].id > source[b.index].id;
     };
     std::stable_sort(keys.begin(), keys.end(), less);
+    // A list already in display order is handed back as it is, its rows shared, not copied.
+    qsizetype place = 0;
+    if (std::all_of(keys.begin(), keys.end(),
+                    [&](const Key& key) { return key.index == place++; })) {
+        return rows;
+    }
     QList<Conversation> ordered;
     ordered.reserve(source.size());
     for (const Key& key : keys) {

@@ -8,6 +8,7 @@
 #include "core/socket/families/socket_family_signals.h"
 #include "core/types/delta_cursor.h"
 #include "features/conversation/data/services/conversation_sync_queue.h"
+#include "features/conversation/domain/entities/conversation_unread_totals.h"
 #include "features/conversation/domain/repositories/conversation_repository.h"
 #include "features/conversation/domain/usecases/check_conversations_use_case.h"
 #include "features/conversation/domain/usecases/create_conversation_use_case.h"
@@ -68,6 +69,8 @@ ConversationListState ConversationListNotifier::build(Ref& ref) {
     // A rebuild starts empty; whatever ran for the previous build is stale.
     ++loadGeneration_;
     reloadQueued_ = false;
+    unreadTotal_ = 0;
+    rowIndex_ = RowIndex::stale;
 
     ref.listen(conversationListRefreshSignalProvider, [this] {
         QCoro::Task<void> loading = loadConversations(false);
@@ -110,6 +113,10 @@ bool ConversationListNotifier::isStale(const LifetimeToken& token, int generatio
 void ConversationListNotifier::publish(ConversationListState next) {
     const bool rowsChanged = !next.conversations.isSharedWith(state().conversations);
     const QList<Conversation> rows = next.conversations;
+    if (rowsChanged) {
+        unreadTotal_ = ConversationUnreadTotals::unreadTotal(rows);
+        rowIndex_ = RowIndex::stale;
+    }
     setState(std::move(next));
     if (rowsChanged) {
         ref().read(conversationConfidentialityProvider).hydrate(rows);

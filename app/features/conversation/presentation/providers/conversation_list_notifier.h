@@ -11,6 +11,8 @@
 #include "framework/state/notifier.h"
 
 #include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
 #include <QJsonValue>
 #include <QList>
 #include <QString>
@@ -50,6 +52,9 @@ public:
 
     const ConversationListKey& key() const { return key_; }
     int loadGeneration() const { return loadGeneration_; }
+    // The unread messages of the listed rows, invitations counting none; kept as rows
+    // change, so the badge does not walk thousands of rows on each change.
+    int unreadTotal() const { return unreadTotal_; }
 
     // Completes when the reload, and any one asked for meanwhile, is done; during a visible
     // load it only queues one more pass.
@@ -116,10 +121,32 @@ private:
     void setConversations(QList<Conversation> rows);
     // Every new state goes through here: the confidentiality record learns the listed rows.
     void publish(ConversationListState next);
+
+    // Single-row changes cost what one row costs, not what the list costs: a listed row is
+    // found through the index, the list is written in place unless someone else holds it,
+    // and the unread total and the confidentiality record take only the changed row.
+    qsizetype indexOfId(const QString& id);
+    qsizetype indexOfSlug(const QString& slug);
+    void indexRows();
+    void indexRow(const Conversation& row);
+    void unindexRow(const Conversation& row);
+    // Moves the list out of the state for an edit that publishRowChange() hands back.
+    QList<Conversation> takeRows();
+    void publishRowChange(QList<Conversation> rows, const Conversation* entered);
+    void setUnreadAt(qsizetype at, int count);
     QString listTypeName() const;
     bool checkExternalFlag() const;
 
+    // How far the row index can be trusted: rebuilt on first use after the rows were
+    // replaced wholesale; given up (rows found by walking the list) while an id or a slug
+    // is listed twice.
+    enum class RowIndex { stale, exact, ambiguous };
+
     ConversationListKey key_;
+    int unreadTotal_ = 0;
+    RowIndex rowIndex_ = RowIndex::stale;
+    QHash<QString, QDateTime> timeOfId_; // a listed row's updatedAt, by its id
+    QHash<QString, QString> idOfSlug_;
     bool externalOnly_ = false;
     int loadGeneration_ = 0;
     bool reloadQueued_ = false;

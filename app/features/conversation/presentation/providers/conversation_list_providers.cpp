@@ -3,7 +3,6 @@
 #include "core/socket/check/socket_check_providers.h"
 #include "core/socket/families/new_conversation_route.h"
 #include "features/auth/presentation/session_providers.h"
-#include "features/conversation/domain/entities/conversation_unread_totals.h"
 
 const Provider<bool> conversationExternalOnlyProvider(
     [](Ref& ref) {
@@ -27,8 +26,7 @@ const Provider<int> conversationUnreadTotalProvider(
             if (!key) {
                 continue;
             }
-            total += ConversationUnreadTotals::unreadTotal(
-                ref.watch(conversationListProvider(*key)).state().conversations);
+            total += ref.watch(conversationListProvider(*key)).unreadTotal();
         }
         return total;
     },

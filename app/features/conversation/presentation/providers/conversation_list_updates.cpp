@@ -4,7 +4,10 @@
 #include "features/conversation/domain/entities/conversation_type.h"
 #include "features/conversation/domain/repositories/conversation_repository.h"
 #include "features/conversation/domain/usecases/create_conversation_use_case.h"
+#include "features/conversation/presentation/providers/confidentiality_providers.h"
+#include "features/conversation/presentation/providers/conversation_confidentiality_notifier.h"
 #include "features/conversation/presentation/providers/conversation_list_notifier.h"
+#include "framework/state/ref.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,6 +18,11 @@ namespace {
 
 void listUpdateLog(const QString& line) {
     devLog(line, QString::fromLatin1(ConversationListNotifier::logName));
+}
+
+// What a row adds to the unread total, as ConversationUnreadTotals counts it.
+int unreadOf(const Conversation& row) {
+    return row.participantStatus == ParticipantStatus::pending ? 0 : row.unreadCount;
 }
 
 } // namespace
@@ -35,15 +43,113 @@ int ConversationListNotifier::sortedInsertIndexDesc(const QList<Conversation>& l
     return int(low);
 }
 
-void ConversationListNotifier::addConversationFromSocket(const Conversation& conversation) {
-    const QList<Conversation>& current = state().conversations;
-    if (std::any_of(current.begin(), current.end(),
-                    [&](const Conversation& c) { return c.id == conversation.id; })) {
+qsizetype ConversationListNotifier::indexOfId(const QString& id) {
+    if (rowIndex_ == RowIndex::stale) {
+        indexRows();
+    }
+    const QList<Conversation>& rows = state().conversations;
+    if (rowIndex_ == RowIndex::exact) {
+        const auto time = timeOfId_.constFind(id);
+        if (time == timeOfId_.constEnd()) {
+            return -1;
+        }
+        // The rows are newest first: the row is among those of its time.
+        const qint64 ms = time->toMSecsSinceEpoch();
+        for (qsizetype i = sortedInsertIndexDesc(rows, *time);
+             i < rows.size() && rows.at(i).updatedAt.toMSecsSinceEpoch() == ms; ++i) {
+            if (rows.at(i).id == id) {
+                return i;
+            }
+        }
+    }
+    // Ambiguous, or times the search cannot order (an invalid one).
+    const auto listed =
+        std::find_if(rows.begin(), rows.end(), [&](const Conversation& c) { return c.id == id; });
+    return listed == rows.end() ? -1 : listed - rows.begin();
+}
+
+qsizetype ConversationListNotifier::indexOfSlug(const QString& slug) {
+    if (rowIndex_ == RowIndex::stale) {
+        indexRows();
+    }
+    if (rowIndex_ == RowIndex::exact) {
+        const auto id = idOfSlug_.constFind(slug);
+        return id == idOfSlug_.constEnd() ? -1 : indexOfId(*id);
+    }
+    const QList<Conversation>& rows = state().conversations;
+    const auto listed = std::find_if(rows.begin(), rows.end(),
+                                     [&](const Conversation& c) { return c.slug == slug; });
+    return listed == rows.end() ? -1 : listed - rows.begin();
+}
+
+void ConversationListNotifier::indexRows() {
+    timeOfId_.clear();
+    idOfSlug_.clear();
+    rowIndex_ = RowIndex::exact;
+    const QList<Conversation>& rows = state().conversations;
+    timeOfId_.reserve(rows.size());
+    idOfSlug_.reserve(rows.size());
+    for (const Conversation& row : rows) {
+        indexRow(row);
+        if (rowIndex_ != RowIndex::exact) {
+            return;
+        }
+    }
+}
+
+void ConversationListNotifier::indexRow(const Conversation& row) {
+    if (rowIndex_ != RowIndex::exact) {
         return;
     }
-    QList<Conversation> rows = current;
+    // Rows without a slug are never looked up by it.
+    const bool slugged = !row.slug.isEmpty();
+    if (timeOfId_.contains(row.id) || (slugged && idOfSlug_.contains(row.slug))) {
+        rowIndex_ = RowIndex::ambiguous;
+        timeOfId_.clear();
+        idOfSlug_.clear();
+        return;
+    }
+    timeOfId_.insert(row.id, row.updatedAt);
+    if (slugged) {
+        idOfSlug_.insert(row.slug, row.id);
+    }
+}
+
+void ConversationListNotifier::unindexRow(const Conversation& row) {
+    if (rowIndex_ != RowIndex::exact) {
+        return;
+    }
+    timeOfId_.remove(row.id);
+    idOfSlug_.remove(row.slug);
+}
+
+QList<Conversation> ConversationListNotifier::takeRows() {
+    // The state is the base's; only this notifier writes it, and publishRowChange() puts a
+    // whole state back before anyone reads it again.
+    return std::move(const_cast<ConversationListState&>(state()).conversations);
+}
+
+void ConversationListNotifier::publishRowChange(QList<Conversation> rows,
+                                                const Conversation* entered) {
+    ConversationListState next = state();
+    next.conversations = std::move(rows);
+    next.error.reset();
+    setState(std::move(next));
+    // Every row listed before went through the confidentiality record already.
+    if (entered) {
+        ref().read(conversationConfidentialityProvider).hydrate({*entered});
+    }
+}
+
+void ConversationListNotifier::addConversationFromSocket(const Conversation& conversation) {
+    if (indexOfId(conversation.id) >= 0) {
+        return;
+    }
+    QList<Conversation> rows = takeRows();
     rows.insert(sortedInsertIndexDesc(rows, conversation.updatedAt), conversation);
-    setConversations(std::move(rows));
+    indexRow(conversation);
+    unreadTotal_ += unreadOf(conversation);
+    publishRowChange(std::move(rows), &conversation);
 }
 
 void ConversationListNotifier::updateConversationFromSocket(const Conversation& conversation,
@@ -52,41 +158,56 @@ void ConversationListNotifier::updateConversationFromSocket(const Conversation& 
         removeConversationById(conversation.id);
         return;
     }
-    QList<Conversation> rows = state().conversations;
-    const auto listed = std::find_if(
-        rows.begin(), rows.end(), [&](const Conversation& c) { return c.id == conversation.id; });
-    if (listed == rows.end()) {
+    const qsizetype at = indexOfId(conversation.id);
+    if (at < 0) {
         return;
     }
+    const Conversation& listed = state().conversations.at(at);
     Conversation merged = conversation;
     if (!merged.creatorId) {
-        merged.creatorId = listed->creatorId;
+        merged.creatorId = listed.creatorId;
     }
-    if (!merged.reporterId && listed->reporterId) {
-        merged.reporterId = listed->reporterId;
+    if (!merged.reporterId && listed.reporterId) {
+        merged.reporterId = listed.reporterId;
     }
     // A socket update never makes a conversation non-confidential.
-    if (listed->isConfidential && !merged.isConfidential) {
+    if (listed.isConfidential && !merged.isConfidential) {
         merged.isConfidential = true;
     }
     if (keepUnread) {
-        merged.unreadCount = listed->unreadCount;
+        merged.unreadCount = listed.unreadCount;
     }
-    rows.erase(listed);
+    unindexRow(listed);
+    unreadTotal_ -= unreadOf(listed);
+    QList<Conversation> rows = takeRows();
+    rows.remove(at);
     rows.insert(sortedInsertIndexDesc(rows, merged.updatedAt), merged);
-    setConversations(std::move(rows));
+    indexRow(merged);
+    unreadTotal_ += unreadOf(merged);
+    publishRowChange(std::move(rows), &merged);
 }
 
 void ConversationListNotifier::removeConversationBySlug(const QString& slug) {
     if (slug.isEmpty()) {
         return;
     }
-    QList<Conversation> rows = state().conversations;
-    const qsizetype removed = rows.removeIf([&](const Conversation& c) { return c.slug == slug; });
-    if (removed == 0) {
+    const qsizetype at = indexOfSlug(slug);
+    if (at < 0) {
         return;
     }
-    setConversations(std::move(rows));
+    if (rowIndex_ == RowIndex::exact) {
+        // The only row of that slug.
+        const Conversation& listed = state().conversations.at(at);
+        unindexRow(listed);
+        unreadTotal_ -= unreadOf(listed);
+        QList<Conversation> rows = takeRows();
+        rows.remove(at);
+        publishRowChange(std::move(rows), nullptr);
+    } else {
+        QList<Conversation> rows = state().conversations;
+        rows.removeIf([&](const Conversation& c) { return c.slug == slug; });
+        setConversations(std::move(rows));
+    }
     QCoro::Task<void> deleting =
         repository_->deleteCachedConversationBySlug(key_.companyId, listTypeName(), slug);
     Q_UNUSED(deleting);
@@ -96,8 +217,17 @@ void ConversationListNotifier::removeConversationById(const QString& id) {
     if (id.isEmpty()) {
         return;
     }
-    QList<Conversation> rows = state().conversations;
-    if (rows.removeIf([&](const Conversation& c) { return c.id == id; }) > 0) {
+    const qsizetype at = indexOfId(id);
+    if (at >= 0 && rowIndex_ == RowIndex::exact) {
+        const Conversation& listed = state().conversations.at(at);
+        unindexRow(listed);
+        unreadTotal_ -= unreadOf(listed);
+        QList<Conversation> rows = takeRows();
+        rows.remove(at);
+        publishRowChange(std::move(rows), nullptr);
+    } else if (at >= 0) {
+        QList<Conversation> rows = state().conversations;
+        rows.removeIf([&](const Conversation& c) { return c.id == id; });
         setConversations(std::move(rows));
     }
     QCoro::Task<void> deleting =
@@ -109,12 +239,9 @@ void ConversationListNotifier::markConversationReadBySlug(const QString& slug) {
     if (slug.isEmpty()) {
         return;
     }
-    QList<Conversation> rows = state().conversations;
-    const auto listed = std::find_if(rows.begin(), rows.end(),
-                                     [&](const Conversation& c) { return c.slug == slug; });
-    if (listed != rows.end() && listed->unreadCount > 0) {
-        listed->unreadCount = 0;
-        setConversations(std::move(rows));
+    const qsizetype at = indexOfSlug(slug);
+    if (at >= 0 && state().conversations.at(at).unreadCount > 0) {
+        setUnreadAt(at, 0);
     }
     QCoro::Task<void> marking =
         repository_->markConversationRead(key_.companyId, listTypeName(), slug);
@@ -125,14 +252,19 @@ void ConversationListNotifier::setConversationUnreadBySlug(const QString& slug, 
     if (slug.isEmpty()) {
         return;
     }
-    QList<Conversation> rows = state().conversations;
-    const auto listed = std::find_if(rows.begin(), rows.end(),
-                                     [&](const Conversation& c) { return c.slug == slug; });
-    if (listed == rows.end() || listed->unreadCount == count) {
+    const qsizetype at = indexOfSlug(slug);
+    if (at < 0 || state().conversations.at(at).unreadCount == count) {
         return;
     }
-    listed->unreadCount = count;
-    setConversations(std::move(rows));
+    setUnreadAt(at, count);
+}
+
+void ConversationListNotifier::setUnreadAt(qsizetype at, int count) {
+    unreadTotal_ -= unreadOf(state().conversations.at(at));
+    QList<Conversation> rows = takeRows();
+    rows[at].unreadCount = count;
+    unreadTotal_ += unreadOf(rows.at(at));
+    publishRowChange(std::move(rows), nullptr);
 }
 
 QCoro::Task<Result<QJsonValue>> ConversationListNotifier::acceptInvitation(QString conversationId) {

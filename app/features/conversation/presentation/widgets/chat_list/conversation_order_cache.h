@@ -11,9 +11,10 @@
 struct ConversationListState;
 struct ConversationSearchState;
 
-// Orders a list's rows once per list object: list states are replaced, never changed in
-// place, so the shared data of a state's list names one content. The copy held here keeps
-// that data alive, so its address cannot be reused by another list while cached.
+// Orders a list's rows once per list object. A list notifier writes its rows in place only
+// while nothing else holds them, so the copy held here makes any write copy them first: the
+// shared data held here names one content, and its address cannot be reused by another
+// list while cached.
 class ConversationOrderCache {
 public:
     const QList<Conversation>& ordered(const QList<Conversation>& items,
