@@ -88,7 +88,9 @@ MainLayout::MainLayout(ProviderContainer& container, QWidget* parent)
     container_.listen(selectedTabProvider, this, [this] { showSelectedTab(); });
     container_.listen(phoneSectionRequestsProvider, this,
                       [this] { container_.read(selectedTabProvider).select(AppTab::phoneCall); });
-    buildLayout();
+    // The sections are built once the shell is placed and sized (its first resize or show):
+    // built here, unplaced, they would be built for a guessed width and every widget restyled
+    // at each move into the window.
 }
 
 MainLayout::~MainLayout() = default;
@@ -167,7 +169,7 @@ void MainLayout::refreshFamilies() {
 }
 
 void MainLayout::buildLayout() {
-    const bool wide = ScreenSizeUtil::isDesktopWidth(width() > 0 ? width() : 1280);
+    const bool wide = ScreenSizeUtil::isDesktopWidth(width());
     if (built_ && wide == wide_) {
         return;
     }
@@ -201,7 +203,7 @@ void MainLayout::buildLayout() {
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(0);
-        sidebar_ = new MainSidebar(container_, MainSidebar::Form::desktop);
+        sidebar_ = new MainSidebar(container_, MainSidebar::Form::desktop, row);
         rowLayout->addWidget(sidebar_, 0, Qt::AlignTop | Qt::AlignLeft);
         sidebar_->setMinimumHeight(0);
         sidebar_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
@@ -298,24 +300,28 @@ bool MainLayout::focusNextPrevChild(bool next) {
 
 void MainLayout::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!built_) {
+        buildLayout();
+    }
     focusFirstStop();
 }
 
 QWidget* MainLayout::pageFor(AppTab tab) {
     QPointer<QWidget>& page = pageByTab_[int(tab)];
     if (!page) {
+        // Built inside the section area: a page moved in after its build is restyled whole.
         if (tab == AppTab::chat) {
-            page = container_.read(chatSectionPageFactoryProvider)(container_, nullptr);
+            page = container_.read(chatSectionPageFactoryProvider)(container_, pages_);
         } else if (tab == AppTab::phoneCall) {
-            page = new PhoneCallPage(container_);
+            page = new PhoneCallPage(container_, pages_);
         } else if (tab == AppTab::todoList) {
-            page = new TodoHubPage(container_);
+            page = new TodoHubPage(container_, pages_);
         } else if (tab == AppTab::ask) {
-            page = new ask::AskPage(container_);
+            page = new ask::AskPage(container_, pages_);
         } else if (tab == AppTab::meetingMinute) {
-            page = new MeetingMinuteCalendarPage(container_);
+            page = new MeetingMinuteCalendarPage(container_, pages_);
         } else {
-            page = new SectionPlaceholderPage(container_, tab);
+            page = new SectionPlaceholderPage(container_, tab, pages_);
         }
         pages_->addWidget(page);
     }
@@ -327,6 +333,9 @@ QWidget* MainLayout::currentPage() const {
 }
 
 void MainLayout::showSelectedTab() {
+    if (!pages_) {
+        return;
+    }
     const AppTab tab = container_.read(selectedTabProvider).state();
     pages_->setCurrentWidget(pageFor(tab));
     if (appBar_) {

@@ -84,12 +84,14 @@ NavigationItem::NavigationItem(NavigationItemModel model, bool selected, bool sh
                 highlight_ = value.toReal();
                 update();
             });
-    setAccessibleName(title());
+    // Installed before the first name change: that change makes the interface screen readers
+    // keep for the item, which would otherwise be the generic one.
     static const bool described = [] {
         QAccessible::installFactory(navigationItemFactory);
         return true;
     }();
     Q_UNUSED(described);
+    setAccessibleName(title());
     applyFocusPolicy();
 }
 
