@@ -9,6 +9,8 @@
 #include "core/socket/reverb_service.h"
 #include "shared/env.h"
 
+#include "framework/async/coro.h"
+
 #include <optional>
 
 const Provider<std::shared_ptr<ReverbAuthService>> reverbAuthServiceProvider(
@@ -43,6 +45,12 @@ const Provider<std::shared_ptr<ReverbService>> reverbServiceProvider(
 
 QCoro::Task<bool> ReverbConnectionNotifier::build(Ref& ref) {
     const std::shared_ptr<ReverbService> service = ref.watch(reverbServiceProvider);
+    if (ref.watch(reverbFirstConnectHeldProvider).state()) {
+        // Lifting the hold builds this anew, which ends this wait (its result is dropped).
+        QCoro::Task<void> holding =
+            delay(ref.timeSource(), reverbFirstConnectHoldMs, ref.lifetime());
+        co_await holding;
+    }
     std::optional<QString> failure;
     try {
         QCoro::Task<void> connecting = service->connect();
@@ -60,6 +68,9 @@ QCoro::Task<bool> ReverbConnectionNotifier::build(Ref& ref) {
 
 const AsyncNotifierProvider<ReverbConnectionNotifier>
     reverbConnectionProvider({.name = "reverbConnection"});
+
+const NotifierProvider<ValueNotifier<bool>>
+    reverbFirstConnectHeldProvider({.name = "reverbFirstConnectHeld"});
 
 const Provider<std::monostate> reverbReconnectProvider(
     [](Ref& ref) {

@@ -53,6 +53,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -84,6 +85,11 @@ MainLayout::MainLayout(ProviderContainer& container, QWidget* parent)
     setObjectName(QStringLiteral("mainLayout"));
     // Not a Tab stop of its own: the keys of its controls reach it anyway.
     setFocusPolicy(Qt::NoFocus);
+    // The socket's first attempt waits for this shell's first frame (paintEvent).
+    if (!container_.exists(reverbConnectionProvider)) {
+        container_.read(reverbFirstConnectHeldProvider).set(true);
+        holdsFirstConnect_ = true;
+    }
     keepSessionMachineryAlive();
     container_.listen(selectedTabProvider, this, [this] { showSelectedTab(); });
     container_.listen(phoneSectionRequestsProvider, this,
@@ -296,6 +302,16 @@ bool MainLayout::focusNextPrevChild(bool next) {
     const qsizetype to = (at + (next ? 1 : stops.size() - 1)) % stops.size();
     stops.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void MainLayout::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (holdsFirstConnect_) {
+        holdsFirstConnect_ = false;
+        // On the next turn of the loop: this frame is drawn and flushed first.
+        QTimer::singleShot(0, this,
+                           [this] { container_.read(reverbFirstConnectHeldProvider).set(false); });
+    }
 }
 
 void MainLayout::showEvent(QShowEvent* event) {

@@ -46,6 +46,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     // Tab follows reading order: the sidebar from top to bottom, then the section's page.
     bool focusNextPrevChild(bool next) override;
 
@@ -68,6 +69,7 @@ private:
     ProviderContainer& container_;
     bool wide_ = false;
     bool built_ = false;
+    bool holdsFirstConnect_ = false;
     QObject* familySubscriptions_ = nullptr;
     QObject* callSubscription_ = nullptr;
     QString familyUserId_;

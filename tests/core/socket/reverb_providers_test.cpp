@@ -59,6 +59,41 @@ TEST_F(ReverbProvidersTest, TheConnectionProviderConnectsTheSessionsOneService) 
     EXPECT_EQ(h.countLog(QStringLiteral("[ReverbProvider] Connected to Reverb")), 1);
 }
 
+// A held first attempt dials nothing until the hold is lifted, or until its bound has passed
+// when nobody lifts it; then it connects once.
+TEST(ReverbProviders, AHeldFirstConnectWaitsForItsReleaseOrItsBound) {
+    struct Case {
+        const char* name;
+        bool released;
+    };
+    for (const Case c : {Case{"released", true}, Case{"bound", false}}) {
+        SCOPED_TRACE(c.name);
+        SocketHarness harness;
+        harness.backend.setBroadcastAuthBearer(false);
+        ProviderContainer scope(&harness.time);
+        scope.read(reverbFirstConnectHeldProvider).set(true);
+        const auto settled = [&] {
+            const AsyncValue<bool>& state = scope.read(reverbConnectionProvider).state();
+            return state.hasValue() && !state.isLoading();
+        };
+        ASSERT_FALSE(settled());
+        harness.time.advance(reverbFirstConnectHoldMs - 1);
+        EXPECT_FALSE(SocketHarness::spin(settled, 300));
+        EXPECT_FALSE(scope.read(reverbServiceProvider)->isConnected());
+        EXPECT_TRUE(harness.logLines(QStringLiteral("[ReverbService] Connecting to")).isEmpty());
+
+        if (c.released) {
+            scope.read(reverbFirstConnectHeldProvider).set(false);
+        } else {
+            harness.time.advance(1);
+        }
+        ASSERT_TRUE(SocketHarness::spin(settled));
+        EXPECT_TRUE(scope.read(reverbConnectionProvider).state().value());
+        EXPECT_TRUE(scope.read(reverbServiceProvider)->isConnected());
+        EXPECT_EQ(harness.countLog(QStringLiteral("[ReverbProvider] Connected to Reverb")), 1);
+    }
+}
+
 TEST_F(ReverbProvidersTest, AFailedFirstConnectYieldsFalseAndChannelsOpenAtTheNextHandshake) {
     Env::setOverrideForTesting(QStringLiteral("SOCKET_URL"), deadSocketUrl());
     useRandom(0.5);

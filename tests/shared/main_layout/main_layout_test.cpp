@@ -38,6 +38,7 @@
 #include "framework/navigation/navigator.h"
 #include "framework/navigation/overlay.h"
 
+#include <QChildEvent>
 #include <QLabel>
 #include <QTest>
 
@@ -56,6 +57,21 @@ QStringList shownSections(const MainSidebar& sidebar) {
 void click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
+
+// Counts the layouts a shell makes: the widget it places its whole layout in each time.
+class ShellBuilds : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded && qobject_cast<MainLayout*>(watched) &&
+            static_cast<QChildEvent*>(event)->child()->isWidgetType()) {
+            ++count;
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -156,6 +172,31 @@ TEST(MainLayoutShell, CallFamilyIsWatchedOnlyWhileThePbxIsConfigured) {
     session.updateCompanies({MainLayoutHarness::company({.pbx = false})});
     EXPECT_FALSE(layout.watchesCallFamily());
     EXPECT_FALSE(shownSections(*layout.sidebar()).contains("phone_call"));
+}
+
+// Opened at its window's size, the shell builds that size's layout once: none is built for a
+// guessed size and replaced at the first resize.
+TEST(MainLayoutShell, TheShellBuildsOnlyTheLayoutOfTheSizeItOpensAt) {
+    struct Case {
+        QSize size;
+        bool wide;
+    };
+    for (const Case c : {Case{QSize(1280, 800), true}, Case{QSize(800, 600), false}}) {
+        SCOPED_TRACE(c.size.width());
+        MainLayoutHarness h;
+        h.signIn({.permissions = {}});
+        ShellBuilds builds;
+        qApp->installEventFilter(&builds);
+        MainLayout& layout = h.open(c.size);
+        qApp->removeEventFilter(&builds);
+        EXPECT_EQ(builds.count, 1);
+        EXPECT_EQ(layout.isWide(), c.wide);
+        ASSERT_NE(layout.sidebar(), nullptr);
+        EXPECT_EQ(layout.sidebar()->form(),
+                  c.wide ? MainSidebar::Form::desktop : MainSidebar::Form::drawer);
+        EXPECT_EQ(layout.drawer() != nullptr, !c.wide);
+        EXPECT_NE(qobject_cast<ChatReportPage*>(layout.currentPage()), nullptr);
+    }
 }
 
 TEST(MainLayoutShell, NarrowWindowUsesTheDrawerAndBackStepsTowardsChat) {
